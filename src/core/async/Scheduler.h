@@ -1,0 +1,17 @@
+#pragma once
+
+/// What the frame loop calls to resume waiting work. Game code uses `Wait.h` and `Workers.h` instead.
+namespace pitfold::Scheduler {
+
+/// Runs posted calls and the deliveries of finished background jobs.
+void DeliverResults();
+/// Resumes whatever waited for this frame, for a time that has come or for a condition that now holds.
+void ResumeFrameWaits();
+void ResumeFixedStepWaits();
+void ResumeEndOfFrameWaits();
+
+int OpenJobCount();
+/// Waits for the workers, then drops every coroutine, wait and undelivered result without resuming any.
+void Shutdown();
+
+} // namespace pitfold::Scheduler

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pitfold {
+
+/// The message names the path and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Whole files as byte strings. Failures throw `FileError`. Safe on any thread.
+namespace Files {
+
+using Path = std::filesystem::path;
+
+enum class Access { Normal, OwnerOnly };
+
+bool Exists(const Path& file);
+bool FolderExists(const Path& folder);
+std::string Read(const Path& file);
+/// Nothing when there is no such file. One that is there but cannot be read still throws.
+std::optional<std::string> TryRead(const Path& file);
+
+/// Writes beside the file, flushes to disk and renames, so that a crash leaves the old content or the new, never a mix.
+/// Like the two below, it creates missing folders.
+void WriteAtomic(const Path& file, std::string_view content, Access access = Access::Normal);
+/// In place and without a flush, for what can be made again.
+void Write(const Path& file, std::string_view content, Access access = Access::Normal);
+void Append(const Path& file, std::string_view content, Access access = Access::Normal);
+
+/// Replaces `to`, if it exists.
+void Move(const Path& from, const Path& to);
+void Copy(const Path& from, const Path& to);
+/// False when there was nothing to delete.
+bool Delete(const Path& file);
+bool DeleteFolder(const Path& folder);
+void CreateFolder(const Path& folder);
+/// Sorted by name; empty when the folder is missing.
+std::vector<Path> List(const Path& folder);
+std::vector<Path> ListFolders(const Path& folder);
+
+/// One step of a path that is fit to come from outside: not empty, "." or "..", and no separator or control character.
+bool IsSafeName(std::string_view name);
+/// Safe names with "/" between them, so it cannot lead out of the folder that it is joined to.
+bool IsSafeRelativePath(std::string_view path);
+/// `folder / relative`; throws unless `relative` is safe.
+Path Resolve(const Path& folder, std::string_view relative);
+
+} // namespace Files
+} // namespace pitfold

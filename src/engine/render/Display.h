@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/object/Event.h"
+#include "engine/render/Bitmap.h"
+
+namespace pitfold {
+
+/// What one drawn frame cost, over all passes.
+struct DrawStats {
+    int DrawCalls = 0;
+    int Triangles = 0;
+};
+
+/// The window, or a surface off the screen in its place. The size is always known, and everything simulates without a
+/// graphics context: one is made by `OpenWindow`, or else by the first thing that draws.
+namespace Display {
+
+/// In pixels; 540 by 960 until it is set or a window opens.
+Vec2Int Size();
+/// For when there is no window.
+void SetSize(Vec2Int size);
+extern Event<> SizeChanged;
+
+/// A resizable window of about `size`, smaller if the desktop is. Its size is picked up at the start of each frame.
+/// Throws if there is no display or no OpenGL ES 3.
+void OpenWindow(const std::string& title, Vec2Int size);
+bool HasWindow();
+/// Pixels for each unit of the window system's pointer coordinates.
+float PixelsPerPoint();
+/// Whether `DrawFrame` waits for the monitor, so that the caller need not pace itself.
+bool WaitsForRefresh();
+void Close();
+
+/// Draws the cameras and the overlay, and shows the result in the window if there is one. Without one it returns when
+/// the frame is finished, so that it can be timed.
+DrawStats DrawFrame();
+/// Draws a frame and gives its pixels.
+Bitmap Capture();
+/// Draws a frame into a file. Throws if it cannot be written.
+DrawStats SavePng(const std::filesystem::path& file);
+
+} // namespace Display
+} // namespace pitfold

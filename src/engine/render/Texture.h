@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/render/Bitmap.h"
+
+namespace pitfold {
+
+struct GpuTexture;
+
+/// An image to draw with. Its coordinates run from (0, 0) at the top left to (1, 1). It needs no graphics context: the
+/// pixels go to the GPU when it is first drawn, and again where they have changed.
+class Texture : public Asset {
+public:
+    struct Options {
+        bool Repeat = false;
+        bool Mipmaps = false;
+    };
+
+    explicit Texture(Bitmap pixels);
+    Texture(Bitmap pixels, Options options);
+    ~Texture() override;
+    /// An SVG or PNG file, repeating and with mipmaps.
+    static std::shared_ptr<Texture> Load(const std::string& key);
+
+    int Width() const { return _pixels.Width; }
+    int Height() const { return _pixels.Height; }
+    const Bitmap& Pixels() const { return _pixels; }
+    /// Replaces the pixels under `patch`, whose top left corner goes to (x, y).
+    void Write(int x, int y, const Bitmap& patch);
+
+private:
+    friend struct GpuTexture;
+
+    Bitmap _pixels;
+    Options _options;
+    /// The rows that the GPU has not seen yet.
+    mutable int _staleTop = 0;
+    mutable int _staleBottom = 0;
+    mutable std::unique_ptr<GpuTexture> _gpu;
+};
+
+/// A texture that a camera draws into.
+class RenderTexture final : public Texture {
+public:
+    RenderTexture(int width, int height) : Texture(Bitmap(width, height)) {}
+};
+
+} // namespace pitfold

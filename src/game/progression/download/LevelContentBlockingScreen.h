@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace pitfold {
+
+class Slider;
+class Text;
+
+/// Covers the loading view while a level downloads, and offers Retry when that fails.
+class LevelContentBlockingScreen : public Component {
+public:
+    enum class ViewType { Downloading, NoConnection, Failed };
+
+    void Describe(Fields& fields) override;
+
+    void Show();
+    void Hide();
+    void SetViewType(ViewType viewType);
+    void SetOperationName(const std::string& operationName);
+    /// In bytes.
+    void SetDownloadSize(double size);
+    void SetProgress(float progress);
+    void OnRetryClicked();
+
+    Event<> RetryClicked;
+
+private:
+    void OnCreate() override;
+
+    Ref<Node> _downloadingView;
+    Ref<Node> _noConnectionView;
+    Ref<Node> _downloadFailedView;
+    Ref<Text> _operationNameText;
+    Ref<Text> _operationProgressText;
+    Ref<Slider> _operationProgressSlider;
+    Ref<Text> _sizeText;
+    double _downloadSize = 0;
+};
+
+} // namespace pitfold

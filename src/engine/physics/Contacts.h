@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/math/Math.h"
+#include "core/object/Ref.h"
+
+namespace pitfold {
+
+class Collider;
+
+/// For a component on a collider's node. After each fixed step it hears of the colliders that overlap that one, where
+/// either is a trigger, either has a `Rigidbody`, and their layers collide.
+///
+/// A collider that is disabled or destroyed raises no exit. A kinematic body that turns dynamic leaves and enters again.
+class ITriggerListener {
+public:
+    virtual void OnTriggerEnter(Ref<Collider> other) {}
+    /// At every step of the overlap, the first included.
+    virtual void OnTriggerStay(Ref<Collider> other) {}
+    virtual void OnTriggerExit(Ref<Collider> other) {}
+
+protected:
+    ~ITriggerListener() = default;
+};
+
+struct Collision {
+    Ref<Collider> Other;
+    Vec3 Point;
+    /// Away from the other collider.
+    Vec3 Normal;
+    /// The other's velocity less this one's, before they met.
+    Vec3 RelativeVelocity;
+};
+
+/// For a component on the node of a `Rigidbody`, or of a collider without one: hears when it begins to touch another.
+class ICollisionListener {
+public:
+    virtual void OnCollisionEnter(const Collision& collision) = 0;
+
+protected:
+    ~ICollisionListener() = default;
+};
+
+} // namespace pitfold

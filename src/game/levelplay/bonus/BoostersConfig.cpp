@@ -1,0 +1,16 @@
+#include "game/levelplay/bonus/BoostersConfig.h"
+
+namespace pitfold {
+
+void BoostersConfig::Describe(Fields& fields) {
+    fields("ChronoTimeHome", ChronoTimeHome);
+    fields("ChronoTimeWinStreak", ChronoTimeWinStreak);
+    fields("LightningXpHome", LightningXpHome);
+    fields("LightningXpWinStreak", LightningXpWinStreak);
+    fields("CompassDuration", CompassDuration);
+    fields("EnlargeDuration", EnlargeDuration);
+    fields("MagnetDuration", MagnetDuration);
+    fields("TimeFreezeDuration", TimeFreezeDuration);
+}
+
+} // namespace pitfold

@@ -1,0 +1,57 @@
+#include "game/levelplay/state/GameplayProxy.h"
+
+#include "game/levelplay/state/GameStateMachine.h"
+#include "game/levelplay/state/GameStateService.h"
+#include "game/levelplay/state/GameTimeService.h"
+
+namespace pitfold {
+namespace {
+
+std::shared_ptr<IGameStateService> gameStateService;
+std::shared_ptr<IGameTimeService> gameTimeService;
+std::unique_ptr<GameStateMachine> stateMachine;
+SubscriptionId relay = SubscriptionId::None;
+
+IGameTimeService& TimeService() {
+    return *Require(gameTimeService, "GameplayProxy::Initialize");
+}
+
+} // namespace
+
+Event<GameState> GameplayProxy::StateChanged;
+
+void GameplayProxy::Initialize() {
+    gameStateService = std::make_shared<GameStateService>(GameState::Waiting);
+    gameTimeService = std::make_shared<GameTimeService>();
+    if (stateMachine) stateMachine->Dispose();
+    stateMachine = std::make_unique<GameStateMachine>(gameStateService, gameTimeService);
+
+    relay = gameStateService->StateChanged.Subscribe(Forever, [](auto state) { StateChanged.Raise(state); });
+    StateChanged.Raise(gameStateService->State());
+}
+
+void GameplayProxy::Reset() {
+    if (gameStateService) gameStateService->StateChanged.Unsubscribe(relay);
+}
+
+GameState GameplayProxy::GameState() {
+    return gameStateService ? gameStateService->State() : GameState::Waiting;
+}
+
+void GameplayProxy::ChangeState(pitfold::GameState gameState) {
+    Require(gameStateService, "GameplayProxy::Initialize")->ChangeState(gameState);
+}
+
+void GameplayProxy::SubscribeTimeAdded(Owner owner, std::function<void(int)> listener) {
+    TimeService().TimeAdded.Subscribe(owner, std::move(listener));
+}
+
+void GameplayProxy::SubscribeTimeRemoved(Owner owner, std::function<void(int)> listener) {
+    TimeService().TimeRemoved.Subscribe(owner, std::move(listener));
+}
+
+void GameplayProxy::AddNextLevelExtraTime(int seconds) {
+    TimeService().AddNextLevelExtraTime(seconds);
+}
+
+} // namespace pitfold

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+namespace pitfold {
+
+enum class HapticPattern { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Failure, Vibrate };
+
+namespace Haptics {
+
+/// Shakes something with a strength from 0 to 1.
+using Motor = std::function<void(float strength, float seconds)>;
+
+/// For the host, which knows whether there is a game pad. Without a motor nothing is felt.
+void SetMotor(Motor motor);
+void Play(HapticPattern pattern);
+
+} // namespace Haptics
+} // namespace pitfold

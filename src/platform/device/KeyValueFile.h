@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+
+#include "core/data/Json.h"
+
+namespace pitfold {
+
+/// A JSON object in a file of the data folder that only its owner can read. It is read on first use and replaced
+/// atomically. A file that cannot be parsed is set aside, and the store starts empty. Safe on any thread.
+class KeyValueFile {
+public:
+    explicit KeyValueFile(std::string fileName) : _fileName(std::move(fileName)) {}
+
+    /// Null when absent.
+    Json Get(std::string_view key);
+    void Set(std::string_view key, Json value);
+    void Remove(std::string_view key);
+    void Clear();
+    /// Does nothing when nothing changed. Throws `FileError`.
+    void Save();
+    /// Drops unsaved changes, and reads the file again on next use.
+    void Reload();
+
+private:
+    void EnsureLoaded();
+
+    std::mutex _mutex;
+    std::string _fileName;
+    std::filesystem::path _loadedFolder;
+    Json _values;
+    bool _isDirty = false;
+};
+
+} // namespace pitfold

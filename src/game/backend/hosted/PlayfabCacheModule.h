@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
+#include "game/backend/hosted/records/PlayerProfileData.h"
+
+namespace pitfold {
+
+class AvatarFramesCollection;
+class PlayfabSpriteCollectionParameters;
+struct HostedPlayerProfile;
+
+/// Knows who the players are: the public profiles of others and of the player, kept across launches.
+class PlayfabCacheModule : public Component {
+public:
+    static constexpr double PROFILE_DATA_TIME_BEFORE_EXPIRE_HOURS = 12;
+    static constexpr const char* ActiveDeviceIdKey = "ActiveDeviceId";
+
+    std::string PlayerId() const;
+
+    /// The live entry; null for an unknown id.
+    std::shared_ptr<PlayerProfileData> GetProfileData(const std::string& playfabId) const;
+    bool TryGetProfileData(const std::string& playfabId, std::shared_ptr<PlayerProfileData>& profile) const;
+    std::string GetDisplayName(const std::string& id) const;
+    void SetProfileData(const std::string& playerId, std::shared_ptr<PlayerProfileData> profile);
+
+    /// Fetches those that are missing or stale, or all when `forced`.
+    void GetDatabaseProfiles(const std::vector<std::string>& ids, Action onSuccess, Action onError, bool forced = false);
+    /// For ids joined by commas, fresh or not.
+    void GetDatabaseProfiles(const std::string& ids, Action onSuccess, Action onError);
+    void UpdateProfile(const PlayerProfileDBEntry& entry);
+    void UpdateProfile(const HostedPlayerProfile& profile);
+
+    void LoadSavedCache();
+    void SaveProfiles();
+    void SaveAll() { SaveProfiles(); }
+    void CleanCache();
+
+    void LoadLocalProfile(const std::string& playerId, const HostedPlayerProfile& profile);
+    void LoadUserData(const OrderedMap<std::string, std::string>& allDatas);
+    void LoadServerStatistics(const OrderedMap<std::string, std::string>& allDatas);
+
+    /// False, with a message to the player, for a name that is not allowed.
+    bool UpdateDisplayName(std::string displayName);
+    /// An empty id leaves that part as it is.
+    void UpdateAvatar(const std::string& pictureId, const std::string& frameId);
+
+    void Describe(Fields& fields) override;
+
+    std::map<std::string, std::shared_ptr<PlayerProfileData>> PlayerProfiles;
+    std::string ClientSessionToken;
+    AssetRef<AvatarFramesCollection> AvatarFrames;
+    AssetRef<PlayfabSpriteCollectionParameters> AvatarPictures;
+    AssetRef<PlayfabSpriteCollectionParameters> TeamLogos;
+};
+
+} // namespace pitfold

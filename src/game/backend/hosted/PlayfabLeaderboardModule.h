@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/backend/hosted/records/LeaderboardData.h"
+
+namespace pitfold {
+
+/// Supplies the boards of the leaderboards page, and keeps the player's weekly score.
+class PlayfabLeaderboardModule : public Component {
+public:
+    /// Gets the key of the board that was filled.
+    using BoardCallback = std::function<void(const std::string& board)>;
+
+    static constexpr const char* GlobalLeaderboard = "total_score";
+    static constexpr const char* LocalLeaderboard = "local";
+    static constexpr const char* TeamLeaderboard = "groups";
+    static constexpr const char* TeamLocalLeaderboard = "groups_local";
+    static constexpr const char* PoolLeaderboard = "pool";
+
+    /// Loads every board, once a run. `onComplete` may run twice: at the last answer, and after three seconds.
+    void Preload(Action onComplete = {});
+    bool CanPreload() const;
+    void LoadLeaderboardData(const std::string& board, BoardCallback onSuccess = {});
+    /// The last known rows, best first.
+    std::vector<LeaderboardData> GetLeaderboardData(const std::string& board);
+
+    /// Reads this week's board, or starts one.
+    void InitializePooledLeaderboard(BoardCallback onSuccess = {});
+    /// One point, for a won level.
+    void UpdatePooledLeaderboardScore();
+
+    void ShowLeaderboards();
+    void CloseLeaderboards();
+    void LoadSavedCache();
+
+    bool IsPreloading = false;
+    bool IsPreloaded = false;
+};
+
+} // namespace pitfold

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <deque>
+
+#include "core/time/DateTime.h"
+#include "engine/scene/Component.h"
+#include "game/backend/BackendRequestFailureDetails.h"
+#include "game/backend/sync/StatesSyncResult.h"
+
+namespace pitfold {
+
+class FunctionCallData;
+class PlayfabCacheModule;
+class PlayfabConfigsModule;
+class PlayfabDebugModule;
+class PlayfabErrorModule;
+class PlayfabInventoryModule;
+class PlayfabLeaderboardModule;
+class PlayfabLoadingModule;
+class PlayfabOfflineModule;
+class PlayfabRewardsModule;
+class PlayfabSocialEventsModule;
+struct ExecuteFunctionResult;
+struct HostedLoginResult;
+struct LoginAttemptResult;
+
+using FunctionSuccessCallback = std::function<void(const ExecuteFunctionResult&)>;
+using FunctionFailureCallback = std::function<void(const BackendRequestFailureDetails&)>;
+/// The player's data on the backend, every value as text.
+using PlayerDataMap = OrderedMap<std::string, std::string>;
+
+/// Owns all dealings with the backends but state sync: the modules, the queue that runs one cloud function at a time,
+/// what follows a login, and a once-a-second clock for countdowns. It lasts as long as the process.
+class PlayfabManager : public Component {
+public:
+    static constexpr const char* TemplateKey = "prefabs/PlayfabManager";
+    static inline bool IsQuitting = false;
+
+    PlayfabManager();
+    ~PlayfabManager() override;
+
+    static Ref<PlayfabManager> Instance() { return _instance; }
+    static bool HasInstance() { return bool(_instance); }
+    static void InitializeInstance(Ref<PlayfabManager> manager) { _instance = manager; }
+    /// Starts the clock; only the first call counts.
+    void Initialize();
+
+    /// The backend's time. These need no instance.
+    static DateTime GetSecuredDateTime();
+    static DateTime GetSecuredLocalDateTime();
+    /// Called at once, and then every second for as long as `owner` lives.
+    SubscriptionId RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback);
+    void UnregisterTimerCallback(SubscriptionId id);
+    void UnregisterTimerCallback(Owner owner);
+
+    static bool IsLoggedInPlayfab();
+    /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
+    static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                           FunctionFailureCallback onFailure);
+    /// For whoever ends a call.
+    static void ExecuteNextServerCall();
+
+    void GetServerStateVersion(std::function<void(int)> resultCallback, Action onCancel);
+    void UpdateUserData(const PlayerDataMap& data, Action onSuccess, FunctionFailureCallback onFailure);
+    void GetUserJsonData(std::function<void(const Json&)> resultCallback, Action errorCallback,
+                         std::optional<std::vector<std::string>> keys = {});
+    /// Gives nothing on any failure.
+    Task<std::optional<Json>> GetUserDataAsync(std::vector<std::string> keys);
+
+    /// Loads the player's data if both succeeded, and otherwise starts offline. Either way the loading ends.
+    void TriggerLoginEvents(std::shared_ptr<LoginAttemptResult> loginAttempt,
+                            std::optional<StatesSyncResult> syncResult);
+    /// Runs at the end of every online preload.
+    void SetLoginCallback(Action callback) { _loginCallback = std::move(callback); }
+    void SoftPreloads();
+    void OnServerTimeResponse();
+
+    void Describe(Fields& fields) override;
+
+    /// Logs every call and its result.
+    bool DebugMode = true;
+    bool IsLoggedInAndLoaded = false;
+
+    Ref<PlayfabDebugModule> DebugModule;
+    Ref<PlayfabLoadingModule> LoadingModule;
+    Ref<PlayfabCacheModule> CacheModule;
+    Ref<PlayfabInventoryModule> InventoryModule;
+    Ref<PlayfabLeaderboardModule> LeaderboardModule;
+    Ref<PlayfabConfigsModule> ConfigModule;
+    std::unique_ptr<PlayfabOfflineModule> OfflineModule;
+    Ref<PlayfabErrorModule> ErrorModule;
+    Ref<PlayfabSocialEventsModule> SocialEventsModule;
+    std::unique_ptr<PlayfabRewardsModule> RewardsModule;
+
+private:
+    void OnCreate() override;
+    void OnQuit() override;
+    Routine RunTimer();
+
+    static inline Ref<PlayfabManager> _instance;
+    Action _loginCallback;
+    Event<DateTime> _timerCallbacks;
+    std::deque<std::shared_ptr<FunctionCallData>> _serverCalls;
+    std::shared_ptr<FunctionCallData> _currentCall;
+    int _serverCallIndex = 0;
+    bool _isInitialized = false;
+    bool _isApplicationStartServerTimeSet = false;
+};
+
+} // namespace pitfold

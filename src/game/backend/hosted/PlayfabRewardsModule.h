@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "core/data/Fields.h"
+#include "core/object/Event.h"
+
+namespace pitfold {
+
+struct PlayerPendingRewardItem {
+    /// The name of a reward type, in any case.
+    std::string Item;
+    int Amount = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// A gift that waits on the backend.
+struct PlayerPendingReward {
+    bool Claimed = false;
+    std::vector<PlayerPendingRewardItem> Items;
+    std::string Text;
+
+    void Describe(Fields& fields);
+};
+
+/// Claims the backend's gifts, shows each in a chest and grants it.
+class PlayfabRewardsModule : public Object {
+public:
+    static constexpr const char* PENDING_REWARD_KEY = "PendingRewards";
+
+    void PreloadData(const OrderedMap<std::string, std::string>& playerData);
+    bool HasReward() const;
+    /// `onComplete` runs exactly once, however the claim goes.
+    void ClaimRewards(Action onComplete);
+
+private:
+    std::vector<PlayerPendingReward> _rewards;
+};
+
+} // namespace pitfold

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/data/Json.h"
+
+namespace pitfold {
+
+/// A server state whose form on the backend differs from its saved form.
+class ISnapshotGameState {
+public:
+    virtual ~ISnapshotGameState() = default;
+
+    /// The object to hash and upload, without local-only members. Nothing leaves the state out of this sync.
+    virtual std::optional<Json> CreateServerSnapshot() = 0;
+    /// Takes in a downloaded document. Throwing fails the sync.
+    virtual void ProcessServerSnapshot(const std::string& json) = 0;
+};
+
+} // namespace pitfold

@@ -6,7 +6,8 @@
 namespace pitfold {
 
 /// A level's layout document. An empty list is the same as an absent one.
-struct Level {
+class Level {
+public:
     /// Null for an empty text. Throws `JsonError` for a malformed one.
     static std::shared_ptr<Level> Deserialize(std::string_view json);
     std::string Serialize(bool indented = false) const;

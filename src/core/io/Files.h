@@ -12,7 +12,10 @@ namespace pitfold {
 /// The message names the path and the system's reason.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, int code = 0) : std::runtime_error(message), Code(code) {}
+
+    /// The system's error number, or 0.
+    int Code;
 };
 
 /// Whole files as byte strings. Failures throw `FileError`. Safe on any thread.

@@ -14,6 +14,8 @@ public:
     explicit operator bool() const { return IsRunning(); }
     /// Safe at any time, also from inside the routine, which then runs up to its next wait.
     void Stop() const;
+    /// Stops the routine when `owner` ends.
+    void StopWith(const Object& owner) const { owner.Attach(_coroutine); }
     /// Completes normally however the routine ends: finished, failed or stopped.
     Task<> Ended() const;
 

@@ -77,7 +77,8 @@ public:
 template <class T>
 void ReadValue(Reader& reader, const Json& json, Prefab<T>& prefab) {
     ReadValue(reader, json, prefab.Source);
-    if (reader.Settings.Audit && prefab && !prefab.Original()) reader.Fail("the template has no " + TypeName(typeid(T)));
+    if (reader.Settings.Audit && prefab.Source.Get() && !prefab.Original())
+        reader.Fail("the template has no " + TypeName(typeid(T)));
 }
 
 template <class T>

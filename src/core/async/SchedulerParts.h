@@ -1,0 +1,9 @@
+#pragma once
+
+/// How `Scheduler::Shutdown` reaches the state that Workers.cpp keeps to itself.
+namespace pitfold::detail {
+
+void WaitForWorkers();
+void DropResults();
+
+} // namespace pitfold::detail

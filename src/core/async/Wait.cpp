@@ -1,0 +1,178 @@
+#include "core/async/Wait.h"
+
+#include "core/Log.h"
+#include "core/async/Scheduler.h"
+#include "core/async/SchedulerParts.h"
+#include "core/time/Time.h"
+
+namespace pitfold {
+namespace {
+
+/// Sixty frames of a sixtieth must make a second, whatever the rounding.
+constexpr double TimeSlack = 1e-5;
+constexpr double Never = std::numeric_limits<double>::infinity();
+
+struct FrameWait {
+    std::shared_ptr<detail::TaskState> state;
+    int64_t startFrame = Time::FrameCount();
+    double dueInGameTime = Never;
+    double dueInRealTime = Never;
+    /// With one, `state` is a `ValueState<bool>`.
+    std::function<bool()> condition;
+};
+
+using States = std::vector<std::shared_ptr<detail::TaskState>>;
+
+struct Waits {
+    std::vector<FrameWait> frame;
+    States fixedStep;
+    States endOfFrame;
+};
+
+Waits& TheWaits() {
+    static Waits& waits = *new Waits;
+    return waits;
+}
+
+void CancelWith(const CancellationToken& token, const std::shared_ptr<detail::TaskState>& state) {
+    if (!token.CanBeCancelled()) return;
+    const SubscriptionId id = token.Register(Forever, [weak = std::weak_ptr(state)] {
+        if (const auto pending = weak.lock()) pending->Cancel();
+    });
+    state->OnFinished([token, id] { token.Unregister(id); });
+}
+
+Task<> AddTimedWait(double dueInGameTime, double dueInRealTime, const CancellationToken& token) {
+    auto state = std::make_shared<detail::ValueState<void>>();
+    TheWaits().frame.push_back({.state = state, .dueInGameTime = dueInGameTime, .dueInRealTime = dueInRealTime});
+    CancelWith(token, state);
+    return Task<>(std::move(state));
+}
+
+Task<> AddTo(States& states) {
+    auto state = std::make_shared<detail::ValueState<void>>();
+    states.push_back(state);
+    return Task<>(std::move(state));
+}
+
+void ResumeAll(States& states) {
+    for (const auto& state : std::exchange(states, {})) state->Succeed();
+}
+
+void Poll(FrameWait& wait, bool timeIsUp) {
+    bool holds = false;
+    try {
+        holds = wait.condition();
+    } catch (...) {
+        wait.state->Fail(std::current_exception());
+        return;
+    }
+    if (!holds && !timeIsUp) return;
+    static_cast<detail::ValueState<bool>&>(*wait.state).value = holds;
+    wait.state->Succeed();
+}
+
+/// NaN and negative waits count as zero.
+double After(double now, double seconds) {
+    return seconds > 0 ? now + seconds : now;
+}
+
+Routine Repeat(Owner owner, double firstDelay, std::optional<double> period, Action callback) {
+    co_await WaitSeconds(firstDelay);
+    while (owner.IsAlive()) {
+        Log::Guarded(callback, "In a delayed call");
+        if (!period) break;
+        co_await WaitSeconds(*period);
+    }
+}
+
+RoutineHandle StartFor(Owner owner, Routine routine) {
+    const RoutineHandle handle = std::move(routine).Start();
+    if (Object* object = owner.Handle().Resolve()) handle.StopWith(*object);
+    return handle;
+}
+
+} // namespace
+
+Task<> NextFrame() {
+    return AddTimedWait(-Never, Never, {});
+}
+
+Task<> NextFixedStep() {
+    return AddTo(TheWaits().fixedStep);
+}
+
+Task<> EndOfFrame() {
+    return AddTo(TheWaits().endOfFrame);
+}
+
+Task<> WaitSeconds(double seconds, CancellationToken token) {
+    return AddTimedWait(After(Time::Now(), seconds), Never, token);
+}
+
+Task<> WaitRealSeconds(double seconds, CancellationToken token) {
+    return AddTimedWait(Never, After(Time::Real(), seconds), token);
+}
+
+Task<> Delay(int64_t milliseconds, CancellationToken token) {
+    return WaitRealSeconds(double(milliseconds) / 1000, std::move(token));
+}
+
+WaitUntil::WaitUntil(std::function<bool()> condition, std::optional<double> timeoutSeconds, CancellationToken token)
+    : _condition(std::move(condition)), _timeoutSeconds(timeoutSeconds), _token(std::move(token)) {}
+
+detail::TaskAwaiter<bool> WaitUntil::operator co_await() {
+    if (_condition()) return Task<bool>::Completed(true).operator co_await();
+    auto state = std::make_shared<detail::ValueState<bool>>();
+    TheWaits().frame.push_back({.state = state,
+                                .dueInRealTime = After(Time::Real(), _timeoutSeconds.value_or(Never)),
+                                .condition = std::move(_condition)});
+    CancelWith(_token, state);
+    return {std::move(state)};
+}
+
+RoutineHandle CallAfter(Owner owner, double seconds, Action callback) {
+    return StartFor(owner, Repeat(owner, seconds, std::nullopt, std::move(callback)));
+}
+
+RoutineHandle CallRepeating(Owner owner, double firstDelay, double period, Action callback) {
+    return StartFor(owner, Repeat(owner, firstDelay, period, std::move(callback)));
+}
+
+void Scheduler::ResumeFrameWaits() {
+    const int64_t frame = Time::FrameCount();
+    const double gameTime = Time::Now() + TimeSlack;
+    const double realTime = Time::Real() + TimeSlack;
+
+    std::vector<FrameWait> waits = std::exchange(TheWaits().frame, {});
+    std::erase_if(waits, [&](FrameWait& wait) {
+        // Held by this list alone, a wait has lost its coroutine, and its condition may point into that frame.
+        if (wait.state.use_count() == 1 || !wait.state->IsPending()) return true;
+        if (wait.startFrame == frame) return false;
+        const bool timeIsUp = gameTime >= wait.dueInGameTime || realTime >= wait.dueInRealTime;
+        if (wait.condition)
+            Poll(wait, timeIsUp);
+        else if (timeIsUp)
+            wait.state->Succeed();
+        return !wait.state->IsPending();
+    });
+    std::ranges::move(TheWaits().frame, std::back_inserter(waits));
+    TheWaits().frame = std::move(waits);
+}
+
+void Scheduler::ResumeFixedStepWaits() {
+    ResumeAll(TheWaits().fixedStep);
+}
+
+void Scheduler::ResumeEndOfFrameWaits() {
+    ResumeAll(TheWaits().endOfFrame);
+}
+
+void Scheduler::Shutdown() {
+    detail::WaitForWorkers();
+    detail::Coroutine::AbandonAll();
+    (void)std::exchange(TheWaits(), {});
+    detail::DropResults();
+}
+
+} // namespace pitfold

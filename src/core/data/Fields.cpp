@@ -40,8 +40,8 @@ void ReadValue(Reader& reader, const Json& json, bool& value) {
         value = json.AsBool();
     else if (json.IsInteger())
         value = json.AsInt64() != 0;
-    else if (EQI(json.StringOr(), "true") || EQI(json.StringOr(), "false"))
-        value = EQI(json.AsString(), "true");
+    else if (Text::EqualsIgnoreCase(json.StringOr(), "true") || Text::EqualsIgnoreCase(json.StringOr(), "false"))
+        value = Text::EqualsIgnoreCase(json.AsString(), "true");
     else
         reader.FailKind(json, "true or false");
 }
@@ -53,7 +53,7 @@ Json WriteValue(Writer&, const bool& value) {
 void ReadValue(Reader& reader, const Json& json, double& value) {
     std::optional<double> number;
     if (json.IsNumber()) number = json.AsDouble();
-    if (json.IsString()) number = PARSED(json.AsString());
+    if (json.IsString()) number = Text::ParseDouble(json.AsString());
     if (!number || !std::isfinite(*number)) reader.FailKind(json, "a number");
     value = *number;
 }

@@ -195,7 +195,7 @@ Json* Json::Find(std::string_view name) {
 const Json* Json::FindIgnoringCase(std::string_view name) const {
     if (const Json* exact = Find(name)) return exact;
     for (const JsonMember& member : Members())
-        if (EQI(member.Name, name)) return &member.Value;
+        if (Text::EqualsIgnoreCase(member.Name, name)) return &member.Value;
     return nullptr;
 }
 

@@ -139,7 +139,7 @@ int64_t Reader::ReadInteger(const Json& json, int64_t min, int64_t max) const {
     if (json.IsInteger())
         value = json.AsInt64();
     else if (json.IsString())
-        value = PARSE64(json.AsString());
+        value = Text::ParseInt64(json.AsString());
     else if (json.IsReal() && json == Json(json.Int64Or(0)))
         value = json.AsInt64();
     if (!value) FailKind(json, "a whole number");

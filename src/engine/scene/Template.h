@@ -17,6 +17,8 @@ public:
     Ref<Node> Root() const { return _root; }
 
 private:
+    static std::shared_ptr<Template> FromExpanded(const Json& json, const std::string& source);
+
     Ref<Node> _root;
 };
 

@@ -1,0 +1,60 @@
+#include "game/config/tunables/TunableRecords.h"
+
+namespace pitfold {
+
+void BoostersConfig::Describe(Fields& fields) {
+    fields("ChronoTimeHome", ChronoTimeHome);
+    fields("ChronoTimeWinStreak", ChronoTimeWinStreak);
+    fields("LightningXpHome", LightningXpHome);
+    fields("LightningXpWinStreak", LightningXpWinStreak);
+    fields("CompassDuration", CompassDuration);
+    fields("EnlargeDuration", EnlargeDuration);
+    fields("MagnetDuration", MagnetDuration);
+    fields("TimeFreezeDuration", TimeFreezeDuration);
+}
+
+void CoinsPerLevelType::Describe(Fields& fields) {
+    fields("normal", Normal);
+    fields("hard", Hard);
+    fields("extra_hard", ExtraHard);
+    fields("break_time", BreakTime);
+}
+
+void TimedSpecialOfferConfig::Describe(Fields& fields) {
+    fields("Enabled", Enabled);
+    fields("LevelAppearance", LevelAppearance);
+    fields("StartDateAndDuration", StartDateAndDuration);
+    fields("WeekAppearance", WeekAppearance);
+    fields("WeekTheme", WeekTheme);
+    fields("SpecialOfferPayerBaseLevel", SpecialOfferPayerBaseLevel);
+    fields("SpecialOfferNonPayerBaseLevel", SpecialOfferNonPayerBaseLevel);
+    fields("SpecialOfferAutoDisplayPopupHours", SpecialOfferAutoDisplayPopupHours);
+    fields("UserwiseEnabled", UserwiseEnabled);
+}
+
+void MetaFeatureBadgePosition::Describe(Fields& fields) {
+    fields("column", Column);
+    fields("priority", Priority);
+}
+
+void IAPEntry::Describe(Fields& fields) {
+    fields("sku", sku);
+    fields("timeLimit", timeLimit);
+    fields("cooldown", cooldown);
+    fields("version", version);
+    fields("enabled", enabled);
+}
+
+void IAPConditionEntry::Describe(Fields& fields) {
+    fields("one_loss", one_loss);
+    fields("double_loss", double_loss);
+    fields("no_lives", no_lives);
+    fields("special_offer", special_offer);
+}
+
+void IAPPlacementBannerConfigData::Describe(Fields& fields) {
+    fields("minLevel", minLevel);
+    fields("IAPs_Banner", IAPs_Banner);
+}
+
+} // namespace pitfold

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/data/Fields.h"
+
+namespace pitfold {
+
+enum class ColumnType { Left, Right };
+ENUM_NAMES(ColumnType, Left, Right)
+
+/// In seconds, or in experience points for the lightning.
+struct BoostersConfig {
+    int ChronoTimeHome = 30;
+    int ChronoTimeWinStreak = 10;
+    int LightningXpHome = 30;
+    int LightningXpWinStreak = 10;
+    int CompassDuration = 15;
+    int EnlargeDuration = 10;
+    int MagnetDuration = 10;
+    int TimeFreezeDuration = 10;
+
+    void Describe(Fields& fields);
+};
+
+/// The coins that a win pays.
+struct CoinsPerLevelType {
+    int Normal = 0;
+    int Hard = 0;
+    int ExtraHard = 0;
+    int BreakTime = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// When the weekly offer runs, and for whom.
+struct TimedSpecialOfferConfig {
+    bool Enabled = false;
+    int LevelAppearance = 0;
+    std::string StartDateAndDuration;
+    std::string WeekAppearance;
+    std::string WeekTheme;
+    int SpecialOfferPayerBaseLevel = 0;
+    int SpecialOfferNonPayerBaseLevel = 0;
+    int SpecialOfferAutoDisplayPopupHours = 0;
+    bool UserwiseEnabled = false;
+
+    void Describe(Fields& fields);
+};
+
+/// Where a feature's badge stands on the home screen.
+struct MetaFeatureBadgePosition {
+    ColumnType Column = ColumnType::Left;
+    int Priority = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// One product that the banner may offer.
+struct IAPEntry {
+    std::string sku;
+    /// Seconds that the offer stays valid once shown; 0 for no limit.
+    int timeLimit = 0;
+    /// Minutes after a purchase during which it is not offered again.
+    int cooldown = 0;
+    int version = 1;
+    bool enabled = true;
+
+    void Describe(Fields& fields);
+};
+
+/// What to offer in each situation.
+struct IAPConditionEntry {
+    std::optional<IAPEntry> one_loss;
+    std::optional<IAPEntry> double_loss;
+    std::optional<IAPEntry> no_lives;
+    std::optional<IAPEntry> special_offer;
+
+    void Describe(Fields& fields);
+};
+
+/// The offers on the loss screen.
+struct IAPPlacementBannerConfigData {
+    int minLevel = 10;
+    std::vector<IAPConditionEntry> IAPs_Banner;
+
+    using ConditionEntry = IAPConditionEntry;
+
+    void Describe(Fields& fields);
+};
+
+} // namespace pitfold

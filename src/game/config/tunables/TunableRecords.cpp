@@ -13,13 +13,6 @@ void BoostersConfig::Describe(Fields& fields) {
     fields("TimeFreezeDuration", TimeFreezeDuration);
 }
 
-void CoinsPerLevelType::Describe(Fields& fields) {
-    fields("normal", Normal);
-    fields("hard", Hard);
-    fields("extra_hard", ExtraHard);
-    fields("break_time", BreakTime);
-}
-
 void TimedSpecialOfferConfig::Describe(Fields& fields) {
     fields("Enabled", Enabled);
     fields("LevelAppearance", LevelAppearance);

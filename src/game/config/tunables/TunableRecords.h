@@ -21,16 +21,6 @@ struct BoostersConfig {
     void Describe(Fields& fields);
 };
 
-/// The coins that a win pays.
-struct CoinsPerLevelType {
-    int Normal = 0;
-    int Hard = 0;
-    int ExtraHard = 0;
-    int BreakTime = 0;
-
-    void Describe(Fields& fields);
-};
-
 /// When the weekly offer runs, and for whom.
 struct TimedSpecialOfferConfig {
     bool Enabled = false;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <typeindex>
+
+#include "core/data/Fields.h"
+
+namespace pitfold {
+
+/// Something that is saved. Its default constructor gives the state of a new player, and its class name names its file.
+class IGameState : public Described {
+public:
+    /// The name under which the backend keeps a copy; empty for a state that stays on the device.
+    virtual std::string_view ServerStateKey() const { return {}; }
+    /// The older single-file layout wrote this before the class name.
+    virtual std::string_view LegacyNamespace() const { return "Pitfold.Game.States"; }
+};
+
+/// For a state that must prepare its members for a write, or rebuild something after a read.
+class IGameStateSerializationListener {
+public:
+    virtual ~IGameStateSerializationListener() = default;
+    virtual void OnBeforeSerialize() = 0;
+    virtual void OnAfterDeserialize() = 0;
+};
+
+/// For a server state whose server form differs from its saved form.
+class ISnapshotGameState {
+public:
+    virtual ~ISnapshotGameState() = default;
+    /// What is uploaded in the state's place; null leaves the state out of this synchronisation.
+    virtual std::shared_ptr<Described> CreateServerSnapshot() = 0;
+    virtual void ProcessServerSnapshot(const std::string& json) = 0;
+};
+
+/// A state class as a value.
+struct StateType {
+    template <std::derived_from<IGameState> T>
+    static StateType Of() {
+        return {&typeid(T), []() -> std::shared_ptr<IGameState> { return std::make_shared<T>(); }};
+    }
+
+    std::string Name() const { return TypeName(*Info); }
+    operator const std::type_info&() const { return *Info; }
+    bool operator==(const StateType& other) const { return *Info == *other.Info; }
+
+    const std::type_info* Info;
+    std::shared_ptr<IGameState> (*Create)();
+};
+
+/// The class of `state` itself.
+inline const std::type_info& TypeOf(const IGameState& state) { return typeid(state); }
+
+} // namespace pitfold

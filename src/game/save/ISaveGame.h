@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+class ISaveGameFileHandler;
+class ISaveMonitor;
+
+/// Holds one object of each state class. Fetch a state, change it, mark it dirty, and the next save writes it.
+class ISaveGame {
+public:
+    virtual ~ISaveGame() = default;
+
+    /// A save is waiting for its turn or writing.
+    virtual bool IsSaving() const = 0;
+
+    /// False if nothing was stored, so that a new state had to be made.
+    virtual Task<bool> LoadOrCreateNewAsync(StateType type) = 0;
+    /// Null when that state is not loaded.
+    virtual std::shared_ptr<IGameState> Get(const std::type_info& type) const = 0;
+    virtual std::vector<std::shared_ptr<IGameState>> GetAll() const = 0;
+    std::vector<std::shared_ptr<IGameState>> GetAll(const std::vector<StateType>& types) const;
+    virtual void Replace(const std::type_info& type, std::shared_ptr<IGameState> gameState) = 0;
+
+    virtual bool IsDirty(const std::type_info& type) const = 0;
+    bool IsDirty(const IGameState& state) const { return IsDirty(TypeOf(state)); }
+    /// Does not start a save.
+    virtual void SetDirty(const std::type_info& type) = 0;
+
+    /// At once and alone, even if it is blacklisted.
+    virtual Task<> SaveSingleStateAsync(StateType type, std::string source) = 0;
+    /// A state whose write failed is dirty afterwards.
+    virtual Task<> ForcefullySaveAllStatesAsync(std::string reason) = 0;
+
+    /// From memory and from disk.
+    virtual void Delete(const std::type_info& type) = 0;
+    virtual void Clear(bool deleteFilesFromDisk) = 0;
+    /// Null outside development builds.
+    virtual std::shared_ptr<ISaveMonitor> GetMonitor() const = 0;
+    /// Ignored outside development builds.
+    virtual void DisableSaves(bool disable) = 0;
+    virtual bool HasSave(const std::type_info& type) const = 0;
+    /// Waits for a running write. The states in memory stay.
+    virtual Task<> SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) = 0;
+
+    template <class T>
+    Task<bool> LoadOrCreateNewAsync() {
+        return LoadOrCreateNewAsync(StateType::Of<T>());
+    }
+    template <class T>
+    std::shared_ptr<T> Get() const {
+        return std::static_pointer_cast<T>(Get(typeid(T)));
+    }
+    template <class T>
+    bool TryGet(std::shared_ptr<T>& state) const {
+        state = Get<T>();
+        return state != nullptr;
+    }
+    template <class T>
+    void Replace(std::shared_ptr<T> gameState) {
+        Replace(typeid(T), std::move(gameState));
+    }
+    template <class T>
+    bool IsDirty() const {
+        return IsDirty(typeid(T));
+    }
+    template <class T>
+    void SetDirty() {
+        SetDirty(typeid(T));
+    }
+    template <class T>
+    Task<> SaveSingleStateAsync(std::string source) {
+        return SaveSingleStateAsync(StateType::Of<T>(), std::move(source));
+    }
+    template <class T>
+    bool HasSave() const {
+        return HasSave(typeid(T));
+    }
+};
+
+} // namespace pitfold

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+
+#include "game/save/ISaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+
+namespace pitfold {
+
+class HybridFileHandler;
+class ISaveGameSerializer;
+class MultiFileHandler;
+
+/// Builds the state store, and is how the game reaches it.
+class PfdSaveGame {
+public:
+    /// Null until the save is opened, and after a reset.
+    static inline std::shared_ptr<ISaveGame> Instance;
+    /// Set once every state is loaded.
+    static inline std::shared_ptr<IGameFlowCheckpoints> Checkpoints;
+    /// The states of the features built on the feature template, which the meta feature manager declares.
+    static inline std::vector<StateType> FeatureStateTypes;
+
+    /// Throws if the state is not loaded.
+    template <class T>
+    static T& Get() {
+        return static_cast<T&>(GetLoaded(typeid(T)));
+    }
+    /// Null if the save is not open or the state is not loaded.
+    template <class T>
+    static std::shared_ptr<T> TryGet() {
+        return Instance ? Instance->Get<T>() : nullptr;
+    }
+    template <class T>
+    static void SetDirty() {
+        Require(Instance, "the save")->SetDirty<T>();
+    }
+
+    /// Where the oldest builds kept their files.
+    static std::filesystem::path LegacyDestinationFolder();
+    /// Holds one folder for each player.
+    static std::filesystem::path DestinationFolder();
+    static std::filesystem::path BackupDestinationFolder();
+    static std::filesystem::path PlayerFolder(std::string_view playerId);
+
+    /// Every state of the game, in the order of loading.
+    static std::vector<StateType> AllStateTypes();
+    /// Those that the older layout kept in files of their own.
+    static std::vector<StateType> StandaloneStateTypes();
+
+    static std::shared_ptr<ISaveGameSerializer> CreateSerializer();
+    static std::shared_ptr<MultiFileHandler> CreateMultiFileHandler(std::filesystem::path destinationFolder,
+                                                                    std::shared_ptr<ISaveGameSerializer> serializer);
+    static std::shared_ptr<HybridFileHandler> CreateHybridFileHandler(std::filesystem::path destinationFolder,
+                                                                      std::shared_ptr<ISaveGameSerializer> serializer);
+
+    /// Builds the store and loads everything. Does nothing if that has been done.
+    static Task<> InitializeAsync(std::shared_ptr<ISaveGameFileHandler> fileHandler,
+                                  std::shared_ptr<ISaveGameSerializer> serializer);
+    /// Loads what is not in memory yet.
+    static Task<> LoadAllStatesAsync();
+    /// In development builds only.
+    static void LoadAllStates();
+
+    /// Replaces the members that the text mentions. Failures are logged. The state is not marked dirty.
+    static void Overwrite(IGameState& state, const std::string& json);
+    template <class T>
+    static void Overwrite(const std::string& json) {
+        OverwriteLoaded(typeid(T), json);
+    }
+
+    static bool BackupSaveGameFiles(const std::filesystem::path& sourceFolder, std::string_view backupRelativePath);
+    /// Drops the store, and deletes every player's files and the engine preferences.
+    static void ResetAndDeleteAllFiles();
+    /// The states in memory stay: clear the store first to get that player's.
+    static Task<> ReinitializeForNewPlayerAsync(std::string newPlayerId);
+    /// Drops the store without writing or deleting anything.
+    static void Close();
+
+private:
+    static IGameState& GetLoaded(const std::type_info& type);
+    static void OverwriteLoaded(const std::type_info& type, const std::string& json);
+};
+
+} // namespace pitfold

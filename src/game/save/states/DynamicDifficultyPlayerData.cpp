@@ -1,0 +1,18 @@
+#include "game/save/states/DynamicDifficultyPlayerData.h"
+
+namespace pitfold {
+
+void DynamicDifficultyPlayerData::Describe(Fields& fields) {
+    fields("EvaluationStartedAtLevel", EvaluationStartedAtLevel);
+    fields("DifficultyTier", DifficultyTier);
+    fields("AttemptsInCurrentBracket", AttemptsInCurrentBracket);
+    fields("CompletedLevelsInCurrentBracket", CompletedLevelsInCurrentBracket);
+    fields("TotalTimeSpentInCurrentBracket", TotalTimeSpentInCurrentBracket);
+    fields("RevivesInCurrentBracket", RevivesInCurrentBracket);
+    fields("DifficultyTierChanges", DifficultyTierChanges);
+    fields("CoinsAtStartOfBracket", CoinsAtStartOfBracket);
+    fields("CoinsSpent", CoinsSpent);
+    fields("BoostersUsed", BoostersUsed);
+}
+
+} // namespace pitfold

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/save/IGameState.h"
+#include "game/save/states/SocialEventData.h"
+
+namespace pitfold {
+
+/// The competitions that the player takes part in. Participants are not uploaded, so a download rebuilds them.
+class PlayFabSocialEventsState : public IGameState, public IGameStateSerializationListener, public ISnapshotGameState {
+public:
+    using Events = OrderedMap<std::string, std::shared_ptr<SocialEventData>>;
+
+    std::string_view ServerStateKey() const override { return "SocialEvents"; }
+    void OnBeforeSerialize() override;
+    void OnAfterDeserialize() override;
+    std::shared_ptr<Described> CreateServerSnapshot() override;
+    void ProcessServerSnapshot(const std::string& json) override;
+    void Describe(Fields& fields) override;
+
+    Events EventsData;
+    /// Used in their place while the device is offline.
+    Events OfflineEventsData;
+    Events SavableEventsData;
+    Events SavableOfflineEventsData;
+};
+
+} // namespace pitfold

@@ -1,0 +1,59 @@
+#include "game/save/states/PlayFabTeamState.h"
+
+#include "game/save/states/CollectionsHelper.h"
+
+namespace pitfold {
+
+void PlayFabTeamEntry::Describe(Fields& fields) {
+    fields("ID", ID);
+    fields("GroupId", GroupId);
+    fields("GroupName", GroupName);
+    fields("GroupDescription", GroupDescription);
+    fields("LogoId", LogoId);
+    fields("Country", Country);
+    fields("IsClosed", IsClosed);
+    fields("RequiredLevel", RequiredLevel);
+    fields("MembersCount", MembersCount);
+    fields("Score", Score);
+    fields("MembersScore", MembersScore);
+    fields("Season", Season);
+    fields("Error", Error);
+    fields("ExperimentStatus", ExperimentStatus);
+}
+
+void PlayFabTeamState::Describe(Fields& fields) {
+    fields("TeamID", TeamID, Mark::LocalOnly);
+    fields("TeamName", TeamName, Mark::LocalOnly);
+    fields("TeamEmblemId", TeamEmblemId, Mark::LocalOnly);
+    fields("LastWeeklyScoreReinitDateTime", LastWeeklyScoreReinitDateTime);
+    fields("PendingWeeklyScore", PendingWeeklyScore);
+    fields("SendHelpCountTotal", SendHelpCountTotal);
+    fields("SendHelpCountWeekly", SendHelpCountWeekly);
+    fields("SentHelpWeeklyResetting", SentHelpWeeklyResetting);
+    fields("ReceivedHelpCount", ReceivedHelpCount);
+    fields("HasSeenLifeRequestAvailability", HasSeenLifeRequestAvailability);
+    fields("LastHelpRequestSentTime", LastHelpRequestSentTime);
+    fields("LastPendingLivesPreloadTimestamp", LastPendingLivesPreloadTimestamp);
+    fields("PendingTeamHelp", PendingTeamHelp);
+    fields("totalClaimedLives", TotalClaimedLives);
+    fields("CachedTeamEntries", SavableCachedTeamEntries, Mark::LocalOnly);
+}
+
+void PlayFabTeamState::AddReceivedHelpCount(int count) {
+    ReceivedHelpCount += count;
+    ReceivedHelpCountChanged.Raise(ReceivedHelpCount);
+}
+
+void PlayFabTeamState::ClampTeamHelp(int maxPendingLives) {
+    if (std::ssize(PendingTeamHelp) > maxPendingLives) PendingTeamHelp.resize(size_t(std::max(maxPendingLives, 0)));
+}
+
+void PlayFabTeamState::OnBeforeSerialize() {
+    CollectionsHelper::SafelyMoveToCleanDestination(CachedTeamEntries, SavableCachedTeamEntries);
+}
+
+void PlayFabTeamState::OnAfterDeserialize() {
+    CollectionsHelper::SafelyMove(SavableCachedTeamEntries, CachedTeamEntries);
+}
+
+} // namespace pitfold

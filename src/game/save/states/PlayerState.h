@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/object/Event.h"
+#include "core/time/DateTime.h"
+#include "game/config/PackBasedProgressionData.h"
+#include "game/config/Rewards.h"
+#include "game/save/IGameState.h"
+#include "game/save/states/DynamicDifficultyPlayerData.h"
+#include "game/save/states/GameRecordData.h"
+
+namespace pitfold {
+
+/// The player's level, lives, coins, boosters and timers. Grant and spend through `IGameResourcesManager`.
+class PlayerState : public IGameState, public IGameStateSerializationListener {
+public:
+    std::string_view ServerStateKey() const override { return "Main"; }
+    void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override;
+    void OnAfterDeserialize() override;
+
+    int Lives() const { return _lives; }
+    void SetLives(int lives);
+    int Coins() const { return _coins; }
+    /// The total stops at 0.
+    void AddCoins(int amount);
+    void SetCoins(int coins);
+    /// The number of levels completed: the player is on level `Level() + 1`.
+    int Level() const { return _score; }
+    int Score() const { return _score; }
+    void SetLevel(int level);
+
+    int GetBonusInventoryCount(const std::string& id) const;
+    void SetInventoryCount(const std::string& id, int count);
+    void AddInventoryCount(const std::string& id, int count);
+    /// How much of that is held; for a timer, the minutes left, rounded up.
+    float GetItemInventoryCount(RewardType rewardType, DateTime now) const;
+    bool IsSpecialItemX2BonusActive() const;
+
+    void AddToRecordData(GameRecordType item, DateTime saveTime);
+    void ResetRecordData();
+
+    int SessionsCount() const { return _sessionsCount; }
+    void SetSessionsCount(int count);
+    int DaysPlayedCount() const { return _daysPlayedCount; }
+    void SetDaysPlayedCount(int count);
+
+    /// In the order of play.
+    std::vector<PackBasedProgressionData>& ProgressionData() { return _progressionData; }
+    const std::vector<PackBasedProgressionData>& ProgressionData() const { return _progressionData; }
+    /// With `debug`, losing entries is logged as an error.
+    void SetProgressionData(std::vector<PackBasedProgressionData> progressionData, bool debug = false);
+    /// Null when there is none. The pointers last until the list changes.
+    PackBasedProgressionData* GetProgressionForPack(std::string_view packId);
+    PackBasedProgressionData* CurrentPackProgression();
+    void SetDynamicDifficultyData(const DynamicDifficultyPlayerData& data) { DynamicDifficultyData = data; }
+
+    bool HasFlag(std::string_view flag) const;
+
+    Event<int> LivesChanged;
+    /// The new total, and the amount that was asked for.
+    Event<int, int> CoinsChanged;
+    Event<int> LevelChanged;
+    Event<std::string, int> BonusInventoryChanged;
+    Event<int> SessionsCountChanged;
+    Event<int> DaysPlayedCountChanged;
+
+    /// For the inventory upload only.
+    int StateVersion = std::numeric_limits<int>::min();
+    int64_t ClientStateRevision = 0;
+    int64_t AdminStateRevision = 0;
+    std::string ActiveDeviceId;
+
+    int LastPlayedLevel = 0;
+    /// In a row.
+    int WonLevels = 0;
+    std::string LastLevelLostReason;
+    int GameLostCount = 0;
+    int NextLevelExtraTime = 0;
+    int Stars = 0;
+    int TotalPointsCollected = 0;
+    int WinStreak = 0;
+    int SBHWin = 0;
+    bool SBHTimerModificationActive = false;
+    int DefeatCount = 0;
+    int EaseMechanicDefeatCount = 0;
+    int NumberOfRevivesLastLevel = 0;
+    DynamicDifficultyPlayerData DynamicDifficultyData;
+
+    /// When the next life arrives. The timers below it are end times.
+    DateTime LivesTimer;
+    DateTime UnlimitedLivesTimer;
+    DateTime UnlimitedBonusChronoTimer;
+    DateTime UnlimitedBonusLightningTimer;
+    DateTime SpecialItemX2Timer;
+
+    OrderedMap<std::string, int> BonusInventory;
+    /// Things that happen once, chiefly onboarding steps.
+    std::vector<std::string> Flags;
+    std::vector<int> FirstDefeatLevels;
+    /// Moved to `AccountState`. It stays so that old saves can be migrated.
+    int FirstTryWinCount = 0;
+    DateTime AccountCreationDate;
+    GameRecordData RecordData;
+    DateTime RecordDataSavedTime;
+
+    /// These two are not saved: the boosters chosen for the next level, and whether it starts without the home screen.
+    std::vector<std::string> EnabledStartEatableBonus;
+    bool StartWithoutHome = false;
+
+private:
+    int _lives = 0;
+    int _coins = 0;
+    int _score = 0;
+    int _sessionsCount = 0;
+    int _daysPlayedCount = 0;
+    std::vector<PackBasedProgressionData> _progressionData;
+};
+
+} // namespace pitfold

@@ -23,15 +23,6 @@ public:
     virtual void OnAfterDeserialize() = 0;
 };
 
-/// For a server state whose server form differs from its saved form.
-class ISnapshotGameState {
-public:
-    virtual ~ISnapshotGameState() = default;
-    /// What is uploaded in the state's place; null leaves the state out of this synchronisation.
-    virtual std::shared_ptr<Described> CreateServerSnapshot() = 0;
-    virtual void ProcessServerSnapshot(const std::string& json) = 0;
-};
-
 /// A state class as a value.
 struct StateType {
     template <std::derived_from<IGameState> T>

@@ -2,17 +2,6 @@
 
 namespace pitfold {
 
-void BoostersConfig::Describe(Fields& fields) {
-    fields("ChronoTimeHome", ChronoTimeHome);
-    fields("ChronoTimeWinStreak", ChronoTimeWinStreak);
-    fields("LightningXpHome", LightningXpHome);
-    fields("LightningXpWinStreak", LightningXpWinStreak);
-    fields("CompassDuration", CompassDuration);
-    fields("EnlargeDuration", EnlargeDuration);
-    fields("MagnetDuration", MagnetDuration);
-    fields("TimeFreezeDuration", TimeFreezeDuration);
-}
-
 void TimedSpecialOfferConfig::Describe(Fields& fields) {
     fields("Enabled", Enabled);
     fields("LevelAppearance", LevelAppearance);

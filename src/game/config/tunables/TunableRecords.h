@@ -7,20 +7,6 @@ namespace pitfold {
 enum class ColumnType { Left, Right };
 ENUM_NAMES(ColumnType, Left, Right)
 
-/// In seconds, or in experience points for the lightning.
-struct BoostersConfig {
-    int ChronoTimeHome = 30;
-    int ChronoTimeWinStreak = 10;
-    int LightningXpHome = 30;
-    int LightningXpWinStreak = 10;
-    int CompassDuration = 15;
-    int EnlargeDuration = 10;
-    int MagnetDuration = 10;
-    int TimeFreezeDuration = 10;
-
-    void Describe(Fields& fields);
-};
-
 /// When the weekly offer runs, and for whom.
 struct TimedSpecialOfferConfig {
     bool Enabled = false;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/save/IGameState.h"
-#include "game/save/states/PlayerProfileData.h"
 
 namespace pitfold {
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "game/backend/hosted/social/SocialEventData.h"
+#include "game/backend/sync/ISnapshotGameState.h"
 #include "game/save/IGameState.h"
-#include "game/save/states/SocialEventData.h"
 
 namespace pitfold {
 
@@ -13,7 +14,7 @@ public:
     std::string_view ServerStateKey() const override { return "SocialEvents"; }
     void OnBeforeSerialize() override;
     void OnAfterDeserialize() override;
-    std::shared_ptr<Described> CreateServerSnapshot() override;
+    std::optional<Json> CreateServerSnapshot() override;
     void ProcessServerSnapshot(const std::string& json) override;
     void Describe(Fields& fields) override;
 

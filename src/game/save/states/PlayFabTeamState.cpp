@@ -21,6 +21,44 @@ void PlayFabTeamEntry::Describe(Fields& fields) {
     fields("ExperimentStatus", ExperimentStatus);
 }
 
+GroupDBEntry PlayFabTeamEntryExtensions::ToGroupDBEntry(const PlayFabTeamEntry& teamEntry) {
+    GroupDBEntry team;
+    team.id = teamEntry.ID;
+    team.groupId = teamEntry.GroupId;
+    team.groupName = teamEntry.GroupName;
+    team.groupDescription = teamEntry.GroupDescription;
+    team.logoId = teamEntry.LogoId;
+    team.country = teamEntry.Country;
+    team.isClosed = teamEntry.IsClosed;
+    team.requiredLevel = teamEntry.RequiredLevel;
+    team.memberCount = teamEntry.MembersCount;
+    team.score = teamEntry.Score;
+    team.membersScore = teamEntry.MembersScore;
+    team.season = teamEntry.Season;
+    team.error = teamEntry.Error;
+    team.ExperimentStatus = teamEntry.ExperimentStatus;
+    return team;
+}
+
+PlayFabTeamEntry PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(const GroupDBEntry& groupDBEntry) {
+    PlayFabTeamEntry entry;
+    entry.ID = groupDBEntry.id;
+    entry.GroupId = groupDBEntry.groupId;
+    entry.GroupName = groupDBEntry.groupName;
+    entry.GroupDescription = groupDBEntry.groupDescription;
+    entry.LogoId = groupDBEntry.logoId;
+    entry.Country = groupDBEntry.country;
+    entry.IsClosed = groupDBEntry.isClosed;
+    entry.RequiredLevel = groupDBEntry.requiredLevel;
+    entry.MembersCount = groupDBEntry.memberCount;
+    entry.Score = groupDBEntry.score;
+    entry.MembersScore = groupDBEntry.membersScore;
+    entry.Season = groupDBEntry.season;
+    entry.Error = groupDBEntry.error;
+    entry.ExperimentStatus = groupDBEntry.ExperimentStatus;
+    return entry;
+}
+
 void PlayFabTeamState::Describe(Fields& fields) {
     fields("TeamID", TeamID, Mark::LocalOnly);
     fields("TeamName", TeamName, Mark::LocalOnly);

@@ -2,6 +2,7 @@
 
 #include "core/object/Event.h"
 #include "core/time/DateTime.h"
+#include "game/backend/hosted/records/GroupDBEntry.h"
 #include "game/save/IGameState.h"
 #include "game/util/WeeklyStatistic.h"
 
@@ -21,12 +22,17 @@ struct PlayFabTeamEntry {
     int Score = 0;
     OrderedMap<std::string, int> MembersScore;
     std::string Season;
-    /// The hosted service's error record, or null.
-    Json Error;
+    std::optional<HostedError> Error;
     int ExperimentStatus = 0;
 
     void Describe(Fields& fields);
 };
+
+namespace PlayFabTeamEntryExtensions {
+/// The list of members is not saved, so it comes back empty.
+GroupDBEntry ToGroupDBEntry(const PlayFabTeamEntry& teamEntry);
+PlayFabTeamEntry ToPlayFabTeamEntry(const GroupDBEntry& groupDBEntry);
+} // namespace PlayFabTeamEntryExtensions
 
 /// The player's team, the lives given and received, and the teams seen lately.
 class PlayFabTeamState : public IGameState, public IGameStateSerializationListener {

@@ -1,0 +1,215 @@
+#include "core/Environment.h"
+#include "core/text/Text.h"
+#include "game/config/tunables/ABTestManagerInternals.h"
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/DebugState.h"
+#include "game/util/LeaderboardConfig.h"
+#include "sdk/remote/Config.h"
+
+namespace pitfold {
+
+using namespace tunables;
+
+namespace {
+
+constexpr const char* ParametersKey = "config/ABTestParameters";
+constexpr double EditorMalusReduction = 0.5;
+
+/// Keeps `record` at the last value of `variable` that could be read. A key with no value at all leaves it as it is.
+template <class T>
+void Follow(Owner owner, Observable<std::string>& variable, T& record) {
+    const auto read = [&record](const std::string& text) {
+        TryRead(text, record, "Error deserializing " + TypeName(typeid(T)));
+    };
+    variable.Subscribe(owner, read, !variable.Value().empty());
+}
+
+/// A remote array that cannot be read, or is empty, gives way to the one that shipped.
+template <class T>
+std::vector<T> ReadArray(const std::string& key) {
+    std::vector<T> values;
+    if (TryRead(DVR::Document(key), values, "Error deserializing " + key) && !values.empty()) return values;
+    return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
+}
+
+LeaderboardConfig ReadLeaderboard(const std::string& text) {
+    LeaderboardConfig config;
+    if (!text.empty()) TryRead(text, config, "Error deserializing LeaderboardConfig");
+    return config;
+}
+
+const TeamBattleTestParameters* TeamBattleEntry(const ABTestParameters& local) {
+    if (!ABTestManager::IsEditorEnvironment()) return nullptr;
+    return local.TryGetMetaFeatureConfig<TeamBattleTestParameters>(FeatureId::TeamBattle);
+}
+
+bool IsDebugSwitchOn(bool DebugState::*flag) {
+    const auto state = PfdSaveGame::TryGet<DebugState>();
+    return state && (*state).*flag;
+}
+
+} // namespace
+
+std::vector<EventStartDateAndDuration> tunables::Schedule(std::string_view text) {
+    std::vector<EventStartDateAndDuration> windows;
+    if (!text.empty()) Log::Guarded([&] { windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(text); });
+    return windows;
+}
+
+std::shared_ptr<ABTestManager> ABTestManager::Create() {
+    Instance = std::make_shared<ABTestManager>();
+    Instance->Initialize();
+    return Instance;
+}
+
+ABTestManager::ABTestManager()
+    : LocalParameters(Assets::Exists(ParametersKey) ? Assets::Load<ABTestParameters>(ParametersKey)
+                                                    : std::make_shared<ABTestParameters>()),
+      _cache(std::make_unique<Cache>()) {}
+
+ABTestManager::~ABTestManager() = default;
+
+void ABTestManager::Initialize() {
+    Follow(this, DVR::BoostersConfig(), _cache->Boosters);
+    Follow(this, DVR::TimedSpecialOfferConfig(), _cache->SpecialOffer);
+    Follow(this, DVR::MetaFeatureBadgesConfig(), _cache->BadgePositions);
+    Follow(this, DVR::FlashEventConfig2(), _cache->FlashEvent);
+    DVR::SeasonPassEnabled().Subscribe(this, [this](bool enabled) { SeasonPassEnabledChanged.Raise(enabled); });
+}
+
+bool ABTestManager::IsEditorEnvironment() {
+    return Environment::Current().IsEditor();
+}
+
+std::vector<int> ABTestManager::GetIntArrayFromUnderscoreSeparatedValues(std::string_view text) {
+    return Ints(text);
+}
+
+bool ABTestManager::IsOn(LegacyFeatureId feature) {
+    return !FeatureSwitches::IsDisabled(feature);
+}
+
+bool ABTestManager::IsSocialOn(LegacyFeatureId feature) const {
+    return IsOn(feature) && !LocalParameters->forceDisableSocialMeta;
+}
+
+bool ABTestManager::IsStrikeRushWithheld() {
+    return !IsEditorEnvironment() && !IsOn(LegacyFeatureId::StrikeRush);
+}
+
+double ABTestManager::EaseMechanicMalusReductionCoeff() const {
+    return Select(EditorMalusReduction, DVR::EaseMechanicMalusReductionCoeff());
+}
+
+bool ABTestManager::UseNewBoosters() const {
+    return IsDebugSwitchOn(&DebugState::UseNewBoosters) || LocalParameters->useNewBoosters;
+}
+
+bool ABTestManager::UseBonusInCoinLevels() const {
+    return IsDebugSwitchOn(&DebugState::UseBonusInCoinLevels) || LocalParameters->useBonusInCoinLevels;
+}
+
+const AssetRef<BonusListParameters>& ABTestManager::BoostersAlternative() const {
+    return LocalParameters->boostersAlternative;
+}
+
+const std::vector<float>& ABTestManager::EaseMechanicProgressiveCoef() const {
+    if (!_cache->EaseCoefficients) _cache->EaseCoefficients = ReadArray<float>("EASE_MECHANIC_PROGRESSIVE_COEF");
+    return *_cache->EaseCoefficients;
+}
+
+const std::vector<int>& ABTestManager::EaseActivationLevelList() const {
+    if (!_cache->EaseActivationLevels)
+        _cache->EaseActivationLevels = ReadArray<int>("EASE_MECHANIC_ACTIVATION_LEVEL_LIST");
+    return *_cache->EaseActivationLevels;
+}
+
+CoinsPerLevelType ABTestManager::CoinsPerLevelType() const {
+    if (IsEditorEnvironment()) return LocalParameters->CoinsPerLevelType;
+    pitfold::CoinsPerLevelType coins;
+    TryRead(DVR::CoinsPerLevel(), coins, "Error deserializing CoinsPerLevelType");
+    return coins;
+}
+
+std::vector<int> ABTestManager::ExtraTimePrice() const {
+    return ReadArray<int>("EXTRA_TIME_PRICE");
+}
+
+int ABTestManager::GetBonusPrice(std::string_view name) const {
+    if (name == "Compass") return BonusCompassPrice();
+    if (name == "Enlarge") return BonusBiggerPrice();
+    if (name == "TimeFreeze") return BonusFreezePrice();
+    if (name == "Chrono") return BonusChronoPrice();
+    if (name == "Lightning") return BonusLightningPrice();
+    return BonusMagnetPrice();
+}
+
+bool ABTestManager::InterstitialsEnabled() const {
+    if (IsEditorEnvironment()) return LocalParameters->interstitialsEnabled;
+    if (Environment::Current().IsDevelopment() && IsDebugSwitchOn(&DebugState::DisableInterstitials)) return false;
+    return DVR::IsEnabled();
+}
+
+bool ABTestManager::NoAdsIAPsEnabled() const {
+    return InterstitialsEnabled() && IsOn(LegacyFeatureId::NoAds);
+}
+
+int ABTestManager::NoAdsPackLevelAppearance() const {
+    const int level = Select(LocalParameters->noAdsPackLevelAppearance, DVR::NoAdsPackLevelAppearance());
+    return std::min(level, InterstitialsLevelAppearance());
+}
+
+bool ABTestManager::AdChoicePopupEnabled() const {
+    return NoAdsIAPsEnabled() && Select(LocalParameters->adChoicePopupEnabled, DVR::NoAdsChoicePopupEnabled());
+}
+
+bool ABTestManager::beginner_pack_enabled() const {
+    return IsOn(LegacyFeatureId::BeginnerOffer);
+}
+
+bool ABTestManager::special_offer_enabled() const {
+    return IsOn(LegacyFeatureId::TimedSpecialOffer) &&
+           Select(LocalParameters->DTOTimedSpecialOffer.special_offer_enabled, _cache->SpecialOffer.Enabled);
+}
+
+IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig() const {
+    if (IsEditorEnvironment()) return LocalParameters->loseScreenIapPlacementBannerConfig;
+    IAPPlacementBannerConfigData config;
+    const std::string& text = DVR::IapPlacementBannerLoseScreen();
+    if (!text.empty()) TryRead(text, config, "Error deserializing IAPPlacementBannerConfigData");
+    return config;
+}
+
+FlashEventConfig ABTestManager::flash_event_config() const {
+    FlashEventConfig config = _cache->FlashEvent;
+    if (IsEditorEnvironment() && !LocalParameters->flash_event_config.empty())
+        TryRead(LocalParameters->flash_event_config, config, "Error deserializing FlashEventConfig");
+    if (!IsOn(LegacyFeatureId::FlashEvent)) config.Enabled = false;
+    return config;
+}
+
+const std::vector<int>& ABTestManager::RateUsPopupPostponedAppearance() const {
+    std::vector<int>& days = _cache->RateUsPostponements;
+    if (_cache->AreRateUsPostponementsFinal) return days;
+
+    days.clear();
+    const std::string text =
+        Select(LocalParameters->rateUsPopupPostponedAppearance, DVR::RatingPopupPostponedAppearance());
+    for (const std::string& piece : Text::Split(text, '_'))
+        if (const auto day = Text::ParseInt(piece)) days.push_back(*day);
+    _cache->AreRateUsPostponementsFinal = Config::Initialized;
+    return days;
+}
+
+LeaderboardConfig ABTestManager::TeamBattlePlayerLeaderboardConfig() const {
+    const auto* entry = TeamBattleEntry(*LocalParameters);
+    return ReadLeaderboard(entry ? entry->leaderboard_config : DVR::TeamBattleLeaderboardConfig().Value());
+}
+
+LeaderboardConfig ABTestManager::TeamBattleTeamLeaderboardConfig() const {
+    const auto* entry = TeamBattleEntry(*LocalParameters);
+    return ReadLeaderboard(entry ? entry->team_leaderboard_config : DVR::TeamBattleTeamLeaderboardConfig().Value());
+}
+
+} // namespace pitfold

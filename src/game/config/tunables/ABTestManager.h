@@ -1,0 +1,279 @@
+#pragma once
+
+#include "engine/assets/AssetRef.h"
+#include "game/config/tunables/TunableRecords.h"
+#include "game/meta/framework/FeatureId.h"
+#include "game/progression/CoinsPerLevelType.h"
+
+namespace pitfold {
+
+class ABTestParameters;
+class BonusListParameters;
+class EventStartDateAndDuration;
+struct FlashEventConfig;
+struct LeaderboardConfig;
+enum class LevelDifficulty;
+
+/// How game code reads its tunables: `ABTestManager::Instance->RevivePrice()`. A getter asks the testers' kill switches
+/// first, then `LocalParameters` if this is the editor, and then the remote variable. None of them throws.
+class ABTestManager : public Service {
+public:
+    static inline std::shared_ptr<ABTestManager> Instance;
+    /// Makes a new `Instance`, which follows the remote variables from then on.
+    static std::shared_ptr<ABTestManager> Create();
+
+    ABTestManager();
+    ~ABTestManager() override;
+
+    static bool IsEditorEnvironment();
+    static std::vector<int> GetIntArrayFromUnderscoreSeparatedValues(std::string_view text);
+
+    std::shared_ptr<ABTestParameters> LocalParameters;
+    Event<bool> SeasonPassEnabledChanged;
+
+    // Level play and boosters
+    int BombsUnlockLevel() const;
+    double EaseMechanicMalusReductionCoeff() const;
+    int CoinsOnFloorMax() const;
+    int CoinsOnFloorMin() const;
+    bool ImprovedMagnetEnabled() const;
+    bool UseNewBoosters() const;
+    bool UseBonusInCoinLevels() const;
+    const AssetRef<BonusListParameters>& BoostersAlternative() const;
+    bool StartGamePopupBeforeBoosters() const;
+    int BoosterLightningXp_Home() const;
+    int BoosterLightningXp_WinStreak() const;
+    int BoosterChronoTime_Home() const;
+    int BoosterChronoTime_WinStreak() const;
+    int BoosterEnlargeDuration() const;
+    int BoosterMagnetDuration() const;
+    int BoosterCompassDuration() const;
+    int BoosterTimeFreezeDuration() const;
+    std::string EaseMechanicConfig() const;
+    bool IsNewEaseMechanicEnabled() const;
+    bool EaseMechanicEnabled() const;
+    const std::vector<float>& EaseMechanicProgressiveCoef() const;
+    const std::vector<int>& EaseActivationLevelList() const;
+    double EaseMechanicCoeff() const;
+    double EaseMechanicAdditional() const;
+    double EaseMechanicCap() const;
+    std::string StarCalculationConfig() const;
+    bool ConfigBasedStarCalculationEnabled() const;
+    bool SuperBlackHoleEnabled() const;
+    int SuperBlackHoleLevelAppearance() const;
+    int SupperBlackHoleWinStreak() const;
+    std::string SuperBlackHoleConfig() const;
+
+    // Level content, progression and game flow
+    bool PersistentMainScene() const;
+    std::string AddressablesContentPath() const;
+    int SpecialItemsInFirst2Levels() const;
+    int MinSpecialItemsInLevel() const;
+    int MaxSpecialItemsInLevel() const;
+    int SoloEvent_ItemsPerLevelCount() const;
+    std::string ThematicOverrideConfig() const;
+    bool EolFailScreenPriorityToggle() const;
+    int EolFailMaxScreens() const;
+    bool PopupManagerEnabled() const;
+    std::string PopupManagerSchedule() const;
+    std::string PopupManagerPopupConfig() const;
+    std::string PopupManagerConfig() const;
+    int PopupManagerViewCounterResetHour() const;
+    std::string UpdatePromptConfig() const;
+    std::string HelpshiftIapSegment() const;
+    int MinPlayfabInventorySyncInterval() const;
+
+    // Economy
+    int StartingCoins() const;
+    pitfold::CoinsPerLevelType CoinsPerLevelType() const;
+    std::vector<int> ExtraTimePrice() const;
+    int RevivePrice() const;
+    int RefillLivesPrice() const;
+    int BonusBiggerPrice() const;
+    int BonusMagnetPrice() const;
+    int BonusCompassPrice() const;
+    int BonusFreezePrice() const;
+    int BonusLightningPrice() const;
+    int BonusChronoPrice() const;
+    /// The magnet's price for a name that is not a booster's.
+    int GetBonusPrice(std::string_view name) const;
+    int TeamHelpReward() const;
+    int CreateTeamPrice() const;
+
+    // Advertising and offers
+    bool InterstitialsEnabled() const;
+    int InterstitialsLevelAppearance() const;
+    int InterstitialsFrequencyLevelCompleted() const;
+    int InterstitialsFrequencyLevelAttempt() const;
+    bool NoAdsIAPsEnabled() const;
+    int NoAdsPackLevelAppearance() const;
+    bool NoAdsPackPopupAutomaticOpening() const;
+    bool AdChoicePopupEnabled() const;
+    bool beginner_pack_enabled() const;
+    int beginner_pack_icon_level_appearance() const;
+    bool special_offer_enabled() const;
+    int special_offer_level_appearance() const;
+    std::string special_offer_start_date_and_duration() const;
+    std::vector<int> special_offer_week_appearance() const;
+    std::vector<int> special_offer_week_theme() const;
+    int special_offer_payer_base_level() const;
+    int special_offer_non_payer_base_level() const;
+    int special_offer_auto_display_popup_hours() const;
+    bool special_offer_uw_enabled() const;
+    bool IAPPlacementBannerEnabled() const;
+    IAPPlacementBannerConfigData LoseScreenIAPPlacementBannerConfig() const;
+    bool ChainOffersEnabled() const;
+    int ChainOffersMinLevel() const;
+    std::string ChainOffersScheduleConfig() const;
+    std::string ChainOffersWeeklyLayoutConfig() const;
+    std::string ChainOffersConfigJson() const;
+
+    // Live events
+    bool StarTournamentEnabled() const;
+    int StarTournamentLevelAppearance() const;
+    std::vector<int> StarTournamentWeekAppearance() const;
+    std::string StarTournamentStartDateAndDuration() const;
+    std::vector<int> StarTournamentDifficultyVariationRule() const;
+    bool StarTournamentAutomaticReward() const;
+    int StarTournamentRewardAutomaticGamesRequired() const;
+    int StarTournamentNoAutomaticRewardIconDisappears() const;
+    bool LadderEnabled() const;
+    int LadderLevelAppearance() const;
+    std::string LadderJson() const;
+    int LadderEarlyWeekDays() const;
+    int LadderResetTimeUTC() const;
+    int WeeklyLeaderboardLevelAppearance() const;
+    int TeamsLevelAppearance() const;
+    bool TeamEventEnabled() const;
+    int TeamEventLevelAppearance() const;
+    std::string TeamEventInfos() const;
+    bool TeamEventAutomaticRewards() const;
+    int TeamEventAutomaticRewardGamesRequired() const;
+    int TeamEventNoAutomaticRewardIconDisappears() const;
+    bool ClassicRaceEnabled() const;
+    int ClassicRaceLevelAppearance() const;
+    std::vector<int> ClassicRaceWeekAppearance() const;
+    std::string ClassicRaceStartDateAndDuration() const;
+    int ClassicRaceDifficultyVariationStart() const;
+    std::vector<int> ClassicRaceDifficultyVariationRule() const;
+    bool ClassicRaceAutomaticReward() const;
+    int ClassicRaceAutomaticRewardGamesRequired() const;
+    std::string ClassicRaceStagesConfig() const;
+    std::string ClassicRaceStageBotsConfig() const;
+    int ClassicRaceGrantUnlimitedLivesForFirstStage() const;
+    bool race_solo_enabled() const;
+    int race_solo_level_appearance() const;
+    std::vector<int> race_solo_week_appearance() const;
+    std::string race_solo_start_date_and_duration() const;
+    bool race_solo_automatic_reward() const;
+    int race_solo_automatic_reward_games_required() const;
+    int race_solo_no_automatic_rewards() const;
+    std::string race_solo_difficulty_variation_and_rewards() const;
+    bool SoloEventEnabled() const;
+    int SoloEventLevelAppearance() const;
+    std::vector<int> SoloEvent_WeekAppearance() const;
+    std::string SoloEvent_StartDateAndDuration() const;
+    int SoloEvent_DifficultyVariationStart() const;
+    std::vector<int> SoloEvent_DifficultyVariationRule() const;
+    std::string SoloEvent_ProgressionRewardConfigurations() const;
+    bool SoloEvent_AutomaticReward() const;
+    int SoloEvent_AutomaticRewardGamesRequired() const;
+    int SoloEvent_NoAutomaticRewardButtonDisappears() const;
+    FlashEventConfig flash_event_config() const;
+    std::string flash_event_bot_selection_criteria() const;
+    std::string flash_event_bot_selection_player_skill() const;
+    bool DailyRewardsEnabled() const;
+    int DailyRewardsLevelAppearance() const;
+    bool DailyRewardAutomaticReward() const;
+    int DailyRewardAutomaticRewardGamesRequired() const;
+    std::string DailyRewardRewards() const;
+    bool RateUsPopupEnabled() const;
+    int RateUsPopupFirstLevelAppearance() const;
+    const std::vector<int>& RateUsPopupPostponedAppearance() const;
+    bool SeasonPassEnabled() const;
+    int SeasonPassMinLevel() const;
+    int SeasonPassLivesBonus() const;
+    std::string SeasonPassScheduleConfig() const;
+    std::string SeasonPassRulesConfig() const;
+    bool StrikeRushEnabled() const;
+    int StrikeRushMinLevel() const;
+    int StrikeRushOpponentsCount() const;
+    std::string StrikeRushStartDateAndDuration() const;
+    std::string StrikeRushWeekAppearance() const;
+    int StrikeRushTimeRemainingThreshold() const;
+    std::string StrikeRushMultipliers() const;
+    std::string StrikeRushSoloConfig() const;
+    std::string StrikeRushLeaderboardRewards() const;
+    std::string StrikeRushBots() const;
+    std::string StrikeRushDifficultyTiers() const;
+    bool BattleRoyaleEnabled() const;
+    int BattleRoyaleMinLevel() const;
+    std::vector<EventStartDateAndDuration> BattleRoyaleStartDateAndDuration() const;
+    std::vector<int> BattleRoyaleWeekAppearance() const;
+    int BattleRoyaleCooldown() const;
+    int BattleRoyaleCoinsShared() const;
+    std::string BattleRoyaleBotsConfig() const;
+    std::string BattleRoyaleDifficultyTierModifier() const;
+    LeaderboardConfig TeamBattlePlayerLeaderboardConfig() const;
+    LeaderboardConfig TeamBattleTeamLeaderboardConfig() const;
+
+    // Bots
+    bool NewstarbotsEnabled() const;
+    std::string NewstarbotsConfig() const;
+    std::string NewstarbotsDifficultyTiers() const;
+    int PremiumBotsPercentage() const;
+    std::string CentralBotSystemConfig() const;
+
+    // The features that are built on the feature template. Their keys start with the feature's name.
+    static std::string GetFeatureString(FeatureId feature);
+    bool FeatureEnabled(FeatureId feature) const;
+    int FeatureMinLevel(FeatureId feature) const;
+    bool FeatureIsPermanent(FeatureId feature) const;
+    int FeatureCooldown(FeatureId feature) const;
+    int FeatureOnboardingDeadline(FeatureId feature) const;
+    bool FeatureShowBadgeWhenCannotOnboard(FeatureId feature) const;
+    bool FeatureRequiresOnlineConnection(FeatureId feature) const;
+    bool FeatureAutoClaim(FeatureId feature) const;
+    int FeatureAutoClaimLevelGap(FeatureId feature) const;
+    int FeatureAutoHideBadgeLevelGap(FeatureId feature) const;
+    int FeatureOneShotMode(FeatureId feature) const;
+    bool FeatureOnboardingTutorial(FeatureId feature) const;
+    int FeatureOnboardingMode(FeatureId feature) const;
+    std::vector<EventStartDateAndDuration> FeatureStartDateAndDuration(FeatureId feature) const;
+    std::vector<int> FeatureWeekAppearance(FeatureId feature) const;
+    std::string FeatureAssetVariantLabel(FeatureId feature) const;
+    std::map<LevelDifficulty, int> FeatureItemsAmounts(FeatureId feature) const;
+    int OnlineFeatureFetchTimeoutSeconds(FeatureId feature) const;
+    int OnlineFeatureRefetchIntervalMinutes(FeatureId feature) const;
+    int OnlineFeatureFinishedRefetchIntervalSeconds(FeatureId feature) const;
+    int OnlineFeatureMinTeamMembers(FeatureId feature) const;
+    template <class T>
+    std::vector<T> FeatureMilestones(FeatureId feature) const {
+        std::vector<T> milestones;
+        const std::string text = FeatureProgressionSteps(feature);
+        if (!text.empty()) Log::Guarded([&] { milestones = FromJson<std::vector<T>>(Json::Parse(text)); });
+        return milestones;
+    }
+    /// Empty unless the text has at least three numbers.
+    static std::map<LevelDifficulty, int> ParseItemAmounts(std::string_view text);
+
+    /// 0 for a feature in no group.
+    int FeatureGroupId(FeatureId feature) const;
+    int FeatureGroupId(LegacyFeatureId feature) const;
+    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(FeatureId feature) const;
+    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(const std::string& name) const;
+
+private:
+    struct Cache;
+
+    void Initialize();
+    static bool IsOn(LegacyFeatureId feature);
+    bool IsSocialOn(LegacyFeatureId feature) const;
+    static bool IsStrikeRushWithheld();
+    std::string FeatureProgressionSteps(FeatureId feature) const;
+    int GroupOf(const std::string& featureName) const;
+
+    std::unique_ptr<Cache> _cache;
+};
+
+} // namespace pitfold

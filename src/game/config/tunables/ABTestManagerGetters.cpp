@@ -1,0 +1,508 @@
+// The getters that only choose between the editor's value and the remote one.
+
+#include "game/config/tunables/ABTestManagerInternals.h"
+
+namespace pitfold {
+
+using namespace tunables;
+
+// Level play and boosters
+int ABTestManager::BombsUnlockLevel() const { return DVR::BombsUnlockLevel(); }
+int ABTestManager::CoinsOnFloorMax() const { return DVR::CoinsOnFloorMax(); }
+int ABTestManager::CoinsOnFloorMin() const { return DVR::CoinsOnFloorMin(); }
+bool ABTestManager::ImprovedMagnetEnabled() const {
+    return Select(LocalParameters->improvedMagnetEnabled, DVR::ImprovedMagnetEnabled());
+}
+bool ABTestManager::StartGamePopupBeforeBoosters() const {
+    return Select(LocalParameters->startGamePopupBeforeBoosters, DVR::StartGamePopupBeforeBoosters());
+}
+int ABTestManager::BoosterLightningXp_Home() const {
+    return Select(LocalParameters->boosterLightingXp_home, _cache->Boosters.LightningXpHome);
+}
+int ABTestManager::BoosterLightningXp_WinStreak() const {
+    return Select(LocalParameters->boosterLightingXp_winstreak, _cache->Boosters.LightningXpWinStreak);
+}
+int ABTestManager::BoosterChronoTime_Home() const {
+    return Select(LocalParameters->boosterChronoTime_home, _cache->Boosters.ChronoTimeHome);
+}
+int ABTestManager::BoosterChronoTime_WinStreak() const {
+    return Select(LocalParameters->boosterChronoTime_winstreak, _cache->Boosters.ChronoTimeWinStreak);
+}
+int ABTestManager::BoosterEnlargeDuration() const {
+    return Select(LocalParameters->boosterEnlargeDuration, _cache->Boosters.EnlargeDuration);
+}
+int ABTestManager::BoosterMagnetDuration() const {
+    return Select(LocalParameters->boosterMagnetDuration, _cache->Boosters.MagnetDuration);
+}
+int ABTestManager::BoosterCompassDuration() const {
+    return Select(LocalParameters->boosterCompassDuration, _cache->Boosters.CompassDuration);
+}
+int ABTestManager::BoosterTimeFreezeDuration() const {
+    return Select(LocalParameters->boosterTimeFreezeDuration, _cache->Boosters.TimeFreezeDuration);
+}
+std::string ABTestManager::EaseMechanicConfig() const {
+    return SelectDocument(LocalParameters->easeMechanicConfig, DVR::EaseMechConfig());
+}
+bool ABTestManager::IsNewEaseMechanicEnabled() const {
+    return Select(LocalParameters->newEaseMechanicEnabled, DVR::EaseMechNewVersion());
+}
+bool ABTestManager::EaseMechanicEnabled() const {
+    return Select(LocalParameters->easeMechanicEnabled, DVR::EaseMechanicEnabled());
+}
+double ABTestManager::EaseMechanicCoeff() const {
+    return Select(LocalParameters->easeMechanicCoeff, DVR::EaseMechanicCoeff());
+}
+double ABTestManager::EaseMechanicAdditional() const {
+    return Select(LocalParameters->easeMechanicAdditional, DVR::EaseMechanicAdditional());
+}
+double ABTestManager::EaseMechanicCap() const {
+    return Select(LocalParameters->easeMechanicCap, DVR::EaseMechanicCap());
+}
+std::string ABTestManager::StarCalculationConfig() const {
+    return SelectDocument(LocalParameters->star_calculation_config, DVR::StarCalculationConfig());
+}
+bool ABTestManager::ConfigBasedStarCalculationEnabled() const {
+    return Select(LocalParameters->config_based_star_calculation_enabled, DVR::ConfigBasedStarCalculationEnabled());
+}
+bool ABTestManager::SuperBlackHoleEnabled() const {
+    return Select(LocalParameters->super_black_hole_enabled, DVR::SbhFeatureEnabled());
+}
+int ABTestManager::SuperBlackHoleLevelAppearance() const {
+    return Select(LocalParameters->super_black_hole_level_appearance, DVR::SbhLevelWin());
+}
+int ABTestManager::SupperBlackHoleWinStreak() const {
+    return Select(LocalParameters->super_black_hole_win_streak, DVR::SbhWinNeeded());
+}
+std::string ABTestManager::SuperBlackHoleConfig() const {
+    return SelectDocument(LocalParameters->super_black_hole_config, DVR::SbhConfig());
+}
+
+// Level content, progression and game flow
+bool ABTestManager::PersistentMainScene() const {
+    return Select(LocalParameters->persistent_main_scene, DVR::PersistentMainScene());
+}
+std::string ABTestManager::AddressablesContentPath() const {
+    return Select(LocalParameters->addressablesContentPath, DVR::AddressablesContentPath());
+}
+int ABTestManager::SpecialItemsInFirst2Levels() const {
+    return Select(LocalParameters->specialItemsInFirst2Levels, DVR::SpecialItemsInFirst2Levels());
+}
+int ABTestManager::MinSpecialItemsInLevel() const {
+    return Select(LocalParameters->minSpecialItemsInLevel, DVR::MinSpecialItemsInLevel());
+}
+int ABTestManager::MaxSpecialItemsInLevel() const {
+    return Select(LocalParameters->maxSpecialItemsInLevel, DVR::MaxSpecialItemsInLevel());
+}
+int ABTestManager::SoloEvent_ItemsPerLevelCount() const {
+    return Select(LocalParameters->soloEventItemsPerLevelCount, DVR::SoloEventItemsPerLevelCount());
+}
+std::string ABTestManager::ThematicOverrideConfig() const {
+    return SelectDocument(LocalParameters->thematicOverrideConfig, DVR::ThematicOverrideConfig());
+}
+bool ABTestManager::EolFailScreenPriorityToggle() const {
+    return Select(LocalParameters->eol_fail_screen_priority_toggle, DVR::EolFailScreenPriorityToggle());
+}
+int ABTestManager::EolFailMaxScreens() const {
+    return Select(LocalParameters->eol_fail_max_screens, DVR::EolFailMaxScreens());
+}
+bool ABTestManager::PopupManagerEnabled() const {
+    return Select(LocalParameters->PopupManagerEnabled, DVR::PopupManagerEnabled());
+}
+std::string ABTestManager::PopupManagerSchedule() const {
+    return SelectDocument(LocalParameters->PopupManagerSchedule, DVR::PopupManagerSchedule());
+}
+std::string ABTestManager::PopupManagerPopupConfig() const {
+    return SelectDocument(LocalParameters->PopupManagerPopupConfig, DVR::PopupManagerPopupConfig());
+}
+std::string ABTestManager::PopupManagerConfig() const {
+    return SelectDocument(LocalParameters->PopupManagerConfig, DVR::PopupManagerConfig());
+}
+int ABTestManager::PopupManagerViewCounterResetHour() const {
+    return Select(LocalParameters->PopupManagerViewCounterResetHour, DVR::PopupManagerViewCounterResetHour());
+}
+std::string ABTestManager::UpdatePromptConfig() const {
+    return SelectDocument(LocalParameters->updatePromptConfig, DVR::UpdatePromptConfig());
+}
+std::string ABTestManager::HelpshiftIapSegment() const {
+    return Select(LocalParameters->helpshiftIapSegment, DVR::HelpshiftIapSegment());
+}
+int ABTestManager::MinPlayfabInventorySyncInterval() const {
+    return Select(LocalParameters->minPlayfabInventorySyncInterval, DVR::MinPlayfabInventorySyncInterval());
+}
+
+// Economy
+int ABTestManager::StartingCoins() const { return DVR::StartingCoins(); }
+int ABTestManager::RevivePrice() const { return DVR::RevivePrice(); }
+int ABTestManager::RefillLivesPrice() const { return DVR::RefillLivesPrice(); }
+int ABTestManager::BonusBiggerPrice() const { return DVR::BonusBiggerPrice(); }
+int ABTestManager::BonusMagnetPrice() const { return DVR::BonusMagnetPrice(); }
+int ABTestManager::BonusCompassPrice() const { return DVR::BonusCompassPrice(); }
+int ABTestManager::BonusFreezePrice() const { return DVR::BonusFreezePrice(); }
+int ABTestManager::BonusLightningPrice() const { return DVR::BonusLightningPrice(); }
+int ABTestManager::BonusChronoPrice() const { return DVR::BonusChronoPrice(); }
+int ABTestManager::TeamHelpReward() const { return DVR::TeamHelpReward(); }
+int ABTestManager::CreateTeamPrice() const { return DVR::CreateTeamPrice(); }
+
+// Advertising and offers
+int ABTestManager::InterstitialsLevelAppearance() const {
+    return Select(LocalParameters->interstitialsLevelAppearance, DVR::IsLevelAppearance());
+}
+int ABTestManager::InterstitialsFrequencyLevelCompleted() const {
+    return Select(LocalParameters->interstitialsFrequencyLevelCompleted, DVR::IsFrequencyLevelCompleted());
+}
+int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
+    return Select(LocalParameters->interstitialsFrequencyLevelAttempt, DVR::IsFrequencyLevelAttempt());
+}
+bool ABTestManager::NoAdsPackPopupAutomaticOpening() const {
+    return IsOn(LegacyFeatureId::NoAds) &&
+           Select(LocalParameters->noAdsPackPopupAutomaticOpening, DVR::SpecialNoAdsPackAutomaticOpening());
+}
+int ABTestManager::beginner_pack_icon_level_appearance() const {
+    return Select(LocalParameters->beginner_pack_icon_level_appearance, DVR::BeginnerPackIconLevelAppearance());
+}
+int ABTestManager::special_offer_level_appearance() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_level_appearance,
+                  _cache->SpecialOffer.LevelAppearance);
+}
+std::string ABTestManager::special_offer_start_date_and_duration() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_start_date_and_duration,
+                  _cache->SpecialOffer.StartDateAndDuration);
+}
+std::vector<int> ABTestManager::special_offer_week_appearance() const {
+    return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_appearance,
+                  _cache->SpecialOffer.WeekAppearance));
+}
+std::vector<int> ABTestManager::special_offer_week_theme() const {
+    return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_theme, _cache->SpecialOffer.WeekTheme));
+}
+int ABTestManager::special_offer_payer_base_level() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_payer_base_level,
+                  _cache->SpecialOffer.SpecialOfferPayerBaseLevel);
+}
+int ABTestManager::special_offer_non_payer_base_level() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_non_payer_base_level,
+                  _cache->SpecialOffer.SpecialOfferNonPayerBaseLevel);
+}
+int ABTestManager::special_offer_auto_display_popup_hours() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_auto_display_popup_hours,
+                  _cache->SpecialOffer.SpecialOfferAutoDisplayPopupHours);
+}
+bool ABTestManager::special_offer_uw_enabled() const {
+    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_uw_enabled, _cache->SpecialOffer.UserwiseEnabled);
+}
+bool ABTestManager::IAPPlacementBannerEnabled() const {
+    return IsOn(LegacyFeatureId::IAPPlacementBanner) &&
+           Select(LocalParameters->iapPlacementBannerEnabled, DVR::IapPlacementBannerEnabled());
+}
+bool ABTestManager::ChainOffersEnabled() const {
+    return IsOn(LegacyFeatureId::ChainOffers) &&
+           Select(LocalParameters->chain_offers_enabled, DVR::ChainOffersEnabled());
+}
+int ABTestManager::ChainOffersMinLevel() const {
+    return Select(LocalParameters->chain_offers_minLevel, DVR::ChainOffersMinLevel());
+}
+std::string ABTestManager::ChainOffersScheduleConfig() const {
+    return Select(LocalParameters->chain_offers_schedule_config, DVR::ChainOffersScheduleConfig());
+}
+std::string ABTestManager::ChainOffersWeeklyLayoutConfig() const {
+    return SelectDocument(LocalParameters->chain_offers_weekly_layout_config, DVR::ChainOffersWeeklyLayoutConfig());
+}
+std::string ABTestManager::ChainOffersConfigJson() const {
+    return SelectDocument(LocalParameters->chain_offers_config_json, DVR::ChainOffersConfigJson());
+}
+
+// Live events
+bool ABTestManager::StarTournamentEnabled() const {
+    return IsOn(LegacyFeatureId::StarTournament) &&
+           Select(LocalParameters->starTournamentEnabled, DVR::StarTournamentEnabled());
+}
+int ABTestManager::StarTournamentLevelAppearance() const {
+    return Select(LocalParameters->starTournamentLevelAppearance, DVR::StarTournamentLevelAppearance());
+}
+std::vector<int> ABTestManager::StarTournamentWeekAppearance() const {
+    return Ints(Select(LocalParameters->starTournamentWeekAppearance, DVR::StarTournamentWeekAppearance()));
+}
+std::string ABTestManager::StarTournamentStartDateAndDuration() const {
+    return Select(LocalParameters->starTournamentStartDateAndDuration, DVR::StarTournamentStartDateAndDuration());
+}
+std::vector<int> ABTestManager::StarTournamentDifficultyVariationRule() const {
+    return Ints(Select(LocalParameters->starTournamentDifficultyVariationRule,
+                  DVR::StarTournamentDifficultyVariationRule()));
+}
+bool ABTestManager::StarTournamentAutomaticReward() const {
+    return Select(LocalParameters->starTournamentAutomaticReward, DVR::StarTournamentAutomaticReward());
+}
+int ABTestManager::StarTournamentRewardAutomaticGamesRequired() const {
+    return Select(LocalParameters->starTournamentRewardAutomaticGamesRequired,
+                  DVR::StarTournamentRewardAutomaticGamesRequired());
+}
+int ABTestManager::StarTournamentNoAutomaticRewardIconDisappears() const {
+    return Select(LocalParameters->starTournamentNoAutomaticRewardIconDisappears,
+                  DVR::StarTournamentNoAutomaticRewardIconDisappears());
+}
+bool ABTestManager::LadderEnabled() const {
+    return IsOn(LegacyFeatureId::Ladder) && Select(LocalParameters->ladderEnabled, DVR::LadderEnabled());
+}
+int ABTestManager::LadderLevelAppearance() const {
+    return Select(LocalParameters->ladderLevelAppearance, DVR::SpecialItemLadderLevelAppearance());
+}
+std::string ABTestManager::LadderJson() const {
+    return SelectDocument(LocalParameters->ladderJson, DVR::SpecialItemsLadderInfos());
+}
+int ABTestManager::LadderEarlyWeekDays() const {
+    return Select(LocalParameters->ladderEarlyWeekDays, DVR::SpecialItemsLadderEarlyWeekDays());
+}
+int ABTestManager::LadderResetTimeUTC() const {
+    return Select(LocalParameters->ladderResetTimeUTC, DVR::SpecialItemsLadderResetTimeUtc());
+}
+int ABTestManager::WeeklyLeaderboardLevelAppearance() const {
+    return Select(LocalParameters->weeklyLeaderboardLevelAppearance, DVR::WeeklyLeaderboardLevelAppearance());
+}
+int ABTestManager::TeamsLevelAppearance() const {
+    return Select(LocalParameters->teamsLevelAppearance, DVR::TeamsLevelAppearance());
+}
+bool ABTestManager::TeamEventEnabled() const {
+    return IsOn(LegacyFeatureId::TeamEvent) &&
+           Select(LocalParameters->teamEventEnabled, DVR::TeamEventEnabled());
+}
+int ABTestManager::TeamEventLevelAppearance() const {
+    return Select(LocalParameters->teamEventLevelAppearance, DVR::TeamEventLevelAppearance());
+}
+std::string ABTestManager::TeamEventInfos() const {
+    return SelectDocument(LocalParameters->teamEventInfos, DVR::TeamEventInfos());
+}
+bool ABTestManager::TeamEventAutomaticRewards() const {
+    return Select(LocalParameters->teamEventAutomaticRewards, DVR::TeamEventAutomaticRewards());
+}
+int ABTestManager::TeamEventAutomaticRewardGamesRequired() const {
+    return Select(LocalParameters->teamEventAutomaticRewardGamesRequired,
+                  DVR::TeamEventAutomaticRewardsGamesRequired());
+}
+int ABTestManager::TeamEventNoAutomaticRewardIconDisappears() const {
+    return Select(LocalParameters->teamEventAutomaticRewardIconDisappears,
+                  DVR::TeamEventAutomaticRewardIconDisappears());
+}
+bool ABTestManager::ClassicRaceEnabled() const {
+    return IsSocialOn(LegacyFeatureId::ClassicRace) &&
+           Select(LocalParameters->classicRaceEnabled, DVR::ClassicRaceEnabled());
+}
+int ABTestManager::ClassicRaceLevelAppearance() const {
+    return Select(LocalParameters->classicRaceLevelAppearance, DVR::ClassicRaceLevelAppearance());
+}
+std::vector<int> ABTestManager::ClassicRaceWeekAppearance() const {
+    return Ints(Select(LocalParameters->classicRaceWeekAppearance, DVR::ClassicRaceWeekAppearance()));
+}
+std::string ABTestManager::ClassicRaceStartDateAndDuration() const {
+    return Select(LocalParameters->classicRaceStartDateAndDuration, DVR::ClassicRaceStartDateAndDuration());
+}
+int ABTestManager::ClassicRaceDifficultyVariationStart() const {
+    return Select(LocalParameters->classicRaceDifficultyVariationStart, DVR::ClassicRaceDifficultyVariationStart());
+}
+std::vector<int> ABTestManager::ClassicRaceDifficultyVariationRule() const {
+    return Ints(Select(LocalParameters->classicRaceDifficultyVariationRule, DVR::ClassicRaceDifficultyVariationRule()));
+}
+bool ABTestManager::ClassicRaceAutomaticReward() const {
+    return Select(LocalParameters->classicRaceAutomaticReward, DVR::ClassicRaceAutomaticReward());
+}
+int ABTestManager::ClassicRaceAutomaticRewardGamesRequired() const {
+    return Select(LocalParameters->classicRaceAutomaticRewardGamesRequired,
+                  DVR::ClassicRaceAutomaticRewardGamesRequired());
+}
+std::string ABTestManager::ClassicRaceStagesConfig() const {
+    return SelectDocument(LocalParameters->classicRaceStagesConfig, DVR::ClassicRaceStages());
+}
+std::string ABTestManager::ClassicRaceStageBotsConfig() const {
+    return SelectDocument(LocalParameters->classicRaceStageBotsConfig, DVR::ClassicRaceStageBotsConfig());
+}
+int ABTestManager::ClassicRaceGrantUnlimitedLivesForFirstStage() const {
+    return Select(LocalParameters->classicRaceGrantUnlimitedLivesForFirstStage,
+                  DVR::ClassicRaceGrantUnlimitedLivesForFirstStage());
+}
+bool ABTestManager::race_solo_enabled() const {
+    return IsSocialOn(LegacyFeatureId::RaceSolo) &&
+           Select(LocalParameters->race_solo_enabled, DVR::RaceSoloEnabled());
+}
+int ABTestManager::race_solo_level_appearance() const {
+    return Select(LocalParameters->race_solo_level_appearance, DVR::RaceSoloLevelAppearance());
+}
+std::vector<int> ABTestManager::race_solo_week_appearance() const {
+    return Ints(Select(LocalParameters->race_solo_week_appearance, DVR::RaceSoloWeekAppearance()));
+}
+std::string ABTestManager::race_solo_start_date_and_duration() const {
+    return Select(LocalParameters->race_solo_start_date_and_duration, DVR::RaceSoloStartDateAndDuration());
+}
+bool ABTestManager::race_solo_automatic_reward() const {
+    return Select(LocalParameters->race_solo_automatic_reward, DVR::RaceSoloAutomaticReward());
+}
+int ABTestManager::race_solo_automatic_reward_games_required() const {
+    return Select(LocalParameters->race_solo_automatic_reward_games_required,
+                  DVR::RaceSoloAutomaticRewardGamesRequired());
+}
+int ABTestManager::race_solo_no_automatic_rewards() const {
+    return Select(LocalParameters->race_solo_no_automatic_rewards, DVR::RaceSoloNoAutomaticRewards());
+}
+std::string ABTestManager::race_solo_difficulty_variation_and_rewards() const {
+    return SelectDocument(LocalParameters->race_solo_difficulty_variation_and_rewards,
+                  DVR::RaceSoloDifficultyVariationAndRewards());
+}
+bool ABTestManager::SoloEventEnabled() const {
+    return IsOn(LegacyFeatureId::SoloEvent) &&
+           Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
+}
+int ABTestManager::SoloEventLevelAppearance() const {
+    return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
+}
+std::vector<int> ABTestManager::SoloEvent_WeekAppearance() const {
+    return Ints(Select(LocalParameters->soloEventWeekAppearance, DVR::SoloEventWeekAppearance()));
+}
+std::string ABTestManager::SoloEvent_StartDateAndDuration() const {
+    return Select(LocalParameters->soloEventStartDateAndDuration, DVR::SoloEventStartDateAndDuration());
+}
+int ABTestManager::SoloEvent_DifficultyVariationStart() const {
+    return Select(LocalParameters->soloEventDifficultyVariationStart, DVR::SoloEventDifficultyVariationStart());
+}
+std::vector<int> ABTestManager::SoloEvent_DifficultyVariationRule() const {
+    return Ints(Select(LocalParameters->soloEventDifficultyVariationRule, DVR::SoloEventDifficultyVariationRule()));
+}
+std::string ABTestManager::SoloEvent_ProgressionRewardConfigurations() const {
+    return SelectDocument(LocalParameters->soloEventProgressionRewardConfigurations,
+                  DVR::SoloEventProgressionRewardConfigurations());
+}
+bool ABTestManager::SoloEvent_AutomaticReward() const {
+    return Select(LocalParameters->soloEventAutomaticReward, DVR::SoloEventAutomaticReward());
+}
+int ABTestManager::SoloEvent_AutomaticRewardGamesRequired() const {
+    return Select(LocalParameters->soloEventAutomaticRewardGamesRequired, DVR::SoloEventAutomaticRewardGamesRequired());
+}
+int ABTestManager::SoloEvent_NoAutomaticRewardButtonDisappears() const {
+    return Select(LocalParameters->soloEventNoAutomaticRewardIconDisappears,
+                  DVR::SoloEventNoAutomaticRewardIconDisappears());
+}
+std::string ABTestManager::flash_event_bot_selection_criteria() const {
+    return Select(LocalParameters->flash_event_bot_selection_criteria, DVR::FlashEventBotSelectionCriteria());
+}
+std::string ABTestManager::flash_event_bot_selection_player_skill() const {
+    return Select(LocalParameters->flash_event_bot_selection_player_skill, DVR::FlashEventBotSelectionPlayerSkill());
+}
+bool ABTestManager::DailyRewardsEnabled() const {
+    return IsSocialOn(LegacyFeatureId::DailyRewards) &&
+           Select(LocalParameters->dailyRewardsEnabled, DVR::DailyRewardEnabled());
+}
+int ABTestManager::DailyRewardsLevelAppearance() const {
+    return Select(LocalParameters->dailyRewardsLevelAppearance, DVR::DailyRewardStartAtLevel());
+}
+bool ABTestManager::DailyRewardAutomaticReward() const {
+    return Select(LocalParameters->dailyRewardAutomaticReward, DVR::DailyRewardAutomaticReward());
+}
+int ABTestManager::DailyRewardAutomaticRewardGamesRequired() const {
+    return Select(LocalParameters->dailyRewardAutomaticRewardGamesRequired,
+                  DVR::DailyRewardAutomaticRewardGamesRequired());
+}
+std::string ABTestManager::DailyRewardRewards() const {
+    return SelectDocument(LocalParameters->dailyRewardRewards, DVR::DailyRewardRewards());
+}
+bool ABTestManager::RateUsPopupEnabled() const {
+    return IsOn(LegacyFeatureId::RateUsPopup) &&
+           Select(LocalParameters->rateUsPopupEnabled, DVR::RatingPopupEnabled());
+}
+int ABTestManager::RateUsPopupFirstLevelAppearance() const {
+    return Select(LocalParameters->rateUsPopupFirstLevelAppearance, DVR::RatingPopupFirstLevelAppearance());
+}
+bool ABTestManager::SeasonPassEnabled() const {
+    return IsOn(LegacyFeatureId::SeasonPass) &&
+           Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
+}
+int ABTestManager::SeasonPassMinLevel() const {
+    return Select(LocalParameters->season_pass_minLevel, DVR::SeasonPassMinLevel());
+}
+int ABTestManager::SeasonPassLivesBonus() const {
+    return Select(LocalParameters->season_pass_lives_bonus, DVR::SeasonPassLivesBonus());
+}
+std::string ABTestManager::SeasonPassScheduleConfig() const {
+    return SelectDocument(LocalParameters->season_pass_schedule_config, DVR::SeasonPassScheduleConfig());
+}
+std::string ABTestManager::SeasonPassRulesConfig() const {
+    return SelectDocument(LocalParameters->season_pass_Rules_config, DVR::SeasonPassRulesConfig());
+}
+bool ABTestManager::StrikeRushEnabled() const {
+    return IsOn(LegacyFeatureId::StrikeRush) &&
+           Select(LocalParameters->strike_rush_enabled, DVR::StrikeRushEnabled());
+}
+int ABTestManager::StrikeRushMinLevel() const {
+    return Select(LocalParameters->strike_rush_level_appearance, DVR::StrikeRushLevelAppearance());
+}
+int ABTestManager::StrikeRushOpponentsCount() const {
+    return Select(LocalParameters->strike_rush_opponents_count, DVR::StrikeRushOpponentsCount());
+}
+std::string ABTestManager::StrikeRushStartDateAndDuration() const {
+    if (IsStrikeRushWithheld()) return {};
+    return Select(LocalParameters->strike_rush_start_date_and_duration, DVR::StrikeRushStartDateAndDuration());
+}
+std::string ABTestManager::StrikeRushWeekAppearance() const {
+    if (IsStrikeRushWithheld()) return {};
+    return Select(LocalParameters->strike_rush_week_appearance, DVR::StrikeRushWeekAppearance());
+}
+int ABTestManager::StrikeRushTimeRemainingThreshold() const {
+    if (IsStrikeRushWithheld()) return 0;
+    return Select(LocalParameters->strike_rush_time_remaining_threshold, DVR::StrikeRushTimeRemainingThreshold());
+}
+std::string ABTestManager::StrikeRushMultipliers() const {
+    if (IsStrikeRushWithheld()) return {};
+    return Select(LocalParameters->strike_rush_multiplier_values, DVR::StrikeRushMultiplierValues());
+}
+std::string ABTestManager::StrikeRushSoloConfig() const {
+    if (IsStrikeRushWithheld()) return {};
+    return SelectDocument(LocalParameters->strike_rush_solo_progression_rewards, DVR::StrikeRushSoloProgressionRewardsNewEconomy());
+}
+std::string ABTestManager::StrikeRushLeaderboardRewards() const {
+    if (IsStrikeRushWithheld()) return {};
+    return SelectDocument(LocalParameters->strike_rush_leaderboard_rewards, DVR::StrikeRushLeaderboardRewards());
+}
+std::string ABTestManager::StrikeRushBots() const {
+    if (IsStrikeRushWithheld()) return {};
+    return SelectDocument(LocalParameters->strike_rush_bots, DVR::StrikeRushBotsConfigNewEconomy());
+}
+std::string ABTestManager::StrikeRushDifficultyTiers() const {
+    if (IsStrikeRushWithheld()) return {};
+    return SelectDocument(LocalParameters->strike_rush_difficulty_tiers, DVR::StrikeRushDifficultyTiersConfig());
+}
+bool ABTestManager::BattleRoyaleEnabled() const {
+    return IsOn(LegacyFeatureId::BattleRoyale) &&
+           Select(LocalParameters->battle_royale_enabled, DVR::BattleRoyaleEnabled());
+}
+int ABTestManager::BattleRoyaleMinLevel() const {
+    return Select(LocalParameters->battle_royale_minLevel, DVR::BattleRoyaleMinLevel());
+}
+std::vector<EventStartDateAndDuration> ABTestManager::BattleRoyaleStartDateAndDuration() const {
+    return Schedule(Select(LocalParameters->battle_royale_start_date_and_duration,
+                  DVR::BattleRoyaleStartDateAndDuration()));
+}
+std::vector<int> ABTestManager::BattleRoyaleWeekAppearance() const {
+    return Ints(Select(LocalParameters->battle_royale_week_appearance, DVR::BattleRoyaleWeekAppearance()));
+}
+int ABTestManager::BattleRoyaleCooldown() const {
+    return Select(LocalParameters->battle_royale_cooldown, DVR::BattleRoyaleCooldown());
+}
+int ABTestManager::BattleRoyaleCoinsShared() const {
+    return Select(LocalParameters->battle_royale_coins_shared, DVR::BattleRoyaleCoinsShared());
+}
+std::string ABTestManager::BattleRoyaleBotsConfig() const {
+    return SelectDocument(LocalParameters->battle_royale_bots_config, DVR::BattleRoyaleBotsConfig());
+}
+std::string ABTestManager::BattleRoyaleDifficultyTierModifier() const {
+    return SelectDocument(LocalParameters->battle_royale_difficulty_tier_modifier,
+                  DVR::BattleRoyaleDifficultyTierModifier());
+}
+
+// Bots
+bool ABTestManager::NewstarbotsEnabled() const { return DVR::NewstarbotsEnabled(); }
+std::string ABTestManager::NewstarbotsConfig() const { return DVR::NewstarbotsConfig(); }
+std::string ABTestManager::NewstarbotsDifficultyTiers() const { return DVR::NewstarbotsDifficultyTiersConfig(); }
+int ABTestManager::PremiumBotsPercentage() const {
+    return Select(LocalParameters->premium_bots_percentage, DVR::PremiumBotsPercentage());
+}
+std::string ABTestManager::CentralBotSystemConfig() const {
+    return SelectDocument(LocalParameters->central_bot_config, DVR::CentralBotConfig());
+}
+
+} // namespace pitfold

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "sdk/remote/Observable.h"
+
+namespace pitfold {
+
+/// The remote variables: `DVR::BombsUnlockLevel().Value()`. Each is created on first use, and whoever is first fixes its
+/// default. Most game code reads them through `ABTestManager`. Main thread only.
+class DVR {
+public:
+    static Observable<bool>& Bool(std::string_view key, bool defaultValue);
+    static Observable<int>& Int(std::string_view key, int defaultValue);
+    static Observable<double>& Double(std::string_view key, double defaultValue);
+    static Observable<std::string>& String(std::string_view key, std::string defaultValue);
+    /// JSON text. Its default is the content file "config/remote/KEY", or empty where there is none.
+    static Observable<std::string>& Document(std::string_view key);
+
+    /// One flag for each week of the year, joined by "_".
+    static std::string WeekFlags(int weeks, int flag);
+
+    // Level play
+    static Observable<bool>& AwaitAllLevelTasks();
+    static Observable<int>& BombsUnlockLevel();
+    static Observable<std::string>& BoostersConfig();
+    static Observable<int>& CoinsOnFloorMax();
+    static Observable<int>& CoinsOnFloorMin();
+    static Observable<bool>& ConfigBasedStarCalculationEnabled();
+    static Observable<std::string>& DynamicDifficultyBrackets();
+    static Observable<bool>& DynamicDifficultyEnabled();
+    static Observable<std::string>& DynamicDifficultyTiers();
+    static Observable<std::string>& EaseMechanicActivationLevelList();
+    static Observable<double>& EaseMechanicAdditional();
+    static Observable<double>& EaseMechanicCap();
+    static Observable<double>& EaseMechanicCoeff();
+    static Observable<bool>& EaseMechanicEnabled();
+    static Observable<double>& EaseMechanicMalusReductionCoeff();
+    static Observable<std::string>& EaseMechanicProgressiveCoef();
+    static Observable<std::string>& EaseMechConfig();
+    static Observable<bool>& EaseMechNewVersion();
+    static Observable<bool>& EnterMainMenuBeforeItemsSpawned();
+    static Observable<bool>& ImprovedMagnetEnabled();
+    static Observable<int>& MaxSpecialItemsInLevel();
+    static Observable<int>& MinSpecialItemsInLevel();
+    static Observable<std::string>& SbhConfig();
+    static Observable<bool>& SbhFeatureEnabled();
+    static Observable<int>& SbhLevelWin();
+    static Observable<int>& SbhWinNeeded();
+    static Observable<int>& SoloEventItemsPerLevelCount();
+    static Observable<int>& SpecialItemsInFirst2Levels();
+    static Observable<std::string>& StarCalculationConfig();
+
+    // Economy
+    static Observable<int>& BonusBiggerPrice();
+    static Observable<int>& BonusChronoPrice();
+    static Observable<int>& BonusCompassPrice();
+    static Observable<int>& BonusFreezePrice();
+    static Observable<int>& BonusLightningPrice();
+    static Observable<int>& BonusMagnetPrice();
+    static Observable<std::string>& CoinsPerLevel();
+    static Observable<int>& CreateTeamPrice();
+    static Observable<std::string>& ExtraTimePrice();
+    static Observable<int>& RefillLivesPrice();
+    static Observable<int>& RevivePrice();
+    static Observable<int>& StartingCoins();
+    static Observable<int>& TeamHelpReward();
+
+    // Advertising, offers, shop and daily rewards
+    static Observable<int>& BeginnerPackIconLevelAppearance();
+    static Observable<std::string>& ChainOffersConfigJson();
+    static Observable<bool>& ChainOffersEnabled();
+    static Observable<int>& ChainOffersMinLevel();
+    static Observable<std::string>& ChainOffersScheduleConfig();
+    static Observable<std::string>& ChainOffersWeeklyLayoutConfig();
+    static Observable<bool>& DailyRewardAutomaticReward();
+    static Observable<int>& DailyRewardAutomaticRewardGamesRequired();
+    static Observable<bool>& DailyRewardEnabled();
+    static Observable<std::string>& DailyRewardRewards();
+    static Observable<int>& DailyRewardStartAtLevel();
+    static Observable<bool>& IapPlacementBannerEnabled();
+    static Observable<std::string>& IapPlacementBannerLoseScreen();
+    static Observable<std::string>& IapShopContentMain();
+    static Observable<std::string>& IapShopContentSmaller();
+    static Observable<bool>& IsEnabled();
+    static Observable<int>& IsFrequencyLevelAttempt();
+    static Observable<int>& IsFrequencyLevelCompleted();
+    static Observable<int>& IsLevelAppearance();
+    static Observable<bool>& NoAdsChoicePopupEnabled();
+    static Observable<int>& NoAdsPackLevelAppearance();
+    static Observable<std::string>& PlayfabStoreCatalogBundles();
+    static Observable<bool>& SpecialNoAdsPackAutomaticOpening();
+    static Observable<std::string>& TimedSpecialOfferConfig();
+    static Observable<std::string>& ZeroLivesOffering();
+
+    // Home screen, pop-ups and feature framework
+    static Observable<int>& EolFailMaxScreens();
+    static Observable<bool>& EolFailScreenPriorityToggle();
+    static Observable<std::string>& FeatureGroupingConfig();
+    static Observable<std::string>& MetaFeatureBadgesConfig();
+    static Observable<std::string>& PopupManagerConfig();
+    static Observable<bool>& PopupManagerEnabled();
+    static Observable<std::string>& PopupManagerPopupConfig();
+    static Observable<std::string>& PopupManagerSchedule();
+    static Observable<int>& PopupManagerViewCounterResetHour();
+    static Observable<bool>& RatingPopupEnabled();
+    static Observable<int>& RatingPopupFirstLevelAppearance();
+    static Observable<std::string>& RatingPopupPostponedAppearance();
+    static Observable<bool>& StartGamePopupBeforeBoosters();
+    static Observable<int>& TeamsLevelAppearance();
+    static Observable<std::string>& ThematicOverrideConfig();
+    static Observable<int>& WeeklyLeaderboardLevelAppearance();
+
+    // Events, races and bots
+    static Observable<std::string>& BattleRoyaleBotsConfig();
+    static Observable<int>& BattleRoyaleCoinsShared();
+    static Observable<int>& BattleRoyaleCooldown();
+    static Observable<std::string>& BattleRoyaleDifficultyTierModifier();
+    static Observable<bool>& BattleRoyaleEnabled();
+    static Observable<int>& BattleRoyaleMinLevel();
+    static Observable<std::string>& BattleRoyaleStartDateAndDuration();
+    static Observable<std::string>& BattleRoyaleWeekAppearance();
+    static Observable<std::string>& CentralBotConfig();
+    static Observable<bool>& ClassicRaceAutomaticReward();
+    static Observable<int>& ClassicRaceAutomaticRewardGamesRequired();
+    static Observable<std::string>& ClassicRaceDifficultyVariationRule();
+    static Observable<int>& ClassicRaceDifficultyVariationStart();
+    static Observable<bool>& ClassicRaceEnabled();
+    static Observable<int>& ClassicRaceGrantUnlimitedLivesForFirstStage();
+    static Observable<int>& ClassicRaceLevelAppearance();
+    static Observable<std::string>& ClassicRaceRankedRewards();
+    static Observable<std::string>& ClassicRaceStages();
+    static Observable<std::string>& ClassicRaceStageBotsConfig();
+    static Observable<std::string>& ClassicRaceStartDateAndDuration();
+    static Observable<std::string>& ClassicRaceTitleDataBotRules();
+    static Observable<std::string>& ClassicRaceWeekAppearance();
+    static Observable<std::string>& FlashEventBotSelectionCriteria();
+    static Observable<std::string>& FlashEventBotSelectionPlayerSkill();
+    static Observable<std::string>& FlashEventConfig2();
+    static Observable<std::string>& FlashEventTitleDataBotRules();
+    static Observable<bool>& LadderEnabled();
+    static Observable<std::string>& NewstarbotsConfig();
+    static Observable<std::string>& NewstarbotsDifficultyTiersConfig();
+    static Observable<bool>& NewstarbotsEnabled();
+    static Observable<int>& PooledLeaderboardBotVersion();
+    static Observable<std::string>& PooledLeaderboardRankedRewards();
+    static Observable<std::string>& PooledLeaderboardV5BotArchetypeIds();
+    static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
+    static Observable<int>& PremiumBotsPercentage();
+    static Observable<bool>& RaceSoloAutomaticReward();
+    static Observable<int>& RaceSoloAutomaticRewardGamesRequired();
+    static Observable<std::string>& RaceSoloDifficultyVariationAndRewards();
+    static Observable<bool>& RaceSoloEnabled();
+    static Observable<int>& RaceSoloLevelAppearance();
+    static Observable<int>& RaceSoloNoAutomaticRewards();
+    static Observable<std::string>& RaceSoloStartDateAndDuration();
+    static Observable<std::string>& RaceSoloWeekAppearance();
+    static Observable<bool>& SeasonPassEnabled();
+    static Observable<int>& SeasonPassLivesBonus();
+    static Observable<int>& SeasonPassMinLevel();
+    static Observable<std::string>& SeasonPassRulesConfig();
+    static Observable<std::string>& SeasonPassScheduleConfig();
+    static Observable<bool>& SoloEventAutomaticReward();
+    static Observable<int>& SoloEventAutomaticRewardGamesRequired();
+    static Observable<std::string>& SoloEventDifficultyVariationRule();
+    static Observable<int>& SoloEventDifficultyVariationStart();
+    static Observable<bool>& SoloEventEnabled();
+    static Observable<int>& SoloEventLevelAppearance();
+    static Observable<int>& SoloEventNoAutomaticRewardIconDisappears();
+    static Observable<std::string>& SoloEventProgressionRewardConfigurations();
+    static Observable<std::string>& SoloEventStartDateAndDuration();
+    static Observable<std::string>& SoloEventWeekAppearance();
+    static Observable<int>& SpecialItemsLadderEarlyWeekDays();
+    static Observable<std::string>& SpecialItemsLadderInfos();
+    static Observable<int>& SpecialItemsLadderResetTimeUtc();
+    static Observable<int>& SpecialItemLadderLevelAppearance();
+    static Observable<std::string>& StartTournamentTitleDataBotRules();
+    static Observable<bool>& StarTournamentAutomaticReward();
+    static Observable<std::string>& StarTournamentDifficultyVariationRule();
+    static Observable<bool>& StarTournamentEnabled();
+    static Observable<int>& StarTournamentLevelAppearance();
+    static Observable<int>& StarTournamentNoAutomaticRewardIconDisappears();
+    static Observable<std::string>& StarTournamentRankedRewards();
+    static Observable<int>& StarTournamentRewardAutomaticGamesRequired();
+    static Observable<std::string>& StarTournamentStartDateAndDuration();
+    static Observable<std::string>& StarTournamentWeekAppearance();
+    static Observable<std::string>& StrikeRushBotsConfigNewEconomy();
+    static Observable<std::string>& StrikeRushDifficultyTiersConfig();
+    static Observable<bool>& StrikeRushEnabled();
+    static Observable<std::string>& StrikeRushLeaderboardRewards();
+    static Observable<int>& StrikeRushLevelAppearance();
+    static Observable<std::string>& StrikeRushMultiplierValues();
+    static Observable<int>& StrikeRushOpponentsCount();
+    static Observable<std::string>& StrikeRushSoloProgressionRewardsNewEconomy();
+    static Observable<std::string>& StrikeRushStartDateAndDuration();
+    static Observable<int>& StrikeRushTimeRemainingThreshold();
+    static Observable<std::string>& StrikeRushWeekAppearance();
+    static Observable<std::string>& TeamBattleLeaderboardConfig();
+    static Observable<std::string>& TeamBattleTeamLeaderboardConfig();
+    static Observable<bool>& TeamEventAutomaticRewards();
+    static Observable<int>& TeamEventAutomaticRewardsGamesRequired();
+    static Observable<int>& TeamEventAutomaticRewardIconDisappears();
+    static Observable<bool>& TeamEventEnabled();
+    static Observable<std::string>& TeamEventInfos();
+    static Observable<int>& TeamEventLevelAppearance();
+
+    // Start-up, backend, content and telemetry
+    static Observable<std::string>& AddressablesContentPath();
+    static Observable<int>& BackendRequestsDnsTimeout();
+    static Observable<int>& BackendRequestsTimeout();
+    static Observable<int>& BackendRequestRetriesAmount();
+    static Observable<std::string>& CoralogixMonitoringConfig();
+    static Observable<std::string>& CoralogixMonitoringDevConfig();
+    static Observable<std::string>& CrossDeviceInitConfig();
+    static Observable<bool>& EnableParallelAssetsLoading();
+    static Observable<std::string>& HelpshiftIapSegment();
+    static Observable<std::string>& LevelDownloaderConfig();
+    static Observable<std::string>& LocalNotificationSettings();
+    static Observable<std::string>& MetricsConfig();
+    static Observable<int>& MinPlayfabInventorySyncInterval();
+    static Observable<std::string>& OutdatedDevicePromptBehaviour();
+    static Observable<bool>& OverridePhysicsTimestep();
+    static Observable<bool>& PersistentMainScene();
+    static Observable<int>& PhysicsDefaultSolverIterations();
+    static Observable<double>& PhysicsFixedTimestep();
+    static Observable<double>& PhysicsMaximumTimestep();
+    static Observable<double>& PhysicsSleepThreshold();
+    static Observable<std::string>& PreloadedAssets();
+    static Observable<std::string>& ProgressionDataLive();
+    static Observable<int>& QualityLevel();
+    static Observable<bool>& ShaderPrewarmingEnabled();
+    static Observable<bool>& SkipCdnCertificateValidation();
+    static Observable<bool>& StateSyncSetPlayerStateCompression();
+    static Observable<bool>& StateSyncSetPlayerStateWithJsonPatch();
+    static Observable<bool>& StateSyncSetPlayerStateWithJsonPatchPersistence();
+    static Observable<bool>& TaUseReducedHttpExpireTime();
+    static Observable<std::string>& UpdatePromptConfig();
+    static Observable<bool>& UseDirectBackendCalls();
+    static Observable<bool>& UseNewStateSync();
+};
+
+} // namespace pitfold

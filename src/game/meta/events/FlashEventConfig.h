@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/config/Rewards.h"
+#include "game/util/JsonConverters.h"
+
+namespace pitfold {
+
+/// One duel of a ladder.
+struct FlashEventStage {
+    int BotDifficulty = 0;
+    std::vector<RewardSettings> Rewards;
+
+    void Describe(Fields& fields);
+};
+
+/// The ladder for the players between two levels, both included.
+struct FlashEventLevelBracket {
+    int LevelMin = 0;
+    int LevelMax = 0;
+    std::vector<FlashEventStage> Stages;
+
+    void Describe(Fields& fields);
+};
+
+struct FlashEventConfigDifficultyAndRewards {
+    std::vector<FlashEventLevelBracket> LevelBracketConfigs;
+
+    void Describe(Fields& fields);
+};
+
+/// Opponents for a level, for an outcome of the last duel, or for a skill.
+struct BotSelectionCriteriaDataEntry {
+    /// One archetype for each stage.
+    std::vector<int> bot_ids;
+    int level = 0;
+    std::string duel_state;
+    std::string skill;
+
+    void Describe(Fields& fields);
+};
+
+/// The flash event's tunables.
+struct FlashEventConfig {
+    bool Enabled = false;
+    int LevelAppearance = 0;
+    PackedIntArray WeekAppearance;
+    PackedSchedule StartDateAndDuration;
+    /// In minutes.
+    int BattleDuration = 0;
+    int PricingCoins = 0;
+    PackedIntArray CollectablesPerTry;
+    FlashEventConfigDifficultyAndRewards BattleStagesDifficultyAndRewards;
+    std::vector<BotSelectionCriteriaDataEntry> BotSelectionConfig;
+
+    void Describe(Fields& fields);
+};
+
+} // namespace pitfold

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+
+/// What every timed feature asks of its schedule. Where no window answers, the result is the empty date.
+namespace pitfold::MetaEventUtils {
+
+/// `weekAppearance` is indexed by the ISO week itself, so its first entry is never read.
+bool IsEventAvailable(DateTime currentTime, const std::vector<int>& weekAppearance, const EventSchedule& windows);
+
+/// Of the window that is open at `time`. `eventId` is for the log.
+DateTime GetEventStartTime(std::string_view eventId, DateTime time, const EventSchedule& windows);
+DateTime GetEventEndTime(std::string_view eventId, DateTime time, const EventSchedule& windows);
+DateTime GetNextEventStartTime(DateTime time, const EventSchedule& windows);
+DateTime GetPreviousEventStartTime(DateTime time, const EventSchedule& windows);
+/// When the window that opened last has last closed.
+DateTime GetPreviousEventEndTime(DateTime time, const EventSchedule& windows);
+
+/// "1d 5h" or "05:03:09".
+std::string Format(TimeSpan timeSpan);
+/// For log lines: "1st", "2nd", "3rd", and "th" for every other number.
+std::string GetOrdinal(int number);
+
+} // namespace pitfold::MetaEventUtils

@@ -16,7 +16,6 @@ public:
     void Describe(Fields& fields) override;
 
 private:
-    void OnSingletonAwake() override;
     void OnPause(bool paused) override;
 
     AssetRef<GameSettings> _settings;

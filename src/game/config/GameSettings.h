@@ -9,31 +9,8 @@ class MechanicParameters_Balloon;
 class MechanicParameters_IceCube;
 class ShowcaseLevelsConfig;
 class Sprite;
-
-/// The theme that a falling item belongs to.
-enum class FallingItemSetType {
-    ASIAN_FOOD,
-    CAKES,
-    FRUITS,
-    TOYS,
-    VEGETABLES,
-    SCHOOL_SUPPLIES,
-    DRINKS,
-    FASTFOOD,
-    TASTY_PASTRY,
-    POOL_PARTY,
-    SPORTS,
-    BREAKFAST,
-    CANDY,
-    WINTER,
-    FIREPLACE,
-    CHRISTMAS,
-    COIN = 100,
-    OTHER_ITEMS,
-    ALL,
-};
-ENUM_NAMES(FallingItemSetType, ASIAN_FOOD, CAKES, FRUITS, TOYS, VEGETABLES, SCHOOL_SUPPLIES, DRINKS, FASTFOOD,
-           TASTY_PASTRY, POOL_PARTY, SPORTS, BREAKFAST, CANDY, WINTER, FIREPLACE, CHRISTMAS, COIN, OTHER_ITEMS, ALL)
+struct LevelData;
+enum class FallingItemSetType;
 
 /// The tuning that ships with the game (config/GameSettings), reached through `App::Settings()`.
 class GameSettings : public Asset {
@@ -94,6 +71,8 @@ public:
     AssetRef<Sprite> GetContainerSprite(ContainerStyle style) const;
     /// Open, then closed.
     std::pair<AssetRef<Sprite>, AssetRef<Sprite>> GetChestSprite(ChestType chestType) const;
+    /// Null, and logged, when there is no such showcase level.
+    std::shared_ptr<LevelData> GetSpecialLevelData(std::string_view levelName) const;
 
     int maxLives = 5;
     int SecondsPerLiveRegen = 1800;

@@ -62,11 +62,11 @@ public:
     /// In development builds only.
     static void LoadAllStates();
 
-    /// Replaces the members that the text mentions. Failures are logged. The state is not marked dirty.
-    static void Overwrite(IGameState& state, const std::string& json);
+    /// Replaces the members that the text mentions. A failure is logged, and gives false. Marks nothing dirty.
+    static bool Overwrite(IGameState& state, const std::string& json);
     template <class T>
-    static void Overwrite(const std::string& json) {
-        OverwriteLoaded(typeid(T), json);
+    static bool Overwrite(const std::string& json) {
+        return OverwriteLoaded(typeid(T), json);
     }
 
     static bool BackupSaveGameFiles(const std::filesystem::path& sourceFolder, std::string_view backupRelativePath);
@@ -79,7 +79,7 @@ public:
 
 private:
     static IGameState& GetLoaded(const std::type_info& type);
-    static void OverwriteLoaded(const std::type_info& type, const std::string& json);
+    static bool OverwriteLoaded(const std::type_info& type, const std::string& json);
 };
 
 } // namespace pitfold

@@ -1,6 +1,6 @@
 #include "game/config/tunables/ABTestParameters.h"
 
-#include "game/levelplay/bonus/BonusListParameters.h"
+#include "game/levelplay/bonus/MetaBonus.h"
 
 namespace pitfold {
 

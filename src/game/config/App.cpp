@@ -1,0 +1,20 @@
+#include "game/config/App.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(App);
+
+void App::Describe(Fields& fields) {
+    fields("_settings", _settings);
+}
+
+GameSettings& App::Settings() {
+    const Ref<App> app = Instance();
+    return app ? *app->_settings : *Assets::Load<GameSettings>("config/GameSettings");
+}
+
+void App::OnPause(bool paused) {
+    ApplicationPause.Raise(paused);
+}
+
+} // namespace pitfold

@@ -1,0 +1,133 @@
+#include "game/config/GameSettings.h"
+
+#include "engine/ui/Sprite.h"
+#include "game/levelcontent/items/Mechanic_Balloon.h"
+#include "game/levelcontent/items/Mechanic_IceCube.h"
+#include "game/progression/ShowcaseLevelsConfig.h"
+
+namespace pitfold {
+namespace {
+
+template <class T, class Predicate>
+const T* FindIf(const std::vector<T>& list, Predicate matches) {
+    const auto found = std::ranges::find_if(list, matches);
+    return found == list.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+void GameSettings::RewardInfos::Describe(Fields& fields) {
+    fields("Id", Id);
+    fields("Type", Type);
+    fields("Icon", Icon);
+    fields("IconSDF", IconSDF);
+    fields("ContainerStyle", ContainerStyle);
+}
+
+void GameSettings::GameRewardInfos::Describe(Fields& fields) {
+    fields("Type", Type);
+    fields("Icon", Icon);
+}
+
+void GameSettings::ChestInfo::Describe(Fields& fields) {
+    fields("Type", Type);
+    fields("IconOpen", IconOpen);
+    fields("IconClose", IconClose);
+}
+
+void GameSettings::ExtraTimeSetting::Describe(Fields& fields) {
+    fields("Price", Price);
+    fields("Time", Time);
+    fields("AdditionalTime", AdditionalTime);
+    fields("Rewards", Rewards);
+}
+
+void GameSettings::Describe(Fields& fields) {
+    fields("maxLives", maxLives);
+    fields("SecondsPerLiveRegen", SecondsPerLiveRegen);
+    fields("TutorialLevelCount", TutorialLevelCount);
+    fields("MaxLevelHomeSkip", MaxLevelHomeSkip);
+    fields("StarThresholds", StarThresholds);
+    fields("BonusNewPlayerGiftCount", BonusNewPlayerGiftCount);
+    fields("BonusPerPurchase", BonusPerPurchase);
+    fields("MaxWinStreak", MaxWinStreak);
+    fields("BonusDwarfismScale", BonusDwarfismScale);
+    fields("MalusGigantismDistanceScale", MalusGigantismDistanceScale);
+    fields("MalusGigantismScale", MalusGigantismScale);
+    fields("MalusGigantismDuration", MalusGigantismDuration);
+    fields("MalusAntiChronoTimeInGame", MalusAntiChronoTimeInGame);
+    fields("ExtraTimeSettings", ExtraTimeSettings);
+    fields("GameRewardInfosData", GameRewardInfosData);
+    fields("RewardInfosData", RewardInfosData);
+    fields("ChestInfosData", ChestInfosData);
+    fields("MaxTeamSize", MaxTeamSize);
+    fields("TeamLifeRequestCooldownInSeconds", TeamLifeRequestCooldownInSeconds);
+    fields("_showcaseLevelsConfig", ShowcaseLevelsConfig);
+    fields("UnlockStartGamePopup", UnlockStartGamePopup);
+    fields("UnlockWeeklyItemLevel", UnlockWeeklyItemLevel);
+    fields("UnlockInGameLightningSpecialLevel", UnlockInGameLightningSpecialLevel);
+    fields("UnlockInGameChronoSpecialLevel", UnlockInGameChronoSpecialLevel);
+    fields("UnlockCrownLevel", UnlockCrownLevel);
+    fields("UnlockInGameCoinsLevel", UnlockInGameCoinsLevel);
+    fields("MandatoryProfileOnboarding", MandatoryProfileOnboarding);
+    fields("MechanicParameters_Balloon", MechanicParameters_Balloon);
+    fields("MechanicParameters_IceCube", MechanicParameters_IceCube);
+    fields("FacebookGroupLikeAppearanceLevel", FacebookGroupLikeAppearanceLevel);
+    fields("FacebookGroupLinkWeb", FacebookGroupLinkWeb);
+    fields("FacebookGroupLinkIOS", FacebookGroupLinkIOS);
+    fields("CoinRewardFacebookGroup", CoinRewardFacebookGroup);
+    fields("FacebookPageLinkWeb", FacebookPageLinkWeb);
+    fields("FacebookPageLinkIOS", FacebookPageLinkIOS);
+    fields("CoinRewardFacebookPage", CoinRewardFacebookPage);
+    fields("InstagramPageLinkWeb", InstagramPageLinkWeb);
+    fields("InstagramPageLinkIOS", InstagramPageLinkIOS);
+    fields("CoinRewardInstagramPage", CoinRewardInstagramPage);
+}
+
+std::vector<RewardSettings> GameSettings::UnpackRewards(const std::vector<RewardSettings>& rewards) {
+    std::vector<RewardSettings> unpacked;
+    for (const RewardSettings& reward : rewards) {
+        if (reward.Type == RewardType::RewardContainer)
+            std::ranges::move(UnpackRewards(reward.ContainedRewards), std::back_inserter(unpacked));
+        else
+            unpacked.push_back(reward);
+    }
+    return unpacked;
+}
+
+int GameSettings::MaxLives() const {
+    return maxLives;
+}
+
+const GameSettings::RewardInfos* GameSettings::GetRewardWithId(std::string_view id) const {
+    return FindIf(RewardInfosData, [id](const RewardInfos& info) { return info.Id == id; });
+}
+
+const GameSettings::RewardInfos* GameSettings::GetRewardWithType(RewardType type) const {
+    return FindIf(RewardInfosData, [type](const RewardInfos& info) { return info.Type == type; });
+}
+
+AssetRef<Sprite> GameSettings::GetRewardSprite(RewardType type, std::optional<ContainerStyle> style) const {
+    const RewardInfos* found = FindIf(RewardInfosData, [&](const RewardInfos& info) {
+        return info.Type == type && (type != RewardType::RewardContainer || info.ContainerStyle == style);
+    });
+    return found ? found->Icon : nullptr;
+}
+
+AssetRef<Sprite> GameSettings::GetContainerSprite(ContainerStyle style) const {
+    return GetRewardSprite(RewardType::RewardContainer, style);
+}
+
+std::pair<AssetRef<Sprite>, AssetRef<Sprite>> GameSettings::GetChestSprite(ChestType chestType) const {
+    const ChestInfo* chest = FindIf(ChestInfosData, [chestType](const ChestInfo& info) { return info.Type == chestType; });
+    if (!chest) return {};
+    return {chest->IconOpen, chest->IconClose};
+}
+
+std::shared_ptr<LevelData> GameSettings::GetSpecialLevelData(std::string_view levelName) const {
+    auto level = ShowcaseLevelsConfig ? ShowcaseLevelsConfig->GetLevelDataForShowcaseLevel(levelName) : nullptr;
+    if (!level) Log::Error("Showcase Level {} not found!", levelName);
+    return level;
+}
+
+} // namespace pitfold

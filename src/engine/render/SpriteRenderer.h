@@ -33,7 +33,7 @@ private:
     AssetRef<Sprite> _sprite;
     Vec2 _size{1, 1};
     /// Shared with the other renderers of this sprite.
-    std::shared_ptr<struct SpriteQuad> _quad;
+    mutable std::shared_ptr<struct SpriteQuad> _quad;
 };
 
 } // namespace pitfold

@@ -1,0 +1,132 @@
+#include "engine/render/gl/BatchPainter.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* VertexSource = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in float aDepth;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aMode;
+layout(location = 5) in vec4 aOutline;
+layout(location = 6) in vec3 aEdges;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vOutline;
+flat out vec4 vEdgesAndMode;
+
+void main() {
+    gl_Position = uProjection * vec4(aPosition, aDepth, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = vec4(aOutline.rgb * aOutline.a, aOutline.a);
+    vEdgesAndMode = vec4(aEdges, floor(aMode * 255.0 + 0.5));
+})";
+
+// The modes are those of `BatchMode`, by number.
+constexpr const char* FragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vOutline;
+flat in vec4 vEdgesAndMode;
+uniform sampler2D uTexture;
+out vec4 oColor;
+
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    float mode = vEdgesAndMode.w;
+    float blur = max(length(vec2(dFdx(texel.a), dFdy(texel.a))) * 1.1, 0.001) + vEdgesAndMode.z * 2.0;
+    vec2 cover = clamp((texel.a - vEdgesAndMode.xy) / blur + 0.5, 0.0, 1.0);
+    vec4 text = mix(vOutline * cover.y, vec4(vColor.rgb, 1.0), cover.x);
+
+    if (mode == 2.0) texel.rgb = vec3(dot(texel.rgb, vec3(0.3, 0.55, 0.15)));
+    if (mode == 1.0) texel.a = 0.0;
+    oColor = (mode == 3.0 ? text : vec4(texel.rgb * vColor.rgb, texel.a)) * vColor.a;
+})";
+
+void ApplyClip(const std::optional<Rect>& clip) {
+    if (!clip) return glDisable(GL_SCISSOR_TEST);
+    constexpr float Reach = 1 << 20;
+    const auto pixel = [](float value) { return Math::RoundToInt(Math::Clamp(value, 0, Reach)); };
+    const Vec2Int min(pixel(clip->x), pixel(clip->y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(min.x, min.y, std::max(0, pixel(clip->Max().x) - min.x), std::max(0, pixel(clip->Max().y) - min.y));
+}
+
+} // namespace
+
+BatchPainter::BatchPainter(DrawStats& stats) : _stats(stats), _program(VertexSource, FragmentSource) {}
+
+std::vector<void (*)(Batch&)>& BatchPainter::Hooks(DrawPass pass) {
+    static std::array<std::vector<void (*)(Batch&)>, 2> hooks;
+    return hooks[size_t(pass)];
+}
+
+void BatchPainter::PaintWorld(const Camera& camera, const Mat4& viewProjection) {
+    Paint(DrawPass::World, &camera, viewProjection, camera.PixelSize());
+}
+
+void BatchPainter::PaintOverlay(Vec2 screenSize) { Paint(DrawPass::Overlay, nullptr, Mat4(1), screenSize); }
+
+void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize) {
+    for (const auto hook : Hooks(pass)) {
+        _batch._camera = camera;
+        _batch._runs.clear();
+        _batch._vertices.clear();
+        _batch._indices.clear();
+        _batch.UseScreenSpace();
+        _batch.SetClip({});
+        Log::Guarded([&] {
+            hook(_batch);
+            if (!_batch._indices.empty()) Flush(viewProjection, screenSize);
+        });
+    }
+}
+
+void BatchPainter::Upload() {
+    using Vertex = Batch::PlacedVertex;
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, std::span(_batch._vertices).size_bytes(), _batch._vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(_batch._indices).size_bytes(), _batch._indices.data(), GL_STREAM_DRAW);
+    SetAttribute(0, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Position));
+    SetAttribute(1, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, z));
+    SetAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Uv));
+    SetAttribute(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, vertex.Color));
+    SetAttribute(4, 1, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, vertex.Mode));
+    SetAttribute(5, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, vertex.OutlineColor));
+    SetAttribute(6, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Edge));
+    DisableAttributesFrom(7);
+}
+
+void BatchPainter::Flush(const Mat4& viewProjection, Vec2 screenSize) {
+    Upload();
+    _program.Use();
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Mat4 fromScreen = glm::orthoLH_NO(0.0f, screenSize.x, 0.0f, screenSize.y, -1.0f, 1.0f);
+    const std::vector<Batch::Run>& runs = _batch._runs;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& [state, first] = runs[i];
+        const auto count = GLsizei((i + 1 < runs.size() ? runs[i + 1].firstIndex : _batch._indices.size()) - first);
+        GpuTexture::Bind(state.texture ? *state.texture : _white);
+        ApplyClip(state.clip);
+        state.hiddenByScene ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        _program.Set("uProjection", state.inWorld ? viewProjection : fromScreen);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+        ++_stats.DrawCalls;
+        _stats.Triangles += count / 3;
+    }
+    ApplyClip({});
+}
+
+} // namespace pitfold

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/render/Display.h"
+
+namespace pitfold {
+
+class Camera;
+
+/// Puts a whole frame together. Each of these makes a graphics context if there is none.
+namespace FramePainter {
+
+/// Into the window if there is one, ready to be shown.
+DrawStats PaintScreen();
+/// Always with smooth edges.
+DrawStats PaintInto(Bitmap& picture);
+void PaintTarget(const Camera& camera);
+
+} // namespace FramePainter
+} // namespace pitfold

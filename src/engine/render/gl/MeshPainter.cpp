@@ -1,0 +1,198 @@
+#include "engine/render/gl/MeshPainter.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/render/GroundOpening.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/RendererList.h"
+#include "engine/render/Texture.h"
+
+namespace pitfold {
+namespace {
+
+/// The radii on the screen, in pixels, from which a model is drawn as written, and finer.
+struct DetailSteps {
+    float normal, fine;
+};
+constexpr DetailSteps WithGpu{6, 22};
+constexpr DetailSteps InSoftware{17, 75};
+/// In software the steps rise until about this many triangles are left, so that a crowd stays fluid.
+constexpr int SoftwareTriangleBudget = 40'000;
+constexpr float ShadowOffsetTexels = 1.5f;
+
+MeshDetail DetailFor(float pixelRadius, DetailSteps steps) {
+    if (pixelRadius >= steps.fine) return MeshDetail::Fine;
+    return pixelRadius >= steps.normal ? MeshDetail::Normal : MeshDetail::Coarse;
+}
+
+/// Ground comes last of the opaque things, and what lies lower (the sea) last of that, when much of it is hidden.
+int GroundOrder(const Material& material, float height) { return !material.Ground ? 0 : height > -0.3f ? 1 : 2; }
+
+void SetEnabled(GLenum feature, bool enabled) { enabled ? glEnable(feature) : glDisable(feature); }
+
+void ApplyMaterial(const GpuProgram& program, const Material& material, const MaterialProperties* overrides) {
+    SetEnabled(GL_CULL_FACE, !material.TwoSided);
+    SetEnabled(GL_DEPTH_TEST, material.DepthTest);
+    SetEnabled(GL_BLEND, material.Blend != BlendMode::Opaque);
+    glDepthMask(material.Blend == BlendMode::Opaque);
+    glBlendFuncSeparate(GL_ONE, material.Blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                        GL_ONE_MINUS_SRC_ALPHA);
+    if (const Texture* texture = material.MainTexture.Get()) GpuTexture::Bind(*texture);
+    program.Set("uTiling", Vec4(material.Tiling, material.Offset));
+    program.Set("uEmission", Vec3(material.Emission.ToVec4()));
+    program.Set("uGloss", material.Gloss);
+    for (const std::string& name : program.PropertyNames()) {
+        const MaterialProperties& source = overrides && overrides->HasProperty(name) ? *overrides : material;
+        program.Set(name, source.HasProperty(name) ? source.AllProperties().at(name) : std::span<const float>());
+    }
+}
+
+} // namespace
+
+void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item) {
+    item.look.mesh = renderer.MeshFor(camera);
+    if (!item.look.mesh) return;
+    const Mat4 matrix = renderer.DrawMatrix(camera);
+    const Mat4 rows = glm::transpose(matrix);
+    const Color tint = item.look.material ? renderer.Tint * item.look.material->Tint : Color();
+    item.look.mirrored = glm::determinant(glm::mat3(matrix)) < 0;
+    item.instance = uint32_t(_instances.size());
+    _instances.push_back({{rows[0], rows[1], rows[2]}, tint.ToVec4()});
+    _items.push_back(item);
+}
+
+void MeshPainter::PaintShadows(const Camera& camera) {
+    _hasShadows = false;
+    if (Lighting::Current().ShadowDistance <= 0 || RendererList::Refreshed().empty()) return;
+    _shadowMap.Begin(camera);
+    const Frustum frustum(_shadowMap.ViewProjection());
+    const Frustum view = camera.GetFrustum();
+    const Vec3 sun = Lighting::Current().SunDirection;
+    for (const RendererList::Entry& entry : RendererList::Refreshed()) {
+        if (!frustum.Touches(entry.Center, entry.Radius) || !camera.CullingMask.Contains(entry.Layer)) continue;
+        const Vec3 toGround = sun * (-std::max(0.0f, entry.Center.y) / std::max(sun.y, 0.1f));
+        if (!view.Touches(entry.Center + toGround / 2.0f, 1.3f * entry.Radius + glm::length(toGround) / 2)) continue;
+        const Material& material = entry.Source->SharedMaterial();
+        if (!entry.Source->CastShadows || material.Ground || material.Blend != BlendMode::Opaque) continue;
+        const bool isLarge = entry.Radius > _shadowMap.TexelInWorld() * (GlContext::IsSoftware() ? 50 : 12);
+        Collect(*entry.Source, camera, {.look = {.detail = isLarge ? MeshDetail::Normal : MeshDetail::Coarse}});
+    }
+    _hasShadows = !_items.empty();
+
+    const GpuProgram& program = _shaders.ForShadowMap();
+    program.Use();
+    program.Set("uViewProjection", _shadowMap.ViewProjection());
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    // Only the far sides go into the map, so no lit surface can shadow itself.
+    glCullFace(GL_FRONT);
+    _flipped = false;
+    DrawCollected([](const Look&) {});
+    glCullFace(GL_BACK);
+}
+
+void MeshPainter::Paint(const Camera& camera, const Mat4& viewProjection, bool flipped) {
+    const Frustum frustum(viewProjection);
+    const Vec4 toDistance = glm::transpose(camera.ViewMatrix())[2];
+    const float pixelsPerUnit = camera.ProjectionMatrix()[1][1] * camera.PixelSize().y / 2;
+    std::vector<float> pixelRadii;
+    for (const RendererList::Entry& entry : RendererList::Refreshed()) {
+        if (!frustum.Touches(entry.Center, entry.Radius) || !camera.CullingMask.Contains(entry.Layer)) continue;
+        Renderer& renderer = *entry.Source;
+        const Material& material = renderer.SharedMaterial();
+        const float distance = glm::dot(toDistance, Vec4(entry.Center, 1));
+        const bool isOpaque = material.Blend == BlendMode::Opaque;
+        Collect(renderer, camera,
+                {.queue = material.RenderQueue(),
+                 .order = isOpaque ? GroundOrder(material, entry.Center.y) : renderer.SortingOrder,
+                 .farness = isOpaque ? 0 : -distance,
+                 .look = {.material = &material,
+                          .overrides = renderer.FindOverrides(),
+                          .shadowed = _hasShadows && renderer.ReceiveShadows},
+                 .distance = distance});
+        pixelRadii.resize(_items.size(), entry.Radius * pixelsPerUnit / (camera.Orthographic ? 1 : std::max(distance, 0.1f)));
+    }
+
+    DetailSteps steps = GlContext::IsSoftware() ? InSoftware : WithGpu;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int triangles = 0;
+        for (size_t i = 0; i < _items.size(); ++i) {
+            Look& look = _items[i].look;
+            look.detail = DetailFor(pixelRadii[i], steps);
+            triangles += look.mesh->Data(look.detail).TriangleCount();
+        }
+        if (!GlContext::IsSoftware() || triangles <= SoftwareTriangleBudget) break;
+        steps = {steps.normal * 1.6f, steps.fine * 1.6f};
+    }
+
+    _flipped = flipped;
+    _shadowMap.BindForReading(MeshShaders::ShadowUnit);
+    const GpuProgram* current = nullptr;
+    DrawCollected([&](const Look& look) {
+        const GpuProgram& program = _shaders.For(*look.material, look.shadowed);
+        if (std::exchange(current, &program) != &program) SetSceneUniforms(program, camera, viewProjection);
+        ApplyMaterial(program, *look.material, look.overrides);
+        // Ground casts nothing, so it is sunk instead of lifted: no light gets in under what lies on it.
+        const float offsetTexels = look.material->Ground ? -ShadowOffsetTexels : ShadowOffsetTexels;
+        program.Set("uShadowOffset", _shadowMap.TexelInWorld() * offsetTexels);
+    });
+}
+
+void MeshPainter::SetSceneUniforms(const GpuProgram& program, const Camera& camera, const Mat4& viewProjection) const {
+    const Lighting& lighting = Lighting::Current();
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uEye", camera.GetNode()->Position());
+    program.Set("uTime", float(Time::Now()));
+    program.Set("uSun", lighting.SunDirection);
+    program.Set("uHalfway", Math::Normalized(lighting.SunDirection - camera.GetNode()->Forward()));
+    program.Set("uSunlight", lighting.Sunlight);
+    program.Set("uShade", lighting.Shade);
+    program.Set("uToShadow", _shadowMap.ToTexture());
+    program.Set("uShadowDistance", std::max(lighting.ShadowDistance, 1.0f));
+    program.Set("uShadowTexel", _shadowMap.TexelShare());
+    const Ref<GroundOpening> opening = GroundOpening::Current();
+    program.Set("uOpening", opening ? Vec4(opening->GetNode()->Position(), opening->WorldRadius()) : Vec4());
+    program.Set("uOpeningDepth", opening ? std::max(opening->WorldDepth(), 0.01f) : 1);
+}
+
+void MeshPainter::DrawCollected(const std::function<void(const Look&)>& prepare) {
+    std::vector<Item> items = std::exchange(_items, {});
+    std::ranges::sort(items, {}, [](const Item& item) {
+        return std::tie(item.queue, item.order, item.farness, item.look, item.distance, item.instance);
+    });
+    _sortedInstances.clear();
+    for (const Item& item : items) _sortedInstances.push_back(_instances[item.instance]);
+    _instances.clear();
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, std::span(_sortedInstances).size_bytes(), _sortedInstances.data(), GL_STREAM_DRAW);
+
+    for (size_t first = 0, end = 0; first < items.size(); first = end) {
+        while (end < items.size() && items[end].look == items[first].look) ++end;
+        prepare(items[first].look);
+        Draw(items[first].look, first, end - first);
+    }
+}
+
+void MeshPainter::Draw(const Look& look, size_t first, size_t count) {
+    using enum MeshShaders::Attribute;
+    const GpuMesh& mesh = GpuMesh::Bind(*look.mesh, look.detail);
+    if (mesh.IndexCount == 0) return;
+    SetAttribute(Position, 3, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, Position));
+    SetAttribute(Normal, 3, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, Normal));
+    SetAttribute(Uv, 2, GL_FLOAT, sizeof(MeshVertex), offsetof(MeshVertex, Uv));
+    SetAttribute(Paint, 4, GL_UNSIGNED_BYTE, sizeof(MeshVertex), offsetof(MeshVertex, Color));
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    size_t offset = first * sizeof(Instance);
+    for (int location : {Row0, Row1, Row2, Tint}) {
+        SetAttribute(location, 4, GL_FLOAT, sizeof(Instance), offset, true);
+        offset += sizeof(Vec4);
+    }
+    glFrontFace(look.mirrored == _flipped ? GL_CW : GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++_stats.DrawCalls;
+    _stats.Triangles += mesh.IndexCount / 3 * int(count);
+}
+
+} // namespace pitfold

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/render/gl/GpuResources.h"
+
+namespace pitfold {
+
+class Material;
+
+/// The programs that draw meshes, each compiled when it is first needed with only the features that it uses.
+class MeshShaders {
+public:
+    enum Attribute { Position, Row0, Row1, Row2, Normal, Uv, Paint, Tint };
+    static constexpr int ShadowUnit = 1;
+
+    /// A material whose shader does not compile is logged once and drawn without it.
+    const GpuProgram& For(const Material& material, bool shadowed);
+    const GpuProgram& ForShadowMap();
+
+private:
+    std::map<std::string, std::unique_ptr<GpuProgram>> _programs;
+    std::unique_ptr<GpuProgram> _shadowProgram;
+};
+
+} // namespace pitfold

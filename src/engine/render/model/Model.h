@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/render/Mesh.h"
+
+namespace pitfold {
+
+/// Builds the triangles of a model (docs/models.md). Throws `JsonError`, naming `source`, if it is malformed.
+MeshData BuildModel(const Json& model, MeshDetail detail, const std::string& source);
+
+/// The text of a model by key, built-in shapes included.
+Json ReadModel(const std::string& key);
+
+} // namespace pitfold

@@ -43,8 +43,10 @@ Ref<Camera> Camera::Main() {
 }
 
 std::vector<Ref<Camera>> Camera::All() {
-    std::vector<Ref<Camera>> cameras = running;
-    std::ranges::stable_sort(cameras, {}, [](const Ref<Camera>& camera) { return camera->Depth; });
+    const auto depthOf = [](const Ref<Camera>& camera) { return camera->Depth; };
+    std::vector<Ref<Camera>> cameras;
+    for (const Ref<Camera>& camera : running)
+        cameras.insert(std::ranges::upper_bound(cameras, camera->Depth, {}, depthOf), camera);
     return cameras;
 }
 

@@ -8,9 +8,14 @@ REGISTER_TYPE(Material);
 
 Vec4 MaterialProperties::GetVector(std::string_view name) const {
     Vec4 vector;
-    if (const auto found = _values.find(name); found != _values.end())
-        for (int i = 0; i < std::min(4, int(found->second.size())); ++i) vector[i] = found->second[i];
+    const std::span<const float> values = GetFloats(name);
+    for (int i = 0; i < std::min(4, int(values.size())); ++i) vector[i] = values[i];
     return vector;
+}
+
+std::span<const float> MaterialProperties::GetFloats(std::string_view name) const {
+    const auto found = _values.ByName.find(name);
+    return found != _values.ByName.end() ? found->second : std::span<const float>();
 }
 
 Color MaterialProperties::GetColor(std::string_view name) const {
@@ -25,24 +30,25 @@ void MaterialProperties::SetVector(std::string_view name, Vec4 value) {
 }
 
 void MaterialProperties::SetFloats(std::string_view name, std::span<const float> values) {
-    _values[std::string(name)].assign(values.begin(), values.end());
+    _values.ByName[std::string(name)].assign(values.begin(), values.end());
 }
 
-void ReadValue(Reader& reader, const Json& json, MaterialProperties& value) {
+void ReadValue(Reader& reader, const Json& json, PropertyValues& value) {
     if (!json.IsObject()) reader.FailKind(json, "an object");
     for (const auto& [name, property] : json.Members()) {
-        if (property.IsString())
-            value.SetColor(name, FromJson<Color>(property, reader.Settings));
-        else if (property.IsArray())
-            value.SetFloats(name, FromJson<std::vector<float>>(property, reader.Settings));
-        else
-            value.SetFloat(name, FromJson<float>(property, reader.Settings));
+        std::vector<float>& numbers = value.ByName[name];
+        if (property.IsString()) {
+            const Color color = FromJson<Color>(property, reader.Settings);
+            numbers = {color.r, color.g, color.b, color.a};
+        } else {
+            numbers = FromJson<std::vector<float>>(property.IsArray() ? property : Json::Array({property}), reader.Settings);
+        }
     }
 }
 
-Json WriteValue(Writer&, const MaterialProperties& value) {
+Json WriteValue(Writer&, const PropertyValues& value) {
     Json json = Json::Object();
-    for (const auto& [name, numbers] : value.AllProperties()) json.Set(name, ToJson(numbers));
+    for (const auto& [name, numbers] : value.ByName) json.Set(name, ToJson(numbers));
     return json;
 }
 
@@ -54,7 +60,7 @@ const std::shared_ptr<Material>& Material::Default() {
 void Material::Describe(Fields& fields) {
     fields("shader", Shader);
     fields("keywords", Keywords);
-    fields("properties", static_cast<MaterialProperties&>(*this));
+    fields("properties", _values);
     fields("tint", Tint);
     fields("emission", Emission);
     fields("gloss", Gloss);

@@ -6,28 +6,28 @@ namespace pitfold {
 
 class Texture;
 
+/// In content: an object of numbers, colours and lists of numbers.
+struct PropertyValues {
+    std::map<std::string, std::vector<float>, std::less<>> ByName;
+};
+PITFOLD_DECLARE_VALUE(PropertyValues);
+
 /// Values for a shader's uniforms, by name. Reading one that was never set gives zero.
 class MaterialProperties {
 public:
-    using Values = std::map<std::string, std::vector<float>, std::less<>>;
-
-    bool HasProperty(std::string_view name) const { return _values.contains(name); }
+    bool HasProperty(std::string_view name) const { return _values.ByName.contains(name); }
     float GetFloat(std::string_view name) const { return GetVector(name).x; }
     Vec4 GetVector(std::string_view name) const;
     Color GetColor(std::string_view name) const;
+    std::span<const float> GetFloats(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     void SetVector(std::string_view name, Vec4 value);
     void SetColor(std::string_view name, Color value) { SetVector(name, value.ToVec4()); }
     void SetFloats(std::string_view name, std::span<const float> values);
 
-    const Values& AllProperties() const { return _values; }
-    void ClearProperties() { _values.clear(); }
-
-private:
-    Values _values;
+protected:
+    PropertyValues _values;
 };
-/// In content: an object of numbers, colours and lists of numbers.
-PITFOLD_DECLARE_VALUE(MaterialProperties);
 
 enum class BlendMode { Opaque, Alpha, Additive };
 ENUM_NAMES(BlendMode, Opaque, Alpha, Additive)

@@ -5,16 +5,6 @@
 
 namespace pitfold {
 
-Bounds MeshData::ComputeBounds() const {
-    if (Vertices.empty()) return {};
-    Vec3 min(INFINITY), max(-INFINITY);
-    for (const MeshVertex& vertex : Vertices) {
-        min = glm::min(min, vertex.Position);
-        max = glm::max(max, vertex.Position);
-    }
-    return Bounds::FromMinMax(min, max);
-}
-
 Mesh::Mesh(MeshData data) { SetData(std::move(data)); }
 Mesh::~Mesh() = default;
 

@@ -1,30 +1,11 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
-#include "engine/render/Bitmap.h"
+#include "engine/render/MeshData.h"
 
 namespace pitfold {
 
 struct GpuMesh;
-
-struct MeshVertex {
-    Vec3 Position;
-    Vec3 Normal{0, 1, 0};
-    Vec2 Uv;
-    Color32 Color;
-};
-
-/// Triangles, clockwise when seen from the front.
-struct MeshData {
-    std::vector<MeshVertex> Vertices;
-    std::vector<uint32_t> Indices;
-
-    int TriangleCount() const { return int(Indices.size() / 3); }
-    Bounds ComputeBounds() const;
-};
-
-/// How finely a model is built. Small things on the screen and all shadows use the coarse form.
-enum class MeshDetail { Coarse, Normal, Fine };
 
 /// In content, a model (docs/models.md) by key or in place. Built in are "shapes/cube", "shapes/sphere" and
 /// "shapes/cylinder" (one unit across, centred), "shapes/plane" (one unit square, facing up) and "shapes/quad" (facing -z).

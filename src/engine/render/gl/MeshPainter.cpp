@@ -43,7 +43,7 @@ void ApplyMaterial(const GpuProgram& program, const Material& material, const Ma
     program.Set("uGloss", material.Gloss);
     for (const std::string& name : program.PropertyNames()) {
         const MaterialProperties& source = overrides && overrides->HasProperty(name) ? *overrides : material;
-        program.Set(name, source.HasProperty(name) ? source.AllProperties().at(name) : std::span<const float>());
+        program.Set(name, source.GetFloats(name));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl/MeshShaders.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace pitfold {
 namespace {
@@ -113,9 +114,10 @@ void main() {
 #if defined(LIT) && defined(GROUND)
     // Level ground in the sun shows exactly its own colour.
     float lit = clamp(0.5 + 0.5 * dot(vNormal, uSun) / uSun.y, 0.0, 1.0) * InSun();
-    color *= mix(uShade * 1.14, vec3(1.0), lit);
+    color *= mix(uShade * 1.24, vec3(1.0), lit);
 #elif defined(LIT)
-    float sun = InSun();
+    // The side that faces away is dark already, and the map is ragged where it begins.
+    float sun = mix(1.0, InSun(), clamp(dot(p.normal, uSun) * 3.0, 0.0, 1.0));
     float lit = clamp(dot(p.normal, uSun) * 0.6 + 0.45, 0.0, 1.0) * (0.4 + 0.6 * sun);
     float glint = max(dot(p.normal, uHalfway), 0.0);
     for (int i = 0; i < 5; ++i) glint *= glint;

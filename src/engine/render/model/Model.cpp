@@ -1,5 +1,6 @@
 #include "engine/render/model/Model.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/render/model/ModelPart.h"
 #include "engine/render/model/ShapeBuilder.h"
 
@@ -134,7 +135,10 @@ MeshData BuildModel(const Json& model, MeshDetail detail, const std::string& sou
 
 Json ReadModel(const std::string& key) {
     const auto builtIn = BuiltInShapes.find(key);
-    return builtIn != BuiltInShapes.end() ? Json::Parse(builtIn->second) : Assets::ReadJson(key);
+    if (builtIn != BuiltInShapes.end()) return Json::Parse(builtIn->second);
+    const Json file = Assets::ReadJson(key);
+    if (!file.Contains("use")) return file;
+    return file["model"].IsObject() ? file["model"] : Json::Object({{"model", file["model"]}});
 }
 
 } // namespace pitfold

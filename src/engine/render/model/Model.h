@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "core/data/Json.h"
+#include "engine/render/MeshData.h"
 
 namespace pitfold {
 
 /// Builds the triangles of a model (docs/models.md). Throws `JsonError`, naming `source`, if it is malformed.
 MeshData BuildModel(const Json& model, MeshDetail detail, const std::string& source);
 
-/// The text of a model by key, built-in shapes included.
+/// The text of a model by key, built-in shapes included. The key of a template gives its "model" parameter.
 Json ReadModel(const std::string& key);
 
 } // namespace pitfold

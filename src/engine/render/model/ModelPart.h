@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "core/data/Fields.h"
+#include "engine/render/MeshData.h"
 
 namespace pitfold {
 

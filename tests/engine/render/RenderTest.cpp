@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/Batch.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Display.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelIcon.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VisibilityWatcher.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/model/Model.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+std::function<void(Batch&)> paintOverlay;
+const DrawHook overlayHook(DrawPass::Overlay, [](Batch& batch) {
+    if (paintOverlay) paintOverlay(batch);
+});
+
+MATCHER_P(IsNear, expected, "") { return glm::distance(Vec3(arg), Vec3(expected)) < 0.01f; }
+MATCHER_P(Shows, rgb, "") { return glm::distance(arg.ToColor().ToVec4(), Color::Hex(rgb).ToVec4()) < 0.06f; }
+
+MeshData Build(std::string_view model, MeshDetail detail = MeshDetail::Normal) {
+    return BuildModel(Json::Parse(model), detail, "test");
+}
+
+/// Positive only if the surface is closed and faces outwards.
+float Volume(const MeshData& mesh) {
+    float volume = 0;
+    const auto corner = [&](size_t i) { return mesh.Vertices[mesh.Indices[i]].Position + Vec3(3, 5, 7); };
+    for (size_t i = 0; i < mesh.Indices.size(); i += 3)
+        volume += glm::dot(corner(i), glm::cross(corner(i + 1), corner(i + 2))) / 6;
+    return volume;
+}
+
+class RenderTest : public EngineTest {
+protected:
+    RenderTest() { Display::SetSize({200, 200}); }
+    ~RenderTest() override { Display::Close(); }
+
+    /// Looks straight down on white ground, 20 units across.
+    static Ref<Camera> SpawnStage() {
+        Spawn(R"({"scale": 100, "MeshRenderer": {"mesh": "shapes/plane", "material": {"ground": true}}})");
+        return Spawn(R"({"position": [0, 20, 0], "rotation": [90, 0, 0],
+                         "Camera": {"orthographic": true, "orthographicSize": 10}})")->Get<Camera>();
+    }
+    static Color32 SeenAt(const Bitmap& picture, Vec3 world) {
+        const Vec3 point = Camera::Main()->WorldToScreenPoint(world);
+        return picture.At(int(point.x), picture.Height - 1 - int(point.y));
+    }
+};
+
+TEST_F(RenderTest, EveryShapeIsClosedAndFacesOutwards) {
+    const std::pair<const char*, float> cases[] = {
+        {R"({"sphere": [1, 2, 1], "sides": 40})", 8.378f},
+        {R"({"dome": 1, "sides": 40})", 2.094f},
+        {R"({"box": [1, 2, 3]})", 6},
+        {R"({"box": [2, 2, 2], "round": 0.05})", 8},
+        {R"({"cylinder": [1, 2], "sides": 40, "round": 0.05, "stripes": [4, "#f00"]})", 6.283f},
+        {R"({"cone": [1, 3], "sides": 40})", 3.142f},
+        {R"({"lathe": [[0, 0], [1, 0], [1, 1], [0, 1]], "arc": 90})", 0.785f},
+        {R"({"tube": [[0, 0, 0, 1], [0, 2, 0]], "sides": 40})", 6.283f},
+        {R"({"extrude": [[0, 0], [0, 2], [1, 2], [1, 1], [2, 1], [2, 0]], "height": 2})", 6},
+        {R"({"box": 1, "at": [2, 0, 2], "row": [2, 0, 2, 0], "mirror": "xz"})", 8},
+    };
+    for (const auto& [model, volume] : cases)
+        for (MeshDetail detail : {MeshDetail::Coarse, MeshDetail::Normal, MeshDetail::Fine})
+            EXPECT_NEAR(Volume(Build(model, detail)), volume, volume * 0.04f) << model << int(detail);
+}
+
+TEST_F(RenderTest, MalformedModelsAreRefusedByName) {
+    MountFiles({{"models/loop.json", R"({"model": "models/loop"})"}});
+    for (const char* model : {R"({"sphear": 1})", R"({"cylinder": [1]})", R"({"lathe": [[0, 0]]})", R"({"tube": [1, 2]})",
+                              R"({"box": 1, "mirror": "q"})", R"({"model": "models/loop"})",
+                              R"({"sphere": 1, "ring": 256, "row": [256, 1, 0, 0]})"})
+        EXPECT_THAT([&] { Build(model); }, testing::ThrowsMessage<JsonError>(testing::HasSubstr("test"))) << model;
+}
+
+TEST_F(RenderTest, TheOpeningCutsTheGroundAndThingsCastShadows) {
+    SpawnStage();
+    Spawn(R"({"position": [-5, 0, 5], "scale": 4, "GroundOpening": {}})");
+    const Ref<Node> ball = Spawn(R"({"position": [3, 4, -4], "scale": 2, "MeshRenderer": {"mesh": "shapes/sphere", "tint": "#f00"}})");
+    const Vec3 shadow(5, 0, -2.5f);
+
+    Bitmap picture = Display::Capture();
+    EXPECT_THAT(SeenAt(picture, {-5, 0, 5}), Shows(0x000000));
+    EXPECT_THAT(SeenAt(picture, {-5, 0, 2.5f}), Shows(0xffffff));
+    EXPECT_THAT(SeenAt(picture, ball->Position()), Shows(0xff0000));
+    EXPECT_LT(SeenAt(picture, shadow).g, 190);
+
+    ball->Get<Renderer>()->CastShadows = false;
+    EXPECT_THAT(SeenAt(Display::Capture(), shadow), Shows(0xffffff));
+}
+
+TEST_F(RenderTest, AThousandItemsOfTenKindsTakeFewCallsAndThoseOutOfViewNone) {
+    SpawnStage();
+    const Ref<Node> items = Node::Create("items");
+    for (int kind = 0; kind < 10; ++kind) {
+        const auto mesh = Mesh::FromJson(Json::Object({{"sphere", 0.2}, {"sides", 5 + kind}}), "kind");
+        for (int i = 0; i < 100; ++i) {
+            const Ref<MeshRenderer> renderer = Node::Create("item", items)->Add<MeshRenderer>();
+            renderer->SetMesh(mesh);
+            renderer->Tint = Color::FromHsv(float(i) / 100, 1, 1);
+            renderer->GetNode()->SetPosition({i / 6.0f - 8, 1, kind - 5});
+        }
+    }
+    const DrawStats stats = Display::DrawFrame();
+    EXPECT_LE(stats.DrawCalls, 30);
+    EXPECT_GT(stats.Triangles, 2 * 1000 * 20);
+
+    items->SetPosition({500, 0, 0});
+    EXPECT_EQ(Display::DrawFrame().DrawCalls, 1);
+}
+
+TEST_F(RenderTest, ShadersTakePropertiesOverridesAndKeywords) {
+    MountFiles({{"shaders/test.glsl", "uniform vec4 _Paint;\nvoid Surface(inout Point p) {\np.color = _Paint;\n"
+                                      "#ifdef BLUE\np.color.b = 1.0;\n#endif\n}"},
+                {"shaders/broken.glsl", "nonsense"}});
+    SpawnStage();
+    const Ref<Node> first = Spawn(R"({"scale": 2, "MeshRenderer": {"mesh": "shapes/cube",
+        "material": {"lit": false, "shader": "shaders/test", "properties": {"_Paint": "#f00"}}}})");
+    const auto copyAt = [&](float x) { return Instantiate(first, Vec3(x, 0, 0))->Get<Renderer>(); };
+    copyAt(-6)->Overrides().SetColor("_Paint", Color::Hex(0x00ff00));
+    copyAt(-3)->OwnMaterial().EnableKeyword("BLUE");
+    copyAt(3)->OwnMaterial().Shader = "shaders/broken";
+
+    Display::DrawFrame();
+    const Bitmap picture = Display::Capture();
+    for (const auto& [x, rgb] : {std::pair(-6, 0x00ff00), {-3, 0xff00ff}, {0, 0xff0000}, {3, 0xffffff}})
+        EXPECT_THAT(SeenAt(picture, {x, 0, 0}), Shows(rgb)) << x;
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("shaders/broken")));
+}
+
+TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {
+    const Ref<Camera> camera = SpawnStage();
+    Spawn(R"({"position": [0, 0, 5], "scale": 6, "MeshRenderer": {"mesh": "shapes/cube", "material": {"lit": false, "tint": "#00f"}}})");
+    camera->Target = std::make_shared<RenderTexture>(64, 64);
+    Texture written(Bitmap(8, 8, {255, 0, 0, 255}));
+    const Texture* shown = camera->Target.get();
+    paintOverlay = [&](Batch& batch) {
+        batch.SetClip(Rect{0, 0, 150, 200});
+        const BatchVertex quad[] = {{{0, 0}, {0, 1}}, {{0, 200}, {0, 0}}, {{200, 200}, {1, 0}}, {{200, 0}, {1, 1}}};
+        batch.AddQuads(shown, quad);
+    };
+    Bitmap picture = Display::Capture();
+    EXPECT_THAT(picture.At(100, 50), Shows(0x0000ff));
+    EXPECT_THAT(picture.At(100, 180), Shows(0xffffff));
+    EXPECT_THAT(picture.At(180, 180), testing::Not(Shows(0xffffff)));
+
+    shown = &written;
+    Display::DrawFrame();
+    written.Write(-2, 4, Bitmap(20, 20, {0, 255, 0, 255}));
+    picture = Display::Capture();
+    EXPECT_THAT(picture.At(100, 20), Shows(0xff0000));
+    EXPECT_THAT(picture.At(100, 180), Shows(0x00ff00));
+
+    Display::Close();
+    EXPECT_THAT(Display::Capture().At(100, 180), Shows(0x00ff00));
+}
+
+TEST_F(RenderTest, BadInputDrawsNothingAndBreaksNothing) {
+    SpawnStage();
+    Spawn(R"({"children": [{"MeshRenderer": {}}, {"MeshRenderer": {"mesh": {}}}, {"LineRenderer": {"points": [0, 0]}},
+        {"scale": 0, "MeshRenderer": {"mesh": "shapes/cube"}, "GroundOpening": {}}, {"SpriteRenderer": {}},
+        {"ParticleSystem": {"playOnEnable": true, "loop": true, "duration": 0, "rate": 1e30, "lifetime": 0, "colors": [],
+                            "size": 0, "sizeOverLife": []}}]})");
+    RunFrames(3);
+    EXPECT_THAT(Display::Capture().At(100, 100), Shows(0xffffff));
+}
+
+TEST_F(RenderTest, TheRigFollowsBlendsAndShakesWithoutAGraphicsContext) {
+    const Ref<Node> scene = Spawn(R"({"children": [
+        {"name": "hole", "position": [4, 0, 0], "MeshRenderer": {"mesh": "shapes/cube"}, "VisibilityWatcher": {}},
+        {"name": "main", "Camera": {}, "CameraRig": {}, "ImpulseSource": {}},
+        {"name": "game", "rotation": [90, 0, 0], "VirtualCamera": {"follow": "hole", "distance": 12}},
+        {"name": "home", "position": [0, 50, 0], "VirtualCamera": {"priority": 1}}]})");
+    const Ref<Node> main = scene->Find("main");
+    const Ref<Node> hole = scene->Find("hole");
+    RunFrames(2);
+    EXPECT_THAT(main->Position(), IsNear(Vec3(0, 50, 0)));
+    EXPECT_FALSE(hole->Get<VisibilityWatcher>()->IsVisible());
+
+    scene->Find("home")->SetActive(false);
+    RunSeconds(0.5);
+    EXPECT_NEAR(main->Position().y, 31, 1);
+    hole->SetPosition({4, 0, 3});
+    RunSeconds(2);
+    EXPECT_THAT(main->Position(), IsNear(Vec3(4, 12, 3)));
+    EXPECT_TRUE(hole->Get<VisibilityWatcher>()->IsVisible());
+
+    const Vec3 onScreen = Camera::Main()->WorldToScreenPoint({5, 0, 5});
+    EXPECT_GT(onScreen.y, onScreen.x);
+    EXPECT_GT(onScreen.x, 100);
+    EXPECT_THAT(Camera::Main()->ScreenToWorldPoint(onScreen), IsNear(Vec3(5, 0, 5)));
+
+    main->Get<ImpulseSource>()->GenerateImpulse();
+    RunFrames();
+    EXPECT_THAT(main->Position(), testing::Not(IsNear(Vec3(4, 12, 3))));
+    RunSeconds(1);
+    EXPECT_THAT(main->Position(), IsNear(Vec3(4, 12, 3)));
+    EXPECT_EQ(GlContext::Generation(), 0);
+}
+
+TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {
+    const Ref<Node> effect = Spawn(R"({"ParticleSystem": {"burst": 5, "duration": 0.1, "lifetime": 0.2, "destroyWhenDone": true},
+        "children": [{"name": "smoke", "ParticleSystem": {"rate": 20, "duration": 1, "lifetime": 0.5}}]})");
+    RunSeconds(1);
+    effect->Get<ParticleSystem>()->Play();
+    RunFrames();
+    EXPECT_EQ(effect->Get<ParticleSystem>()->ParticleCount(), 5);
+    RunSeconds(0.9);
+    EXPECT_NEAR(effect->Find("smoke")->Get<ParticleSystem>()->ParticleCount(), 10, 1);
+    RunSeconds(0.7);
+    EXPECT_FALSE(effect);
+}
+
+TEST_F(RenderTest, AnIconShowsTheNearSideOfItsModelOnAClearBackground) {
+    MountFiles({{"models/test.json", R"({"parts": [{"sphere": 1, "color": "#f00"}, {"sphere": 0.5, "color": "#0f0"}]})"}});
+    const Bitmap icon = RenderModelIcon("models/test", 64);
+    EXPECT_EQ(icon.At(1, 1).a, 0);
+    EXPECT_GT(icon.At(32, 32).r, 200);
+    EXPECT_LT(icon.At(32, 32).g, 60);
+}
+
+} // namespace
+} // namespace pitfold

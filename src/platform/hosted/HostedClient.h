@@ -29,7 +29,6 @@ public:
         HostedEntityKey Entity;
     };
 
-    static inline std::string BaseUrl = "http://services.pitfold.local/";
     static inline std::string TitleId;
     /// For administrative calls, of which the game makes none: it never leaves the device.
     static inline std::string DeveloperSecretKey;

@@ -1,0 +1,118 @@
+#include <csignal>
+
+#include "core/text/Text.h"
+#include "server/LocalServer.h"
+#include "server/Operator.h"
+
+namespace pitfold::server {
+namespace {
+
+constexpr int DefaultPort = 8730;
+constexpr int HighestPort = 65535;
+constexpr int UsageExitCode = 2;
+
+constexpr const char* Usage = R"(Pitfold's local services.
+
+  pitfold-server --data-dir DIR [--listen 127.0.0.1:PORT]      serves until interrupted; port 0 takes a free one
+  pitfold-server --data-dir DIR set-remote KEY JSON            null withdraws the value
+  pitfold-server --data-dir DIR add-reward PLAYER ITEM AMOUNT [TITLE]
+  pitfold-server --data-dir DIR mark-deleted PLAYER
+  pitfold-server --data-dir DIR players
+)";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+    LocalServer::Options options{.Port = DefaultPort};
+    std::vector<std::string> command;
+    bool wantsHelp = false;
+};
+
+void ReadAddress(const std::string& address, LocalServer::Options& options) {
+    const size_t colon = address.rfind(':');
+    const int port = colon == address.npos ? -1 : Text::ParseInt(address.substr(colon + 1)).value_or(-1);
+    if (colon == 0 || port < 0 || port > HighestPort) throw UsageError("--listen takes HOST:PORT.");
+    options.Host = address.substr(0, colon);
+    options.Port = port;
+}
+
+Arguments ReadArguments(const std::vector<std::string>& words) {
+    Arguments arguments;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const bool hasValue = i + 1 < words.size();
+        if (words[i] == "--help")
+            arguments.wantsHelp = true;
+        else if (words[i] == "--data-dir" && hasValue)
+            arguments.options.DataFolder = words[++i];
+        else if (words[i] == "--listen" && hasValue)
+            ReadAddress(words[++i], arguments.options);
+        else if (words[i].starts_with("--"))
+            throw UsageError(words[i] + " is not an option, or lacks its value.");
+        else
+            arguments.command.push_back(words[i]);
+    }
+    if (arguments.options.DataFolder.empty() && !arguments.wantsHelp) throw UsageError("--data-dir is needed.");
+    return arguments;
+}
+
+void Serve(const LocalServer::Options& options) {
+    // Blocked before any thread starts, so that only the wait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const LocalServer server(options);
+    fmt::print("Listening on {}\n", server.Origin());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+}
+
+void RunCommand(const std::filesystem::path& dataFolder, const std::vector<std::string>& command) {
+    const std::string& name = command[0];
+    const size_t count = command.size() - 1;
+    if (name == "set-remote" && count == 2) {
+        Operator(dataFolder).SetRemoteValue(command[1], Json::Parse(command[2], "the value"));
+    } else if (name == "add-reward" && (count == 3 || count == 4)) {
+        const int amount = Text::ParseInt(command[3]).value_or(0);
+        if (amount <= 0) throw UsageError("The amount must be a positive whole number.");
+        Operator(dataFolder).AddPendingReward(command[1], command[2], amount, count == 4 ? command[4] : "A gift for you!");
+    } else if (name == "mark-deleted" && count == 1) {
+        Operator(dataFolder).MarkAccountDeleted(command[1]);
+    } else if (name == "players" && count == 0) {
+        for (const std::string& id : Operator(dataFolder).PlayerIds()) fmt::print("{}\n", id);
+    } else {
+        throw UsageError(name + " is not a command, or takes other arguments.");
+    }
+}
+
+int Run(const std::vector<std::string>& words) {
+    try {
+        const Arguments arguments = ReadArguments(words);
+        if (arguments.wantsHelp)
+            fmt::print("{}", Usage);
+        else if (arguments.command.empty())
+            Serve(arguments.options);
+        else
+            RunCommand(arguments.options.DataFolder, arguments.command);
+        return EXIT_SUCCESS;
+    } catch (const UsageError& error) {
+        fmt::print(stderr, "{}\n\n{}", error.what(), Usage);
+        return UsageExitCode;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace
+} // namespace pitfold::server
+
+int main(int argc, char** argv) {
+    return pitfold::server::Run({argv + 1, argv + argc});
+}

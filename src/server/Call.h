@@ -1,0 +1,72 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "core/data/Json.h"
+#include "server/Database.h"
+
+namespace pitfold::server {
+
+enum class Status {
+    Ok = 200,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    Conflict = 409,
+    Gone = 410,
+    PayloadTooLarge = 413,
+    InternalError = 500,
+};
+
+/// Thrown to turn a request down. Whatever the request had changed is undone.
+class Refusal : public std::runtime_error {
+public:
+    /// `code` is for programs and `reason` for people; the members of `details` are added to the answer.
+    Refusal(server::Status status, std::string_view code, const std::string& reason, const Json& details = {});
+    static Refusal Invalid(const std::string& reason) { return {Status::BadRequest, "InvalidParams", reason}; }
+
+    server::Status Status;
+    Json Body;
+};
+
+/// What the services share with the game, from content/config/network.json.
+struct ServiceKeys {
+    static ServiceKeys Load();
+
+    std::string TitleId;
+    std::string SigningKey;
+    /// The whole values of the "Authorization" header.
+    std::string MetricsAuthorization;
+    std::string LogsAuthorization;
+    std::string AnalyticsAuthorization;
+};
+
+/// One POST, inside its transaction.
+struct Call {
+    Database& Db;
+    const ServiceKeys& Keys;
+    Json Body;
+    std::string Authorization;
+
+    /// The token after "Bearer ", or nothing.
+    std::string Bearer() const;
+};
+
+/// The most that an id, a name or a key may take.
+inline constexpr size_t MaxShortTextBytes = 256;
+
+/// These read a member of a request, and refuse the request if it is missing, too long or of another kind.
+std::string RequiredText(const Json& object, std::string_view name);
+/// Empty when missing or null.
+std::string OptionalText(const Json& object, std::string_view name);
+int64_t RequiredInteger(const Json& object, std::string_view name);
+const Json& RequiredObject(const Json& object, std::string_view name);
+/// Empty when missing or null.
+const std::vector<Json>& OptionalList(const Json& object, std::string_view name);
+
+/// The services' time, in the round-trip form.
+std::string NowText();
+
+} // namespace pitfold::server

@@ -1,0 +1,194 @@
+#include "server/CloudFunctions.h"
+
+#include "core/data/RequestSignature.h"
+#include "core/io/Digest.h"
+#include "core/text/Text.h"
+#include "server/Accounts.h"
+#include "server/Profiles.h"
+#include "server/Samples.h"
+
+namespace pitfold::server::CloudFunctions {
+namespace {
+
+constexpr int64_t MaxBoardRows = 100;
+constexpr size_t MaxProfilesPerCall = 500;
+constexpr int MaxPlayerDataKeys = 256;
+/// Only the services write these.
+constexpr std::array<std::string_view, 4> ReadOnlyKeys = {"StateVersion", "ForceChatDisabled", "PendingRewards",
+                                                          "DeletionRequestedAt"};
+
+/// A call whose caller has been proved.
+struct Invocation {
+    Database& db;
+    const std::string& player;
+    const Json& arguments;
+};
+
+size_t Limit(const Invocation& call) {
+    return size_t(std::clamp<int64_t>(RequiredInteger(call.arguments, "limit"), 0, MaxBoardRows));
+}
+
+Json UnclaimedRewards(const Invocation& call) {
+    Json rewards = Json::Array();
+    for (const Json& row :
+         call.db.Rows("SELECT document FROM rewards WHERE player = ? AND claimed = 0 ORDER BY serial", {call.player}))
+        rewards.Add(Json::Parse(row["document"].AsString()));
+    return rewards;
+}
+
+/// A new save starts at the lowest version, and may upload only if that is not below this answer. That suits an
+/// account's first device; any further one must fetch the player's data before it may overwrite it.
+Json GetPlayerStateVersion(const Invocation& call) {
+    const int devices = call.db.Row("SELECT count(*) AS n FROM devices WHERE player = ?", {call.player})["n"].AsInt();
+    return Json::Object({{"version", devices > 1 ? 0 : std::numeric_limits<int>::min()}});
+}
+
+Json UpdatePlayerData(const Invocation& call) {
+    for (const auto& [key, value] : RequiredObject(call.arguments, "data").Members()) {
+        if (std::ranges::count(ReadOnlyKeys, key) > 0)
+            throw Refusal(Status::Forbidden, "InvalidParams", "\"" + key + "\" is read-only.");
+        if (key.size() > MaxShortTextBytes) throw Refusal::Invalid("A key is too long.");
+        call.db.Run("INSERT OR REPLACE INTO player_data VALUES (?, ?, ?)", {call.player, key, value.ToText()});
+        if (key == "Coins" || key == "FirstTryWin")
+            Profiles::Update(call.db, call.player,
+                             Json::Object({{key == "Coins" ? "coins" : "firstTryWin", Text::ParseInt(value.ToText())}}));
+    }
+    if (call.db.Row("SELECT count(*) AS n FROM player_data WHERE player = ?", {call.player})["n"].AsInt() >
+        MaxPlayerDataKeys)
+        throw Refusal::Invalid("There are too many keys.");
+    return Json::Object();
+}
+
+Json GetPlayerJsonData(const Invocation& call) {
+    Json data = Json::Object({{"StateVersion", "0"}, {"PendingRewards", UnclaimedRewards(call).Dump()}});
+    for (const Json& row : call.db.Rows("SELECT key, value FROM player_data WHERE player = ?", {call.player}))
+        data.Set(row["key"].AsString(), row["value"]);
+
+    const Json profile = Profiles::Get(call.db, call.player);
+    data.Set("name", profile["name"].StringOr());
+    if (profile.Contains("score")) data.Set("score", profile["score"].ToText());
+    if (!profile["activeDevice"].StringOr().empty()) data.Set("ActiveDeviceId", profile["activeDevice"]);
+
+    if (call.arguments.Contains("keys")) {
+        const std::vector<Json>& keys = OptionalList(call.arguments, "keys");
+        std::erase_if(data.EditMembers(),
+                      [&](const JsonMember& member) { return std::ranges::count(keys, Json(member.Name)) == 0; });
+    }
+    return data;
+}
+
+Json UpdateDisplayName(const Invocation& call) {
+    Profiles::Update(call.db, call.player, Json::Object({{"name", RequiredText(call.arguments, "newName")}}));
+    return Json::Object();
+}
+
+Json UpdatePlayerProfile(const Invocation& call) {
+    const Json profile = Json::TryParse(call.arguments["profile"].StringOr()).value_or(Json());
+    if (!profile.IsObject()) throw Refusal::Invalid("\"profile\" must be the text of an object.");
+    Profiles::Update(call.db, call.player,
+                     Json::Object({
+                         {"avatarPicture", profile["AvatarPictureId"]},
+                         {"avatarFrame", profile["AvatarFrameId"]},
+                         {"country", profile["Country"]},
+                         {"hasSeasonPass", profile["HasSeasonPass"]},
+                     }));
+    return Profiles::GetPublic(call.db, call.player);
+}
+
+Json UpdateScore(const Invocation& call) {
+    Profiles::Update(call.db, call.player, Json::Object({{"score", RequiredInteger(call.arguments, "score")}}));
+    return Json::Object();
+}
+
+Json ClaimPendingRewards(const Invocation& call) {
+    Json rewards = UnclaimedRewards(call);
+    call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ?", {call.player});
+    for (Json& reward : rewards.EditItems()) reward.Set("Claimed", true);
+    return rewards;
+}
+
+Json GetPlayerProfiles(const Invocation& call) {
+    const std::vector<std::string> ids = Text::Split(call.arguments["playerIds"].StringOr(), ',');
+    if (ids.size() > MaxProfilesPerCall) throw Refusal::Invalid("There are too many ids.");
+    Json profiles = Json::Array();
+    for (const std::string& id : ids)
+        if (Json profile = Profiles::GetPublic(call.db, id); !profile.IsNull()) profiles.Add(std::move(profile));
+    return profiles;
+}
+
+Json GetGlobalLeaderboard(const Invocation& call) {
+    return Profiles::WorldBoard(call.db, call.player, Limit(call));
+}
+
+Json GetLocalLeaderboard(const Invocation& call) {
+    return Profiles::CountryBoard(call.db, OptionalText(call.arguments, "country"), Limit(call));
+}
+
+Json GetGroupsLeaderboards(const Invocation& call) {
+    const std::string country = OptionalText(call.arguments, "country");
+    Json boards = Json::Object({{country, Samples::Best(Samples::TeamsOf(country), Limit(call))}});
+    boards.Set("all", Samples::Best(Samples::WorldTeams(country), Limit(call)));
+    return boards;
+}
+
+const std::map<std::string, Json (*)(const Invocation&)> Functions = {
+    {"GetPlayerStateVersion", GetPlayerStateVersion},
+    {"UpdatePlayerData", UpdatePlayerData},
+    {"GetPlayerJsonData", GetPlayerJsonData},
+    {"UpdateDisplayName", UpdateDisplayName},
+    {"UpdatePlayerProfile", UpdatePlayerProfile},
+    {"UpdateScore", UpdateScore},
+    {"ClaimPendingRewards", ClaimPendingRewards},
+    {"GetPlayerProfiles", GetPlayerProfiles},
+    {"GetGlobalLeaderboard", GetGlobalLeaderboard},
+    {"GetLocalLeaderboard", GetLocalLeaderboard},
+    {"GetGroupsLeaderboards", GetGroupsLeaderboards},
+};
+
+/// `player` is whom the entity token proved; the arguments must agree.
+Json Invoke(Call& call, const std::string& player, Json arguments) {
+    Accounts::RequireSame(player, Accounts::OwnerOfTicket(call.Db, OptionalText(arguments, "sessionTicket")));
+    Accounts::RequireSame(player, RequiredText(arguments, "playfabId"));
+
+    const std::string signature = OptionalText(arguments, "tgtoken");
+    arguments.Remove("tgtoken");
+    if (!Digest::SecureEquals(signature, RequestSignature::Compute(arguments, call.Keys.SigningKey)))
+        throw Refusal(Status::Forbidden, "InvalidParams", "The request's signature is wrong.");
+    if (!Accounts::Get(call.Db, player)["deletion_requested_at"].IsNull())
+        throw Refusal(Status::Gone, "AccountNotFound", "This account has been deleted.");
+
+    const std::string name = RequiredText(arguments, "func");
+    const auto function = Functions.find(name);
+    if (function == Functions.end())
+        throw Refusal(Status::NotFound, "FunctionExecutionFailed", "There is no function " + name + ".");
+    return function->second({call.Db, player, arguments});
+}
+
+} // namespace
+
+Json EntryPoint(Call& call) {
+    const Json& caller = call.Body["CallerEntityProfile"];
+    const std::string token = OptionalText(call.Body["TitleAuthenticationContext"], "EntityToken");
+    const std::string player = Accounts::OwnerOfEntityToken(call.Db, token);
+    Accounts::RequireSame(player, RequiredText(caller["Entity"], "Id"));
+    Accounts::RequireSame(player, RequiredText(caller["Lineage"], "MasterPlayerAccountId"));
+    return Invoke(call, player, RequiredObject(call.Body, "FunctionArgument"));
+}
+
+Json ExecuteFunction(Call& call) {
+    const std::string player = Accounts::OwnerOfEntityToken(call.Db, call.Bearer());
+    Accounts::RequireSame(player, RequiredText(call.Body["Entity"], "Id"));
+    if (RequiredText(call.Body, "FunctionName") != "EntryPoint")
+        throw Refusal(Status::NotFound, "FunctionExecutionFailed", "The only function is EntryPoint.");
+
+    const auto start = std::chrono::steady_clock::now();
+    Json result = Invoke(call, player, RequiredObject(call.Body, "FunctionParameter"));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return Json::Object({
+        {"FunctionName", "EntryPoint"},
+        {"FunctionResult", std::move(result)},
+        {"ExecutionTimeMilliseconds", elapsed.count()},
+    });
+}
+
+} // namespace pitfold::server::CloudFunctions

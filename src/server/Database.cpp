@@ -1,0 +1,117 @@
+#include "server/Database.h"
+
+#include <sqlite3.h>
+
+#include "core/io/Files.h"
+
+namespace pitfold::server {
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+constexpr const char* Schema = R"(
+    CREATE TABLE IF NOT EXISTS players (
+        id TEXT PRIMARY KEY, created TEXT NOT NULL, last_login TEXT, origination TEXT NOT NULL, region TEXT,
+        deletion_requested_at TEXT,
+        session_epoch INTEGER NOT NULL DEFAULT 0, session_device TEXT,
+        client_revision INTEGER NOT NULL DEFAULT 0, admin_revision INTEGER NOT NULL DEFAULT 0,
+        writer_device TEXT, writer_epoch INTEGER);
+    CREATE TABLE IF NOT EXISTS credentials (
+        kind TEXT, value TEXT, player TEXT NOT NULL, PRIMARY KEY (kind, value));
+    CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player);
+    CREATE TABLE IF NOT EXISTS platform_secrets (platform_player TEXT PRIMARY KEY, secret_hash TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS logins (
+        serial INTEGER PRIMARY KEY, player TEXT NOT NULL, ticket_hash TEXT UNIQUE, token_hash TEXT UNIQUE);
+    CREATE TABLE IF NOT EXISTS devices (
+        player TEXT, id TEXT, os TEXT, model TEXT, game_version TEXT, last_used TEXT NOT NULL,
+        revision INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, id));
+    CREATE TABLE IF NOT EXISTS states (
+        player TEXT, key TEXT, document TEXT NOT NULL, hash TEXT NOT NULL, announced_hash TEXT,
+        PRIMARY KEY (player, key));
+    CREATE TABLE IF NOT EXISTS profiles (player TEXT PRIMARY KEY, country TEXT, score INTEGER, document TEXT NOT NULL);
+    CREATE INDEX IF NOT EXISTS profiles_by_score ON profiles (score DESC);
+    CREATE TABLE IF NOT EXISTS player_data (player TEXT, key TEXT, value TEXT NOT NULL, PRIMARY KEY (player, key));
+    CREATE TABLE IF NOT EXISTS rewards (
+        serial INTEGER PRIMARY KEY, player TEXT NOT NULL, document TEXT NOT NULL, claimed INTEGER NOT NULL DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS remote_values (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS telemetry (
+        serial INTEGER PRIMARY KEY, sink TEXT NOT NULL, received TEXT NOT NULL, bytes INTEGER NOT NULL, body TEXT);
+    CREATE INDEX IF NOT EXISTS telemetry_by_sink ON telemetry (sink, serial, bytes);
+)";
+
+int Bind(sqlite3_stmt* statement, int index, const Json& value) {
+    if (value.IsNull()) return sqlite3_bind_null(statement, index);
+    if (value.IsInteger()) return sqlite3_bind_int64(statement, index, value.AsInt64());
+    const std::string text = value.ToText();
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+Json ReadColumn(sqlite3_stmt* statement, int column) {
+    const int type = sqlite3_column_type(statement, column);
+    if (type == SQLITE_NULL) return {};
+    if (type == SQLITE_INTEGER) return int64_t(sqlite3_column_int64(statement, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(text, size_t(sqlite3_column_bytes(statement, column)));
+}
+
+} // namespace
+
+Database::Database(const std::filesystem::path& folder) : _connection(nullptr, sqlite3_close) {
+    // It holds login credentials, and the journal takes its permissions from it.
+    const std::filesystem::path file = folder / "services.db";
+    if (!Files::Exists(file)) Files::Append(file, "", Files::Access::OwnerOnly);
+
+    sqlite3* connection = nullptr;
+    const int opened = sqlite3_open(file.c_str(), &connection);
+    _connection.reset(connection);
+    Check(opened);
+    sqlite3_busy_timeout(connection, BusyTimeoutMs);
+    RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    Transaction([this] { RunScript(Schema); });
+}
+
+void Database::Transaction(const std::function<void()>& work) {
+    const std::scoped_lock lock(_mutex);
+    RunScript("BEGIN IMMEDIATE");
+    try {
+        work();
+        RunScript("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<Json> Database::Rows(const char* sql, Parameters parameters) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(_connection.get(), sql, -1, &statement, nullptr));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+    int index = 0;
+    for (const Json& parameter : parameters) Check(Bind(statement, ++index, parameter));
+
+    std::vector<Json> rows;
+    int result = sqlite3_step(statement);
+    for (; result == SQLITE_ROW; result = sqlite3_step(statement)) {
+        Json& row = rows.emplace_back(Json::Object());
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            row.Set(sqlite3_column_name(statement, column), ReadColumn(statement, column));
+    }
+    if (result != SQLITE_DONE) Check(result);
+    return rows;
+}
+
+Json Database::Row(const char* sql, Parameters parameters) {
+    std::vector<Json> rows = Rows(sql, parameters);
+    return rows.empty() ? Json() : std::move(rows.front());
+}
+
+void Database::RunScript(const char* sql) {
+    Check(sqlite3_exec(_connection.get(), sql, nullptr, nullptr, nullptr));
+}
+
+void Database::Check(int result) const {
+    if (result == SQLITE_OK) return;
+    throw std::runtime_error(fmt::format("The services' database failed: {}", sqlite3_errmsg(_connection.get())));
+}
+
+} // namespace pitfold::server

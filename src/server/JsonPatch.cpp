@@ -1,0 +1,27 @@
+#include "server/JsonPatch.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pitfold::server {
+namespace {
+
+/// A chain of copies could double the document at every step, and long paths could nest it without bound.
+bool IsBounded(const Json& operation) {
+    const std::string op = operation["op"].StringOr();
+    const bool isKnown = op == "add" || op == "remove" || op == "replace";
+    return isKnown && std::ranges::count(operation["path"].StringOr(), '/') <= Json::MaxDepth;
+}
+
+} // namespace
+
+std::optional<Json> ApplyJsonPatch(const Json& document, const Json& operations) {
+    if (!std::ranges::all_of(operations.Items(), IsBounded)) return std::nullopt;
+    try {
+        const nlohmann::json patched = nlohmann::json::parse(document.Dump()).patch(nlohmann::json::parse(operations.Dump()));
+        return Json::TryParse(patched.dump());
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace pitfold::server

@@ -1,0 +1,37 @@
+#include "server/Operator.h"
+
+#include "server/Accounts.h"
+
+namespace pitfold::server {
+
+void Operator::SetRemoteValue(const std::string& key, const Json& value) {
+    _db.Transaction([&] {
+        if (value.IsNull())
+            _db.Run("DELETE FROM remote_values WHERE key = ?", {key});
+        else
+            _db.Run("INSERT OR REPLACE INTO remote_values VALUES (?, ?)", {key, value.Dump()});
+    });
+}
+
+void Operator::AddPendingReward(const std::string& player, const std::string& item, int amount,
+                                const std::string& title) {
+    const Json items = Json::Array({Json::Object({{"Item", item}, {"Amount", amount}})});
+    const Json reward = Json::Object({{"Claimed", false}, {"Items", items}, {"Text", title}});
+    _db.Transaction([&] {
+        _db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)", {Accounts::Get(_db, player)["id"], reward.Dump()});
+    });
+}
+
+void Operator::MarkAccountDeleted(const std::string& player) {
+    _db.Transaction([&] { Accounts::MarkDeleted(_db, player); });
+}
+
+std::vector<std::string> Operator::PlayerIds() {
+    std::vector<std::string> ids;
+    _db.Transaction([&] {
+        for (const Json& row : _db.Rows("SELECT id FROM players ORDER BY rowid")) ids.push_back(row["id"].AsString());
+    });
+    return ids;
+}
+
+} // namespace pitfold::server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "server/Database.h"
+
+namespace pitfold::server {
+
+/// What whoever runs the services may do. It works on the database, also beside a running server, and has no endpoint.
+class Operator {
+public:
+    explicit Operator(const std::filesystem::path& dataFolder) : _db(dataFolder) {}
+
+    /// Null withdraws the value.
+    void SetRemoteValue(const std::string& key, const Json& value);
+    /// `item` is the name of a reward type. These two throw for an unknown player.
+    void AddPendingReward(const std::string& player, const std::string& item, int amount, const std::string& title);
+    void MarkAccountDeleted(const std::string& player);
+    /// Oldest first.
+    std::vector<std::string> PlayerIds();
+
+private:
+    Database _db;
+};
+
+} // namespace pitfold::server

@@ -1,0 +1,21 @@
+#include "server/RemoteConfig.h"
+
+#include "core/data/CanonicalJson.h"
+
+namespace pitfold::server::RemoteConfig {
+
+Json Get(Call& call, const Json& overrides) {
+    // The game takes an empty set to mean "as before", so with none at all a withdrawn value would stay in force.
+    Json values = Json::Object({{"LOCAL_SERVICES", true}});
+    for (const Json& row : call.Db.Rows("SELECT key, value FROM remote_values ORDER BY key"))
+        values.Set(row["key"].AsString(), Json::Parse(row["value"].AsString()));
+    for (const JsonMember& member : overrides.Members()) values.Set(member.Name, member.Value);
+
+    const std::string hash = JTokenExtensions::GetCanonicalHash(values);
+    Json answer = Json::Object({{"warnings", Json::Array()}});
+    if (OptionalText(call.Body, "ch") != hash)
+        answer.Set("config", Json::Object({{"variant_ids", Json::Array()}, {"config_hash", hash}, {"conf", values}}));
+    return answer;
+}
+
+} // namespace pitfold::server::RemoteConfig

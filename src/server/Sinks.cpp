@@ -1,0 +1,38 @@
+#include "server/Sinks.h"
+
+#include "core/io/Digest.h"
+
+namespace pitfold::server::Sinks {
+namespace {
+
+constexpr int MaxRecordsKept = 500;
+
+Json Keep(Call& call, const char* sink, const std::string& authorization) {
+    if (!Digest::SecureEquals(call.Authorization, authorization))
+        throw Refusal(Status::Unauthorized, "NotAuthenticated", "The credentials are wrong.");
+
+    const std::string body = call.Body.Dump();
+    call.Db.Run("INSERT INTO telemetry (sink, received, bytes, body) VALUES (?, ?, ?, ?)",
+                {sink, NowText(), body.size(), body});
+    call.Db.Run("DELETE FROM telemetry WHERE serial IN (SELECT serial FROM "
+                "(SELECT serial, sum(bytes) OVER newest AS total, count(*) OVER newest AS place "
+                "FROM telemetry WHERE sink = ? WINDOW newest AS (ORDER BY serial DESC)) WHERE total > ? OR place > ?)",
+                {sink, MaxBytesKept, MaxRecordsKept});
+    return Json::Object();
+}
+
+} // namespace
+
+Json Analytics(Call& call) {
+    return Keep(call, "analytics", call.Keys.AnalyticsAuthorization);
+}
+
+Json Metrics(Call& call) {
+    return Keep(call, "metrics", call.Keys.MetricsAuthorization);
+}
+
+Json Logs(Call& call) {
+    return Keep(call, "logs", call.Keys.LogsAuthorization);
+}
+
+} // namespace pitfold::server::Sinks

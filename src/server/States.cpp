@@ -1,0 +1,159 @@
+#include "server/States.h"
+
+#include "core/data/CanonicalJson.h"
+#include "server/JsonPatch.h"
+#include "server/Profiles.h"
+#include "server/Sessions.h"
+
+namespace pitfold::server::States {
+namespace {
+
+constexpr size_t MaxStatesPerPlayer = 128;
+
+enum class Policy { Ignore = 1, Flag, Download, ForceUpload };
+ENUM_NAMES(Policy, Ignore, Flag, Download, ForceUpload)
+
+/// What becomes of the states that both sides hold, and hold differently.
+enum class Verdict { Upload, Download, Conflict };
+
+Json KeyJson(const std::string& key) {
+    return Json::Object({{"Name", key}});
+}
+
+std::string KeyOf(const Json& entry) {
+    return RequiredText(entry["StateKey"], "Name");
+}
+
+Verdict Judge(const Json& request, const Json& account) {
+    const std::optional<Policy> policy = ParseEnum<Policy>(RequiredText(request, "ClientConflictResolutionPolicy"));
+    if (!policy) throw Refusal::Invalid("There is no such conflict resolution policy.");
+    const int64_t adminRevision = RequiredInteger(request, "AdminStatesRevision");
+    const int64_t revision = RequiredInteger(request, "ClientStatesRevision");
+    const int64_t storedRevision = account["client_revision"].AsInt64();
+
+    if (policy == Policy::Download || adminRevision < account["admin_revision"].AsInt64()) return Verdict::Download;
+    if (policy == Policy::ForceUpload || revision >= storedRevision) return Verdict::Upload;
+
+    // A save cannot be reset within a session. One step behind its own upload, the game has only missed the answer.
+    if (account["writer_epoch"] == account["session_epoch"] && revision > 0 && revision == storedRevision - 1)
+        return Verdict::Upload;
+    const bool anotherDeviceWrote = account["writer_device"] != account["session_device"];
+    return policy == Policy::Flag && anotherDeviceWrote ? Verdict::Conflict : Verdict::Download;
+}
+
+std::map<std::string, std::string> StoredHashes(Database& db, const std::string& player) {
+    std::map<std::string, std::string> hashes;
+    for (const Json& row : db.Rows("SELECT key, hash FROM states WHERE player = ?", {player}))
+        hashes[row["key"].AsString()] = row["hash"].AsString();
+    return hashes;
+}
+
+Json DescribeStates(Database& db, const std::string& player) {
+    const Json revisions = db.Row("SELECT client_revision, admin_revision FROM players WHERE id = ?", {player});
+    Json states = Json::Array();
+    for (const auto& [key, hash] : StoredHashes(db, player))
+        states.Add(Json::Object({{"StateKey", KeyJson(key)}, {"Hash", hash}}));
+    return Json::Object({
+        {"ClientStatesRevision", revisions["client_revision"]},
+        {"AdminStatesRevision", revisions["admin_revision"]},
+        {"States", states},
+    });
+}
+
+Json DescribeDownload(Database& db, const std::string& player, const std::string& key) {
+    const Json row = db.Row("SELECT document, hash FROM states WHERE player = ? AND key = ?", {player, key});
+    return Json::Object({
+        {"StateKey", KeyJson(key)},
+        {"Json", Json::Parse(row["document"].AsString())},
+        {"Hash", row["hash"]},
+    });
+}
+
+void NoteExchange(Database& db, const Json& account, int64_t revision) {
+    db.Run("UPDATE devices SET revision = ?, last_used = ? WHERE player = ? AND id = ?",
+           {revision, NowText(), account["id"], account["session_device"]});
+}
+
+void Store(Database& db, const std::string& player, const std::string& key, const Json& document) {
+    db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
+           {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
+    Profiles::UpdateFromState(db, player, key, document);
+}
+
+Json Patched(Database& db, const std::string& player, const std::string& key, const std::vector<Json>& operations) {
+    const Json row = db.Row("SELECT document, announced_hash FROM states WHERE player = ? AND key = ?", {player, key});
+    const Refusal mismatch(Status::Conflict, "PATCH_MISMATCH", "The patch of " + key + " does not fit the stored state.");
+    if (row.IsNull()) throw mismatch;
+
+    std::optional<Json> result = ApplyJsonPatch(Json::Parse(row["document"].AsString()), Json::Array(operations));
+    if (!result || !result->IsObject() || JTokenExtensions::GetCanonicalHash(*result) != row["announced_hash"].StringOr())
+        throw mismatch;
+    return std::move(*result);
+}
+
+} // namespace
+
+Json GetStateChanges(Call& call) {
+    const Json account = Sessions::RequireCurrent(call);
+    const std::string& player = account["id"].AsString();
+    const Verdict verdict = Judge(call.Body, account);
+    const std::vector<Json>& localStates = OptionalList(call.Body, "LocalStates");
+    if (localStates.size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
+
+    Json upload = Json::Array();
+    Json download = Json::Array();
+    bool conflict = false;
+    std::map<std::string, std::string> unmatched = StoredHashes(call.Db, player);
+    for (const Json& local : localStates) {
+        const std::string key = KeyOf(local);
+        const std::string hash = RequiredText(local, "Hash");
+        const auto stored = unmatched.extract(key);
+        if (stored && stored.mapped() == hash) continue;
+
+        if (!stored || verdict == Verdict::Upload) {
+            upload.Add(KeyJson(key));
+            call.Db.Run("UPDATE states SET announced_hash = ? WHERE player = ? AND key = ?", {hash, player, key});
+        } else if (verdict == Verdict::Download) {
+            download.Add(DescribeDownload(call.Db, player, key));
+        } else {
+            conflict = true;
+        }
+    }
+    // A device that is catching up also needs the states that it has nothing of yet.
+    if (verdict == Verdict::Download)
+        for (const auto& [key, hash] : unmatched) download.Add(DescribeDownload(call.Db, player, key));
+
+    if (!conflict) NoteExchange(call.Db, account, account["client_revision"].AsInt64());
+    return Json::Object({
+        {"StatesInfo", DescribeStates(call.Db, player)},
+        {"Upload", conflict ? Json::Array() : upload},
+        {"Download", download},
+        {"ConflictResolutionNeeded", conflict},
+    });
+}
+
+Json SetPlayerState(Call& call) {
+    const Json account = Sessions::RequireCurrent(call);
+    const std::string& player = account["id"].AsString();
+    const int64_t revision = RequiredInteger(call.Body, "ClientStatesRevision");
+    if (revision != account["client_revision"].AsInt64() ||
+        RequiredInteger(call.Body, "AdminStatesRevision") != account["admin_revision"].AsInt64())
+        throw Refusal(Status::Conflict, "STALE_REVISION", "The upload is not based on the stored states.");
+
+    const std::vector<Json>& uploads = OptionalList(call.Body, "Uploads");
+    const std::vector<Json>& patches = OptionalList(call.Body, "Patches");
+    for (const Json& upload : uploads) Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
+    for (const Json& patch : patches)
+        Store(call.Db, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
+    if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
+
+    if (!uploads.empty() || !patches.empty()) {
+        call.Db.Run("UPDATE players SET client_revision = ?, writer_device = session_device, "
+                    "writer_epoch = session_epoch WHERE id = ?",
+                    {revision + 1, player});
+        NoteExchange(call.Db, account, revision + 1);
+    }
+    return Json::Object({{"StatesInfo", DescribeStates(call.Db, player)}});
+}
+
+} // namespace pitfold::server::States

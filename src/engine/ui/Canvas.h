@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldDrawing.h"
 
 namespace pitfold {
 
@@ -18,9 +19,8 @@ public:
     /// The window in pixels, and how many of them a unit of a screen canvas takes.
     static Vec2 ScreenSize();
     static float ScaleFactor();
-    /// The part of the window that nothing covers, in pixels.
-    static Rect SafeArea();
-    static void SetSafeInsets(Edges pixels);
+    /// The part of the screen that nothing covers, in pixels: on a desktop, the whole window.
+    static Rect SafeArea() { return Rect::FromMinMax({}, ScreenSize()); }
 
     CanvasSpace Space() const { return _space; }
     bool IsRoot() const;
@@ -33,17 +33,18 @@ public:
     void SetOverrideSorting(bool overrides);
     /// When false, the pointer passes through everything on this canvas.
     bool ReceivesPointer = true;
-
-    /// Gives a root screen canvas the window's size. The UI calls it when that changes.
-    void FitToScreen();
+    WorldDrawing InWorld;
 
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
+    void FitToScreen();
 
     CanvasSpace _space = CanvasSpace::Screen;
     int _sortingOrder = 0;
     bool _overrideSorting = false;
+    bool _fitted = false;
 };
 
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldDrawing.h"
 
 namespace pitfold {
 
@@ -18,6 +19,8 @@ public:
     /// Whether it stops the pointer; "blocks" in content. Controls catch the pointer without this.
     bool RaycastTarget = false;
     bool Grey = false;
+    /// For a graphic with no canvas above it.
+    WorldDrawing InWorld;
 
     /// Draws in the node's local space.
     virtual void Paint(Painter& painter) = 0;
@@ -29,6 +32,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void OnParentChanged() override;
+
     mutable Ref<RectTransform> _rect;
 };
 

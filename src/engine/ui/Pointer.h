@@ -19,6 +19,8 @@ struct PointerEvent {
 class IPointerHandler {
 public:
     virtual ~IPointerHandler() = default;
+    /// False lets the pointer through for now.
+    virtual bool CatchesPointer() const { return true; }
     virtual void OnPointerDown(const PointerEvent& event) {}
     /// Follows every down: on release, or when something else begins to drag.
     virtual void OnPointerUp(const PointerEvent& event) {}

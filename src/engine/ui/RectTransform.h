@@ -88,8 +88,9 @@ private:
     RectTransform* ParentRect() const;
     void Resolve() const;
     void Place();
-    void PlaceIn(const Rect& area);
+    void PlaceUnder(const RectTransform* parent);
     void AdoptNodeMove();
+    Vec2 AnchorPointIn(const Rect& area) const;
     void PlaceChildren(const Node& node);
 
     Anchors _anchors;

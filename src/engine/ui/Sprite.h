@@ -19,6 +19,7 @@ public:
     Vec2 Size() const { return _size; }
     const Edges& Border() const { return _border; }
 
+    /// The result may be a pixel off the size asked for.
     virtual Bitmap Rasterize(Vec2Int pixels) const = 0;
     /// Tells sprites apart in the atlas, for ever.
     uint64_t Serial() const { return _serial; }

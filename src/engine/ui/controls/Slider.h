@@ -10,6 +10,7 @@ class Slider : public Control, public IDragHandler {
 public:
     Slider();
     void Describe(Fields& fields) override;
+    void OnAfterRead() override;
 
     float Value() const { return _value; }
     void SetValue(float value);
@@ -22,6 +23,7 @@ public:
 
     Event<float> OnValueChanged;
 
+    bool CatchesPointer() const override { return Interactable; }
     void OnPointerDown(const PointerEvent& event) override;
     bool WantsDrag(Vec2 direction) const override { return IsUsable(); }
     void OnDrag(const PointerEvent& event) override;

@@ -49,6 +49,8 @@ public:
     Vec2 PreferredSize(float maxWidth = INFINITY) const;
     /// The box around the lines as they are laid out, in local space.
     Rect TextBounds();
+    /// Just behind the last character, halfway up its line.
+    Vec2 EndOfText();
     bool IsOverflowing();
     static bool HasGlyph(char32_t character);
 
@@ -62,7 +64,10 @@ protected:
 
 private:
     const TextBlock& Block();
+    TextBlock Shape() const;
     void Invalidate();
+    template <class Draw>
+    void ForEachPiece(Draw draw);
 
     LocalizedString _text;
     bool _resolved = false;

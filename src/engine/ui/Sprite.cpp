@@ -1,0 +1,146 @@
+#include "engine/ui/Sprite.h"
+
+#include <SDL_image.h>
+
+#include "core/text/Text.h"
+#include "engine/render/ModelIcon.h"
+#include "engine/ui/text/Font.h"
+
+namespace pitfold {
+namespace {
+
+constexpr std::string_view EmojiPrefix = "emoji:";
+constexpr std::string_view IconPrefix = "icon:";
+const Vec2 EmojiSize{136, 128};
+constexpr int IconPixels = 256;
+
+/// A tent filter over premultiplied pixels, as wide as one pixel of the source or of the result, whichever is larger.
+Bitmap Resized(const Bitmap& source, Vec2Int size) {
+    Bitmap result(size.x, size.y);
+    if (source.Pixels.empty()) return result;
+    const Vec2 step = Vec2(source.Width, source.Height) / Vec2(size);
+    const Vec2 reach = glm::max(step, Vec2(1));
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const Vec2 center = (Vec2(x, y) + 0.5f) * step - 0.5f;
+            const Vec2Int first = glm::max(Vec2Int(glm::ceil(center - reach)), Vec2Int(0));
+            const Vec2Int last = glm::min(Vec2Int(center + reach), Vec2Int(source.Width - 1, source.Height - 1));
+            Vec4 sum;
+            float total = 0;
+            for (int sourceY = first.y; sourceY <= last.y; ++sourceY) {
+                for (int sourceX = first.x; sourceX <= last.x; ++sourceX) {
+                    const Vec2 nearness = 1.0f - glm::abs(Vec2(sourceX, sourceY) - center) / reach;
+                    const Color32 pixel = source.At(sourceX, sourceY);
+                    sum += Vec4(pixel.r, pixel.g, pixel.b, 1) * (nearness.x * nearness.y * float(pixel.a));
+                    total += nearness.x * nearness.y;
+                }
+            }
+            if (sum.a <= 0) continue;
+            const Vec4 mean = glm::round(Vec4(Vec3(sum) / sum.a, sum.a / total));
+            result.At(x, y) = {uint8_t(mean.r), uint8_t(mean.g), uint8_t(mean.b), uint8_t(mean.a)};
+        }
+    }
+    return result;
+}
+
+/// Pixels that are made when they are first drawn.
+class BitmapSprite final : public Sprite {
+public:
+    BitmapSprite(Vec2 size, std::function<Bitmap()> make) : Sprite(size), _make(std::move(make)) {}
+
+    Bitmap Rasterize(Vec2Int pixels) const override {
+        if (!_pixels) _pixels = _make();
+        return Resized(*_pixels, pixels);
+    }
+
+private:
+    std::function<Bitmap()> _make;
+    mutable std::optional<Bitmap> _pixels;
+};
+
+class VectorSprite final : public Sprite {
+public:
+    VectorSprite(std::string svg, Vec2 size, Edges border) : Sprite(size, border), _svg(std::move(svg)) {}
+
+    Bitmap Rasterize(Vec2Int pixels) const override {
+        using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+        SDL_RWops* stream = SDL_RWFromConstMem(_svg.data(), int(_svg.size()));
+        const Surface surface(IMG_LoadSizedSVG_RW(stream, pixels.x, pixels.y), SDL_FreeSurface);
+        SDL_RWclose(stream);
+        if (!surface) throw AssetError(std::string("The SVG cannot be drawn: ") + IMG_GetError());
+        Bitmap bitmap(surface->w, surface->h);
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, bitmap.Pixels.data(), bitmap.Width * int(sizeof(Color32)));
+        return bitmap;
+    }
+
+private:
+    std::string _svg;
+};
+
+/// The numbers in an attribute of the outermost element.
+std::vector<float> RootNumbers(std::string_view svg, const std::string& attribute) {
+    const size_t tagStart = svg.find("<svg");
+    if (tagStart == svg.npos) return {};
+    const std::string tag = Text::Replace(svg.substr(tagStart, svg.find('>', tagStart) - tagStart), "'", "\"");
+    const std::string lead = " " + attribute + "=\"";
+    const size_t found = tag.find(lead);
+    if (found == tag.npos) return {};
+    const size_t start = found + lead.size();
+    std::vector<float> numbers;
+    for (const std::string& piece : Text::Split(tag.substr(start, tag.find('"', start) - start), ' '))
+        if (const std::optional<float> number = Text::ParseFloat(piece)) numbers.push_back(*number);
+    return numbers;
+}
+
+std::shared_ptr<Sprite> FromSvg(const std::string& key, std::string svg) {
+    const std::vector<float> width = RootNumbers(svg, "width");
+    const std::vector<float> height = RootNumbers(svg, "height");
+    const std::vector<float> view = RootNumbers(svg, "viewBox");
+    Vec2 size = view.size() == 4 ? Vec2(view[2], view[3]) : Vec2();
+    if (!width.empty() && !height.empty()) size = {width[0], height[0]};
+    if (size.x <= 0 || size.y <= 0) throw AssetError("The sprite \"" + key + "\" has no size.");
+
+    const std::vector<float> slice = RootNumbers(svg, "data-slice");
+    const Edges border = slice.size() == 4 ? Edges{slice[0], slice[1], slice[2], slice[3]} : Edges();
+    return std::make_shared<VectorSprite>(std::move(svg), size, border);
+}
+
+std::shared_ptr<Sprite> FromBitmap(Bitmap bitmap) {
+    const Vec2 size(bitmap.Width, bitmap.Height);
+    return std::make_shared<BitmapSprite>(size, [bitmap = std::move(bitmap)]() mutable { return std::move(bitmap); });
+}
+
+uint64_t lastSerial = 0;
+
+} // namespace
+
+Sprite::Sprite(Vec2 size, Edges border) : _size(size), _border(border), _serial(++lastSerial) {}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& key) {
+    if (key.starts_with(EmojiPrefix)) {
+        const Font* font = Font::Emoji();
+        const std::vector<Font::ShapedGlyph> glyphs =
+            font ? font->Shape(Text::DecodeUtf8(key.substr(EmojiPrefix.size()))) : std::vector<Font::ShapedGlyph>();
+        if (glyphs.empty() || glyphs[0].Id == 0) throw AssetError("There is no picture for \"" + key + "\".");
+        return std::make_shared<BitmapSprite>(EmojiSize, [font, glyph = glyphs[0].Id] { return font->RenderColor(glyph); });
+    }
+    if (key.starts_with(IconPrefix)) {
+        const std::string model = key.substr(IconPrefix.size());
+        if (!Assets::Exists(model)) throw AssetError("There is no model for \"" + key + "\".");
+        return std::make_shared<BitmapSprite>(Vec2(IconPixels), [model] { return RenderModelIcon(model, IconPixels); });
+    }
+    std::string bytes = Assets::ReadBytes(key);
+    return Assets::ExtensionOf(key) == ".svg" ? FromSvg(key, std::move(bytes)) : FromBitmap(Bitmap::Decode(bytes));
+}
+
+std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes) {
+    if (!bytes.starts_with("\x89PNG") && !bytes.starts_with("\xff\xd8")) return nullptr;
+    try {
+        return FromBitmap(Bitmap::Decode(bytes));
+    } catch (const AssetError&) {
+        return nullptr;
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,22 @@
+#include "engine/ui/controls/Button.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(Button);
+
+void Button::Describe(Fields& fields) {
+    Control::Describe(fields);
+    fields("onClick", _onClick);
+    fields("silent", _silent);
+}
+
+void Button::Click() {
+    if (!IsUsable()) return;
+    if (!_silent) AnyClicked.Raise(this);
+    Log::Guarded([this] { CallHandler(_onClick); }, _onClick);
+    OnClick.Raise();
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+} // namespace pitfold

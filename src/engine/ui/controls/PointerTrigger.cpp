@@ -1,0 +1,7 @@
+#include "engine/ui/controls/PointerTrigger.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(PointerTrigger);
+
+} // namespace pitfold

@@ -1,0 +1,97 @@
+#include "engine/ui/draw/Atlas.h"
+
+#include "engine/render/Texture.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/text/Font.h"
+
+namespace pitfold::Atlas {
+namespace {
+
+constexpr int PageWidth = 2048;
+constexpr int PageHeight = 1024;
+constexpr size_t MaxPages = 6;
+constexpr float LongestSide = 1000;
+constexpr float ScaleStepsPerOctave = 3;
+
+/// A row of pictures of about one height.
+struct Shelf {
+    Texture* Page;
+    int Top, Height, Used;
+};
+
+struct Store {
+    std::vector<std::unique_ptr<Texture>> Pages;
+    std::vector<Shelf> Shelves;
+    std::map<std::pair<uint64_t, int>, Region> Sprites;
+    std::map<std::pair<const Font*, uint32_t>, GlyphRegion> Glyphs;
+    std::optional<Region> White;
+};
+Store store;
+
+const FrameHook release(FramePhase::Shutdown, [] { store = {}; }, -10);
+
+Shelf& ShelfFor(int width, int height) {
+    for (Shelf& shelf : store.Shelves)
+        if (height <= shelf.Height && height * 3 >= shelf.Height * 2 && shelf.Used + width <= PageWidth) return shelf;
+    constexpr int HeightStep = 8;
+    height = (height + HeightStep - 1) / HeightStep * HeightStep;
+    int top = store.Shelves.empty() ? PageHeight : store.Shelves.back().Top + store.Shelves.back().Height;
+    if (top + height > PageHeight) {
+        store.Pages.push_back(std::make_unique<Texture>(Bitmap(PageWidth, PageHeight)));
+        top = 0;
+    }
+    return store.Shelves.emplace_back(store.Pages.back().get(), top, height, 0);
+}
+
+Region Pack(const Bitmap& picture) {
+    if (picture.Pixels.empty()) return {};
+    // The edge is repeated once, so that filtering never reads a neighbour.
+    Bitmap padded(picture.Width + 2, picture.Height + 2);
+    for (int y = 0; y < padded.Height; ++y)
+        for (int x = 0; x < padded.Width; ++x)
+            padded.At(x, y) = picture.At(std::clamp(x - 1, 0, picture.Width - 1), std::clamp(y - 1, 0, picture.Height - 1));
+
+    Shelf& shelf = ShelfFor(padded.Width, padded.Height);
+    const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);
+    shelf.Page->Write(left, shelf.Top, padded);
+    const Vec2 pageSize(PageWidth, PageHeight);
+    return {shelf.Page, Rect::FromMinMax(Vec2(left + 1, shelf.Top + 1 + picture.Height) / pageSize,
+                                         Vec2(left + 1 + picture.Width, shelf.Top + 1) / pageSize)};
+}
+
+} // namespace
+
+const Region& Of(const Sprite& sprite, float scale) {
+    const float longest = std::max(sprite.Size().x, sprite.Size().y);
+    const float largestScale = LongestSide / longest;
+    const float wanted = Math::Clamp(scale, 1 / longest, largestScale);
+    const int step = Math::CeilToInt(std::log2(wanted) * ScaleStepsPerOctave - 0.1f);
+    const auto [entry, added] = store.Sprites.try_emplace({sprite.Serial(), step});
+    if (added) {
+        const float stepped = std::min(std::exp2(float(step) / ScaleStepsPerOctave), largestScale);
+        const Vec2Int pixels = glm::max(glm::round(sprite.Size() * stepped), Vec2(1));
+        Log::Guarded([&] { entry->second = Pack(sprite.Rasterize(pixels)); }, sprite.Key);
+    }
+    return entry->second;
+}
+
+const GlyphRegion& Of(const Font& font, uint32_t glyph) {
+    const auto [entry, added] = store.Glyphs.try_emplace({&font, glyph});
+    if (added) {
+        const Font::GlyphField field = font.RenderField(glyph);
+        entry->second = {Pack(field.Distances), field.Box};
+    }
+    return entry->second;
+}
+
+const Region& White() {
+    if (!store.White) store.White = Pack(Bitmap(2, 2, Color32()));
+    return *store.White;
+}
+
+void Trim() {
+    if (store.Pages.size() > MaxPages) store = {};
+}
+
+} // namespace pitfold::Atlas

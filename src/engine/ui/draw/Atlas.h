@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/render/Bitmap.h"
+
+namespace pitfold {
+
+class Font;
+class Sprite;
+class Texture;
+
+/// Packs sprites and glyphs into a few shared textures, each when it is first drawn.
+namespace Atlas {
+
+struct Region {
+    const Texture* Page = nullptr;
+    /// Its height is negative, so that `Min` is the picture's bottom left.
+    Rect Uv;
+};
+
+struct GlyphRegion {
+    Region Field;
+    /// In ems from the pen, with the field's margin.
+    Rect Box;
+};
+
+/// `scale` is the pixels wanted for each of the sprite's units; near scales share one picture.
+const Region& Of(const Sprite& sprite, float scale);
+const GlyphRegion& Of(const Font& font, uint32_t glyph);
+const Region& White();
+
+/// Starts afresh if too much has piled up. Regions hold until then.
+void Trim();
+
+} // namespace Atlas
+} // namespace pitfold

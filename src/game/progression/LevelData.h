@@ -7,7 +7,7 @@
 
 namespace pitfold {
 
-class Level;
+struct Level;
 struct LevelMetadataModel;
 
 /// The values of `LevelData::Type`.

@@ -10,7 +10,5 @@ inline constexpr char WindowsSeparatorChar = '\\';
 
 std::string NormalizePath(std::string path);
 std::string UnixCombine(std::initializer_list<std::string_view> paths);
-/// False for an absolute path, and for one that climbs out of the folder it is joined to.
-bool StaysInsideFolder(std::string_view relativePath);
 
 } // namespace pitfold::PathUtils

@@ -5,7 +5,7 @@
 namespace pitfold {
 
 class Slider;
-class Text;
+class TextLabel;
 
 /// Covers the loading view while a level downloads, and offers Retry when that fails.
 class LevelContentBlockingScreen : public Component {
@@ -31,10 +31,10 @@ private:
     Ref<Node> _downloadingView;
     Ref<Node> _noConnectionView;
     Ref<Node> _downloadFailedView;
-    Ref<Text> _operationNameText;
-    Ref<Text> _operationProgressText;
+    Ref<TextLabel> _operationNameText;
+    Ref<TextLabel> _operationProgressText;
     Ref<Slider> _operationProgressSlider;
-    Ref<Text> _sizeText;
+    Ref<TextLabel> _sizeText;
     double _downloadSize = 0;
 };
 

@@ -52,7 +52,7 @@ public:
 
 private:
     Task<LevelInformation> LoadShippedLayout(std::shared_ptr<LevelData> levelData);
-    LevelInformation ParseDownloadedLayout(const LevelData& levelData, const std::string& text);
+    Task<LevelInformation> LoadRemoteLayout(std::shared_ptr<LevelData> levelData, std::string earlierErrors);
 
     std::shared_ptr<IPlayerProgression> _playerProgression;
     std::shared_ptr<IFileSystem> _fileSystem;

@@ -4,7 +4,7 @@
 
 namespace pitfold {
 
-class Text;
+class TextLabel;
 
 /// One account's card in a dialog that asks which to keep. Its template is "screens/startup/account_details".
 class AccountDetailsView : public Component {
@@ -15,10 +15,10 @@ public:
     void Setup(bool isEnabled, const std::string& playerName, int level, int coins, const std::string& lastUsedTime);
 
 private:
-    Ref<Text> _playerNameText;
-    Ref<Text> _levelText;
-    Ref<Text> _coinsText;
-    Ref<Text> _lastUsedTimeText;
+    Ref<TextLabel> _playerNameText;
+    Ref<TextLabel> _levelText;
+    Ref<TextLabel> _coinsText;
+    Ref<TextLabel> _lastUsedTimeText;
 };
 
 } // namespace pitfold

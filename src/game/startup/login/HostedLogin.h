@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "game/startup/login/LoginAttemptResult.h"
+#include "platform/hosted/HostedClient.h"
+
+/// The hosted client's logins as tasks, for both login roads.
+namespace pitfold::HostedLogin {
+
+using Outcome = Task<std::shared_ptr<LoginAttemptResult>>;
+template <class Request>
+using LoginCall = void (*)(const Request&, HostedClient::OnResult<HostedLoginResult>, HostedClient::OnError);
+
+/// What every login asks to be told about the account.
+CombinedInfoRequest RequestParams();
+
+template <class Request>
+Outcome Send(LoginCall<Request> call, const Request& request) {
+    const CompletionSource<std::shared_ptr<LoginAttemptResult>> ended;
+    const auto finish = [ended](const auto& answer) { ended.SetResult(std::make_shared<LoginAttemptResult>(answer)); };
+    call(request, finish, finish);
+    return ended.GetTask();
+}
+
+/// A login whose credential is a token of this installation. `call` says what kind of id the service takes it for.
+Outcome WithToken(bool createAccount, const std::string& loginToken, const CombinedInfoRequest& requestParams,
+                  LoginCall<DeviceLoginRequest> call = HostedClient::LoginWithAndroidDeviceId);
+
+} // namespace pitfold::HostedLogin

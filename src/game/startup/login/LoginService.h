@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/startup/login/LoginServiceBase.h"
+
+namespace pitfold {
+
+/// Logs in with the token of the player's identity.
+class LoginService final : public LoginServiceBase {
+public:
+    explicit LoginService(std::shared_ptr<IPlayerIdentity> playerIdentity)
+        : LoginServiceBase(std::move(playerIdentity)) {}
+
+    Outcome LoginOrCreate(bool forceCreateUser) override;
+    /// An identity without a token tries the device's id, as the oldest accounts were made with that.
+    Outcome TryLoginExistingUser();
+    /// The identity keeps its old token until the new account exists.
+    Outcome CreateNewUser();
+    /// While a login runs, another shares its result, whatever the arguments.
+    Outcome Login(bool createAccount, std::string loginToken);
+
+private:
+    Outcome RunLogin(bool createAccount, std::string loginToken);
+
+    Outcome _activeLoginAttempt;
+};
+
+} // namespace pitfold

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/startup/login/ILoginService.h"
+
+namespace pitfold {
+
+class IPlayerIdentity;
+
+/// What both login roads keep of their logins.
+class LoginServiceBase : public Service, public ILoginService {
+public:
+    using Outcome = Task<std::shared_ptr<LoginAttemptResult>>;
+
+    bool IsLoggedIn() const override;
+    std::shared_ptr<LoginAttemptResult> LastLoginResult() const override { return _lastLoginResult; }
+    int TotalLoginAttempts() const override { return _totalLoginAttempts; }
+    void ResetLoginAttempts() override { _totalLoginAttempts = 0; }
+    void Logout() override { _lastLoginResult = nullptr; }
+
+protected:
+    explicit LoginServiceBase(std::shared_ptr<IPlayerIdentity> playerIdentity)
+        : _playerIdentity(std::move(playerIdentity)) {}
+
+    /// Keeps the result, and after a success stores and publishes the player's id.
+    void FinishLoginProcess(std::shared_ptr<LoginAttemptResult> result);
+
+    std::shared_ptr<IPlayerIdentity> _playerIdentity;
+    std::shared_ptr<LoginAttemptResult> _lastLoginResult;
+    int _totalLoginAttempts = 0;
+};
+
+} // namespace pitfold

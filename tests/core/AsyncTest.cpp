@@ -1,0 +1,154 @@
+#include "core/async/AsyncLock.h"
+#include "core/async/Wait.h"
+#include "core/async/Workers.h"
+#include "support/EngineTest.h"
+
+#include <thread>
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using AsyncTest = EngineTest;
+
+Task<int> ValueAfter(double seconds, int value) {
+    co_await WaitSeconds(seconds);
+    co_return value;
+}
+
+Task<> FailAfter(double seconds, std::string message) {
+    co_await WaitSeconds(seconds);
+    throw std::runtime_error(message);
+}
+
+template <class Base>
+struct Waiter : Base {
+    Task<> Count(Task<> gate, std::shared_ptr<int> counter) {
+        co_await gate;
+        ++*counter;
+    }
+
+    Task<> Hold(AsyncLock lock, double seconds, Action onEntry) {
+        const auto held = co_await lock.Acquire();
+        onEntry();
+        co_await WaitSeconds(seconds);
+    }
+};
+
+TEST_F(AsyncTest, WaitersResumeInsideTheCallThatCompletesAndOnlyOnce) {
+    Waiter<Object> waiter;
+    const auto counter = std::make_shared<int>();
+    const CompletionSource<int> source;
+    waiter.Count(source.GetTask(), counter);
+    waiter.Count(source.GetTask(), counter);
+
+    EXPECT_TRUE(source.SetResult(7));
+    EXPECT_EQ(*counter, 2);
+    EXPECT_FALSE(source.SetResult(8));
+    EXPECT_EQ(source.GetTask().Result(), 7);
+}
+
+TEST_F(AsyncTest, AMemberCoroutineEndsWithItsObjectButKeepsAServiceAlive) {
+    const auto counter = std::make_shared<int>();
+    const Task<> ofObject = std::make_shared<Waiter<Object>>()->Count(NextFrame(), counter);
+    EXPECT_TRUE(ofObject.IsCancelled());
+    EXPECT_EQ(counter.use_count(), 1) << "the frame was not freed";
+
+    auto service = std::make_shared<Waiter<Service>>();
+    const std::weak_ptr<Service> watched = service;
+    const Task<> ofService = service->Count(NextFrame(), counter);
+    service.reset();
+    Await(ofService);
+    EXPECT_EQ(*counter, 1);
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(AsyncTest, OnlyAFailureThatNobodySawIsLogged) {
+    FailAfter(0, "dropped");
+    EXPECT_THROW(Await(FailAfter(0, "seen")), std::runtime_error);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("dropped")));
+}
+
+TEST_F(AsyncTest, ADroppedCompletionSourceReleasesItsWaiters) {
+    const Task<> task = CompletionSource<>().GetTask();
+    EXPECT_THROW(Await(task), TaskCancelled);
+}
+
+TEST_F(AsyncTest, WhenAllWaitsForEveryTaskAndWhenAnyForTheFirst) {
+    const Task<int> slow = ValueAfter(2, 1);
+    const Task<> all = WhenAll({FailAfter(1, "first"), FailAfter(0.5, "second"), slow});
+    EXPECT_EQ(Await(WhenAny({slow, WaitSeconds(0.1)})), 1u);
+    EXPECT_THAT([&] { Await(all); }, testing::ThrowsMessage<std::runtime_error>("first"));
+    EXPECT_TRUE(slow.IsSucceeded());
+}
+
+TEST_F(AsyncTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
+    Time::SetScale(0.5f);
+    const Task<> game = WaitSeconds(1);
+    const Task<> real = Delay(1000);
+    RunFrames(59);
+    EXPECT_FALSE(real.IsDone());
+    RunFrames(1);
+    EXPECT_TRUE(real.IsDone());
+    RunFrames(59);
+    EXPECT_FALSE(game.IsDone());
+    RunFrames(1);
+    EXPECT_TRUE(game.IsDone());
+}
+
+TEST_F(AsyncTest, CancellingASourceCancelsTheWaitsOfLinkedOnes) {
+    const CancellationSource source;
+    const CancellationSource linked = CancellationSource::Linked({source.Token()});
+    const Task<> wait = Delay(5000, linked.Token());
+    source.CancelAfter(1);
+    EXPECT_THROW(Await(wait, 2), TaskCancelled);
+    EXPECT_TRUE(Delay(1, linked.Token()).IsCancelled());
+}
+
+TEST_F(AsyncTest, TheLockServesInOrderAndSurvivesAbandonedHolders) {
+    const AsyncLock lock;
+    std::vector<int> order;
+    std::vector<std::unique_ptr<Waiter<Object>>> waiters;
+    for (int i = 0; i < 4; ++i)
+        waiters.emplace_back(std::make_unique<Waiter<Object>>())->Hold(lock, 1, [&order, i] { order.push_back(i); });
+
+    waiters[1].reset();
+    waiters[0].reset();
+    EXPECT_THAT(order, ElementsAre(0, 2));
+    RunSeconds(3);
+    EXPECT_THAT(order, ElementsAre(0, 2, 3));
+    EXPECT_FALSE(lock.IsLocked());
+}
+
+TEST_F(AsyncTest, WorkersDeliverInTheOrderTheyBeganAndPassFailuresOn) {
+    const Task<bool> slow = RunOnWorker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return IsMainThread();
+    });
+    const Task<> failing = RunOnWorker([] { throw std::out_of_range("on a worker"); });
+    EXPECT_EQ(Await(WhenAny({failing, slow})), 1u);
+    EXPECT_FALSE(slow.Result());
+    EXPECT_THROW(failing.Result(), std::out_of_range);
+}
+
+TEST_F(AsyncTest, AnEventRunsOverASnapshotAndGoesOnAfterAThrow) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    auto mortal = std::make_shared<Object>();
+    event.Subscribe(Forever, [&](int value) {
+        calls.push_back(std::to_string(value));
+        event.Subscribe(Forever, [&] { calls.push_back("late"); });
+        mortal.reset();
+        throw std::runtime_error("thrown");
+    });
+    event.Subscribe(mortal, [&] { calls.push_back("dead"); });
+    event.Subscribe(Forever, [&] { calls.push_back("last"); });
+
+    event.Raise(3);
+    EXPECT_THAT(calls, ElementsAre("3", "last"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("thrown")));
+}
+
+} // namespace
+} // namespace pitfold

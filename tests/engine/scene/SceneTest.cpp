@@ -1,0 +1,230 @@
+#include "engine/scene/Handlers.h"
+#include "engine/scene/Scenes.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> journal;
+
+class Probe : public Component {
+public:
+    void Describe(Fields& fields) override {
+        fields("power", Power);
+        fields("label", Label);
+        fields("_friend", Friend, Mark::Optional);
+    }
+    void Ping() { Note("ping"); }
+
+    int Power = 0;
+    std::string Label;
+    Ref<Probe> Friend;
+    Action DuringUpdate;
+
+private:
+    void Note(std::string_view what) { journal.push_back(fmt::format("{} {}", Label, what)); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Update() override {
+        if (DuringUpdate) DuringUpdate();
+    }
+};
+REGISTER_TYPE(Probe);
+REGISTER_HANDLER(Probe, Ping);
+
+class NeedsLamp : public Component {
+public:
+    void Describe(Fields& fields) override { fields("_lamp", Lamp); }
+    Ref<Probe> Lamp;
+};
+REGISTER_TYPE(NeedsLamp);
+
+/// Has one of each kind of pending work, all of which hold `token` and count in it.
+class Busy : public Component {
+public:
+    Task<> Begin(Event<>& event, std::shared_ptr<int> token) {
+        StartRoutine(Outer(token));
+        Invoke("later", 1, [token] { ++*token; });
+        event.Subscribe(this, [this] { DuringEvent(); });
+        return Waiting(token);
+    }
+
+    Action DuringEvent;
+    Action DuringRoutine = [] {};
+
+private:
+    Routine Outer(std::shared_ptr<int> token) {
+        co_await Inner();
+        ++*token;
+    }
+    Routine Inner() {
+        co_await NextFrame();
+        DuringRoutine();
+        co_await WaitSeconds(1);
+    }
+    Task<> Waiting(std::shared_ptr<int> token) {
+        const double start = Time::Now();
+        co_await WaitUntil([&] { return IsEnabled() && Time::Now() > start + 1; });
+        ++*token;
+    }
+};
+
+class SceneTest : public EngineTest {
+protected:
+    SceneTest() { journal.clear(); }
+    static std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
+};
+
+TEST_F(SceneTest, CallbacksWaitForActivationAndComeInOrder) {
+    const Ref<Node> root = Spawn(R"({"active": false, "Probe": {"label": "a"}, "children": [{"Probe": {"label": "b"}}]})");
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+    EXPECT_FALSE(Node::FindFirst<Probe>());
+    EXPECT_EQ(Node::FindAll<Probe>(Search::IncludeInactive).size(), 2u);
+
+    root->SetActive(true);
+    RunFrames(2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("a create", "b create", "a enable", "b enable", "a start", "b start"));
+
+    root->Destroy();
+    EXPECT_TRUE(root);
+    RunFrames();
+    EXPECT_THAT(TakeJournal(), ElementsAre("a disable", "b disable", "a destroy", "b destroy"));
+    EXPECT_THROW(root->Name(), NullReference);
+}
+
+TEST_F(SceneTest, DestructionEndsAllPendingWorkWhoeverAsksForIt) {
+    enum class Asker { Outsider, OwnSubscription, OwnRoutine };
+    for (Asker asker : {Asker::Outsider, Asker::OwnSubscription, Asker::OwnRoutine}) {
+        const int subscriptionsBefore = EventBase::LiveCount();
+        const Ref<Node> node = Node::Create("busy");
+        const Ref<Busy> busy = node->Add<Busy>();
+        const auto token = std::make_shared<int>();
+        Event<> event;
+        const Task<> waiter = WhenAll({busy->Begin(event, token)});
+
+        busy->DuringEvent = [node] { node->Destroy(); };
+        if (asker == Asker::Outsider) node->Destroy();
+        if (asker == Asker::OwnSubscription) event.Raise();
+        if (asker == Asker::OwnRoutine) busy->DuringRoutine = busy->DuringEvent;
+        RunSeconds(3);
+        event.Raise();
+
+        EXPECT_FALSE(busy);
+        EXPECT_EQ(*token, 0) << "something resumed";
+        EXPECT_EQ(token.use_count(), 1) << "something leaked";
+        EXPECT_TRUE(waiter.IsCancelled());
+        EXPECT_EQ(detail::Coroutine::LiveCount(), 0);
+        EXPECT_EQ(EventBase::LiveCount(), subscriptionsBefore);
+    }
+}
+
+TEST_F(SceneTest, DeactivationStopsRoutinesButNotTasksOrDelayedCalls) {
+    const Ref<Busy> busy = Node::Create("busy")->Add<Busy>();
+    const auto token = std::make_shared<int>();
+    Event<> event;
+    busy->DuringRoutine = [busy] { busy->SetActive(false); };
+    busy->Begin(event, token);
+    RunSeconds(3);
+    EXPECT_EQ(*token, 2);
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(SceneTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    int updates = 0;
+    Node::Create("bad")->Add<Probe>()->DuringUpdate = [] { Ref<Node>()->Destroy(); };
+    Node::Create("good")->Add<Probe>()->DuringUpdate = [&] { ++updates; };
+    RunFrames();
+    EXPECT_EQ(updates, 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on bad")));
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheChosenPose) {
+    const Ref<Node> parent = Spawn(R"({"position": [10, 0, 0], "rotation": [0, 90, 0], "scale": 2})");
+    const Ref<Node> stays = Spawn(R"({"position": [0, 0, 1]})");
+    const Ref<Node> moves = Spawn(R"({"position": [0, 0, 1]})");
+    stays->SetParent(parent);
+    moves->SetParent(parent, Keep::LocalPose);
+    moves->SetPosition({NAN, 0, 0});
+    EXPECT_LT(glm::distance(stays->Position(), Vec3(0, 0, 1)), 1e-4f);
+    EXPECT_EQ(stays->WorldScale(), Vec3(1));
+    EXPECT_LT(glm::distance(moves->Position(), Vec3(12, 0, 0)), 1e-4f);
+}
+
+TEST_F(SceneTest, TemplatesUseOverrideAndBindToTheNearestName) {
+    MountFiles({{"test/post.json", R"({"params": {"power": "lamp.Probe.power", "extras": ".children"}, "NeedsLamp": {},
+                    "children": [{"name": "lamp", "Probe": {"label": "kept"}}, {"name": "sign"}]})"}});
+    const Ref<Node> street = Spawn(R"({"children": [
+        {"use": "test/post", "power": 3, "extras": [{"name": "bin"}]},
+        {"use": "test/post", "name": "far", "override": {"lamp": {"Probe": {"_friend": "post/lamp"}}, "sign": null}}]})");
+
+    const Ref<Node> copy = Instantiate(street);
+    const Ref<Probe> near = copy->Find("post")->Get<NeedsLamp>()->Lamp;
+    const Ref<Probe> far = copy->Find("far")->Get<NeedsLamp>()->Lamp;
+    EXPECT_EQ(near->GetNode(), copy->Find("post/lamp"));
+    EXPECT_EQ(near->Power, 3);
+    EXPECT_EQ(far->Label, "kept");
+    EXPECT_EQ(far->Friend, near);
+    EXPECT_TRUE(copy->Find("post/bin"));
+    EXPECT_FALSE(copy->Find("far/sign"));
+
+    TakeJournal();
+    Handlers::Find(Node::Create("button", far->GetNode()), "Ping")();
+    EXPECT_THAT(TakeJournal(), ElementsAre("kept ping"));
+}
+
+TEST_F(SceneTest, AFaultyTemplateNamesItsFileAndPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"children": [{"name": "x", "Nonsense": {}}]})", "test/bad: bad/x: unknown component \"Nonsense\""},
+        {R"({"Probe": {"power": "much"}})", "test/bad: bad: Probe: power: expected a whole number"},
+        {R"({"NeedsLamp": {}})", "the reference \"_lamp\" is unbound"},
+        {R"({"titel": 1})", "unknown property or parameter \"titel\""},
+        {R"({"use": "test/bad"})", "uses itself"},
+        {R"({"params": {"p": ".p"}, "p": 1})", "leads to itself"},
+    };
+    Assets::SetAuditing(true);
+    for (const auto& [text, message] : cases) {
+        MountFiles({{"test/bad.json", text}});
+        EXPECT_THAT([] { Assets::Load<Template>("test/bad"); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+    }
+}
+
+TEST_F(SceneTest, ASingleLoadReplacesEverythingButWhatIsKept) {
+    MountFiles({{"scenes/A.json", R"({"children": [{"name": "kept"}, {"name": "lost"}]})"},
+                {"scenes/B.json", R"({"children": [{"NeedsLamp": {}}, {"name": "lamp", "Probe": {}}]})"}});
+    Scenes::LoadNow("A");
+    Scenes::KeepAcrossLoads(Scenes::FindNode("kept"));
+    EXPECT_THROW(Await(Scenes::Load("Missing")), AssetError);
+    EXPECT_TRUE(Scenes::IsLoaded("A"));
+
+    Await(Scenes::Load("B"));
+    EXPECT_EQ(Scenes::ActiveName(), "B");
+    EXPECT_TRUE(Scenes::FindNode("kept"));
+    EXPECT_FALSE(Scenes::FindNode("lost"));
+    EXPECT_EQ(Node::FindFirst<NeedsLamp>()->Lamp->GetNode(), Scenes::FindNode("lamp"));
+
+    Await(Scenes::Unload("B"));
+    EXPECT_EQ(Node::LiveCount(), 1);
+}
+
+TEST_F(SceneTest, AssetsAreFoundByLabelAndReleasedWhenNobodyHoldsThem) {
+    MountFiles({{"test/pack/labels.json", R"(["orchard"])"}, {"test/pack/a.json", "{}"}, {"test/b.json", "{}"}});
+    EXPECT_THAT(Assets::KeysWithLabel("orchard"), ElementsAre("test/pack/a"));
+    EXPECT_FALSE(Assets::Exists("test/pack/../b"));
+
+    const auto held = Assets::Load<Template>("test/pack/a");
+    const Ref<Node> unheld = Assets::Load<Template>("test/b")->Root();
+    Assets::ReleaseUnused();
+    EXPECT_EQ(Assets::Load<Template>("test/pack/a"), held);
+    EXPECT_FALSE(unheld);
+}
+
+} // namespace
+} // namespace pitfold

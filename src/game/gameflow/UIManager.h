@@ -1,0 +1,106 @@
+#pragma once
+
+#include "game/util/SingletonMB.h"
+
+namespace pitfold {
+
+class BagBonus;
+class Canvas;
+class GameMechanicsTutorialManager;
+class OffScreenIndicator;
+class UIAnimationQueue;
+class UIBonusBag;
+class UIBonusShopPopup;
+class UIBonusUnlockedPopup;
+class UICarrousel;
+class UIChestReward;
+class UIEndOfLevel;
+class UIError;
+class UIExternalProfile;
+class UIFade;
+class UIFooter;
+class UIGame;
+class UIGameOver;
+class UIHome;
+class UIHomeCollectAnimations;
+class UIHomeScreenLeaderboard;
+class UILevelComplete;
+class UIMalusInfosPopup;
+class UINoMoreLives;
+class UIPause;
+class UIProfile;
+class UIProgression;
+class UIQuitConfirm;
+class UIRefillLives;
+class UISBHActivatedPopup;
+class UISBHInfoPopup;
+class UISettingsPopup;
+class UISpecialItemInfoPopup;
+class UIStartGame;
+class UIUpdatePromptPopup;
+
+/// Where game code finds the screens, popups and widgets that lie in the game scene. Each field binds to the node of
+/// its name (content/scenes/Game.json).
+class UIManager final : public SingletonMB<UIManager> {
+public:
+    void Describe(Fields& fields) override;
+
+    Ref<pitfold::Canvas> Canvas;
+    Ref<UIAnimationQueue> AnimationQueue;
+    Ref<UIFade> Fade;
+    Ref<UIError> Error;
+
+    Ref<UIHome> Home;
+    Ref<UICarrousel> HomeCarrousel;
+    Ref<UIHomeCollectAnimations> HomeCollectAnimations;
+    Ref<UIStartGame> StartGame;
+    Ref<UIFooter> Footer;
+    Ref<UIProgression> Progression;
+    Ref<UIChestReward> ChestRewards;
+
+    Ref<UIGame> Game;
+    Ref<UIEndOfLevel> EndOfLevel;
+    Ref<UILevelComplete> LevelComplete;
+    Ref<UIGameOver> GameOver;
+    Ref<UIPause> GamePause;
+    Ref<UIQuitConfirm> GameQuitConfirm;
+    Ref<GameMechanicsTutorialManager> MechanicsTutorialManager;
+    Ref<OffScreenIndicator> compassObject;
+
+    Ref<pitfold::BagBonus> BagBonus;
+    Ref<UIBonusBag> TivvysBagPopup;
+    Ref<UISBHInfoPopup> SBHInfoPopup;
+    Ref<UISBHActivatedPopup> SBHActivatedPopup;
+    Ref<UIMalusInfosPopup> MalusInfos;
+    Ref<UIBonusUnlockedPopup> BonusUnlockedPopup;
+    Ref<UISpecialItemInfoPopup> TreasureItemInfoPopup;
+    Ref<UIBonusShopPopup> BonusShopPopup;
+
+    Ref<UINoMoreLives> NoMoreLivesPopup;
+    Ref<UIRefillLives> RefillLivesPopup;
+
+    Ref<UIHomeScreenLeaderboard> LeaderBoard;
+    Ref<UIProfile> Profile;
+    Ref<UIExternalProfile> ExternalProfile;
+    Ref<UISettingsPopup> Settings;
+    Ref<UIUpdatePromptPopup> UpdatePromptPopup;
+
+    /// Sets the counters without animating them.
+    void ForceCoinsUI(int coins);
+    void ForceLivesUI(int lives);
+    /// Keeps an empty animation queue from unlocking the footer and the Play button.
+    void DisableAutomaticUnlock(bool disable) { _isAutomaticUnlockDisabled = disable; }
+
+    static void ShowNoInternetMessageAsync();
+    static void ShowGenericEventNoInternetMessageAsync();
+    /// For whatever the player cannot afford.
+    static void ShowNotEnoughCoinsMessage();
+
+private:
+    void Start() override;
+    void OnAnimationQueueEmpty();
+
+    bool _isAutomaticUnlockDisabled = false;
+};
+
+} // namespace pitfold

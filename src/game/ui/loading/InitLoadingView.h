@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/ui/loading/ILoadingView.h"
+
+namespace pitfold {
+
+class PlayFabLoadingView;
+
+/// The loading view of start-up, which is the scene "Init" itself: hiding it unloads that scene.
+class InitLoadingView final : public Service, public ILoadingView {
+public:
+    explicit InitLoadingView(Ref<PlayFabLoadingView> loadingView) : _loadingView(loadingView) {}
+
+    Task<> Show() override { return {}; }
+    Task<> Hide() override;
+    void SetMessage(const std::string& message) override;
+    void SetProgress(float value) override;
+
+private:
+    Ref<PlayFabLoadingView> _loadingView;
+};
+
+} // namespace pitfold

@@ -1,0 +1,28 @@
+#include "game/ui/screens/FooterLock.h"
+
+#include "game/gameflow/UIManager.h"
+#include "game/ui/home/UIFooter.h"
+
+namespace pitfold {
+namespace {
+
+Ref<UIFooter> TheFooter() {
+    const Ref<UIManager> manager = UIManager::Instance();
+    return manager ? manager->Footer : nullptr;
+}
+
+} // namespace
+
+void FooterLock::Take(std::string name) {
+    const Ref<UIFooter> footer = TheFooter();
+    if (!footer || !_heldName.empty()) return;
+    _heldName = std::move(name);
+    footer->AddFooterLock(_heldName);
+}
+
+void FooterLock::Release() {
+    const std::string name = std::exchange(_heldName, {});
+    if (const Ref<UIFooter> footer = TheFooter(); footer && !name.empty()) footer->RemoveFooterLock(name);
+}
+
+} // namespace pitfold

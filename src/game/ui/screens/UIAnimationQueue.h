@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace pitfold {
+
+/// Plays animations strictly one after another, and never waits more than ten seconds for one.
+class UIAnimationQueue final : public Component {
+public:
+    /// Starts a step, and calls `end` when it is done.
+    using AnimationQueueCallBack = std::function<void(Action end)>;
+
+    /// With no step running, this one starts inside the call. `onComplete` runs in the frame after it has ended.
+    void AddCallback(std::string tagName, AnimationQueueCallBack action, Action onComplete = {});
+    void AddInterval(float duration);
+
+    /// A step has ended and none is waiting.
+    Event<> QueueEmpty;
+
+private:
+    static constexpr double EventTimeoutSeconds = 10;
+
+    struct UIAnimationQueueEvent {
+        std::string Tag;
+        AnimationQueueCallBack PrimaryAction;
+        Action FinishCallback;
+        std::shared_ptr<bool> HasActionCompleted = std::make_shared<bool>(false);
+    };
+
+    void Update() override;
+    void PlayNextEvent();
+
+    std::optional<UIAnimationQueueEvent> _currentEvent;
+    std::deque<UIAnimationQueueEvent> _animationQueue;
+    double _currentEventStartTime = 0;
+};
+
+} // namespace pitfold

@@ -1,0 +1,52 @@
+#include "game/ui/screens/UIPopupBase.h"
+
+#include "engine/scene/Handlers.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+
+REGISTER_HANDLER(UIOpenCloseComponent, Open);
+REGISTER_HANDLER(UIOpenCloseComponent, Close);
+
+void UIPopupBase::Describe(Fields& fields) {
+    fields("analyticsId", _analyticsId);
+}
+
+void UIPopupBase::OnOpened() {
+    UIScreensTracker::ScreenOpened(this);
+    if (!_analyticsId.empty()) Analytics::MenuOpened(_analyticsId);
+}
+
+void UIPopupBase::OnClosed() {
+    UIScreensTracker::ScreenClosed(this);
+    if (!_analyticsId.empty()) Analytics::MenuClosed(_analyticsId);
+}
+
+void UIPopupBase::BeginOpen() {
+    _footerLock.Take("Popup " + NodeName());
+    _state = States::Opening;
+    SetActive(true);
+    OnOpening();
+}
+
+void UIPopupBase::EndOpen() {
+    // A close that cuts the opening short completes it first, and stays a close.
+    if (_state == States::Opening) _state = States::Open;
+    OnOpened();
+    OnOpen.Raise();
+}
+
+void UIPopupBase::BeginClose() {
+    _state = States::Closing;
+    OnClosing();
+}
+
+void UIPopupBase::EndClose() {
+    _state = States::Closed;
+    _footerLock.Release();
+    SetActive(false);
+    OnClosed();
+    OnClose.Raise();
+}
+
+} // namespace pitfold

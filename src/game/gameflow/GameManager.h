@@ -17,7 +17,7 @@ class MetaMalus;
 class StarCalculationService;
 class TitleObject;
 struct DifficultyTier;
-class LevelData;
+struct LevelData;
 
 /// The controller of the game scene: it boots the scene, shows home, and runs one level from start to end. The scene is
 /// reloaded after every level, so each instance starts afresh; only the statics carry results over.

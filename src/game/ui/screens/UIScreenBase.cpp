@@ -120,11 +120,11 @@ void UIScreenBase::CloseChildScreen() {
 }
 
 void UIScreenBase::OpenSoundPlay() {
-    PLAY(SFX_Menu_Events_OpenCloseMenu);
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIScreenBase::CloseSoundPlay() {
-    PLAY(SFX_Menu_Events_OpenCloseMenu);
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIScreenBase::LogParameterMismatch(std::string_view key, const std::type_info& wanted, const std::type_info& stored) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace pitfold {
+
+class GameBonus;
+enum class GameBonusType;
+enum class LevelDifficulty;
+
+/// The home page.
+class UIHome : public Component {
+public:
+    void Show(LevelDifficulty difficulty);
+    void Hide();
+    void SetCoins(int coins, int change);
+    void SetLives(int lives);
+    void SetUnlimitedLives(bool unlimited);
+    void SetLivesTimer(int seconds);
+    void LockStartButton(bool locked);
+    void OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback);
+    Task<> UnlockBonusAsync(GameBonusType type);
+    bool HasProfileOnboarding() const;
+    Task<bool> CheckProfileOnboarding();
+    void ShowSBHActivated(Action onComplete);
+    int PendingCoins = 0;
+};
+
+} // namespace pitfold

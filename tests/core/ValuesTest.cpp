@@ -117,7 +117,8 @@ TEST(Files, AKilledAtomicWriteLeavesOneWholeVersion) {
     for (int round = 1; round <= 8; ++round) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
-        for (int i = 0; writer == 0; i ^= 1) Files::WriteAtomic(file, versions[i], Files::Access::OwnerOnly);
+        if (writer == 0)
+            for (int i = 0;; i ^= 1) Files::WriteAtomic(file, versions[i], Files::Access::OwnerOnly);
         std::this_thread::sleep_for(std::chrono::milliseconds(round * 2));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);

@@ -1,0 +1,23 @@
+#include "game/util/TimeSpanUtils.h"
+
+#include "game/config/localization/LocalizedStringsDatabase.h"
+
+namespace pitfold::TimeSpanUtils {
+
+std::string ToReadableTimerString(TimeSpan duration) {
+    using namespace LocalizedStringsDatabase;
+    const TimeSpan left = std::max(duration, TimeSpan::Zero());
+    if (left.Days() >= 1) return DateDaysAndHours.Format(left.Days(), left.Hours());
+    if (left.Hours() >= 1) return DateHoursAndMinutes.Format(left.Hours(), left.Minutes());
+    if (left.Minutes() >= 1) return DateMinutesAndSeconds.Format(left.Minutes(), left.Seconds());
+    return DateSeconds.Format(left.Seconds());
+}
+
+std::string ToCountdownTimerString(TimeSpan duration) {
+    const TimeSpan left = std::max(duration, TimeSpan::Zero());
+    const int64_t hours = left.Ticks() / TimeSpan::TicksPerHour;
+    if (hours < 1) return fmt::format("{:02}:{:02}", left.Minutes(), left.Seconds());
+    return fmt::format("{:02}:{:02}:{:02}", hours, left.Minutes(), left.Seconds());
+}
+
+} // namespace pitfold::TimeSpanUtils

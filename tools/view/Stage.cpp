@@ -28,7 +28,7 @@ void SpawnSubject(const std::string& key, bool asModel) {
     const std::shared_ptr<Template> loaded = Assets::Load<Template>(key);
     const Ref<Node> root = loaded->Root();
     const bool needsCanvas = root->Get<RectTransform>() && !root->Get<Canvas>();
-    const Ref<Node> parent = needsCanvas ? Spawn(Json::Parse(R"({"RectTransform": {}, "Canvas": {}})")) : nullptr;
+    const Ref<Node> parent = needsCanvas ? Spawn(Json::Parse(R"({"use": "kit/canvas"})")) : nullptr;
     Instantiate(root, parent)->SetActive(true);
 }
 

@@ -12,6 +12,8 @@ set(CMAKE_CXX_FLAGS_CHECK "-O1 -fsanitize=address,undefined -fno-sanitize=vptr -
 
 # No contraction into fused multiply-adds: seeded simulations must agree between machines.
 add_compile_options(-g1 -ffp-contract=off -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# The stable sorts of libstdc++ 12 call a function that the same library marks as deprecated.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")

@@ -53,7 +53,7 @@ std::optional<int> ChannelNamed(std::string_view name) {
 
 } // namespace
 
-AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path, const std::vector<AnimationClip::Key>& keys)
+AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path, const std::vector<AnimationClip::Keyframe>& keys)
     : _keys(&keys) {
     std::string_view nodeName = TakeWord(path);
     _node = nodeName.empty() ? root : root->Find(nodeName);
@@ -64,7 +64,7 @@ AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path, const 
     _access = isComponent ? OfComponent(_node, name, TakeWord(path)) : OfNode(_node, name);
     _channel = ChannelNamed(path);
     if (!_access.set) return;
-    for (const AnimationClip::Key& key : keys)
+    for (const AnimationClip::Keyframe& key : keys)
         _values.push_back(ReadChannels(key.Value, _channel ? &ValueTypeOf<float> : _access.type));
 }
 
@@ -116,7 +116,7 @@ AnimatedProperty::Access AnimatedProperty::OfComponent(Ref<Node> node, std::stri
 void AnimatedProperty::Show(float time) {
     const auto& keys = *_keys;
     if (!_node || keys.empty()) return;
-    auto passed = size_t(std::ranges::upper_bound(keys, time, {}, &AnimationClip::Key::Time) - keys.begin());
+    auto passed = size_t(std::ranges::upper_bound(keys, time, {}, &AnimationClip::Keyframe::Time) - keys.begin());
     size_t from = passed > 0 ? passed - 1 : 0;
 
     if (_access.assign) {

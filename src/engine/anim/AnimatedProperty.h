@@ -10,7 +10,7 @@ class AnimatedProperty {
 public:
     /// `path` is "node.property" or "node.Component.field", with an optional axis or colour channel after it.
     /// Throws `JsonError` when that names nothing, or when a key does not fit.
-    AnimatedProperty(Ref<Node> root, std::string_view path, const std::vector<AnimationClip::Key>& keys);
+    AnimatedProperty(Ref<Node> root, std::string_view path, const std::vector<AnimationClip::Keyframe>& keys);
 
     void Show(float time);
     /// Makes the next `Show` assign its key even if that is the one it assigned last.
@@ -29,7 +29,7 @@ private:
     static Access OfComponent(Ref<Node> node, std::string_view type, std::string_view field);
 
     Ref<Node> _node;
-    const std::vector<AnimationClip::Key>* _keys;
+    const std::vector<AnimationClip::Keyframe>* _keys;
     Access _access;
     std::vector<Vec4> _values;
     std::optional<int> _channel;

@@ -11,20 +11,20 @@ void AnimationClip::Describe(Fields& fields) {
 
 void AnimationClip::OnAfterRead() {
     for (auto& [property, keys] : Tracks) {
-        std::ranges::stable_sort(keys, {}, &Key::Time);
+        std::ranges::stable_sort(keys, {}, &Keyframe::Time);
         if (!keys.empty()) Length = std::max(Length, keys.back().Time);
     }
     std::ranges::stable_sort(Events, {}, &Cue::Time);
     if (!Events.empty()) Length = std::max(Length, Events.back().Time);
 }
 
-void ReadValue(Reader& reader, const Json& json, AnimationClip::Key& key) {
+void ReadValue(Reader& reader, const Json& json, AnimationClip::Keyframe& key) {
     if (json.Size() < 2 || !json[0].IsNumber()) reader.Fail("a key is [time, value] or [time, value, ease]");
     key = {json[0].AsFloat(), json[1]};
     if (json.Size() > 2) key.Arrival = Ease(reader.ReadEnum(json[2], &EnumTableOf(Ease{})));
 }
 
-Json WriteValue(Writer&, const AnimationClip::Key& key) {
+Json WriteValue(Writer&, const AnimationClip::Keyframe& key) {
     return Json::Array({key.Time, key.Value, EnumName(key.Arrival)});
 }
 

@@ -11,7 +11,7 @@ namespace pitfold {
 ///       "events": [[0.5, "AnimationCompleted"]] }
 class AnimationClip final : public Asset {
 public:
-    struct Key {
+    struct Keyframe {
         float Time = 0;
         Json Value;
         /// How the value comes from the key before.
@@ -29,10 +29,10 @@ public:
     /// Up to the last key or event, unless the file says more.
     float Length = 0;
     bool Loop = false;
-    OrderedMap<std::string, std::vector<Key>> Tracks;
+    OrderedMap<std::string, std::vector<Keyframe>> Tracks;
     std::vector<Cue> Events;
 };
-PITFOLD_DECLARE_VALUE(AnimationClip::Key);
+PITFOLD_DECLARE_VALUE(AnimationClip::Keyframe);
 PITFOLD_DECLARE_VALUE(AnimationClip::Cue);
 
 } // namespace pitfold

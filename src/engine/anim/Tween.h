@@ -162,6 +162,8 @@ public:
 private:
     explicit Tween(std::shared_ptr<detail::TweenState> state) : _state(std::move(state)) {}
 
+    template <class Member, class Setting>
+    Tween With(Member member, Setting value) const;
     static Tween Channels(Owner target, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to, float seconds);
 
     static Vec4 Pack(float value) { return {value, 0, 0, 0}; }

@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <thread>
+
+#include "app/host/GameHost.h"
+#include "core/time/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Display.h"
+#include "engine/scene/FrameLoop.h"
+
+namespace pitfold {
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60;
+/// Minimised, the game only needs frames for its saves and requests.
+constexpr double PausedFrameSeconds = 0.1;
+
+void RunUntilClosed() {
+    for (double last = Time::Real(); !FrameLoop::IsQuitRequested();) {
+        const double start = Time::Real();
+        const bool paused = FrameLoop::IsPaused();
+        FrameLoop::Step(paused ? 0 : start - last, [paused] {
+            if (!paused) Display::DrawFrame();
+        });
+        last = start;
+
+        // A 60 Hz monitor paces the frames itself; sleeping a little less than a frame leaves that to it.
+        const double period = paused ? PausedFrameSeconds : FrameSeconds * (Display::WaitsForRefresh() ? 0.9 : 1);
+        std::this_thread::sleep_for(std::chrono::duration<double>(start + period - Time::Real()));
+    }
+}
+
+void Play(const HostOptions& options) {
+    GameHost host(options);
+    Display::OpenWindow("Pitfold", options.Size);
+    Audio::OpenDevice();
+    host.Start();
+    RunUntilClosed();
+    host.Close();
+    Audio::CloseDevice();
+}
+
+} // namespace
+} // namespace pitfold
+
+int main(int argc, char** argv) {
+    using namespace pitfold;
+    try {
+        const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game);
+        if (options.Help)
+            std::puts(HostOptions::Usage(HostOptions::Program::Game));
+        else
+            Play(options);
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,90 @@
+#include "app/host/GameHost.h"
+
+#include <csignal>
+#include <thread>
+
+#include "core/math/Random.h"
+#include "core/time/Clock.h"
+#include "core/time/Time.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ShippedContent.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "game/startup/ApplicationLoader.h"
+#include "platform/device/Haptics.h"
+#include "platform/http/HttpTransport.h"
+#include "server/LocalServer.h"
+
+namespace pitfold {
+namespace {
+
+constexpr double ClosingFrameSeconds = 1.0 / 60;
+/// Long enough for a slow disk; after it, something is stuck and waiting longer will not help.
+constexpr double MaxClosingSeconds = 10;
+
+std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
+    const char* base = std::getenv(variable);
+    if (base && base[0] == '/') return std::filesystem::path(base) / "pitfold";
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) throw std::runtime_error("There is no home folder to keep the game in: give one with --data-dir.");
+    return std::filesystem::path(home) / belowHome / "pitfold";
+}
+
+} // namespace
+
+GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)) {
+    // A peer that hangs up must fail one request, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options.Verbose) Log::SetPrintThreshold(LogSeverity::Info);
+    if (options.Clock) Clock::Set(*options.Clock);
+    if (options.Seed) Random::InitState(*options.Seed);
+    Display::SetSize(options.Size);
+    Haptics::SetMotor(Input::Rumble);
+    MountShippedContent();
+    ConnectServices(options);
+}
+
+GameHost::~GameHost() {
+    HttpTransport::Shutdown();
+    FrameLoop::Shutdown();
+    Assets::Reset();
+}
+
+std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
+    Environment& environment = Environment::Current();
+    const bool ownFolder = !options.DataFolder.empty();
+    environment.Build = options.Build;
+    environment.LaunchLink = options.LaunchLink;
+    environment.DataFolder = ownFolder ? std::filesystem::absolute(options.DataFolder) : XdgFolder("XDG_DATA_HOME", ".local/share");
+    environment.CacheFolder = ownFolder ? environment.DataFolder / "cache" : XdgFolder("XDG_CACHE_HOME", ".cache");
+    return environment.DataFolder;
+}
+
+void GameHost::ConnectServices(const HostOptions& options) {
+    HttpTransport::SetOffline(options.Offline);
+    if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);
+
+    _server = std::make_unique<server::LocalServer>(
+        server::LocalServer::Options{.DataFolder = Environment::Current().DataFolder / "services"});
+    for (const auto& [key, value] : options.RemoteValues) _server->SetRemoteValue(key, value);
+    HttpTransport::RouteServicesTo(_server->Origin());
+}
+
+void GameHost::Start() {
+    ApplicationLoader::SubsystemRegistration();
+    Scenes::LoadNow("Init");
+    ApplicationLoader::Main();
+}
+
+void GameHost::Close() {
+    FrameLoop::BeginQuit();
+    for (const double deadline = Time::Real() + MaxClosingSeconds; FrameLoop::IsQuitHeld() && Time::Real() < deadline;) {
+        FrameLoop::Step(ClosingFrameSeconds);
+        if (!Time::IsVirtual()) std::this_thread::sleep_for(std::chrono::duration<double>(ClosingFrameSeconds));
+    }
+    if (FrameLoop::IsQuitHeld()) Log::Error("Closing although some work has not finished.");
+}
+
+} // namespace pitfold

@@ -1,0 +1,85 @@
+#include "app/host/HostOptions.h"
+
+#include "core/text/Text.h"
+
+namespace pitfold {
+
+ENUM_NAMES(BuildEnvironment, Production, Development, Editor)
+
+namespace {
+
+template <class T>
+T Valid(std::optional<T> value, std::string_view option, std::string_view expected) {
+    if (!value) throw std::invalid_argument(fmt::format("{} needs {}.", option, expected));
+    return std::move(*value);
+}
+
+std::optional<Vec2Int> ParseSize(std::string_view text) {
+    constexpr int Smallest = 64;
+    constexpr int Largest = 8192;
+    const std::vector<std::string> sides = Text::Split(text, 'x');
+    if (sides.size() != 2) return std::nullopt;
+    const Vec2Int size(Text::ParseInt(sides[0]).value_or(0), Text::ParseInt(sides[1]).value_or(0));
+    return size == glm::clamp(size, Smallest, Largest) ? std::optional(size) : std::nullopt;
+}
+
+std::optional<std::string> ParseOrigin(const std::string& text) {
+    if (!text.starts_with("http://") && !text.starts_with("https://")) return std::nullopt;
+    return Text::TrimEnd(text, "/");
+}
+
+std::optional<JsonMember> ParseRemoteValue(const std::string& text) {
+    const size_t equals = text.find('=');
+    std::optional<Json> value = equals != text.npos ? Json::TryParse(text.substr(equals + 1)) : std::nullopt;
+    return value ? std::optional(JsonMember{text.substr(0, equals), *value}) : std::nullopt;
+}
+
+} // namespace
+
+HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program program) {
+    HostOptions options;
+    const bool isTool = program == Program::Tool;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&] {
+            return Valid(++i < arguments.size() ? std::optional(arguments[i]) : std::nullopt, option, "a value");
+        };
+        if (option == "--data-dir")
+            options.DataFolder = value();
+        else if (option == "--server")
+            options.ServerUrl = Valid(ParseOrigin(value()), option, "an http or https address");
+        else if (option == "--environment")
+            options.Build = Valid(ParseEnum<BuildEnvironment>(value()), option, "production, development or editor");
+        else if (option == "--size")
+            options.Size = Valid(ParseSize(value()), option, "a size such as 540x960");
+        else if (option == "--offline")
+            options.Offline = true;
+        else if (option == "--verbose")
+            options.Verbose = true;
+        else if (option == "--help")
+            options.Help = true;
+        else if (isTool && option == "--clock")
+            options.Clock = Valid(DateTime::TryParseUtc(value()), option, "a time such as 2027-01-04T09:00:00Z");
+        else if (isTool && option == "--seed")
+            options.Seed = Valid(Text::ParseInt(value()), option, "a whole number");
+        else if (isTool && option == "--remote")
+            options.RemoteValues.push_back(Valid(ParseRemoteValue(value()), option, "KEY=JSON"));
+        else if (!option.starts_with('-'))
+            options.LaunchLink = option;
+        else
+            throw std::invalid_argument(fmt::format("There is no option {}; --help lists them.", option));
+    }
+    return options;
+}
+
+const char* HostOptions::Usage(Program program) {
+    if (program == Program::Game)
+        return "pitfold [--data-dir DIR] [--server URL] [--offline] [--size 540x960] [--verbose]\n"
+               "        [--environment production|development|editor] [LAUNCH-LINK]";
+    return "pitfold-drive --data-dir DIR [--server URL] [--offline] [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
+           "              [--remote KEY=JSON]... [--size 540x960] [--environment production|development|editor]\n"
+           "              [--verbose] [LAUNCH-LINK]\n"
+           "Commands come one a line on standard input: see docs/driver.md.";
+}
+
+} // namespace pitfold

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Environment.h"
+#include "core/data/Json.h"
+#include "core/math/Math.h"
+#include "core/time/DateTime.h"
+
+namespace pitfold {
+
+/// How the game was asked to start.
+struct HostOptions {
+    /// The developers' tools take more options than the game does.
+    enum class Program { Game, Tool };
+
+    /// Throws `std::invalid_argument`, with one sentence for the user.
+    static HostOptions Parse(std::vector<std::string> arguments, Program program);
+    static const char* Usage(Program program);
+
+    /// Empty for the XDG folders.
+    std::filesystem::path DataFolder;
+    /// Empty for the embedded services.
+    std::string ServerUrl;
+    std::string LaunchLink;
+    BuildEnvironment Build = BuildEnvironment::Production;
+    Vec2Int Size{540, 960};
+    bool Offline = false;
+    bool Verbose = false;
+    bool Help = false;
+
+    std::optional<DateTime> Clock;
+    std::optional<int> Seed;
+    /// What the embedded services send as remote values.
+    std::vector<JsonMember> RemoteValues;
+};
+
+} // namespace pitfold

@@ -1,0 +1,106 @@
+#include "support/DrivenGame.h"
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/Environment.h"
+
+namespace pitfold {
+
+DrivenGame::DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options) {
+    const std::string program = Environment::ShareFolder() / "../../bin/pitfold-drive";
+    options.insert(options.begin(), {program, "--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--seed", "1"});
+    std::vector<char*> arguments;
+    for (std::string& option : options) arguments.push_back(option.data());
+    arguments.push_back(nullptr);
+
+    std::signal(SIGPIPE, SIG_IGN);
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0 || (_process = fork()) < 0)
+        throw std::runtime_error("pitfold-drive could not be started.");
+    if (_process == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        execv(program.c_str(), arguments.data());
+        _exit(EXIT_FAILURE);
+    }
+    close(input[0]);
+    close(output[1]);
+    _commands = fdopen(input[1], "w");
+    _answers = fdopen(output[0], "r");
+}
+
+DrivenGame::~DrivenGame() {
+    if (_process) Quit();
+}
+
+void DrivenGame::Send(const std::string& command) {
+    std::fprintf(Require(_commands, "a running game"), "%s\n", command.c_str());
+    std::fflush(_commands);
+}
+
+Json DrivenGame::Try(const std::string& command) {
+    Send(command);
+    std::string line;
+    for (int byte; (byte = std::fgetc(_answers)) != '\n'; line += char(byte))
+        if (byte == EOF) throw std::runtime_error("The game died during: " + command);
+    return Json::Parse(line);
+}
+
+Json DrivenGame::Do(const std::string& command, std::source_location where) {
+    Json answer = Try(command);
+    if (!answer["ok"].AsBool())
+        throw std::runtime_error(fmt::format("{}:{}: {}: {}", where.file_name(), where.line(), command, answer["error"].ToText()));
+    return answer;
+}
+
+void DrivenGame::Press(const std::string& button, std::source_location where) {
+    Do("until " + button, where);
+    Do("wait 0.4", where);
+    Do("tap " + button, where);
+}
+
+std::vector<std::string> DrivenGame::Errors() {
+    return FromJson<std::vector<std::string>>(Do("errors")["errors"]);
+}
+
+bool DrivenGame::ShowsText(std::string_view text) {
+    const Json ui = Do("ui");
+    return std::ranges::any_of(ui["texts"].Items(), [&](const Json& shown) { return shown.AsString().find(text) != std::string::npos; });
+}
+
+std::vector<Json> DrivenGame::TakeEvents(std::string_view name) {
+    const Json answer = Do("events");
+    std::vector<Json> found;
+    for (const Json& event : answer["events"].Items())
+        if (event["name"].AsString() == name) found.push_back(event["data"]);
+    return found;
+}
+
+void DrivenGame::Quit() {
+    Send("quit");
+    while (std::fgetc(_answers) != EOF) {}
+    EXPECT_EQ(Reap(), 0) << "The game did not end cleanly.";
+}
+
+void DrivenGame::Kill() {
+    if (!_process) return;
+    kill(_process, SIGKILL);
+    Reap();
+}
+
+int DrivenGame::Reap() {
+    int status = 0;
+    waitpid(std::exchange(_process, 0), &status, 0);
+    std::fclose(std::exchange(_commands, nullptr));
+    std::fclose(std::exchange(_answers, nullptr));
+    return status;
+}
+
+} // namespace pitfold

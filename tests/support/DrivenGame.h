@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdio>
+#include <source_location>
+
+#include "support/EngineTest.h"
+
+namespace pitfold {
+
+/// A `pitfold-drive` process of its own, so that a test can close, kill and restart the game. Its log goes to the test's.
+class DrivenGame {
+public:
+    /// `options` come after a fixed `--clock` and `--seed`, and so replace them.
+    explicit DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options = {});
+    /// Quits, if it still runs.
+    ~DrivenGame();
+    DrivenGame(const DrivenGame&) = delete;
+
+    /// The answer. Throws, which ends the test, if it is not "ok".
+    Json Do(const std::string& command, std::source_location where = std::source_location::current());
+    /// The answer, whatever it is. Throws if the game has died.
+    Json Try(const std::string& command);
+    /// Sends a command without waiting for its answer, for a test that kills the game meanwhile.
+    void Send(const std::string& command);
+
+    /// Waits for the button, lets its popup settle, and taps it.
+    void Press(const std::string& button, std::source_location where = std::source_location::current());
+    Json State() { return Do("state"); }
+    /// What was logged as errors since the last call.
+    std::vector<std::string> Errors();
+    /// Whether any visible text contains `text`.
+    bool ShowsText(std::string_view text);
+    /// The data of the analytics events of that name since the last call.
+    std::vector<Json> TakeEvents(std::string_view name);
+
+    /// Closes as the window would, and fails the test unless the process ends cleanly.
+    void Quit();
+    void Kill();
+
+private:
+    int Reap();
+
+    int _process = 0;
+    std::FILE* _commands = nullptr;
+    std::FILE* _answers = nullptr;
+};
+
+} // namespace pitfold

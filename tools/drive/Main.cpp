@@ -1,0 +1,24 @@
+#include <iostream>
+
+#include "drive/driver/Driver.h"
+
+int main(int argc, char** argv) {
+    using namespace pitfold;
+    try {
+        const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Tool);
+        if (options.Help) {
+            std::cout << HostOptions::Usage(HostOptions::Program::Tool) << std::endl;
+            return EXIT_SUCCESS;
+        }
+        if (options.DataFolder.empty()) throw std::invalid_argument("pitfold-drive needs --data-dir.");
+
+        Driver driver(options);
+        for (std::string line; !driver.HasQuit() && std::getline(std::cin, line);)
+            if (!line.empty()) std::cout << driver.Execute(line).Dump() << std::endl;
+        if (!driver.HasQuit()) driver.Execute("quit");
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return EXIT_FAILURE;
+    }
+}

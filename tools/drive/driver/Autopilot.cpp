@@ -1,0 +1,106 @@
+#include "drive/driver/Autopilot.h"
+
+#include "core/text/Text.h"
+#include "drive/driver/Bot.h"
+#include "drive/driver/Frames.h"
+#include "drive/driver/GameProbe.h"
+#include "drive/driver/Hands.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/ui/UiInspector.h"
+#include "engine/ui/controls/TextInput.h"
+#include "game/gameflow/GameManager.h"
+
+namespace pitfold::Autopilot {
+namespace {
+
+constexpr double LookSeconds = 0.25;
+constexpr double MaxSecondsForALevel = 1200;
+constexpr int MaxLossesInARow = 5;
+constexpr double MaxSecondsBetweenLevels = 180;
+constexpr double SecondsForALife = 1800;
+
+/// Button names that lead onwards, the likeliest first. None of them spends coins.
+constexpr const char* WaysOn[] = {"continue", "claim", "next", "ok", "save", "retry", "play", "giveup", "close", "tap"};
+
+std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel) {
+    std::vector<UiInspector::VisibleButton> buttons = UiInspector::Buttons();
+    std::erase_if(buttons, [](const auto& button) { return !button.IsReachable() || !button.Interactable; });
+    for (std::string_view word : WaysOn) {
+        if (word == "play" && !mayStartLevel) continue;
+        for (const UiInspector::VisibleButton& button : buttons)
+            if (Text::StartsWithIgnoreCase(button.Name, word)) return button;
+    }
+    // A tutorial covers everything but the one button that it wants pressed.
+    if (buttons.size() == 1) return buttons.front();
+    return std::nullopt;
+}
+
+void FillInName() {
+    const Ref<TextInput> input = Node::FindFirst<TextInput>();
+    const auto field = input && input->GetText().empty() ? UiInspector::FindButton(input->NodeName()) : std::nullopt;
+    if (!field || !field->IsReachable()) return;
+    Hands::Tap(field->Center);
+    Input::Inject::Text("Autopilot");
+    Frames::Run(2);
+}
+
+/// One move through whatever shows.
+void TapOn(bool mayStartLevel) {
+    FillInName();
+    if (const auto button = FindWayOn(mayStartLevel))
+        Hands::Tap(button->Center);
+    else if (GameProbe::Phase() != "loading")
+        Hands::Tap(Vec2(Display::Size()) * Vec2(0.5f, 0.45f));
+    Frames::RunFor(LookSeconds);
+}
+
+bool IsAtRest() {
+    if (GameProbe::Phase() == "playing") return true;
+    return GameProbe::Phase() == "home" && GameManager::Instance()->HasFinishedAnimationsLoop() && GameProbe::Screens().empty();
+}
+
+void TapUntil(bool (*arrived)(), bool mayStartLevel) {
+    for (const double deadline = Time::Now() + MaxSecondsBetweenLevels; !arrived();) {
+        if (Time::Now() > deadline)
+            throw std::runtime_error(fmt::format("Stuck at {} showing {}", GameProbe::State().Dump(), GameProbe::Ui().Dump()));
+        TapOn(mayStartLevel);
+    }
+}
+
+} // namespace
+
+void PlayLevel(double maxSeconds) {
+    Bot bot;
+    const double deadline = Time::Now() + maxSeconds;
+    Frames::RunUntil([] { return GameProbe::Phase() != "loading"; }, maxSeconds);
+    while (GameProbe::Phase() == "playing" && Time::Now() < deadline) {
+        if (GameManager::Instance()->IsPause || !GameProbe::Screens().empty()) {
+            Input::Inject::Stick({});
+            TapOn(true);
+        } else {
+            Input::Inject::Stick(bot.Steer());
+            Frames::Run();
+        }
+    }
+    Input::Inject::Stick({});
+}
+
+void Advance(int levels) {
+    TapUntil(IsAtRest, false);
+    const int goal = GameProbe::CompletedLevels() + levels;
+    for (int losses = 0; GameProbe::CompletedLevels() < goal;) {
+        if (GameProbe::Phase() == "home" && GameProbe::State()["lives"] == 0) {
+            Hands::GoAway(SecondsForALife);
+            Frames::RunFor(2);
+        }
+        TapUntil([] { return GameProbe::Phase() == "playing"; }, true);
+        PlayLevel(MaxSecondsForALevel);
+        losses = GameProbe::Phase() == "won" ? 0 : losses + 1;
+        if (losses >= MaxLossesInARow || GameProbe::Phase() == "playing")
+            throw std::runtime_error(fmt::format("Cannot win {}", GameProbe::State().Dump()));
+        TapUntil(IsAtRest, false);
+    }
+}
+
+} // namespace pitfold::Autopilot

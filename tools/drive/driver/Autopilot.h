@@ -1,0 +1,12 @@
+#pragma once
+
+/// Plays as somebody would who only wants to get on.
+namespace pitfold::Autopilot {
+
+/// Steers until the level ends or the time is up, tapping away whatever interrupts it.
+void PlayLevel(double maxSeconds);
+/// Plays on until that many more levels are won, and stops at home or at the next level's start.
+/// Throws when it gets nowhere.
+void Advance(int levels);
+
+} // namespace pitfold::Autopilot

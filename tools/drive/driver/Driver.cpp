@@ -1,0 +1,165 @@
+#include "drive/driver/Driver.h"
+
+#include "core/text/Text.h"
+#include "core/time/Time.h"
+#include "drive/driver/Autopilot.h"
+#include "drive/driver/Frames.h"
+#include "drive/driver/GameProbe.h"
+#include "drive/driver/Hands.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/ui/UiInspector.h"
+#include "platform/http/HttpTransport.h"
+#include "sdk/analytics/AnalyticsEvent.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
+
+namespace pitfold {
+namespace {
+
+constexpr double DefaultUntilSeconds = 60;
+constexpr double DefaultPlaySeconds = 1200;
+/// So that a long run's memory is the game's, not the driver's.
+constexpr size_t MaxKept = 1000;
+
+const HostOptions& InVirtualTime(HostOptions& options) {
+    Time::UseVirtual();
+    if (!options.Seed) options.Seed = 1;
+    return options;
+}
+
+void Remember(std::deque<Json>& kept, Json entry) {
+    if (kept.size() == MaxKept) kept.pop_front();
+    kept.push_back(std::move(entry));
+}
+
+Json Take(std::deque<Json>& kept) {
+    Json taken = Json::Array({kept.begin(), kept.end()});
+    kept.clear();
+    return taken;
+}
+
+bool Shows(const std::string& name) {
+    const std::vector<std::string> screens = GameProbe::Screens();
+    if (std::ranges::find(screens, name) != screens.end()) return true;
+    const auto button = UiInspector::FindButton(name);
+    return button && button->IsReachable() && button->Interactable;
+}
+
+} // namespace
+
+/// What follows a command's name.
+class Driver::Arguments {
+public:
+    explicit Arguments(std::string text) : _text(std::move(text)), _words(Text::Split(_text, ' ', Text::SplitOptions::RemoveEmpty)) {}
+
+    const std::string& Whole() const { return _text; }
+    const std::vector<std::string>& Words() const { return _words; }
+
+    double Number(size_t index, std::optional<double> fallback = {}) const {
+        const std::optional<double> number = index < _words.size() ? Text::ParseDouble(_words[index]) : fallback;
+        if (!number) throw std::invalid_argument(fmt::format("Argument {} must be a number.", index + 1));
+        return *number;
+    }
+    int Count() const { return Math::TruncateToInt(Number(0)); }
+    Vec2 Pair(size_t index) const { return {Number(index), Number(index + 1)}; }
+    /// Commands count pixels from the top left, as a picture does.
+    Vec2 Point(size_t index) const { return {Number(index), Display::Size().y - Number(index + 1)}; }
+
+private:
+    std::string _text;
+    std::vector<std::string> _words;
+};
+
+Driver::Driver(HostOptions options)
+    : _logListener([this](LogSeverity severity, std::string_view text) {
+          std::lock_guard lock(_errorsMutex);
+          if (severity == LogSeverity::Error) Remember(_errors, text);
+      }),
+      _host(InVirtualTime(options)), _monkey(*options.Seed) {
+    AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
+        Remember(_events, Json::Object({{"name", event.EventName()}, {"category", event.EventCategory}, {"data", event.GetData()}}));
+    });
+    _host.Start();
+}
+
+Json Driver::Execute(std::string_view line) {
+    const std::string trimmed = Text::Trim(line);
+    const size_t space = std::min(trimmed.find(' '), trimmed.size());
+    Json answer = Json::Object({{"ok", true}});
+    try {
+        const Json result = Dispatch(trimmed.substr(0, space), Arguments(Text::Trim(trimmed.substr(space))));
+        if (result.IsObject()) answer.Merge(result);
+    } catch (const std::exception& error) {
+        answer = Json::Object({{"ok", false}, {"error", error.what()}});
+    }
+    return answer;
+}
+
+Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
+    if (command == "state") return GameProbe::State();
+    if (command == "ui") return GameProbe::Ui();
+    if (command == "stats") return GameProbe::Stats();
+    if (command == "errors") return Json::Object({{"errors", TakeErrors()}});
+    if (command == "events") return Json::Object({{"events", Take(_events)}});
+    if (command == "shot") {
+        const DrawStats stats = Display::SavePng(arguments.Whole());
+        return Json::Object({{"drawCalls", stats.DrawCalls}, {"triangles", stats.Triangles}});
+    }
+    if (command == "play") {
+        Autopilot::PlayLevel(arguments.Number(0, DefaultPlaySeconds));
+        return GameProbe::State();
+    }
+    if (command == "advance") {
+        Autopilot::Advance(arguments.Count());
+        return GameProbe::State();
+    }
+
+    if (command == "wait") {
+        Frames::RunFor(arguments.Number(0));
+    } else if (command == "until") {
+        Until(arguments);
+    } else if (command == "tap") {
+        Hands::TapButton(arguments.Whole());
+    } else if (command == "touch") {
+        Hands::Tap(arguments.Point(0));
+    } else if (command == "swipe") {
+        Hands::Swipe(arguments.Point(0), arguments.Point(2));
+    } else if (command == "stick") {
+        Input::Inject::Stick(arguments.Pair(0));
+    } else if (command == "key" && ParseEnum<Key>(arguments.Whole())) {
+        Input::Inject::KeyPress(*ParseEnum<Key>(arguments.Whole()));
+        Frames::Run(3);
+    } else if (command == "type") {
+        Input::Inject::Text(arguments.Whole());
+        Frames::Run(2);
+    } else if (command == "away") {
+        Hands::GoAway(arguments.Number(0));
+    } else if (command == "net" && (arguments.Whole() == "on" || arguments.Whole() == "off")) {
+        HttpTransport::SetOffline(arguments.Whole() == "off");
+    } else if (command == "monkey") {
+        _monkey.Run(arguments.Count());
+    } else if (command == "quit") {
+        _host.Close();
+        _hasQuit = true;
+    } else {
+        throw std::invalid_argument(fmt::format("There is no command \"{} {}\".", command, arguments.Whole()));
+    }
+    return {};
+}
+
+void Driver::Until(const Arguments& arguments) {
+    // A screen's id may have spaces in it, so the time is whatever number comes last.
+    std::vector<std::string> words = arguments.Words();
+    const std::optional<double> seconds = words.size() > 1 ? Text::ParseDouble(words.back()) : std::nullopt;
+    if (seconds) words.pop_back();
+    const std::string what = Text::Join(" ", words);
+    if (!Frames::RunUntil([&] { return GameProbe::Phase() == what || Shows(what); }, seconds.value_or(DefaultUntilSeconds)))
+        throw std::runtime_error(fmt::format("\"{}\" did not come; the phase is {}, showing {}", what, GameProbe::Phase(), GameProbe::Ui().Dump()));
+}
+
+Json Driver::TakeErrors() {
+    std::lock_guard lock(_errorsMutex);
+    return Take(_errors);
+}
+
+} // namespace pitfold

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/host/GameHost.h"
+#include "core/Log.h"
+#include "core/object/Object.h"
+#include "drive/driver/Monkey.h"
+
+namespace pitfold {
+
+/// The whole game with no window and in virtual time, worked by the commands of docs/driver.md. One for each process.
+class Driver final : public Object {
+public:
+    /// Begins the game's start-up; frames run only inside commands. Without a seed, it takes 1.
+    explicit Driver(HostOptions options);
+
+    /// The answer has "ok", and "error" when that is false.
+    Json Execute(std::string_view line);
+    bool HasQuit() const { return _hasQuit; }
+
+private:
+    class Arguments;
+
+    Json Dispatch(std::string_view command, const Arguments& arguments);
+    static void Until(const Arguments& arguments);
+    Json TakeErrors();
+
+    std::mutex _errorsMutex;
+    std::deque<Json> _errors;
+    std::deque<Json> _events;
+    Log::Listener _logListener;
+    GameHost _host;
+    Monkey _monkey;
+    bool _hasQuit = false;
+};
+
+} // namespace pitfold

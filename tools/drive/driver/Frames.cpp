@@ -1,0 +1,23 @@
+#include "drive/driver/Frames.h"
+
+#include "engine/scene/FrameLoop.h"
+
+namespace pitfold::Frames {
+
+void Run(int count) {
+    for (int frame = 0; frame < count; ++frame) FrameLoop::Step(Seconds);
+}
+
+void RunFor(double seconds) {
+    Run(Math::RoundToInt(seconds / Seconds));
+}
+
+bool RunUntil(const std::function<bool()>& condition, double maxSeconds) {
+    for (int framesLeft = Math::RoundToInt(maxSeconds / Seconds); !condition(); --framesLeft) {
+        if (framesLeft <= 0) return false;
+        Run();
+    }
+    return true;
+}
+
+} // namespace pitfold::Frames

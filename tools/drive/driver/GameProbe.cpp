@@ -1,0 +1,99 @@
+#include "drive/driver/GameProbe.h"
+
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/anim/Tween.h"
+#include "engine/ui/UiInspector.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelcontent/spawn/LevelState.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/loading/ILoadingView.h"
+#include "game/ui/loading/UIOfflinePromptPopup.h"
+#include "game/ui/screens/UIScreenBase.h"
+
+namespace pitfold::GameProbe {
+namespace {
+
+void AddLevel(Json& state) {
+    const Ref<GameManager> game = GameManager::Instance();
+    const Ref<Hole> hole = game ? game->LocalPlayer() : nullptr;
+    const Ref<LevelManager> level = LevelManager::Instance();
+    if (!hole || !level || !level->LevelState()) return;
+
+    state.Set("timeLeft", std::max(game->Duration(), 0));
+    Json goals = Json::Object();
+    for (const auto& [id, left] : level->LevelState()->Goal) goals.Set(id, std::max(left, 0));
+    state.Set("goals", goals);
+    state.Set("items", level->LevelState()->Items.size());
+    state.Set("hole", Json::Object({{"level", hole->Level()}, {"x", hole->Position().x}, {"z", hole->Position().z}}));
+}
+
+double ResidentMegabytes() {
+    long totalPages = 0;
+    long residentPages = 0;
+    std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
+    return std::round(double(residentPages * sysconf(_SC_PAGESIZE)) / (1 << 20) * 10) / 10;
+}
+
+} // namespace
+
+std::string Phase() {
+    const Ref<GameManager> game = GameManager::Instance();
+    if (ILoadingView::Current || !game || !game->LocalPlayer()) return "loading";
+    if (!game->HasGameStarted) return game->IsGameStarting ? "loading" : "home";
+    if (game->State() == GameState::Lost) return "lost";
+    if (!game->HasGameEnded) return "playing";
+    return GameManager::LastWonLevel > 0 && game->LevelFailedReason() != "quit" ? "won" : "lost";
+}
+
+int CompletedLevels() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player ? player->Level() : 0;
+}
+
+std::vector<std::string> Screens() {
+    std::vector<std::string> names;
+    const auto add = [&](Ref<Component> screen) {
+        names.push_back(screen->NodeName().substr(0, screen->NodeName().find("(Clone)")));
+        if (const auto withId = screen.As<UIScreenBase>()) names.push_back(withId->ID());
+    };
+    for (Ref<IPopup> popup : Node::FindAll<IPopup>()) add(popup.As<Component>());
+    for (Ref<UIRetryPrompt> prompt : Node::FindAll<UIRetryPrompt>()) add(prompt);
+    return names;
+}
+
+Json State() {
+    Json state = Json::Object({{"phase", Phase()}});
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        // The saved level has moved on by the time that a win is shown.
+        state.Set("level", player->Level() + (Phase() == "won" ? 0 : 1));
+        state.Set("coins", player->Coins());
+        state.Set("lives", player->Lives());
+    }
+    AddLevel(state);
+    return state;
+}
+
+Json Ui() {
+    Json buttons = Json::Array();
+    for (const UiInspector::VisibleButton& button : UiInspector::Buttons())
+        if (button.IsReachable()) buttons.Add(button.Name);
+    Json texts = Json::Array();
+    for (const UiInspector::VisibleText& text : UiInspector::Texts()) texts.Add(text.Text);
+    return Json::Object({{"screens", ToJson(Screens())}, {"buttons", buttons}, {"texts", texts}, {"problems", ToJson(UiInspector::Problems())}});
+}
+
+Json Stats() {
+    return Json::Object({{"rssMb", ResidentMegabytes()},
+                         {"nodes", Node::LiveCount()},
+                         {"tasks", detail::Coroutine::LiveCount()},
+                         {"tweens", Tween::LiveCount()},
+                         {"subscriptions", EventBase::LiveCount()}});
+}
+
+} // namespace pitfold::GameProbe

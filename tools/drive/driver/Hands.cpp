@@ -1,0 +1,53 @@
+#include "drive/driver/Hands.h"
+
+#include "core/time/Time.h"
+#include "drive/driver/Frames.h"
+#include "engine/input/Input.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/UiInspector.h"
+
+namespace pitfold::Hands {
+
+void Tap(Vec2 position) {
+    Input::Inject::Tap(position);
+    Frames::Run(3);
+}
+
+void TapButton(std::string_view name) {
+    const auto button = UiInspector::FindButton(name);
+    if (!button) throw std::runtime_error(fmt::format("No button \"{}\" shows.", name));
+    if (!button->IsReachable())
+        throw std::runtime_error(fmt::format("A press on \"{}\" would go to {}.", name, button->Hit ? button->Hit->Path() : "nothing"));
+    Tap(button->Center);
+}
+
+void Swipe(Vec2 from, Vec2 to) {
+    constexpr int Steps = 10;
+    Input::Inject::PointerDown(from);
+    Frames::Run();
+    for (int step = 1; step <= Steps; ++step) {
+        Input::Inject::PointerMove(Math::Lerp(from, to, float(step) / Steps));
+        Frames::Run();
+    }
+    Input::Inject::PointerUp(to);
+    Frames::Run(2);
+}
+
+void GoAway(double seconds) {
+    constexpr double SecondsToSave = 0.5;
+    FrameLoop::SetFocused(false);
+    FrameLoop::SetPaused(true);
+    // As in a minimised window, game time stands still while saves and requests go on.
+    double left = seconds;
+    for (; left > 0 && seconds - left < SecondsToSave; left -= Frames::Seconds) {
+        Time::AdvanceVirtual(std::min(left, Frames::Seconds));
+        FrameLoop::Step(0);
+    }
+    Time::AdvanceVirtual(left);
+    FrameLoop::SetPaused(false);
+    FrameLoop::SetFocused(true);
+    Frames::Run();
+}
+
+} // namespace pitfold::Hands

@@ -12,6 +12,7 @@ namespace physics {
 class Actor;
 class Geometry;
 class Simulation;
+struct Part;
 }
 
 /// A shape that collides, or, as a trigger, only notices (see `ITriggerListener`). It belongs to the nearest
@@ -42,6 +43,12 @@ protected:
     /// Adds the convex pieces of the shape, about its centre, as they are under a scale that is never negative.
     virtual void Build(physics::Geometry& geometry, Vec3 scale) const = 0;
     void ShapeChanged();
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        ShapeChanged();
+    }
 
 private:
     friend class physics::Actor;
@@ -57,8 +64,8 @@ private:
     Vec3 _center;
     bool _trigger = false;
     AssetRef<PhysicsMaterial> _material;
-    /// What holds this collider in the simulation, while it is enabled.
-    physics::Actor* _actor = nullptr;
+    /// This collider in the simulation, while it is enabled.
+    physics::Part* _part = nullptr;
 };
 
 /// "size"

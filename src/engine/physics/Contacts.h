@@ -7,8 +7,8 @@ namespace pitfold {
 
 class Collider;
 
-/// For a component on a collider's node. After each fixed step it hears of the colliders that overlap that one, where
-/// either is a trigger, either has a `Rigidbody`, and their layers collide.
+/// For a component, enabled or not, on a collider's node. After each fixed step it hears of the colliders
+/// that overlap that one, where either is a trigger, either has a `Rigidbody`, and their layers collide.
 ///
 /// A collider that is disabled or destroyed raises no exit. A kinematic body that turns dynamic leaves and enters again.
 class ITriggerListener {

@@ -6,10 +6,6 @@ namespace pitfold {
 
 class Rigidbody;
 
-namespace physics {
-class Simulation;
-}
-
 enum class JointKind {
     /// No movement between the two.
     Fixed,
@@ -28,7 +24,7 @@ class Joint : public Component {
 public:
     void Describe(Fields& fields) override;
 
-    Ref<Rigidbody> ConnectedBody() const { return _connectedBody; }
+    Ref<Rigidbody> ConnectedBody() const;
     void SetConnectedBody(Ref<Rigidbody> body);
 
     JointKind Kind = JointKind::Fixed;

@@ -36,7 +36,7 @@ void SetLayersCollide(std::string_view layerA, std::string_view layerB, bool col
 /// Makes `layer` collide with these and with no others.
 void SetLayerCollisions(int layer, LayerMask others);
 bool LayersCollide(int layerA, int layerB);
-/// Between the bodies that the two colliders belong to, until either is disabled.
+/// Between the bodies that the two colliders belong to, until either body is disabled.
 void IgnoreCollision(Ref<Collider> a, Ref<Collider> b, bool ignore = true);
 
 /// Overlaps are exact, see every change made so far, and come in the order in which the bodies were enabled.

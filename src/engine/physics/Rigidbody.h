@@ -13,7 +13,7 @@ class Simulation;
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
-/// Every mode but `Discrete` sweeps a fast body, so that it cannot pass through a thin one.
+/// Every mode but `Discrete` sweeps a fast body of one collider, so that it cannot pass through a thin one.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 ENUM_NAMES(CollisionDetectionMode, Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative)
 
@@ -100,6 +100,8 @@ private:
     void OnPoseChanged() override;
     /// Null unless the body is in the simulation and not kinematic.
     physics::Actor* DynamicActor() const;
+    /// Null unless the body is in the simulation.
+    physics::Actor* SyncedActor() const;
     void SettingsChanged();
 
     float _mass = 1;

@@ -1,0 +1,10 @@
+#include "engine/physics/PhysicsMaterial.h"
+
+namespace pitfold {
+
+void PhysicsMaterial::Describe(Fields& fields) {
+    fields("friction", Friction);
+    fields("bounciness", Bounciness);
+}
+
+} // namespace pitfold

@@ -1,0 +1,374 @@
+#include "engine/physics/simulation/Actor.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/physics/simulation/Simulation.h"
+
+namespace pitfold::physics {
+namespace {
+
+constexpr float MaxSpeed = 200;
+constexpr float MaxTurnRate = 12;
+constexpr float SmallestMass = 1e-4f;
+/// A kinematic body that was put further than it could have gone at this speed has jumped, and pushes nothing.
+constexpr float JumpSpeed = 100;
+/// The part of a body's thickness that is swept when it goes fast.
+constexpr float SweptCore = 0.3f;
+
+btCollisionShape* NoShape() {
+    static btEmptyShape shape;
+    return &shape;
+}
+
+btVector3 FreeAxes(Freeze frozen, Freeze firstAxis) {
+    auto free = [&](int axis) { return (int(frozen) & int(firstAxis) << axis) == 0 ? 1.0f : 0.0f; };
+    return {free(0), free(1), free(2)};
+}
+
+btVector3 Slowed(const btVector3& velocity, float drag, float seconds, float limit) {
+    return ToBullet(Math::ClampLength(FromBullet(velocity) * Math::Clamp01(1 - drag * seconds), limit));
+}
+
+} // namespace
+
+Actor::Actor(Simulation& simulation, Node& node, Rigidbody* settings)
+    : _simulation(simulation), _node(node), _settings(settings), _body(0, nullptr, NoShape()), _pose(Pose::Of(node)),
+      _poseBeforeStep(_pose), _shown(_pose), _stepsAtCreation(simulation.StepCount()) {
+    _body.setUserPointer(this);
+    _body.setFlags(0);
+    Park();
+    PlaceBody();
+    MarkStale();
+}
+
+Actor::~Actor() {
+    while (!_ignored.empty()) IgnoreCollision(*_ignored.back(), false);
+    if (btBroadphaseProxy* proxy = _body.getBroadphaseHandle())
+        _simulation.Pairs().destroyProxy(proxy, _simulation.World().getDispatcher());
+}
+
+Part& Actor::AddPart(Collider& collider, uint64_t serial) {
+    LayoutChanged();
+    return *_parts.emplace_back(std::make_unique<Part>(&collider, this, serial));
+}
+
+void Actor::RemovePart(Part& part) {
+    _body.setCollisionShape(NoShape());
+    _compound.reset();
+    std::erase_if(_parts, [&](const auto& own) { return own.get() == &part; });
+    LayoutChanged();
+}
+
+Ref<Collider> Actor::ColliderOfPiece(int index) const {
+    if (_pieceColliders.empty()) return {};
+    return _pieceColliders[_compound ? Math::Clamp(index, 0, int(_pieceColliders.size()) - 1) : 0];
+}
+
+void Actor::MarkStale() {
+    _stale = true;
+    _simulation.ListAsStale(*this);
+}
+
+void Actor::NodeMoved() {
+    // While the simulation moves a node, only the kinematic bodies below it are carried along.
+    Actor* mover = _simulation.ActorBeingShown;
+    if (mover == this || (mover && _dynamic)) return;
+    _nodeMoved = true;
+    MarkStale();
+}
+
+void Actor::SettingsChanged() {
+    _settingsChanged = true;
+    MarkStale();
+}
+
+void Actor::LayoutChanged() {
+    _partsChanged = true;
+    MarkStale();
+}
+
+void Actor::Sync() {
+    if (!std::exchange(_stale, false)) return;
+    bool moved = _nodeMoved && SyncPose();
+    bool reshaped = SyncShapes();
+    bool wasDynamic = _dynamic;
+    _nodeMoved = false;
+    if (reshaped) Assemble();
+    if (std::exchange(_settingsChanged, false) || reshaped) ApplySettings();
+    if (moved || reshaped) PlaceBody();
+
+    btBroadphaseProxy* proxy = _body.getBroadphaseHandle();
+    if (!proxy) UpdateProxy();
+    bool refiltered = SyncLayers();
+    if (proxy && (reshaped || refiltered || _dynamic != wasDynamic)) _simulation.Pairs().Reset(proxy);
+    if (proxy && (moved || reshaped)) UpdateProxy();
+    if (moved || reshaped || refiltered) _body.activate();
+}
+
+bool Actor::SyncPose() {
+    Pose actual = Pose::Of(_node);
+    bool shifted = !Same(actual.Position, _shown.Position);
+    bool turned = !Same(actual.Rotation, _shown.Rotation);
+    if ((!shifted && !turned) || !Math::IsFinite(actual.Position) || !Math::IsFinite(actual.Rotation)) return false;
+
+    _shown = actual;
+    if (shifted) _pose.Position = actual.Position;
+    if (turned) _pose.Rotation = actual.Rotation;
+    if (_dynamic || _simulation.StepCount() == _stepsAtCreation) {
+        _poseBeforeStep = _pose;
+    } else {
+        if (!std::exchange(_pushed, true)) _poseBeforeStep = Pose::Of(_frame);
+        _nodeLags = false;
+        _simulation.ListAsMoving(*this);
+    }
+    return true;
+}
+
+bool Actor::SyncShapes() {
+    bool changed = std::exchange(_partsChanged, false);
+    for (const auto& part : _parts) {
+        const Node& node = *part->Source->GetNode();
+        Pose offset = &node == &_node ? Pose() : Pose::Of(node).RelativeTo(Pose::Of(_node));
+        Vec3 scale = node.WorldScale();
+        bool resized = std::exchange(part->ShapeIsStale, false) || !Same(scale, part->Scale);
+        if (!resized && Same(offset.Position, part->Offset.Position) && Same(offset.Rotation, part->Offset.Rotation))
+            continue;
+        if (resized) part->Shape = Geometry(*part->Source);
+        part->Offset = offset;
+        part->Scale = scale;
+        changed = true;
+    }
+    return changed;
+}
+
+bool Actor::SyncLayers() {
+    bool changed = false;
+    uint32_t layers = 0;
+    uint32_t collidesWith = 0;
+    for (const auto& part : _parts) {
+        int layer = part->Source->Layer();
+        changed |= std::exchange(part->Layer, layer) != layer;
+        if (part->IsTrigger) continue;
+        for (const Geometry::Piece& piece : part->Shape.Pieces()) {
+            piece.Shape->setUserIndex(layer);
+            layers |= 1u << layer;
+            collidesWith |= _simulation.LayerMatrix[layer].Bits;
+        }
+    }
+    btBroadphaseProxy& proxy = *_body.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = int(layers);
+    return std::exchange(proxy.m_collisionFilterMask, int(collidesWith)) != int(collidesWith) || changed;
+}
+
+/// Bullet turns a body about its origin, so the pieces are laid out around the centre of mass.
+void Actor::Assemble() {
+    std::vector<std::pair<btConvexShape*, btTransform>> pieces;
+    btVector3 moment(0, 0, 0);
+    float volume = 0;
+    _pieceColliders.clear();
+    for (const auto& part : _parts) {
+        if (part->IsTrigger) continue;
+        for (const Geometry::Piece& piece : part->Shape.Pieces()) {
+            pieces.emplace_back(piece.Shape.get(), part->Offset.Transform() * piece.Local);
+            moment += pieces.back().second.getOrigin() * piece.Volume;
+            volume += piece.Volume;
+            _pieceColliders.emplace_back(part->Source);
+        }
+    }
+    _centerOfMass = volume > 0 ? FromBullet(moment / volume) : Vec3();
+    if (_settings && _settings->_centerOfMass) _centerOfMass = *_settings->_centerOfMass;
+    _simulation.Joints().Loosen(*this);
+
+    _compound.reset();
+    Pose first = pieces.empty() ? Pose() : Pose::Of(pieces.front().second);
+    if (pieces.empty()) return _body.setCollisionShape(NoShape());
+    if (pieces.size() == 1 && Same(first.Position, _centerOfMass) && Same(first.Rotation, Pose().Rotation))
+        return _body.setCollisionShape(pieces.front().first);
+
+    auto compound = std::make_unique<btCompoundShape>(true, int(pieces.size()));
+    for (auto& [shape, transform] : pieces) {
+        transform.getOrigin() -= ToBullet(_centerOfMass);
+        compound->addChildShape(transform, shape);
+    }
+    _compound = std::move(compound);
+    _body.setCollisionShape(_compound.get());
+}
+
+void Actor::ApplySettings() {
+    const PhysicsMaterial usual;
+    Ref<Collider> firstSolid = ColliderOfPiece(0);
+    const PhysicsMaterial* surface = firstSolid ? firstSolid->SurfaceMaterial().Get() : nullptr;
+    _body.setFriction(std::max((surface ? surface : &usual)->Friction, 0.0f));
+    _body.setRestitution((surface ? surface : &usual)->Bounciness);
+
+    bool wasDynamic = std::exchange(_dynamic, _settings && !_settings->_kinematic);
+    if (_dynamic != wasDynamic) {
+        _timesTurnedDynamic += _dynamic;
+        _destination.reset();
+        _pushed = false;
+        _poseBeforeStep = _pose;
+        _body.clearForces();
+        Park();
+    }
+    if (!_dynamic) return;
+
+    float mass = Math::Clamp(_settings->_mass, SmallestMass, 1 / SmallestMass / SmallestMass);
+    btVector3 inertia(mass, mass, mass);
+    btVector3 min(0, 0, 0);
+    btVector3 max(0, 0, 0);
+    if (!_pieceColliders.empty()) {
+        _body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        _body.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+    }
+    _body.setCollisionFlags(btCollisionObject::CF_DYNAMIC_OBJECT);
+    _body.setMassProps(mass, inertia);
+    _body.updateInertiaTensor();
+    _body.setLinearFactor(FreeAxes(_settings->Constraints(), Freeze::PositionX));
+    _body.setAngularFactor(FreeAxes(_settings->Constraints(), Freeze::RotationX));
+
+    float thickness = (max - min)[(max - min).minAxis()];
+    bool swept = _settings->_collisionDetection != CollisionDetectionMode::Discrete;
+    _body.setCcdMotionThreshold(swept ? thickness / 2 : 0);
+    _body.setCcdSweptSphereRadius(thickness * SweptCore);
+    _body.activate();
+    _simulation.ListAsMoving(*this);
+}
+
+void Actor::Park() {
+    _body.setMassProps(0, {0, 0, 0});
+    _body.updateInertiaTensor();
+    _body.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    _body.setLinearVelocity({0, 0, 0});
+    _body.setAngularVelocity({0, 0, 0});
+    _body.forceActivationState(ISLAND_SLEEPING);
+    _body.setIslandTag(-1);
+    _body.setCompanionId(-1);
+    _velocityBeforeStep = {};
+}
+
+void Actor::PlaceBody() {
+    _frame = _pose.Transform();
+    _body.setCenterOfMassTransform(btTransform(_frame.getBasis(), _frame * ToBullet(_centerOfMass)));
+}
+
+void Actor::UpdateProxy() {
+    ++_changes;
+    std::optional<Bounds> all;
+    for (const auto& part : _parts) {
+        Bounds bounds = part->Shape.BoundsAt(part->Frame());
+        all ? all->Encapsulate(bounds) : void(all = bounds);
+    }
+    if (!all || !Math::IsFinite(all->Size())) all = Bounds{_pose.Position, {}};
+
+    btVector3 min = ToBullet(all->Min());
+    btVector3 max = ToBullet(all->Max());
+    if (btBroadphaseProxy* proxy = _body.getBroadphaseHandle())
+        _simulation.Pairs().setAabb(proxy, min, max, nullptr);
+    else
+        _body.setBroadphaseHandle(_simulation.Pairs().createProxy(min, max, 0, &_body, 0, 0, nullptr));
+}
+
+void Actor::Teleport(const Pose& pose) {
+    // The node may lag behind the body; from here on the two agree.
+    _node.SetPose(pose.Position, pose.Rotation);
+    _shown = _pose;
+    _nodeMoved = true;
+    MarkStale();
+}
+
+Pose& Actor::Destination() {
+    _simulation.ListAsMoving(*this);
+    return _destination ? *_destination : _destination.emplace(_pose);
+}
+
+void Actor::IgnoreCollision(Actor& other, bool ignore) {
+    if (&other == this || (std::ranges::count(_ignored, &other) > 0) == ignore) return;
+    for (auto [a, b] : {std::pair(this, &other), std::pair(&other, this)}) {
+        a->_body.setIgnoreCollisionCheck(&b->_body, ignore);
+        ignore ? a->_ignored.push_back(b) : void(std::erase(a->_ignored, b));
+        if (btBroadphaseProxy* proxy = a->_body.getBroadphaseHandle()) _simulation.Pairs().Reset(proxy);
+    }
+}
+
+void Actor::BeforeStep(float seconds) {
+    if (!_dynamic) return DriveKinematic(seconds);
+    _poseBeforeStep = _pose;
+    _body.setGravity(ToBullet(_settings->_useGravity ? _simulation.Gravity : Vec3()));
+    _body.setSleepingThresholds(_simulation.SleepSpeed, 2 * _simulation.SleepSpeed);
+    if (_body.isActive()) Restrain(seconds);
+    _velocityBeforeStep = FromBullet(_body.getLinearVelocity());
+}
+
+void Actor::Restrain(float seconds) {
+    btVector3 velocity = _body.getLinearVelocity() * _body.getLinearFactor();
+    btVector3 turning = _body.getAngularVelocity() * _body.getAngularFactor();
+    _body.setLinearVelocity(Slowed(velocity, _settings->_drag, seconds, MaxSpeed));
+    _body.setAngularVelocity(Slowed(turning, _settings->_angularDrag, seconds, MaxTurnRate));
+}
+
+/// A body that was moved gets the velocity of that move, so that it shoves what it meets instead of sinking into it.
+void Actor::DriveKinematic(float seconds) {
+    _movedThisStep = _pushed || _destination;
+    if (!std::exchange(_pushed, false)) _poseBeforeStep = _pose;
+    if (_destination) {
+        _pose = *std::exchange(_destination, std::nullopt);
+        _nodeLags = true;
+        PlaceBody();
+        UpdateProxy();
+    }
+
+    Park();
+    if (!_movedThisStep) return;
+    _simulation.Pairs().Disturb(_body.getBroadphaseHandle());
+    btTransform before = _poseBeforeStep.Transform() * Pose{_centerOfMass}.Transform();
+    btVector3 velocity;
+    btVector3 turning;
+    btTransformUtil::calculateVelocity(before, _body.getWorldTransform(), seconds, velocity, turning);
+    if (velocity.length() > JumpSpeed || turning.length() > MaxTurnRate) return;
+    _body.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    _body.forceActivationState(DISABLE_DEACTIVATION);
+    _body.setLinearVelocity(velocity);
+    _body.setAngularVelocity(turning);
+    _velocityBeforeStep = FromBullet(velocity);
+}
+
+void Actor::AfterStep() {
+    if (_dynamic) _movedThisStep = _body.isActive() || _movedThisStep;
+    if (_dynamic && _movedThisStep) {
+        _movedThisStep = _body.isActive();
+        const btTransform& middle = _body.getWorldTransform();
+        btTransform frame(middle.getBasis(), middle * ToBullet(-_centerOfMass));
+        if (Pose pose = Pose::Of(frame); Math::IsFinite(pose.Position) && Math::IsFinite(pose.Rotation)) {
+            _pose = pose;
+            _frame = frame;
+        } else {
+            _body.setLinearVelocity({0, 0, 0});
+            _body.setAngularVelocity({0, 0, 0});
+            PlaceBody();
+        }
+        UpdateProxy();
+        _nodeLags = true;
+    }
+    if (_nodeLags && !(_settings->_interpolate && _movedThisStep)) {
+        Show(_pose);
+        _nodeLags = false;
+    }
+}
+
+void Actor::Interpolate(float fraction) {
+    if (!_nodeLags) return;
+    Sync();
+    if (_nodeLags)
+        Show({Math::Lerp(_poseBeforeStep.Position, _pose.Position, fraction),
+              Math::Slerp(_poseBeforeStep.Rotation, _pose.Rotation, fraction)});
+}
+
+void Actor::Show(const Pose& pose) {
+    _simulation.ActorBeingShown = this;
+    _node.SetPose(pose.Position, pose.Rotation);
+    _simulation.ActorBeingShown = nullptr;
+    _shown = Pose::Of(_node);
+}
+
+} // namespace pitfold::physics

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "engine/physics/simulation/Part.h"
+
+namespace pitfold::physics {
+
+/// One body of the simulation: a `Rigidbody` with its colliders, or a collider that has none. Changes to the scene only
+/// mark it stale; `Sync` then catches up with all of them at once.
+class Actor {
+public:
+    Actor(Simulation& simulation, Node& node, Rigidbody* settings);
+    ~Actor();
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+
+    static Actor& Of(const btCollisionObject& body) { return *static_cast<Actor*>(body.getUserPointer()); }
+    static Actor& Of(const btBroadphaseProxy& proxy) { return Of(*static_cast<btCollisionObject*>(proxy.m_clientObject)); }
+
+    Part& AddPart(Collider& collider, uint64_t serial);
+    void RemovePart(Part& part);
+    const std::vector<std::unique_ptr<Part>>& Parts() const { return _parts; }
+    /// The collider of the piece that a contact names.
+    Ref<Collider> ColliderOfPiece(int index) const;
+
+    void MarkStale();
+    void NodeMoved();
+    void SettingsChanged();
+    /// A part came or went, or the centre of mass was set.
+    void LayoutChanged();
+    void Sync();
+
+    /// Where the node would be if it were not interpolated.
+    const Pose& CurrentPose() const { return _pose; }
+    const btTransform& Frame() const { return _frame; }
+    Vec3 CenterOfMass() const { return _centerOfMass; }
+    void Teleport(const Pose& pose);
+    /// Where a kinematic body is to go in the next step.
+    Pose& Destination();
+    void IgnoreCollision(Actor& other, bool ignore);
+
+    void BeforeStep(float seconds);
+    void AfterStep();
+    void Interpolate(float fraction);
+    /// Whether steps may leave it alone from now on.
+    bool CanBeParked() const { return !_dynamic && !_pushed && !_movedThisStep && !_destination && !_nodeLags; }
+    void Park();
+
+    btRigidBody& Body() { return _body; }
+    Node& GetNode() const { return _node; }
+    Rigidbody* Settings() const { return _settings; }
+    bool IsDynamic() const { return _dynamic; }
+    Vec3 VelocityBeforeStep() const { return _velocityBeforeStep; }
+    /// These only ever go up, so a sum of them tells whether any has changed.
+    uint32_t Changes() const { return _changes; }
+    uint32_t TimesTurnedDynamic() const { return _timesTurnedDynamic; }
+
+    /// Its places in the simulation's lists.
+    size_t IndexInAll = 0;
+    std::optional<size_t> IndexInStale;
+    std::optional<size_t> IndexInMoving;
+
+private:
+    bool SyncPose();
+    bool SyncShapes();
+    bool SyncLayers();
+    void Assemble();
+    void ApplySettings();
+    void PlaceBody();
+    void UpdateProxy();
+    void DriveKinematic(float seconds);
+    void Restrain(float seconds);
+    void Show(const Pose& pose);
+
+    Simulation& _simulation;
+    Node& _node;
+    Rigidbody* _settings;
+    btRigidBody _body;
+    std::vector<std::unique_ptr<Part>> _parts;
+    /// Null when the body's shape is a single piece, or nothing.
+    std::unique_ptr<btCollisionShape> _compound;
+    std::vector<Ref<Collider>> _pieceColliders;
+    std::vector<Actor*> _ignored;
+
+    Pose _pose;
+    btTransform _frame;
+    Pose _poseBeforeStep;
+    /// The node's pose as last read or written; any other is somebody's doing.
+    Pose _shown;
+    std::optional<Pose> _destination;
+    Vec3 _centerOfMass;
+    Vec3 _velocityBeforeStep;
+    int64_t _stepsAtCreation;
+    uint32_t _changes = 0;
+    uint32_t _timesTurnedDynamic = 0;
+    bool _dynamic = false;
+    bool _partsChanged = true;
+    bool _settingsChanged = true;
+    bool _nodeMoved = true;
+    bool _stale = false;
+    bool _pushed = false;
+    bool _movedThisStep = false;
+    bool _nodeLags = false;
+};
+
+} // namespace pitfold::physics

@@ -1,0 +1,206 @@
+#include "engine/physics/simulation/Broadphase.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+namespace pitfold::physics {
+namespace {
+
+/// A box in the tree is this much too large, so that a trembling body leaves the tree alone.
+constexpr float Slack = 0.05f;
+constexpr int FewestAdditionsToBalance = 64;
+
+btCollisionObject& BodyOf(const btBroadphaseProxy& proxy) { return *static_cast<btCollisionObject*>(proxy.m_clientObject); }
+
+bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    if (&a == &b || (a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0) return false;
+    return !BodyOf(a).isStaticOrKinematicObject() || !BodyOf(b).isStaticOrKinematicObject();
+}
+
+btDbvtVolume Loosely(const btVector3& min, const btVector3& max) {
+    btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
+    volume.Expand({Slack, Slack, Slack});
+    return volume;
+}
+
+} // namespace
+
+struct Broadphase::Proxy : btBroadphaseProxy {
+    using btBroadphaseProxy::btBroadphaseProxy;
+
+    btDbvtNode* leaf = nullptr;
+    int pairCount = 0;
+    /// Its place in `_noted`, while any of the flags below is set.
+    std::optional<size_t> notedAt;
+    bool moved = false;
+    bool reset = false;
+    bool disturbing = false;
+};
+
+struct Broadphase::Collector : btDbvt::ICollide {
+    using btDbvt::ICollide::Process;
+
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<Proxy*>(leaf->data);
+        if (!partner || MayCollide(*partner, *proxy)) found.push_back(proxy);
+    }
+
+    std::vector<btBroadphaseProxy*> OldestFirst() {
+        std::ranges::sort(found, {}, &btBroadphaseProxy::m_uniqueId);
+        return std::move(found);
+    }
+
+    const Proxy* partner = nullptr;
+    std::vector<btBroadphaseProxy*> found;
+};
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3& max, int, void* body, int layers,
+                                           int collidesWith, btDispatcher*) {
+    auto* proxy = new Proxy(min, max, body, layers, collidesWith);
+    proxy->m_uniqueId = ++_lastId;
+    proxy->leaf = _tree.insert(Loosely(min, max), proxy);
+    proxy->moved = true;
+    Note(*proxy);
+    ++_addedSinceBalance;
+    return proxy;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
+    std::unique_ptr<Proxy> proxy(static_cast<Proxy*>(base));
+    btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
+    for (int i = pairs.size() - 1; i >= 0 && proxy->pairCount > 0; --i) {
+        if (pairs[i].m_pProxy0 != base && pairs[i].m_pProxy1 != base) continue;
+        auto& other = static_cast<Proxy&>(pairs[i].m_pProxy0 == base ? *pairs[i].m_pProxy1 : *pairs[i].m_pProxy0);
+        BodyOf(other).activate();
+        RemovePair(*proxy, other, dispatcher);
+    }
+    if (proxy->notedAt) _noted[*proxy->notedAt] = nullptr;
+    _tree.remove(proxy->leaf);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& min, const btVector3& max, btDispatcher*) {
+    auto& proxy = static_cast<Proxy&>(*base);
+    proxy.m_aabbMin = min;
+    proxy.m_aabbMax = max;
+    if (!proxy.reset && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) return;
+    btDbvtVolume volume = Loosely(min, max);
+    _tree.update(proxy.leaf, volume);
+    proxy.moved = true;
+    Note(proxy);
+}
+
+void Broadphase::Reset(btBroadphaseProxy* base) {
+    auto& proxy = static_cast<Proxy&>(*base);
+    proxy.moved = true;
+    proxy.reset = true;
+    Disturb(base);
+}
+
+void Broadphase::Disturb(btBroadphaseProxy* base) {
+    auto& proxy = static_cast<Proxy&>(*base);
+    proxy.disturbing = true;
+    Note(proxy);
+}
+
+void Broadphase::Note(Proxy& proxy) {
+    if (proxy.notedAt) return;
+    proxy.notedAt = _noted.size();
+    _noted.push_back(&proxy);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    if (_noted.empty()) return;
+    Balance();
+    ReviewPairs(dispatcher);
+    for (Proxy* proxy : _noted) {
+        if (!proxy) continue;
+        if (proxy->moved && proxy->m_collisionFilterMask != 0) FindPairs(*proxy);
+        proxy->notedAt.reset();
+        proxy->moved = proxy->reset = proxy->disturbing = false;
+    }
+    _noted.clear();
+}
+
+/// A level is built row by row, which leaves the tree lopsided.
+void Broadphase::Balance() {
+    constexpr int LeavesPerBranch = 4;
+    if (_addedSinceBalance < std::max(FewestAdditionsToBalance, _tree.m_leaves / 2)) return;
+    _addedSinceBalance = 0;
+    _tree.optimizeTopDown(LeavesPerBranch);
+}
+
+void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
+    btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
+    // Backwards, since removing a pair moves the last one into its place.
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        auto& a = static_cast<Proxy&>(*pairs[i].m_pProxy0);
+        auto& b = static_cast<Proxy&>(*pairs[i].m_pProxy1);
+        if (!a.notedAt && !b.notedAt) continue;
+        if (a.disturbing) BodyOf(b).activate();
+        if (b.disturbing) BodyOf(a).activate();
+        bool reset = a.reset || b.reset;
+        if (!Intersect(a.leaf->volume, b.leaf->volume) || (reset && !MayCollide(a, b)))
+            RemovePair(a, b, dispatcher);
+        else if (reset)
+            _pairs.cleanOverlappingPair(pairs[i], dispatcher);
+    }
+}
+
+void Broadphase::FindPairs(Proxy& proxy) {
+    Collector collector;
+    collector.partner = &proxy;
+    _tree.collideTVNoStackAlloc(_tree.m_root, proxy.leaf->volume, _stack, collector);
+    for (btBroadphaseProxy* other : collector.OldestFirst()) {
+        int before = _pairs.getNumOverlappingPairs();
+        _pairs.addOverlappingPair(&proxy, other);
+        if (_pairs.getNumOverlappingPairs() == before) continue;
+        ++proxy.pairCount;
+        ++static_cast<Proxy*>(other)->pairCount;
+        if (proxy.disturbing) BodyOf(*other).activate();
+    }
+}
+
+void Broadphase::RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher) {
+    _pairs.removeOverlappingPair(&a, &b, dispatcher);
+    --a.pairCount;
+    --b.pairCount;
+}
+
+std::vector<btBroadphaseProxy*> Broadphase::Touching(const btVector3& min, const btVector3& max) {
+    Balance();
+    Collector collector;
+    _tree.collideTVNoStackAlloc(_tree.m_root, btDbvtVolume::FromMM(min, max), _stack, collector);
+    return collector.OldestFirst();
+}
+
+std::vector<btBroadphaseProxy*> Broadphase::Along(const btVector3& from, const btVector3& to) {
+    Balance();
+    Collector collector;
+    btDbvt::rayTest(_tree.m_root, from, to, collector);
+    return collector.OldestFirst();
+}
+
+/// Bullet asks this only for the short sweep of a fast body, so the box around the sweep is close enough.
+void Broadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                         const btVector3& min, const btVector3& max) {
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    aabbTest(low + min, high + max, callback);
+}
+
+void Broadphase::aabbTest(const btVector3& min, const btVector3& max, btBroadphaseAabbCallback& callback) {
+    for (btBroadphaseProxy* proxy : Touching(min, max)) callback.process(proxy);
+}
+
+void Broadphase::getAabb(btBroadphaseProxy* proxy, btVector3& min, btVector3& max) const {
+    min = proxy->m_aabbMin;
+    max = proxy->m_aabbMax;
+}
+
+void Broadphase::getBroadphaseAabb(btVector3& min, btVector3& max) const {
+    min = _tree.m_root ? _tree.m_root->volume.Mins() : btVector3(0, 0, 0);
+    max = _tree.m_root ? _tree.m_root->volume.Maxs() : btVector3(0, 0, 0);
+}
+
+} // namespace pitfold::physics

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include "engine/physics/simulation/Convert.h"
+
+namespace pitfold::physics {
+
+/// Keeps the pairs of bodies that may touch. Unlike Bullet's own it does no work for a body that lies still, and the
+/// order of its pairs does not depend on addresses, so the same run gives the same result.
+class Broadphase final : public btBroadphaseInterface {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& min, const btVector3& max, int shapeType, void* body, int layers,
+                                   int collidesWith, btDispatcher* dispatcher) override;
+    /// Wakes whatever it was paired with.
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max, btDispatcher*) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& min,
+                 const btVector3& max) override;
+    void aabbTest(const btVector3& min, const btVector3& max, btBroadphaseAabbCallback& callback) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& min, btVector3& max) const override;
+    void getBroadphaseAabb(btVector3& min, btVector3& max) const override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
+    void printStats() override {}
+
+    /// The body's shape, layers or kind changed: its contacts are dropped, and its pairs found afresh.
+    void Reset(btBroadphaseProxy* proxy);
+    /// Wakes whatever the body is paired with, at the next step.
+    void Disturb(btBroadphaseProxy* proxy);
+
+    /// Oldest first.
+    std::vector<btBroadphaseProxy*> Touching(const btVector3& min, const btVector3& max);
+    std::vector<btBroadphaseProxy*> Along(const btVector3& from, const btVector3& to);
+
+private:
+    struct Proxy;
+    struct Collector;
+
+    void Note(Proxy& proxy);
+    void Balance();
+    void ReviewPairs(btDispatcher* dispatcher);
+    void FindPairs(Proxy& proxy);
+    void RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher);
+
+    btDbvt _tree;
+    btHashedOverlappingPairCache _pairs;
+    btNodeStack _stack;
+    std::vector<Proxy*> _noted;
+    int _lastId = 0;
+    int _addedSinceBalance = 0;
+};
+
+} // namespace pitfold::physics

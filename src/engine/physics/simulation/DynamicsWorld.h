@@ -1,0 +1,33 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/simulation/Broadphase.h"
+
+namespace pitfold::physics {
+
+class Actor;
+
+/// What Bullet's world is built from, as a base so that it is there first and goes last.
+struct DynamicsWorldParts {
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    Broadphase Pairs;
+    btSequentialImpulseConstraintSolver Solver;
+};
+
+/// Bullet's world, which walks its whole list of bodies several times a step. So it is given only those that move; the
+/// others are in the broadphase alone, where they still get in the way.
+class DynamicsWorld final : private DynamicsWorldParts, public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld();
+
+    using DynamicsWorldParts::Pairs;
+    void Step(const std::vector<Actor*>& moving, float seconds);
+
+private:
+    /// The actors keep their own boxes up to date.
+    void updateAabbs() override {}
+};
+
+} // namespace pitfold::physics

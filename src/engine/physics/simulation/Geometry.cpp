@@ -1,0 +1,164 @@
+#include "engine/physics/simulation/Geometry.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <btBulletCollisionCommon.h>
+
+namespace pitfold::physics {
+namespace {
+
+constexpr float SmallestSize = 1e-3f;
+constexpr float LargestSize = 1e6f;
+/// Bullet rounds a hull off by this much, outside its points.
+constexpr float HullMargin = 0.02f;
+/// Shapes that only touch do not overlap.
+constexpr float TouchTolerance = 1e-3f;
+
+bool IsUsable(float size) { return size >= SmallestSize && size <= LargestSize; }
+bool IsUsable(Vec3 size) { return IsUsable(size.x) && IsUsable(size.y) && IsUsable(size.z); }
+
+Bounds BoundsOf(const btConvexShape& shape, const btTransform& transform) {
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(transform, min, max);
+    return Bounds::FromMinMax(FromBullet(min), FromBullet(max));
+}
+
+std::optional<Penetration> PenetrationOf(const btConvexShape& a, const btTransform& atA, const btConvexShape& b,
+                                         const btTransform& atB) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depthSolver;
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = atA;
+    input.m_transformB = atB;
+    btPointCollector closest;
+    btGjkPairDetector(&a, &b, &simplex, &depthSolver).getClosestPoints(input, closest, nullptr);
+    if (!closest.m_hasResult || closest.m_distance > -TouchTolerance) return {};
+    return Penetration{FromBullet(closest.m_normalOnBInWorld), -closest.m_distance};
+}
+
+bool Intersect(const btConvexShape& a, const btTransform& atA, const btConvexShape& b, const btTransform& atB) {
+    if (!BoundsOf(a, atA).Intersects(BoundsOf(b, atB))) return false;
+    // The distance is between the shapes' cores, which is much cheaper than finding a depth.
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Distance(&a, atA, &b, atB, atA.getOrigin() - atB.getOrigin(), result))
+        return result.distance < a.getMargin() + b.getMargin() - TouchTolerance;
+    return result.status == btGjkEpaSolver2::sResults::Penetrating || PenetrationOf(a, atA, b, atB);
+}
+
+} // namespace
+
+Geometry::Geometry(const Collider& collider) {
+    Vec3 scale = collider.GetNode()->WorldScale();
+    _center = collider.Center() * scale;
+    if (Math::IsFinite(_center) && scale.x * scale.y * scale.z != 0) collider.Build(*this, glm::abs(scale));
+}
+
+void Geometry::Add(std::unique_ptr<btConvexShape> shape, Pose pose, float volume) {
+    pose.Position += _center;
+    _pieces.push_back({std::move(shape), pose.Transform(), volume});
+}
+
+void Geometry::AddBox(Vec3 size, const Pose& pose) {
+    if (IsUsable(size)) Add(std::make_unique<btBoxShape>(ToBullet(size / 2.0f)), pose, size.x * size.y * size.z);
+}
+
+void Geometry::AddSphere(float radius) {
+    if (IsUsable(radius)) Add(std::make_unique<btSphereShape>(radius), {}, 4 * Math::Pi / 3 * radius * radius * radius);
+}
+
+void Geometry::AddCapsule(float radius, float height, ColliderAxis axis) {
+    float shaft = height - 2 * radius;
+    if (!IsUsable(shaft) || !IsUsable(radius)) return AddSphere(radius);
+    float volume = Math::Pi * radius * radius * (shaft + 4 * radius / 3);
+    switch (axis) {
+    case ColliderAxis::X: return Add(std::make_unique<btCapsuleShapeX>(radius, shaft), {}, volume);
+    case ColliderAxis::Y: return Add(std::make_unique<btCapsuleShape>(radius, shaft), {}, volume);
+    case ColliderAxis::Z: return Add(std::make_unique<btCapsuleShapeZ>(radius, shaft), {}, volume);
+    }
+}
+
+void Geometry::AddCylinder(float radius, float height, ColliderAxis axis) {
+    if (!IsUsable(radius) || !IsUsable(height)) return;
+    float volume = Math::Pi * radius * radius * height;
+    float half = height / 2;
+    switch (axis) {
+    case ColliderAxis::X: return Add(std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius)), {}, volume);
+    case ColliderAxis::Y: return Add(std::make_unique<btCylinderShape>(btVector3(radius, half, radius)), {}, volume);
+    case ColliderAxis::Z: return Add(std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half)), {}, volume);
+    }
+}
+
+void Geometry::AddHull(const std::vector<Vec3>& points) {
+    if (points.empty() || !std::ranges::all_of(points, [](Vec3 point) { return Math::IsFinite(point); })) return;
+    Bounds bounds{points.front(), {}};
+    Vec3 middle;
+    for (Vec3 point : points) {
+        bounds.Encapsulate(point);
+        middle += point / float(points.size());
+    }
+    Vec3 size = bounds.Size();
+    if (!IsUsable(size)) return;
+
+    // The points move inwards by the margin, so that the hull rests on the ground and not above it.
+    Vec3 shrink = glm::max(1.0f - HullMargin / bounds.Extents, Vec3(0.5f));
+    auto hull = std::make_unique<btConvexHullShape>();
+    hull->setMargin(HullMargin);
+    for (Vec3 point : points) hull->addPoint(ToBullet(bounds.Center + (point - bounds.Center) * shrink - middle), false);
+    hull->recalcLocalAabb();
+    Add(std::move(hull), {middle}, size.x * size.y * size.z / 2);
+}
+
+Bounds Geometry::BoundsAt(const btTransform& frame) const {
+    if (_pieces.empty()) return {FromBullet(frame.getOrigin()), {}};
+    Bounds bounds = BoundsOf(*_pieces.front().Shape, frame * _pieces.front().Local);
+    for (size_t i = 1; i < _pieces.size(); ++i) bounds.Encapsulate(BoundsOf(*_pieces[i].Shape, frame * _pieces[i].Local));
+    return bounds;
+}
+
+bool Geometry::Overlaps(const btTransform& frame, const Geometry& other, const btTransform& otherFrame) const {
+    for (const Piece& own : _pieces)
+        for (const Piece& theirs : other._pieces)
+            if (Intersect(*own.Shape, frame * own.Local, *theirs.Shape, otherFrame * theirs.Local)) return true;
+    return false;
+}
+
+std::optional<Penetration> Geometry::Penetrates(const btTransform& frame, const Geometry& other,
+                                                const btTransform& otherFrame) const {
+    std::optional<Penetration> deepest;
+    for (const Piece& own : _pieces) {
+        for (const Piece& theirs : other._pieces) {
+            auto found = PenetrationOf(*own.Shape, frame * own.Local, *theirs.Shape, otherFrame * theirs.Local);
+            if (found && (!deepest || found->Depth > deepest->Depth)) deepest = found;
+        }
+    }
+    return deepest;
+}
+
+std::optional<RaycastHit> Geometry::Raycast(const btTransform& frame, const Ray& ray, float maxDistance) const {
+    std::optional<RaycastHit> nearest;
+    btCollisionObject standIn;
+    for (const Piece& piece : _pieces) {
+        // Only the stretch near the piece is cast, since the error grows with the length.
+        btTransform transform = frame * piece.Local;
+        Bounds bounds = BoundsOf(*piece.Shape, transform);
+        float middle = glm::dot(bounds.Center - ray.Origin, ray.Direction);
+        float reach = glm::length(bounds.Extents) + 1;
+        float near = std::max(middle - reach, 0.0f);
+        float far = std::min(middle + reach, nearest ? nearest->Distance : maxDistance);
+        if (near >= far) continue;
+
+        btTransform from = Pose{ray.At(near)}.Transform();
+        btTransform to = Pose{ray.At(far)}.Transform();
+        btCollisionWorld::ClosestRayResultCallback hit(from.getOrigin(), to.getOrigin());
+        btCollisionWorld::rayTestSingle(from, to, &standIn, piece.Shape.get(), transform, hit);
+        if (!hit.hasHit() || hit.m_closestHitFraction <= 0) continue;
+        float distance = Math::Lerp(near, far, hit.m_closestHitFraction);
+        nearest = RaycastHit{{}, ray.At(distance), FromBullet(hit.m_hitNormalWorld), distance};
+    }
+    return nearest;
+}
+
+} // namespace pitfold::physics

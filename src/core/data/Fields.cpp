@@ -9,8 +9,11 @@ namespace {
 template <class Number, size_t Count>
 void ReadComponents(Reader& reader, const Json& json, std::string_view names, std::array<Number*, Count> components) {
     if (json.IsNull()) return;
-    if (json.IsArray() ? json.Size() == 0 || json.Size() > Count : !json.IsObject() && !json.IsNumber())
-        reader.FailKind(json, fmt::format("{} numbers", Count));
+    if (json.IsArray() ? json.Size() == 0 || json.Size() > Count : !json.IsObject() && !json.IsNumber()) {
+        // In stored and downloaded files a value of the wrong kind leaves the one that is there.
+        if (reader.Settings.Strict) reader.FailKind(json, fmt::format("{} numbers", Count));
+        return;
+    }
     for (size_t i = 0; i < Count; ++i) {
         const std::string_view name = names.substr(i, 1);
         const Json& component = json.IsArray() ? json[i] : json.IsObject() ? json[name] : json;
@@ -115,8 +118,8 @@ void ReadValue(Reader& reader, const Json& json, Color& value) {
     if (json.IsObject() || json.IsArray())
         return ReadComponents(reader, json, "rgba", std::array{&value.r, &value.g, &value.b, &value.a});
     const std::optional<Color> parsed = Color::Parse(json.StringOr());
-    if (!parsed) reader.FailKind(json, "a colour such as \"#RRGGBB\"");
-    value = *parsed;
+    if (!parsed && reader.Settings.Strict) reader.FailKind(json, "a colour such as \"#RRGGBB\"");
+    value = parsed.value_or(value);
 }
 
 Json WriteValue(Writer&, const Color& value) {

@@ -27,6 +27,8 @@ private:
     void EnsureLoaded();
 
     std::mutex _mutex;
+    /// Keeps saves in order, without making readers wait for the disk.
+    std::mutex _saveMutex;
     std::string _fileName;
     std::filesystem::path _loadedFolder;
     Json _values;

@@ -6,20 +6,21 @@
 
 namespace pitfold {
 
-/// Where the outside services are and the keys that they ask for, from content/config/services.json.
+/// Where the outside services are and the keys that they ask for, from content/config/network.json.
 struct ServiceSettings {
-    static ServiceSettings& Current();
+    static const ServiceSettings& Current();
 
     void Describe(Fields& fields);
 
     std::string ApplicationToken;
     std::string LiveOpsHost;
     std::string AnalyticsUrl;
+    std::string AnalyticsKey;
     std::string MetricsUrl;
     std::string MetricsUser;
     std::string MetricsPassword;
     std::string LogsUrl;
-    std::string LogsApiKey;
+    std::string LogsKey;
     std::string FaqUrl;
 };
 

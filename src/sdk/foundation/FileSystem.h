@@ -70,7 +70,7 @@ public:
     virtual ~IFileSystem() = default;
 
     virtual bool FileExists(const std::string& path) = 0;
-    /// False when it failed, or the file ships with the game.
+    /// False when there was no such file, it ships with the game, or deleting failed.
     virtual bool DeleteFile(const std::string& path) = 0;
     /// Full paths, sorted.
     virtual std::vector<std::string> EnumerateFiles(const std::string& folder, const FileSearchOptions& options = {}) = 0;

@@ -68,6 +68,7 @@ public:
 void WriteToEngineLog(LogLevel level, std::string_view text);
 /// What the exception says, or nothing for null.
 std::string ExceptionMessage(const std::exception_ptr& exception);
+std::string ExceptionTypeName(const std::exception_ptr& exception);
 /// "Type: message"
 std::string DescribeException(const std::exception_ptr& exception);
 

@@ -7,7 +7,7 @@ namespace pitfold {
 /// Starts `MobileAnalytics` and `CrashReporter`.
 class FirebaseBridge {
 public:
-    /// Whether they came up. Only the first call does anything.
+    /// Whether they came up. It may be called any number of times.
     static Task<bool> TryInitializeAsync();
 };
 

@@ -1,0 +1,22 @@
+#include "platform/services/HelpDesk.h"
+
+#include "core/Environment.h"
+#include "core/io/Files.h"
+#include "core/text/Text.h"
+#include "platform/device/Browser.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace pitfold {
+
+HelpDesk& HelpDesk::Instance() {
+    static HelpDesk helpDesk;
+    return helpDesk;
+}
+
+void HelpDesk::ShowFAQs(const Json& metadata) {
+    const Files::Path file = Environment::Current().DataFolder / "support-info.json";
+    Log::Guarded([&] { Files::Write(file, metadata.Dump(true), Files::Access::OwnerOnly); });
+    Browser::OpenUrl(ServiceSettings::Current().FaqUrl + "?lang=" + Text::UrlEncode(_language));
+}
+
+} // namespace pitfold

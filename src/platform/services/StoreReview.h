@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/async/Task.h"
+
+namespace pitfold {
+
+/// The store's in-app review, in its two steps. The desktop has no store, so the flow shows nothing and succeeds
+/// whenever there is a network.
+class StoreReview {
+public:
+    struct ReviewInfo {
+        int RequestNumber = 0;
+    };
+
+    /// Nothing when the store cannot be asked.
+    static Task<std::optional<ReviewInfo>> RequestReviewFlow();
+    static Task<bool> LaunchReviewFlow(ReviewInfo info);
+
+    static inline int RequestCount = 0;
+    static inline int LaunchCount = 0;
+};
+
+} // namespace pitfold

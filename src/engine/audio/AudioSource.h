@@ -11,7 +11,6 @@ namespace pitfold {
 /// `IsPlaying` is the same everywhere. In content: "clip", "volume", "pitch", "loop", "mute" and "playOnEnable".
 class AudioSource : public Component {
 public:
-    ~AudioSource() override;
     void Describe(Fields& fields) override;
 
     /// From the beginning. Does nothing without a clip, or unless the source is active and enabled.
@@ -34,8 +33,8 @@ private:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
     void LateUpdate() override;
-    Task<> StartVoice(std::shared_ptr<AudioClip> clip);
-    void TuneVoice() const;
+    Task<> StartVoice(std::shared_ptr<AudioClip> clip, uint64_t voice);
+    float HeardVolume() const;
 
     /// 0 while nothing plays.
     uint64_t _voice = 0;

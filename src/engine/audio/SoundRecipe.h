@@ -14,14 +14,20 @@ struct SoundVoice {
         float Length = 0;
         float Frequency = 0;
     };
+    struct Score {
+        std::vector<Note> Notes;
+        /// Of the last step, even if that is a rest.
+        float End = 0;
+    };
 
     void Describe(Fields& fields);
-    /// `step` is the length of one step of `Notes`. Throws `JsonError` for a word that is no note.
-    std::vector<Note> Score(float step) const;
+    /// Throws `JsonError` for a word that is no note.
+    Score Read(float recipeStep) const;
 
     Waveform Wave = Waveform::Sine;
     /// A word a step: "C5", a chord "C5+E5", a frequency "440", "-" to hold, "." to rest. Bar lines "|" are skipped.
-    std::string Notes;
+    /// One text, or a list of lines.
+    Json Notes;
     /// Instead of the recipe's.
     std::optional<float> Step;
     int Repeat = 1;
@@ -43,8 +49,10 @@ struct SoundVoice {
 /// How a sound is made.
 struct SoundRecipe {
     void Describe(Fields& fields);
-    /// Up to the last note's end when it loops; otherwise until it has died away.
+    /// Up to the last step's end when it loops; otherwise the same as `RingingLength`.
     float Length() const;
+    /// Until it has died away.
+    float RingingLength() const;
 
     float Step = 0.1f;
     /// What rings on past the end is folded into the beginning.

@@ -1,0 +1,188 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/Joint.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+class Recorder : public Component, public ITriggerListener, public ICollisionListener {
+public:
+    void OnTriggerEnter(Ref<Collider> other) override { _log += "+" + other->Tag(); }
+    void OnTriggerExit(Ref<Collider> other) override { _log += "-" + other->Tag(); }
+    void OnCollisionEnter(const Collision& collision) override { Collisions.push_back(collision); }
+    std::string Take() { return std::exchange(_log, {}); }
+
+    std::vector<Collision> Collisions;
+
+private:
+    std::string _log;
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    static Ref<Node> Floor() {
+        return Spawn(R"({"layer": "Floor", "BoxCollider": {"size": [100, 1, 100], "center": [0, -0.5, 0]}})");
+    }
+    static void Step() { RunFrames(3); }
+};
+
+TEST_F(PhysicsTest, EveryShapeComesToRestOnTheFloorAndSleeps) {
+    Floor();
+    float x = 0;
+    for (const char* shape : {R"("BoxCollider": {})", R"("SphereCollider": {})", R"("CylinderCollider": {})",
+                              R"("CapsuleCollider": {"axis": "X", "height": 2})",
+                              R"("ConvexCollider": {"points": [[-1,-0.5,-1], [1,-0.5,-1], [0,-0.5,1], [0,0.5,0]]})",
+                              R"("BoxCollider": {"center": [1, 0, 0]}, "BoxCollider#2": {"center": [-1, 0, 0]})"}) {
+        Ref<Node> node = Spawn(fmt::format(R"({{"position": [{}, 2, 0], "scale": 2, "Rigidbody": {{}}, {}}})", x += 7, shape));
+        EXPECT_TRUE(RunUntil([&] { return node->Get<Rigidbody>()->IsSleeping(); }, 8)) << shape;
+        EXPECT_NEAR(node->Position().y, 1, 0.05f) << shape;
+    }
+}
+
+TEST_F(PhysicsTest, ASleeperFallsWhenItsSupportGoesHoweverItGoes) {
+    const std::vector<std::function<void(Ref<Node> floor, Ref<Node> box)>> ways = {
+        [](auto floor, auto) { floor->SetActive(false); },
+        [](auto floor, auto) { floor->SetPosition({500, 0, 0}); },
+        [](auto floor, auto) { floor->SetLocalScale(0); },
+        [](auto, auto box) { box->SetLayer(Layers::Index("Ghost")); },
+        [](auto, auto) { Physics::SetLayersCollide("Floor", "Default", false); },
+    };
+    Physics::SetLayersCollide("Floor", "Ghost", false);
+    for (size_t i = 0; i < ways.size(); ++i) {
+        Ref<Node> floor = Floor();
+        Ref<Node> box = Spawn(R"({"position": [0, 0.5, 0], "Rigidbody": {}, "BoxCollider": {}})");
+        ASSERT_TRUE(RunUntil([&] { return box->Get<Rigidbody>()->IsSleeping(); }, 5));
+        ways[i](floor, box);
+        RunSeconds(1);
+        EXPECT_LT(box->Position().y, -2) << "way " << i;
+        floor->Destroy();
+        box->Destroy();
+    }
+}
+
+TEST_F(PhysicsTest, EachColliderOfABodyHasItsOwnLayer) {
+    Floor();
+    Physics::SetLayersCollide("Floor", "Ghost", false);
+    Ref<Node> body = Spawn(R"({"position": [0, 3, 0], "Rigidbody": {"freeze": ["Rotation"]}, "BoxCollider": {},
+        "children": [{"layer": "Ghost", "position": [0, -1, 0], "BoxCollider": {}}]})");
+    RunSeconds(2);
+    EXPECT_NEAR(body->Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggersReportExactOverlapsAndOnlyTrueExits) {
+    Ref<Recorder> zone = Spawn(R"({"SphereCollider": {"radius": 2, "trigger": true}})")->Add<Recorder>();
+    Ref<Node> body = Spawn(R"({"position": [2.2, 2.2, 0], "Rigidbody": {"kinematic": true, "useGravity": false},
+        "children": [{"name": "part", "tag": "a", "BoxCollider": {}}]})");
+    Ref<Node> part = body->Find("part");
+    Spawn(R"({"tag": "scenery", "BoxCollider": {}, "position": [-1, 0, 0]})");
+
+    const std::vector<std::pair<Action, std::string>> script = {
+        {[] {}, ""},
+        {[&] { body->SetPosition({1, 1, 0}); }, "+a"},
+        {[&] { part->SetLayer(Layers::Index("Other")); }, ""},
+        {[&] { body->Get<Rigidbody>()->SetKinematic(false); }, "-a+a"},
+        {[&] { RunSeconds(3); }, ""},
+        {[&] { part->Get<Collider>()->SetEnabled(false); }, ""},
+        {[&] { part->Get<Collider>()->SetEnabled(true); }, "+a"},
+        {[&] { zone->GetNode()->SetLocalScale(0.1f); }, "-a"},
+        {[&] { zone->GetNode()->SetLocalScale(1); }, "+a"},
+        {[&] { body->Destroy(); }, ""},
+    };
+    for (size_t i = 0; i < script.size(); ++i) {
+        script[i].first();
+        Step();
+        EXPECT_EQ(zone->Take(), script[i].second) << "line " << i;
+    }
+}
+
+TEST_F(PhysicsTest, ForceModesDifferByMassAndStep) {
+    const std::pair<ForceMode, float> cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f},
+                                                 {ForceMode::Impulse, 5}, {ForceMode::VelocityChange, 10}};
+    for (auto [mode, speed] : cases) {
+        Ref<Rigidbody> body = Spawn(R"({"Rigidbody": {"mass": 2, "useGravity": false}})")->Get<Rigidbody>();
+        body->AddForce({10, 0, 0}, mode);
+        Step();
+        EXPECT_NEAR(body->Velocity().x, speed, 1e-4f) << EnumName(mode);
+    }
+}
+
+TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEvenWhileItIsBeingScaled) {
+    Ref<Node> node = Spawn(R"({"Rigidbody": {"useGravity": false, "interpolate": true}, "SphereCollider": {}})");
+    node->Get<Rigidbody>()->SetVelocity({6, 0, 0});
+    Step();
+    for (int frame = 0; frame < 20; ++frame) {
+        float before = node->Position().x;
+        node->SetLocalScale(1 + float(frame) / 10);
+        RunFrames();
+        EXPECT_NEAR(node->Position().x - before, 0.1f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, AFastBodyIsStoppedByAThinWallAndToldOnce) {
+    Ref<Node> wall = Spawn(R"({"position": [10.7, 0, 0], "BoxCollider": {"size": [0.1, 9, 9]}})");
+    Ref<Node> ball = Spawn(R"({"Rigidbody": {"useGravity": false, "collisionDetection": "Continuous"},
+                               "SphereCollider": {"radius": 0.2}})");
+    Ref<Recorder> recorder = ball->Add<Recorder>();
+    ball->Get<Rigidbody>()->SetVelocity({100, 0, 0});
+    RunSeconds(1);
+    EXPECT_LT(ball->Position().x, 10.7f);
+    ASSERT_EQ(recorder->Collisions.size(), 1u);
+    EXPECT_EQ(recorder->Collisions[0].Other, wall->Get<Collider>());
+    EXPECT_NEAR(recorder->Collisions[0].Normal.x, -1, 0.01f);
+}
+
+TEST_F(PhysicsTest, AJointHoldsUntilItsPartnerIsDestroyed) {
+    for (JointKind kind : EnumValues<JointKind>()) {
+        Ref<Node> hook = Spawn(R"({"Rigidbody": {"kinematic": true}, "BoxCollider": {}})");
+        Ref<Node> weight = Spawn(R"({"position": [0, -2, 0], "Rigidbody": {}, "BoxCollider": {},
+                                     "Joint": {"anchor": [0, 2, 0], "spring": 100, "damper": 5}})");
+        EXPECT_FALSE(weight->Get<Joint>()->ConnectedBody());
+        weight->Get<Joint>()->Kind = kind;
+        weight->Get<Joint>()->SetConnectedBody(hook->Get<Rigidbody>());
+        RunSeconds(2);
+        EXPECT_NEAR(weight->Position().y, -2, 0.2f) << EnumName(kind);
+        hook->Destroy();
+        RunSeconds(1);
+        EXPECT_LT(weight->Position().y, -5) << EnumName(kind);
+        weight->Destroy();
+    }
+}
+
+TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndHonourLayers) {
+    Ref<Collider> floor = Floor()->Get<Collider>();
+    Ref<Collider> ball = Spawn(R"({"SphereCollider": {}})")->Get<Collider>();
+    ball->GetNode()->SetPosition({3, 0.2f, 0});
+    LayerMask balls = LayerMask::Of({"Default"});
+
+    EXPECT_EQ(Physics::OverlapCapsule({2, 0, 0}, {2, 200, 0}, 0.6f, balls), std::vector{ball});
+    EXPECT_TRUE(Physics::OverlapBox({2.1f, 1.1f, 0}, Vec3(0.5f)).empty());
+    std::vector<RaycastHit> hits = Physics::RaycastAll({{3, 10, 0}, {0, -2, 0}});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Other, ball);
+    EXPECT_NEAR(hits[0].Distance, 9.3f, 0.02f);
+    std::optional<Penetration> overlap = Physics::ComputePenetration(ball, floor);
+    ASSERT_TRUE(overlap);
+    EXPECT_NEAR(overlap->Depth, 0.3f, 0.01f);
+    EXPECT_NEAR(overlap->Direction.y, 1, 0.01f);
+}
+
+TEST_F(PhysicsTest, NonsenseNeverSpoilsABody) {
+    Floor();
+    Ref<Node> node = Spawn(R"({"position": [0, 1, 0], "Rigidbody": {"mass": 0}, "BoxCollider": {},
+                               "ConvexCollider": {}, "SphereCollider": {"radius": -1}})");
+    Ref<Rigidbody> body = node->Get<Rigidbody>();
+    body->SetVelocity(Vec3(NAN));
+    body->SetPosition(Vec3(INFINITY));
+    body->AddForce(Vec3(1e38f), ForceMode::Impulse);
+    for (float scale : {0.0f, -1.0f, 1e30f, 1.0f}) {
+        node->SetLocalScale(scale);
+        Step();
+        EXPECT_TRUE(Math::IsFinite(body->Position()) && Math::IsFinite(body->Velocity()));
+    }
+    EXPECT_TRUE(Physics::OverlapSphere(Vec3(NAN), 1).empty());
+    EXPECT_FALSE(Physics::Raycast({Vec3(), Vec3()}));
+}
+
+} // namespace
+} // namespace pitfold

@@ -7,7 +7,7 @@
 
 namespace pitfold {
 
-struct Level;
+class Level;
 struct LevelMetadataModel;
 
 /// The values of `LevelData::Type`.

@@ -9,7 +9,7 @@
 namespace pitfold {
 
 class TextContentDownloader;
-struct Level;
+class Level;
 
 /// Downloads level layouts: one at once for a player who waits, or a few at a time in the background.
 class LevelsDownloader final : public Service {

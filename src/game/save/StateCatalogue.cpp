@@ -1,0 +1,72 @@
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/AnalyticsState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/MetaState.h"
+#include "game/save/states/PlayFabCacheModuleState.h"
+#include "game/save/states/PlayFabChatState.h"
+#include "game/save/states/PlayFabLeaderboardsState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SaveMigrationsState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+#include "game/save/states/SystemsState.h"
+#include "game/save/states/UpdatePromptState.h"
+
+namespace pitfold {
+namespace {
+
+/// Where the older layout kept a state.
+enum OldFile { Shared, Own };
+
+struct Listing {
+    StateType Type;
+    OldFile File = Shared;
+};
+
+/// Every state, in the order of loading. A new state needs a line here, and a `ServerStateKey` if it is to be synced.
+const Listing Catalogue[] = {
+    {StateType::Of<PlayerState>()},
+    {StateType::Of<PlayFabState>()},
+    {StateType::Of<AccountState>()},
+    {StateType::Of<PlayFabChatState>()},
+    {StateType::Of<PlayFabLeaderboardsState>()},
+    {StateType::Of<PlayFabTeamState>()},
+    {StateType::Of<PlayFabCacheModuleState>(), Own},
+    {StateType::Of<PlayFabSocialEventsState>()},
+    {StateType::Of<MetaState>()},
+    {StateType::Of<AnalyticsState>()},
+    {StateType::Of<SegmentationState>()},
+    {StateType::Of<StoreState>()},
+    {StateType::Of<ApplicationState>()},
+    {StateType::Of<SystemsState>()},
+    {StateType::Of<DebugState>(), Own},
+    {StateType::Of<UpdatePromptState>(), Own},
+    {StateType::Of<SaveMigrationsState>()},
+};
+
+std::vector<StateType> WithFeatureStates(std::vector<StateType> types) {
+    std::ranges::copy(PfdSaveGame::FeatureStateTypes, std::back_inserter(types));
+    return types;
+}
+
+} // namespace
+
+std::vector<StateType> PfdSaveGame::AllStateTypes() {
+    std::vector<StateType> types;
+    for (const Listing& listing : Catalogue) types.push_back(listing.Type);
+    return WithFeatureStates(std::move(types));
+}
+
+std::vector<StateType> PfdSaveGame::StandaloneStateTypes() {
+    std::vector<StateType> types;
+    for (const Listing& listing : Catalogue)
+        if (listing.File == Own) types.push_back(listing.Type);
+    return WithFeatureStates(std::move(types));
+}
+
+} // namespace pitfold

@@ -1,0 +1,159 @@
+#include "game/save/states/PlayerState.h"
+
+#include "game/backend/ITime.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+
+namespace pitfold {
+
+void PlayerState::Describe(Fields& fields) {
+    fields("StateVersion", StateVersion);
+    fields("ClientStateRevision", ClientStateRevision, Mark::LocalOnly);
+    fields("AdminStateRevision", AdminStateRevision, Mark::LocalOnly);
+    fields("ActiveDeviceId", ActiveDeviceId);
+    fields("Lives", _lives);
+    fields("Coins", _coins);
+    fields("Score", _score);
+    fields("Level", _score, Mark::WriteOnly);
+    fields("LastPlayedLevel", LastPlayedLevel);
+    fields("WonLevels", WonLevels);
+    fields("LastLevelLostReason", LastLevelLostReason);
+    fields("GameLostCount", GameLostCount);
+    fields("NextLevelExtraTime", NextLevelExtraTime);
+    fields("Stars", Stars);
+    fields("TotalPointsCollected", TotalPointsCollected);
+    fields("WinStreak", WinStreak);
+    fields("SBHWin", SBHWin);
+    fields("SBHTimerModificationActive", SBHTimerModificationActive);
+    fields("DefeatCount", DefeatCount);
+    fields("EaseMechanicDefeatCount", EaseMechanicDefeatCount);
+    fields("NumberOfRevivesLastLevel", NumberOfRevivesLastLevel);
+    fields("ProgressionData", _progressionData);
+    fields("DynamicDifficultyData", DynamicDifficultyData);
+    fields("LivesTimer", LivesTimer);
+    fields("UnlimitedLivesTimer", UnlimitedLivesTimer);
+    fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
+    fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
+    fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    fields("BonusInventory", BonusInventory);
+    fields("Flags", Flags);
+    fields("FirstDefeatLevels", FirstDefeatLevels);
+    fields("FirstTryWinCount", FirstTryWinCount);
+    fields("AccountCreationDate", AccountCreationDate);
+    fields("RecordData", RecordData);
+    fields("RecordDataSavedTime", RecordDataSavedTime);
+    fields("SessionsCount", _sessionsCount);
+    fields("DaysPlayedCount", _daysPlayedCount);
+}
+
+void PlayerState::OnBeforeSerialize() {
+    RecordData.OnBeforeSerialize();
+}
+
+void PlayerState::OnAfterDeserialize() {
+    RecordData.OnAfterDeserialize();
+    std::set<std::string> seen;
+    std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
+}
+
+void PlayerState::SetLives(int lives) {
+    _lives = lives;
+    LivesChanged.Raise(lives);
+}
+
+void PlayerState::AddCoins(int amount) {
+    _coins = int(Math::Clamp<int64_t>(int64_t(_coins) + amount, 0, std::numeric_limits<int>::max()));
+    CoinsChanged.Raise(Coins(), amount);
+    AddToRecordData(GameRecordType::UpdateCoins, ITime::Default->UtcNow());
+}
+
+void PlayerState::SetCoins(int coins) {
+    AddCoins(Math::TruncateToInt(double(coins) - _coins));
+}
+
+void PlayerState::SetLevel(int level) {
+    _score = level;
+    LevelChanged.Raise(level);
+}
+
+int PlayerState::GetBonusInventoryCount(const std::string& id) const {
+    return BonusInventory.contains(id) ? BonusInventory.at(id) : 0;
+}
+
+void PlayerState::SetInventoryCount(const std::string& id, int count) {
+    if (!BonusInventory.contains(id) || BonusInventory.at(id) != count) BonusInventoryChanged.Raise(id, count);
+    BonusInventory[id] = count;
+}
+
+void PlayerState::AddInventoryCount(const std::string& id, int count) {
+    const int total = Math::TruncateToInt(double(BonusInventory[id]) + count);
+    BonusInventory[id] = total;
+    BonusInventoryChanged.Raise(id, total);
+}
+
+float PlayerState::GetItemInventoryCount(RewardType rewardType, DateTime now) const {
+    const auto minutesUntil = [now](DateTime end) { return float(Math::CeilToInt((end - now).TotalMinutes())); };
+    switch (rewardType) {
+    case RewardType::Bonus_Compass:
+    case RewardType::Bonus_Enlarge:
+    case RewardType::Bonus_Magnet:
+    case RewardType::Bonus_TimeFreeze:
+    case RewardType::Bonus_Chrono:
+    case RewardType::Bonus_Lightning:
+        return float(GetBonusInventoryCount(PlayerBonusesHelper::GetBonusIdByType(rewardType)));
+    case RewardType::Coin: return float(_coins);
+    case RewardType::LifeRefill:
+    case RewardType::Life: return float(_lives);
+    case RewardType::UnlimitedLives: return minutesUntil(UnlimitedLivesTimer);
+    case RewardType::UnlimitedBonusChrono: return minutesUntil(UnlimitedBonusChronoTimer);
+    case RewardType::UnlimitedBonusLightning: return minutesUntil(UnlimitedBonusLightningTimer);
+    default:
+        Log::Warning("[PlayerState] GetItemInventoryCount: No mapping for reward type {}", EnumName(rewardType));
+        return 0;
+    }
+}
+
+bool PlayerState::IsSpecialItemX2BonusActive() const {
+    return SpecialItemX2Timer > ITime::Default->UtcNow();
+}
+
+void PlayerState::AddToRecordData(GameRecordType item, DateTime saveTime) {
+    if (!RecordData.Contains(item)) RecordData.Add(item);
+    RecordDataSavedTime = saveTime;
+}
+
+void PlayerState::ResetRecordData() {
+    RecordData.Clear();
+    RecordDataSavedTime = DateTime::MinValue();
+}
+
+void PlayerState::SetSessionsCount(int count) {
+    _sessionsCount = count;
+    SessionsCountChanged.Raise(count);
+}
+
+void PlayerState::SetDaysPlayedCount(int count) {
+    _daysPlayedCount = count;
+    DaysPlayedCountChanged.Raise(count);
+}
+
+void PlayerState::SetProgressionData(std::vector<PackBasedProgressionData> progressionData, bool debug) {
+    if (debug && progressionData.size() < _progressionData.size())
+        Log::Error("Overriding progression data with {} elements with smaller collection of {} elements.",
+                   _progressionData.size(), progressionData.size());
+    _progressionData = std::move(progressionData);
+}
+
+PackBasedProgressionData* PlayerState::GetProgressionForPack(std::string_view packId) {
+    const auto found = std::ranges::find(_progressionData, packId, &PackBasedProgressionData::PackId);
+    return found == _progressionData.end() ? nullptr : &*found;
+}
+
+PackBasedProgressionData* PlayerState::CurrentPackProgression() {
+    return _progressionData.empty() ? nullptr : &_progressionData.back();
+}
+
+bool PlayerState::HasFlag(std::string_view flag) const {
+    return std::ranges::find(Flags, flag) != Flags.end();
+}
+
+} // namespace pitfold

@@ -1,0 +1,193 @@
+#include "game/save/store/SaveGame.h"
+
+#include "core/Environment.h"
+#include "core/async/Wait.h"
+#include "game/save/files/ISaveGameFileHandler.h"
+#include "game/save/monitoring/ISaveMonitor.h"
+#include "game/save/monitoring/SaveError.h"
+#include "game/save/store/ISaveNotifier.h"
+#include "game/save/store/IStatesBlacklist.h"
+#include "platform/device/Preferences.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int DebounceMilliseconds = 100;
+constexpr const char* LogFilePreference = "SaveCallsLogFileEnabled";
+
+} // namespace
+
+std::vector<std::shared_ptr<IGameState>> ISaveGame::GetAll(const std::vector<StateType>& types) const {
+    std::vector<std::shared_ptr<IGameState>> states;
+    for (const StateType& type : types)
+        if (auto state = Get(type)) states.push_back(std::move(state));
+    return states;
+}
+
+SaveGame::SaveGame(std::shared_ptr<ISaveGameFileHandler> fileHandler, std::shared_ptr<IStatesBlacklist> statesBlacklist,
+                   ISaveNotifier* saveNotifier, std::shared_ptr<ISaveMonitor> saveMonitor)
+    : _fileHandler(std::move(fileHandler)), _statesBlacklist(std::move(statesBlacklist)),
+      _saveMonitor(std::move(saveMonitor)) {
+    if (saveNotifier)
+        saveNotifier->Subscribe([self = Ref<SaveGame>(this)](std::string source) {
+            return self ? self->OnSaveRequested(std::move(source)) : Task<>();
+        });
+    if (IsLogFileEnabled()) ToggleLogFile(true);
+}
+
+Task<bool> SaveGame::LoadOrCreateNewAsync(StateType type) {
+    if (Get(type)) co_return true;
+    if (_statesBlacklist->IsStateBlacklisted(type)) {
+        _statesCollection.Add(type.Create(), _saveMonitor.get());
+        co_return true;
+    }
+
+    const LoadStatesResult result = co_await _fileHandler->ReadAsync(type, _saveMonitor);
+    for (const auto& state : result.States)
+        if (state && !_statesBlacklist->IsStateBlacklisted(TypeOf(*state)))
+            _statesCollection.Add(state, _saveMonitor.get());
+    if (Get(type)) co_return true;
+
+    SaveSystemLogger::LogWarning("State " + type.Name() + " not found, creating a new one.");
+    _statesCollection.Add(type.Create(), _saveMonitor.get());
+    co_return false;
+}
+
+std::shared_ptr<IGameState> SaveGame::Get(const std::type_info& type) const {
+    const auto record = _statesCollection.TryGet(type);
+    return record ? record->State : nullptr;
+}
+
+std::vector<std::shared_ptr<IGameState>> SaveGame::GetAll() const {
+    std::vector<std::shared_ptr<IGameState>> states;
+    for (const auto& record : _statesCollection.States()) states.push_back(record->State);
+    return states;
+}
+
+void SaveGame::Replace(const std::type_info& type, std::shared_ptr<IGameState> gameState) {
+    _statesCollection.Delete(type);
+    _statesCollection.Add(std::move(gameState), _saveMonitor.get());
+    SetDirty(type);
+}
+
+void SaveGame::SetDirty(const std::type_info& type) {
+    const auto record = _statesCollection.TryGet(type);
+    if (!record)
+        return SaveSystemLogger::LogError("State of type '" + TypeName(type) + "' not found, it should be loaded first.");
+    record->IsDirty = true;
+    if (_saveGameLogFile) _saveGameLogFile->WriteSetDirty(TypeName(type));
+}
+
+Task<> SaveGame::OnSaveRequested(std::string source) {
+    try {
+        co_await SaveDirtyStatesAsync(source, true);
+    } catch (const std::exception& error) {
+        SaveSystemErrors::SaveRequestFailedError.WithContext({{"Request", source}, {"Exception", error.what()}})
+            .LogAsError();
+    }
+}
+
+Task<> SaveGame::ForcefullySaveAllStatesAsync(std::string reason) {
+    _statesCollection.SetDirtyAllStates();
+    return SaveDirtyStatesAsync(std::move(reason), true);
+}
+
+Task<> SaveGame::SaveDirtyStatesAsync(std::string source, bool useDebounce) {
+    if (_saveGameDisabled || (useDebounce && _debounceActiveTask)) co_return;
+    const auto held = co_await _saveLock.Acquire();
+
+    GameStateRecords batch;
+    try {
+        batch = CollectStatesToSave();
+        if (useDebounce && !batch.empty()) {
+            _debounceActiveTask = Delay(DebounceMilliseconds);
+            co_await _debounceActiveTask;
+            _debounceActiveTask = {};
+            batch = CollectStatesToSave();
+        }
+        if (!batch.empty()) co_await WriteBatch(batch, source);
+    } catch (const std::exception& error) {
+        _debounceActiveTask = {};
+        for (const auto& record : batch) record->IsDirty = true;
+        SaveSystemErrors::SaveDirtyStatesFailedError.WithContext({{"Source", source}, {"Exception", error.what()}})
+            .LogAsError();
+    }
+}
+
+GameStateRecords SaveGame::CollectStatesToSave() const {
+    const auto isBlacklisted = [this](const auto& record) {
+        return _statesBlacklist->IsStateBlacklisted(TypeOf(*record->State));
+    };
+    if (_statesCollection.GetDirtyStatesCount() == 0) return {};
+    GameStateRecords records = _fileHandler->FilterStatesToSave(_statesCollection);
+    std::erase_if(records, isBlacklisted);
+    // A blacklisted state stays dirty for good, and must not make the older layout rewrite its shared file each time.
+    return std::ranges::any_of(records, &GameStateProperties::IsDirty) ? records : GameStateRecords();
+}
+
+Task<> SaveGame::WriteBatch(GameStateRecords batch, std::string source) {
+    if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameStarted");
+    for (const auto& record : batch) record->IsDirty = false;
+
+    const SaveStatesResult result = co_await _fileHandler->WriteAsync(batch, true, _saveMonitor);
+    if (_saveMonitor) _saveMonitor->WriteFinished(int(batch.size()));
+    if (!result.IsSuccess) SaveSystemLogger::LogError("Error saving multiple states. Source: " + source + ".");
+    for (const std::type_info* type : result.FailedStates) SetDirty(*type);
+    if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameFinished");
+}
+
+Task<> SaveGame::SaveSingleStateAsync(StateType type, std::string source) {
+    if (_saveGameDisabled) co_return;
+    const auto held = co_await _saveLock.Acquire();
+
+    const auto record = _statesCollection.TryGet(type);
+    if (!record) co_return SaveSystemLogger::LogWarning("SaveState<" + type.Name() + "> failed: state not found.");
+    try {
+        record->IsDirty = false;
+        if ((co_await _fileHandler->WriteAsync({record}, false, _saveMonitor)).IsSuccess) co_return;
+        SaveSystemLogger::LogError(fmt::format("Error saving state: {} Source: {}.", type.Name(), source));
+    } catch (const std::exception& error) {
+        SaveSystemLogger::LogError(fmt::format("SaveState<{}> failed: {}", type.Name(), error.what()));
+    }
+    record->IsDirty = true;
+}
+
+void SaveGame::Delete(const std::type_info& type) {
+    _statesCollection.Delete(type);
+    _fileHandler->Delete(type);
+}
+
+void SaveGame::Clear(bool deleteFilesFromDisk) {
+    _statesCollection.Clear();
+    if (deleteFilesFromDisk) _fileHandler->DeleteAll();
+}
+
+void SaveGame::DisableSaves(bool disable) {
+    if (Environment::Current().IsDevelopment()) _saveGameDisabled = disable;
+}
+
+bool SaveGame::HasSave(const std::type_info& type) const {
+    return _fileHandler->FileExist(type);
+}
+
+Task<> SaveGame::SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) {
+    const auto held = co_await _saveLock.Acquire();
+    _fileHandler = std::move(handler);
+}
+
+bool SaveGame::IsLogFileEnabled() {
+    return Preferences::HasKey(LogFilePreference);
+}
+
+void SaveGame::ToggleLogFile(bool toggle) {
+    if (!SaveGameLogFile::IsAvailable()) return;
+    if (toggle) {
+        _saveGameLogFile.emplace();
+        Preferences::SetInt(LogFilePreference, 1);
+    } else {
+        _saveGameLogFile.reset();
+        Preferences::DeleteKey(LogFilePreference);
+    }
+}
+
+} // namespace pitfold

@@ -23,7 +23,10 @@ public:
     bool HasProfileOnboarding() const;
     Task<bool> CheckProfileOnboarding();
     void ShowSBHActivated(Action onComplete);
-    int PendingCoins = 0;
+    /// Granted and saved, but not yet flown into their counters, which show that much less. The timer is in seconds.
+    static inline int PendingCoins = 0;
+    static inline int PendingLives = 0;
+    static inline int PendingLivesTimer = 0;
 };
 
 } // namespace pitfold

@@ -16,6 +16,7 @@ struct FrameClocks {
     float unscaledDelta = 0;
     float scale = 1;
     float fixedDelta = DefaultFixedDelta;
+    double maxDelta = MaxFrameSeconds;
     int64_t frame = 0;
     bool inFixedStep = false;
 };
@@ -69,6 +70,12 @@ void SetFixedDelta(float seconds) {
     if (std::isfinite(seconds)) frame.fixedDelta = std::max(seconds, MinFixedDelta);
 }
 
+float MaximumDelta() { return float(frame.maxDelta); }
+
+void SetMaximumDelta(float seconds) {
+    if (std::isfinite(seconds)) frame.maxDelta = std::max(seconds, frame.fixedDelta);
+}
+
 float FixedStepFraction() {
     return std::clamp(float(frame.unstepped / frame.fixedDelta), 0.0f, 1.0f);
 }
@@ -97,7 +104,7 @@ void AdvanceVirtual(double seconds) {
 }
 
 void BeginFrame(double unscaledDelta) {
-    const double gameDelta = std::min(unscaledDelta, MaxFrameSeconds) * frame.scale;
+    const double gameDelta = std::min(unscaledDelta, frame.maxDelta) * frame.scale;
     ++frame.frame;
     frame.unscaledDelta = float(unscaledDelta);
     frame.unscaled += unscaledDelta;

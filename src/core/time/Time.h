@@ -17,6 +17,9 @@ float Scale();
 void SetScale(float scale);
 float FixedDelta();
 void SetFixedDelta(float seconds);
+/// The most game time that one frame may take.
+float MaximumDelta();
+void SetMaximumDelta(float seconds);
 /// How far this frame lies between the last fixed step and the next, from 0 to 1.
 float FixedStepFraction();
 

@@ -1,5 +1,7 @@
 #include "engine/anim/Curve.h"
 
+#include "engine/anim/AnimationCurveJsonConverter.h"
+
 namespace pitfold {
 namespace {
 
@@ -9,10 +11,31 @@ float Wrapped(float time, float start, float end, WrapMode mode) {
     return start + (mode == WrapMode::Loop ? Math::Repeat(time - start, length) : Math::PingPong(time - start, length));
 }
 
+float Bezier(float start, float first, float second, float end, float t) {
+    float rest = 1 - t;
+    return rest * rest * (rest * start + 3 * t * first) + t * t * (3 * rest * second + t * end);
+}
+
+/// `fraction` is of the time between the keys, which no longer runs evenly along the curve.
+float BetweenWeighted(const Curve::Key& from, const Curve::Key& to, float fraction) {
+    constexpr int Halvings = 24;
+    float out = from.WeightedMode & Curve::WeightedOut ? Math::Clamp01(from.OutWeight) : Curve::DefaultWeight;
+    float in = to.WeightedMode & Curve::WeightedIn ? Math::Clamp01(to.InWeight) : Curve::DefaultWeight;
+    float low = 0;
+    float high = 1;
+    for (int i = 0; i < Halvings; ++i) {
+        float middle = (low + high) / 2;
+        (Bezier(0, out, 1 - in, 1, middle) < fraction ? low : high) = middle;
+    }
+    float span = to.Time - from.Time;
+    return Bezier(from.Value, from.Value + from.OutTangent * out * span, to.Value - to.InTangent * in * span, to.Value, low);
+}
+
 float Between(const Curve::Key& from, const Curve::Key& to, float time) {
     if (!std::isfinite(from.OutTangent) || !std::isfinite(to.InTangent)) return from.Value;
     float span = to.Time - from.Time;
     float t = (time - from.Time) / span;
+    if (from.WeightedMode & Curve::WeightedOut || to.WeightedMode & Curve::WeightedIn) return BetweenWeighted(from, to, t);
     float rest = 1 - t;
     return from.Value + (to.Value - from.Value) * t * t * (3 - 2 * t) +
            span * t * rest * (from.OutTangent * rest - to.InTangent * t);
@@ -87,6 +110,8 @@ void ReadValue(Reader& reader, const Json& json, Curve& curve) {
         curve = Curve::Constant(json.AsFloat());
     } else if (json.IsString()) {
         curve = Curve::FromEase(Ease(reader.ReadEnum(json, &EnumTableOf(Ease{}))));
+    } else if (json.IsObject() && !json["keys"][0].IsArray()) {
+        curve = AnimationCurveJsonConverter::ReadJson(json);
     } else if (json.IsObject()) {
         curve = ReadKeys(reader, json["keys"]);
         if (json.Contains("wrap")) reader.ReadMember("wrap", json["wrap"], ValueTypeOf<WrapMode>, &curve.PostWrap);
@@ -96,10 +121,6 @@ void ReadValue(Reader& reader, const Json& json, Curve& curve) {
     }
 }
 
-Json WriteValue(Writer&, const Curve& curve) {
-    Json keys = Json::Array();
-    for (const Curve::Key& key : curve.Keys()) keys.Add(Json::Array({key.Time, key.Value, key.InTangent, key.OutTangent}));
-    return Json::Object({{"keys", keys}, {"wrap", EnumName(curve.PostWrap)}});
-}
+Json WriteValue(Writer&, const Curve& curve) { return AnimationCurveJsonConverter::WriteJson(curve); }
 
 } // namespace pitfold

@@ -13,14 +13,23 @@ ENUM_NAMES(WrapMode, Clamp, Loop, PingPong)
 ///
 /// In content: a number (a constant), the name of an ease (from 0 to 1), a list of keys, or `{"keys": ..., "wrap": ...}`.
 /// A key is `[time, value]`, passed through smoothly, or `[time, value, inTangent, outTangent]`.
+/// It is written in the level creator's form (`AnimationCurveJsonConverter`), which it also reads.
 class Curve {
 public:
+    static constexpr float DefaultWeight = 1.0f / 3;
+    static constexpr int WeightedIn = 1;
+    static constexpr int WeightedOut = 2;
+
     struct Key {
         float Time = 0;
         float Value = 0;
         /// Slopes; an infinite one makes a step.
         float InTangent = 0;
         float OutTangent = 0;
+        /// How far each tangent reaches towards the neighbouring key, where `WeightedMode` has its bit.
+        float InWeight = DefaultWeight;
+        float OutWeight = DefaultWeight;
+        int WeightedMode = 0;
     };
 
     Curve() = default;

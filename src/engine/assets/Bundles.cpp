@@ -44,7 +44,7 @@ std::string ShippedCatalogText() {
     return Assets::Exists(ShippedCatalogKey) ? Assets::ReadBytes(ShippedCatalogKey) : ToJson(BundleCatalog{}).Dump();
 }
 
-Task<std::string> Fetch(const std::string& location, ByteCounter received = std::make_shared<std::atomic<int64_t>>()) {
+Task<std::string> Fetch(const std::string& location, ByteCounter received = nullptr) {
     return Require(state.Fetch, "the bundles' fetcher")(state.Transform ? state.Transform(location) : location,
                                                         std::move(received));
 }

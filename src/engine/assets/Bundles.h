@@ -22,7 +22,7 @@ inline constexpr const char* ShippedCatalogKey = "bundles/catalog";
 
 /// Any thread may count the bytes that have arrived so far.
 using ByteCounter = std::shared_ptr<std::atomic<int64_t>>;
-/// Gives the body at an address, or fails.
+/// Gives the body at an address, or fails. The catalogue's small files come without a counter.
 using Fetcher = std::function<Task<std::string>(std::string address, ByteCounter received)>;
 
 void SetFetcher(Fetcher fetcher);

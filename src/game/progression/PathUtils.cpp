@@ -16,10 +16,4 @@ std::string UnixCombine(std::initializer_list<std::string_view> paths) {
     return NormalizePath(joined.string());
 }
 
-bool StaysInsideFolder(std::string_view relativePath) {
-    if (relativePath.find('\0') != std::string_view::npos) return false;
-    const std::filesystem::path path = std::filesystem::path(relativePath).lexically_normal();
-    return !path.empty() && path.is_relative() && *path.begin() != "..";
-}
-
 } // namespace pitfold::PathUtils

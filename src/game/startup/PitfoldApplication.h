@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/startup/ApplicationServices.h"
 #include "game/startup/IApplication.h"
 #include "game/startup/pipeline/IInitStep.h"
 
@@ -10,12 +11,11 @@ class IPlatformPreferences;
 class IStopwatchSource;
 class LoginAnalytics;
 class LoginTelemetry;
-class SessionTelemetry;
 
 /// Builds the game's services and runs the start-up and reload pipelines. Never reused after `Shutdown`.
 class PitfoldApplication : public Service, public IApplication {
 public:
-    explicit PitfoldApplication(std::shared_ptr<IStopwatchSource> stopwatchSource);
+    explicit PitfoldApplication(IStopwatchSource& stopwatchSource);
 
     /// Shuts the current application object down and boots a new one: a restart, or the game's hard reload.
     static Task<> RestartApplication();
@@ -33,15 +33,17 @@ private:
     void CreateLoginService();
     void CreateServicesAfterSaveSystemInit();
     InitSteps GetStartupPipelineSteps();
+    std::unique_ptr<IInitStep> MakeLoginStep() const;
+    std::unique_ptr<IInitStep> MakeSessionStep() const;
     InitSteps GetReloadPipelineSteps();
     /// False when a step asked for a restart, which is then under way.
     Task<bool> RunPipeline(std::string name, InitSteps steps, std::string restartMessage);
 
-    std::shared_ptr<IStopwatchSource> _stopwatchSource;
+    IStopwatchSource& _stopwatchSource;
     std::shared_ptr<IPlatformPreferences> _platformPreferences;
     std::shared_ptr<LoginAnalytics> _loginAnalytics;
     std::shared_ptr<LoginTelemetry> _loginTelemetry;
-    std::shared_ptr<SessionTelemetry> _sessionTelemetry;
+    ApplicationServices _services;
     std::shared_ptr<AccountChangeService> _accountChangeService;
 };
 

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Quality.h"
 #include "engine/render/gl/BatchPainter.h"
 #include "engine/render/gl/MeshPainter.h"
 
@@ -88,7 +89,7 @@ const GpuSurface& PaintSmoothly(Painters& painters) {
 
 DrawStats PaintScreen() {
     Painters& painters = GetPainters();
-    if (GlContext::IsSoftware()) {
+    if (GlContext::IsSoftware() || !Quality::Current().SmoothEdges) {
         PaintFrame(painters, GlContext::Window() ? nullptr : &Fitted(painters.resolved, 0));
     } else {
         const GpuSurface& frame = PaintSmoothly(painters);
@@ -112,6 +113,12 @@ void PaintTarget(const Camera& camera) {
     Painters& painters = GetPainters();
     const GpuSurface surface(*camera.Target);
     PaintCamera(painters, camera, &surface, false);
+}
+
+void CompileShaders(const Material& material) {
+    MeshShaders& shaders = GetPainters().meshes.Shaders();
+    shaders.ForShadowMap();
+    for (const bool shadowed : {false, true}) shaders.For(material, shadowed);
 }
 
 } // namespace pitfold::FramePainter

@@ -5,6 +5,7 @@
 namespace pitfold {
 
 class Camera;
+class Material;
 
 /// Puts a whole frame together. Each of these makes a graphics context if there is none.
 namespace FramePainter {
@@ -14,6 +15,8 @@ DrawStats PaintScreen();
 /// Always with smooth edges.
 DrawStats PaintInto(Bitmap& picture);
 void PaintTarget(const Camera& camera);
+/// With and without shadows, so that no later frame has to wait for them.
+void CompileShaders(const Material& material);
 
 } // namespace FramePainter
 } // namespace pitfold

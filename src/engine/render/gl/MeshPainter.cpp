@@ -4,6 +4,7 @@
 
 #include "engine/render/GroundOpening.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RendererList.h"
 #include "engine/render/Texture.h"
 
@@ -63,6 +64,7 @@ void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item) {
 
 void MeshPainter::PaintShadows(const Camera& camera) {
     _hasShadows = false;
+    if (!Quality::Current().Shadows) return;
     if (Lighting::Current().ShadowDistance <= 0 || RendererList::Refreshed().empty()) return;
     _shadowMap.Begin(camera);
     const Frustum frustum(_shadowMap.ViewProjection());

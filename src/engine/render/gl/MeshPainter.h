@@ -18,6 +18,7 @@ public:
     void PaintShadows(const Camera& camera);
     /// `flipped` says that `viewProjection` turns the picture upside down.
     void Paint(const Camera& camera, const Mat4& viewProjection, bool flipped);
+    MeshShaders& Shaders() { return _shaders; }
 
 private:
     /// What must be equal for two renderers to share a call.

@@ -1,5 +1,7 @@
 #include "game/levelcontent/layout/LevelRecords.h"
 
+#include "game/progression/creator/SpawnerDataConverter.h"
+
 #include "game/levelcontent/layout/Level.h"
 
 namespace pitfold {
@@ -53,6 +55,7 @@ void SpawnerData::Describe(Fields& fields) {
     fields.WithDefault("spfbId", spfbId, "");
     fields("RandomSeed", RandomSeed);
     fields.WithDefault("AdjustYOnSave", AdjustYOnSave, true);
+    SpawnerDataConverter::DescribeModel(fields, *this);
 }
 
 void ItemJoint::Describe(Fields& fields) {

@@ -4,6 +4,8 @@
 
 namespace pitfold {
 
+class IGenericSpawnerModel;
+
 /// The settings of one handler on a placed item.
 struct LevelItemExtraData {
     std::string TypeName;
@@ -55,7 +57,7 @@ struct BlockData {
 enum class SpawnerType { ITEM, SQUARE, CIRCLE, PILE, PYRAMID, STAR, HEIGHT, CUBE, SPLINE };
 ENUM_NAMES(SpawnerType, ITEM, SQUARE, CIRCLE, PILE, PYRAMID, STAR, HEIGHT, CUBE, SPLINE)
 
-/// How the level editor laid a group of items out. Play only reads `Size`; a "Model" member is skipped.
+/// How the level editor laid a group of items out. Play only reads `Size`.
 struct SpawnerData {
     bool Hide = false;
     Vec3 Pos;
@@ -74,6 +76,8 @@ struct SpawnerData {
     std::string spfbId;
     int RandomSeed = 0;
     bool AdjustYOnSave = true;
+    /// Null unless the level creator has registered a model for the `Type`.
+    std::shared_ptr<IGenericSpawnerModel> Model;
 
     void Describe(Fields& fields);
 };

@@ -27,7 +27,7 @@ private:
 };
 
 /// Connects the engine's bundles to the game's network, preferences and remote configuration.
-class ContentBundleService {
+class ContentBundleService final : public Object {
 public:
     static constexpr const char* ShouldDeleteAssetBundlesKey = "DeleteAssetBundles";
 
@@ -40,7 +40,7 @@ public:
     void AddResourceLocationTransformer(std::unique_ptr<IResourceLocationTransformer> transformer);
     std::string TransformFunction(const std::string& location) const;
     /// Loads the remotely configured assets, and keeps them loaded.
-    void PreloadAssets();
+    Task<> PreloadAssets();
 
 private:
     std::vector<std::unique_ptr<IResourceLocationTransformer>> _transformers;

@@ -22,6 +22,12 @@ public:
 using InitStepFactory = std::function<std::unique_ptr<IInitStep>()>;
 using InitSteps = std::vector<InitStepFactory>;
 
+/// As `std::make_unique`, for lists of steps. `MakeStep<Step>` is itself the factory of a step without arguments.
+template <class Step, class... Args>
+std::unique_ptr<IInitStep> MakeStep(Args&&... arguments) {
+    return std::make_unique<Step>(std::forward<Args>(arguments)...);
+}
+
 /// Ends the pipeline, after which a new application object boots from the first step.
 class InitPipelineRestartRequestException : public std::runtime_error {
 public:

@@ -1,0 +1,43 @@
+#include "game/startup/ApplicationServices.h"
+
+#include "core/Log.h"
+#include "engine/scene/Scenes.h"
+#include "game/backend/BackendService.h"
+#include "game/backend/ITime.h"
+#include "game/backend/NetworkConfiguration.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/startup/account/AccountTransferService.h"
+#include "game/startup/account/PlayerDeletionService.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/startup/login/FirstLogin.h"
+#include "game/startup/login/ILoginService.h"
+#include "game/startup/session/SessionService.h"
+#include "game/startup/session/SessionTelemetry.h"
+#include "game/ui/loading/InitLoadingView.h"
+#include "game/ui/loading/PlayFabLoadingView.h"
+#include "sdk/foundation/FileSystem.h"
+#include "sdk/logging/ILogger.h"
+
+namespace pitfold {
+
+void ApplicationServices::CreateAccountServices(std::shared_ptr<IPlatformPreferences> platformPreferences) {
+    AccountTransfer = std::make_shared<AccountTransferService>(std::move(platformPreferences), IPlayerIdentity::Default);
+    FirstLogin = std::make_shared<pitfold::FirstLogin>(IFileSystem::Default());
+    Backend = std::make_shared<BackendService>(NetworkConfiguration::Current(), ITime::Default,
+                                               LoggerFactory::Create<BackendService>());
+    SessionTelemetry = std::make_shared<pitfold::SessionTelemetry>();
+    Session = std::make_shared<SessionService>(Backend, PlayerDeletionService::Instance(), SessionTelemetry);
+    PlayerDeletionService::Instance()->SetDependencies(ILoginService::Default, AccountTransfer, IPlayerIdentity::Default,
+                                                       FirstLogin, Backend, Session);
+}
+
+void ApplicationServices::CreateStateSync() { StateSync = std::make_shared<StateSyncService>(Backend, Session); }
+
+Task<> InitBootLoadingView() {
+    if (Scenes::ActiveName() != "Init") co_await Scenes::Load("Init");
+    const Ref<PlayFabLoadingView> view = Node::FindFirst<PlayFabLoadingView>();
+    if (!view) Log::Error("Could not find loading view on the init scene");
+    ILoadingView::Current = view ? std::make_shared<InitLoadingView>(view) : nullptr;
+}
+
+} // namespace pitfold

@@ -1,0 +1,121 @@
+#include "game/startup/identity/GetPlayerIdentityInitStep.h"
+
+#include "core/Log.h"
+#include "core/io/Files.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/HybridFileHandler.h"
+#include "game/save/files/MultiFileHandler.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/startup/EventGauge.h"
+#include "game/startup/identity/AccountInfo.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/startup/identity/IdentityConstants.h"
+#include "game/startup/identity/PfdPlayerIdentifier.h"
+#include "platform/device/Preferences.h"
+#include "sdk/foundation/IPlatformPreferences.h"
+
+namespace pitfold {
+namespace {
+
+using SearchResult = GetPlayerIdentityInitStep::IdentitySearchResult;
+
+constexpr const char* PlatformPrefsMetric = "pfd.identity.load.platformprefs";
+
+void Note(std::string_view message) { Log::Info("[GetPlayerIdentity]: {}", message); }
+
+bool HasAnySaveFile(const Files::Path& folder) {
+    try {
+        return std::ranges::any_of(Files::List(folder), [](const Files::Path& file) {
+            return file.extension() == MultiFileHandler::SaveFileExtension;
+        });
+    } catch (const FileError& error) {
+        Log::Error("[GetPlayerIdentity]: Error checking save files in {}. Reason: {}", folder.string(), error.what());
+        return false;
+    }
+}
+
+Task<SearchResult> FindIdentityWith(std::shared_ptr<ISaveGameFileHandler> handler, std::string foundMessage) {
+    const auto account = (co_await handler->ReadAsync<PlayFabState>()).Find<PlayFabState>();
+    if (!account || account->PlayFabConnectionId.empty()) co_return {};
+    const auto player = (co_await handler->ReadAsync<PlayerState>()).Find<PlayerState>();
+    Note(foundMessage);
+    co_return {account->PlayFabConnectionId, account->PlayFabId, account->DisplayName, player ? player->Level() : 0,
+               player ? player->Coins() : 0};
+}
+
+Task<SearchResult> FindIdentityInLegacySaveGameFolder() {
+    const Files::Path folder = PfdSaveGame::LegacyDestinationFolder();
+    if (!HasAnySaveFile(folder)) co_return {};
+    co_return co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, PfdSaveGame::CreateSerializer()),
+                                        "Identity found in legacy save game folder.");
+}
+
+Task<SearchResult> FindIdentityInSaveGameFolder() {
+    const Files::Path folder = PfdSaveGame::DestinationFolder();
+    if (!HasAnySaveFile(folder)) co_return {};
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    const SearchResult result = co_await FindIdentityWith(PfdSaveGame::CreateMultiFileHandler(folder, serializer),
+                                                          "Identity found in new save folder with MultiFileHandler.");
+    if (result.Success()) co_return result;
+    co_return co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, serializer),
+                                        "Identity found in new save folder with HybridFileHandler.");
+}
+
+SearchResult FindIdentityInPlayerPrefs() {
+    const SearchResult result{.ConnectionId = Preferences::GetString("playfabConnectionId"),
+                              .PlayerName = Preferences::GetString("DisplayName", "New Player"),
+                              .Level = Preferences::GetInt("Level"),
+                              .Coins = Preferences::GetInt("Coins")};
+    if (result.Success()) Note("Identity found in Player Prefs");
+    return result;
+}
+
+} // namespace
+
+Task<> GetPlayerIdentityInitStep::ExecuteAsync() {
+    if (_playerIdentity->HasIdentity() && _playerIdentity->GetAccountInfo() != AccountInfo::Default) {
+        Announce("Identity found in platform preferences");
+        co_return EventGauge(PlatformPrefsMetric).Record();
+    }
+    Note("Identity not found in local platform preferences, will try to find it in shared preferences.");
+    if (TryRetrieveIdentityFromSharedPrefs()) {
+        Announce("Identity retrieved from shared preferences");
+        co_return EventGauge(PlatformPrefsMetric).Record();
+    }
+    Note("Identity not found in platform preferences, will try to find it in the save game");
+    if (co_await TryRetrieveIdentityFromSaves()) co_return Announce("Identity retrieved from the save game");
+
+    EventGauge("pfd.identity.load.notfound").Record();
+    Note("Unable to retrieve user's identity, will remain unknown until the login phase.");
+}
+
+bool GetPlayerIdentityInitStep::TryRetrieveIdentityFromSharedPrefs() {
+    using namespace IdentityConstants;
+    const auto shared = [this](const char* key) { return _platformPreferences->GetShared(key).value_or(""); };
+    const AccountInfo summary = AccountInfo::FromJson(shared(AccountInfoKey));
+    return SetIdentity({shared(LoginTokenKey), shared(PlayerIdKey), summary.PlayerName, summary.Level, summary.Coins},
+                       "pfd.identity.load.sharedprefs");
+}
+
+Task<bool> GetPlayerIdentityInitStep::TryRetrieveIdentityFromSaves() {
+    if (SetIdentity(co_await FindIdentityInLegacySaveGameFolder(), "pfd.identity.load.legacysave")) co_return true;
+    if (SetIdentity(co_await FindIdentityInSaveGameFolder(), "pfd.identity.load.savegame")) co_return true;
+    co_return SetIdentity(FindIdentityInPlayerPrefs(), "pfd.identity.load.playerprefs");
+}
+
+bool GetPlayerIdentityInitStep::SetIdentity(const SearchResult& searchResult, const char* metricName) {
+    if (!searchResult.Success()) return false;
+    _playerIdentity->SetToken(searchResult.ConnectionId);
+    _playerIdentity->SetPlayerId(searchResult.PlayerId);
+    _playerIdentity->SetAccountInfo(searchResult.PlayerName, searchResult.Level, searchResult.Coins);
+    EventGauge(metricName).Record();
+    return true;
+}
+
+void GetPlayerIdentityInitStep::Announce(std::string_view how) {
+    Note(fmt::format("{}: PlayerIdentity: {}", how, _playerIdentity->ToString()));
+    PfdPlayerIdentifier::SetPlayerIdentifier(_playerIdentity->GetPlayerId());
+}
+
+} // namespace pitfold

@@ -1,0 +1,23 @@
+#include "game/startup/login/providers/CustomIdAuthProvider.h"
+
+#include "core/text/Guid.h"
+#include "game/startup/login/HostedLogin.h"
+#include "game/startup/login/LoginSystemLogger.h"
+#include "game/startup/login/LoginToken.h"
+#include "sdk/foundation/ApplicationInfo.h"
+
+namespace pitfold {
+
+HostedLogin::Outcome CustomIdAuthProvider::LoginAsync(CombinedInfoRequest requestParams) {
+    const std::optional<std::string> token = _loginToken->TryGet();
+    if (!token)
+        LoginSystemLogger::LogWarning("CustomIdAuthProvider: No login token found in identity. "
+                                      "Falling back to DeviceUniqueIdentifier for login.");
+    return HostedLogin::WithToken(false, token.value_or(ApplicationInfo::DeviceUniqueIdentifier()), requestParams);
+}
+
+HostedLogin::Outcome CustomIdAuthProvider::CreateAccountAsync(CombinedInfoRequest requestParams) {
+    return HostedLogin::WithToken(true, Guid::NewGuid().ToString(), requestParams);
+}
+
+} // namespace pitfold

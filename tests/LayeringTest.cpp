@@ -8,6 +8,9 @@
 namespace pitfold {
 namespace {
 
+/// The build writes this one.
+constexpr std::string_view GeneratedHeader = "BuildStamp.h";
+
 struct Include {
     /// Below src/.
     std::string file;
@@ -21,8 +24,8 @@ std::vector<Include> AllIncludes() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         for (const std::string& line : Text::Split(Files::Read(entry.path()), '\n')) {
-            if (!line.starts_with("#include")) continue;
             const size_t open = line.find_first_of("<\"");
+            if (!line.starts_with("#include") || open == line.npos) continue;
             includes.push_back({entry.path().lexically_relative(root).string(),
                                 line.substr(open + 1, line.find_first_of(">\"", open + 1) - open - 1), line[open] == '<'});
         }
@@ -47,7 +50,7 @@ TEST(Layering, AFolderIncludesOnlyFromTheLayersAboveIt) {
     const std::vector<Include> includes = AllIncludes();
     ASSERT_FALSE(includes.empty());
     for (const Include& include : includes)
-        EXPECT_TRUE(include.isLibrary || allowed.at(LayerOf(include.file)).contains(LayerOf(include.header)))
+        EXPECT_TRUE(include.isLibrary || include.header == GeneratedHeader || allowed.at(LayerOf(include.file)).contains(LayerOf(include.header)))
             << include.file << " includes " << include.header;
 }
 

@@ -126,7 +126,6 @@ public:
 private:
     void Start() override;
     void OnFocus(bool focused) override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     void StartAsync();
@@ -138,6 +137,7 @@ private:
     Task<> InitGame();
     void SpawnHole(const LevelData& level);
     void CreateEatableBonuses();
+    static DifficultyTier GetActiveDifficultyTier();
     void SetLevelDuration(const LevelData& levelData);
     void UpdateDifficultyTier();
     Task<> ShowHomeScreen(bool goToHome);
@@ -158,6 +158,8 @@ private:
     void HoldWinStreaks();
     bool IsTimerHeld() const;
     void GameWinBreaktime();
+    /// Returns the coins.
+    int PayForWin(int stars);
     void GameWin(int coinReward, int stars);
     void RecordAttempt(bool won) const;
     /// What a loss and a quit have in common.
@@ -181,6 +183,7 @@ private:
     int _previousWinStreak = 0;
     int _previousSBHWinStreak = 0;
     bool _exploded = false;
+    bool _isLeaving = false;
     std::string _levelFailedReason;
     double _timeLooseFocus = 0;
 };

@@ -1,4 +1,6 @@
 #include "game/save/PfdSaveGame.h"
+
+#include "game/meta/framework/popups/PopupManagerState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -47,6 +49,7 @@ const Listing Catalogue[] = {
     {StateType::Of<DebugState>(), Own},
     {StateType::Of<UpdatePromptState>(), Own},
     {StateType::Of<SaveMigrationsState>()},
+    {StateType::Of<PopupManagerState>()},
 };
 
 std::vector<StateType> WithFeatureStates(std::vector<StateType> types) {

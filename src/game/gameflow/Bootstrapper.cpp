@@ -1,0 +1,55 @@
+#include "game/gameflow/Bootstrapper.h"
+
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/framework/IHomeTutorialManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/GameResourcesManager.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenManager.h"
+#include "game/updateprompt/UpdatePromptController.h"
+
+namespace pitfold {
+namespace {
+
+void InitializePopups(const ABTestManager& config) {
+    IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(), config.PopupManagerSchedule(),
+                                       config.PopupManagerPopupConfig(), config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
+    IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
+}
+
+} // namespace
+
+REGISTER_TYPE(Bootstrapper);
+
+void Bootstrapper::Start() {
+    GameEventsProxy::OnGameManagerDestroy.Subscribe(this, &Bootstrapper::OnGameManagerDestroy);
+}
+
+void Bootstrapper::InitializeGameResourcesManager() {
+    if (!IGameResourcesManager::Instance) IGameResourcesManager::Instance = std::make_shared<GameResourcesManager>();
+}
+
+Task<> Bootstrapper::Initialize() {
+    InitializeGameResourcesManager();
+    InitializePopups(*ABTestManager::Instance);
+    UIProxy::Initialize(UIScreenManager::Instance());
+    GameplayProxy::Initialize();
+    InitializeLegacyMeta();
+    co_await MetaFeatureManager::GetOrCreate().Initialize();
+    GameEventsProxy::OnMetaInitialized.Raise();
+}
+
+void Bootstrapper::InitializeLegacyMeta() {
+    _updatePromptController = std::make_shared<pitfold::UpdatePromptController>();
+}
+
+void Bootstrapper::OnGameManagerDestroy() {
+    if (const auto controller = std::exchange(_updatePromptController, nullptr)) controller->Dispose();
+    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->Dispose();
+}
+
+} // namespace pitfold

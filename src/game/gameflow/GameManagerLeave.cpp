@@ -1,0 +1,65 @@
+// The three roads out of a level. Each destroys the game manager, so whatever waits is a free function.
+#include "game/gameflow/GameManager.h"
+
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameLoadingModule.h"
+#include "game/gameflow/LevelAnalytics.h"
+#include "game/gameflow/PlayerRecords.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/MetaState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/startup/PitfoldApplication.h"
+#include "game/ui/screens/UIScreensTracker.h"
+
+namespace pitfold {
+
+using namespace PlayerRecords;
+
+namespace {
+
+Task<> CoverAndReload() {
+    co_await GameLoadingModule::StartLoading();
+    co_await GameManager::ReloadScene();
+}
+
+} // namespace
+
+Task<> GameManager::QuitGame() {
+    if (std::exchange(_isLeaving, true)) return {};
+    OnGameQuit.Raise();
+    GameEventsProxy::OnLevelQuit.Raise();
+    LevelAnalytics::SendDesignEvent("LostWinStreak", Player().WinStreak, Player().Level() + 1);
+    CountDefeat();
+    ReportFailure("quit");
+    LevelAnalytics::SendHeartsLeft();
+    LevelAnalytics::SendPointsCollected();
+    IGameResourcesManager::Instance->TrackSinkResource(RewardType::Life, 1, "quit");
+    Player().CoinsChanged.Unsubscribe(this);
+    return ReloadScene();
+}
+
+Task<> GameManager::RestartLevel() {
+    if (std::exchange(_isLeaving, true)) return {};
+    Player().CoinsChanged.Unsubscribe(this);
+    UIScreensTracker::ResetScreensCount();
+    return CoverAndReload();
+}
+
+Task<> GameManager::ReloadScene() {
+    return GameLoadingModule::ReloadGame();
+}
+
+Task<> GameManager::HardReload() {
+    RestartBecauseOfHardReload = true;
+    PfdSaveGame::SetDirty<PlayerState>();
+    PfdSaveGame::SetDirty<PlayFabState>();
+    PfdSaveGame::SetDirty<MetaState>();
+    if (const auto checkpoints = PfdSaveGame::Checkpoints) co_await checkpoints->TriggerAsync(GameFlowCheckpointKind::HardReload);
+    if (const auto backend = PlayfabManager::Instance()) backend->LoadingModule->ResetLoading();
+    co_await PitfoldApplication::RestartApplication();
+}
+
+} // namespace pitfold

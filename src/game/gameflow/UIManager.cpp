@@ -1,0 +1,80 @@
+#include "game/gameflow/UIManager.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/text/Strings.h"
+#include "game/levelplay/bonus/BagBonus.h"
+#include "game/levelplay/level/GameMechanicsTutorialManager.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/home/UIStartGame.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/level/UIGameOver.h"
+#include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIScreensTracker.h"
+#include "game/ui/widgets/AlertMessage.h"
+#include "game/ui/widgets/OffScreenIndicator.h"
+
+namespace pitfold {
+namespace {
+
+void ShowAlert(std::string_view key) {
+    AlertMessage::Instance()->ShowMessage(Strings::Get(key));
+}
+
+} // namespace
+
+REGISTER_TYPE(UIManager);
+
+void UIManager::Describe(Fields& fields) {
+    fields("Canvas", Canvas);
+    fields("AnimationQueue", AnimationQueue);
+
+    fields("Home", Home);
+    fields("HomeCollectAnimations", HomeCollectAnimations);
+    fields("StartGame", StartGame);
+    fields("Footer", Footer);
+
+    fields("Game", Game);
+    fields("GameOver", GameOver);
+    fields("MechanicsTutorialManager", MechanicsTutorialManager);
+    fields("compassObject", compassObject);
+
+    fields("BagBonus", BagBonus);
+
+    fields("NoMoreLivesPopup", NoMoreLivesPopup);
+}
+
+void UIManager::Start() {
+    compassObject->Initalize();
+    AnimationQueue->QueueEmpty.Subscribe(this, &UIManager::OnAnimationQueueEmpty);
+}
+
+void UIManager::OnAnimationQueueEmpty() {
+    if (_isAutomaticUnlockDisabled) return;
+    if (UIScreensTracker::OpenedScreensCount() == 0) Footer->ForceFooterUnlock();
+    Home->LockStartButton(false);
+}
+
+void UIManager::ForceCoinsUI(int coins) {
+    Home->SetCoins(coins, 0);
+}
+
+void UIManager::ForceLivesUI(int lives) {
+    Home->SetLives(lives);
+}
+
+void UIManager::ShowNoInternetMessageAsync() {
+    ShowAlert("no_internet_connection");
+}
+
+void UIManager::ShowGenericEventNoInternetMessageAsync() {
+    ShowAlert("generic_event_error_no_connection");
+}
+
+void UIManager::ShowNotEnoughCoinsMessage() {
+    ShowAlert("not_enough_coins");
+}
+
+} // namespace pitfold

@@ -1,0 +1,87 @@
+#include "game/gameflow/proxies/SBHProxy.h"
+
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/PlayerRecords.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/superhole/SbhConfigProvider.h"
+#include "game/levelplay/superhole/SuperBlackHole.h"
+
+namespace pitfold::SBHProxy {
+
+using namespace PlayerRecords;
+
+namespace {
+
+constexpr const char* OnboardingFlag = "TUTO_SUPER_BLACK_HOLE";
+
+bool IsBreaktime() {
+    const Ref<GameManager> game = GameManager::Instance();
+    return game && game->IsBreaktimeLevel;
+}
+
+} // namespace
+
+bool IsEnabled() {
+    return ABTestManager::Instance->SuperBlackHoleEnabled();
+}
+
+int MinimumLevel() {
+    return ABTestManager::Instance->SuperBlackHoleLevelAppearance();
+}
+
+int WinStreak() {
+    return ABTestManager::Instance->SupperBlackHoleWinStreak();
+}
+
+std::string ConfigString() {
+    return ABTestManager::Instance->SuperBlackHoleConfig();
+}
+
+const SuperBlackHoleConfigObject* Config() {
+    static std::optional<SuperBlackHoleConfigObject> config;
+    if (!config) config = SbhConfigProvider::GetConfigObject();
+    return config ? &*config : nullptr;
+}
+
+bool CanBeSeen() {
+    return IsEnabled() && Player().Level() + 1 >= MinimumLevel() && !IsBreaktime();
+}
+
+bool IsAvailable() {
+    return IsAvailable(Player().SBHWin);
+}
+
+bool IsAvailable(int sbhWins) {
+    return CanBeSeen() && sbhWins >= WinStreak();
+}
+
+bool HasSBHActivated() {
+    return IsEnabled() && Player().SBHWin == WinStreak() && !IsBreaktime();
+}
+
+Ref<SuperBlackHole> SBH() {
+    const Ref<GameManager> game = GameManager::Instance();
+    return game && game->LocalPlayer() ? game->LocalPlayer()->SuperBlackHole() : nullptr;
+}
+
+bool IsActiveInGameplay() {
+    return SBH() && SBH()->IsActive();
+}
+
+bool HasSeenOnboarding() {
+    return Player().HasFlag(OnboardingFlag);
+}
+
+void SetSeenOnboarding() {
+    Edit<PlayerState>().Flags.emplace_back(OnboardingFlag);
+}
+
+int GetSbhTimerModifier(int aps) {
+    if (!Player().SBHTimerModificationActive) return 0;
+    const std::optional<SuperBlackHoleConfigObject> config = SbhConfigProvider::GetConfigObject();
+    if (!config || config->SbhTimerModifications.empty()) return 0;
+    return config->SbhTimerModifications[std::clamp(aps, 0, int(config->SbhTimerModifications.size()) - 1)];
+}
+
+} // namespace pitfold::SBHProxy

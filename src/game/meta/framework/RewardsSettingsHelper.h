@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/config/Rewards.h"
+
+namespace pitfold::RewardsSettingsHelper {
+
+/// Reads one entry of a bundle as the server names it: "GC", "Magnet", "UnlimitedLives_06". Nothing for an unknown key.
+std::optional<RewardSettings> CreateRewardSettingsFromItemEntry(const std::string& key, int amount);
+
+} // namespace pitfold::RewardsSettingsHelper

@@ -1,0 +1,25 @@
+#include "game/meta/framework/popups/PopupManagerState.h"
+
+namespace pitfold {
+
+void TriggerState::Describe(Fields& fields) {
+    fields("ShowCounter", ShowCounter);
+    fields("LastResetCounterTimestamp", LastResetCounterTimestamp);
+    fields("CooldownTimestamp", CooldownTimestamp);
+}
+
+void ReadValue(Reader& reader, const Json& json, TriggerStates& value) {
+    OrderedMap<std::string, TriggerState> byText;
+    reader.ReadMember({}, json, ValueTypeOf<decltype(byText)>, &byText);
+    value.clear();
+    for (const auto& [text, state] : byText)
+        if (const auto entry = AutoPopupStateEntry::Parse(text)) value[*entry] = state;
+}
+
+Json WriteValue(Writer& writer, const TriggerStates& value) {
+    Json json = Json::Object();
+    for (const auto& [entry, state] : value) json.Set(entry.ToString(), ToJson(state, writer.Settings));
+    return json;
+}
+
+} // namespace pitfold

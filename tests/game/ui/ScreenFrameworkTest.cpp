@@ -1,0 +1,164 @@
+#include "core/math/Random.h"
+#include "engine/ui/controls/Button.h"
+#include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIModalWarningPopup.h"
+#include "game/ui/screens/UIPopup.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenManager.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class SampleScreen : public UIScreenBase {
+public:
+    static inline std::function<Task<>()> BeforeOpen;
+    int Number = 0;
+
+private:
+    Task<> ActionBeforeOpen() override { return BeforeOpen ? BeforeOpen() : Task<>(); }
+    void RetrievingScreenDataFromParameters() override { Number = GetParameter("number", -1); }
+};
+REGISTER_TYPE(SampleScreen);
+
+class ScreenFrameworkTest : public EngineTest {
+protected:
+    ScreenFrameworkTest() {
+        const auto entry = [](const char* id, const char* fields, const char* more = "") {
+            return fmt::format(R"({{"ID": "{}", "AddressableObject": {{"use": "kit/popup", "SampleScreen": {{{}}} {}}}}})", id, fields, more);
+        };
+        const std::vector<std::string> entries = {
+            entry("a", ""), entry("b", ""), entry("c", ""), entry("d", ""),
+            entry("window", R"("screenType": "FullScreen", "poolTimeout": 0)"),
+            entry("plain", R"("screenType": "None")"),
+            entry("animated",
+                  R"("openAnimation": {"$type": "UIScreenAnimationAnimator"},
+                     "closeAnimation": {"$type": "UIScreenSequenceAnimation",
+                                        "animations": [{"$type": "UIScreenAnimationAnimator", "isOpenAnimation": false}]})",
+                  R"(, "UIScreenAnimationEventReceiver": {}, "Animator": {"states": {"Idle": null,
+                     "Open": {"events": [[0.3, "AnimationCompleted"]]}, "Close": {"events": [[0.3, "AnimationCompleted"]]}}})"),
+            R"({"ID": "Modal Warning Popup", "AddressableObject": "screens/common/modal_warning"})"};
+        MountFiles({{"config/screen_directory.json", fmt::format(R"({{"entries": [{}]}})", fmt::join(entries, ","))}});
+        UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
+    }
+
+    static Ref<UIScreenBase> Open(const std::string& id) { return Await(UIProxy::OpenScreenByIdAsync(id)); }
+
+    static std::vector<std::string> Showing() {
+        RunSeconds(1);
+        std::vector<std::string> ids;
+        for (Ref<UIScreenBase> screen : Node::FindAll<UIScreenBase>()) ids.push_back(screen->ID());
+        return ids;
+    }
+};
+
+TEST_F(ScreenFrameworkTest, AFourthPopupSuspendsTheThirdUntilThereIsRoom) {
+    const Ref<UIScreenBase> first = Open("a");
+    for (const char* id : {"b", "c", "d"}) Open(id);
+    EXPECT_THAT(Showing(), ElementsAre("a", "b", "d"));
+    first->Close();
+    EXPECT_THAT(Showing(), ElementsAre("b", "c", "d"));
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 3);
+
+    Open("a");
+    Open("window");
+    EXPECT_THAT(Showing(), ElementsAre("window"));
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 1);
+}
+
+TEST_F(ScreenFrameworkTest, NothingIsLeftOpenWhateverTheOrderOfOpeningAndClosing) {
+    const std::vector<std::string> ids = {"a", "b", "c", "d", "window", "plain", "animated"};
+    std::vector<Ref<UIScreenBase>> opened;
+    for (int step = 0; step < 400; ++step) {
+        const Ref<UIScreenBase> screen = opened.empty() ? nullptr : Random::Pick(opened);
+        if (screen && UIProxy::IsScreenTracked(screen) && Random::Value() < 0.6f)
+            screen->Close();
+        else
+            opened.push_back(Open(Random::Pick(ids)));
+        RunFrames(Random::Range(0, 15));
+    }
+    while (!Showing().empty()) Node::FindFirst<UIScreenBase>()->Close();
+
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
+    EXPECT_FALSE(std::ranges::any_of(opened, UIProxy::IsScreenTracked));
+    for (const std::string& id : ids) EXPECT_TRUE(Open(id)->IsActive()) << id;
+}
+
+TEST_F(ScreenFrameworkTest, AnIdOpensOnceAndItsScreenIsPooledUntilItsTimeout) {
+    const CompletionSource<> ready;
+    SampleScreen::BeforeOpen = [ready] { return ready.GetTask(); };
+    const auto first = UIProxy::OpenScreenByIdAsync("a", ScreenParameters{{"number", 4}});
+    const Task<bool> second = UIProxy::OpenScreenByIdAndWaitForCloseAsync("a", ScreenParameters{{"number", 5}});
+    ready.SetResult();
+    const Ref<UIScreenBase> screen = Await(first);
+    EXPECT_THAT(Showing(), ElementsAre("a"));
+    EXPECT_EQ(screen.As<SampleScreen>()->Number, 4);
+
+    screen->Close();
+    EXPECT_TRUE(Await(second));
+    RunSeconds(119);
+    EXPECT_EQ(Open("a"), screen);
+    screen->Close();
+    RunSeconds(121);
+    EXPECT_FALSE(screen);
+}
+
+TEST_F(ScreenFrameworkTest, AFailedOpenLeavesNothingBehind) {
+    EXPECT_FALSE(Await(UIProxy::OpenScreenByIdAndWaitForCloseAsync("unknown")));
+    EXPECT_FALSE(Await(UIProxy::OpenScreenByIdAsync("a", std::make_shared<IScreenViewModel>())));
+    EXPECT_THROW(Await(UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, std::make_shared<IScreenViewModel>())), std::bad_cast);
+    SampleScreen::BeforeOpen = []() -> Task<> { throw std::out_of_range("not ready"); };
+    EXPECT_THROW(Open("a"), std::out_of_range);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No asset reference"), HasSubstr("Failed to retrieve"), HasSubstr("type mismatch")));
+    EXPECT_FALSE(UIProxy::GetOpenScreen<UIScreenBase>());
+
+    SampleScreen::BeforeOpen = nullptr;
+    Open("a");
+    EXPECT_THAT(Showing(), ElementsAre("a"));
+}
+
+TEST_F(ScreenFrameworkTest, TheWarningPopupAnswersOnceAndThenCloses) {
+    std::vector<std::string> calls;
+    const auto warning = std::make_shared<ModalWarningPopupViewModel>();
+    warning->OnConfirm = [&] { calls.push_back("confirm"); };
+    warning->OnClose = [&] { calls.push_back("close"); };
+    const Ref<Node> popup = Await(UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, warning))->GetNode();
+    EXPECT_FALSE(popup->Find("warningSection")->IsActive());
+
+    for (int taps = 0; taps < 2; ++taps) popup->Find("confirmButton")->Get<Button>()->Click();
+    EXPECT_THAT(calls, ElementsAre("confirm", "close"));
+    EXPECT_TRUE(Showing().empty());
+}
+
+TEST_F(ScreenFrameworkTest, APopupClosedWhileOpeningCountsAsOpenedFirst) {
+    const Ref<UIPopup> popup = Spawn(R"({"use": "kit/popup", "active": false, "UIPopup": {}})")->Get<UIPopup>();
+    std::vector<int> counts;
+    for (Event<>* event : {&popup->OnOpen, &popup->OnClose})
+        event->Subscribe(Forever, [&] { counts.push_back(UIScreensTracker::OpenedScreensCount()); });
+    popup->Open();
+    RunFrames(2);
+    popup->Close();
+    RunSeconds(1);
+    EXPECT_THAT(counts, ElementsAre(1, 0));
+    EXPECT_FALSE(popup->IsActive());
+}
+
+TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {
+    const Ref<UIAnimationQueue> queue = Node::Create("queue")->Add<UIAnimationQueue>();
+    std::vector<std::string> calls;
+    queue->QueueEmpty.Subscribe(Forever, [&] { calls.push_back("empty"); });
+    queue->AddCallback("throws", [](Action) { throw std::runtime_error("broken"); }, [&] { calls.push_back("thrown"); });
+    queue->AddCallback("hangs", [](Action) {}, [&] { calls.push_back("hung"); });
+    queue->AddInterval(1);
+    RunSeconds(10.5);
+    EXPECT_THAT(calls, ElementsAre("thrown", "hung"));
+    RunSeconds(1);
+    EXPECT_THAT(calls, ElementsAre("thrown", "hung", "empty"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken"), HasSubstr("'hangs' timed out after 10s")));
+}
+
+} // namespace
+} // namespace pitfold

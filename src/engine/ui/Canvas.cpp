@@ -36,6 +36,12 @@ void Canvas::SetSortingOrder(int order) {
     UiTree::Invalidate();
 }
 
+int Canvas::OrderOf(Ref<Node> node) {
+    const Ref<Canvas> canvas = node ? node->GetInParents<Canvas>() : nullptr;
+    if (!canvas) return 0;
+    return canvas->_overrideSorting || canvas->IsRoot() ? canvas->_sortingOrder : OrderOf(canvas->GetNode()->Parent());
+}
+
 void Canvas::SetOverrideSorting(bool overrides) {
     _overrideSorting = overrides;
     UiTree::Invalidate();

@@ -29,6 +29,8 @@ public:
     /// Higher is in front.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order);
+    /// The order at which `node` is drawn: that of the nearest canvas that has its own.
+    static int OrderOf(Ref<Node> node);
     bool OverrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool overrides);
     /// When false, the pointer passes through everything on this canvas.

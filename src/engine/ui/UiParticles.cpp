@@ -24,6 +24,8 @@ void UiParticles::Describe(Fields& fields) {
     fields("sprites", Sprites);
     fields("colors", Colors);
     fields("playOnEnable", PlayOnEnable);
+    fields("worldSpace", WorldSpace);
+    fields("delay", Delay);
     fields("burst", Burst);
     fields("rate", Rate);
     fields("duration", Duration);
@@ -38,16 +40,20 @@ void UiParticles::Describe(Fields& fields) {
 }
 
 void UiParticles::Play() {
-    _emitting = Rate > 0;
-    _emittingFor = 0;
-    Emit(Burst);
+    _emitting = _burstDue = _finishDue = true;
+    _emittingFor = -Delay;
+    SetTicking(true);
+    Started.Raise();
+    EmitOverTime(0);
 }
 
 void UiParticles::Emit(int count) {
     const Rect area = GetRect()->LocalRect();
+    if (_particles.empty()) _lastPosition = GetNode()->Position();
     for (int i = 0; i < count && _particles.size() < MaxParticles; ++i) {
         const float heading = Within(Angle) * Math::DegToRad;
         _particles.push_back({
+            .Serial = ++_lastSerial,
             .Position = area.Min() + area.Size() * Vec2{Random::Value(), Random::Value()},
             .Velocity = Vec2(std::cos(heading), std::sin(heading)) * Within(Speed),
             .Life = Within(Lifetime),
@@ -57,13 +63,14 @@ void UiParticles::Emit(int count) {
             .Tint = Colors.empty() ? Color::White() : Random::Pick(Colors),
         });
     }
+    _finishDue = true;
     SetTicking(true);
 }
 
 void UiParticles::Stop() { _emitting = false; }
 
 void UiParticles::Clear() {
-    _emitting = false;
+    _emitting = _finishDue = false;
     _particles.clear();
 }
 
@@ -78,39 +85,46 @@ void UiParticles::OnDisable() {
 }
 
 void UiParticles::EmitOverTime(float seconds) {
+    _emittingFor += seconds;
+    if (_emittingFor < 0) return;
     _owed += Rate * seconds;
     const int due = Math::FloorToInt(_owed);
     _owed -= float(due);
-    Emit(due);
-    _emittingFor += seconds;
-    if (Duration > 0 && _emittingFor >= Duration) _emitting = false;
+    Emit(due + (std::exchange(_burstDue, false) ? Burst : 0));
+    if (Rate <= 0 || (Duration > 0 && _emittingFor >= Duration)) _emitting = false;
 }
 
 void UiParticles::Update() {
-    if (!IsPlaying()) return SetTicking(false);
+    if (!_finishDue) return SetTicking(false);
     const float seconds = Time::UnscaledDelta();
-    if (_emitting) EmitOverTime(seconds);
+    const Vec2 leftBehind = GetNode()->ToLocalPoint(std::exchange(_lastPosition, GetNode()->Position()));
     for (Particle& particle : _particles) {
+        if (WorldSpace) particle.Position += leftBehind;
         particle.Age += seconds;
         particle.Velocity.y -= Gravity * seconds;
         particle.Velocity *= std::exp(-Drag * seconds);
         particle.Position += particle.Velocity * seconds;
         particle.Angle += particle.Spin * seconds;
     }
+    if (_emitting) EmitOverTime(seconds);
     const size_t ended = std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Life; });
     for (size_t i = 0; i < ended && Attractor; ++i) ParticleArrived.Raise();
-    if (!IsPlaying()) Finished.Raise();
+    if (!IsPlaying() && std::exchange(_finishDue, false)) Finished.Raise();
+}
+
+Vec2 UiParticles::PositionOf(const Particle& particle) const {
+    if (!Attractor) return particle.Position;
+    const float pull = Math::InverseLerp(AttractedFrom * particle.Life, particle.Life, particle.Age);
+    return glm::mix(particle.Position, Vec2(GetNode()->ToLocalPoint(Attractor->Position())), pull * pull);
 }
 
 void UiParticles::Paint(Painter& painter) {
-    const Vec2 goal = Attractor ? Vec2(GetNode()->ToLocalPoint(Attractor->Position())) : Vec2();
     for (const Particle& particle : _particles) {
         const Sprite* sprite = particle.SpriteIndex < Sprites.size() ? Sprites[particle.SpriteIndex].Get() : nullptr;
         if (!sprite) continue;
         const float progress = Math::InverseLerp(0, particle.Life, particle.Age);
-        const float pull = Attractor ? Math::InverseLerp(AttractedFrom, 1, progress) : 0;
         const float alpha = Math::InverseLerp(0, GrownAt, progress) * (Attractor ? 1 : Math::InverseLerp(1, FadesFrom, progress));
-        const Vec2 center = glm::mix(particle.Position, goal, pull * pull);
+        const Vec2 center = PositionOf(particle);
         const Color color = Tint * particle.Tint;
         painter.DrawSpriteFitted(*sprite, Rect::FromMinMax(center - particle.Size / 2, center + particle.Size / 2),
                                  color.WithAlpha(color.a * alpha), particle.Angle);

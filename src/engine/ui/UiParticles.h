@@ -9,20 +9,34 @@ namespace pitfold {
 /// range. Runs in unscaled time.
 class UiParticles final : public Graphic {
 public:
+    struct Particle {
+        uint64_t Serial;
+        /// In local space.
+        Vec2 Position, Velocity;
+        float Age, Life, Size, Angle, Spin;
+        size_t SpriteIndex;
+        Color Tint;
+    };
+
     void Describe(Fields& fields) override;
 
-    /// Throws `Burst` particles, then `Rate` a second for `Duration` seconds (for ever if that is 0).
+    /// After `Delay`, throws `Burst` particles, then `Rate` a second for `Duration` seconds (0 is for ever).
     void Play();
     void Emit(int count);
     /// Lets the particles in the air finish.
     void Stop();
     void Clear();
     bool IsPlaying() const { return _emitting || !_particles.empty(); }
-    int ParticleCount() const { return int(_particles.size()); }
+    const std::vector<Particle>& Particles() const { return _particles; }
+    /// Where it is drawn, on its way to the attractor.
+    Vec2 PositionOf(const Particle& particle) const;
 
     std::vector<AssetRef<Sprite>> Sprites;
     std::vector<Color> Colors;
     bool PlayOnEnable = false;
+    /// Particles stay behind when the node moves, as a trail.
+    bool WorldSpace = false;
+    float Delay = 0;
     int Burst = 0;
     float Rate = 0;
     float Duration = 0;
@@ -37,6 +51,7 @@ public:
     /// With an attractor, each particle ends its life by flying there instead of fading.
     Ref<Node> Attractor;
 
+    Event<> Started;
     Event<> ParticleArrived;
     /// The last particle has arrived or faded.
     Event<> Finished;
@@ -44,13 +59,6 @@ public:
     void Paint(Painter& painter) override;
 
 private:
-    struct Particle {
-        Vec2 Position, Velocity;
-        float Age, Life, Size, Angle, Spin;
-        size_t SpriteIndex;
-        Color Tint;
-    };
-
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -58,6 +66,10 @@ private:
 
     std::vector<Particle> _particles;
     bool _emitting = false;
+    bool _burstDue = false;
+    bool _finishDue = false;
+    uint64_t _lastSerial = 0;
+    Vec3 _lastPosition;
     float _emittingFor = 0;
     float _owed = 0;
 };

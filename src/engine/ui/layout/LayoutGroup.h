@@ -29,6 +29,9 @@ protected:
     Rect Aligned(Vec2 size, const Rect& area) const;
     static void Put(RectTransform& child, const Rect& place);
 
+    /// For a group that fits its children.
+    Vec2 _minSize;
+
 private:
     void OnCreate() override;
     void OnEnable() override;
@@ -39,7 +42,6 @@ private:
     Vec2 _spacing;
     Alignment _align;
     Fit _fit = Fit::None;
-    Vec2 _minSize;
     bool _reverse = false;
 };
 
@@ -93,7 +95,7 @@ private:
 };
 
 /// Columns of given widths, and rows as high as their highest child.
-class TableLayout final : public LayoutGroup {
+class TableLayout : public LayoutGroup {
 public:
     void Describe(Fields& fields) override;
 

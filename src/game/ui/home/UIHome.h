@@ -17,6 +17,7 @@ public:
     void SetLives(int lives);
     void SetUnlimitedLives(bool unlimited);
     void SetLivesTimer(int seconds);
+    void RefreshSettingsSocialNotification();
     void LockStartButton(bool locked);
     void OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback);
     Task<> UnlockBonusAsync(GameBonusType type);

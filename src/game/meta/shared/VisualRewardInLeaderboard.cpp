@@ -1,0 +1,22 @@
+#include "game/meta/shared/VisualRewardInLeaderboard.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/text/TextLabel.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(VisualRewardInLeaderboard);
+
+void VisualRewardInLeaderboard::Describe(Fields& fields) {
+    fields("rewardImage", _rewardImage);
+    fields("rewardText", _rewardText);
+    fields("plusObject", plusObject, Mark::Optional);
+}
+
+void VisualRewardInLeaderboard::SetReward(AssetRef<Sprite> sprite, const std::string& amountText) {
+    _rewardImage->SetEnabled(bool(sprite));
+    _rewardImage->SetSprite(std::move(sprite));
+    _rewardText->SetText(amountText);
+}
+
+} // namespace pitfold

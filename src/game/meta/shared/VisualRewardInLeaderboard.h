@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
+
+namespace pitfold {
+
+class Image;
+class Sprite;
+class TextLabel;
+
+/// One reward: an icon and an amount.
+class VisualRewardInLeaderboard : public Component {
+public:
+    void Describe(Fields& fields) override;
+    void SetReward(AssetRef<Sprite> sprite, const std::string& amountText);
+
+    /// The plus sign before it, if it has one.
+    Ref<Node> plusObject;
+
+private:
+    Ref<Image> _rewardImage;
+    Ref<TextLabel> _rewardText;
+};
+
+} // namespace pitfold

@@ -1,0 +1,77 @@
+#include "game/ui/settings/SupportMetadata.h"
+
+#include "core/text/Text.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/progression/ProgressionService.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StoreState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/startup/login/LoginAttemptResult.h"
+#include "game/startup/login/providers/AuthProviderLoginService.h"
+#include "game/startup/session/SessionService.h"
+#include "sdk/foundation/ApplicationInfo.h"
+#include "sdk/privacy/Identifiers.h"
+#include "sdk/remote/Config.h"
+
+namespace pitfold {
+namespace {
+
+void AddInstallation(Json& details) {
+    details.Set("Nimbra Version", SdkInfo::GetModuleVersionString(SdkInfo::CoreModuleId).value_or(""));
+    details.Set("Cohortex ID", Config::COHORTEX_ID.Value());
+    details.Set("Engine Version", ApplicationInfo::EngineVersion());
+    details.Set("Install Id", Identifiers::InstallId());
+    details.Set("IDFA", Identifiers::Idfa());
+    details.Set("IDFV", Identifiers::Idfv());
+    details.Set("GAID", Identifiers::Gaid());
+    details.Set("ASID", Identifiers::Asid());
+}
+
+void AddPlayer(Json& details) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const std::shared_ptr<LevelPackData> pack = ProgressionService::Instance() ? ProgressionService::Instance()->GetActivePack() : nullptr;
+    const PackBasedProgressionData* progression = pack ? player.GetProgressionForPack(pack->PackId) : nullptr;
+    details.Set("Pack Id", pack ? pack->PackId : "");
+    details.Set("Pack Progression Level", std::to_string(progression ? progression->CurrentLevel : 0));
+    details.Set("Times Pack Completed", std::to_string(progression ? progression->Completed : 0));
+    details.Set("Player Id", IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "");
+    details.Set("Player Creation Time", player.AccountCreationDate.ToString("MM/dd/yyyy HH:mm:ss"));
+    details.Set("Player Name", PfdSaveGame::Get<AccountState>().DisplayName());
+    details.Set("Player Team", PfdSaveGame::Get<PlayFabTeamState>().TeamName);
+    details.Set("Is Payer", Text::ToString(!PfdSaveGame::Get<StoreState>().PurchasedProducts.empty()));
+    if (ABTestManager::Instance) details.Set("Spender Category", ABTestManager::Instance->HelpshiftIapSegment());
+}
+
+void AddAccount(Json& details) {
+    const Ref<SessionService> session = SessionService::Instance;
+    details.Set("Device Count",
+                session && session->HasSession() ? std::to_string(session->SessionInitResult->MetaState.Devices.size()) : "N/A");
+
+    const auto login = std::dynamic_pointer_cast<AuthProviderLoginService>(ILoginService::Default);
+    const std::shared_ptr<LoginAttemptResult> attempt = login ? login->LastLoginResult() : nullptr;
+    if (!attempt || !attempt->Result.InfoResultPayload) return;
+    std::vector<std::string> linked;
+    for (const auto& provider : login->AuthProviders())
+        if (provider->IsAlreadyLinked(attempt->Credentials())) linked.push_back(provider->Name());
+    details.Set("Linked Accounts", Text::Join(", ", linked));
+}
+
+} // namespace
+
+Json GetHelpshiftFAQMetadata() {
+    Json details = Json::Object({{"in_game_location", "settings"}});
+    AddInstallation(details);
+    AddPlayer(details);
+    AddAccount(details);
+    Json metadata = Json::Object({{"customMetadata", details}});
+    if (ABTestManager::Instance) {
+        const Json category = Json::Object({{"type", "dropdown"}, {"value", details["Spender Category"]}});
+        metadata.Set("cifs", Json::Object({{"spender_category", category}}));
+    }
+    return metadata;
+}
+
+} // namespace pitfold

@@ -1,0 +1,22 @@
+#include "game/ui/widgets/Target.h"
+
+#include "game/ui/widgets/OffScreenIndicator.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(Target);
+
+void Target::Describe(Fields& fields) {
+    fields("targetColor", TargetColor);
+    fields("needBoxIndicator", NeedBoxIndicator);
+    fields("needArrowIndicator", NeedArrowIndicator);
+    fields("needDistanceText", NeedDistanceText);
+}
+
+float Target::GetDistanceFromCamera(Vec3 cameraPosition) const { return glm::distance(cameraPosition, GetNode()->Position()); }
+
+void Target::OnEnable() { OffScreenIndicator::TargetStateChanged.Raise(this, true); }
+
+void Target::OnDisable() { OffScreenIndicator::TargetStateChanged.Raise(this, false); }
+
+} // namespace pitfold

@@ -1,0 +1,82 @@
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
+
+#include "engine/scene/Handlers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTween.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(OnboardingPopup);
+REGISTER_HANDLER(OnboardingPopup, OnPress);
+REGISTER_HANDLER(OnboardingPopup, Hide);
+
+namespace {
+
+constexpr float FadeSeconds = 0.3f;
+
+} // namespace
+
+void OnboardingPopup::Describe(Fields& fields) {
+    fields("_canvasGroup", _canvasGroup);
+    fields("_onPressButton", OnPressButton);
+    fields("_handTransform", _handTransform, Mark::Optional);
+    fields("_objectToMoveForward", _objectToMoveForward);
+    fields("canvasSortingOrder", _canvasSortingOrder);
+}
+
+void OnboardingPopup::Show(Action onComplete) {
+    // A fade-out that is still running would end by hiding the overlay again.
+    Tween::Complete(_canvasGroup);
+    SetActive(true);
+    MoveForward();
+    _canvasGroup->Alpha = 0;
+    UiTween::Fade(_canvasGroup, 1, FadeSeconds).OnComplete(std::move(onComplete));
+    _isPressed = false;
+    _footerLock.Take("Onboarding " + NodeName());
+}
+
+void OnboardingPopup::Hide(Action onComplete) {
+    Tween::Kill(_canvasGroup);
+    RevertMovingForward();
+    UiTween::Fade(_canvasGroup, 0, FadeSeconds).OnComplete(Guard(this, [this, onComplete] {
+        _footerLock.Release();
+        SetActive(false);
+        if (onComplete) onComplete();
+    }));
+}
+
+void OnboardingPopup::OnPress() {
+    if (!std::exchange(_isPressed, true)) OnPressButton.Invoke(*this);
+}
+
+void OnboardingPopup::SetHandPosition(Vec3 worldPosition) {
+    _handTransform->SetPosition(worldPosition);
+    _handTransform->SetLocalScale({worldPosition.x > Canvas::ScreenSize().x / 2 ? -1 : 1, 1, 1});
+}
+
+void OnboardingPopup::MoveForward() {
+    RevertMovingForward();
+    const int order = std::max(_canvasSortingOrder, Canvas::OrderOf(GetNode()) + 1);
+    for (const Ref<Node>& node : _objectToMoveForward) Lift(node, order);
+    Lift(_handTransform, order + 1);
+}
+
+void OnboardingPopup::Lift(Ref<Node> node, int order) {
+    if (!node) return;
+    const Ref<Canvas> canvas = node->GetOrAdd<Canvas>();
+    _lifted.push_back({canvas, canvas->OverrideSorting(), canvas->SortingOrder()});
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(order);
+}
+
+void OnboardingPopup::RevertMovingForward() {
+    for (; !_lifted.empty(); _lifted.pop_back()) {
+        const LiftedCanvas& before = _lifted.back();
+        if (!before.Lifted) continue;
+        before.Lifted->SetOverrideSorting(before.OverrodeSorting);
+        before.Lifted->SetSortingOrder(before.SortingOrder);
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/ui/screens/FooterLock.h"
+#include "game/ui/widgets/BoundEvent.h"
+
+namespace pitfold {
+
+class Canvas;
+class CanvasGroup;
+
+/// A tutorial's overlay ("kit/onboarding"): it dims a screen, lifts chosen nodes above itself, points a hand, and locks
+/// the footer while it shows.
+class OnboardingPopup : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Each calls back when its fade has ended.
+    virtual void Show(Action onComplete = {});
+    void Hide(Action onComplete = {});
+    /// The handler of the full-screen press control.
+    void OnPress();
+
+    void SetObjectsToMoveForward(std::vector<Ref<Node>> objects) { _objectToMoveForward = std::move(objects); }
+    /// In the right half of the screen the hand is mirrored.
+    void SetHandPosition(Vec3 worldPosition);
+
+    /// The first press after each `Show`; "_onPressButton" in content.
+    BoundEvent OnPressButton;
+
+protected:
+    Ref<CanvasGroup> _canvasGroup;
+    Ref<Node> _handTransform;
+
+private:
+    struct LiftedCanvas {
+        Ref<Canvas> Lifted;
+        bool OverrodeSorting;
+        int SortingOrder;
+    };
+
+    void MoveForward();
+    void Lift(Ref<Node> node, int order);
+    void RevertMovingForward();
+
+    std::vector<Ref<Node>> _objectToMoveForward;
+    int _canvasSortingOrder = 10;
+    bool _isPressed = false;
+    std::vector<LiftedCanvas> _lifted;
+    FooterLock _footerLock;
+};
+
+} // namespace pitfold

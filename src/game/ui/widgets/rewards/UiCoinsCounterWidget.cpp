@@ -1,0 +1,31 @@
+#include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
+
+#include "engine/ui/text/TextLabel.h"
+#include "game/gameflow/UIManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/UIHome.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UiCoinsCounterWidget);
+
+void UiCoinsCounterWidget::Describe(Fields& fields) { fields("_coinsText", _coinsText); }
+
+void UiCoinsCounterWidget::Initialize() {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    player.CoinsChanged.Subscribe(this, &UiCoinsCounterWidget::OnCoinsChanged);
+    SetCoins(player.Coins());
+}
+
+void UiCoinsCounterWidget::SetCoins(int coins) {
+    const Ref<UIManager> ui = UIManager::Instance();
+    const int pending = ui && ui->Home ? ui->Home->PendingCoins : 0;
+    _coinsText->SetText(std::to_string(std::max(coins - pending, 0)));
+}
+
+void UiCoinsCounterWidget::OnDisable() {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) player->CoinsChanged.Unsubscribe(this);
+}
+
+} // namespace pitfold

@@ -86,6 +86,12 @@ void Assets::MountFolder(const std::filesystem::path& folder, const std::vector<
     Mount(folder.string(), std::move(files));
 }
 
+std::vector<std::string> Assets::MountNames() {
+    std::vector<std::string> names;
+    for (const Mounted& mount : TheCatalogue().mounts) names.push_back(mount.name);
+    return names;
+}
+
 void Assets::Unmount(std::string_view name) {
     std::vector<Mounted>& mounts = TheCatalogue().mounts;
     const auto found = std::ranges::find(mounts, name, &Mounted::name);

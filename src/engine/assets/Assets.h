@@ -37,6 +37,7 @@ void Mount(std::string name, std::vector<AssetFile> files);
 /// Every file below `folder`, except those in the given top-level folders.
 void MountFolder(const std::filesystem::path& folder, const std::vector<std::string>& except = {});
 void Unmount(std::string_view name);
+std::vector<std::string> MountNames();
 /// Forgets every mount and every loaded asset.
 void Reset();
 

@@ -46,7 +46,7 @@ public:
     void OnHoleChanged(int level);
 
 private:
-    using LoadedElements = std::vector<std::pair<Prefab<GroundElement>, Task<Ref<GroundElement>>>>;
+    using LoadedElements = OrderedMap<Prefab<GroundElement>, Task<Ref<GroundElement>>>;
 
     void OnEnable() override;
     void OnDisable() override { _decorationRoutine.Stop(); }

@@ -10,6 +10,22 @@ void GroundElementData::Describe(Fields& fields) {
     fields("s", s);
 }
 
+GroundData GroundData::Island(const Rect& land) {
+    constexpr float waterWidth = 120;
+    Elements elements{{LandId, {GroundElementData{land.Center(), 0, land.Size()}}}, {EdgeId, {}}, {WaterId, {}}};
+    const Vec2 outwards[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec2 middle = land.Center() + outwards[side] * land.Size() / 2.0f;
+        const float length = side % 2 == 0 ? land.width : land.height;
+        const float turn = 90.0f * float(side);
+        elements[EdgeId].push_back(GroundElementData{middle, turn, {length + 2 * EdgeWidth, 1}});
+        // Each sheet of water reaches round one corner, so that the four close the frame without overlapping.
+        const Vec2 shift = (outwards[side] + outwards[(side + 1) % 4]) * waterWidth / 2.0f;
+        elements[WaterId].push_back(GroundElementData{middle + shift, turn, {length + waterWidth, waterWidth}});
+    }
+    return {std::string(CustomPresetId), std::move(elements)};
+}
+
 GroundData GroundData::Deserialize(std::string_view json) {
     return FromJson<GroundData>(Json::Parse(json, "ground"), LevelSerializer::Reading());
 }

@@ -20,6 +20,14 @@ struct GroundData {
     /// The `presetId` of a document whose own elements are the ground.
     static constexpr std::string_view CustomPresetId = "custom";
 
+    /// The element ids of land, of the edge around it, and of water.
+    static constexpr const char* LandId = "G";
+    static constexpr const char* EdgeId = "S";
+    static constexpr const char* WaterId = "H2O";
+    static constexpr float EdgeWidth = 1.6f;
+
+    /// A rectangle of land (its y is the world's z) with an edge, and water all around.
+    static GroundData Island(const Rect& land);
     /// Throws `JsonError` for a malformed text.
     static GroundData Deserialize(std::string_view json);
     std::string Serialize(bool indented = false) const;

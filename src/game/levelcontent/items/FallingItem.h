@@ -25,7 +25,7 @@ public:
     static Ref<FallingItem> OfTagged(Ref<Collider> collider);
 
     void Describe(Fields& fields) override;
-    /// Fills in what a template leaves out: the id, the icons, the dimensions and the collider's shape.
+    /// Fills in what a template leaves out: the id, the icons, the dimensions and the collider.
     void CompleteFromModel();
     /// For spawners, once they have set `StartAsKinematic`.
     void Initialize();
@@ -124,8 +124,6 @@ private:
 
     void SetUp();
     void SetUpPhysics();
-    /// The box around the meshes, in the item's own space.
-    std::optional<Bounds> MeasureModel() const;
     Bounds ColliderBounds() const;
     void SetCollidersLayer(int layer);
     int LayerOfBody() const;

@@ -20,6 +20,7 @@ public:
 class AddressableFallingItemProvider final : public IFallingItemProvider {
 public:
     static const std::shared_ptr<AddressableFallingItemProvider>& Instance();
+    static Task<Ref<FallingItem>> LoadTemplateOf(std::shared_ptr<FallingItemDefinition> definition);
 
     Task<std::shared_ptr<FallingItemDefinition>> GetFallingItemDefinition(std::string id) override;
     Task<Ref<FallingItem>> GetFallingItem(std::string id) override;

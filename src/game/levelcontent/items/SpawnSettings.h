@@ -6,20 +6,32 @@ namespace pitfold {
 
 class FallingItemDefinition;
 
-/// How an item template may be placed. Every item has one.
+/// The collider that an item gets, fitted to its model. `Round` is a ball, or a hull if the model is far from one.
+/// With `Own` the template brings its colliders.
+enum class ItemShape { Own, Round, Box, Cylinder, Hull };
+ENUM_NAMES(ItemShape, Own, Round, Box, Cylinder, Hull)
+
+/// The size and shape of an item. Every item template has one.
 class SpawnSettings final : public Component {
 public:
     void Describe(Fields& fields) override;
+
+    /// Sizes the model, measures it and adds the collider. It does nothing once `Dimensions` is set.
+    void FitToModel();
+    /// The box around the meshes, in the item's own space.
+    std::optional<Bounds> MeasureModel() const;
 
     std::shared_ptr<FallingItemDefinition> GetDefinition() const;
     /// The largest among the active items at or below this node; 0 when there is none.
     int GetLevel() const;
     int GetSize() const;
 
-    /// The size at scale 1. Left at zero, it is measured from the model, and the item's collider is fitted to that.
+    /// The size at scale 1.
     Vec3 Dimensions;
-    /// Off for a template that shapes its own collider but has its `Dimensions` measured.
-    bool FitsCollider = true;
+    /// If set, the node "model" is scaled to this width, and stood on the item's origin or else centred on it.
+    float Width = 0;
+    bool Centered = false;
+    ItemShape Shape = ItemShape::Own;
 
     /// Notes for the level editor.
     bool IsItemSet = false;
@@ -27,6 +39,11 @@ public:
     bool CanBeRecursive = true;
     bool IsPhysical = false;
     bool CanBeUsedForLevelGeneration = true;
+
+private:
+    void ResizeModel(const Bounds& bounds) const;
+    void AddCollider(const Bounds& bounds) const;
+    std::vector<Vec3> HullPoints() const;
 };
 
 } // namespace pitfold

@@ -24,6 +24,9 @@ struct LevelState {
         return goal != Goal.end() && goal->second > 0;
     }
 
+    /// Shows or hides the bombs.
+    void SetMalusActive(bool active) const;
+
     /// Every live item, in the order of spawning.
     std::vector<Ref<FallingItem>> Items;
     /// What is left to swallow, by item id.

@@ -25,6 +25,8 @@ public:
     bool UnlocksNow() const;
     /// The player flag that says that its popup has been shown.
     std::string PopupFlag() const { return "POPUP_" + Id; }
+    /// Sets that flag; false if it was set already.
+    bool ClaimPopup() const;
     virtual std::string GetDescriptionTuto() const { return DescriptionTuto.Get(); }
     void ConsumeBonus() const;
 

@@ -11,11 +11,13 @@ class HoleMagnet;
 class HoleMagnetController;
 class HoleTrigger;
 class HoleXpBar;
+class Image;
 class Material;
 class ParticleSystem;
 class Renderer;
 class SuperBlackHole;
 class TextLabel;
+struct SuperBlackHoleConfigObject;
 enum class LevelDifficulty;
 
 /// The player: its experience and level, and the size, speed and look that follow from them.
@@ -92,6 +94,8 @@ private:
     void TryApplyEaseMechanic(int level);
     void AnimateResize(float oldSize, float cameraDistance);
     void ReadjustForClipping();
+    /// Null unless the super hole is on.
+    const SuperBlackHoleConfigObject* ActiveSuperHoleConfig() const;
     void ShowXpText(int xp, Vec3 position, int itemLevel) const;
     void ShowXpOnGauge(bool tween);
     void CreateNewXpBar();
@@ -104,7 +108,7 @@ private:
     Ref<Node> floorRigidbody;
     Ref<TextLabel> levelText;
     Ref<Node> _directionContainer;
-    Ref<Renderer> _directionArrowImage;
+    Ref<Image> _directionArrowImage;
     Ref<Node> _levelContainer;
     Ref<HoleXpBar> _xpBarPrefab;
     Prefab<pitfold::SuperBlackHole> _superBlackHolePrefab;

@@ -24,9 +24,6 @@ struct LevelData;
 /// LevelManagerEffects.cpp.
 class LevelManager final : public SingletonMB<LevelManager> {
 public:
-    /// Set by the team event while it exists: whether the player collects for it.
-    static inline std::function<bool()> PlayerCanCollectItemsForTeamEvent;
-
     LevelManager();
     void Describe(Fields& fields) override;
 
@@ -132,7 +129,6 @@ private:
 
     void CheckCoinItem(Ref<FallingItem> item);
     void CheckGoalItem(Ref<FallingItem> item);
-    void CheckSpecialItem(Ref<FallingItem> item);
     void CheckInGameCoinItem(Ref<FallingItem> item);
     void CheckCompass(Ref<FallingItem> item);
     void CheckEatableBonusItem(Ref<FallingItem> item);

@@ -1,0 +1,93 @@
+#include "game/levelcontent/spawn/SpecialSpawnSteps.h"
+
+#include "core/math/Random.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemList.h"
+#include "game/levelcontent/spawn/ItemDrops.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/levelplay/level/LevelScene.h"
+
+namespace pitfold {
+namespace {
+
+/// Where an event's first item stands, so that the player cannot miss it.
+const Vec3 FrontPoint{0, 0, 3};
+const Vec3 FrontLeftPoint{-2.1213203f, 0, 2.1213203f};
+constexpr float FrontScale = 1.5f;
+constexpr float MaxFrontLeftScale = 2;
+constexpr Quat Unturned{1, 0, 0, 0};
+constexpr int TeamEventItemsPerLevel = 3;
+
+bool IsOrdinaryLevel() {
+    return !LevelScene::IsBreaktime() && !LevelScene::IsDebugForced();
+}
+
+Task<Ref<FallingItem>> LoadAnyOf(const FallingItemList& list) {
+    return FallingItemList::LoadWithDefinitionAsync(list.GetDefinitionAt(Random::Range(0, list.ItemsCount())));
+}
+
+int LadderDropCount(int levelsSinceAppearance) {
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    if (!tunables.LadderEnabled()) return 0;
+    // On the first level one of the items stands in front.
+    if (levelsSinceAppearance == 0) return tunables.SpecialItemsInFirst2Levels() - 1;
+    if (levelsSinceAppearance == 1) return tunables.SpecialItemsInFirst2Levels();
+    return Random::Range(tunables.MinSpecialItemsInLevel(), tunables.MaxSpecialItemsInLevel() + 1);
+}
+
+} // namespace
+
+Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
+    if (!LiveEventItems::LadderItemIndex) co_return;
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    const int levelsSinceAppearance = LevelScene::LevelNumber() - tunables.LadderLevelAppearance();
+    if (!tunables.TeamEventEnabled() || levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
+
+    const int count = LadderDropCount(levelsSinceAppearance);
+    const int index = LiveEventItems::LadderItemIndex();
+    const Ref<FallingItem> original =
+        co_await FallingItemList::LoadWithDefinitionAsync(request.SpecialPrefabsList->GetDefinitionAt(index));
+    if (!original) co_return Log::Error("Missing definition or prefab for Ladder special item at index {}", index);
+
+    const ItemDrops drops(*request.State, request.LevelContainer);
+    if (count < drops.HostCount())
+        for (int i = 0; i < count; ++i) drops.DropOverHost(original, i);
+    if (levelsSinceAppearance == 0) drops.Drop(original, FrontPoint, Unturned, FrontScale);
+}
+
+Task<> SpawnTeamEventItemsStep::Execute(SpecialItemSpawnRequest request) {
+    const ItemDrops drops(*request.State, request.LevelContainer);
+    if (!ABTestManager::Instance->TeamEventEnabled() || !LevelManager::Instance()->CanSpawnTeamEventItems()) co_return;
+    if (drops.HostCount() < TeamEventItemsPerLevel) co_return;
+
+    const Ref<FallingItem> original = co_await LoadAnyOf(*request.TeamEventPrefabsList);
+    if (!original) co_return;
+    drops.Drop(original, FrontPoint, Unturned, FrontScale);
+    for (int i = 0; i < TeamEventItemsPerLevel - 1; ++i) drops.DropOverHost(original, i);
+}
+
+Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    const ItemDrops drops(*request.State, request.LevelContainer);
+    const int count = tunables.SoloEvent_ItemsPerLevelCount();
+    if (!tunables.SoloEventEnabled() || !IsOrdinaryLevel() || count >= drops.HostCount()) co_return;
+    const auto& canCollect = LiveEventItems::PlayerCanCollectItemsForSoloEvent;
+    if (!canCollect || !canCollect()) co_return;
+    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    if (!connectivity || !connectivity->PseudoinstantConnectivityTest()) co_return;
+
+    const bool isFirstTime = LevelScene::LevelNumber() == tunables.SoloEventLevelAppearance();
+    for (int i = 0; i < count; ++i) {
+        const Ref<FallingItem> original = co_await LoadAnyOf(*request.SoloEventPrefabsList);
+        if (!original) continue;
+        if (isFirstTime && i == 0)
+            drops.Drop(original, FrontLeftPoint, Unturned, Random::Range(FrontScale, MaxFrontLeftScale));
+        else
+            drops.DropOverHost(original, i);
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,91 @@
+#include "game/levelplay/balance/EaseMechService.h"
+
+#include "game/config/tunables/ABTestManager.h"
+#include "game/levelplay/balance/ClampedAt.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+/// A level that is given up sooner was not really tried.
+constexpr float MinSecondsOfCountedLoss = 10;
+
+int CountedDefeats() {
+    return PfdSaveGame::Get<PlayerState>().EaseMechanicDefeatCount;
+}
+
+bool IsBelowShare(int collected, int total, float share) {
+    return total != 0 && float(collected) / float(total) < share;
+}
+
+} // namespace
+
+EaseMechService& EaseMechService::Instance() {
+    static EaseMechService instance(ABTestManager::Instance->EaseMechanicConfig());
+    return instance;
+}
+
+void EaseMechService::OnConfigChanged(const std::string& newConfig) {
+    Log::Guarded([&] { _config = FromJson<EaseMechConfig>(Json::Parse(newConfig, "EASE_MECH_CONFIG")); });
+}
+
+bool EaseMechService::IsNewEaseMechanicActive() const {
+    return ABTestManager::Instance->IsNewEaseMechanicEnabled();
+}
+
+int EaseMechService::ApplyEaseMechanic(int xp, int holeLevel, int aps) {
+    const EaseMechConfigData& config = GetCurrentConfig(aps);
+    OriginalXP = xp;
+    GrowthValue = ClampedAt(config.GrowthFactorFails, CountedDefeats(), 1);
+    GrowthValueLevel = GrowthValue >= 1 ? 1 : ClampedAt(config.GrowthFactorLevel, holeLevel, 0);
+    FinalGrowthValueLevel = 1 - (1 - GrowthValue) * GrowthValueLevel;
+    ModifiedXP = Math::RoundToInt(FinalGrowthValueLevel * float(xp));
+    return ModifiedXP;
+}
+
+float EaseMechService::GetBombModifier(int aps) {
+    return ClampedAt(GetCurrentConfig(aps).BombMultiplier, CountedDefeats(), 1);
+}
+
+bool EaseMechService::ShouldTrackEaseMechanicDefeatCount(float timeSpentInLevel) const {
+    if (!IsNewEaseMechanicActive() || timeSpentInLevel < MinSecondsOfCountedLoss) return false;
+    const LevelState& level = *LevelManager::Instance()->LevelState();
+    return IsBelowShare(level.CollectedTargetItemXp, level.TotalTargetItemXp, FailCompletionPercent()) &&
+           IsBelowShare(level.CollectedTargetItems, level.TotalTargetItems, FailItemPercentage());
+}
+
+const EaseMechConfigData& EaseMechService::GetCurrentConfig(int aps) {
+    return GetCurrentConfig(PfdSaveGame::Get<PlayerState>().Level(), aps);
+}
+
+const EaseMechConfigData& EaseMechService::GetCurrentConfig(int playerLevel, int aps) {
+    const EaseMechLevelMapping& levels = GetCurrentLevelRangeConfig(playerLevel);
+    const EaseMechAPSMapping& mapping = GetCurrentAPSConfig(aps, levels);
+    MaximumLevelBracket = levels.MaximumLevel;
+    APSBracket = mapping.APS;
+    return mapping.ConfigData;
+}
+
+const EaseMechLevelMapping& EaseMechService::GetCurrentLevelRangeConfig(int playerLevel) const {
+    static const EaseMechLevelMapping none;
+    if (_config.LevelBrackets.empty()) return none;
+    for (const EaseMechLevelMapping& bracket : _config.LevelBrackets)
+        if (bracket.MaximumLevel > playerLevel) return bracket;
+    Log::Error("could not find suitable ease mechanic config for playerLevel {} - fallback to last", playerLevel);
+    return _config.LevelBrackets.back();
+}
+
+const EaseMechAPSMapping& EaseMechService::GetCurrentAPSConfig(int aps, const EaseMechLevelMapping& levelConfig) const {
+    static const EaseMechAPSMapping none;
+    if (levelConfig.ApsBrackets.empty()) return none;
+    const int key = aps == 0 ? 1 : aps;
+    for (const EaseMechAPSMapping& bracket : levelConfig.ApsBrackets)
+        if (bracket.APS == key) return bracket;
+    Log::Error("No APS Config for {} found in config for levelRange up to {} - fallback to last", key,
+               levelConfig.MaximumLevel);
+    return levelConfig.ApsBrackets.back();
+}
+
+} // namespace pitfold

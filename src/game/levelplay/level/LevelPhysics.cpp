@@ -1,0 +1,23 @@
+#include "game/levelplay/level/LevelPhysics.h"
+
+#include "engine/physics/Physics.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(LevelPhysics);
+
+void LevelPhysics::Describe(Fields& fields) {
+    fields("_gravity", _gravity);
+    fields("_solverIterations", _solverIterations);
+    fields("_collisions", _collisions);
+}
+
+void LevelPhysics::OnEnable() {
+    Physics::SetGravity(-Math::Up * _gravity);
+    Physics::SetSolverIterations(_solverIterations);
+    for (const auto& [layer, others] : _collisions) Physics::SetLayerCollisions(Layers::Index(layer), {});
+    for (const auto& [layer, others] : _collisions)
+        for (const std::string& other : others) Physics::SetLayersCollide(layer, other, true);
+}
+
+} // namespace pitfold

@@ -1,0 +1,336 @@
+// The boot of the game scene, up to the home screen or the direct start of an early level.
+#include "game/gameflow/GameManager.h"
+
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/config/App.h"
+#include "game/config/SoundManager.h"
+#include "game/config/SoundParameters.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/Bootstrapper.h"
+#include "game/gameflow/CameraManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameLoadingModule.h"
+#include "game/gameflow/HomeAnimationChecks.h"
+#include "game/gameflow/PlayerRecords.h"
+#include "game/gameflow/ShaderPrewarmingService.h"
+#include "game/gameflow/UIManager.h"
+#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelcontent/ground/GroundBuilder.h"
+#include "game/levelcontent/ground/GroundSkinParameters.h"
+#include "game/levelplay/balance/DynamicDifficultyService.h"
+#include "game/levelplay/balance/StarCalculationService.h"
+#include "game/levelplay/bonus/EatableGameBonus.h"
+#include "game/levelplay/bonus/MetaBonus.h"
+#include "game/levelplay/bonus/MetaMalus.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/hole/HoleGroundGlow.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/levelplay/state/GameplayProxy.h"
+#include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
+#include "game/progression/FixLevelBasedOnProgression.h"
+#include "game/progression/ProgressionService.h"
+#include "game/progression/download/BackgroundLevelDownloadManager.h"
+#include "game/progression/download/LevelContentDownloadController.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/migration/PlayerProgressionHelper.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/startup/login/ILoginService.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/home/UIStartGame.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/level/UIGameOver.h"
+#include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/loading/UIOfflinePromptPopup.h"
+#include "game/ui/widgets/TitleObject.h"
+#include "platform/services/MobileAnalytics.h"
+#include "sdk/foundation/INetworkInformation.h"
+
+namespace pitfold {
+
+using namespace PlayerRecords;
+
+namespace {
+
+constexpr double SecondsAwayBeforeHardReload = 2 * 60 * 60;
+/// Keeps the hole's rim clear of the ground.
+constexpr float HoleLift = 0.05f;
+
+std::shared_ptr<LevelData> ActiveLevel() {
+    return Require(ProgressionService::Instance()->GetActiveLevelData(), "the active level");
+}
+
+int SecondsUntil(DateTime moment, DateTime now) {
+    return Math::TruncateToInt((moment - now).TotalSeconds());
+}
+
+void ScheduleBackgroundDownloads() {
+    const auto& downloads = BackgroundLevelDownloadManager::Instance();
+    if (INetworkInformation::Default()->IsNetworkReachable() && !downloads->DownloadsScheduled())
+        downloads->ScheduleLevelsDownload();
+}
+
+/// Whether the level starts without the home screen; asking uses the request up.
+bool TakeDirectStart() {
+    if (!std::exchange(Player().StartWithoutHome, false)) return false;
+    PfdSaveGame::SetDirty<PlayerState>();
+    if (Player().Lives() > 0 || PlayerBonusesHelper::HasInfiniteLives()) return true;
+    UIManager::Instance()->NoMoreLivesPopup->Open();
+    return false;
+}
+
+} // namespace
+
+REGISTER_TYPE(GameManager);
+
+GameManager::GameManager() : _homeChecks(std::make_unique<HomeAnimationChecks>(this)) {}
+
+GameManager::~GameManager() = default;
+
+void GameManager::Describe(Fields& fields) {
+    fields("_holeImprovedPrefab", _holeImprovedPrefab);
+    fields("_titleObject", _titleObject);
+    fields("MetaBonus", MetaBonus);
+    fields("MetaMalus", MetaMalus);
+    fields("_debugForceLevel", _debugForceLevel);
+}
+
+GameState GameManager::State() const {
+    return GameplayProxy::GameState();
+}
+
+void GameManager::SetState(GameState state) {
+    if (state != State()) GameplayProxy::ChangeState(state);
+}
+
+void GameManager::Start() {
+    if (Instance() != this) return Log::Error("GameManager already exists");
+    try {
+        Bootstrapper::InitializeGameResourcesManager();
+        PlayfabManager::Instance()->Initialize();
+        StartAsync();
+    } catch (const std::exception& error) {
+        OfferRetry(error);
+    }
+}
+
+void GameManager::StartAsync() {
+    const Ref<PlayfabLoadingModule> loading = PlayfabManager::Instance()->LoadingModule;
+    loading->Show();
+    _timeLooseFocus = Time::Real();
+    DynamicDifficultyService::Instance().Initialize();
+    loading->RegisterLoadingAsyncCallback(this, [this] { return InitAfterServerLoading(); });
+    StartLoadPlayfabOnNextFrame();
+}
+
+Task<> GameManager::StartLoadPlayfabOnNextFrame() {
+    co_await NextFrame();
+    co_await NextFrame();
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    if (backend->LoadingModule->IsLoaded()) co_return co_await InitAfterServerLoading();
+
+    backend->SetLoginCallback([] { PlayerProgressionHelper::MigratePlayerToNewProgression("StartLoadPlayFabOnNextFrame"); });
+    const Ref<StateSyncService> sync = StateSyncService::Instance;
+    backend->TriggerLoginEvents(ILoginService::Default->LastLoginResult(), sync ? sync->LastInitSyncResult : std::nullopt);
+}
+
+Task<> GameManager::InitAfterServerLoading() {
+    if (std::exchange(HasGameInit, true)) co_return;
+    try {
+        co_await Boot();
+    } catch (const std::exception& error) {
+        OfferRetry(error);
+    }
+}
+
+void GameManager::OfferRetry(const std::exception& error) {
+    if (dynamic_cast<const TaskCancelled*>(&error)) return;
+    Log::Exception(error, "[GameManager]: The game scene could not be started");
+    Prefab<UIRetryPrompt>(std::string("screens/loading/boot_failed")).Instantiate(Instance()->GetNode())->Show(ReloadScene);
+}
+
+Task<> GameManager::Boot() {
+    if (PfdSaveGame::Get<ApplicationState>().IsFirstLaunch) InitNewPlayerLocally();
+    FixLevelBasedOnProgression::FixLevelIfNeeded();
+    UIManager::Instance()->ForceLivesUI(Player().Lives());
+    UIManager::Instance()->ForceCoinsUI(Player().Coins() - LastWonCoins);
+
+    co_await Bootstrapper::Instance()->Initialize();
+    GameplayProxy::SubscribeTimeAdded(this, [this](int seconds) { AddTime(seconds); });
+    GameplayProxy::SubscribeTimeRemoved(this, [this](int seconds) { RemoveTime(seconds); });
+    _starCalculationService =
+        std::make_unique<StarCalculationService>(*ABTestManager::Instance, ProgressionService::Instance(), App::Settings());
+
+    InitHome();
+    co_await LevelContentDownloadController::Instance()->DownloadCurrentLevelContent();
+    ScheduleBackgroundDownloads();
+    co_await InitGame();
+
+    PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::GameInitialized);
+}
+
+void GameManager::InitNewPlayerLocally() {
+    Edit<ApplicationState>().IsFirstLaunch = false;
+}
+
+void GameManager::InitHome() {
+    PlayerState& player = Player();
+    const int level = player.Level() + 1;
+    const LevelDifficulty difficulty = ActiveLevel()->Difficulty();
+    MobileAnalytics::SetUserProperty("current_level", std::to_string(level));
+    if (difficulty == LevelDifficulty::Breaktime) player.EnabledStartEatableBonus.clear();
+    UIManager::Instance()->StartGame->SetLevel(level, difficulty);
+    _titleObject->SetLevel(level);
+    _titleObject->Show();
+
+    if (player.Level() < App::Settings().MaxLevelHomeSkip) {
+        player.StartWithoutHome = true;
+    } else if (!player.StartWithoutHome) {
+        LastWonLevelForBonusUnlock = LastWonLevelForWeeklyUnlock = LastWonLevel;
+        _homeChecks->Prepare();
+        Analytics::MainMenuLoaded();
+    }
+
+    const auto& application = PfdSaveGame::Get<ApplicationState>();
+    SoundManager::EnableMusic(application.IsMusicEnabled);
+    SoundManager::EnableSounds(application.IsSoundsEnabled);
+}
+
+Task<> GameManager::InitGame() {
+    const std::shared_ptr<LevelData> level = ActiveLevel();
+    IsBreaktimeLevel = level->Difficulty() == LevelDifficulty::Breaktime;
+    SetLevelDuration(*level);
+
+    const Ref<LevelManager> levelManager = LevelManager::Instance();
+    _spawnLevelTask = levelManager->SpawnLevel(level, GetActiveDifficultyTier());
+    co_await _spawnLevelTask;
+    _spawnLevelTask = levelManager->ItemSpawningTask();
+    DynamicDifficultyService::Instance().OnModifiersUpdated.Subscribe(this, &GameManager::UpdateDifficultyTier);
+
+    SuperBlackHoleAnalytics::Instance().Reset();
+    SuperBlackHoleAnalytics::Instance().RegisterProgressValue(Player().SBHWin);
+    SpawnHole(*level);
+    CreateEatableBonuses();
+    PlayfabManager::Instance()->SoftPreloads();
+    ShowHomeScreen(!TakeDirectStart());
+}
+
+void GameManager::SpawnHole(const LevelData& level) {
+    _localPlayer = _holeImprovedPrefab.Instantiate(Vec3(0));
+    // Whichever scene is active, the hole must go when this one does.
+    _localPlayer->GetNode()->SetParent(GetNode());
+    _localPlayer->Initalize();
+    if (const auto& skin = LevelManager::Instance()->GroundBuilder->CurrentSkin())
+        _localPlayer->Glow()->SetMaterial(skin->PlayerGlowMaterial);
+    _localPlayer->GetNode()->SetPosition(_localPlayer->Position() + Math::Up * HoleLift);
+    _localPlayer->SetGameMode(level.Difficulty());
+
+    _titleObject->SetGameMode(level.Difficulty());
+    CameraManager::Instance()->SetTarget(_localPlayer->GetNode());
+    _titleObject->GetNode()->SetPosition({});
+}
+
+void GameManager::CreateEatableBonuses() {
+    std::vector<std::string>& enabled = Player().EnabledStartEatableBonus;
+    for (Ref<EatableGameBonus> original : MetaBonus->EatableGameBonus()) {
+        const Ref<EatableGameBonus> bonus = _bonus.emplace_back(Instantiate(original, GetNode()));
+        UIManager::Instance()->StartGame->AddGameBonus(bonus);
+        UIManager::Instance()->GameOver->AddGameBonus(bonus);
+        if (!PlayerBonusesHelper::HasInfiniteBonus(bonus->Id) && bonus->GetCount() < 1) std::erase(enabled, bonus->Id);
+    }
+    if (IsBreaktimeLevel && !ABTestManager::Instance->UseBonusInCoinLevels()) enabled.clear();
+}
+
+DifficultyTier GameManager::GetActiveDifficultyTier() {
+    return DynamicDifficultyService::Instance().ActiveDifficultyModifier();
+}
+
+void GameManager::SetLevelDuration(const LevelData& levelData) {
+    _levelDuration = levelData.DurationInSeconds;
+    if (!IsBreaktimeLevel)
+        _levelDuration += GetActiveDifficultyTier().TimerAdjustment - SBHProxy::GetSbhTimerModifier(levelData.FailNumberForActivation);
+    _duration = _levelDuration;
+    UIManager::Instance()->Game->SetTime(_duration, CompleteLevelDuration());
+}
+
+void GameManager::UpdateDifficultyTier() {
+    // Once the level runs, setting its duration again would wind the timer back to the start.
+    if (HasGameStarted) return;
+    SetLevelDuration(*ActiveLevel());
+    LevelManager::Instance()->SetMalusActive(!GetActiveDifficultyTier().DisableMalusItems);
+}
+
+Task<> GameManager::ShowHomeScreen(bool goToHome) {
+    try {
+        if (goToHome) {
+            const Ref<UIManager> ui = UIManager::Instance();
+            SoundManager::PlayMusic(SoundManager::Sounds().Music_Home, true);
+            ui->Home->Show(ActiveLevel()->Difficulty());
+            ui->Footer->Show();
+            ui->HomeCollectAnimations->Show();
+        } else {
+            co_await _spawnLevelTask;
+        }
+        co_await ShaderPrewarmingService::Instance().PrewarmShadersAsync();
+        co_await GameLoadingModule::EndLoading();
+    } catch (const std::exception& error) {
+        co_return OfferRetry(error);
+    }
+    if (!goToHome) co_return co_await RunGameStart(true);
+    StartHomeAnimations();
+}
+
+void GameManager::StartHomeAnimations() {
+    _homeChecks->Start();
+}
+
+void GameManager::StopHomeAnimations() {
+    _homeChecks->Stop();
+}
+
+bool GameManager::HasFinishedAnimationsLoop() const {
+    return _homeChecks->HasFinished();
+}
+
+bool GameManager::IsInHomeAnimationsLoop() const {
+    return _homeChecks->IsInFirstPass();
+}
+
+void GameManager::OnLivesTimer(DateTime now) {
+    const Ref<UIManager> ui = UIManager::Instance();
+    if (!ui || !ui->Home) return Log::Error("[GameManager]: {} is null on lives timer update!", ui ? "UIHome" : "UIManager");
+    if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
+
+    PlayerState& player = Player();
+    const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
+    const auto isShort = [&] { return player.Lives() < App::Settings().MaxLives(); };
+    if (!unlimited && isShort() && player.LivesTimer <= now) {
+        IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "timer");
+        // From the old moment, not from now, so that a long absence pays one life at each tick.
+        Edit<PlayerState>().LivesTimer = player.LivesTimer.AddSeconds(App::Settings().SecondsPerLiveRegen);
+    }
+
+    const bool counting = unlimited || isShort();
+    LivesRegenTimer = counting ? SecondsUntil(unlimited ? player.UnlimitedLivesTimer : player.LivesTimer, now) : 0;
+    ui->Home->SetUnlimitedLives(unlimited);
+    if (!unlimited) ui->Home->SetLives(player.Lives());
+    ui->Home->SetLivesTimer(counting ? LivesRegenTimer : -1);
+}
+
+void GameManager::OnFocus(bool focused) {
+    if (!focused)
+        _timeLooseFocus = Time::Real();
+    else if (HasGameInit && Time::Real() - _timeLooseFocus > SecondsAwayBeforeHardReload)
+        HardReload();
+}
+
+void GameManager::OnDestroy() {
+    GameEventsProxy::OnGameManagerDestroy.Raise();
+}
+
+} // namespace pitfold

@@ -1,0 +1,151 @@
+#include "core/time/Clock.h"
+#include "game/meta/framework/IHomeTutorialManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/framework/RewardsSettingsHelper.h"
+#include "game/meta/framework/popups/PopupManagerState.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
+#include "sdk/remote/Config.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum TriggerSource;
+constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
+                      EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd, Offer = TriggerType::Offer;
+
+class PopupManagerTest : public SavedGameTest {
+protected:
+    PopupManagerTest() {
+        const ABTestManager& config = *ABTestManager::Instance;
+        IPopupManager::InitializeInstance(
+            {true, config.PopupManagerConfig(), config.PopupManagerSchedule(), config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance});
+    }
+
+    /// The popups that one home visit shows, out of these.
+    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests) {
+        std::vector<std::string> shown;
+        for (const AutoPopupStateEntry& entry : requests)
+            IPopupManager::Instance->RegisterRequest({entry.Source, entry.Type, [&shown, entry] {
+                                                          shown.push_back(EnumName(entry.Source));
+                                                          return Task<bool>::Completed(true);
+                                                      }});
+        Await(IPopupManager::Instance->OnHomeAsync());
+        return shown;
+    }
+};
+
+TEST_F(PopupManagerTest, VisitsShowTheHighestPrioritiesWithinTheirLimits) {
+    const std::vector<AutoPopupStateEntry> four = {
+        {TeamGardening, EventStart}, {StrikeRush, EventEnd}, {SubmarineRace, EventProgress}, {BattleRoyale, EventProgress}};
+    EXPECT_THAT(Visit({{DailyRewards, EventStart}, {DailyRewards, EventProgress}, {SeasonPass, EventStart}, four[3]}),
+                ElementsAre("SeasonPass", "DailyRewards"));
+    // It is a Monday, on which the strike rush has no priority.
+    EXPECT_THAT(Visit(four), ElementsAre("BattleRoyale", "SubmarineRace", "TeamGardening"));
+    EXPECT_THAT(Visit(four), ElementsAre("BattleRoyale", "SubmarineRace"));
+    EXPECT_THAT(Visit({four[1], {TeamBattle, EventStart}}), ElementsAre("StrikeRush"));
+    EXPECT_THAT(Visit({four[0], {UpdatePrompt, Mandatory}}), ElementsAre("UpdatePrompt"));
+    EXPECT_THAT(Visit({}), IsEmpty());
+}
+
+TEST_F(PopupManagerTest, CooldownsAndDailyCountsHoldAndAreReported) {
+    std::vector<Json> closed;
+    AnalyticsEventTracker::EventTracked.Subscribe(Forever, [&](const AnalyticsEvent& event) {
+        if (event.EventName() == "pop_up_closed") closed.push_back(event.GetData());
+    });
+    Visit({});
+    // Three a day, ninety minutes apart.
+    const std::pair<int, bool> visits[] = {{0, true}, {89, false}, {1, true}, {90, true}, {90, false}, {12 * 60, true}};
+    for (const auto& [minutes, shows] : visits) {
+        Clock::Advance(TimeSpan::FromMinutes(minutes));
+        EXPECT_EQ(Visit({{NoAds, Offer}}).size(), shows ? 1u : 0u) << Clock::UtcNow();
+    }
+    RunFrames();
+    ASSERT_EQ(closed.size(), 4u);
+    EXPECT_EQ(closed[1]["popup_name"], Json("no_ads"));
+    EXPECT_EQ(closed[1]["time_since_last_popup"], Json(90));
+
+    Json saved = ToJson(PfdSaveGame::Get<PopupManagerState>());
+    EXPECT_EQ(saved["AutoPopupStates"]["NoAds_Offer"]["ShowCounter"], Json(1));
+    saved.Edit("AutoPopupStates").Set("Newer_Offer", Json::Object());
+    EXPECT_EQ(FromJson<PopupManagerState>(saved).AutoPopupStates.size(), 1u);
+}
+
+TEST_F(PopupManagerTest, AFailingPopupOrTutorialIsNotTriedAgain) {
+    const auto failing = []() -> Task<bool> { throw std::out_of_range("broken"); };
+    IPopupManager::Instance->RegisterRequest({RateUs, Mandatory, failing});
+    EXPECT_THROW(Visit({}), std::out_of_range);
+    EXPECT_THAT(Visit({{SeasonPass, EventStart}}), ElementsAre("SeasonPass"));
+
+    IHomeTutorialManager::InitializeInstance(false);
+    IHomeTutorialManager::Instance->RegisterRequest(failing);
+    EXPECT_THROW(Await(IHomeTutorialManager::Instance->OnHome()), std::out_of_range);
+    EXPECT_FALSE(Await(IHomeTutorialManager::Instance->OnHome()));
+}
+
+struct SampleFeature : IManagedFeature {
+    struct Traits {
+        LegacyFeatureId id;
+        int group;
+        int startDay;
+        bool pendingRewards = false;
+        bool willing = true;
+    };
+
+    SampleFeature(Traits traits, std::vector<std::string>& started) : traits(traits), started(started) {}
+    std::variant<FeatureId, LegacyFeatureId> Id() const override { return traits.id; }
+    int FeatureGroupId() const override { return traits.group; }
+    DateTime StartDate() const override { return DateTime::Utc(2027, 1, traits.startDay); }
+    bool HasPendingRewards() const override { return traits.pendingRewards; }
+    Task<> PreInitializeAsync() override { return NextFrame(); }
+    bool ShouldBeInitialized() const override { return traits.willing; }
+    void Dispose() override { std::erase(started, Name()); }
+    Task<> InitializeAsync() override {
+        started.push_back(Name());
+        return {};
+    }
+
+    Traits traits;
+    std::vector<std::string>& started;
+};
+
+using MetaFeatureManagerTest = SavedGameTest;
+
+TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
+    using Id = LegacyFeatureId;
+    std::vector<std::string> started;
+    const SampleFeature::Traits features[] = {{Id::StrikeRush, 1, 1}, {Id::TeamEvent, 1, 5, true}, {Id::Ladder, 2, 3},
+                                              {Id::RaceSolo, 2, 2},   {Id::NoAds, 0, 1},           {Id::SoloEvent, 2, 1, true, false}};
+    for (const auto& traits : features)
+        MetaFeatureManager::Factories.push_back([&] { return std::make_shared<SampleFeature>(traits, started); });
+
+    Config::Initialized = true;
+    const Task<> initializing = MetaFeatureManager::GetOrCreate().Initialize();
+    RunSeconds(1);
+    EXPECT_THAT(started, IsEmpty()) << "it must wait for the backend's snapshots";
+    MetaFeatureManager::RestoreBackendData({});
+    Await(initializing);
+    EXPECT_THAT(started, ElementsAre("TeamEvent", "RaceSolo", "NoAds"));
+
+    MetaFeatureManager::Instance->Dispose();
+    EXPECT_THAT(started, IsEmpty());
+    EXPECT_FALSE(MetaFeatureManager::GetOrCreate().GetFeature<SampleFeature>());
+}
+
+TEST(RewardsSettingsHelper, ConvertsTheServersEntries) {
+    const std::pair<const char*, std::optional<RewardSettings>> cases[] = {
+        {"GC", RewardSettings{RewardType::Coin, 3}},
+        {"Chrono", RewardSettings{RewardType::Bonus_Chrono, 3}},
+        {"UnlimitedBonusLightning_24", RewardSettings{RewardType::UnlimitedBonusLightning, 1440}},
+        {"UnlimitedBonus_01_x", RewardSettings{RewardType::UnlimitedBonus, 60}},
+        {"UnlimitedLives", std::nullopt},
+        {"magnet", std::nullopt},
+    };
+    for (const auto& [key, reward] : cases) EXPECT_EQ(RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, 3), reward) << key;
+}
+
+} // namespace
+} // namespace pitfold

@@ -15,7 +15,7 @@ constexpr const char* Schema = R"(
         deletion_requested_at TEXT,
         session_epoch INTEGER NOT NULL DEFAULT 0, session_device TEXT,
         client_revision INTEGER NOT NULL DEFAULT 0, admin_revision INTEGER NOT NULL DEFAULT 0,
-        writer_device TEXT, writer_epoch INTEGER);
+        writer_device TEXT);
     CREATE TABLE IF NOT EXISTS credentials (
         kind TEXT, value TEXT, player TEXT NOT NULL, PRIMARY KEY (kind, value));
     CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player);

@@ -34,10 +34,10 @@ Verdict Judge(const Json& request, const Json& account) {
     if (policy == Policy::Download || adminRevision < account["admin_revision"].AsInt64()) return Verdict::Download;
     if (policy == Policy::ForceUpload || revision >= storedRevision) return Verdict::Upload;
 
-    // A save cannot be reset within a session. One step behind its own upload, the game has only missed the answer.
-    if (account["writer_epoch"] == account["session_epoch"] && revision > 0 && revision == storedRevision - 1)
-        return Verdict::Upload;
+    // One step behind its own upload, a device has only missed the answer, and a download would undo whatever was
+    // played since. A save that was reset is at revision 0.
     const bool anotherDeviceWrote = account["writer_device"] != account["session_device"];
+    if (!anotherDeviceWrote && revision > 0 && revision == storedRevision - 1) return Verdict::Upload;
     return policy == Policy::Flag && anotherDeviceWrote ? Verdict::Conflict : Verdict::Download;
 }
 
@@ -148,8 +148,7 @@ Json SetPlayerState(Call& call) {
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
 
     if (!uploads.empty() || !patches.empty()) {
-        call.Db.Run("UPDATE players SET client_revision = ?, writer_device = session_device, "
-                    "writer_epoch = session_epoch WHERE id = ?",
+        call.Db.Run("UPDATE players SET client_revision = ?, writer_device = session_device WHERE id = ?",
                     {revision + 1, player});
         NoteExchange(call.Db, account, revision + 1);
     }

@@ -19,6 +19,7 @@ const std::map<SDL_Scancode, Key> KeysByScancode{
     {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LEFT, Key::Left},           {SDL_SCANCODE_RIGHT, Key::Right},
     {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},           {SDL_SCANCODE_W, Key::W},
     {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_S, Key::S},                 {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_P, Key::P},
 };
 
 struct PointerChange {

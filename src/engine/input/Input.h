@@ -6,8 +6,8 @@
 
 namespace pitfold {
 
-enum class Key { Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D };
-ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D)
+enum class Key { Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P };
+ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P)
 
 /// The pointer (the mouse or the first finger), the keys and the stick, as of the start of this frame. It also passes
 /// the window's closing, minimising and focus on to `FrameLoop`. Positions are pixels from the bottom left.

@@ -42,6 +42,21 @@ public:
     Task<Answer<SetPlayerStateResponse>> SetPlayerStateAsync(SetPlayerStateRequest request);
 
 private:
+    struct Outcome {
+        std::shared_ptr<const HttpResponseMessage> response;
+        std::optional<int> status;
+    };
+
+    Task<HttpResponseMessage> Post(const std::string& urlPath, const Json& body, const char* httpClientName) const;
+    /// For the state calls, whose callers deal with a 401 themselves.
+    template <class Record>
+    Task<Answer<Record>> ExecuteStateRequest(std::string urlPath, Json body, const char* httpClientName);
+    /// For the session calls, whose answers also set the clock.
+    Task<Outcome> ExecuteSessionRequest(std::string urlPath, Json body);
+    template <class Record>
+    std::optional<Record> BuildResponseObject(const HttpResponseMessage* response, const std::string& urlPath) const;
+    void TryProcessServerTimeResponseHeader(const HttpResponseMessage& response) const;
+
     const NetworkConfiguration& _networkConfiguration;
     std::shared_ptr<ITime> _time;
     std::shared_ptr<ILogger> _logger;

@@ -15,6 +15,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
 #include "game/save/states/UpdatePromptState.h"
@@ -41,6 +42,7 @@ const Listing Catalogue[] = {
     {StateType::Of<PlayFabCacheModuleState>(), Own},
     {StateType::Of<PlayFabSocialEventsState>()},
     {StateType::Of<MetaState>()},
+    {StateType::Of<StarTournamentState>()},
     {StateType::Of<AnalyticsState>()},
     {StateType::Of<SegmentationState>()},
     {StateType::Of<StoreState>()},

@@ -21,6 +21,7 @@ public:
     /// The live entry; null for an unknown id.
     std::shared_ptr<PlayerProfileData> GetProfileData(const std::string& playfabId) const;
     bool TryGetProfileData(const std::string& playfabId, std::shared_ptr<PlayerProfileData>& profile) const;
+    bool HasFreshProfile(const std::string& playfabId) const;
     std::string GetDisplayName(const std::string& id) const;
     void SetProfileData(const std::string& playerId, std::shared_ptr<PlayerProfileData> profile);
 
@@ -52,6 +53,9 @@ public:
     AssetRef<AvatarFramesCollection> AvatarFrames;
     AssetRef<PlayfabSpriteCollectionParameters> AvatarPictures;
     AssetRef<PlayfabSpriteCollectionParameters> TeamLogos;
+
+private:
+    std::shared_ptr<PlayerProfileData> GetOrMakeProfile(const std::string& id) const;
 };
 
 } // namespace pitfold

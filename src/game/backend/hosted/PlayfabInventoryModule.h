@@ -29,6 +29,8 @@ public:
 private:
     void Update() override;
     Routine SendAfterDebounce(Callback onFinished, bool instant);
+    /// Without a login, answers the caller and gives false.
+    bool AcceptRequest(Callback onFinished);
     void TryRecordInventoryChanges(bool forced, std::optional<std::vector<GameRecordType>> records);
     void OnServerStateVersion(int version, bool forced, const std::optional<std::vector<GameRecordType>>& records);
     void InvokeCallbacks(bool result);

@@ -5,6 +5,9 @@
 
 namespace pitfold {
 
+class PooledLeaderboardBotSystem;
+struct SocialEventData;
+
 /// Supplies the boards of the leaderboards page, and keeps the player's weekly score.
 class PlayfabLeaderboardModule : public Component {
 public:
@@ -35,6 +38,25 @@ public:
 
     bool IsPreloading = false;
     bool IsPreloaded = false;
+
+private:
+    using BoardReader = void (PlayfabLeaderboardModule::*)(const std::string& board, const Json& answer);
+
+    void FetchBoard(const std::string& board, const char* function, Json args, BoardReader read, BoardCallback onSuccess);
+    void ReadPlayerBoard(const std::string& board, const Json& answer);
+    void ReadTeamBoards(const std::string& board, const Json& answer);
+    void SetBoard(const std::string& board, std::vector<LeaderboardData> rows);
+    void OnBoardFailed(const std::string& board);
+    void OnBoardCompleted(const std::string& board);
+    void FinishPreload();
+
+    std::shared_ptr<SocialEventData> StartWeek();
+    void ReadWeeklyEvent(SocialEventData& event);
+    void UpdateWeeklyBots(SocialEventData& event);
+
+    std::shared_ptr<PooledLeaderboardBotSystem> _pooledLeaderboardBotSystem;
+    Action _preloadCallback;
+    int _loadingCount = 0;
 };
 
 } // namespace pitfold

@@ -10,6 +10,8 @@
 namespace pitfold {
 
 class FunctionCallData;
+template <class Request, class Result>
+class PlayfabCallData;
 class PlayfabCacheModule;
 class PlayfabConfigsModule;
 class PlayfabDebugModule;
@@ -21,6 +23,7 @@ class PlayfabOfflineModule;
 class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
 struct ExecuteFunctionResult;
+struct HostedError;
 struct HostedLoginResult;
 struct LoginAttemptResult;
 
@@ -57,6 +60,12 @@ public:
     /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
     static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                            FunctionFailureCallback onFailure);
+    /// Queues one of `HostedClient`'s own operations, behind the same calls.
+    template <class Request, class Result>
+    void CallPlayfabAPI(std::string name, typename PlayfabCallData<Request, Result>::Operation operation, Request request,
+                        std::function<void(const Result&)> onSuccess, std::function<void(const HostedError&)> onError) {
+        Enqueue(std::make_shared<PlayfabCallData<Request, Result>>(name, operation, request, onSuccess, onError));
+    }
     /// For whoever ends a call.
     static void ExecuteNextServerCall();
 
@@ -96,6 +105,17 @@ private:
     void OnCreate() override;
     void OnQuit() override;
     Routine RunTimer();
+    void Enqueue(std::shared_ptr<FunctionCallData> call);
+
+    void OnLoginSuccess(std::shared_ptr<HostedLoginResult> login);
+    void LoadNewPlayer(std::shared_ptr<HostedLoginResult> login);
+    void LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login);
+    void FetchPlayerData(std::shared_ptr<HostedLoginResult> login);
+    /// `playerData` is null for a new player.
+    void Preloads(const HostedLoginResult& login, const Json& playerData);
+    PlayerDataMap RestoreIfServerIsNewer(const PlayerDataMap& playerData);
+    void StartOfflineAfterFailedLogin();
+    void RecordLaunchTimeAndIncreaseDaysPlayedCounter();
 
     static inline Ref<PlayfabManager> _instance;
     Action _loginCallback;

@@ -29,11 +29,14 @@ public:
     static constexpr const char* PENDING_REWARD_KEY = "PendingRewards";
 
     void PreloadData(const OrderedMap<std::string, std::string>& playerData);
+    /// Also true for what was claimed but never granted, because the game stopped with the chest open.
     bool HasReward() const;
     /// `onComplete` runs exactly once, however the claim goes.
     void ClaimRewards(Action onComplete);
 
 private:
+    Task<> GrantClaimedRewards(Action onComplete);
+
     std::vector<PlayerPendingReward> _rewards;
 };
 

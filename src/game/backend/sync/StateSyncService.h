@@ -22,9 +22,10 @@ public:
     /// The one that was made last.
     static inline Ref<StateSyncService> Instance;
 
-    /// No file system means the default one.
+    /// By default it uses the real disk, and a debugger that does nothing.
     StateSyncService(std::shared_ptr<BackendService> backendService, std::shared_ptr<SessionService> sessionService,
-                     std::shared_ptr<IFileSystem> fileSystem = nullptr);
+                     std::shared_ptr<IFileSystem> fileSystem = nullptr,
+                     std::shared_ptr<IStateSyncDebugger> debugger = nullptr);
 
     /// Read once, so that one run never mixes the two ways of saving to the backend.
     bool IsNewStateSyncEnabled();
@@ -44,8 +45,32 @@ public:
     Event<> OnSyncUploadFinished;
 
 private:
+    Task<StatesSyncResult> Synchronize(StateConflictResolutionPolicy policy, bool forceHardReload, bool awaitUpload);
+    Task<> SynchronizeAndReloadIfSignedOut();
+    const OrderedMap<std::string, const std::type_info*>& ServerStateTypes();
+    std::optional<SerializedStatesMap> TryGetAllStatesSerialized();
+    void FillCaller(StateRequest& request) const;
+    Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
+                                                                     StateConflictResolutionPolicy policy);
+    void ProcessDownloadedStates(const std::vector<StateDownload>& downloads);
+    void ApplyDownloadedState(const StateDownload& download);
+    void StoreSnapshots(const SerializedStatesMap& map);
+
+    Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map);
+    Task<> UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map);
+    SetPlayerStateRequest BuildUploadRequest(const std::vector<StateKey>& keys, const SerializedStatesMap& map);
+    void AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current);
+
     std::shared_ptr<BackendService> _backendService;
     std::shared_ptr<SessionService> _sessionService;
+    std::shared_ptr<ILogger> _logger;
+    std::shared_ptr<IStateSyncDebugger> _debugger;
+    std::shared_ptr<StateSnapshotStore> _snapshots;
+    /// Held by a sync, and by the upload that one leaves running.
+    AsyncLock _syncSemaphore;
+    OrderedMap<std::string, const std::type_info*> _serverStateTypes;
+    std::optional<bool> _stateSyncEnabled;
+    bool _disposed = false;
 };
 
 } // namespace pitfold

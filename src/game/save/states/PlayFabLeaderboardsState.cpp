@@ -2,11 +2,6 @@
 
 namespace pitfold {
 
-void CachedLeaderboardEntry::Describe(Fields& fields) {
-    fields("Id", Id);
-    fields("Score", Score);
-}
-
 void PlayFabLeaderboardsState::Describe(Fields& fields) {
     fields("PooledLeaderboard", PooledLeaderboard);
     fields("CachedLeaderboards", CachedLeaderboards);

@@ -1,15 +1,9 @@
 #pragma once
 
+#include "game/backend/hosted/records/LeaderboardData.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
-
-struct CachedLeaderboardEntry {
-    std::string Id;
-    int Score = 0;
-
-    void Describe(Fields& fields);
-};
 
 /// The last page seen of each leaderboard.
 class PlayFabLeaderboardsState : public IGameState {
@@ -18,7 +12,7 @@ public:
 
     /// How many weekly boards this device has made.
     int PooledLeaderboard = 0;
-    OrderedMap<std::string, std::vector<CachedLeaderboardEntry>> CachedLeaderboards;
+    OrderedMap<std::string, std::vector<LeaderboardData>> CachedLeaderboards;
 };
 
 } // namespace pitfold

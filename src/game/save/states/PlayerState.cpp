@@ -9,6 +9,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("StateVersion", StateVersion);
     fields("ClientStateRevision", ClientStateRevision, Mark::LocalOnly);
     fields("AdminStateRevision", AdminStateRevision, Mark::LocalOnly);
+    fields("UngrantedServerRewards", UngrantedServerRewards, Mark::LocalOnly);
     fields("ActiveDeviceId", ActiveDeviceId);
     fields("Lives", _lives);
     fields("Coins", _coins);

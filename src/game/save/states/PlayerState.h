@@ -69,6 +69,8 @@ public:
     int64_t ClientStateRevision = 0;
     int64_t AdminStateRevision = 0;
     std::string ActiveDeviceId;
+    /// Gifts that the backend has handed over, and whose chests are still to be opened.
+    std::vector<Json> UngrantedServerRewards;
 
     int LastPlayedLevel = 0;
     /// In a row.

@@ -12,6 +12,7 @@ public:
     void AddFooterLock(const std::string& source);
     void RemoveFooterLock(const std::string& source);
     void ForceFooterUnlock();
+    void SetLeaderboardNotification(int count);
     void ShowRankingPopup(int rank);
     bool HasLeaderboardOnboarding() const;
     Task<bool> CheckOnboardingLeaderboard();

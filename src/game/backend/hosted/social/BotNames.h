@@ -16,6 +16,7 @@ namespace GroupDBEntryNames {
 std::string GetRandomName();
 std::string GroupName(int index);
 std::string GetDeterministicName(int seed);
+/// Invented teams say nothing about themselves, so this is empty.
 std::string GetRandomDescription();
 } // namespace GroupDBEntryNames
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "platform/http/HttpMessage.h"
+#include "sdk/metrics/MetricLabel.h"
+
+namespace pitfold {
+
+/// A POST to the game's own backend, with the headers, time-outs and metrics that all of them share.
+struct BackendRequest {
+    /// For the request monitor.
+    std::string Name;
+    std::string Url;
+    Json Body;
+    /// Empty for the host's default client.
+    std::string HttpClientName;
+    MetricLabels Labels;
+
+    /// Gives a 2xx answer, or fails with `HttpRequestExecutionException`.
+    static Task<HttpResponseMessage> Send(BackendRequest request);
+};
+
+} // namespace pitfold

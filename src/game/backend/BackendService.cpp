@@ -1,0 +1,126 @@
+#include "game/backend/BackendService.h"
+
+#include "game/backend/BackendRequest.h"
+#include "game/backend/GzipRequestBodyHandler.h"
+#include "game/backend/ITime.h"
+#include "game/backend/NetworkConfiguration.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/DVR.h"
+#include "sdk/http/HttpClientFactory.h"
+#include "sdk/http/HttpRequestExecutionException.h"
+#include "sdk/logging/ILogger.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int Unauthorized = 401;
+
+std::shared_ptr<const HttpResponseMessage> ResponseOf(const HttpRequestExecutionException& failure) {
+    return failure.HttpResponseMessage ? std::make_shared<HttpResponseMessage>(*failure.HttpResponseMessage) : nullptr;
+}
+
+const char* DescribeErrorStatus(int status) {
+    const int family = status / 100;
+    if (family == 4) return "API Bad Request occurred";
+    return family == 5 ? "API error occurred" : "Unknown API error occurred";
+}
+
+} // namespace
+
+BackendService::BackendService(const NetworkConfiguration& networkConfiguration, std::shared_ptr<ITime> time,
+                               std::shared_ptr<ILogger> logger)
+    : _networkConfiguration(networkConfiguration), _time(std::move(time)), _logger(std::move(logger)) {
+    Instance = this;
+    HttpClientFactory::Instance().Configure(GzipHttpClientName, {.Handler = GzipRequestBodyHandler::SendAsync});
+}
+
+Task<BackendService::SessionAnswer> BackendService::InitiateSessionWithStatusAsync(LoginRequest request) {
+    const std::string path = "/api/v1/auth/Login";
+    const Outcome outcome = co_await ExecuteSessionRequest(path, ToJson(request));
+    co_return SessionAnswer{BuildResponseObject<LoginResponse>(outcome.response.get(), path), outcome.status};
+}
+
+Task<std::optional<int>> BackendService::DeletePlayerAsync(DeleteAccountRequest request) {
+    co_return (co_await ExecuteSessionRequest("/api/v1/auth/MarkAccountForDeletion", ToJson(request))).status;
+}
+
+Task<BackendService::Answer<GetStateChangesResponse>> BackendService::GetStateChangesAsync(
+    GetStateChangesRequest request) {
+    return ExecuteStateRequest<GetStateChangesResponse>("/api/v1/state/GetStateChanges", ToJson(request), HttpClientName);
+}
+
+Task<BackendService::Answer<SetPlayerStateResponse>> BackendService::SetPlayerStateAsync(SetPlayerStateRequest request) {
+    const char* client = DVR::StateSyncSetPlayerStateCompression().Value() ? GzipHttpClientName : "";
+    return ExecuteStateRequest<SetPlayerStateResponse>("/api/v1/state/SetPlayerState", ToJson(request), client);
+}
+
+Task<HttpResponseMessage> BackendService::Post(const std::string& urlPath, const Json& body,
+                                               const char* httpClientName) const {
+    const std::string url = _networkConfiguration.BackendUrl(urlPath);
+    _logger->LogTrace("POST " + url);
+    return BackendRequest::Send({.Name = urlPath, .Url = url, .Body = body, .HttpClientName = httpClientName});
+}
+
+template <class Record>
+Task<BackendService::Answer<Record>> BackendService::ExecuteStateRequest(std::string urlPath, Json body,
+                                                                         const char* httpClientName) {
+    std::shared_ptr<const HttpResponseMessage> response;
+    try {
+        response = std::make_shared<HttpResponseMessage>(co_await Post(urlPath, body, httpClientName));
+    } catch (const HttpRequestExecutionException& failure) {
+        response = ResponseOf(failure);
+        if (failure.Cause == HttpRequestFailureCause::Other)
+            _logger->LogError(urlPath + " other exception: ", std::current_exception());
+        else if (failure.StatusCode == Unauthorized)
+            _logger->LogWarning(urlPath + " unauthorized: " + failure.what());
+        else
+            _logger->LogError(urlPath + " network issue: ", std::current_exception());
+    }
+    co_return Answer<Record>{BuildResponseObject<Record>(response.get(), urlPath), response};
+}
+
+Task<BackendService::Outcome> BackendService::ExecuteSessionRequest(std::string urlPath, Json body) {
+    try {
+        const auto response = std::make_shared<HttpResponseMessage>(co_await Post(urlPath, body, HttpClientName));
+        TryProcessServerTimeResponseHeader(*response);
+        co_return Outcome{response, response->StatusCode};
+    } catch (const HttpRequestExecutionException& failure) {
+        const bool isOther = failure.Cause == HttpRequestFailureCause::Other;
+        _logger->LogError(urlPath + (isOther ? " other exception." : " network issue."), std::current_exception());
+        co_return isOther ? Outcome() : Outcome{ResponseOf(failure), failure.StatusCode};
+    }
+}
+
+template <class Record>
+std::optional<Record> BackendService::BuildResponseObject(const HttpResponseMessage* response,
+                                                          const std::string& urlPath) const {
+    if (!response) return std::nullopt;
+    if (!response->IsSuccessStatusCode()) {
+        _logger->LogError(fmt::format("{} {} {} - {}", response->StatusCode, urlPath,
+                                      DescribeErrorStatus(response->StatusCode), response->Content));
+        return std::nullopt;
+    }
+    try {
+        return FromJson<std::optional<Record>>(Json::Parse(response->Content));
+    } catch (const JsonError&) {
+        _logger->LogError(urlPath + " API failed to deserialize response - " + response->Content + ".",
+                          std::current_exception());
+        return std::nullopt;
+    }
+}
+
+void BackendService::TryProcessServerTimeResponseHeader(const HttpResponseMessage& response) const {
+    const auto clock = std::dynamic_pointer_cast<PlayfabTime>(_time);
+    const std::optional<std::string> header = response.Headers.Find("X-Server-Time");
+    if (!clock || !header) return;
+    try {
+        const std::optional<DateTime> serverTime = DateTime::TryParseUtc(*header);
+        if (!serverTime) throw std::invalid_argument("'" + *header + "' is not a time.");
+        clock->UpdateBaseTime(*serverTime);
+        if (PlayfabManager::HasInstance()) PlayfabManager::Instance()->OnServerTimeResponse();
+    } catch (const std::exception&) {
+        _logger->LogError("There was an error while parsing server time from response.", std::current_exception());
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,281 @@
+#include "game/backend/hosted/PlayerDataRecords.h"
+
+#include "core/text/Text.h"
+#include "game/backend/hosted/PlayerDataKeys.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/migration/PlayerProgressionHelper.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/AnalyticsState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/PlayFabChatState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/save/states/StoreState.h"
+#include "platform/hosted/HostedModels.h"
+#include "sdk/foundation/ApplicationInfo.h"
+
+namespace pitfold::PlayerDataRecords {
+namespace {
+
+using namespace PlayerDataKeys;
+using enum GameRecordType;
+
+constexpr size_t MaxKeysPerCall = 10;
+constexpr const char* Module = "InventoryModule";
+
+struct PlayerPersistentSettings {
+    bool HasLikedFBGroup = false;
+
+    void Describe(Fields& fields) { fields("HasLikedFBGroup", HasLikedFBGroup); }
+};
+
+/// A key that is simply one member of a state. A date travels in its binary form.
+struct PlainKey {
+    const char* key;
+    GameRecordType kind;
+    std::variant<int*, bool*, DateTime*, std::string*> member;
+};
+
+std::vector<PlainKey> PlainKeys() {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    AnalyticsState& analytics = PfdSaveGame::Get<AnalyticsState>();
+    PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
+    StarTournamentState& tournament = PfdSaveGame::Get<StarTournamentState>();
+    return {
+        {USER_DATA_STARS, UpdateStars, &player.Stars},
+        {USER_DATA_WIN_STREAK, UpdateWinStreak, &player.WinStreak},
+        {USER_DATA_FIRST_TRY_WIN_COUNT, UpdateScore, &PfdSaveGame::Get<AccountState>().FirstTryWinCount},
+        {USER_DATA_TOTAL_CLAIMED_LIVES, UpdatePendingTeamHelp, &team.TotalClaimedLives},
+        {USER_DATA_TIMER_UNLIMITED_LIVES, UpdateUnlimitedLivesTimer, &player.UnlimitedLivesTimer},
+        {USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO, UpdateUnlimitedBonusChronoTimer, &player.UnlimitedBonusChronoTimer},
+        {USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING, UpdateUnlimitedBonusLightningTimer,
+         &player.UnlimitedBonusLightningTimer},
+        {USER_DATA_TIMER_SPECIAL_ITEM_X2, UpdateSpecialItem_x2Timer, &player.SpecialItemX2Timer},
+        {USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO_ANALYTICS_COUNT, UpdateUnlimitedBonusChronoAnalyticsCount,
+         &analytics.UnlimitedBonusChronoAnalyticsCount},
+        {USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING_ANALYTICS_COUNT, UpdateUnlimitedBonusLightningAnalyticsCount,
+         &analytics.UnlimitedBonusLightningAnalyticsCount},
+        {USER_DATA_CHATENABLED, UpdateChatEnabled, &PfdSaveGame::Get<PlayFabChatState>().IsChatEnabled},
+        {USER_DATA_PENDING_WEEKLY_SCORE, UpdatePendingWeeklyScore, &team.PendingWeeklyScore},
+        {USER_DATA_LAST_TOURNAMENT_RANK, LastTournamentRank, &tournament.LastTournamentRank},
+        {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS, LastTournamentDifficultyTiers,
+         &tournament.LastTournamentDifficultyTiers},
+        {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS_LEVEL, LastTournamentDifficultyTiersLevel,
+         &tournament.LastTournamentDifficultyTiersLevel},
+        {PlayfabCacheModule::ActiveDeviceIdKey, UpdateActiveDeviceId, &player.ActiveDeviceId},
+    };
+}
+
+template <class Value>
+std::string ToWire(const Value& value) {
+    if constexpr (std::same_as<Value, DateTime>)
+        return Text::ToString(value.ToBinary());
+    else
+        return Text::ToString(value);
+}
+
+/// Throws, leaving `value` alone, for text that is not of its type.
+template <class Value>
+void FromWire(const std::string& text, Value& value) {
+    if constexpr (std::same_as<Value, DateTime>)
+        value = DateTime::FromBinary(*Require(Text::ParseInt64(text), "a binary date"));
+    else if constexpr (std::same_as<Value, int>)
+        value = *Require(Text::ParseInt(text), "a whole number");
+    else if constexpr (std::same_as<Value, bool>)
+        value = *Require(Text::ParseBool(text), "True or False");
+    else
+        value = text;
+}
+
+PlayerDataMap KeysOf(GameRecordType kind) {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    PlayerDataMap data;
+    switch (kind) {
+    case UpdateLives:
+        data[USER_DATA_LIVES] = ToWire(player.Lives());
+        data[USER_DATA_LIVES_TIMER] = player.LivesTimer.ToString();
+        break;
+    case UpdateCoins:
+        data[USER_DATA_COINS] = ToWire(player.Coins());
+        break;
+    case UpdateInventory:
+        data[USER_DATA_BONUS_INVENTORY] = ToJson(player.BonusInventory).Dump();
+        break;
+    case UpdateScore:
+        data[USER_DATA_PROGRESSION] = ToJson(player.ProgressionData()).Dump();
+        data[USER_DATA_DYNAMIC_DIFFICULTY] = ToJson(player.DynamicDifficultyData).Dump();
+        break;
+    case UpdateFirstDefeatLevelsList:
+        data[USER_DATA_FIRST_DEFEAT_LEVEL_LIST] = "[]";
+        break;
+    case PersistentSettings:
+        data[USER_DATA_PERSISTENT_SETTINGS] =
+            ToJson(PlayerPersistentSettings{PfdSaveGame::Get<ApplicationState>().HasLikedFacebook}).Dump();
+        break;
+    case UpdateGameVersion:
+        data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion();
+        break;
+    case UpdateMetaFeatureState:
+        if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
+        break;
+    default:
+        break;
+    }
+    for (const PlainKey& plain : PlainKeys())
+        if (plain.kind == kind) data[plain.key] = std::visit([](auto* value) { return ToWire(*value); }, plain.member);
+    return data;
+}
+
+void SendProfile() {
+    const AccountState& account = PfdSaveGame::Get<AccountState>();
+    const Json profile = Json::Object({
+        {"AvatarPictureId", account.AvatarPictureId()},
+        {"AvatarFrameId", account.AvatarFrameId()},
+        {"Country", account.Country},
+        {"HasSeasonPass", account.HasSeasonPass},
+    });
+    PlayfabManager::CallServer(
+        "UpdatePlayerProfile", Json::Object({{"profile", profile.Dump()}}),
+        [](const ExecuteFunctionResult& result) {
+            Log::Info("<color=#00FF00>[Inventory Module] Player profile updated</color> " + ToJson(result).Dump());
+        },
+        [](const BackendRequestFailureDetails& failure) { failure.Log(Module, "update player profile"); });
+}
+
+void SendScore() {
+    Json args = Json::Object({{"score", PfdSaveGame::Get<PlayerState>().Level()}});
+    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->AddBackendScores(args);
+    PlayfabManager::CallServer("UpdateScore", std::move(args), {}, [](const BackendRequestFailureDetails& failure) {
+        failure.Log(Module, "Update score");
+        Record(UpdateScore);
+    });
+}
+
+void CallFunctionOf(GameRecordType kind) {
+    if (kind == UpdateDisplayName)
+        PlayfabManager::CallServer("UpdateDisplayName",
+                                   Json::Object({{"newName", PfdSaveGame::Get<AccountState>().DisplayName()}}), {}, {});
+    else if (kind == UpdateCustomData)
+        SendProfile();
+    else if (kind == UpdateScore)
+        SendScore();
+}
+
+void SendUserDataUpdates(PlayerDataMap updates, const std::map<std::string, GameRecordType>& kindOfKey) {
+    if (updates.empty()) return;
+    updates[USER_DATA_SEGMENTATION_STATE] = "{}";
+
+    for (auto next = updates.begin(); next != updates.end();) {
+        PlayerDataMap batch;
+        std::vector<GameRecordType> kinds;
+        for (; next != updates.end() && batch.size() < MaxKeysPerCall; ++next) {
+            batch[next->first] = next->second;
+            if (kindOfKey.contains(next->first)) kinds.push_back(kindOfKey.at(next->first));
+        }
+        PlayfabManager::Instance()->UpdateUserData(
+            batch, {}, [kinds](const BackendRequestFailureDetails&) { std::ranges::for_each(kinds, Record); });
+    }
+}
+
+void RestoreCount(const PlayerDataMap& data, const char* key, const char* what, void (PlayerState::*set)(int)) {
+    if (!data.contains(key)) return;
+    if (const std::optional<int> count = Text::ParseInt(data.at(key)))
+        (PfdSaveGame::Get<PlayerState>().*set)(*count);
+    else
+        Log::Error("Failed to parse {} from player data - {}", what, data.at(key));
+}
+
+void RestoreProgression(const std::string& text) {
+    try {
+        PfdSaveGame::Get<PlayerState>().SetProgressionData(FromJson<std::vector<PackBasedProgressionData>>(Json::Parse(text)));
+    } catch (const JsonError& error) {
+        Log::Error("Error while re-creating user data: {} {}", TypeName(typeid(error)), error.what());
+        PlayerProgressionHelper::RecreateProgressionData("PlayfabCacheModule.LoadUserData");
+    }
+}
+
+void RestoreKey(const std::string& key, const std::string& text) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    if (key == USER_DATA_LEVEL) {
+        int level = 0;
+        FromWire(text, level);
+        player.SetLevel(std::max(level, 0));
+    } else if (key == USER_DATA_DYNAMIC_DIFFICULTY) {
+        player.SetDynamicDifficultyData(FromJson<DynamicDifficultyPlayerData>(Json::Parse(text)));
+    } else if (key == USER_DATA_PERSISTENT_SETTINGS) {
+        PfdSaveGame::Get<ApplicationState>().HasLikedFacebook =
+            FromJson<PlayerPersistentSettings>(Json::Parse(text)).HasLikedFBGroup;
+    } else if (key == USER_DATA_SEGMENTATION_STATE) {
+        PfdSaveGame::Overwrite<SegmentationState>(text);
+    }
+    for (const PlainKey& plain : PlainKeys())
+        if (key == plain.key) std::visit([&](auto* value) { FromWire(text, *value); }, plain.member);
+}
+
+template <class... States>
+void SetDirty() {
+    (PfdSaveGame::SetDirty<States>(), ...);
+}
+
+} // namespace
+
+bool IsReplacedByStateSync() {
+    return !StateSyncService::Instance || StateSyncService::Instance->IsNewStateSyncEnabled();
+}
+
+void Record(GameRecordType kind) {
+    PfdSaveGame::Get<PlayerState>().AddToRecordData(kind, PlayfabManager::GetSecuredDateTime());
+    SetDirty<PlayerState>();
+}
+
+void Send(const std::vector<GameRecordType>& kinds) {
+    PlayerDataMap updates;
+    std::map<std::string, GameRecordType> kindOfKey;
+    for (GameRecordType kind : kinds) {
+        CallFunctionOf(kind);
+        for (auto& [key, text] : KeysOf(kind)) {
+            updates[key] = std::move(text);
+            kindOfKey[key] = kind;
+        }
+    }
+    SendUserDataUpdates(std::move(updates), kindOfKey);
+    SetDirty<PlayFabState, PlayerState>();
+}
+
+void RestoreInventory(const PlayerDataMap& data) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    RestoreCount(data, USER_DATA_COINS, "coins", &PlayerState::SetCoins);
+    RestoreCount(data, USER_DATA_LIVES, "lives", &PlayerState::SetLives);
+    if (data.contains(USER_DATA_LIVES_TIMER))
+        player.LivesTimer = DateTime::TryParseUtc(data.at(USER_DATA_LIVES_TIMER)).value_or(player.LivesTimer);
+
+    Log::Guarded([&] {
+        const Json stored = data.contains(USER_DATA_BONUS_INVENTORY) ? Json::Parse(data.at(USER_DATA_BONUS_INVENTORY)) : Json();
+        const auto inventory = FromJson<OrderedMap<std::string, int>>(stored);
+        player.BonusInventory.clear();
+        for (const auto& [id, count] : inventory) player.AddInventoryCount(id, count);
+    });
+    SetDirty<PlayerState>();
+}
+
+void RestoreProgress(const PlayerDataMap& data) {
+    for (const auto& [key, text] : data) {
+        try {
+            RestoreKey(key, text);
+        } catch (const std::exception& error) {
+            Log::Error("Error loading user data: {} : {} : {}", key, text, error.what());
+        }
+    }
+    // Last, since an unreadable list is rebuilt from the level.
+    if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
+    SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,
+             StarTournamentState, StoreState>();
+}
+
+} // namespace pitfold::PlayerDataRecords

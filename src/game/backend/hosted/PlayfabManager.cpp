@@ -1,0 +1,170 @@
+#include "game/backend/hosted/PlayfabManager.h"
+
+#include "engine/scene/Scenes.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/FunctionCallData.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/PlayfabDebugModule.h"
+#include "game/backend/hosted/PlayfabErrorModule.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabOfflineModule.h"
+#include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/gameflow/GameManager.h"
+#include "sdk/foundation/ApplicationInfo.h"
+
+namespace pitfold {
+namespace {
+
+/// Calls a function whose answer `read` turns into a value. Exactly one of the two callbacks runs.
+template <class Value>
+void Query(const char* function, Json args, const char* action, Value (*read)(const Json&),
+           std::function<void(const Value&)> onValue, const Action& onFailure) {
+    const auto onSuccess = [=](const ExecuteFunctionResult& result) {
+        std::optional<Value> value;
+        Log::Guarded([&] { value.emplace(read(result.FunctionResult)); }, action);
+        if (value && onValue) onValue(*value);
+        if (!value && onFailure) onFailure();
+    };
+    PlayfabManager::CallServer(function, std::move(args), onSuccess, [=](const BackendRequestFailureDetails& failure) {
+        failure.Log("PlayfabModule", action);
+        if (onFailure) onFailure();
+    });
+}
+
+Json ReadObject(const Json& answer) {
+    if (!answer.IsObject()) throw JsonError(fmt::format("The answer is {}, not an object.", answer.KindName()));
+    return answer;
+}
+
+int ReadVersion(const Json& answer) {
+    const Json version = ReadObject(answer)["version"];
+    return version.IsNull() ? 0 : FromJson<int>(version);
+}
+
+} // namespace
+
+REGISTER_TYPE(PlayfabManager);
+
+PlayfabManager::PlayfabManager()
+    : OfflineModule(std::make_unique<PlayfabOfflineModule>()), RewardsModule(std::make_unique<PlayfabRewardsModule>()) {}
+
+PlayfabManager::~PlayfabManager() = default;
+
+void PlayfabManager::Describe(Fields& fields) {
+    fields("DebugMode", DebugMode);
+    fields("DebugModule", DebugModule);
+    fields("LoadingModule", LoadingModule);
+    fields("CacheModule", CacheModule);
+    fields("InventoryModule", InventoryModule);
+    fields("LeaderboardModule", LeaderboardModule);
+    fields("ConfigModule", ConfigModule);
+    fields("ErrorModule", ErrorModule);
+    fields("SocialEventsModule", SocialEventsModule);
+}
+
+void PlayfabManager::OnCreate() {
+    Scenes::Loaded.Subscribe(this, [this] { LoadingModule->OnSceneLoaded(); });
+}
+
+void PlayfabManager::OnQuit() {
+    IsQuitting = true;
+}
+
+void PlayfabManager::Initialize() {
+    if (std::exchange(_isInitialized, true)) return;
+    StartRoutine(RunTimer());
+    ErrorModule->Initialize();
+}
+
+DateTime PlayfabManager::GetSecuredDateTime() {
+    return ITime::Default->UtcNow();
+}
+
+DateTime PlayfabManager::GetSecuredLocalDateTime() {
+    return GetSecuredDateTime().ToLocalTime();
+}
+
+SubscriptionId PlayfabManager::RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) {
+    if (!callback) return SubscriptionId::None;
+    Log::Guarded([&] { callback(GetSecuredDateTime()); });
+    return _timerCallbacks.Subscribe(owner, std::move(callback));
+}
+
+void PlayfabManager::UnregisterTimerCallback(SubscriptionId id) {
+    _timerCallbacks.Unsubscribe(id);
+}
+
+void PlayfabManager::UnregisterTimerCallback(Owner owner) {
+    _timerCallbacks.Unsubscribe(owner);
+}
+
+Routine PlayfabManager::RunTimer() {
+    while (true) {
+        const DateTime now = GetSecuredDateTime();
+        _timerCallbacks.Raise(now);
+        if (const Ref<GameManager> game = GameManager::Instance()) Log::Guarded([&] { game->OnLivesTimer(now); });
+        co_await WaitSeconds(1);
+    }
+}
+
+bool PlayfabManager::IsLoggedInPlayfab() {
+    return HostedClient::IsClientLoggedIn();
+}
+
+void PlayfabManager::CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                                FunctionFailureCallback onFailure) {
+    if (IsLoggedInPlayfab())
+        _instance->Enqueue(std::make_shared<ServerCallData>(std::move(functionName), std::move(args),
+                                                            std::move(onSuccess), std::move(onFailure)));
+    else if (onFailure)
+        onFailure(BackendRequestFailureDetails::NotLoggedIn);
+}
+
+void PlayfabManager::Enqueue(std::shared_ptr<FunctionCallData> call) {
+    call->Index = _serverCallIndex++;
+    _serverCalls.push_back(std::move(call));
+    if (!_currentCall) ExecuteNextServerCall();
+}
+
+void PlayfabManager::ExecuteNextServerCall() {
+    if (!_instance) return;
+    if (_instance->_serverCalls.empty()) return _instance->_currentCall.reset();
+
+    const std::shared_ptr<FunctionCallData> next = std::move(_instance->_serverCalls.front());
+    _instance->_serverCalls.pop_front();
+    _instance->_currentCall = next;
+    next->Execute();
+}
+
+void PlayfabManager::GetServerStateVersion(std::function<void(int)> resultCallback, Action onCancel) {
+    Query<int>("GetPlayerStateVersion", Json::Object(), "GetServerStateVersion", ReadVersion, std::move(resultCallback),
+               onCancel);
+}
+
+void PlayfabManager::UpdateUserData(const PlayerDataMap& data, Action onSuccess, FunctionFailureCallback onFailure) {
+    const auto ignoreResult = [onSuccess = std::move(onSuccess)](const ExecuteFunctionResult&) {
+        if (onSuccess) onSuccess();
+    };
+    CallServer("UpdatePlayerData", Json::Object({{"data", ToJson(data)}}), ignoreResult, std::move(onFailure));
+}
+
+void PlayfabManager::GetUserJsonData(std::function<void(const Json&)> resultCallback, Action errorCallback,
+                                     std::optional<std::vector<std::string>> keys) {
+    Json args = Json::Object({{"GameVersion", ApplicationInfo::ApplicationVersion()}});
+    if (keys) args.Set("keys", ToJson(*keys));
+    Query<Json>("GetPlayerJsonData", std::move(args), "GetUserJsonData", ReadObject, std::move(resultCallback),
+                errorCallback);
+}
+
+Task<std::optional<Json>> PlayfabManager::GetUserDataAsync(std::vector<std::string> keys) {
+    const CompletionSource<std::optional<Json>> data;
+    GetUserJsonData([data](const Json& answer) { data.SetResult(std::in_place, answer); },
+                    [data] { data.SetResult(std::nullopt); }, std::move(keys));
+    return data.GetTask();
+}
+
+} // namespace pitfold

@@ -1,0 +1,329 @@
+#include "game/backend/sync/StateSyncService.h"
+
+#include "core/async/Workers.h"
+#include "core/data/CanonicalJson.h"
+#include "core/text/Text.h"
+#include "game/backend/BackendService.h"
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/backend/sync/IStateSyncDebugger.h"
+#include "game/backend/sync/StateDiffGenerator.h"
+#include "game/backend/sync/StateSnapshotStore.h"
+#include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/states/PlayerState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/startup/session/SessionService.h"
+#include "sdk/foundation/ApplicationInfo.h"
+#include "sdk/foundation/FileSystem.h"
+#include "sdk/logging/ILogger.h"
+
+namespace pitfold {
+namespace {
+
+using Policy = StateConflictResolutionPolicy;
+
+bool ArePatchesOn() {
+    return DVR::StateSyncSetPlayerStateWithJsonPatch().Value();
+}
+
+ISaveGame& Save() {
+    return *Require(PfdSaveGame::Instance, "the save");
+}
+
+std::string CurrentPlayerId() {
+    return Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
+}
+
+void StoreRevisions(const StatesInfo& info) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    player.ClientStateRevision = info.ClientStatesRevision;
+    player.AdminStateRevision = info.AdminStatesRevision;
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
+std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
+    std::vector<ClientLocalStateInfo> hashes;
+    for (const auto& [key, state] : map) hashes.push_back({{key}, JTokenExtensions::GetCanonicalHash(state)});
+    return hashes;
+}
+
+void HardReload() {
+    if (GameManager::Instance()) GameManager::HardReload();
+}
+
+} // namespace
+
+StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
+                                   std::shared_ptr<SessionService> sessionService,
+                                   std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<IStateSyncDebugger> debugger)
+    : _backendService(std::move(backendService)), _sessionService(std::move(sessionService)),
+      _logger(LoggerFactory::Create("StateSync")),
+      _debugger(debugger ? std::move(debugger) : std::make_shared<StateSyncDebuggerStub>()),
+      _snapshots(std::make_shared<StateSnapshotStore>(fileSystem ? fileSystem : IFileSystem::Default(), _debugger, _logger)) {
+    Instance = this;
+}
+
+bool StateSyncService::IsNewStateSyncEnabled() {
+    if (!_stateSyncEnabled) _stateSyncEnabled = DVR::UseNewStateSync().Value();
+    return *_stateSyncEnabled;
+}
+
+void StateSyncService::Dispose() {
+    _disposed = true;
+    _snapshots->Dispose();
+}
+
+void StateSyncService::SynchronizeStates() {
+    SynchronizeAndReloadIfSignedOut();
+}
+
+Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
+    try {
+        co_await SynchronizeStatesAsync(Policy::Flag, true, true);
+    } catch (const SessionInvalidatedException&) {
+        HardReload();
+    }
+}
+
+Task<StatesSyncResult> StateSyncService::SynchronizeStatesAsync(Policy resolutionPolicy, bool forceHardReload,
+                                                                bool awaitUpload) {
+    if (!IsNewStateSyncEnabled() || _disposed) co_return UnsuccessfulResult;
+    if (_syncSemaphore.IsLocked()) {
+        _logger->LogWarning("Scheduling sync while sync is already running!");
+        co_return UnsuccessfulResult;
+    }
+    const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+    try {
+        co_return co_await Synchronize(resolutionPolicy, forceHardReload, awaitUpload);
+    } catch (const SessionInvalidatedException&) {
+        throw;
+    } catch (const std::exception&) {
+        _logger->LogError(std::current_exception());
+        co_return UnsuccessfulResult;
+    }
+}
+
+Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHardReload, bool awaitUpload) {
+    co_await _snapshots->TryLoadPersistedSnapshots();
+    // The backend holds another device's documents, which no snapshot of ours describes.
+    if (policy == Policy::ForceUpload) _snapshots->DropAll();
+
+    std::optional<SerializedStatesMap> map = TryGetAllStatesSerialized();
+    if (!map) {
+        _logger->LogError("States serialization failed, can not sync states!");
+        co_return UnsuccessfulResult;
+    }
+    _logger->LogInfo("Starting sync...");
+
+    const std::optional<GetStateChangesResponse> answer = co_await RequestStateChanges(*map, policy);
+    if (_disposed) co_return UnsuccessfulResult;
+    if (!answer) {
+        _logger->LogWarning("Failed to get state changes.");
+        co_return UnsuccessfulResult;
+    }
+    if (answer->ConflictResolutionNeeded) {
+        _logger->LogInfo("Server has conflict, restarting the game.");
+        if (forceHardReload) HardReload();
+        co_return StatesSyncResult{.IsSuccess = true, .ConflictResolutionNeeded = true};
+    }
+
+    const StatesInfo& revisions = *Require(answer->StatesInfo, "the revisions in the backend's answer");
+    if (!answer->Download.empty()) ProcessDownloadedStates(answer->Download);
+    StoreRevisions(revisions);
+    // From here the map is what the backend holds once the upload is done. Serialising a downloaded state again would
+    // not give that: it has this device's version and system in it, and a patch from there would be refused.
+    for (const StateDownload& download : answer->Download) (*map)[download.StateKey.Name] = download.Json;
+
+    if (answer->Upload.empty()) {
+        StoreSnapshots(*map);
+    } else if (!awaitUpload) {
+        UploadInBackground(answer->Upload, std::move(*map));
+    } else if (!co_await ExecuteStatesUpload(answer->Upload, std::move(*map))) {
+        co_return UnsuccessfulResult;
+    }
+    _logger->LogInfo(awaitUpload ? "All states successfully synced."
+                                 : "Reload sync GetStateChanges complete; upload running in background.");
+    co_return StatesSyncResult{.IsSuccess = true};
+}
+
+const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerStateTypes() {
+    if (_serverStateTypes.empty())
+        for (const std::shared_ptr<IGameState>& state : Save().GetAll())
+            if (!state->ServerStateKey().empty()) _serverStateTypes[std::string(state->ServerStateKey())] = &TypeOf(*state);
+    return _serverStateTypes;
+}
+
+std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized() {
+    const std::shared_ptr<ISaveGameSerializer> serializer = PfdSaveGame::CreateSerializer();
+    SerializedStatesMap map;
+    for (const auto& [key, type] : ServerStateTypes()) {
+        const std::shared_ptr<IGameState> state = Save().Get(*type);
+        if (!state) continue;
+        try {
+            auto* custom = dynamic_cast<ISnapshotGameState*>(state.get());
+            const std::optional<Json> form =
+                custom ? custom->CreateServerSnapshot() : std::make_optional(serializer->Snapshot(*state, true));
+            // Through text, so that what is hashed is exactly what the backend will read.
+            if (form)
+                map[key] = Json::Parse(form->Dump());
+            else
+                _logger->LogInfo("Server snapshot is null, skipping state " + TypeName(*type));
+        } catch (const std::exception&) {
+            _logger->LogError("StateSyncService: Failed to serialize state '" + TypeName(*type) + "', interrupting sync.",
+                              std::current_exception());
+            return std::nullopt;
+        }
+    }
+    return map;
+}
+
+void StateSyncService::FillCaller(StateRequest& request) const {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    request.UserId = CurrentPlayerId();
+    request.DeviceId = ApplicationInfo::DeviceUniqueIdentifier();
+    request.SessionEpoch = Require(_sessionService->SessionInitResult, "a backend session")->SessionEpoch;
+    request.ClientStatesRevision = player.ClientStateRevision;
+    request.AdminStatesRevision = player.AdminStateRevision;
+}
+
+Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChanges(SerializedStatesMap map,
+                                                                                   Policy policy) {
+    GetStateChangesRequest request;
+    request.LocalStates = co_await RunOnWorker([map = std::move(map)] { return HashStates(map); });
+    request.ConflictResolutionPolicy = policy;
+    FillCaller(request);
+    _logger->LogInfo("Sending request " + ToJson(request).Dump());
+
+    auto answer = co_await _backendService->GetStateChangesAsync(std::move(request));
+    co_await _sessionService->ValidateSession(answer.Raw);
+    co_return std::move(answer.Response);
+}
+
+void StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads) {
+    std::vector<std::string> keys;
+    for (const StateDownload& download : downloads) keys.push_back(download.StateKey.Name);
+    _logger->LogInfo(fmt::format("Applying {} state changes.", downloads.size()));
+    _logger->LogInfo("Downloaded states => " + Text::Join(", ", keys));
+
+    for (const StateDownload& download : downloads) ApplyDownloadedState(download);
+    if (ArePatchesOn()) _snapshots->RemoveDownloaded(downloads);
+}
+
+void StateSyncService::ApplyDownloadedState(const StateDownload& download) {
+    const std::string& key = download.StateKey.Name;
+    if (!ServerStateTypes().contains(key))
+        return _logger->LogWarning("No state with key " + key + " is present for overwrite.");
+    const std::shared_ptr<IGameState> state = Save().Get(*ServerStateTypes().at(key));
+    if (!state) return _logger->LogError("No local state with key " + key + " is present for overwrite.");
+
+    // Going on after a failure would store the new revisions, and the stale state would then replace the backend's.
+    const std::runtime_error unreadable("The downloaded state " + key + " could not be applied.");
+    if (!download.Json.IsObject()) throw unreadable;
+    if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get()))
+        custom->ProcessServerSnapshot(download.Json.Dump());
+    else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump()))
+        throw unreadable;
+    Save().SetDirty(TypeOf(*state));
+}
+
+void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {
+    if (!ArePatchesOn()) return;
+    const IStateSyncDebugger::Timer timer = _debugger->StartTimer();
+    _snapshots->StoreSnapshots(map);
+    _debugger->LogSnapshotCloneTime(timer);
+}
+
+Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, SerializedStatesMap map) {
+    const AsyncLock::Held held = co_await _syncSemaphore.Acquire();
+    if (_disposed) co_return;
+    _logger->LogInfo("Background upload starting...");
+    try {
+        if (co_await ExecuteStatesUpload(std::move(keys), std::move(map)))
+            _logger->LogInfo("Background upload completed successfully.");
+        else
+            _logger->LogWarning("Background upload failed; will retry on next reload.");
+    } catch (const SessionInvalidatedException&) {
+        _logger->Log(LogLevel::Warning, "Background upload aborted — session invalidated. Will hard-reload on next reload.",
+                     nullptr, std::current_exception());
+    } catch (const std::exception&) {
+        _logger->LogError("Background upload error!", std::current_exception());
+    }
+}
+
+Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map) {
+    std::vector<std::string> names;
+    for (const StateKey& key : keys) names.push_back(key.Name);
+    _logger->LogInfo(fmt::format("Uploading {} changed states.", keys.size()));
+    _logger->LogInfo("Uploading states => " + Text::Join(", ", names));
+
+    const SetPlayerStateRequest request = BuildUploadRequest(keys, map);
+    co_await _snapshots->DeletePersistedSnapshotFile();
+    const auto answer = co_await _backendService->SetPlayerStateAsync(request);
+    co_await _sessionService->ValidateSession(answer.Raw);
+
+    if (!answer.Response || !answer.Response->StatesInfo) {
+        _logger->LogWarning("Failed to upload states.");
+        _debugger->LogSnapshotsInvalidatedAfterUploadFailure();
+        _snapshots->DropAll();
+        co_return false;
+    }
+    // A restart may have opened another player's save meanwhile.
+    if (!PfdSaveGame::TryGet<PlayerState>() || request.UserId != CurrentPlayerId()) co_return true;
+    StoreRevisions(*answer.Response->StatesInfo);
+    OnSyncUploadFinished.Raise();
+    StoreSnapshots(map);
+    co_return true;
+}
+
+SetPlayerStateRequest StateSyncService::BuildUploadRequest(const std::vector<StateKey>& keys,
+                                                           const SerializedStatesMap& map) {
+    const IStateSyncDebugger::Timer timer = _debugger->StartTimer();
+    const bool hasSnapshots = _snapshots->Snapshots() != nullptr;
+    const bool usePatches = ArePatchesOn() && hasSnapshots;
+    if (!usePatches) _debugger->LogFullUploadFallback(keys.size(), hasSnapshots);
+
+    SetPlayerStateRequest request;
+    FillCaller(request);
+    for (const StateKey& key : keys) {
+        if (!map.contains(key.Name))
+            _logger->LogError("Server asked to upload '" + key.Name + "' but it's not present locally.");
+        else if (usePatches)
+            AddAsPatchIfSmaller(request, key, map.at(key.Name));
+        else
+            request.Uploads.push_back({key, map.at(key.Name)});
+    }
+    if (usePatches)
+        _logger->LogInfo(fmt::format("Partial uploads: {} full, {} patches.", request.Uploads.size(),
+                                     request.Patches ? request.Patches->size() : 0));
+    _debugger->LogUploadSizeComparison(timer, request, keys, map);
+    return request;
+}
+
+void StateSyncService::AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current) {
+    const SerializedStatesMap& snapshots = *_snapshots->Snapshots();
+    if (!snapshots.contains(key.Name)) {
+        request.Uploads.push_back({key, current});
+        return _debugger->LogPartialUploadDecision(
+            {key.Name, "FULL", "no snapshot (first sync / app restart / invalidated after download)"});
+    }
+
+    const Json& snapshot = snapshots.at(key.Name);
+    const auto report = [&](const char* decision, const char* reason, std::optional<size_t> operationCount) {
+        _debugger->LogPartialUploadDecision({key.Name, decision, reason, &snapshot, &current, operationCount});
+    };
+    std::optional<std::vector<JsonPatchOp>> operations = StateDiffGenerator::DiffState(snapshot, current);
+    if (!operations) {
+        report("FULL", "diff returned null (too many ops or patch too big)", std::nullopt);
+        request.Uploads.push_back({key, current});
+    } else if (operations->empty()) {
+        report("SKIP", "diff produced 0 ops (snapshot==current, but server asked upload)", 0);
+    } else {
+        report("PATCH", "using RFC6902 patch", operations->size());
+        if (!request.Patches) request.Patches.emplace();
+        request.Patches->push_back({key, std::move(*operations)});
+    }
+}
+
+} // namespace pitfold

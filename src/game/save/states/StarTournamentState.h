@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/time/DateTime.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The weekly star tournament, and how hard the last one was.
+class StarTournamentState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "StarTournament"; }
+    void Describe(Fields& fields) override;
+
+    int Rank = 0;
+    int CurrentStarTournament = 0;
+    std::string CurrentStarTournamentPlayFabKey;
+    bool StarTournamentIsOver = false;
+    bool FirstTournamentDone = false;
+    bool FirstTimeOpened = false;
+    bool HasJoinedTournament = false;
+    int NumberOfStarTournamentJoined = 0;
+    int CurrentGamesPlayedSinceTournamentOver = 0;
+    DateTime StarTournamentStartDate;
+    DateTime StarTournamentEndDate;
+    Json AnalyticsDict = Json::Object();
+    int NextDifficultyIndex = 0;
+    int StarsWonByPlayer = 0;
+    int LastTournamentFinalRank = -1;
+    int LastTournamentRank = 0;
+    /// The opponents' tier, and the bracket of player levels that it belongs to.
+    int LastTournamentDifficultyTiers = 0;
+    int LastTournamentDifficultyTiersLevel = 0;
+    int LastTournamentDifficultyTiersDebug = -1;
+    int LastTournamentDifficultyTiersLevelDebug = -2;
+    int LastTournamentFinalRankDebug = -1;
+};
+
+} // namespace pitfold

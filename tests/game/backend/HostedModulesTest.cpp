@@ -1,0 +1,418 @@
+#include "core/text/Text.h"
+#include "core/time/Clock.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/UiInspector.h"
+#include "game/backend/hosted/FunctionCallData.h"
+#include "game/backend/hosted/PlayerDataRecords.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabErrorModule.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/backend/hosted/social/BotEvent.h"
+#include "game/backend/hosted/social/BotNames.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/SocialEventBot.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/tunables/DVR.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/ui/loading/ILoadingView.h"
+#include "support/BackendTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+struct PlainLoadingView : ILoadingView {
+    Task<> Show() override { return {}; }
+    Task<> Hide() override { return {}; }
+};
+
+class HostedModulesTest : public BackendTest {
+protected:
+    HostedModulesTest() {
+        ILoadingView::Current = std::make_shared<PlainLoadingView>();
+        PfdSaveGame::Get<AccountState>().SetDisplayName("Player 7");
+        services.TakeRequests();
+    }
+
+    /// As the game scene does. Gives how often the loading callbacks ran.
+    int Load(bool synced = true) {
+        const auto runs = std::make_shared<int>();
+        Manager().LoadingModule->ResetLoading();
+        Manager().LoadingModule->RegisterLoadingCallback(Forever, [runs] { ++*runs; });
+        Manager().LoadingModule->OnSceneLoaded();
+        Manager().TriggerLoginEvents(login, StatesSyncResult{synced});
+        RunSeconds(1);
+        return *runs;
+    }
+
+    /// The arguments of the cloud functions called since the last time.
+    std::vector<Json> TakeCalls() {
+        std::vector<Json> calls;
+        for (const HttpRequestMessage& request : services.TakeRequests("EntryPoint"))
+            calls.push_back(RunningServices::BodyOf(request)["FunctionArgument"]);
+        return calls;
+    }
+
+    void UseOlderRoad() {
+        DVR::UseNewStateSync().SetValue(false);
+        sync = std::make_shared<StateSyncService>(backend, session);
+    }
+
+    static void GoOffline() {
+        HttpTransport::SetOffline(true);
+        ConnectivityManager::Instance()->PseudoinstantConnectivityTest();
+    }
+
+    static PlayfabSocialEventsModule& Events() { return *Manager().SocialEventsModule; }
+    static std::shared_ptr<SocialEventData> CreateEvent(const std::string& id, double hours) {
+        return Events().CreateSocialEventAndGetData(id, 1, Clock::UtcNow().AddHours(hours), Clock::UtcNow());
+    }
+};
+
+TEST_F(HostedModulesTest, CallsRunOneAtATimeInOrderOnBothRoadsAndLogNoSecret) {
+    std::string log;
+    const Log::Listener listener([&](LogSeverity, std::string_view line) { log += line; });
+    for (bool direct : {true, false}) {
+        DVR::UseDirectBackendCalls().SetValue(direct);
+        std::vector<std::string> order;
+        const auto call = [&](const char* function, std::string name, Action then = [] {}) {
+            PlayfabManager::CallServer(
+                function, {}, [&order, name, then](auto&) { order.push_back(name), then(); },
+                [&order, name](auto& failure) { order.push_back(name + " " + EnumName(failure.FailureCause)); });
+        };
+        call("GetPlayerStateVersion", "first", [&] {
+            call("GetPlayerStateVersion", "last");
+            throw std::runtime_error("A careless callback");
+        });
+        call("NoSuchFunction", "second");
+        Manager().CallPlayfabAPI<PlayGamesLinkRequest, HostedLinkResult>(
+            "Link", HostedClient::LinkPlayGamesAccount, {"ann:s3cret"}, [&](auto&) { order.push_back("link"); }, {});
+        RunSeconds(0.5);
+        EXPECT_THAT(order, ElementsAre("first", direct ? "second Other" : "second PlayFabError", "link", "last"));
+        EXPECT_THAT(TakeErrors(), SizeIs(2));
+    }
+    EXPECT_EQ(services.MostInFlight, 1);
+
+    DVR::UseDirectBackendCalls().SetValue(true);
+    Load();
+    PlayfabManager::CallServer("GetPlayerStateVersion", {}, [](auto&) { FAIL(); }, [](auto&) { FAIL(); });
+    FrameLoop::BeginQuit();
+    RunFrames(10);
+    EXPECT_THAT(log, HasSubstr("Called function while quitting"));
+    for (const std::string& secret : {login->Result.SessionTicket, login->Result.EntityToken, std::string("s3cret"),
+                                      std::string("\"tester\""), TakeCalls().back()["tgtoken"].AsString()})
+        EXPECT_FALSE(Text::Contains(log, secret)) << secret;
+}
+
+TEST_F(HostedModulesTest, EveryFailureReachesTheCaller) {
+    const auto failureText = [] {
+        std::string text;
+        PlayfabManager::CallServer("GetPlayerStateVersion", {}, {}, [&](auto& failure) { text = failure.FormatMessage("M", "ask"); });
+        RunFrames(10);
+        return text;
+    };
+    const std::pair<int, const char*> cases[] = {
+        {200, "Other (HTTP 200 OK)"},
+        {404, "Other (HTTP 404 NotFound)"},
+        {408, "RequestBodyTimeout (HTTP 408 RequestTimeout) due to connectivity."},
+    };
+    for (const auto& [status, reason] : cases) {
+        Answer("EntryPoint", status, "<html>");
+        EXPECT_EQ(failureText(), std::string("[M]: Failed to ask. Reason: ") + reason);
+    }
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+    HttpTransport::SetOffline(true);
+    EXPECT_THAT(failureText(), HasSubstr("ConnectionError due to connectivity."));
+    HostedClient::ForgetAllCredentials();
+    EXPECT_THAT(failureText(), HasSubstr("NotLoggedIn"));
+}
+
+TEST_F(HostedModulesTest, LoadingEndsOnceWhateverHappens) {
+    EXPECT_EQ(Load(), 1) << "A new player";
+    EXPECT_TRUE(Manager().IsLoggedInAndLoaded);
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+
+    LogIn();
+    Manager().SetLoginCallback([] { throw std::runtime_error("A broken step"); });
+    EXPECT_EQ(Load(), 1) << "A returning player";
+    EXPECT_TRUE(Manager().IsLoggedInAndLoaded);
+    EXPECT_THAT(TakeCalls(), SizeIs(1));
+    EXPECT_EQ(Manager().CacheModule->GetDisplayName(PlayerId()), "Player 7");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("A broken step")));
+
+    EXPECT_EQ(Load(false), 1) << "A failed sync";
+    EXPECT_FALSE(Manager().IsLoggedInAndLoaded);
+    Answer("EntryPoint", 200, "<html>");
+    EXPECT_EQ(Load(), 1) << "An unreadable answer";
+    EXPECT_FALSE(Manager().IsLoggedInAndLoaded);
+    TakeErrors();
+    EXPECT_EQ(Player().DaysPlayedCount(), 1);
+}
+
+TEST_F(HostedModulesTest, TheOlderRoadUploadsInBatchesAndRecordsAFailedOneAgain) {
+    UseOlderRoad();
+    using enum GameRecordType;
+    const std::vector kinds = {UpdateLives,       UpdateCoins, UpdateInventory,   UpdateStars,
+                               UpdateWinStreak,   UpdateScore, UpdateChatEnabled, UpdateUnlimitedLivesTimer};
+    std::ranges::for_each(kinds, PlayerDataRecords::Record);
+    Answer("EntryPoint", 500, "{}", "winStreak");
+    for (int request = 0; request < 3; ++request) {
+        Manager().InventoryModule->DebouncedSendInventoryChanges({}, true);
+        RunSeconds(1.5);
+    }
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+    RunSeconds(1);
+
+    std::vector<std::string> calls;
+    for (const Json& call : TakeCalls()) calls.push_back(fmt::format("{} {}", call["func"].AsString(), call["data"].Size()));
+    EXPECT_THAT(calls, ElementsAre("GetPlayerStateVersion 0", "UpdateScore 0", "UpdatePlayerData 10", "UpdatePlayerData 2"));
+    EXPECT_EQ(Player().RecordData.Records, std::vector(kinds.begin(), kinds.end() - 1));
+    TakeErrors();
+}
+
+TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
+    UseOlderRoad();
+    Player().SetLevel(12);
+    Player().SetCoins(340);
+    Player().SetInventoryCount("magnet", 2);
+    const DateTime until = Player().UnlimitedLivesTimer = Clock::UtcNow().AddHours(1);
+    using enum GameRecordType;
+    for (auto kind : {UpdateScore, UpdateInventory, UpdateUnlimitedLivesTimer}) PlayerDataRecords::Record(kind);
+    Load();
+
+    Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
+    PfdSaveGame::Instance->Replace(std::make_shared<PlayerState>());
+    PfdSaveGame::Instance->Replace(std::make_shared<AccountState>());
+    Player().SetCoins(2000);
+    LogIn();
+    Load();
+    EXPECT_EQ(Player().Level(), 12);
+    EXPECT_EQ(Player().Coins(), 340);
+    EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
+    EXPECT_EQ(Player().UnlimitedLivesTimer, until);
+    EXPECT_EQ(PfdSaveGame::Get<AccountState>().DisplayName(), "Player 7");
+
+    const PlayerDataMap rubbish = {{"score", "x"}, {"unlimitedLivesTimer", ""}, {"BonusInventory", "{"}, {"stars", "5"}};
+    Manager().InventoryModule->PreloadData(rubbish);
+    Manager().CacheModule->LoadUserData(rubbish);
+    EXPECT_THAT(TakeErrors(), SizeIs(3));
+    EXPECT_EQ(Player().Level(), 12);
+    EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
+    EXPECT_EQ(Player().UnlimitedLivesTimer, until);
+    EXPECT_EQ(Player().Stars, 5);
+}
+
+TEST_F(HostedModulesTest, APendingRewardIsPaidOnceEvenIfItsChestCannotBeShown) {
+    services.Operate().AddPendingReward(PlayerId(), "coin", 250, "Sorry!");
+    services.Operate().AddPendingReward(PlayerId(), "Unicorn", 1, "What?");
+    LogIn();
+    Load();
+    ASSERT_TRUE(Manager().RewardsModule->HasReward());
+    int completions = 0;
+    Manager().RewardsModule->ClaimRewards([&] { ++completions; });
+    RunSeconds(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(TakeErrors(), Contains("Invalid pending reward type: Unicorn"));
+
+    OpenSave();
+    Load();
+    EXPECT_EQ(Player().Coins(), 250);
+    EXPECT_FALSE(Manager().RewardsModule->HasReward());
+}
+
+TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {
+    PlayfabCacheModule& cache = *Manager().CacheModule;
+    for (const char* name : {"", "sh1t", "BigAss99", "xfuckx", "win.com", "SHOUTINGLOUD", "why????"})
+        EXPECT_FALSE(cache.UpdateDisplayName(name)) << name;
+    for (const char* name : {"Classy Essex", "Player 455", "Mr. Mole", "Zoë1999", "DJ"})
+        EXPECT_TRUE(cache.UpdateDisplayName(name) && PfdSaveGame::Get<AccountState>().DisplayName() == name) << name;
+    cache.UpdateDisplayName("Ann2010");
+    EXPECT_THAT(PfdSaveGame::Get<AccountState>().DisplayName(), testing::MatchesRegex("Ann[3-9][0-9]{3}"));
+}
+
+TEST_F(HostedModulesTest, ProfilesAreFetchedOnlyWhenMissingOrStale) {
+    int answers = 0;
+    const auto callsMade = [&] {
+        Manager().CacheModule->GetDatabaseProfiles(std::vector<std::string>{"SAMPLE-FR-1"}, [&] { ++answers; }, {});
+        RunFrames(5);
+        return TakeCalls().size();
+    };
+    EXPECT_EQ(callsMade(), 1u);
+    EXPECT_EQ(Manager().CacheModule->GetProfileData("SAMPLE-FR-1")->Country, "FR");
+    Clock::Advance(TimeSpan::FromHours(11.9));
+    EXPECT_EQ(callsMade(), 0u);
+    Clock::Advance(TimeSpan::FromHours(0.2));
+    EXPECT_EQ(callsMade(), 1u);
+    EXPECT_EQ(answers, 3);
+}
+
+TEST_F(HostedModulesTest, BoardsLoadFromTheirLevelOnAndSurviveBadAnswersAndBeingOffline) {
+    PlayfabLeaderboardModule& boards = *Manager().LeaderboardModule;
+    Player().SetLevel(20);
+    boards.Preload();
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+
+    Player().SetLevel(21);
+    Await(sync->SynchronizeStatesAsync(StateConflictResolutionPolicy::Ignore, false, true));
+    boards.Preload();
+    EXPECT_FALSE(boards.IsPreloaded);
+    ASSERT_TRUE(RunUntil([&] { return boards.IsPreloaded; }, 1));
+    for (const char* board : {"total_score", "local", "groups", "groups_local", "pool"})
+        EXPECT_GE(boards.GetLeaderboardData(board).size(), 10u) << board;
+
+    Answer("EntryPoint", 200, R"({"all": 3})");
+    for (const char* board : {"total_score", "groups"}) {
+        const auto before = boards.GetLeaderboardData(board);
+        boards.LoadLeaderboardData(board, [](auto&) { FAIL(); });
+        RunFrames(5);
+        EXPECT_EQ(boards.GetLeaderboardData(board), before);
+    }
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+
+    GoOffline();
+    Player().SetLevel(999);
+    EXPECT_EQ(boards.GetLeaderboardData("total_score").at(0), (LeaderboardData{PlayerId(), 999}));
+}
+
+TEST_F(HostedModulesTest, WeeklyWinsCountAcrossLaunchesAndSeedTheNextWeek) {
+    const auto win = [] { Manager().LeaderboardModule->UpdatePooledLeaderboardScore(); };
+    const auto score = [] { return SocialEventManager::FindParticipant(SocialEventManager::FindEvent("pooledLeaderboard")->PlayersData, PlayerId())->Score; };
+    win();
+    win();
+    Manager().LeaderboardModule->InitializePooledLeaderboard();
+    const auto week = SocialEventManager::FindEvent("pooledLeaderboard");
+    EXPECT_EQ(DateTime::FromBinary(week->StartDate), DateTime::Utc(2027, 1, 4));
+    EXPECT_EQ(DateTime::FromBinary(week->EndDate), DateTime::Utc(2027, 1, 11));
+    EXPECT_THAT(week->PlayersData, SizeIs(10));
+    EXPECT_EQ(score(), 2);
+    EXPECT_FALSE(Events().GetRewardForRank("pooledLeaderboard", 3, 0).empty());
+
+    PlayfabManager::InitializeInstance(Prefab<PlayfabManager>(PlayfabManager::TemplateKey).Instantiate());
+    win();
+    EXPECT_EQ(score(), 3);
+
+    Clock::Advance(TimeSpan::FromDays(7));
+    win();
+    EXPECT_EQ(score(), 3);
+    Events().CleanSocialEventData("pooledLeaderboard");
+    EXPECT_EQ(Events().GetPlayerRank("pooledLeaderboard"), -1);
+    Manager().LeaderboardModule->InitializePooledLeaderboard();
+    EXPECT_EQ(score(), 1);
+    EXPECT_EQ(PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore, 0);
+}
+
+TEST_F(HostedModulesTest, ArchetypeOpponentsScoreByTheHourAndEaseOffAtTheEnd) {
+    DVR::PoolLeaderboardTitleDataBotRules().SetValue(R"({"nbOpponents": 9, "botRules": {
+        "botDistributions": {"1": {"0": 15, "1": 35, "2": 40, "3": 10}},
+        "botArchetypes": {"0": {"offlinePointMin": 4, "offlinePointMax": 4, "copyPlayerWinRate": 1, "copyPlayerPointMaxRate": 0.5}}}})");
+    const auto event = CreateEvent("pooledLeaderboard", 48);
+    std::vector<int> keys;
+    for (const auto& entry : event->PlayersData) keys.push_back(entry->BotDifficulty);
+    EXPECT_THAT(keys, ElementsAre(0, 0, 1, 1, 1, 2, 2, 2, 1, 1));
+    EXPECT_THAT(event->PlayersData[1]->id, testing::MatchesRegex("F[A-Z0-9]{14}K"));
+    EXPECT_THAT(BotEvent::GetBotLevelList("pooledLeaderboard", 5, 1), ElementsAre(1));
+
+    struct Case {
+        double LastHour, NowHour;
+        int Gain, Rank, Points;
+    };
+    const DateTime start = DateTime::FromBinary(event->StartDate);
+    for (const Case& c : {Case{0, 30, 0, 1, 48}, Case{0, 1, 10, 1, 9}, Case{45, 47, 0, 1, 8}, Case{45, 47, 0, 2, 6},
+                          Case{47, 60, 0, 1, 4}, Case{50, 60, 10, 1, 0}}) {
+        std::static_pointer_cast<PlayfabTime>(ITime::Default)->UpdateBaseTime(start.AddHours(c.NowHour));
+        EXPECT_EQ(BotEvent::CalculateScoreToAdd("pooledLeaderboard", 3, start.AddHours(c.LastHour).ToBinary(), c.Gain, c.Rank, 0), c.Points)
+            << c.LastHour << " to " << c.NowHour;
+    }
+
+    SocialEventManager::DistributeSeasonPassPremiumToBots(event->PlayersData, 101);
+    EXPECT_FALSE(event->PlayersData[0]->HasSeasonPass);
+    EXPECT_TRUE(event->PlayersData[1]->HasSeasonPass);
+    event->PlayersData.erase(event->PlayersData.begin());
+    Events().UpdateSocialEventScore("pooledLeaderboard", 77);
+    EXPECT_EQ(event->LocalPlayerScore, 77);
+    EXPECT_EQ(event->PlayersData[0]->Score, 0) << "An absent player's score is nobody else's.";
+}
+
+TEST_F(HostedModulesTest, TournamentOpponentsFollowTheirPlanAndThePlayersLastRank) {
+    const auto event = CreateEvent("StarTournament", 72);
+    ASSERT_THAT(event->PlayersData, SizeIs(50));
+    const SocialEventBot bots("StarTournament");
+    EXPECT_EQ(bots.GetBotPoints(10, 0), 0);
+    EXPECT_EQ(bots.GetBotPoints(*event, 1, 0, 1), 1);
+    EXPECT_NEAR(bots.GetBotPoints(*event, 10, 0, 10'000), 107, 1);
+    EXPECT_EQ(bots.GenerateTargetScoreMatrix().at(72).at(29), 450);
+    Clock::Advance(TimeSpan::FromHours(36));
+    EXPECT_GT(Events().GetSocialEventData("StarTournament")->PlayersData[1]->Score, 0);
+
+    StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
+    state.LastTournamentDifficultyTiers = 2;
+    for (const auto& [rank, tier] : {std::pair(11, 1), {5, 2}, {1, 3}}) {
+        state.LastTournamentRank = rank;
+        EXPECT_EQ(bots.GetDifficultyTiers(0), tier);
+    }
+    EXPECT_EQ(bots.GetDifficultyTiers(1), 1);
+    const std::vector<int> levels = bots.GetBotLevelList(49);
+    EXPECT_THAT(std::span(levels).first(10), ElementsAre(13, 11, 10, 10, 10, 10, 9, 9, 9, 9));
+    EXPECT_EQ(levels.back(), 1);
+}
+
+TEST_F(HostedModulesTest, FeaturesGetTheirEventsRewardTypesAndNames) {
+    EXPECT_THAT(CreateEvent("Race", 1)->PlayersData, SizeIs(1));
+    for (const auto& [id, expected] : {std::pair("GC", RewardType::Coin), {"magnet", RewardType::Bonus_Magnet},
+                                       {"Unlimited Lives", RewardType::UnlimitedLives}, {"Time Freeze", RewardType::None}}) {
+        RewardType type = RewardType::None;
+        PlayfabSocialEventsModule::TryGetRewardType(id, type);
+        EXPECT_EQ(type, expected) << id;
+    }
+    for (const auto& [rank, next] : {std::pair(1, 2), {3, 2}, {6, 1}})
+        EXPECT_EQ(SocialEventsDifficultyHelper::GetNextDifficulty("Race", 2, 1, 5, rank), next);
+    EXPECT_EQ(BotNames::GetDeterministicName(7), BotNames::GetDeterministicName(7));
+    for (int index = 0; index < 375; ++index) EXPECT_LE(GroupDBEntryNames::GroupName(index).size(), 22u);
+}
+
+TEST_F(HostedModulesTest, TheErrorPopupShowsTheServicesWords) {
+    Manager().ErrorModule->Show({.Error = HostedErrorCode::InvalidParams, .ErrorMessage = "No.", .ErrorDetails = {{"name", {"taken"}}}});
+    RunSeconds(1);
+    std::vector<std::string> texts;
+    for (const auto& text : UiInspector::Texts()) texts.push_back(text.Text);
+    EXPECT_THAT(texts, testing::IsSupersetOf({"Error 100", "No.\nname:[\"taken\"]"}));
+    EXPECT_THAT(UiInspector::Problems(), IsEmpty());
+}
+
+TEST_F(HostedModulesTest, TheConnectionIsReportedOnlyWhenItChanges) {
+    ConnectivityManager& monitor = *ConnectivityManager::Instance();
+    const Ref<Node> banner = Spawn(R"({"DisableOnNoConnection": {}})");
+    std::vector<bool> changes;
+    monitor.AddConnectivityListener(Forever, [&](bool connected, const std::string&) { changes.push_back(connected); });
+    RunSeconds(11);
+    EXPECT_THAT(services.TakeRequests("/ping"), SizeIs(2));
+
+    Answer("/ping", 503, "");
+    std::vector<bool> fresh;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(monitor.PseudoinstantConnectivityTest([&](bool connected, const std::string&) { fresh.push_back(connected); }));
+    RunFrames(3);
+    EXPECT_THAT(services.TakeRequests("/ping"), SizeIs(1));
+    EXPECT_THAT(fresh, ElementsAre(false, false));
+    EXPECT_FALSE(banner->IsActive());
+
+    services.Intercept = {};
+    RunSeconds(6);
+    EXPECT_TRUE(banner->IsActive());
+    GoOffline();
+    EXPECT_THAT(changes, ElementsAre(false, true, false));
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,237 @@
+#include "core/math/Random.h"
+#include "core/time/Clock.h"
+#include "game/backend/sync/ChangedPaths.h"
+#include "game/backend/sync/JsonPointerUtils.h"
+#include "game/backend/sync/StateDiffGenerator.h"
+#include "game/backend/sync/StateSnapshotStore.h"
+#include "game/backend/sync/StateSyncDebugger.h"
+#include "game/config/tunables/DVR.h"
+#include "game/save/states/AccountState.h"
+#include "server/JsonPatch.h"
+#include "support/BackendTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Policy = StateConflictResolutionPolicy;
+
+std::string DescribePatch(const Json& old, const Json& now) {
+    const auto operations = StateDiffGenerator::DiffState(old, now);
+    if (!operations) return "whole";
+    std::string text;
+    for (const JsonPatchOp& op : *operations) text += op.Op + " " + op.Path + (op.Value ? "=" + op.Value->Dump() : "") + ";";
+    return text;
+}
+
+Json RandomValue(int depth) {
+    constexpr std::array Names = {"a", "b", "Id", "x/y", "~", ""};
+    Json value;
+    const int size = Random::Range(0, 5);
+    switch (Random::Range(0, depth > 0 ? 6 : 3)) {
+    case 0:
+        return size == 0 ? Json() : Json(size);
+    case 1:
+        return size / 2.0;
+    case 2:
+        return Random::Pick(Names);
+    case 3:
+        for (int i = 0; i < size; ++i) value.Set(Random::Pick(Names), RandomValue(depth - 1));
+        return value;
+    case 4:
+        for (int i = 0; i < size; ++i) value.Add(RandomValue(depth - 1));
+        return value;
+    default:
+        for (int id = 0; id < 6; ++id)
+            if (Random::Range(0, 2) == 0) value.Add(Json::Object({{"Id", size == 0 ? Random::Range(0, 6) : id}, {"v", RandomValue(depth - 1)}}));
+        return value;
+    }
+}
+
+TEST(StateDiff, UsesTheShortestOperations) {
+    const std::array<const char*, 3> cases[] = {
+        {R"({"a": 1, "b": [{}]})", R"({"b": [{}], "a": 1})", ""},
+        {R"({"a": 1, "b": 1, "c": 1})", R"({"a/b~c": null, "a": 2, "c": 1.0})", "replace /a=2;remove /b;replace /c=1.0;add /a~1b~0c=null;"},
+        {R"({"l": [1, 2]})", R"({"l": [1, 2, 3, 4]})", "add /l/-=3;add /l/-=4;"},
+        {R"({"l": [1, 2, 3, 4]})", R"({"l": [1, 2]})", "remove /l/3;remove /l/2;"},
+        {R"({"l": [1, 2]})", R"({"l": [3, 1, 2]})", "replace /l=[3,1,2];"},
+        {R"({"l": [{"Id": 1}, {"Id": 2}, {"Id": 3, "v": 0}]})", R"({"l": [{"Id": 1}, {"Id": 3, "v": 1}, {"Id": 4}]})",
+         R"(remove /l/1;replace /l/1/v=1;add /l/2={"Id":4};)"},
+        {R"({"l": [{"Id": 1}, {"Id": 2}]})", R"({"l": [{"Id": 2}, {"Id": 1}]})", "replace /l/0/Id=2;replace /l/1/Id=1;"},
+        {R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":0}}}}}}}}})", R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":1}}}}}}}}})",
+         R"(replace /1/2/3/4/5/6/7/8={"v":1};)"},
+    };
+    for (const auto& [old, now, patch] : cases) EXPECT_EQ(DescribePatch(Json::Parse(old), Json::Parse(now)), patch);
+
+    const auto text = [](size_t stateSize) { return Json::Object({{"t", std::string(stateSize - 8, 'x')}}); };
+    EXPECT_NE(DescribePatch(Json::Object(), text(255)), "whole");
+    EXPECT_EQ(DescribePatch(Json::Object(), text(256)), "whole");
+    const auto zeros = [&](size_t count) { return Json::Object({{"l", Json::Array(std::vector<Json>(count, 0))}, {"pad", text(50'000)}}); };
+    EXPECT_NE(DescribePatch(zeros(0), zeros(500)), "whole");
+    EXPECT_EQ(DescribePatch(zeros(0), zeros(501)), "whole");
+    EXPECT_THAT(JsonPointerUtils::ParsePath(JsonPointerUtils::CombinePath({"a/b", "~1", ""})), ElementsAre("a/b", "~1", ""));
+}
+
+TEST(StateDiff, TheServicesGetTheTargetFromEveryPatch) {
+    Random::InitState(7);
+    const Json padding = std::string(20'000, 'x');
+    for (int pair = 0; pair < 2000; ++pair) {
+        const Json old = Json::Object({{"v", RandomValue(3)}, {"w", RandomValue(2)}, {"pad", padding}});
+        const Json now = Json::Object({{"w", RandomValue(2)}, {"v", RandomValue(3)}, {"pad", padding}});
+        const Json patch = ToJson(StateDiffGenerator::DiffState(old, now).value());
+        ASSERT_TRUE(StateDiffGenerator::AreIdentical(server::ApplyJsonPatch(old, patch).value(), now)) << patch;
+    }
+}
+
+TEST(StateDiff, TheDebuggerSaysWhatChanged) {
+    const ChangedPaths changes = CollectChangedPaths(
+        Json::Parse(R"({"n": [1, 2, 3], "k": [{"Id": "a", "v": 1}, {"Id": "b"}], "o": {"x": {}}, "same": 1})"),
+        Json::Parse(R"({"n": [1, 5], "k": [{"Id": "a", "v": 2}, {"Id": "c"}], "o": {"y": [1]}, "same": 1})"));
+    EXPECT_EQ(changes.Roots.ToString(), "k, n, o");
+    EXPECT_THAT(changes.Details.Listed,
+                ElementsAre("k (array by Id: +1 -1 ~1)", "k[Id=c] (added)", "k[Id=b] (removed)", "k[Id=a].v: 1 -> 2",
+                            "n (array len 3->2, firstDiffIndex=1)", "o.x: {...} props=0 -> <missing>", "o.y: <missing> -> [...] len=1"));
+}
+
+class StateSyncTest : public BackendTest {
+protected:
+    StatesSyncResult Sync(Policy policy = Policy::Ignore) { return Await(sync->SynchronizeStatesAsync(policy, false, true)); }
+    Json LastUpload() { return RunningServices::BodyOf(services.TakeRequests("SetPlayerState").at(0)); }
+
+    Json OnServer(const char* key) {
+        server::Database db(services.DataFolder());
+        Json row;
+        db.Transaction([&] { row = db.Row("SELECT document FROM states WHERE key = ?", {key}); });
+        return Json::Parse(row["document"].AsString());
+    }
+
+    /// Another device opens a session and replaces a state; then this one starts again.
+    void UploadFromTablet(const char* key, const Json& changes) {
+        SetPlayerStateRequest request;
+        request.UserId = PlayerId();
+        request.DeviceId = "tablet";
+        request.SessionEpoch = Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
+        request.ClientStatesRevision = Player().ClientStateRevision;
+        request.Uploads = {{{key}, OnServer(key)}};
+        request.Uploads[0].Json.Merge(changes);
+        ASSERT_TRUE(Await(backend->SetPlayerStateAsync(request)).Response);
+        LogIn();
+        services.TakeRequests();
+    }
+};
+
+TEST_F(StateSyncTest, SendsWholeStatesFirstAndPatchesAfterwards) {
+    ASSERT_TRUE(Sync().IsSuccess);
+    const std::vector<HttpRequestMessage> all = services.TakeRequests();
+    const std::span<const HttpRequestMessage> requests = std::span(all).last(3);
+    EXPECT_THAT(requests[0].Url, testing::EndsWith("/api/v1/auth/Login"));
+    const Json asked = RunningServices::BodyOf(requests[1]);
+    EXPECT_EQ(asked["ClientConflictResolutionPolicy"], "Ignore");
+    EXPECT_EQ(asked["LocalStates"][0]["Hash"].AsString().size(), 64u);
+    EXPECT_EQ(requests[2].Headers.Find("Content-Encoding"), "gzip");
+    EXPECT_EQ(requests[2].Headers.Find("player-id"), PlayerId());
+    EXPECT_EQ(RunningServices::BodyOf(requests[2])["Uploads"].Size(), asked["LocalStates"].Size());
+    EXPECT_FALSE(RunningServices::BodyOf(requests[2]).Contains("Patches"));
+    EXPECT_FALSE(OnServer("Main").Contains("ClientStateRevision"));
+
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty());
+
+    // The snapshots outlast a restart.
+    LogIn();
+    Player().SetLevel(4);
+    DVR::StateSyncSetPlayerStateCompression().SetValue(false);
+    ASSERT_TRUE(Sync().IsSuccess);
+    const Json upload = Json::Parse(services.TakeRequests("SetPlayerState").at(0).Content);
+    EXPECT_EQ(upload["Uploads"].Size(), 0u);
+    EXPECT_EQ(upload["Patches"].Size(), 1u);
+    EXPECT_EQ(OnServer("Main")["Score"], 4);
+    EXPECT_EQ(Player().ClientStateRevision, 2);
+}
+
+TEST_F(StateSyncTest, AConflictChangesNothingUntilThePlayerKeepsTheRemoteProgress) {
+    Sync();
+    UploadFromTablet("Main", Json::Object({{"Score", 9}}));
+    Player().SetLevel(2);
+    EXPECT_EQ(Sync(Policy::Flag), (StatesSyncResult{true, true}));
+    EXPECT_EQ(Player().Level(), 2);
+    EXPECT_EQ(Player().ClientStateRevision, 1);
+
+    ASSERT_TRUE(Sync(Policy::Download).IsSuccess);
+    EXPECT_EQ(Player().Level(), 9);
+    EXPECT_EQ(Player().ClientStateRevision, 2);
+    EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+}
+
+TEST_F(StateSyncTest, KeepingTheLocalProgressSendsItWholeEvenIfItHasNotChanged) {
+    Player().SetLevel(2);
+    Sync();
+    UploadFromTablet("Main", Json::Object({{"Score", 9}}));
+    ASSERT_TRUE(Sync(Policy::ForceUpload).IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 2);
+}
+
+TEST_F(StateSyncTest, PatchesAfterADownloadStartFromWhatTheBackendHolds) {
+    Sync();
+    UploadFromTablet("Account", Json::Object({{"DisplayName", "Ann"}, {"DeviceOs", "Another system"}}));
+    ASSERT_TRUE(Sync().IsSuccess);
+    PfdSaveGame::Get<AccountState>().FirstTryWinCount = 3;
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(LastUpload()["Patches"].Size(), 1u);
+    EXPECT_EQ(OnServer("Account")["DisplayName"], "Ann");
+    EXPECT_EQ(OnServer("Account")["FirstTryWinCount"], 3);
+}
+
+TEST_F(StateSyncTest, ADownloadThatDoesNotFitFailsTheSyncAndNeverOverwritesTheBackend) {
+    Sync();
+    UploadFromTablet("Main", Json::Object({{"Score", 9}, {"Coins", Json::Array()}}));
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_EQ(Player().ClientStateRevision, 1);
+    EXPECT_EQ(OnServer("Main")["Score"], 9);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("could not be applied")));
+}
+
+TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {
+    Sync();
+    Player().SetLevel(3);
+    Answer("SetPlayerState", 200, "<html>");
+    EXPECT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Flag, false, false)).IsSuccess);
+    EXPECT_FALSE(Sync().IsSuccess) << "The upload is still running.";
+    RunSeconds(1);
+    EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("Background upload failed; will retry on next reload.")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("API failed to deserialize response - <html>")));
+    EXPECT_FALSE(Files::Exists(StateSnapshotStore::GetSnapshotPersistenceFilePath()));
+
+    services.Intercept = {};
+    services.TakeRequests();
+    const auto logger = LoggerFactory::Create("Debugger");
+    sync = std::make_shared<StateSyncService>(backend, session, nullptr, std::make_shared<StateSyncDebugger>(logger));
+    int finished = 0;
+    sync->OnSyncUploadFinished.Subscribe(Forever, [&] { ++finished; });
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(LastUpload()["Uploads"][0]["Json"]["Score"], 3);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(StateSyncTest, OnlyASessionAnswerMovesTheClock) {
+    services.Intercept = [](const HttpRequestMessage&) {
+        HttpResponseMessage response{.StatusCode = 200, .Content = "{}"};
+        response.Headers.Add("X-Server-Time", "2030-05-01T12:00:00.0000000+02:00");
+        return response;
+    };
+    Await(backend->GetStateChangesAsync({}));
+    EXPECT_EQ(ITime::Default->UtcNow().Year(), 2027);
+    Await(backend->InitiateSessionWithStatusAsync({}));
+    Clock::Advance(TimeSpan::FromSeconds(90));
+    EXPECT_EQ(ITime::Default->UtcNow().ToString("s"), "2030-05-01T10:01:30");
+
+    services.Intercept = [](const HttpRequestMessage&) -> HttpResponseMessage { throw HttpTransportError("Late", true); };
+    EXPECT_EQ(Await(backend->InitiateSessionWithStatusAsync({})).Status, 0);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("network issue.")));
+}
+
+} // namespace
+} // namespace pitfold

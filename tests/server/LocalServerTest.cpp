@@ -1,0 +1,314 @@
+#include <thread>
+
+#include "core/data/CanonicalJson.h"
+#include "core/data/RequestSignature.h"
+#include "core/io/Digest.h"
+#include "core/io/Files.h"
+#include "core/io/Gzip.h"
+#include "game/backend/NetworkConfiguration.h"
+#include "platform/services/ServiceSettings.h"
+#include "server/Sinks.h"
+#include "support/RunningServices.h"
+
+namespace pitfold {
+namespace {
+
+struct Reply {
+    int Status;
+    Json Body;
+};
+
+/// One device's side of the wire.
+struct Client {
+    Json Login;
+    std::string Device;
+    int64_t Epoch = 0;
+
+    std::string Id() const { return Login["PlayerId"].AsString(); }
+    std::string Bearer() const { return "Bearer " + Login["SessionTicket"].AsString(); }
+    Json Request(int64_t revision, const Json& more = Json::Object()) const {
+        Json body = Json::Object({{"UserId", Id()}, {"DeviceId", Device}, {"SessionEpoch", Epoch},
+                                  {"ClientStatesRevision", revision}, {"AdminStatesRevision", 0}});
+        body.Merge(more);
+        return body;
+    }
+};
+
+Json Entry(const char* key, const char* member, Json value) {
+    return Json::Object({{"StateKey", Json::Object({{"Name", key}})}, {member, std::move(value)}});
+}
+
+Json Uploads(const char* key, const Json& state) {
+    return Json::Object({{"Uploads", Json::Array({Entry(key, "Json", state)})}});
+}
+
+Json Progress(int level) {
+    return Json::Object({{"Score", level}, {"Coins", 100}});
+}
+
+class LocalServerTest : public EngineTest {
+protected:
+    static Task<HttpResponseMessage> Send(std::string path, std::string content, const std::string& authorization = {}) {
+        HttpRequestMessage request{.Method = "POST", .Url = ServicesOrigin + path, .Content = std::move(content)};
+        request.Headers.Add("Content-Type", "application/json");
+        if (Gzip::HasHeader(request.Content)) request.Headers.Add("Content-Encoding", "gzip");
+        if (!authorization.empty()) request.Headers.Add("Authorization", authorization);
+        return HttpTransport::Send(std::move(request));
+    }
+
+    static Reply Post(const std::string& path, const Json& body, const std::string& authorization = {}) {
+        const HttpResponseMessage response = Await(Send(path, body.ToText(), authorization));
+        return {response.StatusCode, Json::Parse(response.Content)};
+    }
+
+    static HttpResponseMessage Get(const std::string& path) {
+        return Await(HttpTransport::Send({.Url = ServicesOrigin + path}));
+    }
+
+    static Reply HostedLogin(const std::string& operation, Json body) {
+        body.Set("TitleId", NetworkConfiguration::Current().PlayfabTitle);
+        body.Set("InfoRequestParameters", Json::Object({{"GetUserAccountInfo", true}, {"GetUserReadOnlyData", true}}));
+        return Post("/hosted/v1/" + operation, body);
+    }
+
+    static Client Open(const std::string& credential, const std::string& device) {
+        Client client{HostedLogin("LoginWithCustomId", Json::Object({{"Id", credential}, {"CreateAccount", true}})).Body, device};
+        client.Epoch = Post("/api/v1/auth/Login", client.Request(0), client.Bearer()).Body["SessionEpoch"].Int64Or(0);
+        return client;
+    }
+
+    static Reply Upload(const Client& client, int64_t revision, const Json& lists) {
+        return Post("/api/v1/state/SetPlayerState", client.Request(revision, lists), client.Bearer());
+    }
+
+    static Json Changes(const Client& client, int64_t revision, const char* policy, const Json& main) {
+        const Json local = Json::Array({Entry("Main", "Hash", JTokenExtensions::GetCanonicalHash(main))});
+        const Json more = Json::Object({{"LocalStates", local}, {"ClientConflictResolutionPolicy", policy}});
+        return Post("/api/v1/state/GetStateChanges", client.Request(revision, more), client.Bearer()).Body;
+    }
+
+    static Json Stored(const Client& client) { return Changes(client, 0, "Download", {})["Download"][0]["Json"]; }
+
+    static Json FunctionCall(const Client& client, const char* name, Json arguments = {}) {
+        arguments.Set("sessionTicket", client.Login["SessionTicket"]);
+        arguments.Set("playfabId", client.Id());
+        arguments.Set("func", name);
+        arguments.Set("tgtoken", RequestSignature::Compute(arguments, NetworkConfiguration::Current().Md5Key));
+        return Json::Object({
+            {"CallerEntityProfile", Json::Object({{"Entity", client.Login["Entity"]},
+                                                  {"Lineage", Json::Object({{"MasterPlayerAccountId", client.Id()}})}})},
+            {"TitleAuthenticationContext", Json::Object({{"EntityToken", client.Login["EntityToken"]}})},
+            {"FunctionArgument", arguments},
+        });
+    }
+
+    RunningServices services;
+};
+
+TEST_F(LocalServerTest, DecidesWhoseStatesWin) {
+    struct Case {
+        const char* Device;
+        int Revision;
+        const char* Policy;
+        int LocalLevel;
+        const char* Outcome;
+    };
+    // The phone has uploaded three times, last at level 3.
+    const Case cases[] = {
+        {"tablet", 0, "Flag", 3, "nothing"},     {"tablet", 1, "Flag", 9, "conflict"},
+        {"tablet", 2, "Flag", 9, "conflict"},    {"tablet", 1, "Ignore", 9, "download"},
+        {"tablet", 3, "Download", 9, "download"}, {"tablet", 1, "ForceUpload", 9, "upload"},
+        {"tablet", 3, "Flag", 9, "upload"},      {"phone", 0, "Flag", 0, "download"},
+        {"phone", 1, "Ignore", 1, "download"},   {"phone", 2, "Flag", 4, "upload"},
+    };
+    const Client writer = Open("secret", "phone");
+    EXPECT_EQ(Changes(writer, 0, "Download", Progress(1))["Upload"].Size(), 1u) << "What the server lacks goes up.";
+    for (int level = 1; level <= 3; ++level) ASSERT_EQ(Upload(writer, level - 1, Uploads("Main", Progress(level))).Status, 200);
+
+    for (const Case& c : cases) {
+        const Json answer = Changes(Open("secret", c.Device), c.Revision, c.Policy, Progress(c.LocalLevel));
+        std::string outcome = answer["ConflictResolutionNeeded"].AsBool() ? "conflict" : "";
+        if (answer["Upload"].Size() > 0) outcome += "upload";
+        if (answer["Download"].Size() > 0) outcome += "download";
+        EXPECT_EQ(outcome.empty() ? "nothing" : outcome, c.Outcome) << c.Device << " at " << c.Revision << ", " << c.Policy;
+    }
+
+    server::Database db(services.DataFolder());
+    db.Transaction([&] { db.Run("UPDATE players SET admin_revision = 1"); });
+    EXPECT_EQ(Changes(Open("secret", "phone"), 3, "ForceUpload", Progress(9))["Download"][0]["Json"], Progress(3));
+}
+
+TEST_F(LocalServerTest, TakesAPatchOnlyIfItGivesTheAnnouncedHash) {
+    const Client client = Open("secret", "phone");
+    Upload(client, 0, Uploads("Main", Progress(1)));
+    Changes(client, 1, "Flag", Progress(2));
+    const auto patch = [&](const char* operations) {
+        Json lists = Uploads("Meta", Json::Object());
+        lists.Set("Patches", Json::Array({Entry("Main", "Ops", Json::Parse(operations))}));
+        return Upload(client, 1, lists).Status;
+    };
+
+    for (const char* wrong : {R"([{"op": "replace", "path": "/Score", "value": 7}])", R"([{"op": "remove", "path": "/x"}])",
+                              R"([{"op": "add", "path": "/Score/deeper", "value": 2}])", R"([{"op": "add"}])", "[3]"})
+        EXPECT_EQ(patch(wrong), 409) << wrong;
+    EXPECT_EQ(Changes(client, 1, "Flag", Progress(2))["StatesInfo"]["States"].Size(), 1u) << "Meta was undone too.";
+
+    EXPECT_EQ(patch(R"([{"op": "replace", "path": "/Score", "value": 2}])"), 200);
+    EXPECT_EQ(Stored(client), Progress(2));
+}
+
+TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
+    const Client stale = Open("secret", "tablet");
+    const Client client = Open("secret", "phone");
+    const Client stranger = Open("other", "phone");
+    Upload(client, 0, Uploads("Main", Progress(1)));
+
+    const Json upload = client.Request(1, Uploads("Main", Progress(99)));
+    const Json huge = client.Request(1, Uploads("Main", Json::Object({{"x", std::string(5 << 20, 'x')}})));
+    const Json score = FunctionCall(client, "UpdateScore", Json::Object({{"score", 99}}));
+    Json tampered = score;
+    tampered.Edit("FunctionArgument").Set("score", 100);
+    Json borrowed = FunctionCall(stranger, "UpdateScore");
+    borrowed.Set("FunctionArgument", score["FunctionArgument"]);
+
+    const std::string set = "/api/v1/state/SetPlayerState";
+    const std::string entry = "/api/v1/EntryPoint";
+    const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
+        {"malformed", set, "{\"UserId\":", client.Bearer(), 400},
+        {"too deep", set, std::string(100'000, '['), client.Bearer(), 400},
+        {"not an object", set, client.Request(1, Uploads("Main", 3)), client.Bearer(), 400},
+        {"too large", set, huge, client.Bearer(), 413},
+        {"too large inflated", set, Gzip::Compress(huge.Dump()), client.Bearer(), 413},
+        {"no ticket", set, upload, "", 401},
+        {"another's ticket", set, upload, stranger.Bearer(), 403},
+        {"stale session", set, stale.Request(1, Uploads("Main", Progress(99))), stale.Bearer(), 401},
+        {"stale revision", set, client.Request(0, Uploads("Main", Progress(99))), client.Bearer(), 409},
+        {"another's session", "/api/v1/auth/Login", upload, stranger.Bearer(), 403},
+        {"another's deletion", "/api/v1/auth/MarkAccountForDeletion", upload, stranger.Bearer(), 403},
+        {"wrong signature", entry, tampered, "", 403},
+        {"another's arguments", entry, borrowed, "", 403},
+        {"read-only key", entry, FunctionCall(client, "UpdatePlayerData", Json::Parse(R"({"data": {"PendingRewards": "[]"}})")), "", 403},
+        {"unknown function", entry, FunctionCall(client, "'; DROP TABLE players"), "", 404},
+        {"unknown path", "/api/v1/SetRemoteValue", upload, "", 404},
+    };
+    for (const auto& [what, path, body, authorization, status] : cases) {
+        const Reply reply = Post(path, body, authorization);
+        EXPECT_EQ(reply.Status, status) << what;
+        EXPECT_NE(reply.Body["Reason"].StringOr(), "") << what;
+    }
+    EXPECT_EQ(Upload(stale, 1, Json::Object()).Body["Code"], "DEVICE_SESSION_INVALIDATED");
+    EXPECT_EQ(Stored(client), Progress(1));
+    EXPECT_EQ(Post(entry, FunctionCall(client, "GetPlayerJsonData")).Body["score"], "1");
+}
+
+TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {
+    const auto code = [](const char* text) { return Json::Object({{"ServerAuthCode", text}}); };
+    const auto link = [&](const Client& client) {
+        return Post("/hosted/v1/LinkPlayGamesAccount", code("ann:s3cret"), client.Bearer()).Body["Code"].StringOr("linked");
+    };
+    const Client first = Open("first", "phone");
+    const Client second = Open("second", "phone");
+
+    EXPECT_EQ(HostedLogin("LoginWithPlayGames", code("ann:s3cret")).Body["Code"], "AccountNotFound");
+    EXPECT_EQ(link(first), "linked");
+    EXPECT_EQ(link(second), "LinkedAccountAlreadyClaimed");
+    EXPECT_EQ(HostedLogin("LoginWithPlayGames", code("ann:guess")).Status, 401);
+    EXPECT_EQ(HostedLogin("LoginWithPlayGames", code("ann:s3cret")).Body["InfoResultPayload"]["AccountInfo"]["CustomId"], "first");
+
+    services.Operate().MarkAccountDeleted(first.Id());
+    EXPECT_TRUE(Open("first", "phone").Login["InfoResultPayload"]["UserReadOnlyData"].Contains("DeletionRequestedAt"));
+    EXPECT_EQ(Post("/api/v1/auth/Login", first.Request(0), first.Bearer()).Status, 410);
+    EXPECT_EQ(link(second), "linked");
+}
+
+TEST_F(LocalServerTest, BoardsShowWhatTheStatesSayAmongSamples) {
+    const Client client = Open("secret", "phone");
+    Upload(client, 0, Uploads("Main", Progress(500)));
+    Upload(client, 1, Uploads("Account", Json::Parse(R"({"DisplayName": "Ann", "Country": "NZ", "HasSeasonPass": "odd"})")));
+    const auto call = [&](const char* name, const char* arguments) {
+        return Post("/api/v1/EntryPoint", FunctionCall(client, name, Json::Parse(arguments))).Body;
+    };
+
+    const Json world = call("GetGlobalLeaderboard", R"({"limit": 50})");
+    ASSERT_EQ(world.Size(), 50u);
+    EXPECT_EQ(world[0]["name"], "Ann");
+    EXPECT_EQ(world[0]["hasSeasonPass"], Json(false));
+    EXPECT_FALSE(world[0].Contains("coins"));
+    EXPECT_TRUE(std::ranges::is_sorted(world.Items(), std::greater(), [](const Json& row) { return row["score"].AsInt(); }));
+    EXPECT_EQ(call("GetPlayerProfiles", Json::Object({{"playerIds", world[7]["id"].AsString() + ",nobody"}}).Dump().c_str()),
+              Json::Array({world[7]}));
+    EXPECT_EQ(call("GetLocalLeaderboard", R"({"country": "NZ", "limit": 100})")[0]["id"], client.Id());
+    EXPECT_NE(call("GetLocalLeaderboard", R"({"country": "FR", "limit": 100})")[0]["id"], client.Id());
+}
+
+TEST_F(LocalServerTest, SendsRemoteValuesWhenTheyChange) {
+    services.Operate().SetRemoteValue("PRICE", 500);
+    services.Operate().SetRemoteValue("LIVES", 5);
+    services.Server().SetRemoteValue("LIVES", 8);
+    const Json config = Post("/api/v2/config", Json::Object()).Body["config"];
+    EXPECT_EQ(config["conf"]["PRICE"], 500);
+    EXPECT_EQ(config["conf"]["LIVES"], 8);
+
+    const Json known = Json::Object({{"ch", config["config_hash"]}});
+    EXPECT_FALSE(Post("/api/v2/config", known).Body.Contains("config"));
+    services.Operate().SetRemoteValue("PRICE", nullptr);
+    const Json changed = Post("/api/v2/config", known).Body["config"]["conf"];
+    EXPECT_TRUE(changed.IsObject() && !changed.Contains("PRICE"));
+}
+
+TEST_F(LocalServerTest, ServesOnlyWhatIsInTheContentFolder) {
+    Files::Write(services.ServedFolder() / "levels/1.json", "[1]");
+    EXPECT_EQ(Get("/content/levels/1.json").Content, "[1]");
+    EXPECT_EQ(Get("/ping").Headers.Find("X-Server-Time").value_or("").substr(0, 16), "2027-01-04T09:00");
+    for (const char* path : {"/content/levels", "/content/levels/2.json", "/content/%2e%2e/data/services.db",
+                             "/content/..%2fdata%2fservices.db", "/content//etc/passwd", "/content/levels/1.json%00"})
+        EXPECT_EQ(Get(path).StatusCode / 100, 4) << path;
+}
+
+TEST_F(LocalServerTest, SinksCheckCredentialsAndKeepOnlyTheNewest) {
+    const ServiceSettings& settings = ServiceSettings::Current();
+    const std::pair<const char*, std::string> sinks[] = {
+        {"/v1/metrics", "Basic " + Digest::ToBase64(settings.MetricsUser + ":" + settings.MetricsPassword)},
+        {"/logs/v1/singles", "Bearer " + settings.LogsKey},
+        {"/analytics/v1/events", "Bearer " + settings.AnalyticsKey},
+    };
+    const Json record = Json::Array({std::string(server::Sinks::MaxBytesKept / 3, 'x')});
+    for (const auto& [path, authorization] : sinks) {
+        EXPECT_EQ(Post(path, Json::Array(), authorization + "x").Status, 401) << path;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Post(path, record, authorization).Status, 200) << path;
+    }
+    server::Database db(services.DataFolder());
+    db.Transaction([&] {
+        EXPECT_EQ(db.Row("SELECT group_concat(serial) AS kept FROM (SELECT serial FROM telemetry ORDER BY 1)")["kept"],
+                  "3,4,7,8,11,12");
+    });
+}
+
+TEST_F(LocalServerTest, LosesNothingAcknowledgedWhenKilledInMidUpload) {
+    const auto pair = [](int level) {
+        Json state = Progress(level);
+        state.Set("Padding", std::string(100'000, 'x'));
+        return Json::Object({{"Uploads", Json::Array({Entry("Main", "Json", state), Entry("Meta", "Json", state)})}});
+    };
+    int acknowledged = 0;
+    for (int round = 0; round < 6; ++round) {
+        ServerProcess process(DataFolder());
+        HttpTransport::RouteServicesTo(process.Origin());
+        const Client client = Open("secret", "phone");
+        const Json held = Changes(client, 0, "Download", {});
+        int revision = held["StatesInfo"]["ClientStatesRevision"].AsInt();
+        ASSERT_GE(revision, acknowledged);
+        for (const Json& download : held["Download"].Items()) ASSERT_EQ(download["Json"]["Score"], revision);
+
+        ASSERT_EQ(Upload(client, revision, pair(revision + 1)).Status, 200);
+        acknowledged = ++revision;
+        const auto upload = Send("/api/v1/state/SetPlayerState", client.Request(revision, pair(revision + 1)).Dump(), client.Bearer());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * round));
+        process.Kill();
+        RunUntil([&] { return upload.IsDone(); });
+        if (!upload.Error()) ++acknowledged;
+    }
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdio>
+
+#include "platform/http/HttpTransport.h"
+#include "server/LocalServer.h"
+#include "server/Operator.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+
+/// The local services on a folder of their own, with the game's requests routed to them and recorded.
+class RunningServices {
+public:
+    RunningServices();
+    ~RunningServices();
+
+    server::LocalServer& Server() { return *_server; }
+    server::Operator Operate() const { return server::Operator(DataFolder()); }
+    std::filesystem::path DataFolder() const { return _folder.Path() / "data"; }
+    std::filesystem::path ServedFolder() const { return _folder.Path() / "served"; }
+
+    /// The requests whose address ends so, since the last call. All others are forgotten too.
+    std::vector<HttpRequestMessage> TakeRequests(std::string_view ending = {});
+    /// A request's JSON, unpacked if need be.
+    static Json BodyOf(const HttpRequestMessage& request);
+
+    /// When it gives an answer, the request goes no further. It may also throw `HttpTransportError`.
+    std::function<std::optional<HttpResponseMessage>(const HttpRequestMessage&)> Intercept;
+    /// The most requests that were ever open at once.
+    int MostInFlight = 0;
+
+private:
+    static Task<HttpResponseMessage> Forward(HttpRequestMessage request, CancellationToken token);
+
+    static inline RunningServices* _current = nullptr;
+    TempFolder _folder;
+    std::unique_ptr<server::LocalServer> _server;
+    std::vector<HttpRequestMessage> _requests;
+    int _inFlight = 0;
+};
+
+/// A `pitfold-server` process on a free port, for several games to share and for tests to kill.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::filesystem::path& dataFolder);
+    ~ServerProcess() { Kill(); }
+    ServerProcess(const ServerProcess&) = delete;
+
+    const std::string& Origin() const { return _origin; }
+    void Kill();
+
+private:
+    std::FILE* _output = nullptr;
+    int _process = 0;
+    std::string _origin;
+};
+
+} // namespace pitfold

@@ -13,7 +13,7 @@ public:
     enum class MessageType { Verbose, Warning, Error };
     using Callback = std::function<void(bool connected, const std::string& message)>;
 
-    static constexpr const char* TemplateKey = "prefabs/ConnectivityManager";
+    static inline const std::string TemplateKey = "prefabs/ConnectivityManager";
 
     static Ref<ConnectivityManager> Instance() { return _instance; }
     /// `IsConnected` of the instance; false while there is none.

@@ -36,7 +36,7 @@ using PlayerDataMap = OrderedMap<std::string, std::string>;
 /// what follows a login, and a once-a-second clock for countdowns. It lasts as long as the process.
 class PlayfabManager : public Component {
 public:
-    static constexpr const char* TemplateKey = "prefabs/PlayfabManager";
+    static inline const std::string TemplateKey = "prefabs/PlayfabManager";
     static inline bool IsQuitting = false;
 
     PlayfabManager();

@@ -4,8 +4,10 @@
 #include "app/host/GameHost.h"
 #include "core/time/Time.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/SystemBrowser.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
+#include "platform/device/Browser.h"
 
 namespace pitfold {
 namespace {
@@ -33,6 +35,7 @@ void Play(const HostOptions& options) {
     GameHost host(options);
     Display::OpenWindow("Pitfold", options.Size);
     Audio::OpenDevice();
+    Browser::SetOpener(OpenInSystemBrowser);
     host.Start();
     RunUntilClosed();
     host.Close();

@@ -13,8 +13,11 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
 #include "game/startup/ApplicationLoader.h"
+#include "game/telemetry/DeepLinkManager.h"
+#include "game/telemetry/monitoring/CoralogixService.h"
 #include "platform/device/Haptics.h"
 #include "platform/http/HttpTransport.h"
+#include "sdk/Nimbra.h"
 #include "server/LocalServer.h"
 
 namespace pitfold {
@@ -74,7 +77,10 @@ void GameHost::ConnectServices(const HostOptions& options) {
 
 void GameHost::Start() {
     ApplicationLoader::SubsystemRegistration();
+    CoralogixService::Start();
+    Nimbra::Initialization().PreInitializeAsync();
     Scenes::LoadNow("Init");
+    DeepLinkManager::Initialize();
     ApplicationLoader::Main();
 }
 

@@ -6,6 +6,8 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/shared/bots/BotProfileService.h"
+#include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/GameResourcesManager.h"
 #include "game/ui/screens/UIProxy.h"
@@ -19,6 +21,11 @@ void InitializePopups(const ABTestManager& config) {
     IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(), config.PopupManagerSchedule(),
                                        config.PopupManagerPopupConfig(), config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
+}
+
+void InitializeBots(const ABTestManager& config) {
+    BotsSystemProxy::Initialize(config.CentralBotSystemConfig());
+    BotProfileProxy::Initialize(std::make_shared<DefaultBotProfileService>());
 }
 
 } // namespace
@@ -38,6 +45,7 @@ Task<> Bootstrapper::Initialize() {
     InitializePopups(*ABTestManager::Instance);
     UIProxy::Initialize(UIScreenManager::Instance());
     GameplayProxy::Initialize();
+    InitializeBots(*ABTestManager::Instance);
     InitializeLegacyMeta();
     co_await MetaFeatureManager::GetOrCreate().Initialize();
     GameEventsProxy::OnMetaInitialized.Raise();

@@ -13,6 +13,8 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/startup/IApplication.h"
 #include "game/startup/login/ILoginService.h"
+#include "game/telemetry/MetricsHelper.h"
+#include "game/telemetry/PerformanceMonitor.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/loading/ReloadLoadingView.h"
 #include "sdk/analytics/Analytics.h"
@@ -50,8 +52,8 @@ double Milliseconds(const std::string& stopwatchName) {
 }
 
 void RecordSeconds(std::shared_ptr<IMetricRecorder>& gauge, const char* name) {
-    if (!gauge) gauge = IMetricRecorderFactory::Default()->CreateGauge(name, "s", {});
-    gauge->Record(Milliseconds(name) / 1000, {});
+    if (!gauge) gauge = IMetricRecorderFactory::Default()->CreateGauge(name, "s", {MetricsHelper::GetPlayerCountryCodeLabel()});
+    gauge->Record(Milliseconds(name) / 1000, {std::make_shared<PackIdLabel>()});
 }
 
 void TrackFullReload() {
@@ -82,6 +84,7 @@ void TrackFullReload() {
 }
 
 void LeaveLevel() {
+    PerformanceMonitor::SetLoading();
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges();
     if (const Ref<CameraManager> camera = CameraManager::Instance())
         camera->OnGameEnd();

@@ -39,6 +39,10 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/startup/login/ILoginService.h"
+#include "game/telemetry/InitializationTelemetry.h"
+#include "game/telemetry/PerformanceMonitor.h"
+#include "game/telemetry/ProgressionAnalytics.h"
+#include "game/telemetry/SegmentationManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
@@ -122,10 +126,13 @@ void GameManager::Start() {
 void GameManager::StartAsync() {
     const Ref<PlayfabLoadingModule> loading = PlayfabManager::Instance()->LoadingModule;
     loading->Show();
+    if (std::exchange(RestartBecauseOfHardReload, false)) InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::HardReloadInit);
     _timeLooseFocus = Time::Real();
     DynamicDifficultyService::Instance().Initialize();
+    SegmentationManager::Initialize();
     loading->RegisterLoadingAsyncCallback(this, [this] { return InitAfterServerLoading(); });
     StartLoadPlayfabOnNextFrame();
+    InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::StartAsync);
 }
 
 Task<> GameManager::StartLoadPlayfabOnNextFrame() {
@@ -167,11 +174,16 @@ Task<> GameManager::Boot() {
         std::make_unique<StarCalculationService>(*ABTestManager::Instance, ProgressionService::Instance(), App::Settings());
 
     InitHome();
+    InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitHome);
     co_await LevelContentDownloadController::Instance()->DownloadCurrentLevelContent();
     ScheduleBackgroundDownloads();
     co_await InitGame();
+    InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitGame);
 
+    D1ProgressionAnalytics::UpdateD1Progress(Player().Level());
     PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::GameInitialized);
+    InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::AfterServerLoading);
+    InitializationTelemetry::InitFinished();
 }
 
 void GameManager::InitNewPlayerLocally() {
@@ -282,6 +294,7 @@ Task<> GameManager::ShowHomeScreen(bool goToHome) {
         co_return OfferRetry(error);
     }
     if (!goToHome) co_return co_await RunGameStart(true);
+    PerformanceMonitor::SetMenu();
     StartHomeAnimations();
 }
 

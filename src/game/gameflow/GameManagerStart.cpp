@@ -24,6 +24,7 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/telemetry/PerformanceMonitor.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
@@ -115,6 +116,7 @@ Task<> GameManager::RunGameStart(bool skipHome) {
 
 Task<> GameManager::GameStart() {
     Config::AutomaticallyApplyConfigUpdates = false;
+    PerformanceMonitor::SetGameplay();
     IsGameStarting = true;
     const std::optional<float> visibleWait = co_await WaitForLevelSpawn();
     if (!visibleWait) {

@@ -14,6 +14,10 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/telemetry/ProgressionAnalytics.h"
+#include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
+#include "game/telemetry/handlers/LivesInfoAnalyticsHandler.h"
+#include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
 
 namespace pitfold::LevelAnalytics {
 
@@ -38,15 +42,23 @@ Json Outcome(const GameManager& game, bool won) {
 
 /// Every record has every key: those of features that are not running are empty.
 Json TakeFeatureReports() {
+    const auto boosters = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>();
+    const auto lives = AnalyticsManager::GetHandler<LivesInfoAnalyticsHandler>();
+    const auto lossScreens = AnalyticsManager::GetHandler<LossScreenAnalyticsHandler>();
     Json reports = Json::Object({
         {"eol_banner_info", Json::Array()},
         {"eol_shop_open", 0},
         {"eol_shop_info", Json::Array()},
+        {"booster_info", boosters ? boosters->GetBoosterAnalytics() : Json()},
+        {"lives_info", lives ? lives->GetBoosterAnalytics() : Json()},
         {"season_pass", nullptr},
         {"strike_rush_info", nullptr},
         {"battle_royale_info", nullptr},
+        {"loss_screen_info", lossScreens ? lossScreens->GetLossScreenAnalytics() : Json()},
         {"teams_info", nullptr},
     });
+    if (boosters) boosters->ResetAnalyticsSavedValues();
+    if (lossScreens) lossScreens->ResetAnalyticsSavedValues();
     return reports;
 }
 
@@ -106,6 +118,8 @@ void SaveInfosForAnalyticsAtLevelStart(float waitForLevelDuration) {
 }
 
 void SendAnalytics(const GameManager& game) {
+    D1ProgressionAnalytics::UpdateD1Progress(Player().Level() + 1);
+    LevelEventsAnalytics::TrySendLevelEvent(Player().Level() + 1);
     SendAnalyticsAtEndOfLevel(game, true);
 }
 

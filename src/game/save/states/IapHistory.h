@@ -13,10 +13,20 @@ struct IapHistoryEntry {
     void Describe(Fields& fields);
 };
 
+/// All the purchases of one product.
+struct ProductAccumulatedEntry {
+    std::string Id;
+    float LastPrice = 0;
+    int64_t LastPurchaseDate = 0;
+    int Count = 0;
+};
+
 /// The player's store purchases, oldest first.
 struct IapHistory {
     std::vector<IapHistoryEntry> Purchases;
 
+    /// By product id, in the order of first purchase.
+    OrderedMap<std::string, ProductAccumulatedEntry> Items() const;
     void Describe(Fields& fields);
 };
 

@@ -1,6 +1,7 @@
 #include "game/meta/framework/IPopupManager.h"
 
 #include "game/backend/ITime.h"
+#include "game/meta/framework/popups/PopupManagerAnalyticsHandler.h"
 #include "game/meta/framework/popups/PopupManagerConfigService.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "game/save/ISaveGame.h"
@@ -98,11 +99,16 @@ private:
     }
 
     Task<bool> Show(AutoPopupRequest request) {
+        const TriggerState before = StateOf(request);
+        const float minutesSinceLast = before.CooldownTimestamp ? float(double(UnixNow()) - double(*before.CooldownTimestamp)) / 60 : 0;
+        PopupManagerAnalyticsHandler analytics;
         if (!request.TryShowPopupCallback || !co_await request.TryShowPopupCallback()) co_return false;
 
         TriggerState& state = StateOf(request);
         state.CooldownTimestamp = UnixNow();
         ++state.ShowCounter;
+        // The records of a mandatory popup carry the count from before this show.
+        analytics.TrackPopupOpenAndClose(request, _placement, request.IsMandatory() ? before : state, minutesSinceLast);
         co_return true;
     }
 

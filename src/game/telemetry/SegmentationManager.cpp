@@ -1,0 +1,102 @@
+#include "game/telemetry/SegmentationManager.h"
+
+#include "core/time/Clock.h"
+#include "engine/scene/FrameLoop.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/App.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/levelplay/state/GameplayProxy.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+#include "platform/store/StoreEvents.h"
+#include "sdk/Nimbra.h"
+#include "sdk/privacy/Identifiers.h"
+
+namespace pitfold {
+
+void SegmentationManager::Initialize() {
+    if (std::exchange(_isSetUp, true)) return;
+    App::ApplicationPause.Subscribe(Forever, OnApplicationPause);
+    StoreEvents::PurchaseSucceeded.Subscribe(Forever, OnPurchaseSuccessForProduct);
+    CountPlayTime();
+    WaitForBackend();
+}
+
+Task<> SegmentationManager::CountPlayTime() {
+    while (true) {
+        co_await WaitSeconds(1);
+        // The save is closed for a moment when the account changes.
+        const std::shared_ptr<SegmentationState> state = PfdSaveGame::TryGet<SegmentationState>();
+        if (!state) continue;
+        ++state->TotalTimePlayedInSeconds;
+        ++state->CurrentSessionPlayTimeInSeconds;
+    }
+}
+
+Task<> SegmentationManager::WaitForBackend() {
+    co_await WaitUntil(PlayfabManager::HasInstance);
+    PlayfabManager::Instance()->LoadingModule->RegisterLoadingCallback(Forever, OnLoaded);
+    Log::Info("GAID: {}, ASID: {}", Identifiers::Gaid(), Identifiers::Asid());
+}
+
+void SegmentationManager::OnLoaded() {
+    if (!std::exchange(_isLoaded, true)) GameplayProxy::StateChanged.Subscribe(Forever, SendAfterDelay);
+    SendAfterDelay();
+}
+
+void SegmentationManager::OnApplicationPause(bool isPaused) {
+    const std::shared_ptr<SegmentationState> state = PfdSaveGame::TryGet<SegmentationState>();
+    const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
+    if (!isPaused || !state || !player) return;
+    state->CurrentSessionPlayTimeInSeconds = 0;
+    player->AddToRecordData(GameRecordType::UpdateSegmentationState, ITime::Default->UtcNow());
+    PfdSaveGame::SetDirty<PlayerState>();
+    PfdSaveGame::SetDirty<SegmentationState>();
+}
+
+void SegmentationManager::OnNoAdsChanged(bool hasNoAds) {
+    _hasNoAds = hasNoAds;
+    if (_isLoaded) SendAfterDelay();
+}
+
+void SegmentationManager::OnPurchaseSuccessForProduct(const StoreProduct& product) {
+    AddPurchaseToHistory(product);
+    SendAfterDelay();
+}
+
+void SegmentationManager::AddPurchaseToHistory(const StoreProduct& product) {
+    PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back({product.Id, product.Price, Clock::UtcNow().ToBinary()});
+    PfdSaveGame::SetDirty<StoreState>();
+}
+
+Task<> SegmentationManager::SendAfterDelay() {
+    co_await WaitRealSeconds(1);
+    if (!FrameLoop::IsQuitting() && PfdSaveGame::TryGet<PlayerState>()) Log::Guarded(SendAttributes);
+}
+
+void SegmentationManager::SendAttributes() {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const SegmentationState& state = PfdSaveGame::Get<SegmentationState>();
+    const PackBasedProgressionData& pack = *Require(player.CurrentPackProgression(), "the player's pack");
+    const int noAdsLevel = Require(ABTestManager::Instance, "the tunables")->NoAdsPackLevelAppearance();
+    Nimbra::Analytics().SetUserAttributes(Json::Object({
+        {"player_level", player.Level()},
+        {"lives", player.Lives()},
+        {"coins", player.Coins()},
+        {"no_ads", _hasNoAds},
+        {"session_count", player.SessionsCount()},
+        {"battle_pass", PfdSaveGame::Get<AccountState>().HasSeasonPass},
+        {"fails_current_level", state.FailsCurrentLevel},
+        {"noads_pack_unlocked", player.Level() + 1 >= noAdsLevel},
+        {"last_battle_royale_revive_count", state.LastBattleRoyalePlayerRevives},
+        {"progression_pack_id", pack.PackId},
+        {"progression_level_id", pack.CurrentLevel},
+    }));
+}
+
+} // namespace pitfold

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/telemetry/AnalyticsManager.h"
+
+namespace pitfold {
+
+/// Reports the hearts at the end of a level.
+class LivesInfoAnalyticsHandler final : public IAnalyticsHandler {
+public:
+    Json GetBoosterAnalytics() const;
+};
+
+} // namespace pitfold

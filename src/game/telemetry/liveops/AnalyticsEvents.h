@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "platform/store/StoreEvents.h"
+
+namespace pitfold {
+
+/// How screens tell the pop-up manager what the player saw and did in them.
+class AnalyticsEvents {
+public:
+    static void RaiseCtaClicked() { CtaClicked.Raise(); }
+    static void RaiseProductPresented(const StoreProduct& product) { ProductPresented.Raise(product); }
+
+    static inline Event<> CtaClicked;
+    static inline Event<StoreProduct> ProductPresented;
+};
+
+/// Marks the button on its node as a call to action.
+class CtaAnalyticsRaiser final : public Component {
+private:
+    void OnCreate() override;
+};
+
+} // namespace pitfold

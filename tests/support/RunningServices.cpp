@@ -44,9 +44,9 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
     HttpTransport::SetHandler(Forward);
 
     _current->MostInFlight = std::max(_current->MostInFlight, ++_current->_inFlight);
-    const std::vector<Task<>> either{exchange};
-    co_await WhenAny(either);
-    if (_current) --_current->_inFlight;
+    const std::shared_ptr<void> countDown(nullptr, [](void*) {
+        if (_current) --_current->_inFlight;
+    });
     co_return co_await exchange;
 }
 

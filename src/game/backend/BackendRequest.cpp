@@ -1,0 +1,59 @@
+#include "game/backend/BackendRequest.h"
+
+#include "game/backend/BackendDebuggerBridge.h"
+#include "game/config/tunables/DVR.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/telemetry/MetricsHelper.h"
+#include "platform/hosted/HostedClient.h"
+#include "sdk/foundation/ApplicationInfo.h"
+#include "sdk/foundation/Stopwatch.h"
+#include "sdk/http/HttpRequestBuilder.h"
+
+namespace pitfold {
+namespace {
+
+HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
+    MetricLabels labels = request.Labels;
+    labels.push_back(MetricsHelper::GetPlayerCountryCodeLabel());
+
+    auto builder = HttpRequestBuilder::PostRaw(request.Url);
+    builder.SetJsonPayload(request.Body.Dump())
+        .UseHttpClient(request.HttpClientName)
+        .AddHeader("client-version", ApplicationInfo::ApplicationVersion())
+        .SetSingleRequestTimeout(TimeSpan::FromSeconds(DVR::BackendRequestsTimeout().Value()))
+        .SetDnsResolutionTimeout(TimeSpan::FromSeconds(DVR::BackendRequestsDnsTimeout().Value()))
+        .SetRetries(DVR::BackendRequestRetriesAmount().Value())
+        .SetMetricsOptions({.CustomLabels = std::move(labels)});
+
+    const std::string playerId = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "";
+    if (!playerId.empty()) builder.AddHeader("player-id", playerId);
+    // The id alone proves nothing: every leaderboard shows it.
+    if (HostedClient::IsClientLoggedIn())
+        builder.AddHeader("Authorization", "Bearer " + HostedClient::Context().ClientSessionTicket);
+    return builder.Build();
+}
+
+} // namespace
+
+Task<HttpResponseMessage> BackendRequest::Send(BackendRequest request) {
+    const HttpRequest<HttpResponseMessage> built = Build(request);
+    const Stopwatch stopwatch = Stopwatch::StartNew();
+    DebugRequestHolder holder;
+    const auto report = [&](const HttpResponseMessage* response, const std::string& error) {
+        BackendDebuggerBridge::RaiseRequestCompleted(holder, response ? std::optional(response->Content) : std::nullopt,
+                                                     response ? std::optional(response->StatusCode) : std::nullopt,
+                                                     int64_t(stopwatch.Elapsed().TotalMilliseconds()), error.empty(), error);
+    };
+
+    BackendDebuggerBridge::RaiseRequestStarted(holder, request.Name, request.Url, request.Body, "POST");
+    try {
+        HttpResponseMessage response = co_await built.ExecuteAsync();
+        report(&response, {});
+        co_return response;
+    } catch (const HttpRequestExecutionException& failure) {
+        report(failure.HttpResponseMessage ? &*failure.HttpResponseMessage : nullptr, failure.what());
+        throw;
+    }
+}
+
+} // namespace pitfold

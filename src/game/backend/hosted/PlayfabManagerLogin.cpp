@@ -1,0 +1,236 @@
+// What follows a login: every road through this file ends in the online preload or in the offline start.
+
+#include "core/text/Text.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/MaskSecrets.h"
+#include "game/backend/hosted/PlayerDataRecords.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabOfflineModule.h"
+#include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/PlayFabChatState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/startup/login/LoginAttemptResult.h"
+#include "game/telemetry/InitializationTelemetry.h"
+#include "platform/hosted/HostedModels.h"
+
+namespace pitfold {
+namespace {
+
+using Phase = PlayfabLoadingPhase;
+
+constexpr const char* SendFailed = "Inventory send failed";
+
+void ReportStep(const char* step, bool success, const char* reason = "") {
+    if (success)
+        InitializationTelemetry::TrackStepSuccess(step);
+    else
+        InitializationTelemetry::TrackStepFailure(step, reason);
+}
+
+/// The loading has no time-out, so a step that throws must not keep the next from running.
+void RunStep(const char* name, const Action& step) {
+    Log::Guarded(step, name);
+}
+
+void StartConnectionCheck() {
+    if (const Ref<ConnectivityManager> monitor = ConnectivityManager::Instance()) monitor->StartConnectionCheck();
+}
+
+/// The meta features wait for this, even if it is empty.
+void HandToMetaFeatures(const PlayerDataMap& restored) {
+    RunStep("Restoring the meta features", [&] { MetaFeatureManager::RestoreBackendData(restored); });
+}
+
+bool TakeDebugDelete() {
+    const auto debug = PfdSaveGame::TryGet<DebugState>();
+    if (!debug || !std::exchange(debug->DebugDelete, false)) return false;
+    PfdSaveGame::SetDirty<DebugState>();
+    return true;
+}
+
+int ReadServerStateVersion(const PlayerDataMap& data) {
+    if (!data.contains("StateVersion")) return 0;
+    const std::optional<int> version = Text::ParseInt(data.at("StateVersion"));
+    if (!version) Log::Error("Invalid server state version - " + data.at("StateVersion"));
+    return version.value_or(0);
+}
+
+void RestoreDisplayName(const PlayerDataMap& data) {
+    if (!data.contains("name"))
+        return Log::Error("DisplayName not found in player data object by key 'name' or player data is null.");
+    AccountState& account = PfdSaveGame::Get<AccountState>();
+    if (Text::IsBlank(data.at("name")) || data.at("name") == account.DisplayName()) return;
+    account.SetDisplayName(data.at("name"));
+    PfdSaveGame::SetDirty<AccountState>();
+}
+
+/// Revision 0 is a save that has never met the backend, which this one now has.
+void MarkAsSynchronized() {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    if (player.ClientStateRevision != 0) return;
+    player.ClientStateRevision = 1;
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
+void LoadChatBan(const PlayerDataMap& data) {
+    const std::optional<bool> banned =
+        data.contains("ForceChatDisabled") ? Text::ParseBool(data.at("ForceChatDisabled")) : std::nullopt;
+    PlayFabChatState& chat = PfdSaveGame::Get<PlayFabChatState>();
+    if (banned) chat.IsChatEnabled = !*banned;
+    chat.IsBanned = banned.value_or(false);
+    PfdSaveGame::SetDirty<PlayFabChatState>();
+}
+
+} // namespace
+
+void PlayfabManager::TriggerLoginEvents(std::shared_ptr<LoginAttemptResult> loginAttempt,
+                                        std::optional<StatesSyncResult> syncResult) {
+    if (loginAttempt && loginAttempt->IsSuccess && syncResult && syncResult->IsSuccess)
+        return OnLoginSuccess(std::shared_ptr<HostedLoginResult>(loginAttempt, &loginAttempt->Result));
+    ReportStep("PlayfabLogin", false);
+    StartOfflineAfterFailedLogin();
+}
+
+void PlayfabManager::OnLoginSuccess(std::shared_ptr<HostedLoginResult> login) {
+    ReportStep("PlayfabLogin", true);
+    Log::Info("Login Success");
+    if (DebugMode) Log::Info("<color=#FFFF00>Login completed:</color> " + MaskSecrets(ToJson(*login)).Dump());
+    StartConnectionCheck();
+
+    CacheModule->ClientSessionToken = login->SessionTicket;
+    CacheModule->LoadSavedCache();
+    if (TakeDebugDelete()) login->NewlyCreated = true;
+    PlayerDataRecords::Record(GameRecordType::UpdateGameVersion);
+
+    if (login->NewlyCreated)
+        LoadNewPlayer(std::move(login));
+    else
+        LoadExistingPlayer(std::move(login));
+}
+
+void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
+    RunStep("Naming the new player", [&] { CacheModule->UpdateDisplayName(PfdSaveGame::Get<AccountState>().DisplayName()); });
+    InventoryModule->Reset();
+    InventoryModule->SendCurrentInventoryChanges(Guard(this, [this, login](bool success) {
+        for (Phase phase : {Phase::Login, Phase::SendSavedRecordData, Phase::Inventory})
+            LoadingModule->SetLoadingPhaseComplete(phase);
+        if (!success) {
+            ReportStep("AfterPlayfabLogin_NewPlayer", false, SendFailed);
+            return StartOfflineAfterFailedLogin();
+        }
+        if (login->InfoResultPayload) login->InfoResultPayload->PlayerProfile.reset();
+        Preloads(*login, {});
+        ReportStep("AfterPlayfabLogin_NewPlayer", true);
+    }));
+}
+
+void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login) {
+    LoadingModule->SetLoadingPhaseComplete(Phase::Login);
+    const bool hasPendingRecords = PfdSaveGame::Get<PlayerState>().RecordData.HasData();
+    const char* step =
+        hasPendingRecords ? "AfterPlayfabLogin_LoadExistingPlayerUpdateInventory" : "AfterPlayfabLogin_LoadExistingPlayer";
+    auto onSent = Guard(this, [this, login, step](bool success) {
+        LoadingModule->SetLoadingPhaseComplete(Phase::SendSavedRecordData);
+        if (!success) {
+            StartOfflineAfterFailedLogin();
+            return ReportStep(step, false, SendFailed);
+        }
+        ReportStep(step, true);
+        FetchPlayerData(login);
+    });
+
+    if (hasPendingRecords)
+        InventoryModule->SendCurrentInventoryChanges(onSent, true);
+    else
+        onSent(true);
+}
+
+void PlayfabManager::FetchPlayerData(std::shared_ptr<HostedLoginResult> login) {
+    GetUserJsonData(Guard(this, [this, login](const Json& data) { Preloads(*login, data); }),
+                    Guard(this, [this] { StartOfflineAfterFailedLogin(); }));
+}
+
+void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& playerData) {
+    const bool hasData = playerData.IsObject();
+    PlayerDataMap data;
+    for (const auto& [key, value] : playerData.Members()) data[key] = value.ToText();
+
+    PlayerDataMap restored;
+    if (!PlayerDataRecords::IsReplacedByStateSync()) {
+        if (hasData) RunStep("Restoring the player's data", [&] { restored = RestoreIfServerIsNewer(data); });
+        RunStep("Marking the save", MarkAsSynchronized);
+    }
+    HandToMetaFeatures(restored);
+    LoadingModule->SetLoadingPhaseComplete(Phase::Inventory);
+
+    if (login.InfoResultPayload && login.InfoResultPayload->PlayerProfile)
+        RunStep("Loading the profile",
+                [&] { CacheModule->LoadLocalProfile(login.PlayerId, *login.InfoResultPayload->PlayerProfile); });
+    if (hasData) {
+        RunStep("Loading the statistics", [&] { CacheModule->LoadServerStatistics(data); });
+        RunStep("Loading the chat ban", [&] { LoadChatBan(data); });
+        RunStep("Loading the pending rewards", [&] { RewardsModule->PreloadData(data); });
+    }
+    LoadingModule->SetLoadingPhaseComplete(Phase::Timers);
+
+    Log::Info("Preloads are starting");
+    if (_loginCallback) RunStep("The login callback", Action(_loginCallback));
+    IsLoggedInAndLoaded = true;
+    ReportStep("Preloads", true);
+}
+
+PlayerDataMap PlayfabManager::RestoreIfServerIsNewer(const PlayerDataMap& playerData) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const int serverVersion = ReadServerStateVersion(playerData);
+    if (player.StateVersion >= serverVersion) return {};
+
+    RunStep("Restoring the inventory", [&] { InventoryModule->PreloadData(playerData); });
+    RunStep("Restoring the profile", [&] { CacheModule->LoadUserData(playerData); });
+    RestoreDisplayName(playerData);
+    player.StateVersion = serverVersion;
+    PfdSaveGame::SetDirty<PlayerState>();
+    return playerData;
+}
+
+void PlayfabManager::StartOfflineAfterFailedLogin() {
+    Log::Info("Login failed, starting offline.");
+    IsLoggedInAndLoaded = false;
+    HandToMetaFeatures({});
+    RunStep("Loading the local data", [&] { OfflineModule->LoadFromLocalData(*this); });
+    RunStep("Recording the launch", [&] { RecordLaunchTimeAndIncreaseDaysPlayedCounter(); });
+    StartConnectionCheck();
+    LoadingModule->OnLoadingHasComplete();
+    ReportStep("OfflineLoading", true);
+}
+
+void PlayfabManager::SoftPreloads() {
+    if (IsLoggedInAndLoaded) RunStep("Preloading the leaderboards", [&] { LeaderboardModule->Preload(); });
+}
+
+void PlayfabManager::OnServerTimeResponse() {
+    RecordLaunchTimeAndIncreaseDaysPlayedCounter();
+}
+
+void PlayfabManager::RecordLaunchTimeAndIncreaseDaysPlayedCounter() {
+    if (_isApplicationStartServerTimeSet) return;
+    ApplicationState& application = PfdSaveGame::Get<ApplicationState>();
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    _isApplicationStartServerTimeSet = true;
+
+    application.LastLaunchTime = std::exchange(application.LaunchTime, GetSecuredDateTime());
+    if (application.HasLaunchDayChangedSinceLastLaunch()) player.SetDaysPlayedCount(player.DaysPlayedCount() + 1);
+    PfdSaveGame::SetDirty<ApplicationState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+    Log::Info("Game launched at {}. Last launch was at {}. This is Day {}.", application.LaunchTime.ToString(),
+              application.LastLaunchTime.ToString(), player.DaysPlayedCount());
+}
+
+} // namespace pitfold

@@ -1,7 +1,7 @@
 #include "engine/render/ModelIcon.h"
 
 #include "engine/render/Lighting.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/model/Model.h"
 
 namespace pitfold {
 namespace {
@@ -82,8 +82,10 @@ Bitmap Outlined(const Bitmap& image) {
 } // namespace
 
 Bitmap RenderModelIcon(const std::string& modelKey, int size) {
-    const std::shared_ptr<Mesh> model = Assets::Load<Mesh>(modelKey);
-    const MeshData& mesh = model->Data(MeshDetail::Fine);
+    return RenderMeshIcon(BuildModel(ReadModel(modelKey), MeshDetail::Fine, modelKey), size);
+}
+
+Bitmap RenderMeshIcon(const MeshData& mesh, int size) {
     Bitmap image(size * Oversampling, size * Oversampling);
     std::vector<float> depths(image.Pixels.size(), INFINITY);
     const std::vector<MeshVertex> vertices = Projected(mesh, image.Width);

@@ -149,6 +149,7 @@ void MeshPainter::SetSceneUniforms(const GpuProgram& program, const Camera& came
     program.Set("uTime", float(Time::Now()));
     program.Set("uSun", lighting.SunDirection);
     program.Set("uHalfway", Math::Normalized(lighting.SunDirection - camera.GetNode()->Forward()));
+    program.Set("uToEye", -camera.GetNode()->Forward());
     program.Set("uSunlight", lighting.Sunlight);
     program.Set("uShade", lighting.Shade);
     program.Set("uToShadow", _shadowMap.ToTexture());

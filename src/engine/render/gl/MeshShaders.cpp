@@ -74,6 +74,7 @@ uniform float uShadowTexel;
 uniform vec3 uSunlight;
 uniform vec3 uShade;
 uniform vec3 uHalfway;
+uniform vec3 uToEye;
 uniform vec3 uEmission;
 uniform float uGloss;
 out vec4 oColor;
@@ -119,6 +120,8 @@ void main() {
     // The side that faces away is dark already, and the map is ragged where it begins.
     float sun = mix(1.0, InSun(), clamp(dot(p.normal, uSun) * 3.0, 0.0, 1.0));
     float lit = clamp(dot(p.normal, uSun) * 0.6 + 0.45, 0.0, 1.0) * (0.4 + 0.6 * sun);
+    // Edges that turn from the eye are a little darker, which keeps the things in a heap apart.
+    lit *= min(0.5 + 0.8 * dot(p.normal, uToEye), 1.0);
     float glint = max(dot(p.normal, uHalfway), 0.0);
     for (int i = 0; i < 5; ++i) glint *= glint;
     // A flat top would be one big highlight.

@@ -1,0 +1,131 @@
+#include "content/builder/LevelChecks.h"
+
+#include "content/builder/Arranger.h"
+#include "game/progression/LevelData.h"
+
+namespace pitfold {
+namespace {
+
+constexpr float HeightTolerance = 0.02f;
+/// Nobody should have to hunt down every last crumb in order to grow.
+constexpr float XpToSpare = 1.25f;
+
+/// Where the win-streak bag looks for items to land its bonuses on, and how many it may want.
+constexpr float BagLeastZ = 4;
+constexpr float BagReach = 15;
+constexpr int BagLandings = 8;
+
+/// Bombs drop over small items away from the start; the coins and event items then share the hosts that are left.
+constexpr int HostMaxLevel = 3;
+constexpr float HostLeastDistance = 10;
+constexpr int HostsBesideBombs = 30;
+
+class Checker {
+public:
+    Checker(const PlannedLevel& level, const LevelRules& rules) : _level(level), _items(level.Placed.Items()), _rules(rules) {}
+
+    std::vector<std::string> Run(int levelNumber) {
+        if (std::ranges::count(LevelDifficultyType::AllDifficultyTypes, _level.Plan.Type) == 0)
+            _problems.push_back(fmt::format("\"{}\" is not a type of level", _level.Plan.Type));
+        if (_level.Plan.Time <= 0) _problems.emplace_back("it has no time");
+        for (size_t i = 0; i < _items.size(); ++i) CheckPlace(i);
+        if (_level.IsBreakTime()) return _problems;
+        CheckGoals();
+        CheckBag();
+        if (levelNumber >= _rules.FirstLevelWithBombs) CheckHosts();
+        return _problems;
+    }
+
+private:
+    /// One misplaced motif would otherwise be reported for each of its items.
+    void ReportOnce(const std::string& cause, std::string problem) {
+        if (_causes.insert(cause).second) _problems.push_back(std::move(problem));
+    }
+
+    void CheckPlace(size_t index) {
+        const PlacedItem& item = _items[index];
+        bool isSupported = std::abs(item.Height) < HeightTolerance;
+        for (size_t otherIndex : _level.Placed.Near(item.Base)) {
+            if (otherIndex == index) continue;
+            const PlacedItem& other = _items[otherIndex];
+            const float clearance = item.Height - other.RestingHeightOf(item);
+            isSupported |= std::abs(clearance) < HeightTolerance;
+            const bool isBelow = other.Height > item.RestingHeightOf(other) - HeightTolerance;
+            if (otherIndex < index && clearance < -HeightTolerance && !isBelow)
+                ReportOnce(item.Motif + "/" + other.Motif, item.Describe() + " overlaps " + other.Describe());
+        }
+        if (!isSupported) ReportOnce("floats " + item.Motif, item.Describe() + " floats");
+        if (item.Base.DistanceTo({}) < ClearRadius) ReportOnce("start " + item.Motif, item.Describe() + " is too near the start");
+        if (!_level.Ground.Contains(item.Base.Center - item.Base.Reach()) || !_level.Ground.Contains(item.Base.Center + item.Base.Reach()))
+            ReportOnce("ground " + item.Motif, item.Describe() + " is off the ground");
+    }
+
+    int XpUpTo(int itemLevel) const {
+        int xp = 0;
+        for (const PlacedItem& item : _items)
+            if (item.LevelNeeded <= itemLevel) xp += item.Kind->Xp;
+        return xp;
+    }
+
+    int WantedXpAbove(int itemLevel) const { return Math::CeilToInt(float(_rules.XpForItemLevel[itemLevel]) * XpToSpare); }
+
+    void CheckGoals() {
+        const int largest = int(_rules.XpForItemLevel.size());
+        int reached = 1;
+        while (reached < largest && XpUpTo(reached) >= WantedXpAbove(reached)) ++reached;
+
+        const std::vector<RecipeItem>& goals = _level.Goals;
+        if (goals.empty()) _problems.emplace_back("it has no goal");
+        if (int(goals.size()) > _rules.GoalCards) _problems.push_back(fmt::format("it has more than {} goals", _rules.GoalCards));
+        for (const RecipeItem& goal : goals) {
+            const std::vector<const PlacedItem*> items = _level.ItemsFor(goal.Id);
+            const auto inReach = std::ranges::count_if(items, [&](auto item) { return item->LevelNeeded <= reached; });
+            if (std::ranges::count(goals, goal.Id, &RecipeItem::Id) > 1)
+                ReportOnce("twice " + goal.Id, fmt::format("{} is a goal twice", goal.Id));
+            if (goal.Count < 1 || goal.Count > int(items.size()))
+                _problems.push_back(fmt::format("the goal is {} {}, and there are {}", goal.Count, goal.Id, items.size()));
+            else if (inReach < goal.Count)
+                _problems.push_back(fmt::format("the hole cannot grow enough for {}: items up to level {} give {} xp of {}", goal.Id,
+                                                reached, XpUpTo(reached), WantedXpAbove(std::min(reached, largest - 1))));
+        }
+    }
+
+    void CheckBag() {
+        const auto landings = std::ranges::count_if(_items, [](const PlacedItem& item) {
+            return item.Base.Center.y >= BagLeastZ && glm::length(item.Position()) <= BagReach;
+        });
+        if (landings < BagLandings)
+            _problems.push_back(fmt::format("the bag has {} items to land on, and needs {}", landings, BagLandings));
+    }
+
+    void CheckHosts() {
+        std::vector<Vec3> goalPositions;
+        for (const RecipeItem& goal : _level.Goals)
+            if (goal.Id != BalloonGoalId)
+                for (const PlacedItem* item : _level.ItemsFor(goal.Id)) goalPositions.push_back(item->Position());
+        const Vec2 window = _level.Plan.BombDistance;
+        const int needed = _level.Plan.Bombs.y + HostsBesideBombs;
+        int hosts = 0;
+        for (const PlacedItem& item : _items) {
+            if (item.Container || item.Kind->Level > HostMaxLevel || glm::length(item.Position()) <= HostLeastDistance) continue;
+            float toGoal = INFINITY;
+            for (Vec3 position : goalPositions) toGoal = std::min(toGoal, glm::distance(position, item.Position()));
+            if (toGoal >= window.x && toGoal <= window.y && ++hosts == needed) return;
+        }
+        _problems.push_back(fmt::format("bombs, coins and event items have {} hosts, and need {}", hosts, needed));
+    }
+
+    const PlannedLevel& _level;
+    const std::vector<PlacedItem>& _items;
+    const LevelRules& _rules;
+    std::vector<std::string> _problems;
+    std::set<std::string> _causes;
+};
+
+} // namespace
+
+std::vector<std::string> CheckLevel(const PlannedLevel& level, int levelNumber, const LevelRules& rules) {
+    return Checker(level, rules).Run(levelNumber);
+}
+
+} // namespace pitfold

@@ -44,6 +44,19 @@ Plan ReadPlan(const std::string& key) {
     return FromJson<Plan>(Assets::ReadJson(key), Assets::ContentSettings(key));
 }
 
+void InParallel(size_t count, const std::function<void(size_t)>& work) {
+    Workers::ParallelFor(count, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) work(i);
+    });
+}
+
+/// How many tries a win should take. It picks how quickly a player who keeps losing is helped.
+int ExpectedAttempts(const std::string& type) {
+    if (type == LevelDifficultyType::ExtraHard) return 5;
+    if (type == LevelDifficultyType::Hard) return 3;
+    return type == LevelDifficultyType::NormalPlus ? 2 : 1;
+}
+
 /// Mounts everything, and gives the bundle of each key that comes from one.
 std::map<std::string, std::string> MountWithBundles(const Files::Path& content) {
     std::map<std::string, std::string> bundleOfKey;
@@ -77,7 +90,7 @@ public:
         for (const std::string& id : progression.Shipped) ReadPack({id}, true);
         for (const std::string& id : progression.Served) ReadPack({id}, false);
         for (const std::string& id : progression.Endless) ReadPack({.Id = id, .IsEndless = true}, false);
-        Workers::ParallelFor(_levels.size(), [&](size_t i) { Plan(_levels[i]); });
+        InParallel(_levels.size(), [&](size_t i) { Plan(_levels[i]); });
 
         ContentReport report;
         for (const LevelJob& job : _levels) {
@@ -136,7 +149,7 @@ private:
                                     {"Type", job.Plan.Type},
                                     {"EditorVersion", 1},
                                     {"DurationInSeconds", job.Plan.Time},
-                                    {"FailNumberForActivation", FailsBeforeHelp(job.Plan.Type)},
+                                    {"FailNumberForActivation", ExpectedAttempts(job.Plan.Type)},
                                     {"GridUsed", "default"},
                                     {"BombAmount", ToJson(job.Plan.Bombs)},
                                     {"BombProximity", ToJson(job.Plan.BombDistance)},
@@ -152,10 +165,6 @@ private:
             record.Set("RemoteLevelUrl", file);
         }
         return record;
-    }
-
-    static int FailsBeforeHelp(const std::string& type) {
-        return type == LevelDifficultyType::ExtraHard ? 4 : type == LevelDifficultyType::Hard ? 3 : 2;
     }
 
     Json WritePack(const PackJob& pack) const {
@@ -179,7 +188,7 @@ private:
         // The home screen shows packs that have not been downloaded, so their icons ship as pictures.
         const Files::Path icons = _generated / "sprites/packs";
         Files::CreateFolder(icons);
-        Workers::ParallelFor(_packs.size(), [&](size_t i) {
+        InParallel(_packs.size(), [&](size_t i) {
             RenderMeshIcon(_packs[i].Icon, PackIconSize).SavePng(icons / (_packs[i].Id + ".png"));
         });
         BundleBuilder::Build({{_content / "bundles"}, _served / ServedBundleFolder, _generated / "bundles/catalog.json"});

@@ -45,7 +45,7 @@ Plan ReadPlan(const std::string& key) {
 }
 
 void InParallel(size_t count, const std::function<void(size_t)>& work) {
-    Workers::ParallelFor(count, 1, [&](size_t begin, size_t end) {
+    ParallelFor(count, 1, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) work(i);
     });
 }

@@ -11,12 +11,12 @@ struct OneOrMore {
 
 template <class T>
 void ReadValue(Reader& reader, const Json& json, OneOrMore<T>& list) {
-    ReadValue(reader, json.IsArray() ? json : Json::Array({json}), *list.Items);
+    ValueTypeOf<std::vector<T>>.Read(reader, json.IsArray() ? json : Json::Array({json}), list.Items);
 }
 
 template <class T>
 Json WriteValue(Writer& writer, const OneOrMore<T>& list) {
-    return WriteValue(writer, *list.Items);
+    return ValueTypeOf<std::vector<T>>.Write(writer, list.Items);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ std::string PlacedItem::Describe() const {
 }
 
 size_t Arrangement::Add(PlacedItem item) {
-    ForEachCell(item.Base.Center, item.Base.Reach(), [&](auto cell) { _cells[cell].push_back(_items.size()); });
+    if (!item.IsTrack) ForEachCell(item.Base.Center, item.Base.Reach(), [&](auto cell) { _cells[cell].push_back(_items.size()); });
     _items.push_back(std::move(item));
     return _items.size() - 1;
 }

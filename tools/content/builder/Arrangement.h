@@ -17,6 +17,8 @@ struct PlacedItem {
     /// The highest level among the item and what it rests on: nothing falls before its support does.
     int LevelNeeded = 0;
 
+    /// A track for others to ride: it lies flat, and is in nobody's way.
+    bool IsTrack = false;
     const ItemKind* Container = nullptr;
     std::optional<size_t> JointedTo;
     std::optional<size_t> RidesOn;

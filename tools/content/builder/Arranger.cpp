@@ -161,7 +161,11 @@ private:
         const Motif& motif = laying.Plan;
         const Frame& place = laying.Context.Place;
         laying.First = Result.Items().size();
-        if (!motif.Rides.empty()) laying.Carrier = Put(laying, NewItem(laying, _catalog.Get(motif.Rides), place.Origin, place.Yaw));
+        if (!motif.Rides.empty()) {
+            PlacedItem track = NewItem(laying, _catalog.Get(motif.Rides), place.Origin, place.Yaw);
+            track.IsTrack = true;
+            laying.Carrier = Put(laying, std::move(track));
+        }
         for (const Spot& spot : spots) {
             const Vec2 center = place.Point(spot.Position);
             const float yaw = motif.Aligned ? motif.Face : place.Angle(spot.Yaw + motif.Face);

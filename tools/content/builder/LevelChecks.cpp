@@ -28,7 +28,8 @@ public:
         if (std::ranges::count(LevelDifficultyType::AllDifficultyTypes, _level.Plan.Type) == 0)
             _problems.push_back(fmt::format("\"{}\" is not a type of level", _level.Plan.Type));
         if (_level.Plan.Time <= 0) _problems.emplace_back("it has no time");
-        for (size_t i = 0; i < _items.size(); ++i) CheckPlace(i);
+        for (size_t i = 0; i < _items.size(); ++i)
+            if (!_items[i].IsTrack) CheckPlace(i);
         if (_level.IsBreakTime()) return _problems;
         CheckGoals();
         CheckBag();

@@ -69,7 +69,7 @@ struct LevelPlan {
     std::optional<Vec4> Ground;
     /// The pack's own unless given.
     std::string Skin;
-    /// Ids, for all there are of that item, or pairs of an id and a count.
+    /// Ids, for all or most of that item, or pairs of an id and a count.
     std::vector<Json> Goals;
     Vec2Int Bombs;
     Vec2 BombDistance{0, 14};

@@ -19,6 +19,13 @@ Rect FittedGround(const Rect& extent) {
     return Rect::FromMinMax(glm::floor(min / GroundGrid) * GroundGrid, glm::ceil(max / GroundGrid) * GroundGrid);
 }
 
+/// All of a few, but only most of many: hunting for the last crumb is no fun.
+int UsualGoal(int available) {
+    constexpr int Few = 20;
+    const int step = available > 100 ? 10 : 5;
+    return available <= Few ? available : std::max(Few, available * 85 / 100 / step * step);
+}
+
 /// Keeps layouts short, and the same on every machine.
 Vec3 Rounded(Vec3 value, float steps) { return glm::round(value * steps) / steps + 0.0f; }
 
@@ -76,7 +83,7 @@ PlannedLevel::PlannedLevel(LevelPlan plan, ItemCatalog& catalog) : Plan(std::mov
     Ground = given ? Rect::FromMinMax({given->x, given->y}, {given->z, given->w}) : FittedGround(Placed.Extent());
     for (const Json& goal : Plan.Goals) {
         if (goal.IsString())
-            Goals.push_back({goal.AsString(), int(ItemsFor(goal.AsString()).size())});
+            Goals.push_back({goal.AsString(), UsualGoal(int(ItemsFor(goal.AsString()).size()))});
         else
             Goals.push_back({goal[0].AsString(), goal[1].AsInt()});
     }

@@ -20,7 +20,7 @@ struct MeshData {
     Bounds ComputeBounds() const;
 };
 
-/// How finely a model is built. Small things on the screen and all shadows use the coarse form.
-enum class MeshDetail { Coarse, Normal, Fine };
+/// How finely a model is built. The smaller it is on the screen, or in the shadow map, the less is enough.
+enum class MeshDetail { Rough, Coarse, Normal, Fine };
 
 } // namespace pitfold

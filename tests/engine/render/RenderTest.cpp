@@ -68,7 +68,7 @@ TEST_F(RenderTest, EveryShapeIsClosedAndFacesOutwards) {
         {R"({"box": 1, "at": [2, 0, 2], "row": [2, 0, 2, 0], "mirror": "xz"})", 8},
     };
     for (const auto& [model, volume] : cases)
-        for (MeshDetail detail : {MeshDetail::Coarse, MeshDetail::Normal, MeshDetail::Fine})
+        for (MeshDetail detail : {MeshDetail::Rough, MeshDetail::Coarse, MeshDetail::Normal, MeshDetail::Fine})
             EXPECT_NEAR(Volume(Build(model, detail)), volume, volume * 0.04f) << model << int(detail);
 }
 
@@ -110,7 +110,7 @@ TEST_F(RenderTest, AThousandItemsOfTenKindsTakeFewCallsAndThoseOutOfViewNone) {
     }
     const DrawStats stats = Display::DrawFrame();
     EXPECT_LE(stats.DrawCalls, 30);
-    EXPECT_GT(stats.Triangles, 2 * 1000 * 20);
+    EXPECT_GT(stats.Triangles, 2 * 1000 * 10);
 
     items->SetPosition({500, 0, 0});
     EXPECT_EQ(Display::DrawFrame().DrawCalls, 1);

@@ -11,19 +11,15 @@
 namespace pitfold {
 namespace {
 
-/// The radii on the screen, in pixels, from which a model is drawn as written, and finer.
-struct DetailSteps {
-    float normal, fine;
-};
-constexpr DetailSteps WithGpu{6, 22};
-constexpr DetailSteps InSoftware{17, 75};
-/// In software the steps rise until about this many triangles are left, so that a crowd stays fluid.
-constexpr int SoftwareTriangleBudget = 40'000;
 constexpr float ShadowOffsetTexels = 1.5f;
 
-MeshDetail DetailFor(float pixelRadius, DetailSteps steps) {
-    if (pixelRadius >= steps.fine) return MeshDetail::Fine;
-    return pixelRadius >= steps.normal ? MeshDetail::Normal : MeshDetail::Coarse;
+// Without a GPU a triangle costs about as much as twenty pixels.
+DetailChooser DetailsForView() {
+    return GlContext::IsSoftware() ? DetailChooser({8, 14, 40}, 55'000) : DetailChooser({2, 5, 14}, 1'500'000);
+}
+
+DetailChooser DetailsForShadows() {
+    return GlContext::IsSoftware() ? DetailChooser({22, 60, INFINITY}, 25'000) : DetailChooser({4, 12, 60}, 500'000);
 }
 
 /// Ground comes last of the opaque things, and what lies lower (the sea) last of that, when much of it is hidden.
@@ -50,13 +46,17 @@ void ApplyMaterial(const GpuProgram& program, const Material& material, const Ma
 
 } // namespace
 
-void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item) {
+MeshPainter::MeshPainter(DrawStats& stats) : _stats(stats), _viewDetails(DetailsForView()), _shadowDetails(DetailsForShadows()) {}
+
+void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details, float pixelsPerUnit) {
     item.look.mesh = renderer.MeshFor(camera);
     if (!item.look.mesh) return;
     const Mat4 matrix = renderer.DrawMatrix(camera);
     const Mat4 rows = glm::transpose(matrix);
     const Color tint = item.look.material ? renderer.Tint * item.look.material->Tint : Color();
     item.look.mirrored = glm::determinant(glm::mat3(matrix)) < 0;
+    const Vec3 extents = item.look.mesh->GetBounds().Extents;
+    details.Count(*item.look.mesh, std::max({extents.x, extents.y, extents.z}) * glm::length(Vec3(matrix[0])) * pixelsPerUnit);
     item.instance = uint32_t(_instances.size());
     _instances.push_back({{rows[0], rows[1], rows[2]}, tint.ToVec4()});
     _items.push_back(item);
@@ -76,8 +76,7 @@ void MeshPainter::PaintShadows(const Camera& camera) {
         if (!view.Touches(entry.Center + toGround / 2.0f, 1.3f * entry.Radius + glm::length(toGround) / 2)) continue;
         const Material& material = entry.Source->SharedMaterial();
         if (!entry.Source->CastShadows || material.Ground || material.Blend != BlendMode::Opaque) continue;
-        const bool isLarge = entry.Radius > _shadowMap.TexelInWorld() * (GlContext::IsSoftware() ? 50 : 12);
-        Collect(*entry.Source, camera, {.look = {.detail = isLarge ? MeshDetail::Normal : MeshDetail::Coarse}});
+        Collect(*entry.Source, camera, {}, _shadowDetails, 1 / _shadowMap.TexelInWorld());
     }
     _hasShadows = !_items.empty();
 
@@ -90,7 +89,7 @@ void MeshPainter::PaintShadows(const Camera& camera) {
     // Only the far sides go into the map, so no lit surface can shadow itself.
     glCullFace(GL_FRONT);
     _flipped = false;
-    DrawCollected([](const Look&) {});
+    DrawCollected(_shadowDetails, [](const Look&) {});
     glCullFace(GL_BACK);
 }
 
@@ -98,7 +97,6 @@ void MeshPainter::Paint(const Camera& camera, const Mat4& viewProjection, bool f
     const Frustum frustum(viewProjection);
     const Vec4 toDistance = glm::transpose(camera.ViewMatrix())[2];
     const float pixelsPerUnit = camera.ProjectionMatrix()[1][1] * camera.PixelSize().y / 2;
-    std::vector<float> pixelRadii;
     for (const RendererList::Entry& entry : RendererList::Refreshed()) {
         if (!frustum.Touches(entry.Center, entry.Radius) || !camera.CullingMask.Contains(entry.Layer)) continue;
         Renderer& renderer = *entry.Source;
@@ -112,26 +110,14 @@ void MeshPainter::Paint(const Camera& camera, const Mat4& viewProjection, bool f
                  .look = {.material = &material,
                           .overrides = renderer.FindOverrides(),
                           .shadowed = _hasShadows && renderer.ReceiveShadows},
-                 .distance = distance});
-        pixelRadii.resize(_items.size(), entry.Radius * pixelsPerUnit / (camera.Orthographic ? 1 : std::max(distance, 0.1f)));
-    }
-
-    DetailSteps steps = GlContext::IsSoftware() ? InSoftware : WithGpu;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int triangles = 0;
-        for (size_t i = 0; i < _items.size(); ++i) {
-            Look& look = _items[i].look;
-            look.detail = DetailFor(pixelRadii[i], steps);
-            triangles += look.mesh->Data(look.detail).TriangleCount();
-        }
-        if (!GlContext::IsSoftware() || triangles <= SoftwareTriangleBudget) break;
-        steps = {steps.normal * 1.6f, steps.fine * 1.6f};
+                 .distance = distance},
+                _viewDetails, pixelsPerUnit / (camera.Orthographic ? 1 : std::max(distance, camera.NearClip)));
     }
 
     _flipped = flipped;
     _shadowMap.BindForReading(MeshShaders::ShadowUnit);
     const GpuProgram* current = nullptr;
-    DrawCollected([&](const Look& look) {
+    DrawCollected(_viewDetails, [&](const Look& look) {
         const GpuProgram& program = _shaders.For(*look.material, look.shadowed);
         if (std::exchange(current, &program) != &program) SetSceneUniforms(program, camera, viewProjection);
         ApplyMaterial(program, *look.material, look.overrides);
@@ -160,8 +146,10 @@ void MeshPainter::SetSceneUniforms(const GpuProgram& program, const Camera& came
     program.Set("uOpeningDepth", opening ? std::max(opening->WorldDepth(), 0.01f) : 1);
 }
 
-void MeshPainter::DrawCollected(const std::function<void(const Look&)>& prepare) {
+void MeshPainter::DrawCollected(DetailChooser& details, const std::function<void(const Look&)>& prepare) {
     std::vector<Item> items = std::exchange(_items, {});
+    details.Choose();
+    for (Item& item : items) item.look.detail = details.DetailOf(*item.look.mesh);
     std::ranges::sort(items, {}, [](const Item& item) {
         return std::tie(item.queue, item.order, item.farness, item.look, item.distance, item.instance);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Display.h"
+#include "engine/render/gl/DetailChooser.h"
 #include "engine/render/gl/MeshShaders.h"
 #include "engine/render/gl/ShadowMap.h"
 
@@ -12,7 +13,7 @@ class Renderer;
 /// Culls, sorts and draws the renderers, with one call for each run of the same mesh and material.
 class MeshPainter {
 public:
-    explicit MeshPainter(DrawStats& stats) : _stats(stats) {}
+    explicit MeshPainter(DrawStats& stats);
 
     /// Fills the shadow map, which leaves another framebuffer bound.
     void PaintShadows(const Camera& camera);
@@ -45,12 +46,14 @@ private:
         uint32_t instance = 0;
     };
 
-    void Collect(Renderer& renderer, const Camera& camera, Item item);
-    void DrawCollected(const std::function<void(const Look&)>& prepare);
+    void Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details, float pixelsPerUnit);
+    void DrawCollected(DetailChooser& details, const std::function<void(const Look&)>& prepare);
     void Draw(const Look& look, size_t first, size_t count);
     void SetSceneUniforms(const GpuProgram& program, const Camera& camera, const Mat4& viewProjection) const;
 
     DrawStats& _stats;
+    DetailChooser _viewDetails;
+    DetailChooser _shadowDetails;
     MeshShaders _shaders;
     ShadowMap _shadowMap;
     bool _hasShadows = false;

@@ -78,19 +78,37 @@ ModelPart ReadPart(const Json& json, const std::string& source) {
     return FromJson<ModelPart>(json, Assets::ContentSettings(source));
 }
 
+float SurfaceOf(const MeshData& mesh) {
+    float area = 0;
+    const auto corner = [&](size_t i) { return mesh.Vertices[mesh.Indices[i]].Position; };
+    for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3)
+        area += glm::length(glm::cross(corner(i + 1) - corner(i), corner(i + 2) - corner(i))) / 2;
+    return area;
+}
+
+void DropSlightParts(std::vector<MeshData>& parts) {
+    constexpr float SlightShare = 0.08f;
+    float largest = 0;
+    for (const MeshData& part : parts) largest = std::max(largest, SurfaceOf(part));
+    std::erase_if(parts, [&](const MeshData& part) { return SurfaceOf(part) < largest * SlightShare; });
+}
+
 void AddPart(MeshData& mesh, const ModelPart& part, MeshDetail detail, Color inherited, int nesting);
 
 MeshData BuildContents(const ModelPart& part, MeshDetail detail, Color inherited, int nesting) {
     MeshData mesh = BuildShape(part, detail, inherited);
     const Color passedOn = part.Paint.IsString() ? FromJson<Color>(part.Paint) : inherited;
-    for (const ModelPart& child : part.Parts) AddPart(mesh, child, detail, passedOn, nesting + 1);
+    std::vector<MeshData> children;
+    for (const ModelPart& child : part.Parts) AddPart(children.emplace_back(), child, detail, passedOn, nesting + 1);
+    if (detail == MeshDetail::Rough) DropSlightParts(children);
+    for (const MeshData& child : children) ShapeBuilder::Append(mesh, child, Mat4(1));
     if (!part.Model.empty()) AddPart(mesh, ReadPart(ReadModel(part.Model), part.Model), detail, passedOn, nesting + 1);
     return mesh;
 }
 
 void AddPart(MeshData& mesh, const ModelPart& part, MeshDetail detail, Color inherited, int nesting) {
     if (nesting > MaxNesting) throw JsonError("a model contains itself");
-    if (part.Fine && detail == MeshDetail::Coarse) return;
+    if (part.Fine && detail <= MeshDetail::Coarse) return;
     std::vector<MeshData> variants;
     for (Color color : part.Each.empty() ? std::vector{inherited} : part.Each)
         variants.push_back(BuildContents(part, detail, color, nesting));

@@ -6,6 +6,7 @@ namespace pitfold {
 namespace {
 
 constexpr int MaxCount = 256;
+constexpr size_t RoughProfilePoints = 4;
 constexpr float GoldenAngle = 2.3999632f;
 
 float NumberAt(const std::vector<float>& numbers, size_t index, std::optional<float> fallback = {}) {
@@ -40,7 +41,7 @@ public:
         if (!_part.Extrude.empty()) MakeExtrusion(_part.Extrude);
         if (!_part.Star.empty()) MakeStar();
         if (!_part.Leaf.empty()) MakeLeaf();
-        if (!_part.Spots.IsNull() && _detail != MeshDetail::Coarse) AddSpots();
+        if (!_part.Spots.IsNull() && _detail >= MeshDetail::Normal) AddSpots();
         if (_part.Flat) ShapeBuilder::Facet(_mesh);
         return std::move(_mesh);
     }
@@ -57,11 +58,12 @@ private:
         const int sides = Math::Clamp(_part.Sides.value_or(usual), 2, MaxCount);
         if (_part.Flat) return sides;
         if (_detail == MeshDetail::Fine) return sides * 2;
-        return _detail == MeshDetail::Coarse ? std::max(std::min(sides, 5), (sides * 2 + 1) / 3) : sides;
+        if (_detail == MeshDetail::Normal) return sides;
+        return std::max(sides > 7 ? 6 : std::min(sides, 4), sides * (_detail == MeshDetail::Coarse ? 3 : 2) / 4);
     }
 
     int BevelSteps() const { return _detail == MeshDetail::Fine ? 3 : 1; }
-    float Bevel() const { return _detail == MeshDetail::Coarse ? 0 : _part.Round; }
+    float Bevel() const { return _detail <= MeshDetail::Coarse ? 0 : _part.Round; }
 
     void Turn(const Outline& profile, int sides) {
         LatheOptions options{.Sides = sides, .ArcDegrees = _part.Arc, .CutColor = _part.Cut};
@@ -71,7 +73,7 @@ private:
                 options.StripeColors.push_back(FromJson<Color>(_part.Stripes[i]));
             options.StripeColors.push_back(Color::Clear());
         }
-        if (!_part.Ribs.IsNull()) {
+        if (!_part.Ribs.IsNull() && _detail != MeshDetail::Rough) {
             options.Ribs = CountOf(_part.Ribs[0]);
             options.RibDepth = _part.Ribs[1].AsFloat();
             options.RibColor = FromJson<std::optional<Color>>(_part.Ribs[2]);
@@ -82,7 +84,7 @@ private:
 
     void MakeBall(Vec3 radii, float fromDegrees) {
         const int sides = SidesOr(10);
-        const int rings = std::max(2, int(float(sides) * 0.65f * (90 - fromDegrees) / 180 + 0.5f));
+        const int rings = std::max(2, int(float(sides) * (_detail == MeshDetail::Rough ? 0.5f : 0.65f) * (90 - fromDegrees) / 180 + 0.5f));
         Outline profile;
         if (fromDegrees == 0) profile = {{{0, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}},
                                          {{1, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}}};
@@ -129,7 +131,7 @@ private:
         const float radius = NumberAt(_part.Torus, 0);
         const float thickness = NumberAt(_part.Torus, 1);
         const int sides = SidesOr(12);
-        const int rings = Math::Clamp(sides / 2, 4, _detail == MeshDetail::Fine ? 14 : 8);
+        const int rings = Math::Clamp(sides / 2, _detail == MeshDetail::Rough ? 3 : 4, _detail == MeshDetail::Fine ? 14 : 8);
         Outline profile;
         for (int ring = 0; ring <= rings; ++ring) {
             const Vec2 out = OnCircle(2 * Math::Pi * float(ring % rings) / float(rings) + Math::Pi);
@@ -163,9 +165,10 @@ private:
             const Vec2 position(point[0].AsFloat(), point[1].AsFloat());
             profile.push_back({position, written.value_or(ColorAt(Math::InverseLerp(low, high, position.y)))});
         }
+        if (_detail == MeshDetail::Rough && !_part.Flat) profile = Simplified(profile, RoughProfilePoints);
+        if (_detail == MeshDetail::Coarse && !_part.Flat) profile = Simplified(profile, 2 + profile.size() * 2 / 3);
         profile = WithNormals(profile, false);
         if (_detail == MeshDetail::Fine && !_part.Flat) profile = Refined(profile, false);
-        if (_detail == MeshDetail::Coarse && !_part.Flat) profile = Simplified(profile);
         Turn(profile, SidesOr(10));
     }
 

@@ -149,28 +149,23 @@ Outline Refined(const Outline& outline, bool closed) {
     return result;
 }
 
-Outline Simplified(const Outline& outline) {
-    constexpr float Tolerance = 0.07f;
-    Vec2 min(INFINITY), max(-INFINITY);
-    for (const OutlinePoint& point : outline) {
-        min = glm::min(min, point.Position);
-        max = glm::max(max, point.Position);
+Outline Simplified(Outline outline, size_t count) {
+    // What is lost with a point: the area of its corner, and the change of colour over its stretch.
+    const auto weightOf = [&](size_t i) {
+        const OutlinePoint &before = outline[i - 1], &here = outline[i], &after = outline[i + 1];
+        const float toBefore = glm::distance(here.Position, before.Position);
+        const float stretch = toBefore + glm::distance(here.Position, after.Position);
+        const Color blended = Math::Lerp(before.Paint, after.Paint, stretch > 0 ? toBefore / stretch : 0);
+        return std::abs(Cross(here.Position - before.Position, after.Position - here.Position)) +
+               0.1f * stretch * stretch * glm::length((here.Paint - blended).ToVec4());
+    };
+    while (outline.size() > std::max<size_t>(count, 2)) {
+        size_t least = 1;
+        for (size_t i = 2; i + 1 < outline.size(); ++i)
+            if (weightOf(i) < weightOf(least)) least = i;
+        outline.erase(outline.begin() + ptrdiff_t(least));
     }
-    Outline result;
-    bool droppedLast = false;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        bool drop = false;
-        if (i > 0 && i + 1 < outline.size() && !droppedLast) {
-            const Vec2 before = outline[i - 1].Position;
-            const Vec2 here = outline[i].Position;
-            const Vec2 after = outline[i + 1].Position;
-            const float offLine = std::abs(glm::dot(here - before, RightOf(after - before)));
-            drop = here != before && here != after && offLine < Tolerance * glm::distance(min, max);
-        }
-        if (!drop) result.push_back(outline[i]);
-        droppedLast = drop;
-    }
-    return result;
+    return outline;
 }
 
 namespace ShapeBuilder {

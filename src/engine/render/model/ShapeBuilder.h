@@ -14,9 +14,10 @@ using Outline = std::vector<OutlinePoint>;
 
 /// Gives each point its normal, to the right of the way, and doubles those where the outline turns sharply.
 Outline WithNormals(const Outline& points, bool closed);
-/// Adds a point on the curve between each two, or leaves out every other point that matters little.
+/// Adds a point on the curve between each two.
 Outline Refined(const Outline& outline, bool closed);
-Outline Simplified(const Outline& outline);
+/// Keeps the ends, and the points that matter most.
+Outline Simplified(Outline outline, size_t count);
 
 struct LatheOptions {
     int Sides = 10;

@@ -125,6 +125,7 @@ private:
             }
             AddAll(motif.Motifs, setting);
             Lay({motif, setting, kinds}, spots);
+            if (motif.Claim > 0) _claims.push_back({setting.Place.Origin, 0, Vec2(2 * motif.Claim)});
         }
     }
 
@@ -196,6 +197,7 @@ private:
     }
 
     bool GivesWay(const Laying& laying, const Footprint& footprint) const {
+        if (std::ranges::any_of(_claims, [&](const Footprint& claim) { return claim.Touches(footprint); })) return true;
         const std::optional<float> gap = laying.Context.Yield;
         if (!gap) return false;
         if (footprint.DistanceTo({}) < ClearRadius) return true;
@@ -230,6 +232,8 @@ private:
     }
 
     ItemCatalog& _catalog;
+    /// Ground that later motifs keep off.
+    std::vector<Footprint> _claims;
 };
 
 } // namespace

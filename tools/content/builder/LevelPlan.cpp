@@ -56,6 +56,7 @@ void Motif::Describe(Fields& fields) {
     fields("around", Around);
     fields("mirror", Mirror);
     fields("yield", Yield);
+    fields("claim", Claim);
     fields("jointed", Jointed);
     fields("block", Block);
     fields("balloons", Balloons);

@@ -51,6 +51,7 @@ struct Motif {
     int Around = 1;
     std::string Mirror;
     std::optional<float> Yield;
+    float Claim = 0;
 
     bool Jointed = false;
     bool Block = false;

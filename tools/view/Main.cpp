@@ -5,6 +5,7 @@
 #include "engine/assets/ShippedContent.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
+#include "view/LevelStage.h"
 #include "view/Stage.h"
 
 namespace pitfold {
@@ -13,12 +14,14 @@ namespace {
 constexpr const char* Usage = R"(pitfold-view OUT.png SUBJECT... [OPTIONS]
 
 Draws each subject, side by side if there are several. A subject is the key of a template, a model or a sprite; a prefix
-ending in "/", for all keys under it; or templates joined by "+", shown together.
+ending in "/", for all keys under it; or templates joined by "+", shown together. "levels/fruits" is
+every level whose name starts so.
 
   --size WxH       of each picture: 540x960 for screens and scenes, else 640x640, or 240x240 on a sheet
   --columns N      of the sheet
   --seconds S      of game time before the picture (1)
   --view PITCH,YAW of the camera, where the subject has none (45,-20)
+  --opening        shows levels as the player first sees them
   --models         shows only the model of each item
   --icons          shows models and items as their icons
 )";
@@ -61,9 +64,11 @@ Request ReadRequest(const std::vector<std::string>& arguments) {
             request.Options.View = ReadPair(value());
         else if (argument == "--models")
             request.Options.AsModel = true;
+        else if (argument == "--opening")
+            request.Options.FromStart = true;
         else if (argument == "--icons")
             request.Options.AsIcon = true;
-        else if (argument.ends_with('/'))
+        else if (argument.ends_with('/') || argument.starts_with("levels/"))
             std::ranges::copy(Assets::KeysUnder(argument), std::back_inserter(request.Subjects));
         else
             request.Subjects.push_back(argument);
@@ -102,6 +107,7 @@ int Run(const std::vector<std::string>& arguments) {
     MountShippedContent();
     for (const Files::Path& bundle : Files::ListFolders(Environment::ShareFolder() / "content" / "bundles"))
         Assets::MountFolder(bundle);
+    MountLevels();
     const bool drewAll = DrawSheet(ReadRequest(arguments));
     FrameLoop::Shutdown();
     Display::Close();

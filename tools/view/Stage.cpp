@@ -9,6 +9,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "view/LevelStage.h"
 
 namespace pitfold {
 namespace {
@@ -20,11 +22,14 @@ constexpr Color32 CardColor{255, 245, 224, 255};
 Ref<Node> Spawn(const Json& json) { return Instantiate(Template::FromJson(json)->Root()); }
 bool IsModel(const std::string& key) { return key.starts_with("models/") || key.starts_with("shapes/"); }
 
-void SpawnSubject(const std::string& key, bool asModel) {
-    if (asModel || IsModel(key)) {
+void SpawnSubject(const std::string& key, const StageOptions& options) {
+    if (key.starts_with("levels/")) return SpawnLevel(key, options.FromStart);
+    if (options.AsModel || IsModel(key)) {
         Node::Create(key)->Add<MeshRenderer>()->SetMesh(Assets::Load<Mesh>(key));
         return;
     }
+    // Loading an item's definition is what fits its model to its size.
+    if (key.starts_with("items/")) Assets::Load<FallingItemDefinition>(key);
     const std::shared_ptr<Template> loaded = Assets::Load<Template>(key);
     const Ref<Node> root = loaded->Root();
     const bool needsCanvas = root->Get<RectTransform>() && !root->Get<Canvas>();
@@ -84,7 +89,7 @@ StagedPicture Stage(const std::string& subject, const StageOptions& options) {
 
     FrameLoop::Shutdown();
     Display::SetSize(options.Size);
-    for (const std::string& key : Text::Split(subject, '+')) SpawnSubject(key, options.AsModel);
+    for (const std::string& key : Text::Split(subject, '+')) SpawnSubject(key, options);
     for (int frame = 0; frame < std::max(1.0, options.Seconds / FrameSeconds); ++frame) FrameLoop::Step(FrameSeconds);
 
     StagedPicture staged;

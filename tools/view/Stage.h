@@ -14,6 +14,8 @@ struct StageOptions {
     /// Shows only the model of an item, or the icon made of it.
     bool AsModel = false;
     bool AsIcon = false;
+    /// Shows a level as the player first sees it.
+    bool FromStart = false;
 };
 
 struct StagedPicture {

@@ -10,6 +10,8 @@
 #include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/GameResourcesManager.h"
+#include "game/tooltips/TooltipManager.h"
+#include "game/tooltips/TooltipProxy.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "game/updateprompt/UpdatePromptController.h"
@@ -26,6 +28,14 @@ void InitializePopups(const ABTestManager& config) {
 void InitializeBots(const ABTestManager& config) {
     BotsSystemProxy::Initialize(config.CentralBotSystemConfig());
     BotProfileProxy::Initialize(std::make_shared<DefaultBotProfileService>());
+}
+
+void InitializeTooltips() {
+    const Ref<TooltipManager> manager = TooltipManager::Instance();
+    if (!manager) return Log::Warning("TooltipManager not found! Tooltips will not be available.");
+    manager->Initialize();
+    TooltipProxy::Initialize(manager->Service());
+    Log::Info("Tooltips initialized successfully.");
 }
 
 } // namespace
@@ -46,6 +56,7 @@ Task<> Bootstrapper::Initialize() {
     UIProxy::Initialize(UIScreenManager::Instance());
     GameplayProxy::Initialize();
     InitializeBots(*ABTestManager::Instance);
+    InitializeTooltips();
     InitializeLegacyMeta();
     co_await MetaFeatureManager::GetOrCreate().Initialize();
     GameEventsProxy::OnMetaInitialized.Raise();

@@ -13,8 +13,11 @@
 #include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIScreensTracker.h"
+#include "game/ui/settings/UISettingsPopup.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/OffScreenIndicator.h"
+#include "game/ui/widgets/UIError.h"
+#include "game/ui/widgets/UIFade.h"
 
 namespace pitfold {
 namespace {
@@ -30,6 +33,9 @@ REGISTER_TYPE(UIManager);
 void UIManager::Describe(Fields& fields) {
     fields("Canvas", Canvas);
     fields("AnimationQueue", AnimationQueue);
+    fields("Fade", Fade);
+    fields("Error", Error);
+    fields("Settings", Settings);
 
     fields("Home", Home);
     fields("HomeCollectAnimations", HomeCollectAnimations);

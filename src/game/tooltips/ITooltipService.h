@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/tooltips/TooltipData.h"
+#include "game/tooltips/TooltipStyle.h"
+
+namespace pitfold {
+
+class RectTransform;
+
+/// A style as an argument: the style itself, its key, or nothing for the default.
+struct TooltipStyleChoice {
+    TooltipStyleChoice() = default;
+    TooltipStyleChoice(const TooltipStyle& style) : Key(style.Key()) {}
+    TooltipStyleChoice(std::string key) : Key(std::move(key)) {}
+    TooltipStyleChoice(const char* key) : Key(key) {}
+
+    std::string Key;
+};
+
+/// Shows one tooltip at a time. Every show returns before its tooltip appears.
+class ITooltipService {
+public:
+    using Anchor = Ref<RectTransform>;
+    using Rewards = TooltipData::RewardList;
+    using Style = const TooltipStyleChoice&;
+
+    virtual ~ITooltipService() = default;
+    virtual void ShowTooltip(Anchor target, TooltipData data, Style style = {}) = 0;
+    virtual void HideTooltip() = 0;
+
+    void ShowTooltip(Anchor target, std::string text, TooltipAxis axis, Style style = {}) {
+        ShowTooltip(target, TooltipData::CreateTextTooltip(std::move(text), axis), style);
+    }
+    void ShowTooltip(Anchor target, RewardSettings reward, TooltipAxis axis, Style style = {}) {
+        ShowTooltip(target, TooltipData::CreateRewardTooltip(std::move(reward), axis), style);
+    }
+    void ShowTooltip(Anchor target, Rewards rewards, TooltipAxis axis, Style style = {}) {
+        ShowTooltip(target, TooltipData::CreateRewardsTooltip(std::move(rewards), axis), style);
+    }
+    void ShowTooltip(Anchor target, std::string text, Rewards rewards, TooltipAxis axis, Style style = {}) {
+        ShowTooltip(target, TooltipData::CreateMixedTooltip(std::move(text), std::move(rewards), axis), style);
+    }
+
+    void ShowTooltip(Anchor target, std::string text, Style style = {}) {
+        ShowTooltip(target, std::move(text), TooltipAxis::Vertical, style);
+    }
+    void ShowTooltip(Anchor target, RewardSettings reward, Style style = {}) {
+        ShowTooltip(target, std::move(reward), TooltipAxis::Vertical, style);
+    }
+    void ShowTooltip(Anchor target, Rewards rewards, Style style = {}) {
+        ShowTooltip(target, std::move(rewards), TooltipAxis::Vertical, style);
+    }
+    void ShowTooltip(Anchor target, std::string text, Rewards rewards, Style style = {}) {
+        ShowTooltip(target, std::move(text), std::move(rewards), TooltipAxis::Vertical, style);
+    }
+};
+
+} // namespace pitfold

@@ -1,25 +1,188 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "game/config/GameSettings.h"
+#include "@Pool"
+#include "@Template"
+#include "@GameSettings"
+#include "@UIGameXPDisplay"
 
 namespace pitfold {
 
 class ActivableGameBonus;
+class Animator;
+class CanvasGroup;
+class FallingItem;
+class FallingItemDefinition;
+class GameBonus;
+class Joystick;
+class RectTransform;
+class SpritesheetAnimationModel;
+class UIActivateGameBonusesContainer;
+class UILevelTimer;
+class UIRecipeItem;
+class UISpecialItemDisplay;
+class UiParticles;
 
-/// The HUD of a running level.
-class UIGame : public Component {
+/// The HUD of a running level. It holds no rules: the level and the game flow decide, and it shows. Positions that it is
+/// given are in the world, and those that it returns are on the screen. It may be called while it is inactive.
+///
+/// Its code is split by area: UIGame.cpp, then UIGameGoals, -Counters and -Tutorials.
+class UIGame final : public Component {
 public:
+    struct InGameReward {
+        AssetRef<Sprite> Icon;
+        int Quantity = 0;
+    };
+
+    void Describe(Fields& fields) override;
+
+    /// Queues the steps that bring the goals and the boosters in.
     void Show();
+    /// Slides away, for a lost level.
     void Hide();
-    void Close();
+    void Close() { SetActive(false); }
+    void PauseGame();
+    void AskQuitConfirm();
+
+    // Goals
+    void AddGoal(const std::string& id, AssetRef<Sprite> icon, int count);
+    void ResetGoals();
+    /// At 0 the card is ticked, and leaves.
+    void UpdateGoal(std::string_view id, int count);
+    void UpdateGoalOnly(std::string_view id, int count, bool shake);
+    /// Flies the picture from beside the hole to the goal's card. Without such a card it completes at once.
+    void ShowRecipeIcon(Vec3 position, std::string_view id, AssetRef<Sprite> picture, Action onComplete);
+    Vec3 GetRecipeIconPosition(std::string_view id) const;
+    void UpdateGoalLayout(bool animate);
+    void OnGoalItemValidated(Ref<UIRecipeItem> card);
+
+    // Floating texts
+    /// `itemLevel` is -1 for none, and `color` is "#RRGGBB" or empty.
+    void ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color);
+    void ShowSizeUp(Vec3 position);
+    void ShowLevelUp(Vec3 position, int level);
+    /// Above that point, on an arch over the hole.
+    Vec3 GetSpawnPosition(Vec3 position) const;
+
+    // Counters
+    void HideAllSpecialItemIcons();
+    /// Does nothing, and never completes, for an item without a counter.
+    void ShowSpecialItemIcon(Ref<FallingItem> item, Action onComplete);
+    void SetSpecialItemCount(const FallingItemDefinition& item, int count);
+    void SetWeeklyItem(AssetRef<Sprite> icon);
+    void SetWeeklyItemCount(int count);
+    void ShowWeeklyIcon(Ref<FallingItem> item, Action onComplete);
+    void SetDuelEventReward(int reward);
+    void SetReward(GameSettings::RewardType type, int quantity);
+
+    // Boosters
+    void InitializeActivableBonus(std::vector<Ref<ActivableGameBonus>> bonuses);
+    void CheckBonus(Action callback);
+    void UpdateBonusCount();
+    void OpenBonusShop(Ref<GameBonus> bonus);
+
+    // The super hole's gauge
+    /// Without a label it shows the percentage.
+    void UpdateSBHFill(float fillAmount, const std::string& labelContent = {});
+    /// Gives the swirl's length in seconds.
+    float PlaySBHSwirlAnimation();
+    void HideSBHSwirlAnimation();
+    void SetSBHImageVisible(bool visible);
+    void SetSBHFillVisible(bool visible);
+    Ref<Node> SBHAnimationFinalPosition() const { return _sbhAnimationFinalPosition; }
+
+    // The timer; see `UILevelTimer`
     void SetTime(int seconds, int max);
     void AddTimerSeconds(int currentTime, int seconds);
     void RemoveTimerSeconds(int currentTime, int seconds);
-    void HideAllSpecialItemIcons();
+    void ShowFreezeTime();
+    void HideFreezeTime();
+    void ShowRedFlag();
+    Ref<Node> TimerTransform() const;
+
+    // Tutorials
+    /// Queues whatever this level has to explain, and then hands the player the joystick.
     void ShowAnyTutorial();
-    void InitializeActivableBonus(std::vector<Ref<ActivableGameBonus>> bonuses);
-    void SetReward(GameSettings::RewardType type, int quantity);
+    void FirstTutoPlayerHasMoved();
+    void FirstTutoPlayerHasLevelUp();
+    void FirstTutoPlayerHasCollectAll();
+
+    /// The first level's lessons are over.
+    bool TutoHasCollectAll = false;
+    /// Won so far in this level, by the name of the reward's type.
+    std::map<std::string, InGameReward> Rewards;
+
+private:
+    void OnCreate() override { Initialize(); }
+    void Initialize();
+    void ShowGameUI(Action end);
+    void FloatUp(Vec3 position, const std::string& text);
+
+    Ref<UIRecipeItem> FindCard(std::string_view id) const;
+    void ShowUsedSlots();
+    void FitGoals();
+    void MoveCardsToSlots(bool animate);
+    void DOAnimateGoalIcon(Ref<Image> icon, Vec3 start, Vec3 end, float side, Action onComplete);
+
+    Ref<UISpecialItemDisplay> FindCounter(const FallingItemDefinition& item) const;
+    void FlyToCounter(Ref<FallingItem> item, Ref<UISpecialItemDisplay> counter, Action onComplete);
+    void ShowCollectableContainer(Ref<Node> target, Action onComplete);
+    void ShowCollectableTarget(Ref<Node> target, Action onComplete);
+
+    void CheckMalus(Action end);
+    Task<> CheckGameMechanicTutorials(Action end);
+    void CheckNewPlayerTutorial(Action end);
+    void EnableJoystick(Action end);
+    void FirstTutoShowGoals();
+    void FirstTutoPlayerHasLearnedGoals();
+
+    Ref<Joystick> _joystickObject;
+    Ref<UILevelTimer> _timer;
+    Ref<UIActivateGameBonusesContainer> _bonusesContainer;
+
+    Ref<RectTransform> _goalContainer;
+    Ref<RectTransform> _goalItemContainer;
+    Ref<RectTransform> _goalHorizontalLayout;
+    Prefab<UIRecipeItem> _recipeItemTemplate;
+    std::vector<Ref<Node>> _recipeSlotsTransforms;
+    /// What the keys of the burst's frames start with.
+    std::string _collectParticleAtlas;
+    Ref<Image> _floatingIconImage;
+
+    Ref<TextLabel> _floatingXpText;
+    Ref<Image> _floatingXpImage;
+    AssetRef<XpTextLookupModel> _xpTextLookupModel;
+    Ref<TextLabel> _floatingXpSizeUp;
+
+    Ref<Node> _sbhFillObjectAnimator;
+    Ref<UiParticles> _trailParticle;
+    Ref<Animator> _boosterAnimator;
+    Ref<Image> _sbhFillImage;
+    Ref<TextLabel> _sbhProgressLabel;
+    Ref<Node> _sbhImage;
+    Ref<Node> _sbhAnimationFinalPosition;
+
+    Ref<Node> _tutorialLevel1;
+    Ref<Node> _tutorialLevelMove;
+    Ref<Node> _tutorialLevelUp;
+    Ref<CanvasGroup> _tutorialGoalItems;
+    Ref<Image> _tutoLevel1GrayArea;
+    Ref<CanvasGroup> _tutoLevelSpecialLightning;
+    Ref<CanvasGroup> _tutoLevelSpecialChrono;
+
+    Ref<RectTransform> _collectableContainer;
+    std::vector<Ref<UISpecialItemDisplay>> _specialItemDisplays;
+    Ref<UISpecialItemDisplay> _weeklyItemObject;
+    Ref<Node> _flashEventObject;
+    Ref<TextLabel> _flashEventText;
+
+    /// In the order of their slots.
+    std::vector<Ref<UIRecipeItem>> _recipeItems;
+    std::shared_ptr<SpritesheetAnimationModel> _recipeParticleAnimation;
+    Pool<Ref<Image>> _floatingImagePool;
+    UIGameXPDisplay _xpDisplay;
+    AssetRef<Sprite> _weeklyIcon;
+    double _popupMoveTimeShown = 0;
+    bool _isInitialized = false;
 };
 
 } // namespace pitfold

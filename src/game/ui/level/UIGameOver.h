@@ -1,16 +1,46 @@
 #pragma once
 
-#include "game/ui/screens/UIPopup.h"
+#include "@Template"
+#include "@UIEndOfLevelScreenBase"
 
 namespace pitfold {
 
 class EatableGameBonus;
+class ProgressBar;
+class Sprite;
+class TextLabel;
+class UIEatableGameBonus;
 
-/// Shown when a level is lost for good.
-class UIGameOver : public UIPopup {
+/// Shown when a level is lost for good: the win streak drains away, and the player picks boosters and retries, or goes home.
+class UIGameOver final : public UIEndOfLevelScreenBase {
 public:
-    void AddGameBonus(Ref<EatableGameBonus> bonus);
+    void Describe(Fields& fields) override;
+
     void SetWinStreak(int winStreak);
+    /// One tile for each id.
+    void AddGameBonus(Ref<EatableGameBonus> bonus);
+    void UpdateGameBonus();
+
+    void RestartLevel() { Leave(true); }
+    void BackToHome() { Leave(false); }
+
+private:
+    void OnOpening() override;
+    void OnOpened() override;
+    void ShowFill(int wins);
+    void Leave(bool retry);
+
+    Prefab<UIEatableGameBonus> _eatableGameBonusTemplate;
+    Ref<Node> _eatableGameBonusContainer;
+    Ref<Node> _tivvysBag;
+    Ref<ProgressBar> _tivvysGiftProgressBar;
+    Ref<TextLabel> _tivvyFillText;
+    Ref<Image> _tivvyBagImage;
+    /// From empty to full.
+    std::vector<AssetRef<Sprite>> _tivvyFillBagTiersSprites;
+
+    std::vector<Ref<UIEatableGameBonus>> _bonusItems;
+    int _currentWinStreak = 0;
 };
 
 } // namespace pitfold

@@ -1,13 +1,30 @@
 #pragma once
 
-#include "game/ui/screens/UIPopup.h"
+#include "@UIPopup"
 
 namespace pitfold {
 
-/// Offers a refill when no life is left.
-class UINoMoreLives : public UIPopup {
-public:
+class TextLabel;
 
+/// Counts down to the next life, and sells a refill, when the player wants to play with none left.
+class UINoMoreLives final : public UIPopup {
+public:
+    void Describe(Fields& fields) override;
+
+    void OnRefill();
+    void OnCloseButtonClicked();
+    void ClosePopup() override;
+    void HideAndRestartGame();
+    /// Goes on to the level that the player wanted.
+    void RestartGame();
+
+private:
+    void OnOpening() override;
+    void Update() override { ShowCountdown(); }
+    void ShowCountdown();
+
+    Ref<TextLabel> _countdownText;
+    Ref<TextLabel> _priceText;
 };
 
 } // namespace pitfold

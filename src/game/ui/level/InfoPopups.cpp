@@ -1,0 +1,45 @@
+#include "game/ui/level/InfoPopups.h"
+
+#include "@Image"
+#include "@GameManager"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIMalusInfosPopup);
+REGISTER_TYPE(UISpecialItemInfoPopup);
+REGISTER_TYPE(UISBHActivatedPopup);
+REGISTER_TYPE(UISBHInfoPopup);
+REGISTER_TYPE(UIBonusBag);
+
+void UIMalusInfosPopup::Show(Action callback) {
+    _callback = std::move(callback);
+    Open();
+}
+
+void UIMalusInfosPopup::OnOpening() {
+    UIPopup::OnOpening();
+    GameManager::Instance()->IsPause = true;
+}
+
+void UIMalusInfosPopup::OnClosing() {
+    UIPopup::OnClosing();
+    GameManager::Instance()->IsPause = false;
+    if (Action callback = std::exchange(_callback, nullptr)) callback();
+}
+
+void UISpecialItemInfoPopup::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_specialItemReward", _specialItemReward);
+}
+
+void UISpecialItemInfoPopup::Populate(AssetRef<Sprite> specialItem, Action callback) {
+    _specialItemReward->SetSprite(std::move(specialItem));
+    _callback = std::move(callback);
+}
+
+void UISpecialItemInfoPopup::OnClosed() {
+    UIPopup::OnClosed();
+    if (Action callback = std::exchange(_callback, nullptr)) callback();
+}
+
+} // namespace pitfold

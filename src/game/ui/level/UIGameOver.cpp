@@ -1,0 +1,92 @@
+#include "game/ui/level/UIGameOver.h"
+
+#include "@Handlers"
+#include "@Image"
+#include "@Sprite"
+#include "@TextLabel"
+#include "@App"
+#include "@SoundManager"
+#include "@GameManager"
+#include "@UIManager"
+#include "@EatableGameBonus"
+#include "@PfdSaveGame"
+#include "@PlayerState"
+#include "@PlayerBonusesHelper"
+#include "@ProgressBar"
+#include "@VibrationsManager"
+#include "@UIEatableGameBonus"
+#include "@UINoMoreLives"
+
+namespace pitfold {
+namespace {
+
+constexpr int FullBag = 3;
+
+} // namespace
+
+REGISTER_TYPE(UIGameOver);
+REGISTER_HANDLER(UIGameOver, RestartLevel);
+REGISTER_HANDLER(UIGameOver, BackToHome);
+
+void UIGameOver::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_eatableGameBonusTemplate", _eatableGameBonusTemplate);
+    fields("_eatableGameBonusContainer", _eatableGameBonusContainer);
+    fields("_tivvysBag", _tivvysBag);
+    fields("_tivvysGiftProgressBar", _tivvysGiftProgressBar);
+    fields("_tivvyFillText", _tivvyFillText);
+    fields("_tivvyBagImage", _tivvyBagImage);
+    fields("_tivvyFillBagTiersSprites", _tivvyFillBagTiersSprites);
+}
+
+void UIGameOver::SetWinStreak(int winStreak) {
+    _currentWinStreak = winStreak;
+    ShowFill(winStreak);
+    _tivvyBagImage->SetSprite(_tivvyFillBagTiersSprites.at(Math::Clamp(winStreak, 0, FullBag)));
+    _tivvysGiftProgressBar->SetValue(float(winStreak) / FullBag);
+}
+
+void UIGameOver::ShowFill(int wins) { _tivvyFillText->SetText(fmt::format("{}/{}", wins, FullBag)); }
+
+void UIGameOver::AddGameBonus(Ref<EatableGameBonus> bonus) {
+    for (Ref<UIEatableGameBonus> tile : _bonusItems)
+        if (tile->Bonus()->Id == bonus->Id) return tile->SetGameBonus(bonus);
+    _bonusItems.emplace_back(_eatableGameBonusTemplate.Instantiate(_eatableGameBonusContainer))->SetGameBonus(bonus);
+}
+
+void UIGameOver::UpdateGameBonus() {
+    for (Ref<UIEatableGameBonus> tile : _bonusItems) tile->UpdateBonus();
+}
+
+void UIGameOver::OnOpening() {
+    UIPopup::OnOpening();
+    bool knowsTheBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
+    _tivvysBag->SetActive(knowsTheBag && _currentWinStreak > 0);
+    UpdateGameBonus();
+    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game_Lost_P2);
+}
+
+void UIGameOver::OnOpened() {
+    constexpr float DrainSeconds = 1;
+    /// Keeps a number up until most of its share of the bar has gone.
+    constexpr float Lag = 0.3f;
+    UIPopup::OnOpened();
+    _tivvyBagImage->SetSprite(_tivvyFillBagTiersSprites.at(0));
+    _tivvysGiftProgressBar->DOValue(0, DrainSeconds).OnUpdate(Guard(this, [this] {
+        ShowFill(Math::FloorToInt(_tivvysGiftProgressBar->Value() * FullBag + Lag));
+    }));
+}
+
+void UIGameOver::Leave(bool retry) {
+    if (!TakesInput()) return;
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    player.StartWithoutHome = retry;
+    Close();
+    if (retry && player.Lives() < 1 && !PlayerBonusesHelper::HasInfiniteLives())
+        UIManager::Instance()->NoMoreLivesPopup->Open();
+    else
+        GameManager::Instance()->RestartLevel();
+}
+
+} // namespace pitfold

@@ -1,0 +1,54 @@
+#include "game/ui/level/UIPause.h"
+
+#include "@Handlers"
+#include "@GameManager"
+#include "@UIManager"
+#include "@LevelManager"
+#include "@UISettingsPopup"
+#include "@VibrationsManager"
+#include "@UIGame"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIPause);
+REGISTER_HANDLER(UIPause, OnResumeClicked);
+REGISTER_HANDLER(UIPause, OnQuitClicked);
+REGISTER_HANDLER(UIPause, OnSettings);
+
+void UIPause::HoldLevel(bool held) {
+    GameManager::Instance()->IsPause = held;
+    LevelManager::Instance()->EndGameFreezeAllItems(held);
+}
+
+void UIPause::OnOpening() {
+    UIPopup::OnOpening();
+    // Coming back from the settings, the level is still held.
+    if (std::exchange(_next, Next::Level) == Next::Settings)
+        UIManager::Instance()->Settings->OnClose.Unsubscribe(this);
+    else
+        HoldLevel(true);
+}
+
+void UIPause::OnResumeClicked() {
+    if (!TakesInput()) return;
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    HoldLevel(false);
+    Close();
+}
+
+void UIPause::CloseFor(Next next) {
+    if (!TakesInput()) return;
+    _next = next;
+    Close();
+}
+
+void UIPause::OnClosed() {
+    UIPopup::OnClosed();
+    Ref<UIManager> ui = UIManager::Instance();
+    if (_next == Next::QuitConfirm) ui->Game->AskQuitConfirm();
+    if (_next != Next::Settings) return;
+    ui->Settings->Open();
+    ui->Settings->OnClose.Subscribe(this, &UIPause::Open);
+}
+
+} // namespace pitfold

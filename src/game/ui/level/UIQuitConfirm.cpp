@@ -1,0 +1,46 @@
+#include "game/ui/level/UIQuitConfirm.h"
+
+#include "@Handlers"
+#include "@GameLoadingModule"
+#include "@GameManager"
+#include "@VibrationsManager"
+#include "@UIPause"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIQuitConfirm);
+REGISTER_HANDLER(UIQuitConfirm, OnDeclineQuit);
+REGISTER_HANDLER(UIQuitConfirm, OnConfirmQuit);
+
+void UIQuitConfirm::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_lossInfo", _lossInfo);
+}
+
+void UIQuitConfirm::OnOpening() {
+    constexpr size_t Places = 5;
+    UIPopup::OnOpening();
+    _lossInfo->Show(Places, &UILossWarningInfoItemBase::ShouldShowLossInfoInQuitScreen);
+}
+
+void UIQuitConfirm::OnDeclineQuit() {
+    if (!TakesInput()) return;
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    UIPause::HoldLevel(false);
+    Close();
+}
+
+Task<> UIQuitConfirm::OnConfirmQuit() {
+    if (!TakesInput()) co_return;
+    try {
+        VibrationsManager::VibrateHaptic(VibrationType::Light);
+        GameManager::Instance()->HasGameEnded = true;
+        Close();
+        co_await GameLoadingModule::StartLoading();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    co_await GameManager::Instance()->QuitGame();
+}
+
+} // namespace pitfold

@@ -1,0 +1,51 @@
+#include "game/ui/level/UIRefillLives.h"
+
+#include "@Handlers"
+#include "@Button"
+#include "@TextLabel"
+#include "@PlayfabInventoryModule"
+#include "@PlayfabManager"
+#include "@App"
+#include "@SoundManager"
+#include "@ABTestManager"
+#include "@UIManager"
+#include "@PfdSaveGame"
+#include "@PlayerState"
+#include "@PlayerBonusesHelper"
+#include "@UIHome"
+#include "@VibrationsManager"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIRefillLives);
+REGISTER_HANDLER(UIRefillLives, OnRefill);
+
+void UIRefillLives::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_purchaseButton", _purchaseButton);
+    fields("_priceText", _priceText);
+}
+
+void UIRefillLives::OnOpening() {
+    UIPopup::OnOpening();
+    _priceText->SetText(std::to_string(ABTestManager::Instance->RefillLivesPrice()));
+    CheckCanRefill();
+}
+
+bool UIRefillLives::CheckCanRefill() {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    bool affordable = player.Coins() >= ABTestManager::Instance->RefillLivesPrice();
+    return _purchaseButton->Interactable = affordable && player.Lives() < App::Settings().MaxLives();
+}
+
+void UIRefillLives::OnRefill() {
+    if (!TakesInput()) return;
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    if (!CheckCanRefill()) return;
+    if (!PlayerBonusesHelper::HasInfiniteLives()) UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
+    Close();
+    PlayfabManager::Instance()->InventoryModule->RefillLives({}, "refill");
+}
+
+} // namespace pitfold

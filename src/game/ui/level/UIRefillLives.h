@@ -1,0 +1,25 @@
+#pragma once
+
+#include "@UIPopup"
+
+namespace pitfold {
+
+class Button;
+class TextLabel;
+
+/// Sells a refill while the player still has some lives.
+class UIRefillLives final : public UIPopup {
+public:
+    void Describe(Fields& fields) override;
+    void OnRefill();
+
+private:
+    void OnOpening() override;
+    /// Also greys the button when it cannot.
+    bool CheckCanRefill();
+
+    Ref<Button> _purchaseButton;
+    Ref<TextLabel> _priceText;
+};
+
+} // namespace pitfold

@@ -1,0 +1,61 @@
+#include "game/ui/level/boosters/UIActivateGameBonusesContainer.h"
+
+#include "@Image"
+#include "@RectTransform"
+#include "@UiTween"
+#include "@ABTestManager"
+#include "@GameManager"
+#include "@ActivableGameBonus"
+#include "@BonusManager"
+#include "@MetaBonus"
+#include "@UIActivateGameBonus"
+#include "@HudCopies"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIActivateGameBonusesContainer);
+
+void UIActivateGameBonusesContainer::Describe(Fields& fields) {
+    fields("_bonusItems", _bonusItems);
+    fields("_freezeIconImage", _freezeIconImage);
+    fields("shownPosition", _shownPosition);
+    fields("hiddenPosition", _hiddenPosition);
+}
+
+void UIActivateGameBonusesContainer::Show(float duration, float delay) {
+    UiTween::AnchoredMoveY(Get<RectTransform>(), float(_shownPosition), duration).Delay(delay);
+}
+
+void UIActivateGameBonusesContainer::Hide() { Get<RectTransform>()->SetAnchoredPosition({0, _hiddenPosition}); }
+
+void UIActivateGameBonusesContainer::Hide(float duration) {
+    UiTween::AnchoredMoveY(Get<RectTransform>(), float(_hiddenPosition), duration);
+}
+
+void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<Ref<ActivableGameBonus>>& bonuses) {
+    bool allowed = !GameManager::Instance()->IsBreaktimeLevel || ABTestManager::Instance->UseBonusInCoinLevels();
+    for (size_t i = 0; i < _bonusItems.size(); ++i) {
+        bool shown = allowed && i < bonuses.size();
+        _bonusItems[i]->SetActive(shown);
+        if (shown) _bonusItems[i]->SetActivableBonus(bonuses[i]);
+    }
+}
+
+void UIActivateGameBonusesContainer::CheckBonus(Action onComplete) {
+    if (GameManager::Instance()->MetaBonus->HasBonusToUnlock(GameBonusType::ACTIVABLE))
+        for (Ref<UIActivateGameBonus> tile : _bonusItems) tile->ShowOnboardingIfNeeded();
+    if (onComplete) onComplete();
+}
+
+void UIActivateGameBonusesContainer::UpdateBonusCount() {
+    for (Ref<UIActivateGameBonus> tile : _bonusItems) tile->UpdateBonusCount();
+}
+
+Ref<Node> UIActivateGameBonusesContainer::ShowFreezeTime() {
+    Ref<Node> icon = HudCopies::Make(_freezeIconImage)->GetNode();
+    for (Ref<UIActivateGameBonus> tile : _bonusItems)
+        if (tile->Bonus() && tile->Bonus()->Id == BonusIds::TimeFreeze) icon->SetPosition(tile->GetNode()->Position());
+    return icon;
+}
+
+} // namespace pitfold

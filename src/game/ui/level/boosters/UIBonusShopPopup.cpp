@@ -1,0 +1,85 @@
+#include "game/ui/level/boosters/UIBonusShopPopup.h"
+
+#include "@Handlers"
+#include "@Button"
+#include "@Image"
+#include "@TextLabel"
+#include "@App"
+#include "@SoundManager"
+#include "@ABTestManager"
+#include "@GameManager"
+#include "@UIManager"
+#include "@GameBonus"
+#include "@PfdSaveGame"
+#include "@PlayerState"
+#include "@IGameResourcesManager"
+#include "@UIStartGame"
+#include "@UIGame"
+#include "@UIGameOver"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIBonusShopPopup);
+REGISTER_HANDLER(UIBonusShopPopup, BuyBonus);
+
+void UIBonusShopPopup::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_iconImage", _iconImage);
+    fields("_amountLabel", _amountLabel);
+    fields("_priceText", _priceText);
+    fields("_nameText", _nameText);
+    fields("_descriptionText", _descriptionText);
+    fields("_purchaseButton", _purchaseButton);
+}
+
+void UIBonusShopPopup::SetBonus(Ref<GameBonus> bonus) {
+    _bonus = bonus;
+    _iconImage->SetSprite(bonus->Icon);
+    _nameText->SetText(bonus->Name.Get());
+    _descriptionText->SetText(bonus->Description.Get());
+}
+
+void UIBonusShopPopup::OnOpening() {
+    UIPopup::OnOpening();
+    UpdateCoins();
+    _amountLabel->SetText(fmt::format("x{}", App::Settings().BonusPerPurchase));
+    GameManager::Instance()->IsPause = true;
+}
+
+void UIBonusShopPopup::OnClosing() {
+    UIPopup::OnClosing();
+    GameManager::Instance()->IsPause = false;
+}
+
+int UIBonusShopPopup::Price() const { return ABTestManager::Instance->GetBonusPrice(_bonus->Id); }
+
+void UIBonusShopPopup::UpdateCoins() {
+    _priceText->SetText(std::to_string(Price()));
+    _purchaseButton->Interactable = PfdSaveGame::Get<PlayerState>().Coins() >= Price() || GameManager::Instance()->HasGameStarted;
+}
+
+void UIBonusShopPopup::BuyBonus() {
+    if (!TakesInput()) return;
+    if (PfdSaveGame::Get<PlayerState>().Coins() >= Price()) {
+        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+        OnBuySuccess();
+    } else if (GameManager::Instance()->HasGameStarted) {
+        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+        UIManager::ShowNotEnoughCoinsMessage();
+    }
+}
+
+void UIBonusShopPopup::OnBuySuccess() {
+    const char* source = _bonus->Type == GameBonusType::EATABLE ? "pre-level_booster" : "in-game_booster";
+    IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, Price(), source);
+    IGameResourcesManager::Instance->GiveBoosterReward(_bonus->Id, App::Settings().BonusPerPurchase, "coin_purchase");
+
+    Ref<UIManager> ui = UIManager::Instance();
+    ui->Game->UpdateBonusCount();
+    ui->StartGame->UpdateGameBonus();
+    ui->GameOver->UpdateGameBonus();
+    UpdateCoins();
+    Close();
+}
+
+} // namespace pitfold

@@ -1,0 +1,50 @@
+#include "game/ui/level/end/LossInfoList.h"
+
+#include "@PlayerBonusesHelper"
+
+namespace pitfold {
+
+REGISTER_TYPE(LossInfoList);
+
+void LossInfoList::Describe(Fields& fields) {
+    fields("legacyLossWarningInfoItemSo", _legacyLossWarningInfoItemSo);
+    fields("_heart", _heart);
+}
+
+void LossInfoList::Initialize() {
+    if (std::exchange(_isInitialized, true)) return;
+    for (const auto& prefab : _legacyLossWarningInfoItemSo->LossInfoItemTemplates) {
+        if (prefab)
+            RegisterLossWarningInfoItem(prefab.Instantiate(GetNode()));
+        else
+            Log::Warning("A loss-info item template is missing.");
+    }
+}
+
+void LossInfoList::RegisterLossWarningInfoItem(Item item) {
+    Initialize();
+    _lossWarningInfoItems.push_back(item);
+    item->SetActive(false);
+    item->GetNode()->SetParent(GetNode(), Keep::LocalPose);
+    item->GetNode()->SetLocalScale(1);
+}
+
+void LossInfoList::Show(size_t places, bool (UILossWarningInfoItemBase::*shouldShow)() const) {
+    Initialize();
+    bool losesLife = !PlayerBonusesHelper::HasInfiniteLives();
+    _heart->SetActive(losesLife);
+
+    std::vector<Item> items = _lossWarningInfoItems;
+    std::ranges::stable_sort(items, {}, [](Item item) { return item->GetOrderIndex(); });
+    size_t used = losesLife ? 1 : 0;
+    for (Item item : items) {
+        bool shown = used < places && ((*item).*shouldShow)();
+        item->SetActive(shown);
+        if (!shown) continue;
+        ++used;
+        item->GetNode()->SetAsLastSibling();
+        item->SetLossInfoText();
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,161 @@
+#include "game/ui/level/end/UIEndOfLevel.h"
+
+#include "@RectTransform"
+#include "@ABTestManager"
+#include "@GameEventsProxy"
+#include "@GameManager"
+#include "@PfdSaveGame"
+#include "@PlayerState"
+#include "@UIGameOver"
+#include "@UILevelComplete"
+#include "@LossWarnings"
+
+namespace pitfold {
+namespace {
+
+using Warning = Ref<UILossWarningBase>;
+
+const std::type_info& ClassOf(const Component& screen) { return typeid(screen); }
+
+/// Those that can open now, most pressing first.
+std::vector<Warning> InOrder(std::vector<Warning> warnings) {
+    std::erase_if(warnings, [](Warning warning) { return !warning || !warning->CanOpen(); });
+    std::ranges::stable_sort(warnings, {}, [](Warning warning) { return warning->GetOrderIndex(); });
+    return warnings;
+}
+
+} // namespace
+
+REGISTER_TYPE(UIEndOfLevel);
+
+void UIEndOfLevel::Describe(Fields& fields) {
+    fields("legacyScreens", _legacyScreens);
+    fields("screensAnchor", _screensAnchor);
+    fields("screens", _screens);
+}
+
+void UIEndOfLevel::OnCreate() {
+    for (Ref<UIEndOfLevelScreenBase> screen : _screens) _screensByType[ClassOf(*screen)] = screen;
+    for (const Prefab<UILossWarningBase>& prefab : _legacyScreens->Screens) {
+        if (prefab)
+            RegisterScreen(prefab.Instantiate(_screensAnchor));
+        else
+            Log::Warning("An end-of-level screen template is missing.");
+    }
+    InitializeView<UITivvyBagLossWarningPopup>(std::make_shared<TivvysBagEndOfLevelScreenViewModel>());
+}
+
+void UIEndOfLevel::OnEnable() {
+    GameEventsProxy::OnLevelFailed.Subscribe(this, &UIEndOfLevel::LevelFailed);
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &UIEndOfLevel::LevelCompleted);
+    GameManager::OnSpecialLevelWins.Subscribe(this, &UIEndOfLevel::LevelCompleted);
+}
+
+void UIEndOfLevel::OnDisable() {
+    GameEventsProxy::OnLevelFailed.Unsubscribe(this);
+    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
+    GameManager::OnSpecialLevelWins.Unsubscribe(this);
+}
+
+void UIEndOfLevel::RegisterScreen(Warning screen) {
+    Log::Info("Registering screen: {}", TypeName(ClassOf(*screen)));
+    _screensByType[ClassOf(*screen)] = screen;
+    Ref<Node> node = screen->GetNode();
+    node->SetActive(false);
+    node->SetParent(_screensAnchor, Keep::LocalPose);
+    node->SetLocalScale(1);
+    RectTransform::Of(node)->Fill();
+    _loseWarnings.push_back(screen);
+}
+
+void UIEndOfLevel::UnregisterScreen(Warning screen) {
+    Log::Info("Unregistering screen: {}", TypeName(ClassOf(*screen)));
+    _screensByType.erase(ClassOf(*screen));
+    std::erase(_loseWarnings, screen);
+}
+
+void UIEndOfLevel::Bind(Warning view, std::shared_ptr<EndOfLevelViewModelBase> viewModel) {
+    if (!view || !viewModel) return;
+    view->BindViewModel(viewModel);
+    if (viewModel->TaskBeforeGameOverScreen) TasksBeforeGameOverScreen.push_back(viewModel->TaskBeforeGameOverScreen);
+}
+
+void UIEndOfLevel::LevelCompleted() {
+    _isOpen = true;
+    Open<UILevelComplete>();
+}
+
+void UIEndOfLevel::LevelFailed() {
+    using enum UILossWarningBase::LossType;
+    _lossType = GameManager::Instance()->Exploded() ? Malus : OutOfTime;
+    _screensToShow = GetScreensToShow();
+    _isOpen = true;
+    Open(_screensToShow.empty() ? nullptr : _screensToShow.front());
+}
+
+UIEndOfLevel::Warnings UIEndOfLevel::GetScreensToShow() const {
+    if (!ABTestManager::Instance->EolFailScreenPriorityToggle()) return FixedScreens();
+    Warnings warnings = InOrder(_loseWarnings);
+    warnings.resize(Math::Clamp(ABTestManager::Instance->EolFailMaxScreens(), 0, int(warnings.size())));
+    return warnings;
+}
+
+UIEndOfLevel::Warnings UIEndOfLevel::FixedScreens() const {
+    // Each row gives at most one warning: the first in it that can open.
+    const std::vector<Warnings> rows = {
+        {GetScreen<UIDeadLossWarningPopUp>()},
+        {GetScreen<UISBHLossWarningPopUp>()},
+        {GetScreen<UITivvyBagLossWarningPopup>()},
+        {GetScreen<UIItemsLossWarningPopup>()},
+    };
+    Warnings warnings;
+    for (const Warnings& row : rows) {
+        auto first = std::ranges::find_if(row, [](Warning warning) { return warning && warning->CanOpen(); });
+        if (first != row.end()) warnings.push_back(*first);
+    }
+    return warnings;
+}
+
+void UIEndOfLevel::Open(Ref<UIEndOfLevelScreenBase> screen) {
+    _currentScreen = screen;
+    if (!screen) {
+        SwitchToGameOverState();
+        return;
+    }
+    if (screen.As<UIDeadLossWarningPopUp>()) {
+        ++PfdSaveGame::Get<PlayerState>().GameLostCount;
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+    screen->onCloseAndContinueFlow.Subscribe(this, &UIEndOfLevel::OnCloseAndContinueFlow);
+    Warning warning = screen.As<UILossWarningBase>();
+    warning ? warning->OpenWithType(_lossType) : screen->Open();
+}
+
+void UIEndOfLevel::OnCloseAndContinueFlow(bool continueFlow) {
+    _currentScreen->onCloseAndContinueFlow.Unsubscribe(this);
+    if (!continueFlow || _currentScreen.As<UILevelComplete>()) {
+        _isOpen = false;
+        return;
+    }
+    std::erase(_screensToShow, _currentScreen);
+    Warnings remaining = InOrder(_screensToShow);
+    Open(remaining.empty() ? nullptr : remaining.front());
+}
+
+/// Whatever fails on the way, the player gets to the screen that leads out of the level.
+Task<> UIEndOfLevel::SwitchToGameOverState() {
+    const char* reason = _lossType == UILossWarningBase::LossType::Malus ? "exploded" : "timer";
+    Log::Guarded([&] { GameManager::Instance()->GameLost(reason); });
+    for (const auto& start : std::vector(TasksBeforeGameOverScreen)) {
+        try {
+            co_await start();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
+    if (Ref<UIGameOver> gameOver = GetScreen<UIGameOver>()) Open(gameOver);
+    _isOpen = false;
+    _screensToShow.clear();
+}
+
+} // namespace pitfold

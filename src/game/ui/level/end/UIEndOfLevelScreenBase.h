@@ -1,0 +1,14 @@
+#pragma once
+
+#include "@UIPopup"
+
+namespace pitfold {
+
+/// A screen that `UIEndOfLevel` opens.
+class UIEndOfLevelScreenBase : public UIPopup {
+public:
+    /// It is closing itself: true asks for the next screen, false ends the sequence.
+    Event<bool> onCloseAndContinueFlow;
+};
+
+} // namespace pitfold

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "@Cancellation"
+#include "@UIEndOfLevelScreenBase"
+
+namespace pitfold {
+
+class ProgressBar;
+class TextLabel;
+class UIInGameLeaderboard;
+class UIWorldUnlock;
+struct PackProgressStep;
+
+/// The screen after a win: a logo under fireworks, then the stars, the weekly leaderboard and the way to the next pack.
+class UILevelComplete final : public UIEndOfLevelScreenBase {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Cuts short whatever is still showing.
+    void NextLevel();
+
+private:
+    void OnOpening() override;
+    Task<> Celebrate(CancellationToken token);
+    void SetInfo();
+    void PrepareRewardScreen();
+    void AnimateStars();
+    void ShowLeaderboard();
+    Task<> ShowWorldProgression(float delay, CancellationToken token);
+    void FillBar(const PackProgressStep& step);
+
+    Ref<Node> _victoryLogoContainer;
+    Ref<Node> _victoryLogoOnlyTransform;
+    Ref<Node> _rewardContainer;
+    std::vector<Ref<Node>> _starObjects;
+    Ref<TextLabel> _titleText;
+    Ref<UIInGameLeaderboard> _inGameLeaderboard;
+    Ref<Node> _continueButton;
+    Ref<Node> _timerContainer;
+    Ref<TextLabel> _timerText;
+    Ref<Node> _coinsContainer;
+    Ref<TextLabel> _coinsText;
+    Ref<Node> _progressionContainer;
+    Ref<TextLabel> _barprogtext;
+    Ref<Image> _worldIcon;
+    Ref<ProgressBar> _progressBar;
+    Ref<UIWorldUnlock> _uiWorldUnlock;
+
+    int _nbStars = 0;
+    CancellationSource _continueTokenSource;
+};
+
+} // namespace pitfold

@@ -1,0 +1,149 @@
+#include "game/ui/level/end/UILossWarningBase.h"
+
+#include "@Handlers"
+#include "@Image"
+#include "@RectTransform"
+#include "@TextLabel"
+#include "@UiTween"
+#include "@SoundManager"
+#include "@ABTestManager"
+#include "@GameManager"
+#include "@UIManager"
+#include "@EatableGameBonus"
+#include "@MetaBonus"
+#include "@PfdSaveGame"
+#include "@PlayerState"
+#include "@IGameFlowCheckpoints"
+#include "@IGameResourcesManager"
+#include "@PlayerBonusesHelper"
+#include "@AnalyticsManager"
+#include "@LossScreenAnalyticsHandler"
+#include "@AnalyticsButton"
+#include "@UIGame"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+namespace {
+
+/// It strikes at once, and never enters the inventory.
+void StrikeFreeLightning() {
+    auto track = [](ResourceFlowType flow, float held) {
+        IGameResourcesManager::Instance->TrackResourceWithCustomFinalAmount(flow, RewardType::Bonus_Lightning, 1, held,
+                                                                            "FreeReviveBoosters");
+    };
+    for (Ref<EatableGameBonus> bonus : GameManager::Instance()->MetaBonus->EatableGameBonus()) {
+        if (!PlayerBonusesHelper::IsLightning(bonus->Id)) continue;
+        track(ResourceFlowType::Source, 1);
+        track(ResourceFlowType::Sink, 0);
+        bonus->OnActivateBonus();
+    }
+}
+
+void RecordLossScreen(const std::function<void(LossScreenAnalyticsHandler&)>& record) {
+    if (auto handler = AnalyticsManager::GetHandler<LossScreenAnalyticsHandler>()) record(*handler);
+}
+
+} // namespace
+
+REGISTER_HANDLER(UILossWarningBase, OnBuy);
+REGISTER_HANDLER(UILossWarningBase, OnDecline);
+
+void UILossWarningBase::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_tivvyContainer", _tivvyContainer);
+    fields("_titleTimeUp", _titleTimeUp);
+    fields("_titleBoom", _titleBoom);
+    fields("_acceptButtonAnalytics", _acceptButtonAnalytics);
+    fields("_declineButtonAnalytics", _declineButtonAnalytics);
+    fields("_priceText", _priceText);
+}
+
+void UILossWarningBase::OpenWithType(LossType type) {
+    _type = type;
+    if (!CanOpen()) return SkipPopup();
+    _titleTimeUp->SetActive(IsOutOfTime());
+    _titleBoom->SetActive(!IsOutOfTime());
+    std::string name = AnalyticsButtonPopupName() + (IsOutOfTime() ? "_timeup" : "_extralife");
+    _acceptButtonAnalytics->AnalyticsId = "accept_" + name;
+    _declineButtonAnalytics->AnalyticsId = "dismiss_" + name;
+    // A second bomb may go off while this is still closing from the first.
+    if (_state == States::Closing) Tween::Complete(_popup);
+    Open();
+}
+
+void UILossWarningBase::SkipPopup() { _state == States::Closed ? onCloseAndContinueFlow.Raise(true) : Close(); }
+
+void UILossWarningBase::Open() {
+    constexpr float OffScreen = 1500;
+    constexpr float SlideSeconds = 0.2f;
+    if (_state != States::Closed) return;
+    _motion.Snap(_background, _popup, true);
+    BeginOpen();
+    onOpening.Raise();
+
+    Tween::Kill(_tivvyContainer);
+    _tivvyContainer->SetAnchoredPosition({OffScreen, 0});
+    UiTween::AnchoredMoveX(_tivvyContainer, 0, SlideSeconds).Ease(Ease::OutBack).OnComplete(Guard(this, [this] {
+        if (TakesInput()) EndOpen();
+    }));
+}
+
+void UILossWarningBase::OnOpening() {
+    UIPopup::OnOpening();
+    RecordLossScreen([this](auto& records) { records.AddLossScreenAnalyticsData(AnalyticsRevivePopupName()); });
+    _priceText->SetText(std::to_string(GetPrice()));
+}
+
+void UILossWarningBase::OnClosed() {
+    UIPopup::OnClosed();
+    GameManager::Instance()->CanExtraTime = false;
+}
+
+int UILossWarningBase::GetPrice() const {
+    return IsOutOfTime() ? GameManager::Instance()->GetExtraTimeSetting().Price : ABTestManager::Instance->RevivePrice();
+}
+
+void UILossWarningBase::OnBuy() {
+    if (!TakesInput()) return;
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    if (PfdSaveGame::Get<PlayerState>().Coins() < GetPrice()) return UIManager::ShowNotEnoughCoinsMessage();
+    IsOutOfTime() ? BuyExtraTime() : BuyExtraLife();
+    Close();
+    onCloseAndContinueFlow.Raise(false);
+    IsOutOfTime() ? OnPlayerBuyExtraTime() : OnPlayerBuyExtraLife();
+}
+
+void UILossWarningBase::OnDecline() {
+    if (!TakesInput()) return;
+    Close();
+    onCloseAndContinueFlow.Raise(true);
+}
+
+void UILossWarningBase::BuyExtraTime() {
+    Ref<GameManager> game = GameManager::Instance();
+    GameSettings::ExtraTimeSetting offer = game->GetExtraTimeSetting();
+    for (const RewardSettings& reward : offer.Rewards) {
+        if (reward.Type == RewardType::Bonus_Lightning)
+            StrikeFreeLightning();
+        else
+            IGameResourcesManager::Instance->GrantRewards(reward, "extra_time");
+    }
+    UIManager::Instance()->Game->UpdateBonusCount();
+
+    ++game->NbExtraTimeUsed;
+    IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, offer.Price, "revive");
+    game->AddTime(offer.Time + offer.AdditionalTime);
+    game->ResumeGame();
+
+    Analytics::DesignEvent("Revive", {.Score = float(game->NbExtraTimeUsed)});
+    PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::LevelRevive);
+    RecordLossScreen(&LossScreenAnalyticsHandler::IncreaseExtraTimeCount);
+}
+
+void UILossWarningBase::BuyExtraLife() {
+    IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, GetPrice(), "extra_life");
+    GameManager::Instance()->ReviveAfterExplosion();
+    RecordLossScreen(&LossScreenAnalyticsHandler::IncreaseExtraLifeCount);
+}
+
+} // namespace pitfold

@@ -1,0 +1,16 @@
+#include "game/ui/level/hud/HudCopies.h"
+
+#include "@Camera"
+#include "@Graphic"
+#include "@UiTween"
+
+namespace pitfold {
+
+Tween HudCopies::DriftAway(Ref<Graphic> graphic, const Drift& drift) {
+    UiTween::Fade(graphic, 0, drift.FadeSeconds).Delay(drift.FadeDelay);
+    return Tween::LocalMoveY(graphic->GetNode(), drift.Distance, drift.Seconds).Relative();
+}
+
+Vec3 HudCopies::OnScreen(Vec3 world) { return {Vec2(Camera::Main()->WorldToScreenPoint(world)), 0}; }
+
+} // namespace pitfold

@@ -1,0 +1,60 @@
+#include "game/ui/level/hud/UIGameXPDisplay.h"
+
+#include "@Image"
+#include "@TextLabel"
+#include "@RectTransform"
+#include "@XpTextLookupModel"
+#include "@UIGame"
+#include "@HudCopies"
+
+namespace pitfold {
+
+void UIGameXPDisplay::Initialize(Ref<UIGame> uiGame, Ref<Image> textTemplate, Ref<TextLabel> textFallbackTemplate,
+                                 AssetRef<XpTextLookupModel> lookup) {
+    _uiGame = uiGame;
+    _textTemplate = textTemplate;
+    _textFallbackTemplate = textFallbackTemplate;
+    _xpTextLookupModel = std::move(lookup);
+    _floatingTextPool = HudCopies::PoolOf(textTemplate);
+}
+
+Ref<Node> UIGameXPDisplay::GetOrCreateLayer(int xpValue) {
+    Ref<Node>& layer = _layerDictionary[xpValue];
+    if (layer) return layer;
+    layer = Node::Create(fmt::format("XPDisplayPool_{}", xpValue), _textTemplate->GetNode()->Parent());
+    RectTransform::Of(layer);
+    for (const auto& [value, each] : _layerDictionary) each->SetAsLastSibling();
+    return layer;
+}
+
+Ref<Graphic> UIGameXPDisplay::GetTextInstance(int value) {
+    if (AssetRef<Sprite> picture; _xpTextLookupModel->GetSprite(value, picture)) {
+        Ref<Image> image = _floatingTextPool.Take();
+        image->SetSprite(picture);
+        image->Tint = Color::White();
+        return image;
+    }
+    Ref<TextLabel> label = HudCopies::Make(_textFallbackTemplate);
+    label->SetText(fmt::format("+{}", value));
+    return label;
+}
+
+void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float scaleMultiplier,
+                                 std::string_view colorString) {
+    constexpr float ScaleWithoutItem = 2;
+    constexpr float ScalePerLevel = 0.2f;
+    constexpr HudCopies::Drift Rise{.Distance = 100, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
+
+    Ref<Graphic> graphic = GetTextInstance(value);
+    graphic->Tint = Color::Parse(colorString).value_or(graphic->Tint);
+    Ref<Node> node = graphic->GetNode();
+    node->SetParent(GetOrCreateLayer(value), Keep::LocalPose);
+    node->SetPosition(_uiGame->GetSpawnPosition(position));
+    node->SetLocalScale((itemLevel < 0 ? ScaleWithoutItem : 1 + ScalePerLevel * float(itemLevel)) * scaleMultiplier);
+    HudCopies::DriftAway(graphic, Rise).OnComplete(Guard(this, [=, this] {
+        Ref<Image> pooled = graphic.As<Image>();
+        pooled ? _floatingTextPool.Release(pooled) : node->Destroy();
+    }));
+}
+
+} // namespace pitfold

@@ -1,0 +1,31 @@
+#include "game/ui/level/hud/UISpecialItemDisplay.h"
+
+#include "@Tween"
+#include "@Image"
+#include "@TextLabel"
+#include "@UiParticles"
+
+namespace pitfold {
+
+REGISTER_TYPE(UISpecialItemDisplay);
+
+void UISpecialItemDisplay::Describe(Fields& fields) {
+    fields("Id", Id);
+    fields("MainObject", MainObject);
+    fields("ImageTarget", ImageTarget);
+    fields("Text", Text, Mark::Optional);
+    fields("EndVfx", EndVfx, Mark::Optional);
+}
+
+void UISpecialItemDisplay::ShowCount(int count) {
+    constexpr float BumpScale = 1.2f;
+    constexpr float BumpSeconds = 0.2f;
+    if (EndVfx) EndVfx->Play();
+    if (Text) Text->SetText(std::to_string(std::max(count, 0)));
+    Ref<Node> icon = ImageTarget->GetNode();
+    Tween::Kill(icon);
+    icon->SetLocalScale(BumpScale);
+    Tween::Scale(icon, 1.0f, BumpSeconds);
+}
+
+} // namespace pitfold

@@ -1,0 +1,40 @@
+#include "game/ui/level/x2InfoPopUp.h"
+
+#include "@Handlers"
+#include "@CanvasGroup"
+#include "@UiTween"
+#include "@SoundManager"
+
+namespace pitfold {
+namespace {
+
+constexpr float FadeSeconds = 0.3f;
+constexpr float ReadingSeconds = 3;
+
+} // namespace
+
+REGISTER_TYPE(x2InfoPopUp);
+REGISTER_HANDLER(x2InfoPopUp, ShowPopUp);
+
+void x2InfoPopUp::Describe(Fields& fields) { fields("canvasGroup", _canvasGroup); }
+
+void x2InfoPopUp::OnEnable() {
+    Tween::Kill(this);
+    _canvasGroup->Alpha = 0;
+    _showingInfoPopUp = false;
+}
+
+void x2InfoPopUp::ShowPopUp() {
+    if (std::exchange(_showingInfoPopUp, true)) return;
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    Tween::Sequence(this)
+        .Append(UiTween::Fade(_canvasGroup, 1, FadeSeconds))
+        .AppendInterval(ReadingSeconds)
+        .OnComplete([this] { HideInfoPopUp(); });
+}
+
+void x2InfoPopUp::HideInfoPopUp() {
+    UiTween::Fade(_canvasGroup, 0, FadeSeconds).OnComplete(Guard(this, [this] { _showingInfoPopUp = false; }));
+}
+
+} // namespace pitfold

@@ -15,6 +15,7 @@ public:
     void Hide();
     void SetCoins(int coins, int change);
     void SetLives(int lives);
+    void OpenStartGamePopup();
     void SetUnlimitedLives(bool unlimited);
     void SetLivesTimer(int seconds);
     void RefreshSettingsSocialNotification();

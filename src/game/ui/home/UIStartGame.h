@@ -12,6 +12,7 @@ class UIStartGame : public UIPopup {
 public:
     void SetLevel(int level, LevelDifficulty type);
     void AddGameBonus(Ref<EatableGameBonus> bonus);
+    void UpdateGameBonus();
     void SetWaitingForGameLoad(bool waiting);
 };
 

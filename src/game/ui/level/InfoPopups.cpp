@@ -1,7 +1,7 @@
 #include "game/ui/level/InfoPopups.h"
 
-#include "@Image"
-#include "@GameManager"
+#include "engine/ui/Image.h"
+#include "game/gameflow/GameManager.h"
 
 namespace pitfold {
 

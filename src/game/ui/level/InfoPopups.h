@@ -1,8 +1,8 @@
 #pragma once
 
-#include "@AssetRef"
-#include "@Rewards"
-#include "@UIPopup"
+#include "engine/assets/AssetRef.h"
+#include "game/config/Rewards.h"
+#include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "@Pool"
-#include "@Template"
-#include "@GameSettings"
-#include "@UIGameXPDisplay"
+#include "core/object/Pool.h"
+#include "engine/scene/Template.h"
+#include "game/config/GameSettings.h"
+#include "game/ui/level/hud/UIGameXPDisplay.h"
 
 namespace pitfold {
 

@@ -1,15 +1,15 @@
 #include "game/ui/level/UIGame.h"
 
-#include "@Tween"
-#include "@Image"
-#include "@RectTransform"
-#include "@TextLabel"
-#include "@App"
-#include "@SoundManager"
-#include "@FallingItem"
-#include "@FallingItemDefinition"
-#include "@Icon3DTo2D"
-#include "@UISpecialItemDisplay"
+#include "engine/anim/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/config/App.h"
+#include "game/config/SoundManager.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/ui/level/hud/UISpecialItemDisplay.h"
+#include "game/ui/widgets/effects/Icon3DTo2D.h"
 
 namespace pitfold {
 namespace {

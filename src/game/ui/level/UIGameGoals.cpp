@@ -1,14 +1,14 @@
 #include "game/ui/level/UIGame.h"
 
-#include "@Random"
-#include "@Canvas"
-#include "@Image"
-#include "@Layout"
-#include "@RectTransform"
-#include "@GameManager"
-#include "@Hole"
-#include "@UIRecipeItem"
-#include "@HudCopies"
+#include "core/math/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/Layout.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/ui/level/hud/HudCopies.h"
+#include "game/ui/level/hud/UIRecipeItem.h"
 
 namespace pitfold {
 namespace {

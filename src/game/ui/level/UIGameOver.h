@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Template"
-#include "@UIEndOfLevelScreenBase"
+#include "engine/scene/Template.h"
+#include "game/ui/level/end/UIEndOfLevelScreenBase.h"
 
 namespace pitfold {
 

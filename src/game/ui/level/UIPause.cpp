@@ -1,12 +1,12 @@
 #include "game/ui/level/UIPause.h"
 
-#include "@Handlers"
-#include "@GameManager"
-#include "@UIManager"
-#include "@LevelManager"
-#include "@UISettingsPopup"
-#include "@VibrationsManager"
-#include "@UIGame"
+#include "engine/scene/Handlers.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/settings/UISettingsPopup.h"
+#include "game/util/VibrationsManager.h"
 
 namespace pitfold {
 

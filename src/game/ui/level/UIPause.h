@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@UIPopup"
+#include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
 

@@ -1,10 +1,10 @@
 #include "game/ui/level/UIQuitConfirm.h"
 
-#include "@Handlers"
-#include "@GameLoadingModule"
-#include "@GameManager"
-#include "@VibrationsManager"
-#include "@UIPause"
+#include "engine/scene/Handlers.h"
+#include "game/gameflow/GameLoadingModule.h"
+#include "game/gameflow/GameManager.h"
+#include "game/ui/level/UIPause.h"
+#include "game/util/VibrationsManager.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@LossInfoList"
-#include "@UIPopup"
+#include "game/ui/level/end/LossInfoList.h"
+#include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
 

@@ -1,9 +1,9 @@
 #include "game/ui/level/x2InfoPopUp.h"
 
-#include "@Handlers"
-#include "@CanvasGroup"
-#include "@UiTween"
-#include "@SoundManager"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTween.h"
+#include "game/config/SoundManager.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@Component"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 

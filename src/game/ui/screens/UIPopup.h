@@ -20,10 +20,11 @@ public:
     virtual void ClosePopup() { Close(); }
 
 protected:
+    /// False once it has begun to close, when a second tap must not buy or leave again.
+    bool TakesInput() const { return _state == States::Opening || _state == States::Open; }
+
     Ref<Image> _background;
     Ref<Node> _popup;
-
-private:
     PopupMotion _motion;
 };
 

@@ -1,13 +1,13 @@
 #include "game/ui/level/boosters/BoosterGift.h"
 
-#include "@App"
-#include "@GameBonus"
-#include "@PfdSaveGame"
-#include "@PlayerState"
-#include "@IGameResourcesManager"
-#include "@PlayerBonusesHelper"
-#include "@OnboardingConstants"
-#include "@OnboardingPopup"
+#include "game/config/App.h"
+#include "game/levelplay/bonus/GameBonus.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
 
 namespace pitfold {
 namespace {

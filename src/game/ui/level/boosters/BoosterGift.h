@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@Ref"
+#include "core/object/Ref.h"
 
 namespace pitfold {
 

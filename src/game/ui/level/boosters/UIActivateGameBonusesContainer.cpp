@@ -1,15 +1,15 @@
 #include "game/ui/level/boosters/UIActivateGameBonusesContainer.h"
 
-#include "@Image"
-#include "@RectTransform"
-#include "@UiTween"
-#include "@ABTestManager"
-#include "@GameManager"
-#include "@ActivableGameBonus"
-#include "@BonusManager"
-#include "@MetaBonus"
-#include "@UIActivateGameBonus"
-#include "@HudCopies"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTween.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelplay/bonus/ActivableGameBonus.h"
+#include "game/levelplay/bonus/BonusManager.h"
+#include "game/levelplay/bonus/MetaBonus.h"
+#include "game/ui/level/boosters/UIActivateGameBonus.h"
+#include "game/ui/level/hud/HudCopies.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@Component"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 
@@ -10,7 +10,7 @@ class Image;
 class OnboardingPopup;
 class TextLabel;
 
-/// A tile ("screens/level/start_booster") on which the player picks a booster for the next level.
+/// A tile ("screens/level/booster_tile") on which the player picks a booster for the next level.
 class UIEatableGameBonus final : public Component {
 public:
     enum class AvailableState { Normal, Empty, Free, Unlimited };

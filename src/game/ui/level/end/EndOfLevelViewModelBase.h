@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@Task"
+#include "core/async/Task.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #include "game/ui/level/end/LossInfoList.h"
 
-#include "@PlayerBonusesHelper"
+#include "game/save/resources/PlayerBonusesHelper.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Template"
-#include "@UILossWarningInfoItemBase"
+#include "engine/scene/Template.h"
+#include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
 namespace pitfold {
 

@@ -1,10 +1,10 @@
 #include "game/ui/level/end/LossWarnings.h"
 
-#include "@TextLabel"
-#include "@SoundManager"
-#include "@GameManager"
-#include "@SBHProxy"
-#include "@SuperBlackHoleAnalytics"
+#include "engine/ui/text/TextLabel.h"
+#include "game/config/SoundManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@UILossWarningBase"
+#include "game/ui/level/end/UILossWarningBase.h"
 
 namespace pitfold {
 

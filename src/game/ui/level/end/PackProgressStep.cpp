@@ -1,7 +1,7 @@
 #include "game/ui/level/end/PackProgressStep.h"
 
-#include "@IProgressionService"
-#include "@PlayerState"
+#include "game/progression/IProgressionService.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@LevelPackData"
+#include "game/progression/LevelPackData.h"
 
 namespace pitfold {
 

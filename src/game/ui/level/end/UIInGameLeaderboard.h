@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Template"
-#include "@DateTime"
+#include "core/time/DateTime.h"
+#include "engine/scene/Template.h"
 
 namespace pitfold {
 

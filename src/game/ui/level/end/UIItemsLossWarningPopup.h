@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@LossInfoList"
-#include "@UILossWarningBase"
+#include "game/ui/level/end/LossInfoList.h"
+#include "game/ui/level/end/UILossWarningBase.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Cancellation"
-#include "@UIEndOfLevelScreenBase"
+#include "core/async/Cancellation.h"
+#include "game/ui/level/end/UIEndOfLevelScreenBase.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@EndOfLevelViewModelBase"
-#include "@UIEndOfLevelScreenBase"
+#include "game/ui/level/end/EndOfLevelViewModelBase.h"
+#include "game/ui/level/end/UIEndOfLevelScreenBase.h"
 
 namespace pitfold {
 

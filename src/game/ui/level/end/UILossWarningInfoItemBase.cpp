@@ -1,7 +1,7 @@
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
-#include "@TextLabel"
-#include "@SBHProxy"
+#include "engine/ui/text/TextLabel.h"
+#include "game/gameflow/proxies/SBHProxy.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Component"
-#include "@EndOfLevelViewModelBase"
+#include "engine/scene/Component.h"
+#include "game/ui/level/end/EndOfLevelViewModelBase.h"
 
 namespace pitfold {
 

@@ -1,9 +1,9 @@
 #include "game/ui/level/end/UIWorldUnlock.h"
 
-#include "@Tween"
-#include "@Image"
-#include "@TextLabel"
-#include "@SoundManager"
+#include "engine/anim/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/config/SoundManager.h"
 
 namespace pitfold {
 

@@ -1,8 +1,8 @@
 #include "game/ui/level/hud/HudCopies.h"
 
-#include "@Camera"
-#include "@Graphic"
-#include "@UiTween"
+#include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiTween.h"
 
 namespace pitfold {
 

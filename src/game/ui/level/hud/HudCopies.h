@@ -1,8 +1,8 @@
 #pragma once
 
-#include "@Pool"
-#include "@Tween"
-#include "@Template"
+#include "core/object/Pool.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Template.h"
 
 namespace pitfold {
 

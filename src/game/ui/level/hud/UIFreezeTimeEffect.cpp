@@ -1,9 +1,9 @@
 #include "game/ui/level/hud/UIFreezeTimeEffect.h"
 
-#include "@Random"
-#include "@CanvasGroup"
-#include "@Image"
-#include "@UiTween"
+#include "core/math/Random.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTween.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "@Curve"
-#include "@Component"
+#include "engine/anim/Curve.h"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 

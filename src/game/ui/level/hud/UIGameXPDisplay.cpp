@@ -1,11 +1,11 @@
 #include "game/ui/level/hud/UIGameXPDisplay.h"
 
-#include "@Image"
-#include "@TextLabel"
-#include "@RectTransform"
-#include "@XpTextLookupModel"
-#include "@UIGame"
-#include "@HudCopies"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/level/hud/HudCopies.h"
+#include "game/ui/widgets/rewards/XpTextLookupModel.h"
 
 namespace pitfold {
 

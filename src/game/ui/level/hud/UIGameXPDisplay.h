@@ -1,8 +1,8 @@
 #pragma once
 
-#include "@Pool"
-#include "@AssetRef"
-#include "@Node"
+#include "core/object/Pool.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/scene/Node.h"
 
 namespace pitfold {
 

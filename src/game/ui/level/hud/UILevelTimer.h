@@ -1,8 +1,8 @@
 #pragma once
 
-#include "@Tween"
-#include "@AssetRef"
-#include "@Component"
+#include "engine/anim/Tween.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 

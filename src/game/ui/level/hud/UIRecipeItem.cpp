@@ -1,13 +1,13 @@
 #include "game/ui/level/hud/UIRecipeItem.h"
 
-#include "@Random"
-#include "@Timeline"
-#include "@Handlers"
-#include "@Image"
-#include "@TextLabel"
-#include "@SpritesheetPlayer"
-#include "@UIGame"
-#include "@HudCopies"
+#include "core/math/Random.h"
+#include "engine/anim/Timeline.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/level/hud/HudCopies.h"
+#include "game/ui/widgets/progress/SpritesheetPlayer.h"
 
 namespace pitfold {
 

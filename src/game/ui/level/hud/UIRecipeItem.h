@@ -1,8 +1,8 @@
 #pragma once
 
-#include "@Pool"
-#include "@AssetRef"
-#include "@Component"
+#include "core/object/Pool.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 

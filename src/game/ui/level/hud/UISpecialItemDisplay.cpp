@@ -1,9 +1,9 @@
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
 
-#include "@Tween"
-#include "@Image"
-#include "@TextLabel"
-#include "@UiParticles"
+#include "engine/anim/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiParticles.h"
+#include "engine/ui/text/TextLabel.h"
 
 namespace pitfold {
 

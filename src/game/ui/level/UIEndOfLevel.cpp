@@ -1,14 +1,14 @@
-#include "game/ui/level/end/UIEndOfLevel.h"
+#include "game/ui/level/UIEndOfLevel.h"
 
-#include "@RectTransform"
-#include "@ABTestManager"
-#include "@GameEventsProxy"
-#include "@GameManager"
-#include "@PfdSaveGame"
-#include "@PlayerState"
-#include "@UIGameOver"
-#include "@UILevelComplete"
-#include "@LossWarnings"
+#include "engine/ui/RectTransform.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/level/UIGameOver.h"
+#include "game/ui/level/end/LossWarnings.h"
+#include "game/ui/level/end/UILevelComplete.h"
 
 namespace pitfold {
 namespace {

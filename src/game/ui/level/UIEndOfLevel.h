@@ -1,6 +1,6 @@
 #pragma once
 
-#include "@UIItemsLossWarningPopup"
+#include "game/ui/level/end/UIItemsLossWarningPopup.h"
 
 namespace pitfold {
 

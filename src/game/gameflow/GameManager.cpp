@@ -66,6 +66,7 @@ constexpr double SecondsAwayBeforeHardReload = 2 * 60 * 60;
 constexpr float HoleLift = 0.05f;
 
 std::shared_ptr<LevelData> ActiveLevel() {
+    if (GameManager::ForceLevel) return GameManager::ForceLevel;
     return Require(ProgressionService::Instance()->GetActiveLevelData(), "the active level");
 }
 

@@ -40,7 +40,7 @@ public:
     /// The seconds that were left.
     static inline int LastWonLevelDuration = 0;
     static inline bool RestartBecauseOfHardReload = false;
-    /// When set, it is played next in place of the regular level.
+    /// While set, it is played in place of the regular level.
     static inline std::shared_ptr<LevelData> ForceLevel;
 
     static inline Event<> OnGameStarted;

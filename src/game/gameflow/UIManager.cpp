@@ -18,6 +18,7 @@
 #include "game/ui/widgets/OffScreenIndicator.h"
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
+#include "game/updateprompt/UIUpdatePromptPopup.h"
 
 namespace pitfold {
 namespace {
@@ -50,6 +51,7 @@ void UIManager::Describe(Fields& fields) {
     fields("BagBonus", BagBonus);
 
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
+    fields("UpdatePromptPopup", UpdatePromptPopup);
 }
 
 void UIManager::Start() {

@@ -1,0 +1,75 @@
+#include "game/startup/steps/SaveSteps.h"
+
+#include "core/Log.h"
+#include "core/math/Random.h"
+#include "game/backend/ITime.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/migration/SaveLayoutConversion.h"
+#include "game/save/migration/SaveMigrations.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/startup/EventGauge.h"
+#include "game/startup/login/ILoginService.h"
+#include "game/startup/login/LoginAttemptResult.h"
+#include "sdk/foundation/ApplicationInfo.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int PlayerNumberCount = 1'000'000;
+
+bool TryToCopyOlderSave(const std::filesystem::path& source, const std::filesystem::path& playerFolder,
+                        const char* sourceName) {
+    if (!SaveLayoutConversion::TryToCopyFiles(source, playerFolder)) return false;
+    EventGauge("pfd.savegame.files.migrated").Record({MakeLabel("Source", sourceName)});
+    return true;
+}
+
+} // namespace
+
+SaveSystemWithPlayerIdStep::SaveSystemWithPlayerIdStep(std::string playerId) : _playerId(std::move(playerId)) {
+    if (_playerId.empty()) Log::Error("[SaveSystemWithPlayerIdStep] Player ID cannot be null or empty");
+}
+
+Task<> SaveSystemWithPlayerIdStep::ExecuteAsync() {
+    const std::filesystem::path folder = PfdSaveGame::PlayerFolder(_playerId);
+    if (!TryToCopyOlderSave(PfdSaveGame::LegacyDestinationFolder(), folder, "LegacyFolder"))
+        TryToCopyOlderSave(PfdSaveGame::DestinationFolder(), folder, "FoundationPersistentFolder");
+
+    return SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(folder);
+}
+
+Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {
+    return SaveMigrations::Run(Require(PfdSaveGame::Instance, "the save"), ApplicationInfo::ApplicationVersion());
+}
+
+Task<> SetupNewPlayerInitStep::ExecuteAsync() {
+    const bool isNew = _loginService->IsLoggedIn() && _loginService->LastLoginResult()->Result.NewlyCreated;
+    return isNew ? SetupNewPlayer() : Task<>();
+}
+
+Task<> SetupNewPlayerInitStep::SetupNewPlayer() {
+    using enum GameRecordType;
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const DateTime now = _time->UtcNow();
+    player.AccountCreationDate = now;
+    player.StateVersion = 1;
+    PfdSaveGame::Get<AccountState>().SetDisplayName(fmt::format("Player {}", Random::Range(0, PlayerNumberCount)));
+
+    const GameSettings& settings = App::Settings();
+    for (const char* booster : {"Compass", "Enlarge", "Magnet", "TimeFreeze", "Chrono", "Lightning"})
+        player.SetInventoryCount(booster, settings.BonusNewPlayerGiftCount);
+    player.SetLives(settings.MaxLives());
+    player.SetCoins(Require(ABTestManager::Instance, "the tunables")->StartingCoins());
+    for (const GameRecordType record : {UpdateLives, UpdateCoins, UpdateInventory}) player.AddToRecordData(record, now);
+
+    PfdSaveGame::SetDirty<PlayerState>();
+    PfdSaveGame::SetDirty<AccountState>();
+    return Require(PfdSaveGame::Checkpoints, "the checkpoints")->TriggerAsync(GameFlowCheckpointKind::NewPlayerSetup);
+}
+
+} // namespace pitfold

@@ -1,0 +1,130 @@
+#include "core/Environment.h"
+#include "core/io/Files.h"
+#include "engine/assets/Assets.h"
+#include "server/LocalServer.h"
+#include "server/Operator.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The whole game against services of the test's own, which are down until it starts them.
+class StartupJourney : public EngineTest {
+protected:
+    StartupJourney() {
+        std::filesystem::copy(Environment::ShareFolder() / "served", Served(), std::filesystem::copy_options::recursive);
+        StartServer();
+        _origin = Server->Origin();
+        _port = Server->Port();
+        Server.reset();
+    }
+
+    void StartServer() { Server.emplace(server::LocalServer::Options{_serverFolder.Path(), Served(), "127.0.0.1", _port}); }
+    DrivenGame& Launch() {
+        _game.reset();
+        return _game.emplace(DataFolder(), std::vector<std::string>{"--server", _origin});
+    }
+
+    Files::Path Served() const { return _serverFolder.Path() / "served"; }
+    Files::Path Stored(const std::string& path) const { return DataFolder() / "Tarvo" / path; }
+    server::Operator Operator() const { return server::Operator(_serverFolder.Path()); }
+
+    std::optional<server::LocalServer> Server;
+
+private:
+    TempFolder _serverFolder;
+    std::optional<DrivenGame> _game;
+    std::string _origin;
+    int _port = 0;
+};
+
+TEST_F(StartupJourney, AFirstLaunchAsksAgainUntilTheServerIsThere) {
+    DrivenGame& game = Launch();
+    game.Press("retryButton");
+    game.Press("retryButton");
+    game.Do("until retryButton");
+    EXPECT_THAT(game.Do("ui")["problems"].Items(), IsEmpty());
+
+    StartServer();
+    game.Press("retryButton");
+    game.Do("until playing");
+    const Json state = game.State();
+    EXPECT_EQ(state["level"], 1);
+    EXPECT_EQ(state["coins"], 2000);
+    EXPECT_EQ(state["lives"], 5);
+    EXPECT_EQ(Operator().PlayerIds().size(), 1u);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(StartupJourney, AReturningPlayerPlaysWithoutTheServerAndSyncsWhenItIsBack) {
+    StartServer();
+    Launch().Do("advance 1");
+    Server.reset();
+
+    DrivenGame& game = Launch();
+    game.Do("until playing");
+    EXPECT_EQ(game.Do("advance 1")["level"], 3);
+    EXPECT_EQ(game.TakeEvents("session_validation_result").back()["result"], "player_offline");
+
+    StartServer();
+    game.Do("advance 1");
+    EXPECT_EQ(game.TakeEvents("session_validation_result").back()["result"], "success");
+    game.Do("wait 2");
+    game.Quit();
+
+    // With the save gone, what comes back is what the server has.
+    Files::DeleteFolder(Stored("SaveGame"));
+    Files::DeleteFolder(Stored("SyncSystem"));
+    DrivenGame& restored = Launch();
+    restored.Do("until home");
+    EXPECT_EQ(restored.State()["level"], 4);
+}
+
+TEST_F(StartupJourney, AServedLevelThatFailsToDownloadOffersRetry) {
+    // The game starts with the first of the packs that are served.
+    Json packs = Assets::ReadJson("ConfigDefaults/progression_config");
+    std::vector<Json>& core = packs.Edit("CoreLevelPacks").EditItems();
+    std::erase_if(core, [](const Json& pack) { return !pack["LevelDatas"][0].Contains("RemoteLevelUrl"); });
+    ASSERT_FALSE(core.empty());
+    core.front().Set("UnlockLevel", 0);
+    Files::Write(Served() / "progression/progression_config.json", packs.Dump());
+    const Files::Path layout = Served() / "levels" / core.front()["LevelDatas"][0]["RemoteLevelUrl"].AsString();
+    const std::string layoutText = Files::Read(layout);
+    Files::Delete(layout);
+
+    StartServer();
+    DrivenGame& game = Launch();
+    game.Press("downloadFailedView/retryButton");
+    game.Do("until downloadFailedView/retryButton");
+    EXPECT_THAT(Files::List(Stored("levels")), IsEmpty());
+    game.Errors();
+
+    Files::Write(layout, layoutText);
+    game.Press("downloadFailedView/retryButton");
+    game.Do("until playing");
+    EXPECT_GT(game.State()["items"].AsInt(), 0);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    EXPECT_THAT(Files::List(Stored("levels")), testing::Contains(testing::ResultOf(Files::Read, layoutText)));
+}
+
+TEST_F(StartupJourney, AnAccountMarkedAsDeletedStartsOverAsANewPlayer) {
+    StartServer();
+    Launch().Do("advance 2");
+    const std::string deleted = Operator().PlayerIds().at(0);
+    Operator().MarkAccountDeleted(deleted);
+
+    DrivenGame& game = Launch();
+    game.Do("until playing");
+    EXPECT_EQ(game.State()["level"], 1);
+    EXPECT_EQ(game.State()["coins"], 2000);
+    const std::string fresh = Operator().PlayerIds().at(1);
+    EXPECT_THAT(Files::ListFolders(Stored("SaveGame")), ElementsAre(Stored("SaveGame/" + fresh)));
+    EXPECT_FALSE(Files::FolderExists(Stored("SyncSystem/" + deleted)));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,63 @@
+#include "game/levelplay/level/LevelScene.h"
+
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/level/UIGame.h"
+
+namespace pitfold {
+namespace {
+
+bool IsSet(bool GameManager::* flag) {
+    const Ref<GameManager> game = GameManager::Instance();
+    return game && *game.*flag;
+}
+
+} // namespace
+
+Ref<Hole> LevelScene::Player() {
+    const Ref<GameManager> game = GameManager::Instance();
+    return game ? game->LocalPlayer() : nullptr;
+}
+
+Ref<UIGame> LevelScene::Hud() {
+    return UIManager::Instance()->Game;
+}
+
+bool LevelScene::IsPaused() {
+    return IsSet(&GameManager::IsPause);
+}
+
+bool LevelScene::HasEnded() {
+    return IsSet(&GameManager::HasGameEnded);
+}
+
+bool LevelScene::IsBreaktime() {
+    return IsSet(&GameManager::IsBreaktimeLevel);
+}
+
+bool LevelScene::IsDebugForced() {
+    const Ref<GameManager> game = GameManager::Instance();
+    return game && game->DebugForceLevel();
+}
+
+bool LevelScene::IsPlayerInControl() {
+    const Ref<Hole> hole = Player();
+    return hole && hole->CanMove && !IsPaused();
+}
+
+int LevelScene::LevelNumber() {
+    return PfdSaveGame::Get<PlayerState>().Level() + 1;
+}
+
+void LevelScene::FreezeTime(bool frozen) {
+    GameManager::Instance()->IsTimeFreeze = frozen;
+    if (frozen)
+        Hud()->ShowFreezeTime();
+    else
+        Hud()->HideFreezeTime();
+}
+
+} // namespace pitfold

@@ -1,0 +1,112 @@
+#include <iostream>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include "bench/Samples.h"
+#include "bench/Scenarios.h"
+#include "core/io/Files.h"
+#include "drive/driver/Driver.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* Usage = "pitfold-bench [--json] [startup] [plough] [magnet] [drawn]";
+const std::vector<std::string> AllScenarios{"startup", "plough", "magnet", "drawn"};
+
+/// A figure's limit: a number, or that many times another figure.
+struct Target {
+    const char* figure;
+    double limit;
+    const char* times = nullptr;
+};
+
+constexpr Target Targets[] = {
+    {"firstFrameMs", 500},  {"playableMs", 1500},  {"reloadMs", 250},
+    {"frameMs3k", 1},       {"frameMs10k", 2.5, "frameMs1k"}, {"physicsMs10k", 2, "physicsMs3k"},
+    {"crowdDrawCalls", 30}, {"frameMsP99", 4},     {"drawnFrameMs", 16.7},
+    {"drawnFrameMsP99", 33}, {"drawCalls", 120},   {"triangles", 120000},
+    {"rssMb", 250},
+};
+
+Json RunHere(const std::string& scenario, const Files::Path& dataFolder) {
+    std::optional<Driver> driver;
+    const double launchMs = Samples::Time([&] {
+        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z"}, HostOptions::Program::Tool));
+    });
+    const Json figures = scenario == "prepare"   ? Scenarios::Prepare()
+                         : scenario == "startup" ? Scenarios::StartUp(launchMs)
+                         : scenario == "plough"  ? Scenarios::Plough()
+                                                 : Scenarios::Heaviest(scenario == "drawn");
+    driver->Execute("quit");
+    return figures;
+}
+
+/// A process holds one game, once, so each scenario starts this program again.
+Json RunInChild(const std::string& scenario, const Files::Path& dataFolder) {
+    const Files::Path result = dataFolder.string() + ".json";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/proc/self/exe", "pitfold-bench", "--run", scenario.c_str(), dataFolder.c_str(), result.c_str(), nullptr);
+        _exit(EXIT_FAILURE);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0)
+        throw std::runtime_error(fmt::format("The scenario \"{}\" failed.", scenario));
+    return Json::Parse(Files::Read(result));
+}
+
+Json RunAll(const std::vector<std::string>& scenarios) {
+    std::string folder = std::filesystem::temp_directory_path() / "pitfold-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) throw std::runtime_error("There is no temporary folder to work in.");
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(folder); });
+
+    // Every scenario gets a copy of one returning player.
+    const Files::Path player = Files::Path(folder) / "player";
+    Json figures = RunInChild("prepare", player);
+    for (const std::string& scenario : scenarios) {
+        const Files::Path copy = Files::Path(folder) / scenario;
+        std::filesystem::copy(player, copy, std::filesystem::copy_options::recursive);
+        figures.Merge(RunInChild(scenario, copy));
+    }
+    return figures;
+}
+
+void PrintTable(const Json& figures) {
+    for (const auto& [name, value] : figures.Members()) {
+        std::string line = fmt::format("{:<18}{:>16}", name, value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
+        if (const auto* target = std::ranges::find(Targets, name, &Target::figure); target != std::end(Targets)) {
+            const double limit = target->limit * (target->times ? figures[target->times].AsDouble() : 1);
+            line += fmt::format("   at most {:<8.6g} {}", std::round(limit * 100) / 100, value.AsDouble() <= limit ? "met" : "MISSED");
+        }
+        std::cout << line << '\n';
+    }
+}
+
+int Main(std::vector<std::string> arguments) {
+    if (arguments.size() == 4 && arguments[0] == "--run") {
+        Files::Write(arguments[3], RunHere(arguments[1], arguments[2]).Dump());
+        return EXIT_SUCCESS;
+    }
+    const bool asJson = std::erase(arguments, "--json") > 0;
+    for (const std::string& argument : arguments)
+        if (std::ranges::count(AllScenarios, argument) == 0) throw std::invalid_argument(Usage);
+
+    const Json figures = RunAll(arguments.empty() ? AllScenarios : arguments);
+    if (asJson)
+        std::cout << figures.Dump() << '\n';
+    else
+        PrintTable(figures);
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+} // namespace pitfold
+
+int main(int argc, char** argv) {
+    try {
+        return pitfold::Main({argv + 1, argv + argc});
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return EXIT_FAILURE;
+    }
+}

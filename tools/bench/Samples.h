@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+namespace pitfold {
+
+/// Timings of one thing, in milliseconds.
+class Samples {
+public:
+    template <class Work>
+    static double Time(Work&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    void Add(double milliseconds) { _values.push_back(milliseconds); }
+    double Median() { return Percentile(50); }
+    double Percentile(size_t percent) {
+        std::ranges::sort(_values);
+        return _values.at((_values.size() - 1) * percent / 100);
+    }
+
+private:
+    std::vector<double> _values;
+};
+
+} // namespace pitfold

@@ -1,0 +1,198 @@
+#include <sys/resource.h>
+
+#include "bench/Samples.h"
+#include "bench/Scenarios.h"
+#include "core/Environment.h"
+#include "core/io/Digest.h"
+#include "core/io/Files.h"
+#include "drive/driver/Autopilot.h"
+#include "drive/driver/Bot.h"
+#include "drive/driver/Frames.h"
+#include "drive/driver/GameProbe.h"
+#include "drive/driver/Staging.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Display.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/ui/Canvas.h"
+#include "game/gameflow/CameraManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelcontent/ground/GroundData.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/progression/ProgressionService.h"
+
+namespace pitfold {
+namespace {
+
+constexpr double MaxLoadSeconds = 60;
+constexpr int LevelsOfReturningPlayer = 4;
+
+/// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in all.
+constexpr const char* StackedItem = "Column_Lv0_Part";
+constexpr float StackedItemHeight = 0.83f;
+constexpr int StackHeight = 4;
+constexpr int Rows = 50;
+constexpr float Spacing = 1.4f;
+constexpr float FirstRow = 4;
+constexpr double PloughSeconds = 9;
+
+void AwaitPhase(std::string_view phase) {
+    if (!Frames::RunUntil([&] { return GameProbe::Phase() == phase; }, MaxLoadSeconds))
+        throw std::runtime_error(fmt::format("The phase \"{}\" did not come: {}", phase, GameProbe::Ui().Dump()));
+}
+
+Staging::Setup OpenField() {
+    Staging::Setup setup;
+    setup.Layout.GroundConfig = {.GroundJson = GroundData::Island({-45, -15, 90, 110}).Serialize()};
+    // Out of the hole's way, so that the level goes on.
+    setup.Place("Column_Lv2_Part", {40, 0, -10});
+    setup.Layout.RecipeList = {{"Column_Lv2_Part", 1}};
+    return setup;
+}
+
+/// Changes whenever the simulation does, and not otherwise.
+std::string StateHash() {
+    std::string state;
+    for (const Ref<FallingItem>& item : LevelManager::Instance()->LevelState()->Items) state += ToJson(item->Position()).Dump();
+    return Digest::Sha256Hex(state).substr(0, 12);
+}
+
+void PloughThrough(int thousands, Json& figures) {
+    Staging::Setup setup = OpenField();
+    const int columns = thousands * 1000 / StackHeight / Rows;
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < Rows; ++row)
+            for (int height = 0; height < StackHeight; ++height)
+                setup.Place(StackedItem, {float(column - columns / 2) * Spacing, float(height) * StackedItemHeight,
+                                          FirstRow + float(row) * Spacing});
+    Staging::Play(std::move(setup));
+
+    // A hole that grew would swallow more of a wide field than of a narrow one.
+    const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    hole->SetXpMultiplier({1e5f});
+    hole->SetLevel(1, false);
+    Input::Inject::Stick({0, 1});
+
+    Samples frames;
+    Samples steps;
+    for (double seconds = 0; seconds < PloughSeconds; seconds += Frames::Seconds) {
+        frames.Add(Samples::Time([] { Frames::Run(); }));
+        steps.Add(Physics::Stats().LastStepMs);
+    }
+    Input::Inject::Stick({});
+    figures.Set(fmt::format("frameMs{}k", thousands), frames.Median());
+    figures.Set(fmt::format("physicsMs{}k", thousands), steps.Median());
+    figures.Set(fmt::format("swallowed{}k", thousands), hole->TotalXpCurrentLevel());
+    figures.Set("stateHash", StateHash());
+}
+
+/// 1,000 items of 10 kinds, all in view, with shadows and without the UI.
+int DrawCallsOfCrowd() {
+    const char* kinds[] = {"Coin",         "Column_Lv0_Part", "Bonus_Magnet",    "Bonus_Freeze",     "Bonus_Compass",
+                           "Malus_Bomb",   "Bonus_Dwarfism",  "Malus_Gigantism", "Malus_Antichrono", "Bonus_MiniEnlarge"};
+    constexpr int columns = 20;
+    Staging::Setup setup = OpenField();
+    for (int i = 0; i < 1000; ++i)
+        setup.Place(kinds[i % std::size(kinds)], {float(i % columns - columns / 2), 0.5f, float(i / columns) * 0.7f + 2});
+    Staging::Play(std::move(setup));
+    CameraManager::Instance()->SetDezoomMultiplier(3);
+    Frames::RunFor(2);
+
+    for (const Ref<Canvas>& canvas : Node::FindAll<Canvas>()) canvas->SetActive(false);
+    return Display::DrawFrame().DrawCalls;
+}
+
+int CountPlacements(const LevelData& level) {
+    const Files::Path file = level.JsonFilePath.empty() ? Environment::ShareFolder() / "served/levels" / level.RemoteLevelUrl
+                                                        : Environment::ShareFolder() / "generated" / level.JsonFilePath;
+    int count = 0;
+    for (const auto& entry : Level::Deserialize(Files::Read(file))->InstantiateData) count += int(entry.itemData.size());
+    return count;
+}
+
+LevelData FindHeaviestLevel() {
+    const ProgressionService& progression = *ProgressionService::Instance();
+    LevelPackList packs = progression.CoreLevelPacks();
+    packs.push_back(progression.GetPlayableEndlessLevelPack());
+    std::map<int, std::shared_ptr<LevelData>> byWeight;
+    for (const auto& pack : packs)
+        for (const auto& level : pack->LevelDatas) byWeight.emplace(CountPlacements(*level), level);
+    return *byWeight.rbegin()->second;
+}
+
+double PeakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+} // namespace
+
+Json Scenarios::Prepare() {
+    Autopilot::Advance(LevelsOfReturningPlayer);
+    return Json::Object();
+}
+
+Json Scenarios::StartUp(double millisecondsSoFar) {
+    const double firstFrame = millisecondsSoFar + Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); });
+    const auto reachHome = [] {
+        AwaitPhase("home");
+        Display::DrawFrame();
+    };
+    const double playable = firstFrame + Samples::Time(reachHome);
+
+    Frames::RunFor(5);
+    const double reload = Samples::Time([&] {
+        GameManager::ReloadScene();
+        AwaitPhase("loading");
+        reachHome();
+    });
+    return Json::Object({{"firstFrameMs", firstFrame}, {"playableMs", playable}, {"reloadMs", reload}});
+}
+
+Json Scenarios::Plough() {
+    Json figures = Json::Object();
+    for (const int thousands : {1, 3, 10}) PloughThrough(thousands, figures);
+    figures.Set("crowdDrawCalls", DrawCallsOfCrowd());
+    return figures;
+}
+
+Json Scenarios::Heaviest(bool drawn) {
+    AwaitPhase("home");
+    const LevelData heaviest = FindHeaviestLevel();
+    *ProgressionService::Instance()->GetActiveLevelData() = heaviest;
+    GameManager::ReloadScene();
+    AwaitPhase("loading");
+    AwaitPhase("home");
+    GameManager::Instance()->CheckLivesAndStartGame();
+    AwaitPhase("playing");
+
+    const int items = int(LevelManager::Instance()->LevelState()->Items.size());
+    if (!drawn) GameManager::Instance()->LocalPlayer()->EnableMagnet(true);
+    Bot bot;
+    Samples frames;
+    DrawStats most;
+    const Action draw = [&most] {
+        const DrawStats stats = Display::DrawFrame();
+        most = {std::max(most.DrawCalls, stats.DrawCalls), std::max(most.Triangles, stats.Triangles)};
+    };
+    while (GameProbe::Phase() == "playing") {
+        // Whatever introduces the level's mechanics has no place in the measurement.
+        if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+        Input::Inject::Stick(bot.Steer());
+        frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, drawn ? draw : nullptr); }));
+    }
+
+    if (!drawn)
+        return Json::Object({{"heaviestLevel", heaviest.Name}, {"heaviestItems", items}, {"frameMsP99", frames.Percentile(99)}});
+    return Json::Object({{"drawnFrameMs", frames.Median()},
+                         {"drawnFrameMsP99", frames.Percentile(99)},
+                         {"drawCalls", most.DrawCalls},
+                         {"triangles", most.Triangles},
+                         {"rssMb", PeakMemoryMb()}});
+}
+
+} // namespace pitfold

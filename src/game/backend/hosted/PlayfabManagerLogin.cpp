@@ -28,13 +28,6 @@ using Phase = PlayfabLoadingPhase;
 
 constexpr const char* SendFailed = "Inventory send failed";
 
-void ReportStep(const char* step, bool success, const char* reason = "") {
-    if (success)
-        InitializationTelemetry::TrackStepSuccess(step);
-    else
-        InitializationTelemetry::TrackStepFailure(step, reason);
-}
-
 /// The loading has no time-out, so a step that throws must not keep the next from running.
 void RunStep(const char* name, const Action& step) {
     Log::Guarded(step, name);
@@ -95,12 +88,12 @@ void PlayfabManager::TriggerLoginEvents(std::shared_ptr<LoginAttemptResult> logi
                                         std::optional<StatesSyncResult> syncResult) {
     if (loginAttempt && loginAttempt->IsSuccess && syncResult && syncResult->IsSuccess)
         return OnLoginSuccess(std::shared_ptr<HostedLoginResult>(loginAttempt, &loginAttempt->Result));
-    ReportStep("PlayfabLogin", false);
+    InitializationTelemetry::TrackStep("PlayfabLogin", false);
     StartOfflineAfterFailedLogin();
 }
 
 void PlayfabManager::OnLoginSuccess(std::shared_ptr<HostedLoginResult> login) {
-    ReportStep("PlayfabLogin", true);
+    InitializationTelemetry::TrackStep("PlayfabLogin", true);
     Log::Info("Login Success");
     if (DebugMode) Log::Info("<color=#FFFF00>Login completed:</color> " + MaskSecrets(ToJson(*login)).Dump());
     StartConnectionCheck();
@@ -123,12 +116,12 @@ void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
         for (Phase phase : {Phase::Login, Phase::SendSavedRecordData, Phase::Inventory})
             LoadingModule->SetLoadingPhaseComplete(phase);
         if (!success) {
-            ReportStep("AfterPlayfabLogin_NewPlayer", false, SendFailed);
+            InitializationTelemetry::TrackStep("AfterPlayfabLogin_NewPlayer", false, SendFailed);
             return StartOfflineAfterFailedLogin();
         }
         if (login->InfoResultPayload) login->InfoResultPayload->PlayerProfile.reset();
         Preloads(*login, {});
-        ReportStep("AfterPlayfabLogin_NewPlayer", true);
+        InitializationTelemetry::TrackStep("AfterPlayfabLogin_NewPlayer", true);
     }));
 }
 
@@ -141,9 +134,9 @@ void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login
         LoadingModule->SetLoadingPhaseComplete(Phase::SendSavedRecordData);
         if (!success) {
             StartOfflineAfterFailedLogin();
-            return ReportStep(step, false, SendFailed);
+            return InitializationTelemetry::TrackStep(step, false, SendFailed);
         }
-        ReportStep(step, true);
+        InitializationTelemetry::TrackStep(step, true);
         FetchPlayerData(login);
     });
 
@@ -184,7 +177,7 @@ void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& player
     Log::Info("Preloads are starting");
     if (_loginCallback) RunStep("The login callback", Action(_loginCallback));
     IsLoggedInAndLoaded = true;
-    ReportStep("Preloads", true);
+    InitializationTelemetry::TrackStep("Preloads", true);
 }
 
 PlayerDataMap PlayfabManager::RestoreIfServerIsNewer(const PlayerDataMap& playerData) {
@@ -208,7 +201,7 @@ void PlayfabManager::StartOfflineAfterFailedLogin() {
     RunStep("Recording the launch", [&] { RecordLaunchTimeAndIncreaseDaysPlayedCounter(); });
     StartConnectionCheck();
     LoadingModule->OnLoadingHasComplete();
-    ReportStep("OfflineLoading", true);
+    InitializationTelemetry::TrackStep("OfflineLoading", true);
 }
 
 void PlayfabManager::SoftPreloads() {

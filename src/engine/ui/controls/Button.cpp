@@ -7,12 +7,10 @@ REGISTER_TYPE(Button);
 void Button::Describe(Fields& fields) {
     Control::Describe(fields);
     fields("onClick", _onClick);
-    fields("silent", _silent);
 }
 
 void Button::Click() {
     if (!IsUsable()) return;
-    if (!_silent) AnyClicked.Raise(this);
     Log::Guarded([this] { CallHandler(_onClick); }, _onClick);
     OnClick.Raise();
 }

@@ -14,14 +14,11 @@ public:
     const std::string& HandlerName() const { return _onClick; }
 
     Event<> OnClick;
-    /// For the click sound. Not raised by a button that is "silent".
-    static inline Event<Ref<Button>> AnyClicked;
 
     void OnPointerClick(const PointerEvent& event) override;
 
 private:
     std::string _onClick;
-    bool _silent = false;
 };
 
 } // namespace pitfold

@@ -1,0 +1,65 @@
+#include "engine/render/Display.h"
+#include "engine/scene/Handlers.h"
+#include "engine/scene/TemplateExpansion.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInspector.h"
+#include "engine/ui/controls/Button.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+/// Leaves only what shows, so that any screen can be opened without the game behind it.
+Json LooksOf(Json node) {
+    static const std::set<std::string> visual{
+        "Rect",   "Canvas",    "CanvasGroup", "Mask",           "Image",            "Text",       "Button",     "Toggle",
+        "Slider", "TextInput", "ScrollView",  "VerticalLayout", "HorizontalLayout", "GridLayout", "LayoutItem", "Pager"};
+    std::erase_if(node.EditMembers(), [](const JsonMember& member) {
+        return std::isupper(member.Name.front()) && !visual.contains(member.Name.substr(0, member.Name.find('#')));
+    });
+    if (Json* children = node.Find("children"))
+        for (Json& child : children->EditItems()) child = LooksOf(child);
+    return node;
+}
+
+class EveryScreenTest : public EngineTest {};
+
+TEST_F(EveryScreenTest, FitsAPhoneATallPhoneAndATablet) {
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    int opened = 0;
+    for (const std::string& key : Assets::KeysUnder("screens/")) {
+        if (Assets::ExtensionOf(key) != ".json") continue;
+        const Json looks = LooksOf(ExpandTemplateFile(key));
+        if (!looks.Contains("Rect")) continue;
+        const Ref<Node> screen = Instantiate(Template::FromJson(looks, key)->Root(), canvas);
+        screen->SetActive(true);
+        ++opened;
+        for (const Vec2Int& size : {Vec2Int(540, 960), Vec2Int(540, 1260), Vec2Int(720, 960)}) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", key, size.x, size.y));
+            Display::SetSize(size);
+            RunFrames();
+            EXPECT_THAT(UiInspector::Problems(), testing::IsEmpty());
+            if (const Ref<Node> panel = screen->Find("popup"); panel && panel->IsActive()) {
+                const Rect box = RectTransform::Of(panel)->WorldRect();
+                EXPECT_TRUE(box.y > -1 && box.Max().y < float(size.y + 1)) << "the panel is cut off";
+            }
+        }
+        screen->DestroyNow();
+    }
+    EXPECT_GT(opened, 10);
+}
+
+TEST_F(EveryScreenTest, HasAHandlerForEachButtonThatNamesOne) {
+    std::vector<std::string> keys = Assets::KeysUnder("scenes/");
+    const Json directory = Assets::ReadJson("config/screen_directory");
+    for (const Json& entry : directory["entries"].Items()) keys.push_back(entry["AddressableObject"].AsString());
+    for (const std::string& key : keys) {
+        for (const Ref<Button>& button : Assets::Load<Template>(key)->Root()->GetAllInChildren<Button>(Search::IncludeInactive)) {
+            const std::string& handler = button->HandlerName();
+            EXPECT_TRUE(handler.empty() || Handlers::Find(button->GetNode(), handler)) << button->GetNode()->Path() << ": " << handler;
+        }
+    }
+}
+
+} // namespace
+} // namespace pitfold

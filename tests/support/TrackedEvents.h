@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sdk/analytics/AnalyticsEventTracker.h"
+
+namespace pitfold {
+
+/// Records the analytics events for as long as it exists.
+class TrackedEvents : public Object {
+public:
+    TrackedEvents() {
+        AnalyticsEventTracker::EventTracked.Subscribe(
+            this, [this](const AnalyticsEvent& event) { _data[event.EventName()].push_back(event.GetData()); });
+    }
+
+    /// The data of the events of that name since the last call for it.
+    std::vector<Json> Take(const std::string& name) { return std::exchange(_data[name], {}); }
+
+private:
+    std::map<std::string, std::vector<Json>> _data;
+};
+
+} // namespace pitfold

@@ -198,8 +198,9 @@ TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {
     Sync();
     Player().SetLevel(3);
     Answer("SetPlayerState", 200, "<html>");
-    EXPECT_TRUE(Await(sync->SynchronizeStatesAsync(Policy::Flag, false, false)).IsSuccess);
-    EXPECT_FALSE(Sync().IsSuccess) << "The upload is still running.";
+    const Task<StatesSyncResult> atReload = sync->SynchronizeStatesAsync(Policy::Flag, false, false);
+    EXPECT_FALSE(Sync().IsSuccess) << "Another is running.";
+    EXPECT_TRUE(Await(atReload).IsSuccess);
     RunSeconds(1);
     EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("Background upload failed; will retry on next reload.")));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("API failed to deserialize response - <html>")));

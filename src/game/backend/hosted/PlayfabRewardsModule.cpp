@@ -62,6 +62,11 @@ std::vector<Chest::RewardObject> ChestContents(const PlayerPendingReward& reward
     return contents;
 }
 
+void Grant(const Chest::RewardObject& item) {
+    const RewardSettings reward{.Type = item.Type, .Quantity = item.Quantity};
+    Require(IGameResourcesManager::Instance, "the resources manager")->GrantRewards(reward, Source);
+}
+
 Task<> ShowChest(std::vector<Chest::RewardObject> contents, std::string title) {
     try {
         co_await UIManager::Instance()->ChestRewards->ShowAsync(ChestType::STAR_CHEST, contents, title, true, true);
@@ -127,9 +132,7 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
 
             if (!HasUngranted() || Ungranted().front() != stored) break;
             Ungranted().erase(Ungranted().begin());
-            for (const Chest::RewardObject& item : contents)
-                Require(IGameResourcesManager::Instance, "the resources manager")
-                    ->GrantRewards(RewardSettings{.Type = item.Type, .Quantity = item.Quantity}, Source);
+            for (const Chest::RewardObject& item : contents) Log::Guarded([&] { Grant(item); }, Source);
             co_await SavePlayer();
         }
     } catch (const std::exception&) {

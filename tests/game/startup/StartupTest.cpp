@@ -39,13 +39,17 @@ using Names = std::vector<std::string>;
 PlayerState& Player() { return PfdSaveGame::Get<PlayerState>(); }
 std::string PlayerId() { return IPlayerIdentity::Default->GetPlayerId(); }
 
+bool IsReportedFromOutside(std::string_view step) {
+    return step == "NimbraLateInit" || Text::Contains(step, "PlayfabLogin");
+}
+
 class StartupTest : public BootTest {
 protected:
     /// The pipeline's own steps, a failed one with "!" after its name.
     Names TakeSteps() {
         Names steps;
         for (const Json& step : TakeEvents("init_step"))
-            if (step.Contains("status") && step["name"] != "NimbraLateInit")
+            if (step.Contains("status") && !IsReportedFromOutside(step["name"].AsString()))
                 steps.push_back(step["name"].AsString() + (step["status"] == "success" ? "" : "!"));
         return steps;
     }
@@ -194,6 +198,7 @@ TEST_F(StartupTest, ASessionThatAnotherDeviceEndedRestartsAfterTheDialog) {
     Press("UpdatePromptPopup/closeButton");
     FinishBoot();
     EXPECT_EQ(TakeSteps().at(1), "MetricsInitStep");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("DEVICE_SESSION_INVALIDATED")));
     EXPECT_EQ(TakeEvents("outdated_second_device_detected").at(0)["highest_other_device_version"], "8.10.0");
     EXPECT_TRUE(StateSyncService::Instance->LastInitSyncResult->IsSuccess);
     EXPECT_EQ(Player().Coins(), 77);

@@ -58,7 +58,7 @@ void MountLevels() {
 
 void SpawnLevel(const std::string& key, bool fromStart) {
     const std::shared_ptr<Level> level = Require(Level::Deserialize(Assets::ReadBytes(key)), "the layout");
-    const auto ground = Template::FromJson(Json::Parse(R"({"GroundBuilder": {"_shapes": "grounds/shapes"}})"));
+    const auto ground = Template::FromJson(Json::Parse(R"({"GroundBuilder": {"_shapes": "grounds/shapes", "enabled": false}})"));
     const std::string skin = level->GroundConfig ? level->GroundConfig->GroundSkin : "";
     (void)Instantiate(ground->Root())->Get<GroundBuilder>()->Rebuild(key, level->GroundConfig, {}, skin);
     Node::Create("hole")->Add<GroundOpening>()->Radius = HoleRadius;

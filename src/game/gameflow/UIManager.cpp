@@ -8,9 +8,17 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/UIStartGame.h"
+#include "game/ui/level/InfoPopups.h"
+#include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/UIGameOver.h"
 #include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/level/UIPause.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/level/UIRefillLives.h"
+#include "game/ui/level/boosters/UIBonusShopPopup.h"
+#include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
+#include "game/ui/level/end/UILevelComplete.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIScreensTracker.h"
 #include "game/ui/settings/UISettingsPopup.h"
@@ -44,13 +52,25 @@ void UIManager::Describe(Fields& fields) {
     fields("Footer", Footer);
 
     fields("Game", Game);
+    fields("EndOfLevel", EndOfLevel);
+    fields("LevelComplete", LevelComplete);
     fields("GameOver", GameOver);
+    fields("GamePause", GamePause);
+    fields("GameQuitConfirm", GameQuitConfirm);
     fields("MechanicsTutorialManager", MechanicsTutorialManager);
     fields("compassObject", compassObject);
 
     fields("BagBonus", BagBonus);
 
+    fields("TivvysBagPopup", TivvysBagPopup);
+    fields("SBHInfoPopup", SBHInfoPopup);
+    fields("SBHActivatedPopup", SBHActivatedPopup);
+    fields("MalusInfos", MalusInfos);
+    fields("BonusUnlockedPopup", BonusUnlockedPopup);
+    fields("TreasureItemInfoPopup", TreasureItemInfoPopup);
+    fields("BonusShopPopup", BonusShopPopup);
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
+    fields("RefillLivesPopup", RefillLivesPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
 }
 

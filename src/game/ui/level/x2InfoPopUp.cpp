@@ -13,7 +13,8 @@ constexpr float ReadingSeconds = 3;
 
 } // namespace
 
-REGISTER_TYPE(x2InfoPopUp);
+// Content takes only a name with a capital for a component.
+REGISTER_TYPE_AS(x2InfoPopUp, "X2InfoPopUp");
 REGISTER_HANDLER(x2InfoPopUp, ShowPopUp);
 
 void x2InfoPopUp::Describe(Fields& fields) { fields("canvasGroup", _canvasGroup); }

@@ -81,7 +81,6 @@ void UIActivateGameBonus::OnInventoryChanged(const std::string& id, int count) {
 }
 
 void UIActivateGameBonus::ActivateBonus() {
-    if (_offersFreeUse) return ActivateOnboardingBonus();
     if (!GameManager::Instance()->HasGameStarted || _bonus->IsActivated) return;
     if (_bonus->GetCount() > 0) return DelayedActivateBonus(false);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);

@@ -17,7 +17,6 @@ public:
 
 private:
     void OnClosed() override;
-    void GrantRewards();
 
     Ref<Image> _iconImage;
     Ref<TextLabel> _nameText;

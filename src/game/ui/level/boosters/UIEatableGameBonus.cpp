@@ -127,7 +127,6 @@ void UIEatableGameBonus::ToggleBonus() {
 }
 
 void UIEatableGameBonus::OnPress() {
-    if (_isOnboarding) return OnPressOnboarding();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Game_SelectBonus);
     ToggleBonus();
 }

@@ -10,7 +10,14 @@ namespace pitfold {
 
 REGISTER_TYPE(UiCoinsCounterWidget);
 
-void UiCoinsCounterWidget::Describe(Fields& fields) { fields("_coinsText", _coinsText); }
+void UiCoinsCounterWidget::Describe(Fields& fields) {
+    fields("_coinsText", _coinsText);
+    fields("initializeOnEnable", _initializeOnEnable);
+}
+
+void UiCoinsCounterWidget::OnEnable() {
+    if (_initializeOnEnable && PfdSaveGame::Instance) Initialize();
+}
 
 void UiCoinsCounterWidget::Initialize() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();

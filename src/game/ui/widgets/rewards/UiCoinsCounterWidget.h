@@ -16,10 +16,12 @@ public:
     void SetCoins(int coins);
 
 private:
+    void OnEnable() override;
     void OnDisable() override;
     void OnCoinsChanged(int current, int delta) { SetCoins(current); }
 
     Ref<TextLabel> _coinsText;
+    bool _initializeOnEnable = false;
 };
 
 } // namespace pitfold

@@ -10,8 +10,10 @@ constexpr int Oversampling = 2;
 constexpr float OutlineShare = 0.022f;
 constexpr float MarginShare = 0.04f;
 constexpr float Gloss = 0.35f;
-/// From the front, a little to one side and above, as things lie in a level.
-const Vec3 ViewAngles{32, -24, 0};
+/// From the front, a little to one side and above; the flatter a thing is, the more from above.
+constexpr float Heading = -24;
+constexpr float TallPitch = 30;
+constexpr float FlatPitch = 58;
 const Vec3 Sun = glm::normalize(Vec3(-0.45f, 0.65f, -0.6f));
 
 Color32 Shade(Vec3 normal, Vec4 paint) {
@@ -24,7 +26,9 @@ Color32 Shade(Vec3 normal, Vec4 paint) {
 
 /// The vertices as the icon sees them: x and y in pixels, z growing away.
 std::vector<MeshVertex> Projected(MeshData mesh, int size) {
-    const Quat toView = glm::inverse(Math::Euler(ViewAngles));
+    const Vec3 extents = mesh.ComputeBounds().Extents;
+    const float flatness = Math::InverseLerp(0.6f, 0.2f, extents.y / std::max({extents.x, extents.z, 1e-4f}));
+    const Quat toView = glm::inverse(Math::Euler(Math::Lerp(TallPitch, FlatPitch, flatness), Heading, 0));
     for (MeshVertex& vertex : mesh.Vertices) {
         vertex.Position = toView * vertex.Position;
         vertex.Normal = toView * vertex.Normal;

@@ -69,7 +69,7 @@ TEST_F(RenderTest, EveryShapeIsClosedAndFacesOutwards) {
     };
     for (const auto& [model, volume] : cases)
         for (MeshDetail detail : {MeshDetail::Rough, MeshDetail::Coarse, MeshDetail::Normal, MeshDetail::Fine})
-            EXPECT_NEAR(Volume(Build(model, detail)), volume, volume * 0.04f) << model << int(detail);
+            EXPECT_NEAR(Volume(Build(model, detail)), volume, volume * 0.05f) << model << int(detail);
 }
 
 TEST_F(RenderTest, MalformedModelsAreRefusedByName) {

@@ -9,6 +9,7 @@
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipPositionStrategy.h"
 #include "game/tooltips/TooltipProxy.h"
+#include "game/ui/screens/UIProxy.h"
 #include "game/ui/settings/SupportMetadata.h"
 #include "game/ui/settings/UISettingsPopup.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -19,6 +20,7 @@
 #include "game/ui/widgets/TitleObject.h"
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
+#include "game/ui/widgets/onboarding/TutorialHandOverlay.h"
 #include "game/ui/widgets/progress/SpritesheetPlayer.h"
 #include "game/ui/widgets/props/JumpTween.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
@@ -59,8 +61,10 @@ TEST_F(WidgetsTest, SettingsAreSavedAndAPagePaysOnceHoweverOftenItIsTapped) {
     EXPECT_THAT(Ui::Texts(), Contains("Ver. 8.3.0"));
     EXPECT_THAT(Ui::Texts(), Contains(StartsWith("ID : ")));
     Ui::Tap("musicButton");
-    EXPECT_FALSE(PfdSaveGame::Get<ApplicationState>().IsMusicEnabled);
     EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<ApplicationState>());
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<ApplicationState>("test"));
+    OpenSave();
+    EXPECT_FALSE(PfdSaveGame::Get<ApplicationState>().IsMusicEnabled);
     EXPECT_TRUE(_canvas->Find("musicButton/off")->IsActive());
 
     const int coins = Player().Coins();
@@ -97,6 +101,25 @@ TEST_F(WidgetsTest, AnOverlayLiftsItsTargetOnlyWhileItShows) {
     }
     RunSeconds(0.5);
     EXPECT_FALSE(overlay->IsActive());
+}
+
+TEST_F(WidgetsTest, TheTutorialHandFollowsItsTargetAndLeavesWithIt) {
+    Show<RectTransform>(R"({"use": "kit/button", "name": "goal", "pos": [-200, 0]})");
+    const Ref<Node> screens = Spawn(R"({"use": "screens/common/screen_manager"})");
+    UIProxy::Initialize(screens->Get<IUIService>());
+    const auto viewModel = std::make_shared<TutorialHandOverlay::VM>();
+    viewModel->Target = _canvas->Find("goal");
+    const Ref<Node> hand = Await(UIProxy::OpenScreenByIdAsync(UIScreenId::TutorialHandOverlay, viewModel))->GetNode()->Find("hand");
+    RectOf("goal")->SetAnchoredPosition({200, 0});
+    RunSeconds(1);
+    EXPECT_EQ(hand->Position(), viewModel->Target->Position());
+    EXPECT_EQ(hand->LocalScale().x, -1);
+    EXPECT_TRUE(UiInspector::FindButton("goal")->IsReachable());
+
+    viewModel->Target->SetActive(false);
+    RunSeconds(1);
+    EXPECT_FALSE(hand->IsActive());
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
 }
 
 TEST_F(WidgetsTest, AnArrowPointsAtATargetUntilItComesIntoView) {

@@ -2,7 +2,6 @@
 
 #include "core/text/Text.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -32,9 +31,8 @@ void AddInstallation(Json& details) {
 
 void AddPlayer(Json& details) {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    const std::shared_ptr<LevelPackData> pack = ProgressionService::Instance() ? ProgressionService::Instance()->GetActivePack() : nullptr;
-    const PackBasedProgressionData* progression = pack ? player.GetProgressionForPack(pack->PackId) : nullptr;
-    details.Set("Pack Id", pack ? pack->PackId : "");
+    const PackBasedProgressionData* progression = player.CurrentPackProgression();
+    details.Set("Pack Id", progression ? progression->PackId : "");
     details.Set("Pack Progression Level", std::to_string(progression ? progression->CurrentLevel : 0));
     details.Set("Times Pack Completed", std::to_string(progression ? progression->Completed : 0));
     details.Set("Player Id", IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "");

@@ -1,0 +1,115 @@
+#include "game/mechanics/conditions/LogicConditions.h"
+
+@INC GameManager EffectController
+
+namespace pitfold {
+
+void InvertResultCondition::StartCondition(Ref<EffectController> controller) {
+    if (!_condition) return;
+    _condition->StartCondition(controller);
+    _condition->ValueChanged.Subscribe(this, &InvertResultCondition::OnInnerValue);
+}
+
+void InvertResultCondition::StopCondition() {
+    if (!_condition) return;
+    _condition->StopCondition();
+    _condition->ValueChanged.Unsubscribe(this);
+}
+
+namespace {
+
+class AlwaystrueCondition final : public PolledCondition {
+public:
+    void StartCondition(Ref<EffectController> controller) override {
+        PolledCondition::StartCondition(controller);
+        CheckCondition();
+    }
+    void CheckCondition() override { ValueChanged.Raise(true); }
+};
+
+/// After each report of any of its conditions, reports whether all of them last said true.
+class MultipleAndCondition final : public ICondition {
+public:
+    void Describe(Fields& fields) override { fields("_conditions", _conditions); }
+    void OnAfterRead() override { std::erase(_conditions, nullptr); }
+
+    void StartCondition(Ref<EffectController> controller) override {
+        _values.assign(_conditions.size(), false);
+        // A report may stop this condition before the rest have been started.
+        for (size_t i = 0; i < _values.size(); ++i) {
+            _conditions[i]->ValueChanged.Unsubscribe(this);
+            _conditions[i]->ValueChanged.Subscribe(this, [this, i](bool value) { Evaluate(i, value); });
+            _conditions[i]->StartCondition(controller);
+        }
+    }
+
+    void StopCondition() override {
+        _values.clear();
+        for (const auto& condition : _conditions) {
+            condition->StopCondition();
+            condition->ValueChanged.Unsubscribe(this);
+        }
+    }
+
+    bool IsChecking() const override { return std::ranges::any_of(_conditions, &ICondition::IsChecking); }
+
+    void CheckCondition() override {
+        for (const auto& condition : _conditions) condition->CheckCondition();
+    }
+
+private:
+    void Evaluate(size_t index, bool value) {
+        if (_values.empty()) return;
+        _values[index] = value;
+        if (IsChecking()) ValueChanged.Raise(std::ranges::count(_values, false) == 0);
+    }
+
+    std::vector<std::shared_ptr<ICondition>> _conditions;
+    std::vector<bool> _values;
+};
+
+class GameStartedCondition final : public ICondition {
+public:
+    void StartCondition(Ref<EffectController>) override {
+        if (GameManager::Instance()->HasGameStarted)
+            Report();
+        else
+            GameManager::OnGameStarted.Subscribe(this, &GameStartedCondition::Report);
+    }
+    bool IsChecking() const override { return true; }
+
+private:
+    void Report() { ValueChanged.Raise(true); }
+};
+
+/// Reports once, when another controller's effects have finished.
+class EffectFinishedCondition final : public PolledCondition {
+public:
+    void Describe(Fields& fields) override { fields("_effectController", _effectController); }
+
+    void StartCondition(Ref<EffectController> controller) override {
+        PolledCondition::StartCondition(controller);
+        if (_effectController) _effectController->EffectFinished.Subscribe(this, &EffectFinishedCondition::OnFinished);
+    }
+
+    void StopCondition() override {
+        PolledCondition::StopCondition();
+        if (_effectController) _effectController->EffectFinished.Unsubscribe(this);
+    }
+
+private:
+    void OnFinished() { ReportAndStop(); }
+
+    Ref<EffectController> _effectController;
+};
+
+} // namespace
+
+REGISTER_TYPE(AlwaystrueCondition);
+REGISTER_TYPE(CrabCondition);
+REGISTER_TYPE(EffectFinishedCondition);
+REGISTER_TYPE(GameStartedCondition);
+REGISTER_TYPE(InvertResultCondition);
+REGISTER_TYPE(MultipleAndCondition);
+
+} // namespace pitfold

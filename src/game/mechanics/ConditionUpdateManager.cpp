@@ -1,6 +1,7 @@
 #include "game/mechanics/ConditionUpdateManager.h"
 
-@INC ICondition MechanicsWorld
+#include "game/mechanics/ICondition.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 

@@ -1,6 +1,8 @@
 #include "game/mechanics/EffectController.h"
 
-@INC GameManager FallingItem MechanicsWorld
+#include "game/gameflow/GameManager.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 

@@ -1,7 +1,10 @@
 #include "game/mechanics/MechanicsWorld.h"
 
 #include "core/math/Random.h"
-@INC GameManager FallingItem Hole LevelManager
+#include "game/gameflow/GameManager.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold::MechanicsWorld {
 

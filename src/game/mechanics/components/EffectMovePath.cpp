@@ -1,6 +1,9 @@
 #include "game/mechanics/components/EffectMovePath.h"
 
-@INC LineRenderer Material Handlers MovingTracksSettings
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Handlers.h"
+#include "game/mechanics/effects/MovingTracksSettings.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,12 @@
 #include "game/mechanics/components/ItemContainer.h"
 
-@INC Collider Rigidbody FallingItem FallingItemDefinition SpawnSettings LevelState LevelManager
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelcontent/items/SpawnSettings.h"
+#include "game/levelcontent/spawn/LevelState.h"
+#include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold {
 

@@ -1,5 +1,11 @@
 // Small components that only templates name.
-@INC Image FallingItemDefinition Hole EffectController MechanicsWorld ItemStateEffects SpawnEffects
+#include "engine/ui/Image.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/mechanics/effects/ItemStateEffects.h"
+#include "game/mechanics/effects/SpawnEffects.h"
 
 namespace pitfold {
 namespace {

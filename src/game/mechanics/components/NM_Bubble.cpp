@@ -1,6 +1,13 @@
 #include "game/mechanics/components/NM_Bubble.h"
 
-@INC Hole EffectController MechanicsWorld LogicConditions ProximityConditions AreaEffects ControllerEffects TransformEffects
+#include "game/levelplay/hole/Hole.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/mechanics/conditions/LogicConditions.h"
+#include "game/mechanics/conditions/ProximityConditions.h"
+#include "game/mechanics/effects/AreaEffects.h"
+#include "game/mechanics/effects/ControllerEffects.h"
+#include "game/mechanics/effects/TransformEffects.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,8 @@
 #include "game/mechanics/components/RandomSpriteSwitcher.h"
 
 #include "core/math/Random.h"
-@INC SpriteRenderer Sprite
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

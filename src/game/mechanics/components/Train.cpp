@@ -1,6 +1,9 @@
 #include "game/mechanics/components/Train.h"
 
-@INC FallingItem LevelManager EffectController PathEffects
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/effects/PathEffects.h"
 
 namespace pitfold {
 

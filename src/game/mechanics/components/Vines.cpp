@@ -1,6 +1,14 @@
 #include "game/mechanics/components/Vines.h"
 
-@INC Spline Collider LineRenderer Material Handlers Template FallingItem LevelLayers LevelManager
+#include "engine/anim/Spline.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Handlers.h"
+#include "engine/scene/Template.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/LevelLayers.h"
+#include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold {
 namespace {

@@ -1,5 +1,10 @@
 // Conditions on whether something lies on an item.
-@INC Collider Physics FallingItem LevelLayers EffectController MechanicsWorld
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/LevelLayers.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 namespace {

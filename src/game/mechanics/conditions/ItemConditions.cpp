@@ -1,6 +1,13 @@
 // Conditions that listen to an item's or the level's events.
 #include "core/text/Text.h"
-@INC TextLabel FallingItem FallingItemDefinition LevelManager EffectController MechanicsWorld Indicator Target
+#include "engine/ui/text/TextLabel.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/ui/widgets/Indicator.h"
+#include "game/ui/widgets/Target.h"
 
 namespace pitfold {
 namespace {

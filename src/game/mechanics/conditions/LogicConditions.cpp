@@ -1,6 +1,7 @@
 #include "game/mechanics/conditions/LogicConditions.h"
 
-@INC GameManager EffectController
+#include "game/gameflow/GameManager.h"
+#include "game/mechanics/EffectController.h"
 
 namespace pitfold {
 

@@ -1,6 +1,8 @@
 #include "game/mechanics/conditions/ProximityConditions.h"
 
-@INC FallingItem EffectController MechanicsWorld
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 

@@ -1,7 +1,9 @@
 #include "game/mechanics/conditions/TimerCondition.h"
 
 #include "core/math/Random.h"
-@INC Tween FallingItem EffectController
+#include "engine/anim/Tween.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/mechanics/EffectController.h"
 
 namespace pitfold {
 

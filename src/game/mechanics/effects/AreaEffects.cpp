@@ -1,7 +1,11 @@
 #include "game/mechanics/effects/AreaEffects.h"
 
 #include "core/text/Text.h"
-@INC FallingItem FallingItemDefinition EffectController MechanicsWorld NM_Bubble
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/mechanics/components/NM_Bubble.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #include "game/mechanics/effects/ControllerEffects.h"
 
-@INC EffectController
+#include "game/mechanics/EffectController.h"
 
 namespace pitfold {
 

@@ -1,5 +1,12 @@
 // Effects that make an item move by itself for a moment, mostly because of the hole.
-@INC Rigidbody FallingItem Hole EffectController MechanicsWorld LogicConditions PathEffects SpawnEffects
+#include "engine/physics/Rigidbody.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/mechanics/conditions/LogicConditions.h"
+#include "game/mechanics/effects/PathEffects.h"
+#include "game/mechanics/effects/SpawnEffects.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,12 @@
 #include "game/mechanics/effects/Effect_MoveObjectsOnPath.h"
 
-@INC Rigidbody FallingItem FallingItemDefinition Hole LevelManager MechanicsWorld EffectMovePath
+#include "engine/physics/Rigidbody.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/mechanics/components/EffectMovePath.h"
 
 namespace pitfold {
 

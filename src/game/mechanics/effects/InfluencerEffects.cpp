@@ -1,5 +1,8 @@
 // Effects that put a factor on an item's scale or level for a while. The item multiplies them in by itself.
-@INC FallingItem Influencers EffectController MechanicsWorld
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/Influencers.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 namespace {

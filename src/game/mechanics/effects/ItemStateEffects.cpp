@@ -1,6 +1,12 @@
 #include "game/mechanics/effects/ItemStateEffects.h"
 
-@INC Rigidbody Template FallingItem LevelManager EffectController MechanicsWorld Indicator
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Template.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
+#include "game/ui/widgets/Indicator.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,7 @@
 #include "game/mechanics/effects/PathEffects.h"
 
-@INC FallingItem EffectController
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/mechanics/EffectController.h"
 
 namespace pitfold {
 

@@ -1,7 +1,13 @@
 #include "game/mechanics/effects/SpawnEffects.h"
 
 #include "core/math/Random.h"
-@INC Rigidbody GameManager FallingItem Hole LevelManager EffectController MechanicsWorld
+#include "engine/physics/Rigidbody.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
 

@@ -1,6 +1,12 @@
 #include "game/mechanics/effects/TransformEffects.h"
 
-@INC Tween Collider FallingItem ExtraItemDataUtils EffectController IExtraItemDataHandler PulseTimes
+#include "engine/anim/Tween.h"
+#include "engine/physics/Collider.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/layout/ExtraItemDataUtils.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/IExtraItemDataHandler.h"
+#include "game/mechanics/effects/PulseTimes.h"
 
 namespace pitfold {
 

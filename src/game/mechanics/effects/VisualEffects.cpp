@@ -1,5 +1,12 @@
 // The glue between an item's controllers and its looks.
-@INC Animator Material Renderer Handlers Image FallingItem EffectController RandomSpriteSwitcher
+#include "engine/anim/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/Image.h"
+#include "game/levelcontent/items/FallingItem.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/components/RandomSpriteSwitcher.h"
 
 namespace pitfold {
 namespace {

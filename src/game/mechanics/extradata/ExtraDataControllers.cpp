@@ -1,6 +1,12 @@
 #include "game/mechanics/extradata/ExtraDataControllers.h"
 
-@INC ExtraItemDataUtils EffectController NM_Bubble TimerCondition AreaEffects Effect_MoveObjectsOnPath SpawnEffects
+#include "game/levelcontent/layout/ExtraItemDataUtils.h"
+#include "game/mechanics/EffectController.h"
+#include "game/mechanics/components/NM_Bubble.h"
+#include "game/mechanics/conditions/TimerCondition.h"
+#include "game/mechanics/effects/AreaEffects.h"
+#include "game/mechanics/effects/Effect_MoveObjectsOnPath.h"
+#include "game/mechanics/effects/SpawnEffects.h"
 
 namespace pitfold {
 namespace {

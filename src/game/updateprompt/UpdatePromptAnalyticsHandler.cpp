@@ -40,7 +40,7 @@ int CountOfLastType(const UpdatePromptState& state) {
 UpdatePromptAnalyticsHandler::UpdatePromptAnalyticsHandler(UpdatePromptModel model) : _model(model) {
     using Self = UpdatePromptAnalyticsHandler;
     UIUpdatePromptPopup::OnUpdatePromptScreenOpened.Subscribe(this, &Self::OnScreenOpened);
-    UIUpdatePromptPopup::OnUpdatePromptScreenClosed.Subscribe(this, &Self::OnScreenClosed);
+    UIUpdatePromptPopup::OnUpdatePromptScreenClosed.Subscribe(this, &Self::IncrementPromptSkip);
     UIUpdatePromptPopup::OnUpdatePromptUpdateButtonClicked.Subscribe(this, &Self::IncrementPromptAcceptance);
 }
 
@@ -62,7 +62,7 @@ void UpdatePromptAnalyticsHandler::OnScreenOpened() {
     SaveParameters();
 }
 
-void UpdatePromptAnalyticsHandler::OnScreenClosed() {
+void UpdatePromptAnalyticsHandler::IncrementPromptSkip() {
     UpdatePromptState& state = EditState();
     state.PromptLastType.clear();
     ++state.PromptSkip;

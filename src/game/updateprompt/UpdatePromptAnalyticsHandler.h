@@ -22,7 +22,7 @@ public:
 
 private:
     void OnScreenOpened();
-    void OnScreenClosed();
+    void IncrementPromptSkip();
     Task<> IncrementPromptAcceptance(Action continuation);
     void IncrementPromptCount();
     void TrackAnalyticsEvent(bool closing);

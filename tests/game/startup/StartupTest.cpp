@@ -9,9 +9,10 @@
 #include "game/gameflow/GameManager.h"
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/IApplication.h"
+#include "game/startup/PitfoldApplication.h"
 #include "game/startup/account/AccountTransferService.h"
 #include "game/startup/account/AccountTransferSteps.h"
 #include "game/startup/account/PlayerDeletionService.h"
@@ -236,12 +237,15 @@ protected:
     std::string Other;
 };
 
-TEST_F(AccountChangeTest, KeepingTheOtherAccountDownloadsIt) {
-    Launch();
+TEST_F(AccountChangeTest, KeepingTheOtherAccountDownloadsItIntoItsOwnFolderEvenOnAHardReload) {
+    const Files::Path ownSave = PfdSaveGame::PlayerFolder(PlayerId()) / "PlayerState.save";
+    PitfoldApplication::RestartApplication();
     Press("chooseRemoteButton");
     FinishBoot();
     EXPECT_EQ(PlayerId(), Other);
     EXPECT_EQ(Player().Coins(), 500);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("Closing"));
+    EXPECT_EQ(PfdSaveGame::CreateSerializer()->Deserialize<PlayerState>(Files::Read(ownSave))->Coins(), 77);
     EXPECT_EQ(CoinsOnServer(), 500);
 }
 

@@ -18,10 +18,10 @@ using namespace LevelAvailabilityExtensions;
 using namespace LevelDownloadPopupTelemetry;
 using ViewType = LevelContentBlockingScreen::ViewType;
 
-constexpr const char* DownloadReason = "Download level content";
-constexpr const char* NoConnectionReason = "No connection";
-constexpr const char* LevelAvailabilityErrorReason = "Failed to determine level availability";
-constexpr const char* LevelDataErrorReason = "Failed to get level data";
+constexpr const char* PopupEventDownloadReason = "Download level content";
+constexpr const char* PopupEventNoConnectionReason = "No connection";
+constexpr const char* PopupEventLevelAvailabilityErrorReason = "Failed to determine level availability";
+constexpr const char* PopupEventLevelDataErrorReason = "Failed to get level data";
 
 constexpr double SecondNetworkCheckDelay = 1;
 constexpr float ProgressAfterLayout = 0.1f;
@@ -60,7 +60,7 @@ Task<> LevelContentDownloadController::DownloadCurrentLevelContent() {
 
     const Screen screen = ShowScreen();
     screen->SetViewType(ViewType::Downloading);
-    TrackPopupOpened(level, DownloadReason,
+    TrackPopupOpened(level, PopupEventDownloadReason,
                      fmt::format("Level Name = {}, Availability = {}", levelData->Name, FlagNames(availability)));
     while (true) {
         co_await WaitForNetwork(screen);
@@ -82,7 +82,7 @@ Task<LevelAvailability> LevelContentDownloadController::GetLevelDataAvailability
         const LevelCheckResult result = co_await LevelDataSource::Instance()->GetLevelDataAvailability(level);
         if (!result.IsBlocked()) co_return result.Availability;
         Log::Error("Error checking the availability of level {}. {}", level, result.ToDiagnosticString());
-        co_await ShowFailureUntilRetry(LevelAvailabilityErrorReason, result.ToDiagnosticString());
+        co_await ShowFailureUntilRetry(PopupEventLevelAvailabilityErrorReason, result.ToDiagnosticString());
     }
 }
 
@@ -90,7 +90,7 @@ Task<std::shared_ptr<LevelData>> LevelContentDownloadController::GetLevelData(in
     while (true) {
         const auto forecast = _progressionService->GetLevelDatasForecast(level);
         if (!forecast.empty() && forecast.front()) co_return forecast.front();
-        co_await ShowFailureUntilRetry(LevelDataErrorReason, fmt::format("Level index = {}", level));
+        co_await ShowFailureUntilRetry(PopupEventLevelDataErrorReason, fmt::format("Level index = {}", level));
     }
 }
 
@@ -98,7 +98,7 @@ Task<> LevelContentDownloadController::WaitForNetwork(Screen screen) {
     while (!IsNetworkReachable()) {
         co_await WaitRealSeconds(SecondNetworkCheckDelay);
         if (IsNetworkReachable()) break;
-        TrackPopupOpened(_playerProgression->CurrentLevel(), NoConnectionReason);
+        TrackPopupOpened(_playerProgression->CurrentLevel(), PopupEventNoConnectionReason);
         co_await WaitForRetry(screen, ViewType::NoConnection);
         screen->SetViewType(ViewType::Downloading);
     }

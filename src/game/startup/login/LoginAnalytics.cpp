@@ -6,6 +6,17 @@
 namespace pitfold {
 namespace {
 
+constexpr const char* EventLoginFlowStarted = "login_flow_started";
+constexpr const char* EventLoginFlowCompleted = "login_flow_completed";
+constexpr const char* EventAuthProviderLoginAttempt = "auth_provider_login_attempt";
+constexpr const char* EventAuthProviderLoginResult = "auth_provider_login_result";
+constexpr const char* EventAuthProviderSoftLinkAttempt = "auth_provider_soft_link_attempt";
+constexpr const char* EventAuthProviderSoftLinkResult = "auth_provider_soft_link_result";
+constexpr const char* KeyTraceId = "trace_id";
+constexpr const char* KeyErrorCode = "error_code";
+constexpr const char* KeyResultNewlyCreated = "new_account_created";
+constexpr const char* KeyIsFirstSession = "is_first_session";
+constexpr const char* KeyIsAlreadyLinked = "is_already_linked";
 constexpr const char* KeyIsFirstLoginCompleted = "is_first_login_completed";
 constexpr const char* KeyAttempts = "attempts";
 constexpr const char* KeyIsSuccess = "success";
@@ -15,53 +26,53 @@ constexpr const char* KeyIsAuthenticated = "is_authenticated";
 
 std::string GetTraceId() { return LoginSystemLogger::TraceId.empty() ? "NoTraceId" : LoginSystemLogger::TraceId; }
 
-JsonMember ErrorCode(const std::string& code) { return {"error_code", code.empty() ? Json() : Json(code)}; }
+JsonMember ErrorCode(const std::string& code) { return {KeyErrorCode, code.empty() ? Json() : Json(code)}; }
 
 } // namespace
 
 void LoginAnalytics::LoginFlowStarted(bool isFirstLoginCompleted, int attempts) {
-    Track("login_flow_started", {{KeyIsFirstLoginCompleted, isFirstLoginCompleted}, {KeyAttempts, attempts}});
+    Track(EventLoginFlowStarted, {{KeyIsFirstLoginCompleted, isFirstLoginCompleted}, {KeyAttempts, attempts}});
 }
 
 void LoginAnalytics::LoginFlowCompleted(bool isSuccess, bool isFirstLoginCompleted, const std::string& errorCode,
                                         bool resultNewlyCreated, int attempts) {
-    Track("login_flow_completed", {{KeyIsSuccess, isSuccess},
+    Track(EventLoginFlowCompleted, {{KeyIsSuccess, isSuccess},
                                    {KeyIsFirstLoginCompleted, isFirstLoginCompleted},
                                    ErrorCode(errorCode),
-                                   {"new_account_created", resultNewlyCreated},
+                                   {KeyResultNewlyCreated, resultNewlyCreated},
                                    {KeyAttempts, attempts}});
 }
 
 void LoginAnalytics::AuthProviderLoginAttempt(const std::string& authProviderName, bool isAvailable,
                                               bool isAuthenticated, bool isFirstSession) {
-    Track("auth_provider_login_attempt", {{KeyAuthProvider, authProviderName},
+    Track(EventAuthProviderLoginAttempt, {{KeyAuthProvider, authProviderName},
                                           {KeyIsAvailable, isAvailable},
                                           {KeyIsAuthenticated, isAuthenticated},
-                                          {"is_first_session", isFirstSession}});
+                                          {KeyIsFirstSession, isFirstSession}});
 }
 
 void LoginAnalytics::AuthProviderLoginResult(const std::string& authProviderName, bool isSuccess,
                                              const std::string& errorCode) {
-    Track("auth_provider_login_result",
+    Track(EventAuthProviderLoginResult,
           {{KeyAuthProvider, authProviderName}, {KeyIsSuccess, isSuccess}, ErrorCode(errorCode)});
 }
 
 void LoginAnalytics::AuthProviderSoftLinkAttempt(const std::string& authProviderName, bool isAvailable,
                                                  bool isAuthenticated, bool isAlreadyLinked) {
-    Track("auth_provider_soft_link_attempt", {{KeyAuthProvider, authProviderName},
+    Track(EventAuthProviderSoftLinkAttempt, {{KeyAuthProvider, authProviderName},
                                               {KeyIsAvailable, isAvailable},
                                               {KeyIsAuthenticated, isAuthenticated},
-                                              {"is_already_linked", isAlreadyLinked}});
+                                              {KeyIsAlreadyLinked, isAlreadyLinked}});
 }
 
 void LoginAnalytics::AuthProviderSoftLinkResult(const std::string& authProviderName, bool success,
                                                 const std::string& errorCode) {
-    Track("auth_provider_soft_link_result",
+    Track(EventAuthProviderSoftLinkResult,
           {{KeyAuthProvider, authProviderName}, {KeyIsSuccess, success}, ErrorCode(errorCode)});
 }
 
 void LoginAnalytics::Track(const char* eventName, std::initializer_list<JsonMember> parameters) {
-    Json all = Json::Object({{"trace_id", GetTraceId()}});
+    Json all = Json::Object({{KeyTraceId, GetTraceId()}});
     all.Merge(Json::Object(parameters));
     _analytics->TrackCustomEvent(eventName, std::move(all));
 }

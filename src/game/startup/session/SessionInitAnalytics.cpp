@@ -5,6 +5,11 @@
 namespace pitfold {
 namespace {
 
+constexpr const char* EventSessionValidationResult = "session_validation_result";
+constexpr const char* KeyResult = "result";
+constexpr const char* KeyHttpStatus = "http_status";
+constexpr const char* KeyDevices = "devices";
+
 std::string SerializeDevices(const SessionInitAnalytics::Devices& devices) {
     Json list = Json::Array();
     for (const UserMetaState::DeviceInfo& device : devices)
@@ -20,8 +25,8 @@ std::string SerializeDevices(const SessionInitAnalytics::Devices& devices) {
 void SessionInitAnalytics::TrackSessionResultEvent(const char* resultType, const std::optional<std::string>& httpStatus,
                                                    const Devices& userDevices) {
     _analyticsService->TrackCustomEvent(
-        "session_validation_result",
-        Json::Object({{"result", resultType}, {"http_status", httpStatus}, {"devices", SerializeDevices(userDevices)}}));
+        EventSessionValidationResult,
+        Json::Object({{KeyResult, resultType}, {KeyHttpStatus, httpStatus}, {KeyDevices, SerializeDevices(userDevices)}}));
 }
 
 } // namespace pitfold

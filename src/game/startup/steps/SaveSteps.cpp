@@ -37,10 +37,15 @@ SaveSystemWithPlayerIdStep::SaveSystemWithPlayerIdStep(std::string playerId) : _
 
 Task<> SaveSystemWithPlayerIdStep::ExecuteAsync() {
     const std::filesystem::path folder = PfdSaveGame::PlayerFolder(_playerId);
+    // A restart keeps the save open, and its login may have led to another player.
+    if (std::exchange(_openedFolder, folder) != folder && PfdSaveGame::Instance) {
+        co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("Account Change");
+        PfdSaveGame::Close();
+    }
     if (!TryToCopyOlderSave(PfdSaveGame::LegacyDestinationFolder(), folder, "LegacyFolder"))
         TryToCopyOlderSave(PfdSaveGame::DestinationFolder(), folder, "FoundationPersistentFolder");
 
-    return SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(folder);
+    co_await SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(folder);
 }
 
 Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {

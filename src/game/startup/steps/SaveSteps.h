@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "game/startup/pipeline/IInitStep.h"
 
 namespace pitfold {
@@ -16,6 +18,8 @@ public:
     Task<> ExecuteAsync() override;
 
 private:
+    static inline std::filesystem::path _openedFolder;
+
     std::string _playerId;
 };
 

@@ -14,7 +14,7 @@ Task<> GooglePlayGamesAuthProvider::InitAsync() {
 }
 
 HostedLogin::Outcome GooglePlayGamesAuthProvider::LoginAsync(CombinedInfoRequest requestParams) {
-    const std::string code = co_await GamesSignIn::RequestServerSideAccess();
+    const std::string code = co_await GetServerAuthenticationCode();
     if (code.empty())
         co_return std::make_shared<LoginAttemptResult>(ErrorTypes::ErrorRequestingAuthenticationCode,
                                                        "Failed to get server authentication code.");
@@ -24,7 +24,7 @@ HostedLogin::Outcome GooglePlayGamesAuthProvider::LoginAsync(CombinedInfoRequest
 
 Task<LinkAttemptResult> GooglePlayGamesAuthProvider::LinkAsync() {
     co_await InitAsync();
-    const std::string code = co_await GamesSignIn::RequestServerSideAccess();
+    const std::string code = co_await GetServerAuthenticationCode();
     if (code.empty())
         co_return {ErrorTypes::ErrorRequestingAuthenticationCode,
                    "Failed to fetch Google Play server authentication code."};
@@ -43,6 +43,10 @@ Task<LinkAttemptResult> GooglePlayGamesAuthProvider::LinkAsync() {
 bool GooglePlayGamesAuthProvider::IsAlreadyLinked(const HostedAccountInfo& accountInfo) const {
     const std::string& linkedId = accountInfo.GooglePlayGamesPlayerId;
     return !linkedId.empty() && linkedId == GamesSignIn::PlayerId();
+}
+
+Task<std::string> GooglePlayGamesAuthProvider::GetServerAuthenticationCode() {
+    return GamesSignIn::RequestServerSideAccess();
 }
 
 bool GooglePlayGamesAuthProvider::IsAuthenticated() const { return GamesSignIn::IsAuthenticated(); }

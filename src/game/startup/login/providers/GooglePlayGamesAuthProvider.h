@@ -16,6 +16,8 @@ public:
     bool IsAuthenticated() const override;
     Task<bool> ManualAuthenticationAsync() override;
     bool IsAvailable() const override { return true; }
+    /// Empty when the platform gives none.
+    static Task<std::string> GetServerAuthenticationCode();
 };
 
 } // namespace pitfold

@@ -16,7 +16,7 @@ target_sources(pitfold-content PRIVATE "$<FILTER:$<TARGET_OBJECTS:engine>,INCLUD
 target_link_libraries(pitfold-content PRIVATE SDL2 SDL2_image)
 
 file(GLOB_RECURSE content_inputs CONFIGURE_DEPENDS content/packs/* content/items/* content/level/items/* content/models/*
-     content/grounds/* content/bundles/*)
+     content/grounds/* content/hole/HoleConfig.json content/bundles/*)
 # Rewritten only when it differs, which is how the removal of a file is noticed.
 file(CONFIGURE OUTPUT content-inputs.txt CONTENT "${content_inputs}")
 add_custom_command(OUTPUT ${SHARE}/generated/bundles/catalog.json

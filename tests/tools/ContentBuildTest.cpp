@@ -2,7 +2,6 @@
 
 #include "content/builder/ContentBuild.h"
 #include "content/builder/LevelChecks.h"
-#include "core/Environment.h"
 #include "core/io/Files.h"
 #include "game/levelcontent/layout/Level.h"
 #include "game/progression/LevelPackData.h"
@@ -45,7 +44,7 @@ TEST_F(ContentBuildTest, NoPatternOverlapsItselfOrFloats) {
         for (const char* items : {R"("Orb")", R"(["Plank", "Chip"])"}) {
             const PlannedLevel level = Plan(fmt::format(R"(, {{{}, "at": [0, -11], "of": {}}})", pattern, items));
             EXPECT_GT(level.Placed.Items().size(), 41u) << pattern << items;
-            EXPECT_THAT(CheckLevel(level, 1), IsEmpty()) << pattern << items;
+            EXPECT_THAT(CheckLevel(level, 1, LevelRules::Read()), IsEmpty()) << pattern << items;
         }
     }
 }
@@ -74,13 +73,13 @@ TEST_F(ContentBuildTest, PlansThatWouldNotPlayAreRefused) {
         {"", R"("Chip")", "hosts", 27},
     };
     for (const Case& c : cases)
-        EXPECT_THAT(CheckLevel(Plan(c.motifs, c.goals), c.levelNumber), Contains(HasSubstr(c.problem))) << c.motifs << c.goals;
+        EXPECT_THAT(CheckLevel(Plan(c.motifs, c.goals), c.levelNumber, LevelRules::Read()), Contains(HasSubstr(c.problem))) << c.motifs << c.goals;
 }
 
 TEST_F(ContentBuildTest, AYieldingMotifFlowsRoundEarlierOnesAndTheStart) {
     const PlannedLevel level = Plan(R"(, {"at": [9, 0], "of": "Plank"}, {"field": [30, 30], "of": "Chip", "stack": 2, "yield": 0.1})");
     EXPECT_GT(level.Placed.Items().size(), 1000u);
-    EXPECT_THAT(CheckLevel(level, 27), IsEmpty());
+    EXPECT_THAT(CheckLevel(level, 27, LevelRules::Read()), IsEmpty());
 }
 
 TEST_F(ContentBuildTest, LinksNameItemsByTheirPlaceAmongTheirOwnKind) {
@@ -110,6 +109,7 @@ TEST_F(ContentBuildTest, ServedLevelsNameTheirBundlesAndAFaultyPlanLeavesTheLast
     };
     Files::Write(content / TestItems[0].first, TestItems[0].second);
     Files::Write(content / "bundles/orbs" / TestItems[1].first, TestItems[1].second);
+    Files::Write(content / "hole/HoleConfig.json", Assets::ReadBytes("hole/HoleConfig"));
     Files::Write(content / "grounds/PlainSkin.json", "{}");
     Files::Write(content / "packs/progression.json", R"({"shipped": ["first"], "served": ["second"]})");
     writePlan("first", "Chip");

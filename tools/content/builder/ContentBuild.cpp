@@ -132,7 +132,7 @@ private:
     void Plan(LevelJob& job) {
         try {
             const PlannedLevel level(job.Plan, _catalog);
-            std::ranges::move(CheckLevel(level, job.Number), std::back_inserter(job.Problems));
+            std::ranges::move(CheckLevel(level, job.Number, _rules), std::back_inserter(job.Problems));
             job.Bundles.merge(level.Bundles());
             if (job.IsShipped && !job.Bundles.empty())
                 job.Problems.push_back("it ships with the game, but needs the bundle " + *job.Bundles.begin());
@@ -197,6 +197,7 @@ private:
     Files::Path _content, _generated, _served;
     std::map<std::string, std::string> _bundleOfKey;
     ItemCatalog _catalog;
+    LevelRules _rules = LevelRules::Read();
     std::vector<PackJob> _packs;
     std::vector<LevelJob> _levels;
 };

@@ -45,9 +45,11 @@ ItemKind ItemCatalog::Measure(const std::string& id, const std::string& key) con
     }
 
     const Json model = item["model"].IsString() ? ReadModel(item["model"].AsString()) : item["model"];
-    const Vec3 size = BuildModel(model, MeshDetail::Normal, key).ComputeBounds().Size();
+    // An item that is put together from several nodes has only its size to go by.
+    const Vec3 size = model.IsNull() ? Vec3(item["size"].FloatOr(0))
+                                     : BuildModel(model, MeshDetail::Normal, key).ComputeBounds().Size();
     const float width = std::max(size.x, size.z);
-    if (width <= 0) throw PlanError(key + " has no model to measure");
+    if (width <= 0) throw PlanError(key + " has no model or size to measure");
     kind.Size = kind.Outline == ItemOutline::Box ? size : Vec3(width, size.y, width);
     kind.Size *= item["size"].FloatOr(width) / width;
     if (kind.Outline == ItemOutline::Ball && kind.Size.y < FlattestBall * kind.Size.x) kind.Outline = ItemOutline::Cylinder;

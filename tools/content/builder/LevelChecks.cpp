@@ -1,6 +1,7 @@
 #include "content/builder/LevelChecks.h"
 
 #include "content/builder/Arranger.h"
+#include "engine/assets/Assets.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
@@ -124,6 +125,15 @@ private:
 };
 
 } // namespace
+
+LevelRules LevelRules::Read() {
+    const auto steps = FromJson<std::vector<int>>(Assets::ReadJson("hole/HoleConfig")["RequiredXpPerLevel"]);
+    LevelRules rules{.XpForItemLevel = {0}};
+    // A new level of items opens at every odd level of the hole.
+    for (size_t holeLevel = 1; holeLevel < steps.size(); holeLevel += 2)
+        rules.XpForItemLevel.push_back(std::accumulate(steps.begin(), steps.begin() + ptrdiff_t(holeLevel), 0));
+    return rules;
+}
 
 std::vector<std::string> CheckLevel(const PlannedLevel& level, int levelNumber, const LevelRules& rules) {
     return Checker(level, rules).Run(levelNumber);

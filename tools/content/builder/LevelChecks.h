@@ -6,13 +6,16 @@ namespace pitfold {
 
 /// What the rest of the game asks of a level.
 struct LevelRules {
+    /// From the hole's settings in the mounted content.
+    static LevelRules Read();
+
     int GoalCards = 4;
     /// The experience that the hole needs before items of level 1, 2 and so on fall in.
-    std::vector<int> XpForItemLevel{0, 20, 115, 365, 885, 1785};
+    std::vector<int> XpForItemLevel;
     int FirstLevelWithBombs = 27;
 };
 
 /// Everything that is wrong with the level that players meet as number `levelNumber`.
-std::vector<std::string> CheckLevel(const PlannedLevel& level, int levelNumber, const LevelRules& rules = {});
+std::vector<std::string> CheckLevel(const PlannedLevel& level, int levelNumber, const LevelRules& rules);
 
 } // namespace pitfold

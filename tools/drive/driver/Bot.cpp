@@ -1,7 +1,9 @@
 #include "drive/driver/Bot.h"
 
+#include "drive/driver/Terrain.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -9,59 +11,87 @@
 namespace pitfold {
 namespace {
 
-constexpr double LookSeconds = 0.15;
-constexpr double PatienceSeconds = 5;
-/// A goal item is worth going this much further for.
-constexpr float GoalPreference = 2.5f;
-constexpr float BombClearance = 1.2f;
+constexpr double LookSeconds = 0.1;
+/// An item that has not gone in by now gets a shake, and after twice as long a rest.
+constexpr double PatienceSeconds = 1.5;
+constexpr double RestSeconds = 4;
+constexpr size_t MaxCandidates = 24;
+constexpr int MaxRoutesInALook = 3;
+/// What an item is worth, next to one of no use but for growing.
+constexpr float GoalWorth = 3;
+constexpr float WorthWhenGrown = 0.02f;
+constexpr float Loyalty = 1.3f;
 
-bool IsWithinReach(const FallingItem& item, const Hole& hole) {
-    return item.IsAlive() && !item.IsMalusItem() && item.ActivationLevel() <= hole.ActivationLevel() + 1 &&
-           item.GetNode()->Position().y > -0.3f;
+bool Fits(const FallingItem& item, const Hole& hole) {
+    return item.ActivationLevel() <= hole.ActivationLevel() + 1;
 }
 
-Vec3 AwayFromBombs(const Hole& hole, Vec3 heading) {
-    Vec3 push;
-    for (Ref<FallingItem> bomb : LevelManager::Instance()->LevelState()->MalusSpawnedItems) {
-        if (!bomb || !bomb->IsAlive()) continue;
-        const Vec3 away = Math::Flat(hole.Position() - bomb->GetNode()->Position());
-        const float gap = glm::length(away) - hole.Size() / 2;
-        if (gap > BombClearance) continue;
-        const Vec3 side = Math::Normalized(glm::cross(away, Math::Up));
-        push += (Math::Normalized(away) + side * Math::Sign(glm::dot(side, heading))) * 2.0f * (1 - gap / BombClearance);
-    }
-    return push;
+bool IsOnTheGround(const FallingItem& item) {
+    return item.IsAlive() && item.IsItemActive() && !item.alwaysStatic && item.CenterPosition().y > -0.1f;
+}
+
+bool ServesAGoal(const FallingItem& item, const LevelState& level) {
+    const auto holdsGoal = [&](const FallingItemSpawnData& held) { return level.IsGoalOpen(held.ItemId); };
+    return level.IsGoalOpen(item.Id()) || std::ranges::any_of(item.Definition()->SpawnData, holdsGoal) ||
+           (item.Balloon && level.IsGoalOpen(item.Balloon->ID));
 }
 
 } // namespace
 
 Vec2 Bot::Steer() {
     const Hole& hole = *GameManager::Instance()->LocalPlayer();
-    if (!_target || !IsWithinReach(*_target, hole) || Time::Now() - _lastLook > LookSeconds) ChooseTarget(hole);
-    if (!_target) return {std::cos(Time::Now()), std::sin(Time::Now())};
+    const double now = Time::Now();
+    if (now - _lastLook > LookSeconds || (_target && !IsOnTheGround(*_target))) Look(hole);
+    if (!_target) return {};
 
-    const Vec3 heading = Math::ClampLength(Math::Flat(_target->CenterPosition() - hole.Position()) * 3.0f, 1);
-    const Vec3 push = Math::ClampLength(heading + AwayFromBombs(hole, heading), 1);
+    Vec3 aim = _nextStop;
+    if (now - _arrivedAt > PatienceSeconds) aim += Vec3(std::cos(now * 9), 0, std::sin(now * 9)) * hole.Size() * 0.15f;
+    const Vec3 push = Math::ClampLength(Math::Flat(aim - hole.Position()) * 25.0f / hole.Speed(), 1);
     return {push.x, push.z};
 }
 
-void Bot::ChooseTarget(const Hole& hole) {
+void Bot::Look(const Hole& hole) {
     const double now = _lastLook = Time::Now();
-    if (_target && now - _chosenAt > PatienceSeconds) _givenUpUntil[_target] = now + PatienceSeconds;
+    if (_target && now - _arrivedAt > 2 * PatienceSeconds) _givenUpUntil[_target] = now + RestSeconds;
 
-    const LevelManager& level = *LevelManager::Instance();
-    Ref<FallingItem> best;
-    float bestCost = INFINITY;
-    for (Ref<FallingItem> item : level.LevelState()->Items) {
-        if (!item || !IsWithinReach(*item, hole)) continue;
-        float cost = glm::length(Math::Flat(item->GetNode()->Position() - hole.Position())) + 1;
-        if (cost / GoalPreference >= bestCost) continue;
-        if (const auto givenUp = _givenUpUntil.find(item); givenUp != _givenUpUntil.end() && givenUp->second > now) continue;
-        if (level.IsGoalItem(item)) cost /= GoalPreference;
-        if (cost < bestCost) std::tie(best, bestCost) = std::pair(item, cost);
+    const Terrain terrain(hole);
+    const std::vector<Ref<FallingItem>> candidates = Candidates(hole);
+    const Ref<FallingItem> previous = std::exchange(_target, {});
+    int routes = 0;
+    for (const Ref<FallingItem>& item : candidates) {
+        const std::optional<Vec3> place = terrain.PlaceToSwallow(Math::Flat(item->CenterPosition()), item->MinWorldSize() / 2);
+        const std::optional<Vec3> stop = place ? terrain.NextStop(*place) : std::nullopt;
+        if (stop) {
+            if (item != previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 4) _arrivedAt = now;
+            _target = item;
+            _nextStop = *stop;
+            return;
+        }
+        _givenUpUntil[item] = now + RestSeconds;
+        if (place && ++routes == MaxRoutesInALook) return;
     }
-    if (best != _target) _chosenAt = now;
-    _target = best;
+}
+
+std::vector<Ref<FallingItem>> Bot::Candidates(const Hole& hole) const {
+    const LevelState& level = *LevelManager::Instance()->LevelState();
+    const bool mustGrow = level.Goal.empty() || std::ranges::any_of(level.Items, [&](const Ref<FallingItem>& item) {
+        return item && !Fits(*item, hole) && ServesAGoal(*item, level);
+    });
+
+    std::vector<std::pair<float, Ref<FallingItem>>> scored;
+    for (const Ref<FallingItem>& item : level.Items) {
+        if (!item || item->IsMalusItem() || !IsOnTheGround(*item) || !Fits(*item, hole)) continue;
+        if (const auto rest = _givenUpUntil.find(item); rest != _givenUpUntil.end() && rest->second > Time::Now()) continue;
+        const float forGrowth = mustGrow ? std::pow(float(std::max(item->Definition()->Xp, 1)), 0.3f) : WorthWhenGrown;
+        const float worth = (forGrowth + (ServesAGoal(*item, level) ? GoalWorth - 1 : 0)) * (item == _target ? Loyalty : 1);
+        scored.emplace_back(worth / (glm::length(Math::Flat(item->Position() - hole.Position())) + 1), item);
+    }
+    const auto last = scored.begin() + ptrdiff_t(std::min(scored.size(), MaxCandidates));
+    std::ranges::partial_sort(scored, last, std::greater(), [](const auto& entry) { return entry.first; });
+
+    std::vector<Ref<FallingItem>> best;
+    for (auto entry = scored.begin(); entry != last; ++entry) best.push_back(entry->second);
+    return best;
 }
 
 } // namespace pitfold

@@ -8,19 +8,23 @@ namespace pitfold {
 class FallingItem;
 class Hole;
 
-/// Plays a level by the joystick alone.
+/// Plays a level by the joystick alone: it goes for whatever is worth most for the way there, round walls and bombs.
 class Bot {
 public:
     /// Where to push the stick in this frame.
     Vec2 Steer();
 
 private:
-    void ChooseTarget(const Hole& hole);
+    void Look(const Hole& hole);
+    /// The most rewarding first.
+    std::vector<Ref<FallingItem>> Candidates(const Hole& hole) const;
 
     Ref<FallingItem> _target;
-    /// Items that would not go in, and when to try them again.
+    Vec3 _nextStop;
+    /// Items that would not go in or could not be reached, and when to try them again.
     std::unordered_map<Ref<FallingItem>, double> _givenUpUntil;
-    double _chosenAt = 0;
+    /// When the hole came near the target.
+    double _arrivedAt = 0;
     double _lastLook = -1;
 };
 

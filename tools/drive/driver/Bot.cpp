@@ -33,7 +33,7 @@ bool IsOnTheGround(const FallingItem& item) {
 bool ServesAGoal(const FallingItem& item, const LevelState& level) {
     const auto holdsGoal = [&](const FallingItemSpawnData& held) { return level.IsGoalOpen(held.ItemId); };
     return level.IsGoalOpen(item.Id()) || std::ranges::any_of(item.Definition()->SpawnData, holdsGoal) ||
-           (item.Balloon && level.IsGoalOpen(item.Balloon->ID));
+           (item.Balloon && level.IsGoalOpen(item.Balloon->Id));
 }
 
 } // namespace

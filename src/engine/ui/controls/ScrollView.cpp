@@ -61,15 +61,6 @@ void ScrollView::SetPositionOn(int axis, float position) {
     MoveContent(shift);
 }
 
-Vec2 ScrollView::PositionCentering(Ref<RectTransform> item) const {
-    Layout::RebuildNow();
-    const Vec2 hidden = item->RectIn(_content->GetNode()).Center() - _content->LocalRect().Min() - Viewport()->Size() / 2.0f;
-    Vec2 position = NormalizedPosition();
-    for (int axis : {0, 1})
-        if (Range()[axis] > 0) position[axis] = Math::Clamp01(hidden[axis] / Range()[axis]);
-    return position;
-}
-
 void ScrollView::StopMovement() { Velocity = {}; }
 
 bool ScrollView::WantsDrag(Vec2 direction) const {

@@ -22,8 +22,6 @@ public:
     void SetVerticalPosition(float position);
     float HorizontalPosition() const { return NormalizedPosition().x; }
     void SetHorizontalPosition(float position);
-    /// The position that brings `item`, which lies in the content, as near to the middle as it can come.
-    Vec2 PositionCentering(Ref<RectTransform> item) const;
 
     void StopMovement();
     bool IsDragging() const { return _dragging; }

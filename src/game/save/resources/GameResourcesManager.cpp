@@ -1,0 +1,145 @@
+#include "game/save/resources/GameResourcesManager.h"
+
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/App.h"
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelplay/bonus/MetaBonus.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IReward.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayerState.h"
+#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/ResourcesFlowAnalyticsHandler.h"
+#include "game/ui/home/UIHome.h"
+
+namespace pitfold {
+namespace {
+
+constexpr std::string_view GameResourcesManagerLogId = "[GameResourcesManager] ";
+
+/// Null while analytics is not running.
+auto FlowAnalytics() {
+    return AnalyticsManager::GetHandler<ResourcesFlowAnalyticsHandler>();
+}
+
+} // namespace
+
+void ResourceFlow::TrackSource(const RewardSettings& reward) const {
+    if (const auto analytics = FlowAnalytics(); analytics && TrackAnalytics)
+        analytics->TrackSourceEvent(reward, Source, Reason, EventId);
+}
+
+void ResourceFlow::TrackSink(const RewardSettings& reward) const {
+    if (const auto analytics = FlowAnalytics(); analytics && TrackAnalytics)
+        analytics->TrackSinkEvent(reward, Source, Reason, EventId);
+}
+
+GameResourcesManager::GameResourcesManager() {
+    for (const auto& handler : CreateRewardHandlers()) RegisterRewardHandler(handler);
+}
+
+void GameResourcesManager::RegisterRewardHandler(const std::shared_ptr<IReward>& handler) {
+    for (const RewardType type : handler->Types()) rewardHandlerMap[type] = handler;
+}
+
+IReward* GameResourcesManager::GetRewardHandler(RewardType type) const {
+    const auto found = rewardHandlerMap.find(type);
+    return found == rewardHandlerMap.end() ? nullptr : found->second.get();
+}
+
+void GameResourcesManager::GrantRewards(RewardType rewardType, int quantity, const std::string& source,
+                                        ResourceFlowReason reason, const EventId& eventId, bool trackAnalytics) {
+    GrantRewards(RewardSettings{rewardType, quantity}, source, reason, eventId, trackAnalytics);
+}
+
+void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std::string& source,
+                                        ResourceFlowReason reason, const EventId& eventId, bool trackAnalytics) {
+    if (reward.Type == RewardType::None)
+        return Log::Info("{}GrantRewards called with RewardType: None from {}", GameResourcesManagerLogId, source);
+    const std::string typeName = EnumName(reward.Type);
+    Log::Info("{}Grant {} x{} from {}", GameResourcesManagerLogId, typeName, reward.Quantity, source);
+
+    auto* handler = dynamic_cast<IGrantableReward*>(GetRewardHandler(reward.Type));
+    if (!handler) return Log::Error("{}GrantRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
+    handler->Grant(reward, {source, reason, eventId, trackAnalytics});
+    Require(PfdSaveGame::Checkpoints, "the save")->Trigger(GameFlowCheckpointKind::RewardsGranted);
+}
+
+void GameResourcesManager::ConsumeGameResource(RewardType rewardType, int consumeAmount, const std::string& source,
+                                               ResourceFlowReason reason, const EventId& eventId, bool trackAnalytics) {
+    if (rewardType == RewardType::None)
+        return Log::Info("{}ConsumeGameResource called with RewardType: None from {}", GameResourcesManagerLogId, source);
+    const std::string typeName = EnumName(rewardType);
+    Log::Info("{}Consume {} x{} from {}", GameResourcesManagerLogId, typeName, consumeAmount, source);
+
+    auto* handler = dynamic_cast<IConsumableReward*>(GetRewardHandler(rewardType));
+    if (!handler) return Log::Error("{}ConsumeRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
+    handler->Consume({rewardType, consumeAmount}, {source, reason, eventId, trackAnalytics});
+}
+
+void GameResourcesManager::GiveBoosterReward(const std::string& id, int count, const std::string& source,
+                                             const EventId& eventId) {
+    GrantRewards(PlayerBonusesHelper::GetBonusRewardTypeById(id), count, source, ResourceFlowReason::Other, eventId, true);
+}
+
+void GameResourcesManager::ConsumeBoosterReward(const std::string& id, int amount, const std::string& source,
+                                                const EventId& eventId) {
+    const RewardType type = PlayerBonusesHelper::GetBonusRewardTypeById(id);
+    ConsumeGameResource(type, amount, source, ResourceFlowReason::Other, eventId, true);
+}
+
+void GameResourcesManager::TrackSourceResource(RewardType rewardType, int earnAmount, const std::string& source,
+                                               ResourceFlowReason reason, const EventId& eventId) {
+    ResourceFlow{source, reason, eventId}.TrackSource({rewardType, earnAmount});
+}
+
+void GameResourcesManager::TrackSinkResource(RewardType rewardType, int consumeAmount, const std::string& source,
+                                             ResourceFlowReason reason, const EventId& eventId) {
+    ResourceFlow{source, reason, eventId}.TrackSink({rewardType, consumeAmount});
+}
+
+void GameResourcesManager::TrackResourceWithCustomFinalAmount(ResourceFlowType resourceFlowType, RewardType rewardType,
+                                                              int flowAmount, float finalAmount,
+                                                              const std::string& itemType,
+                                                              ResourceFlowReason resourceFlowReason,
+                                                              const EventId& eventId) {
+    if (const auto analytics = FlowAnalytics())
+        analytics->TrackResourceEventWithCustomFinalAmount(resourceFlowType, rewardType, flowAmount, finalAmount,
+                                                           itemType, resourceFlowReason, eventId);
+}
+
+void GameResourcesManager::TrackEndOfLevelResourcesEvents() {
+    TrackTivvysBagEvents();
+    TrackBoosterUnlockEvents();
+}
+
+void GameResourcesManager::TrackTivvysBagEvents() {
+    const auto analytics = FlowAnalytics();
+    if (!analytics) return;
+    const bool hasBag = !FeatureSwitches::IsDisabled(LegacyFeatureId::BonusBag) &&
+                        PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
+    if (hasBag) analytics->TrackTivvysBagUsage();
+    analytics->ResetTivvysBagUsage();
+}
+
+void GameResourcesManager::TrackBoosterUnlockEvents() {
+    const Ref<GameManager> game = GameManager::Instance();
+    if (!game || game->State() != GameState::Won) return;
+    for (const Ref<GameBonus>& booster : game->MetaBonus->AllBonuses())
+        if (booster->UnlocksNow())
+            TrackSourceResource(PlayerBonusesHelper::GetBonusRewardTypeById(booster->Id),
+                                App::Settings().BonusNewPlayerGiftCount, "BoosterTutorialEnd", ResourceFlowReason::Other, {});
+}
+
+void GameResourcesManager::ClampMaxLives() {
+    const int surplus = PfdSaveGame::Get<PlayerState>().Lives() - App::Settings().MaxLives();
+    if (surplus <= 0) return;
+    UIHome::PendingLives = 0;
+    ConsumeGameResource(RewardType::Life, surplus, "clamp_max_lives", ResourceFlowReason::Other, {}, true);
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
+        backend->InventoryModule->DebouncedSendInventoryChanges({}, true);
+}
+
+} // namespace pitfold

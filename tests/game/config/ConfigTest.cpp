@@ -1,0 +1,194 @@
+#include "core/Environment.h"
+#include "engine/audio/AudioSource.h"
+#include "game/config/App.h"
+#include "game/config/Maintenance.h"
+#include "game/config/SoundManager.h"
+#include "game/config/external/ConfigConstructor.h"
+#include "game/config/external/ResourcesConfigSource.h"
+#include "game/config/localization/LocalizationHelper.h"
+#include "game/config/tunables/ABTestParameters.h"
+#include "game/meta/events/FlashEventConfig.h"
+#include "game/progression/LevelData.h"
+#include "game/save/states/DebugState.h"
+#include "sdk/remote/Config.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+class TunablesTest : public SavedGameTest {
+protected:
+    static void Deliver(std::string_view json) { Config::DvrDatabase.Update(Json::Parse(json)); }
+
+    ABTestManager& tunables = *ABTestManager::Instance;
+};
+
+TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
+    EXPECT_EQ(tunables.RefillLivesPrice(), 900);
+    EXPECT_EQ(tunables.CoinsPerLevelType().Hard, 75);
+    EXPECT_EQ(tunables.StarTournamentWeekAppearance().size(), 54u);
+    EXPECT_EQ(tunables.GetMetaFeatureBadgePosition("level_chest").Column, ColumnType::Right);
+    EXPECT_FALSE(tunables.FeatureEnabled(FeatureId::TeamBattle));
+
+    Deliver(R"({"I_refill_lives_price": 500, "BOOSTERS_CONFIG": {"CompassDuration": 40}, "TEAM_BATTLE_MIN_LEVEL": 26,
+                "TEAM_BATTLE_ITEM_AMOUNTS": "3_4_5_6", "NO_ADS_PACK_LEVEL_APPEARANCE": 50,
+                "RATING_POPUP_POSTPONED_APPEARANCE": "2__4_x",
+                "FEATURE_GROUPING_CONFIG": {"5": ["team_battle"], "2": ["team_battle", "strike_rush"]}})");
+    EXPECT_EQ(tunables.RefillLivesPrice(), 500);
+    EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
+    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamBattle), 26);
+    EXPECT_EQ(tunables.FeatureItemsAmounts(FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
+    EXPECT_EQ(tunables.NoAdsPackLevelAppearance(), 35);
+    EXPECT_EQ(tunables.RateUsPopupPostponedAppearance(), (std::vector{2, 4}));
+    EXPECT_EQ(tunables.FeatureGroupId(FeatureId::TeamBattle), 5);
+    EXPECT_EQ(tunables.FeatureGroupId(LegacyFeatureId::StrikeRush), 2);
+}
+
+TEST_F(TunablesTest, RubbishIsLoggedAndLeavesTheLastGoodValue) {
+    Deliver(R"({"BOOSTERS_CONFIG": {"CompassDuration": 40}})");
+    for (const char* rubbish : {"", "null", "{oops", R"(["a"])"}) {
+        for (const char* key : {"BOOSTERS_CONFIG", "EXTRA_TIME_PRICE"})
+            Config::DvrDatabase.SetCollectionParameter(key, rubbish);
+        EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
+        EXPECT_EQ(tunables.ExtraTimePrice(), (std::vector{900, 1900, 2900, 3900}));
+        EXPECT_EQ(TakeErrors().size(), 2u) << rubbish;
+    }
+}
+
+TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
+    Deliver(R"({"FLASH_EVENT_CONFIG_2": {"Enabled": true, "CollectablesPerTry": "10_5_2"}})");
+    DebugState& debug = PfdSaveGame::Get<DebugState>();
+    debug.SetMetaFeatureEnabled(LegacyFeatureId::FlashEvent, false);
+    debug.SetMetaFeatureEnabled(LegacyFeatureId::StrikeRush, false);
+    debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
+    EXPECT_FALSE(tunables.flash_event_config().Enabled);
+    EXPECT_EQ(tunables.StrikeRushMultipliers(), "");
+    EXPECT_TRUE(tunables.FeatureEnabled(FeatureId::TeamGardening));
+
+    debug.SwitchAllMetaFeatures(true);
+    EXPECT_TRUE(tunables.flash_event_config().Enabled);
+    EXPECT_EQ(tunables.flash_event_config().CollectablesPerTry.Value, (std::vector{10, 5, 2}));
+
+    tunables.LocalParameters->forceDisableSocialMeta = true;
+    EXPECT_FALSE(tunables.ClassicRaceEnabled() || tunables.DailyRewardsEnabled());
+    EXPECT_TRUE(tunables.StarTournamentEnabled());
+}
+
+TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {
+    Environment::Current().Build = BuildEnvironment::Editor;
+    const auto entry = std::make_shared<MetaFeatureABTestParameters>();
+    entry->featureId = "team_battle";
+    tunables.LocalParameters->meta_features_config.push_back(entry);
+
+    EXPECT_EQ(tunables.LadderLevelAppearance(), 7);
+    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamBattle), 10);
+    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamGardening), INT_MAX);
+}
+
+/// Answers from a table, and remembers what it was told to reject.
+struct TableProvider : IExtensionContentsProvider {
+    std::string_view Name() const override { return "remote"; }
+    Task<ContentResult> GetContentsAsync(std::string uri) override {
+        co_return ContentResult{Contents.contains(uri), Contents.contains(uri) ? Contents[uri] : ""};
+    }
+    void Reject(const std::string& sourcePath) override { Rejected.push_back(sourcePath); }
+
+    std::map<std::string, std::string> Contents{
+        {"cd", R"(["c","d"])"},           {"e", R"(["e"])"}, {"ab", R"({"a":2,"b":2})"}, {"bad", "{oops"},
+        {"outer", R"({"$extern":"ab"})"}, {"loop", R"({"$extern":"loop"})"}};
+    std::vector<std::string> Rejected;
+};
+
+class ExternalConfigTest : public EngineTest {
+protected:
+    Json Expand(std::string_view document) { return Await(_constructor->Run(Json::Parse(document))); }
+
+    static std::string Merge(std::string_view path, std::string_view conflict = "keep-original") {
+        return fmt::format(R"("$extern":{{"sources":[{{"name":"remote","path":"{}"}}],)"
+                           R"("json_expansion":{{"mode":"merge","merge_conflict":"{}"}}}})",
+                           path, conflict);
+    }
+
+    std::shared_ptr<TableProvider> remote = std::make_shared<TableProvider>();
+
+private:
+    std::shared_ptr<ConfigConstructor> _constructor = std::make_shared<ConfigConstructor>(
+        std::vector<std::shared_ptr<IExtensionContentsProvider>>{remote, std::make_shared<ResourcesConfigSource>()});
+};
+
+TEST_F(ExternalConfigTest, PlaceholdersAreReplacedOrMerged) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"x":{"$extern":"cd","dropped":1}})", R"({"x":["c","d"]})"},
+        {R"({"$extern":"outer","dropped":1})", R"({"a":2,"b":2})"},
+        {R"({"x":{"$extern":"missing"},"y":{"$extern":5}})", R"({"x":null,"y":{"$extern":5}})"},
+        {R"({"a":1,)" + Merge("ab") + "}", R"({"a":1,"b":2})"},
+        {R"({"a":1,)" + Merge("ab", "override") + "}", R"({"a":2,"b":2})"},
+        {R"({"x":["a",{)" + Merge("cd") + R"(},"b",{)" + Merge("e") + R"(},{"$extern":"ab"}]})",
+         R"({"x":["a","b",{"a":2,"b":2},"c","d","e"]})"},
+        {R"({"x":{"$extern":{"sources":[{"name":"resources","path":"../../etc/passwd"}]}}})", R"({"x":null})"},
+    };
+    for (const auto& [document, expected] : cases) EXPECT_EQ(Expand(document), Json::Parse(expected)) << document;
+}
+
+TEST_F(ExternalConfigTest, BadContentIsRejectedAndTheNextSourceIsTried) {
+    const Json result = Expand(R"({"x":{"$extern":{"sources":[{"name":"elsewhere"},{"name":"remote","path":"bad"},
+        {"name":"resources","path":"config/remote/EXTRA_TIME_PRICE"}]}}})");
+    EXPECT_EQ(result["x"][0], 900);
+    EXPECT_EQ(remote->Rejected, std::vector<std::string>{"bad"});
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(ExternalConfigTest, DocumentsThatIncludeEachOtherEnd) {
+    EXPECT_EQ(Expand(R"({"x":{"$extern":"loop"}})"), Json::Parse(R"({"x":null})"));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+using AppShellTest = EngineTest;
+
+TEST_F(AppShellTest, EffectsAreThrottledAndTunesCrossFade) {
+    Spawn(R"({"use": "config/App"})");
+    const SoundParameters& sounds = SoundManager::Sounds();
+    EXPECT_TRUE(SoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem));
+    RunFrames();
+    EXPECT_FALSE(SoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem));
+    RunSeconds(3);
+    SoundManager::EnableSounds(false);
+    EXPECT_FALSE(SoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem));
+
+    const auto playing = [] {
+        auto sources = SoundManager::Instance()->GetAllInChildren<AudioSource>();
+        std::erase_if(sources, [](const auto& source) { return !source->IsPlaying(); });
+        return sources;
+    };
+    SoundManager::PlayMusic(sounds.Music_Home, true);
+    SoundManager::PlayMusic(sounds.Music_Game, true);
+    EXPECT_EQ(playing().size(), 2u);
+    RunSeconds(0.5);
+    SoundManager::EnableMusic(false);
+    EXPECT_TRUE(playing().empty());
+    SoundManager::EnableMusic(true);
+    ASSERT_EQ(playing().size(), 1u);
+    EXPECT_EQ(playing()[0]->Clip, sounds.Music_Game.Audio);
+    EXPECT_EQ(playing()[0]->Volume, sounds.Music_Game.Volume);
+}
+
+TEST_F(AppShellTest, EveryRewardThatCanBeShownHasAnIcon) {
+    const GameSettings& settings = App::Settings();
+    for (const RewardType type : EnumValues<RewardType>())
+        EXPECT_EQ(bool(settings.GetRewardSprite(type, ContainerStyle::Rare)), type != RewardType::None) << EnumName(type);
+    EXPECT_FALSE(settings.GetRewardSprite(RewardType::RewardContainer));
+    for (const ChestType type : EnumValues<ChestType>())
+        EXPECT_EQ(bool(settings.GetChestSprite(type).first), type != ChestType::NONE) << EnumName(type);
+}
+
+TEST_F(AppShellTest, SmallTextsReadAsTheyShould) {
+    for (const auto& [seconds, text] :
+         {std::pair{26 * 3600.0, "26 hours"}, {7140, "1 hour"}, {120, "2 minutes"}, {1, "1 second"}, {0.5, "30 minutes"}})
+        EXPECT_EQ(Maintenance::CountdownText(TimeSpan::FromSeconds(seconds)), text);
+
+    EXPECT_EQ(LocalizationHelper::ConvertToLanguageCode(LocalizationHelper::ConvertToSystemLanguage("PT-BR")), "pt");
+    EXPECT_EQ(LocalizationHelper::ConvertToLanguageCode(SystemLanguage::Catalan), "unknown");
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,316 @@
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/io/Files.h"
+#include "engine/scene/FrameLoop.h"
+#include "game/save/checkpoints/GameFlowCheckpoints.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/migration/SaveLayoutConversion.h"
+#include "game/save/migration/SaveMigrations.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/MetaState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/SaveMigrationsState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+#include "game/save/store/IStatesBlacklist.h"
+#include "game/save/store/SaveGame.h"
+#include "sdk/foundation/FileSystem.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using Kind = GameFlowCheckpointKind;
+
+class SaveGameTest : public SavedGameTest {
+protected:
+    static Json Stored(const std::string& state) { return Json::Parse(Files::Read(SaveFolder() / (state + ".save"))); }
+    static void SaveAll() { Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test")); }
+
+    static void SetCoins(int coins) {
+        Player().SetCoins(coins);
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+
+    /// A folder in the file's place makes the rename fail, whoever runs the test.
+    static void Block(const std::string& state) { Files::Write(SaveFolder() / (state + ".save") / "blocker", ""); }
+    static void Unblock(const std::string& state) { Files::DeleteFolder(SaveFolder() / (state + ".save")); }
+
+    static void WriteOlderLayout() {
+        PfdSaveGame::Close();
+        Files::Write(SaveFolder() / "Pitfold.save", R"({"States":{
+            "Pitfold.Game.States.PlayerState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"Coins":777,"Score":41},
+            "Tarvo.Pitfold.States.AccountState, Tarvo.Pitfold.Runtime, Version=0.0.0.0": {"DisplayName":"Ada"}}})");
+    }
+    static void OpenConverting() {
+        PfdSaveGame::Close();
+        Await(SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(SaveFolder()));
+    }
+};
+
+/// Records the size of each batch, and can be made to throw.
+class CountingHandler : public MultiFileHandler {
+public:
+    using MultiFileHandler::MultiFileHandler;
+
+    Task<SaveStatesResult> WriteAsync(GameStateRecords states, bool threaded,
+                                      std::shared_ptr<ISaveMonitor> monitor) override {
+        if (Throws) throw std::runtime_error("broken handler");
+        Batches.push_back(states.size());
+        return MultiFileHandler::WriteAsync(std::move(states), threaded, std::move(monitor));
+    }
+
+    std::vector<size_t> Batches;
+    bool Throws = false;
+};
+
+TEST_F(SaveGameTest, ACheckpointWritesWhatIsDirtyAndTheNextLaunchReadsIt) {
+    SetCoins(2000);
+    Player().SetLevel(7);
+    Player().SetInventoryCount("Magnet", 3);
+    Player().Flags = {"a", "b", "a"};
+    Player().UnlimitedLivesTimer = DateTime::Utc(2027, 1, 4, 9, 30, 0);
+    Player().StartWithoutHome = true;
+    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+
+    EXPECT_EQ(Files::List(SaveFolder()), std::vector{DataFolder() / "Tarvo/SaveGame/tester/PlayerState.save"});
+    const std::string text = Files::Read(SaveFolder() / "PlayerState.save");
+    for (const char* piece : {R"("Coins":2000,"Score":7,"Level":7)", R"("BonusInventory":{"Magnet":3})",
+                              R"("UnlimitedLivesTimer":"2027-01-04T09:30:00Z")", R"("SavableRecords":[3])"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 2000);
+    EXPECT_EQ(Player().Level(), 7);
+    EXPECT_EQ(Player().SessionsCount(), 2);
+    EXPECT_EQ(Player().Flags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Player().RecordData.Records, std::vector{GameRecordType::UpdateCoins});
+    EXPECT_FALSE(Player().StartWithoutHome);
+}
+
+TEST_F(SaveGameTest, AForcedSaveWritesEverythingButTheDebugState) {
+    PfdSaveGame::Get<DebugState>().UseNewBoosters = true;
+    SaveAll();
+    EXPECT_EQ(Files::List(SaveFolder()).size(), PfdSaveGame::AllStateTypes().size() - 1);
+    OpenSave();
+    EXPECT_FALSE(PfdSaveGame::Get<DebugState>().UseNewBoosters);
+}
+
+TEST_F(SaveGameTest, ABurstOfRequestsIsOneWriteAndAChangeDuringItGetsTheNext) {
+    const auto handler = std::make_shared<CountingHandler>(PfdSaveGame::CreateSerializer(), SaveFolder());
+    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(handler));
+
+    SetCoins(1);
+    PfdSaveGame::Checkpoints->Trigger(Kind::LevelStarted);
+    RunFrames();
+    PfdSaveGame::SetDirty<MetaState>();
+    PfdSaveGame::Checkpoints->Trigger(Kind::LevelVictory);
+    ASSERT_TRUE(RunUntil([&] { return !handler->Batches.empty(); }));
+
+    SetCoins(2);
+    const Task<> next = PfdSaveGame::Checkpoints->TriggerAsync(Kind::ReloadStarted);
+    RunFrames(2);
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 1);
+    Await(next);
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 2);
+    EXPECT_EQ(handler->Batches, (std::vector<size_t>{2, 1}));
+}
+
+TEST_F(SaveGameTest, WhatFailsToBeWrittenStaysDirtyAndIsTriedAgain) {
+    Block("PlayerState");
+    SetCoins(5);
+    SaveAll();
+    EXPECT_EQ(TakeErrors().size(), 2u);
+    EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+    EXPECT_FALSE(PfdSaveGame::Instance->IsDirty<MetaState>());
+    EXPECT_FALSE(Files::Exists(SaveFolder() / "PlayerState.save.tmp"));
+    Unblock("PlayerState");
+
+    const auto handler = std::make_shared<CountingHandler>(PfdSaveGame::CreateSerializer(), SaveFolder());
+    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(handler));
+    handler->Throws = true;
+    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+
+    handler->Throws = false;
+    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
+}
+
+TEST_F(SaveGameTest, ADamagedFileIsLoggedAndTheOthersStillLoad) {
+    SetCoins(50);
+    SaveAll();
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "[CorruptedFile]"},
+        {R"({"LastWeeklyRank":)", "while deserializing"},
+        {R"({"LastWeeklyRank":{"a":1}})", "while deserializing"},
+        {"[3]", "while deserializing"},
+        {std::string("\0\xff\xfe\x01", 4), "while deserializing"},
+        {std::string(100000, '['), "while deserializing"},
+        {"null", "Deserialized state is null."},
+    };
+    for (const auto& [content, message] : cases) {
+        Files::Write(SaveFolder() / "MetaState.save", content);
+        OpenSave();
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << content.substr(0, 30);
+        EXPECT_NE(errors[0].find(message), std::string::npos) << errors[0];
+        EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 10);
+        EXPECT_EQ(Player().Coins(), 50);
+    }
+}
+
+TEST_F(SaveGameTest, QuittingWaitsForTheDirtyStates) {
+    SetCoins(321);
+    FrameLoop::BeginQuit();
+    ASSERT_TRUE(RunUntil([] { return !FrameLoop::IsQuitHeld(); }));
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 321);
+}
+
+TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
+    const std::string path = SaveFolder() / "PlayerState.save";
+    std::vector<std::string> contents;
+    for (int coins : {1, 2}) {
+        Player().SetCoins(coins);
+        Player().FirstDefeatLevels.assign(size_t(coins) * 30000, coins);
+        contents.push_back(PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
+    }
+    const auto files = IFileSystem::Default();
+    files->WriteTextFile(path, contents[0], true);
+
+    for (int round = 0; round < 25; ++round) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        for (size_t turn = 0; writer == 0; ++turn) files->WriteTextFile(path, contents[turn % 2], true);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 397));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        OpenSave();
+        ASSERT_TRUE(Player().Coins() == 1 || Player().Coins() == 2);
+        ASSERT_EQ(Player().FirstDefeatLevels.size(), size_t(Player().Coins()) * 30000);
+    }
+}
+
+TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
+    const auto checkpoints = std::make_shared<GameFlowCheckpoints>();
+    std::vector<std::string> requests;
+    checkpoints->Subscribe([](std::string) -> Task<> { throw std::runtime_error("first listener"); });
+    checkpoints->Subscribe([&](std::string source) {
+        requests.push_back(source);
+        return Task<>();
+    });
+
+    for (double pause : {0.1, 0.3, 0.4}) {
+        checkpoints->Trigger(Kind::RewardsGranted);
+        RunSeconds(pause);
+    }
+    checkpoints->Trigger(Kind::Debug);
+    checkpoints->Dispose();
+    checkpoints->Trigger(Kind::LevelVictory);
+    EXPECT_EQ(requests, (std::vector<std::string>{"RewardsGranted", "RewardsGranted"}));
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    Json local = serializer->Snapshot(Player(), false);
+    EXPECT_TRUE(local.Remove("ClientStateRevision") && local.Remove("AdminStateRevision"));
+    EXPECT_EQ(serializer->Snapshot(Player(), true), local);
+
+    StoreState store;
+    store.IapHistory.Purchases.push_back({"pack", 1.5f});
+    EXPECT_EQ(serializer->Snapshot(store, true)["IapHistory"], Json::Object());
+}
+
+TEST_F(SaveGameTest, AnOverwriteReplacesWhatItMentionsOrNothingAtAll) {
+    Player().SetCoins(10);
+    Player().Flags = {"old"};
+    Player().FirstDefeatLevels = {4};
+    EXPECT_TRUE(PfdSaveGame::Overwrite<PlayerState>(R"({"Flags":["new"],"Coins":20})"));
+    EXPECT_EQ(Player().Flags, std::vector<std::string>{"new"});
+    EXPECT_EQ(Player().FirstDefeatLevels, std::vector{4});
+
+    EXPECT_FALSE(PfdSaveGame::Overwrite<PlayerState>(R"({"Coins":30,"Flags":[],"BonusInventory":7})"));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(Player().Coins(), 20);
+    EXPECT_EQ(Player().Flags.size(), 1u);
+}
+
+TEST_F(SaveGameTest, APlayerIdCannotLeadOutOfTheSaveFolder) {
+    EXPECT_EQ(PfdSaveGame::PlayerFolder("../x").parent_path(), PfdSaveGame::DestinationFolder());
+    EXPECT_THROW(Await(PfdSaveGame::ReinitializeForNewPlayerAsync("..")), std::invalid_argument);
+}
+
+TEST_F(SaveGameTest, FieldsMoveOnceAndNeverWipeAValue) {
+    AccountState& account = PfdSaveGame::Get<AccountState>();
+    account.SetDisplayName("Ada");
+    PfdSaveGame::Get<PlayFabState>().Country = "SE";
+    Player().FirstTryWinCount = 12;
+    PfdSaveGame::Get<SegmentationState>().IapHistory->Purchases.push_back({"pack", 1.5f});
+
+    // The second round is a save that has lost the record of the first.
+    for (int round = 0; round < 2; ++round) {
+        PfdSaveGame::Get<SaveMigrationsState>().AppliedMigrationsVersion.clear();
+        Await(SaveMigrations::Run(PfdSaveGame::Instance, "8.3.0"));
+        EXPECT_EQ(account.DisplayName(), "Ada");
+        EXPECT_EQ(account.Country, "SE");
+        EXPECT_EQ(account.FirstTryWinCount, 12);
+        EXPECT_EQ(PfdSaveGame::Get<StoreState>().IapHistory.Purchases.size(), 1u);
+        EXPECT_EQ(Player().FirstTryWinCount, 0);
+        EXPECT_FALSE(PfdSaveGame::Get<SegmentationState>().IapHistory);
+    }
+
+    Player().FirstTryWinCount = 99;
+    for (const auto& [applied, errors] : {std::pair{"7.2.0", 0u}, {"9.0", 0u}, {"rubbish", 6u}}) {
+        PfdSaveGame::Get<SaveMigrationsState>().AppliedMigrationsVersion = applied;
+        Await(SaveMigrations::Run(PfdSaveGame::Instance, "8.3.0"));
+        EXPECT_EQ(TakeErrors().size(), errors);
+        EXPECT_EQ(account.FirstTryWinCount, 12);
+        EXPECT_EQ(PfdSaveGame::Get<SaveMigrationsState>().AppliedMigrationsVersion, "8.3.0");
+    }
+}
+
+TEST_F(SaveGameTest, TheSingleFileLayoutIsConvertedAndBackedUp) {
+    WriteOlderLayout();
+    OpenConverting();
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 777);
+    EXPECT_EQ(Stored("AccountState")["DisplayName"], "Ada");
+    EXPECT_FALSE(Files::Exists(SaveFolder() / "Pitfold.save"));
+    EXPECT_TRUE(Files::Exists(PfdSaveGame::BackupDestinationFolder() / "HybridFileHandlerBackup/Pitfold.save"));
+}
+
+TEST_F(SaveGameTest, AConversionThatCannotFinishKeepsTheOldFileAndSavesIntoIt) {
+    WriteOlderLayout();
+    Block("AccountState");
+    OpenConverting();
+    EXPECT_FALSE(TakeErrors().empty());
+
+    SetCoins(778);
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+    Unblock("AccountState");
+    OpenConverting();
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 778);
+    EXPECT_EQ(Stored("AccountState")["DisplayName"], "Ada");
+}
+
+TEST_F(SaveGameTest, OldFilesAreCopiedOnlyIntoAFolderThatIsNotThereYet) {
+    const auto legacy = PfdSaveGame::LegacyDestinationFolder();
+    Files::Write(legacy / "PlayerState.save", R"({"Coins":9})");
+    Files::Write(legacy / "notes.txt", "");
+    EXPECT_TRUE(SaveLayoutConversion::TryToCopyFiles(legacy, SaveFolder()));
+    EXPECT_FALSE(SaveLayoutConversion::TryToCopyFiles(legacy, SaveFolder()));
+    EXPECT_EQ(Files::List(SaveFolder()).size(), 1u);
+
+    PfdSaveGame::ResetAndDeleteAllFiles();
+    EXPECT_FALSE(PfdSaveGame::Instance || Files::FolderExists(legacy) || Files::FolderExists(SaveFolder()));
+}
+
+} // namespace
+} // namespace pitfold

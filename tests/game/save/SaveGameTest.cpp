@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/io/Files.h"
+#include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -17,8 +18,6 @@
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
-#include "game/save/store/IStatesBlacklist.h"
-#include "game/save/store/SaveGame.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/SavedGameTest.h"
 
@@ -241,6 +240,21 @@ TEST_F(SaveGameTest, AnOverwriteReplacesWhatItMentionsOrNothingAtAll) {
     EXPECT_EQ(TakeErrors().size(), 1u);
     EXPECT_EQ(Player().Coins(), 20);
     EXPECT_EQ(Player().Flags.size(), 1u);
+}
+
+TEST_F(SaveGameTest, ADownloadedWeeklyBoardGetsItsOpponentsBackAndKeepsOtherEvents) {
+    PlayFabSocialEventsState& state = PfdSaveGame::Get<PlayFabSocialEventsState>();
+    state.EventsData["Other"] = std::make_shared<SocialEventData>();
+    const auto download = [&state](int botsVersion) {
+        state.ProcessServerSnapshot(
+            fmt::format(R"({{"EventsData":{{"pooledLeaderboard":{{"StartDate":{},"EndDate":{},"BotsVersion":{}}}}}}})",
+                        Clock::UtcNow().AddDays(-1).ToBinary(), Clock::UtcNow().AddDays(6).ToBinary(), botsVersion));
+    };
+    download(5);
+    EXPECT_EQ(state.EventsData.at("pooledLeaderboard")->PlayersData.size(), 9u);
+    download(4);
+    EXPECT_FALSE(state.EventsData.contains("pooledLeaderboard"));
+    EXPECT_TRUE(state.EventsData.contains("Other"));
 }
 
 TEST_F(SaveGameTest, APlayerIdCannotLeadOutOfTheSaveFolder) {

@@ -23,6 +23,7 @@ public:
 
     std::vector<Ref<pitfold::ActivableGameBonus>> ActivableGameBonus() const;
     std::vector<Ref<pitfold::EatableGameBonus>> EatableGameBonus() const;
+    std::vector<Ref<GameBonus>> AllBonuses() const;
     Ref<GameBonus> GetBonusById(std::string_view id) const;
 
     /// The bonus of that type that the level about to be played brings, if any.
@@ -33,7 +34,6 @@ public:
 
 private:
     const BonusListParameters& ListInUse() const;
-    std::vector<Ref<GameBonus>> AllBonuses() const;
 
     AssetRef<BonusListParameters> _parameters;
 };

@@ -11,7 +11,7 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/AnalyticsManager.h"
-#include "game/telemetry/ResourcesFlowAnalyticsHandler.h"
+#include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 #include "game/ui/home/UIHome.h"
 
 namespace pitfold {

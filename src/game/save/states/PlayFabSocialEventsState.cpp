@@ -1,8 +1,67 @@
 #include "game/save/states/PlayFabSocialEventsState.h"
 
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/states/CollectionsHelper.h"
+#include "game/startup/identity/IPlayerIdentity.h"
 
 namespace pitfold {
+namespace {
+
+using Events = PlayFabSocialEventsState::Events;
+
+constexpr const char* PooledLeaderboardKey = "pooledLeaderboard";
+constexpr const char* RaceKey = "Race";
+
+void CaptureLocalPlayerScore(const Events& events) {
+    const std::string playerId = Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
+    for (const char* key : {PooledLeaderboardKey, RaceKey}) {
+        if (!events.contains(key)) continue;
+        SocialEventData& event = *events.at(key);
+        const auto player = std::ranges::find(event.PlayersData, playerId, &SocialEventPlayersData::id);
+        if (player != event.PlayersData.end()) event.LocalPlayerScore = (*player)->Score;
+    }
+}
+
+std::vector<int> PooledArchetypeIds() {
+    try {
+        return FromJson<std::vector<int>>(Json::Parse(DVR::PooledLeaderboardV5BotArchetypeIds().Value()));
+    } catch (const JsonError& error) {
+        Log::Exception(error, "Failed to deserialize pooled leaderboard archetype IDs.");
+        return {};
+    }
+}
+
+void RestorePooledBots(SocialEventData& event) {
+    const std::vector<int> archetypeIds = PooledArchetypeIds();
+    if (archetypeIds.empty()) return Log::Error("Cannot restore pooled leaderboard bots: archetype IDs unavailable");
+
+    PooledLeaderboardBotSystem bots(event.Seed, archetypeIds);
+    bots.InitializeBots(DateTime::FromBinary(event.StartDate), DateTime::FromBinary(event.EndDate));
+    std::ranges::copy(bots.GetCurrentBots(), std::back_inserter(event.PlayersData));
+    Log::Info("Restored {} bots for pooled leaderboard (seed={})", std::ssize(event.PlayersData) - 1, event.Seed);
+}
+
+void RestorePooledLeaderboard(Events& events) {
+    if (!events.contains(PooledLeaderboardKey)) return;
+    SocialEventData& event = *events.at(PooledLeaderboardKey);
+    if (DateTime::FromBinary(event.EndDate) <= ITime::Default->UtcNow() || !event.PlayersData.empty()) return;
+
+    if (event.BotsVersion != SocialEventData::FeatureBots) {
+        events.erase(PooledLeaderboardKey);
+        return Log::Info("Restarting pooled leaderboard event to regenerate bots (legacy bots version).");
+    }
+    if (const auto player = PlayfabSocialEventsModule::GetLocalPlayerData()) {
+        player->Score = event.LocalPlayerScore;
+        event.PlayersData.push_back(player);
+    }
+    Log::Guarded([&event] { RestorePooledBots(event); }, "Failed to restore pooled leaderboard bots.");
+}
+
+} // namespace
 
 void PlayFabSocialEventsState::Describe(Fields& fields) {
     fields("EventsData", SavableEventsData);
@@ -17,6 +76,16 @@ void PlayFabSocialEventsState::OnBeforeSerialize() {
 void PlayFabSocialEventsState::OnAfterDeserialize() {
     CollectionsHelper::SafelyMove(SavableEventsData, EventsData);
     CollectionsHelper::SafelyMove(SavableOfflineEventsData, OfflineEventsData);
+}
+
+std::optional<Json> PlayFabSocialEventsState::CreateServerSnapshot() {
+    CaptureLocalPlayerScore(EventsData);
+    return ToJson(*this, {.OmitLocalOnly = true});
+}
+
+void PlayFabSocialEventsState::ProcessServerSnapshot(const std::string& json) {
+    PfdSaveGame::Overwrite(*this, json);
+    Log::Guarded([this] { RestorePooledLeaderboard(EventsData); }, "Failed to process server snapshot.");
 }
 
 } // namespace pitfold

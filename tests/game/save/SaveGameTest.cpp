@@ -186,7 +186,8 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
     for (int round = 0; round < 25; ++round) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
-        for (size_t turn = 0; writer == 0; ++turn) files->WriteTextFile(path, contents[turn % 2], true);
+        if (writer == 0)
+            for (size_t turn = 0;; ++turn) files->WriteTextFile(path, contents[turn % 2], true);
         std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 397));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);

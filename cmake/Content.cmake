@@ -29,3 +29,7 @@ foreach(program pitfold pitfold-server pitfold-drive pitfold-bench pitfold-view)
         add_dependencies(${program} content)
     endif()
 endforeach()
+
+install(TARGETS pitfold pitfold-server)
+install(DIRECTORY content ${SHARE}/generated ${SHARE}/served DESTINATION share/pitfold
+        REGEX "/content/(packs|bundles)$" EXCLUDE)

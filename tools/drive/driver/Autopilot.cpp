@@ -86,7 +86,8 @@ void PlayLevel(double maxSeconds) {
     Input::Inject::Stick({});
 }
 
-void Advance(int levels) {
+Json Advance(int levels) {
+    Json attempts = Json::Array();
     TapUntil(IsAtRest, false);
     const int goal = GameProbe::CompletedLevels() + levels;
     for (int losses = 0; GameProbe::CompletedLevels() < goal;) {
@@ -96,11 +97,13 @@ void Advance(int levels) {
         }
         TapUntil([] { return GameProbe::Phase() == "playing"; }, true);
         PlayLevel(MaxSecondsForALevel);
+        attempts.Add(GameProbe::Attempt());
         losses = GameProbe::Phase() == "won" ? 0 : losses + 1;
         if (losses >= MaxLossesInARow || GameProbe::Phase() == "playing")
             throw std::runtime_error(fmt::format("Cannot win {}", GameProbe::State().Dump()));
         TapUntil(IsAtRest, false);
     }
+    return attempts;
 }
 
 } // namespace pitfold::Autopilot

@@ -6,6 +6,7 @@
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Hands.h"
+#include "drive/driver/Staging.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/ui/UiInspector.h"
@@ -110,7 +111,13 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         return GameProbe::State();
     }
     if (command == "advance") {
-        Autopilot::Advance(arguments.Count());
+        const Json attempts = Autopilot::Advance(arguments.Count());
+        Json state = GameProbe::State();
+        state.Set("attempts", attempts);
+        return state;
+    }
+    if (command == "skip") {
+        Staging::SkipLevels(arguments.Count());
         return GameProbe::State();
     }
 

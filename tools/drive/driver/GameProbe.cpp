@@ -10,6 +10,7 @@
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/loading/ILoadingView.h"
@@ -77,6 +78,13 @@ Json State() {
     }
     AddLevel(state);
     return state;
+}
+
+Json Attempt() {
+    Json attempt = State();
+    attempt.Set("name", LevelManager::Instance()->CurrentLevel->Name);
+    attempt.Set("timeLimit", GameManager::Instance()->CompleteLevelDuration());
+    return attempt;
 }
 
 Json Ui() {

@@ -45,8 +45,15 @@ private:
     std::shared_ptr<ItemSpawnService> _real = std::make_shared<ItemSpawnService>();
 };
 
-bool HasLoaded() {
-    return GameProbe::Phase() != "loading";
+void AwaitLoaded() {
+    if (!Frames::RunUntil([] { return GameProbe::Phase() != "loading"; }, MaxStartSeconds))
+        throw std::runtime_error("The game did not start: " + GameProbe::Ui().Dump());
+}
+
+void LeaveScene() {
+    const Ref<GameManager> old = GameManager::Instance();
+    GameManager::ReloadScene();
+    Frames::RunUntil([&] { return !old; }, MaxStartSeconds);
 }
 
 } // namespace
@@ -59,22 +66,32 @@ void Staging::Setup::Place(const std::string& itemId, Vec3 position) {
 }
 
 void Staging::Load(Setup setup) {
-    if (!Frames::RunUntil(HasLoaded, MaxStartSeconds)) throw std::runtime_error("The game did not start.");
+    AwaitLoaded();
     LevelData& record = *ProgressionService::Instance()->GetActiveLevelData();
     record.Type = LevelDifficultyType::Normal;
     record.DurationInSeconds = LevelSeconds;
     if (setup.Adjust) setup.Adjust(record);
 
     IItemSpawnService::Instance = std::make_shared<StagedSpawnService>(std::move(setup));
-    const Ref<GameManager> old = GameManager::Instance();
-    GameManager::ReloadScene();
-    Frames::RunUntil([&] { return !old; }, MaxStartSeconds);
+    LeaveScene();
 }
 
 void Staging::Play(Setup setup) {
     Load(std::move(setup));
     if (!Frames::RunUntil([] { return GameProbe::Phase() == "playing"; }, MaxStartSeconds))
         throw std::runtime_error("The staged level did not start: " + GameProbe::Ui().Dump());
+}
+
+void Staging::SkipLevels(int count) {
+    AwaitLoaded();
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    for (int i = 0; i < count; ++i) {
+        ProgressionService::Instance()->UpdatePackProgression();
+        player.SetLevel(player.Level() + 1);
+    }
+    PfdSaveGame::SetDirty<PlayerState>();
+    LeaveScene();
+    AwaitLoaded();
 }
 
 } // namespace pitfold

@@ -25,6 +25,8 @@ struct Setup {
 void Play(Setup setup);
 /// Likewise, but returns as soon as the reload has been asked for.
 void Load(Setup setup);
+/// Books that many levels as won, without their rewards, and runs frames until the next is ready.
+void SkipLevels(int count);
 
 } // namespace Staging
 

@@ -1,34 +1,95 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
 
 namespace pitfold {
 
 class GameBonus;
+class OnboardingPopup;
+class TextLabel;
+class UIAvatar;
+class UIHomeBadgeManager;
+class UINotificationPin;
+class UIPlayHomeButton;
+class UiCoinsCounterWidget;
 enum class GameBonusType;
 enum class LevelDifficulty;
 
-/// The home page.
+/// The middle page of the home screen: Play, the lives and coins, and the ways to the profile and the settings.
 class UIHome : public Component {
 public:
-    void Show(LevelDifficulty difficulty);
-    void Hide();
-    void SetCoins(int coins, int change);
-    void SetLives(int lives);
-    void OpenStartGamePopup();
-    void SetUnlimitedLives(bool unlimited);
-    void SetLivesTimer(int seconds);
-    void RefreshSettingsSocialNotification();
-    void LockStartButton(bool locked);
-    void OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback);
-    Task<> UnlockBonusAsync(GameBonusType type);
-    bool HasProfileOnboarding() const;
-    Task<bool> CheckProfileOnboarding();
-    void ShowSBHActivated(Action onComplete);
     /// Granted and saved, but not yet flown into their counters, which show that much less. The timer is in seconds.
     static inline int PendingCoins = 0;
     static inline int PendingLives = 0;
     static inline int PendingLivesTimer = 0;
+    static void ResetPendingCoins() { PendingCoins = 0; }
+    static void ResetPendingLives() { PendingLives = 0; }
+
+    /// "Player 123", as new accounts are called.
+    static bool IsDefaultName(std::string_view name);
+
+    void Describe(Fields& fields) override;
+
+    void Show(LevelDifficulty levelType);
+    void Hide();
+    /// Also stops the pages from turning.
+    void LockStartButton(bool locked);
+
+    void SetCoins(int coins, int change);
+    void SetLives(int lives);
+    void SetUnlimitedLives(bool unlimited);
+    /// Negative when the lives are full.
+    void SetLivesTimer(int seconds);
+    void DoBumpLives();
+    void DoBumpCoins();
+    void SetPendingLivesNotification(int count);
+    void RefreshSettingsSocialNotification();
+    void SetAvatarPictureId(const std::string& id);
+    void SetAvatarPictureFrameId(const std::string& id);
+
+    bool HasProfileOnboarding() const;
+    /// True once the player has followed it; false if it was not shown.
+    Task<bool> CheckProfileOnboarding();
+    Task<> UnlockBonusAsync(GameBonusType type);
+    void OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback);
+    void ShowSBHActivated(Action onComplete);
+
+    void OpenStartGamePopup();
+    void OnClickLivesBar();
+    void OnClickCoinsBar();
+    void OnClickProfile();
+    void ToggleSettings();
+
+    Ref<UIPlayHomeButton> PlayButton() const { return _startButton; }
+    Ref<UIHomeBadgeManager> BadgeManager() const { return _badgeManager; }
+    Ref<Node> LivesIconTransform() const { return _livesIconTransform; }
+    Ref<Node> CoinTransform() const { return _coinTransform; }
+    Ref<Node> SettingsNotification() const { return _settingsNotificationObject; }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    static bool HasOpenedProfile();
+
+    Ref<UIPlayHomeButton> _startButton;
+    Ref<Node> _raycastBlockerObject;
+    Ref<UIHomeBadgeManager> _badgeManager;
+    Ref<Node> _topContainer;
+    Ref<Node> _bottomContainer;
+    Ref<UIAvatar> _avatar;
+    Ref<UINotificationPin> _profileNotificationPin;
+    Ref<TextLabel> _livesText;
+    Ref<TextLabel> _livesTimerText;
+    Ref<Node> _infiniteLivesObject;
+    Ref<Node> _refillLivesButtonIcon;
+    Ref<Node> _livesIconTransform;
+    Ref<UINotificationPin> _livesBankPin;
+    Ref<Node> _coinTransform;
+    Ref<UiCoinsCounterWidget> _coinsCounterWidget;
+    Ref<Node> _settingsNotificationObject;
+    Prefab<OnboardingPopup> _profileOnboarding;
+
+    bool _hasProfileOnboardingPending = false;
 };
 
 } // namespace pitfold

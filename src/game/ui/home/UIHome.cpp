@@ -1,0 +1,264 @@
+#include "game/ui/home/UIHome.h"
+
+#include "core/text/Text.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/config/App.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelplay/bonus/MetaBonus.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/HomeFeedback.h"
+#include "game/ui/home/HomeOnboarding.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIStartGame.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/home/collect/UINotificationPin.h"
+#include "game/ui/home/start/UIPlayHomeButton.h"
+#include "game/ui/level/UIAvatar.h"
+#include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/level/UIProfile.h"
+#include "game/ui/level/UIRefillLives.h"
+#include "game/ui/level/UISBHActivatedPopup.h"
+#include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
+#include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/settings/UISettingsPopup.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
+#include "game/util/TimeSpanUtils.h"
+
+namespace pitfold {
+namespace {
+
+/// A player this far who still has no name is asked for one again.
+constexpr int LateProfileOnboardingLevel = 500;
+
+void Bump(Ref<Node> icon) {
+    Tween::Kill(icon);
+    icon->SetLocalScale(1.2f);
+    Tween::Scale(icon, 1, 0.15f);
+}
+
+} // namespace
+
+REGISTER_TYPE(UIHome);
+REGISTER_HANDLER(UIHome, OpenStartGamePopup);
+REGISTER_HANDLER(UIHome, OnClickLivesBar);
+REGISTER_HANDLER(UIHome, OnClickCoinsBar);
+REGISTER_HANDLER(UIHome, OnClickProfile);
+REGISTER_HANDLER(UIHome, ToggleSettings);
+
+void UIHome::Describe(Fields& fields) {
+    fields("_startButton", _startButton);
+    fields("_raycastBlockerObject", _raycastBlockerObject);
+    fields("_badgeManager", _badgeManager);
+    fields("_topContainer", _topContainer);
+    fields("_bottomContainer", _bottomContainer);
+    fields("_avatar", _avatar);
+    fields("_profileNotificationPin", _profileNotificationPin);
+    fields("_livesText", _livesText);
+    fields("_livesTimerText", _livesTimerText);
+    fields("_infiniteLivesObject", _infiniteLivesObject);
+    fields("_refillLivesButtonIcon", _refillLivesButtonIcon);
+    fields("_livesIconTransform", _livesIconTransform);
+    fields("_livesBankPin", _livesBankPin);
+    fields("_coinTransform", _coinTransform);
+    fields("_coinsCounterWidget", _coinsCounterWidget);
+    fields("_settingsNotificationObject", _settingsNotificationObject);
+    fields("_profileOnboarding", _profileOnboarding);
+}
+
+void UIHome::OnEnable() {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        SetLives(player->Lives());
+        player->LivesChanged.Subscribe(this, &UIHome::SetLives);
+    }
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        account->AvatarPictureIdChanged.Subscribe(this, &UIHome::SetAvatarPictureId);
+        account->AvatarFrameIdChanged.Subscribe(this, &UIHome::SetAvatarPictureFrameId);
+        _avatar->SetAvatar(account->AvatarPictureId(), account->AvatarFrameId());
+    }
+}
+
+void UIHome::OnDisable() {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) player->LivesChanged.Unsubscribe(this);
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        account->AvatarPictureIdChanged.Unsubscribe(this);
+        account->AvatarFrameIdChanged.Unsubscribe(this);
+    }
+}
+
+void UIHome::Show(LevelDifficulty levelType) {
+    _topContainer->SetActive(true);
+    _bottomContainer->SetActive(true);
+    _coinsCounterWidget->Initialize();
+    SetActive(true);
+    _startButton->SetLevelType(levelType);
+    _profileNotificationPin->SetCount(0);
+    RefreshSettingsSocialNotification();
+    SetPendingLivesNotification(int(PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size()));
+}
+
+void UIHome::Hide() {
+    _topContainer->SetActive(false);
+    _bottomContainer->SetActive(false);
+}
+
+void UIHome::LockStartButton(bool locked) {
+    _raycastBlockerObject->SetActive(locked);
+    _startButton->GetButton()->Interactable = !locked;
+    UIManager::Instance()->Footer->ForceFooterLock(locked);
+}
+
+void UIHome::SetCoins(int coins, int) {
+    _coinsCounterWidget->SetCoins(coins);
+}
+
+void UIHome::SetLives(int lives) {
+    _livesText->SetText(fmt::to_string(std::max(lives - PendingLives, 0)));
+    const bool isUnlimited = _infiniteLivesObject->IsActiveSelf();
+    _refillLivesButtonIcon->SetActive(!isUnlimited && lives >= 0 && lives < App::Settings().MaxLives());
+}
+
+void UIHome::SetUnlimitedLives(bool unlimited) {
+    _infiniteLivesObject->SetActive(unlimited);
+    _livesText->SetActive(!unlimited);
+    _refillLivesButtonIcon->SetActive(!unlimited);
+}
+
+void UIHome::SetLivesTimer(int seconds) {
+    const int shown = seconds - PendingLivesTimer;
+    _livesTimerText->SetText(shown < 0 ? LocalizedStringsDatabase::FullLivesString.Get()
+                                       : TimeSpanUtils::ToCountdownTimerString(TimeSpan::FromSeconds(shown)));
+}
+
+void UIHome::DoBumpLives() {
+    Bump(_livesIconTransform);
+}
+
+void UIHome::DoBumpCoins() {
+    Bump(_coinTransform);
+}
+
+void UIHome::SetPendingLivesNotification(int count) {
+    _livesBankPin->SetCount(count);
+}
+
+void UIHome::RefreshSettingsSocialNotification() {
+    const ApplicationState& state = PfdSaveGame::Get<ApplicationState>();
+    const bool hasSeenButtons = state.HasOpenedSettingsAfterSocialButtonUpdate || state.HasLikedFacebook ||
+                                state.HasLikedFacebookMainPage || state.HasLikedInstagramPage;
+    _settingsNotificationObject->SetActive(!hasSeenButtons &&
+                                           HomeFeedback::NextLevel() >= App::Settings().FacebookGroupLikeAppearanceLevel);
+}
+
+void UIHome::SetAvatarPictureId(const std::string& id) {
+    _avatar->SetPicture(id);
+}
+
+void UIHome::SetAvatarPictureFrameId(const std::string& id) {
+    _avatar->SetFrame(id);
+}
+
+bool UIHome::IsDefaultName(std::string_view name) {
+    const std::vector<std::string> words = Text::Split(name, ' ');
+    return words.size() >= 2 && words[0] == "Player" && Text::ParseInt(words[1]);
+}
+
+bool UIHome::HasOpenedProfile() {
+    return PfdSaveGame::Get<PlayerState>().HasFlag(OnboardingConstants::ONBOARDING_PROFILE);
+}
+
+bool UIHome::HasProfileOnboarding() const {
+    const int level = HomeFeedback::NextLevel();
+    const bool isDue = level > LateProfileOnboardingLevel || level == App::Settings().MandatoryProfileOnboarding;
+    return isDue && IsDefaultName(PfdSaveGame::Get<AccountState>().DisplayName()) && !HasOpenedProfile();
+}
+
+Task<bool> UIHome::CheckProfileOnboarding() {
+    if (HasOpenedProfile() || std::exchange(_hasProfileOnboardingPending, true)) co_return false;
+
+    const CompletionSource<> followed;
+    const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
+    queue->AddInterval(0.1f);
+    queue->AddCallback("Profile onboarding", Guard(this, [this, followed](Action end) {
+        const auto onHidden = [this, followed, end] {
+            OnClickProfile();
+            end();
+            followed.SetResult();
+        };
+        HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
+                             [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
+    }));
+    co_await followed.GetTask();
+    co_return true;
+}
+
+Task<> UIHome::UnlockBonusAsync(GameBonusType type) {
+    const CompletionSource<> unlocked;
+    const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
+    queue->AddInterval(0.25f);
+    queue->AddCallback("Unlock Bonus",
+                       [type](Action end) { GameManager::Instance()->MetaBonus->CheckUnlockBonus(type, std::move(end)); });
+    queue->AddCallback("Unlock Bonus After Reward", [unlocked](Action end) {
+        end();
+        unlocked.SetResult();
+    });
+    return unlocked.GetTask();
+}
+
+void UIHome::OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback) {
+    const Ref<UIBonusUnlockedPopup> popup = UIManager::Instance()->BonusUnlockedPopup;
+    popup->SetBonus(bonus, std::move(callback), {});
+    popup->Open();
+}
+
+void UIHome::ShowSBHActivated(Action onComplete) {
+    const Ref<UISBHActivatedPopup> popup = UIManager::Instance()->SBHActivatedPopup;
+    popup->OnClose.Unsubscribe(this);
+    if (onComplete) popup->OnClose.Subscribe(this, std::move(onComplete));
+    popup->Open();
+}
+
+void UIHome::OpenStartGamePopup() {
+    const Ref<GameManager> game = GameManager::Instance();
+    if (game->IsInHomeAnimationsLoop()) return;
+
+    const bool hasPopup = ABTestManager::Instance->StartGamePopupBeforeBoosters() ||
+                          HomeFeedback::NextLevel() >= App::Settings().UnlockStartGamePopup;
+    if (hasPopup) return UIManager::Instance()->StartGame->Open();
+    game->CheckLivesAndStartGame();
+    HomeFeedback::Pulse();
+}
+
+void UIHome::OnClickLivesBar() {
+    const Ref<UIManager> ui = UIManager::Instance();
+    if (PfdSaveGame::Get<PlayerState>().Lives() != 0)
+        ui->RefillLivesPopup->Open();
+    else
+        ui->NoMoreLivesPopup->Open();
+}
+
+void UIHome::OnClickCoinsBar() {
+    UIManager::Instance()->Footer->MoveToIAP();
+    HomeFeedback::Play(&SoundParameters::SFX_Menu_MainHome_OpenCloseMenu);
+}
+
+void UIHome::OnClickProfile() {
+    HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE);
+    UIManager::Instance()->Profile->Show();
+}
+
+void UIHome::ToggleSettings() {
+    UIManager::Instance()->Settings->Open();
+}
+
+} // namespace pitfold

@@ -27,6 +27,12 @@
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
+#include "game/ui/home/UICarrousel.h"
+#include "game/ui/home/packs/UIProgression.h"
+#include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/UIHomeScreenLeaderboard.h"
+#include "game/ui/home/profile/UIProfile.h"
+#include "game/ui/home/profile/UIExternalProfile.h"
 
 namespace pitfold {
 namespace {
@@ -50,6 +56,12 @@ void UIManager::Describe(Fields& fields) {
     fields("HomeCollectAnimations", HomeCollectAnimations);
     fields("StartGame", StartGame);
     fields("Footer", Footer);
+    fields("HomeCarrousel", HomeCarrousel);
+    fields("Progression", Progression);
+    fields("ChestRewards", ChestRewards);
+    fields("LeaderBoard", LeaderBoard);
+    fields("Profile", Profile);
+    fields("ExternalProfile", ExternalProfile);
 
     fields("Game", Game);
     fields("EndOfLevel", EndOfLevel);

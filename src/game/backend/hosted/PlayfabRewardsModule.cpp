@@ -7,7 +7,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/UIChestReward.h"
+#include "game/ui/home/collect/UIChestReward.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {

@@ -8,6 +8,7 @@
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/widgets/props/Jiggle.h"
 #include "game/util/VibrationsManager.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 namespace {

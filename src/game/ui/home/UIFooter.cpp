@@ -63,8 +63,7 @@ REGISTER_HANDLER(UIFooter, ShowDefaultHome);
 REGISTER_HANDLER(UIFooter, ShowTeams);
 REGISTER_HANDLER(UIFooter, ShowLeaderboard);
 
-void UIFooter::Describe(Fields& fields) {
-    :ButtonData::Describe(fields);
+void UIFooter::ButtonData::Describe(Fields& fields) {
     fields("buttonContainer", buttonContainer);
     fields("buttonTransform", buttonTransform);
     fields("iconOffCanvas", iconOffCanvas);

@@ -19,6 +19,7 @@
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

@@ -13,8 +13,7 @@ std::string NameOf(const IBanner& banner) {
 
 REGISTER_TYPE(UIBannerManager);
 
-void UIBannerManager::Describe(Fields& fields) {
-    :BannerPlacementSettings::Describe(fields);
+void UIBannerManager::BannerPlacementSettings::Describe(Fields& fields) {
     fields("placement", placement);
     fields("container", container);
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

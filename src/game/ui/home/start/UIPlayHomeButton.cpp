@@ -11,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/util/TimeSpanUtils.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

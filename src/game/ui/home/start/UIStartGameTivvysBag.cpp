@@ -8,6 +8,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

@@ -5,7 +5,7 @@
 #include "game/config/App.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
-#include "game/ui/home/UIChestReward.h"
+#include "game/ui/home/collect/UIChestReward.h"
 
 namespace pitfold {
 namespace {

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace pitfold {
+
+class AvatarFramesCollection;
+class PlayfabSpriteCollectionParameters;
+
+/// The collections that the profile cache holds, or the shipped ones for as long as there is no cache.
+namespace ProfileArt {
+const PlayfabSpriteCollectionParameters& AvatarPictures();
+const AvatarFramesCollection& AvatarFrames();
+const PlayfabSpriteCollectionParameters& TeamLogos();
+} // namespace ProfileArt
+
+} // namespace pitfold

@@ -1,0 +1,54 @@
+#include "game/ui/home/leaderboard/WeeklyBoard.h"
+
+#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+
+namespace pitfold::WeeklyBoard {
+namespace {
+
+constexpr const char* EventKey = PlayfabConfigsModule::PoolLeaderboardEventKey;
+
+PlayfabSocialEventsModule& Module() {
+    return *PlayfabManager::Instance()->SocialEventsModule;
+}
+
+} // namespace
+
+std::shared_ptr<SocialEventData> Event() {
+    const auto& events = PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData;
+    return events.contains(EventKey) ? events.at(EventKey) : nullptr;
+}
+
+std::vector<RewardSettings> RewardsForRank(int rank) {
+    return Module().GetRewardForRank(EventKey, rank, 0);
+}
+
+std::vector<size_t> BracketsOf(int rank) {
+    std::vector<size_t> indexes;
+    const auto config = Module().GetRewardsConfigForEvent(EventKey);
+    if (!config || config->DifficultyRewards.empty()) return indexes;
+
+    const auto& brackets = config->DifficultyRewards.front().RankRewards;
+    for (size_t index = 0; index < brackets.size(); ++index)
+        if (brackets[index].RankMin <= rank && rank <= brackets[index].RankMax) indexes.push_back(index);
+    return indexes;
+}
+
+int RankPlayer(SocialEventData& event) {
+    const std::string playerId = IPlayerIdentity::Default->GetPlayerId();
+    SocialEventPlayers& players = event.PlayersData;
+    std::ranges::stable_sort(players, std::greater(),
+                             [&](const auto& entry) { return std::pair(entry->Score, entry->id == playerId); });
+    const auto player = std::ranges::find(players, playerId, &SocialEventPlayersData::id);
+    return player == players.end() ? 0 : int(player - players.begin()) + 1;
+}
+
+void Clear(Action onCleared) {
+    Module().CleanSocialEventData(EventKey, onCleared);
+}
+
+} // namespace pitfold::WeeklyBoard

@@ -1,0 +1,65 @@
+#include "game/ui/home/profile/UIPlayerNamePopup.h"
+
+#include "engine/scene/Handlers.h"
+#include "engine/ui/controls/TextInput.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/HomeFeedback.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/util/TextUtils.h"
+
+namespace pitfold {
+
+using OnboardingConstants::SET_NAME_FIRST_TIME;
+
+REGISTER_TYPE(UIPlayerNamePopup);
+REGISTER_HANDLER(UIPlayerNamePopup, OnSubmitButtonClicked);
+
+void UIPlayerNamePopup::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("nameInputField", nameInputField);
+    fields("closeButton", closeButton);
+}
+
+bool UIPlayerNamePopup::TrySetName(const std::string& name) {
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    if (!backend->CacheModule->UpdateDisplayName(TextUtils::CleanString(name))) return false;
+
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    if (player.HasFlag(SET_NAME_FIRST_TIME)) return true;
+    player.AddToRecordData(GameRecordType::UpdateDisplayName, PlayfabManager::GetSecuredDateTime());
+    HomeFeedback::AddFlag(SET_NAME_FIRST_TIME);
+    backend->InventoryModule->SendCurrentInventoryChanges();
+    return true;
+}
+
+void UIPlayerNamePopup::KeepClean(Ref<TextInput> input) {
+    input->OnValueChanged.Subscribe(input, [input](const std::string& text) {
+        input->SetTextWithoutNotify(TextUtils::RemoveEmoji(text));
+    });
+}
+
+void UIPlayerNamePopup::OnCreate() {
+    KeepClean(nameInputField);
+    nameInputField->OnSubmit.Subscribe(this, &UIPlayerNamePopup::OnSubmitButtonClicked);
+}
+
+void UIPlayerNamePopup::Open(bool forceName) {
+    const bool hasName = PfdSaveGame::Get<PlayerState>().HasFlag(SET_NAME_FIRST_TIME);
+    closeButton->SetActive(!forceName);
+    nameInputField->SetTextWithoutNotify(hasName ? PfdSaveGame::Get<AccountState>().DisplayName() : "");
+    Open();
+    nameInputField->Focus();
+}
+
+void UIPlayerNamePopup::OnSubmitButtonClicked() {
+    if (State() == States::Closing || !TrySetName(nameInputField->GetText())) return;
+    Close();
+    PlayerNameUpdated.Raise();
+}
+
+} // namespace pitfold

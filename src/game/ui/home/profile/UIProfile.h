@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/ui/screens/FooterLock.h"
+#include "game/ui/screens/UIScreensTracker.h"
+
+namespace pitfold {
+
+class TextInput;
+class Toggle;
+class UIAvatar;
+class UIPlayerNamePopup;
+class UIPopup;
+class UIProfileAvatar;
+class UIProfileCard;
+class UIProfileItemBase;
+
+/// The player's own profile, and the popup in which name, picture and frame are changed.
+class UIProfile : public Component, public IPopup {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Asks for a name first, if the player still has the one that they were given.
+    void Show();
+    bool ShouldShowForceNameChange() const;
+    void UpdateProfile();
+    void Close();
+    void CloseWithoutSaving();
+    void Hide();
+
+    void EditProfile();
+    void ShowAvatars();
+    void ShowFrames();
+    /// A picture or frame is tried on at once, and put back unless it is saved.
+    void SetAvatarPicture(const std::string& id);
+    void SetAvatarFrame(const std::string& id);
+    Task<> SaveNewProfile();
+    void CloseEditProfile();
+
+private:
+    using Items = std::vector<Ref<UIProfileItemBase>>;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPlayerNameUpdated();
+    void OnNamePopupClosed();
+    void ShowAccountAvatar();
+    void UpdatePopup(int index);
+    void PopulateAvatarPictures();
+    void PopulateAvatarFrames();
+    bool SetDisplayNameFromInput();
+    void SetAvatarFromSelection();
+    void RestoreAvatar();
+
+    Ref<Node> _container;
+    Ref<UIProfileCard> _card;
+    Ref<UIPlayerNamePopup> _playerNamePopup;
+    Ref<UIPopup> _editPopup;
+    Ref<TextInput> _newDisplayNameInput;
+    Ref<UIAvatar> _editAvatar;
+    /// Pictures, then frames.
+    std::vector<Ref<Toggle>> _tabs;
+    Ref<Node> _avatarsContainer;
+    Ref<Node> _framesContainer;
+    Prefab<UIProfileAvatar> _pictureItemTemplate;
+
+    Items _profilePicturesList;
+    Items _profileFramesList;
+    /// What is being tried on, and what is saved.
+    std::string _newAvatarPicture;
+    std::string _newAvatarFrame;
+    std::string _currentAvatar;
+    std::string _currentFrame;
+    bool _isSaving = false;
+    FooterLock _footerLock;
+};
+
+} // namespace pitfold

@@ -20,6 +20,7 @@
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "platform/hosted/HostedModels.h"
 #include "platform/text/BadWordFilter.h"
+#include "game/meta/shared/AvatarFramesCollection.h"
 
 namespace pitfold {
 namespace {
@@ -63,6 +64,7 @@ REGISTER_TYPE(PlayfabCacheModule);
 
 void PlayfabCacheModule::Describe(Fields& fields) {
     fields("AvatarPictures", AvatarPictures);
+    fields("AvatarFrames", AvatarFrames);
     fields("TeamLogos", TeamLogos);
 }
 

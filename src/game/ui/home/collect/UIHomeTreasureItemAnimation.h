@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/assets/AssetRef.h"
 
 namespace pitfold {
 

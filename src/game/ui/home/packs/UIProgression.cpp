@@ -48,7 +48,13 @@ void UIProgression::RefreshSlots() {
 
 void UIProgression::SnapTo(Ref<RectTransform> target) {
     Layout::RebuildNow();
-    _scrollRect->SetVerticalPosition(_scrollRect->PositionCentering(target).y);
+    const Ref<RectTransform> content = _scrollRect->Content();
+    const float viewHeight = _scrollRect->Viewport()->Height();
+    const float travel = content->Height() - viewHeight;
+    if (travel <= 0) return;
+    const Ref<Node> space = content->GetNode();
+    const float aboveBottom = target->RectIn(space).Center().y - content->RectIn(space).Center().y + content->Height() / 2;
+    _scrollRect->SetVerticalPosition(Math::Clamp((aboveBottom - viewHeight / 2) / travel, 0, 1));
 }
 
 } // namespace pitfold

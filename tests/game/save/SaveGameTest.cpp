@@ -221,7 +221,8 @@ TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
 TEST_F(SaveGameTest, TheUploadFormLeavesOutLocalMembersAtAnyDepth) {
     const auto serializer = PfdSaveGame::CreateSerializer();
     Json local = serializer->Snapshot(Player(), false);
-    EXPECT_TRUE(local.Remove("ClientStateRevision") && local.Remove("AdminStateRevision"));
+    for (const char* member : {"ClientStateRevision", "AdminStateRevision", "UngrantedServerRewards"})
+        EXPECT_TRUE(local.Remove(member)) << member;
     EXPECT_EQ(serializer->Snapshot(Player(), true), local);
 
     StoreState store;

@@ -6,6 +6,8 @@
 
 namespace pitfold {
 
+REGISTER_TYPE(AvatarFramesCollection);
+
 void AvatarFrame::Describe(Fields& fields) {
     fields("sprite", sprite);
     fields("frameTemplate", frameTemplate);

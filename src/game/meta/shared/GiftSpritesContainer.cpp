@@ -4,6 +4,8 @@
 
 namespace pitfold {
 
+REGISTER_TYPE(GiftSpritesContainer);
+
 void SerializableChestTypeSpriteTuple::Describe(Fields& fields) {
     fields("ChestType", ChestType);
     fields("Sprite", Sprite);

@@ -72,9 +72,11 @@ void CountWin(int stars) {
 }
 
 void AdvanceToNextLevel() {
+    // Read first, since advancing the pack counts the level too.
+    const int completed = Player().Level() + 1;
     DynamicDifficultyService::Instance().EvaluatePlayerTier();
     ProgressionService::Instance()->UpdatePackProgression();
-    Player().SetLevel(Player().Level() + 1);
+    Player().SetLevel(completed);
     Record(GameRecordType::UpdateScore);
     Record(GameRecordType::UpdateCustomData);
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges();

@@ -84,7 +84,8 @@ std::optional<Json> PlayFabSocialEventsState::CreateServerSnapshot() {
 }
 
 void PlayFabSocialEventsState::ProcessServerSnapshot(const std::string& json) {
-    PfdSaveGame::Overwrite(*this, json);
+    // The sync must hear of this, or the stale events would go on to replace the backend's.
+    if (!PfdSaveGame::Overwrite(*this, json)) throw std::runtime_error("The social events could not be applied.");
     Log::Guarded([this] { RestorePooledLeaderboard(EventsData); }, "Failed to process server snapshot.");
 }
 

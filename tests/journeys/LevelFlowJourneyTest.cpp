@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// A new player, from the first level on. Every screen that is looked at must be free of layout problems.
+class LevelFlowJourney : public testing::Test {
+protected:
+    LevelFlowJourney() { Game.Do("until playing"); }
+    void TearDown() override { EXPECT_THAT(Game.Errors(), IsEmpty()); }
+
+    int Number(std::string_view name) { return Game.State()[name].AsInt(); }
+
+    void LookAt(const std::string& what, int withinSeconds = 60) {
+        Game.Do(fmt::format("until {} {}", what, withinSeconds));
+        Game.Do("wait 1");
+        EXPECT_THAT(Game.Do("ui")["problems"].Items(), IsEmpty()) << what;
+    }
+
+    /// Starts the timer, and hardly moves.
+    void Nudge() {
+        Game.Do("wait 3");
+        Game.Do("stick 0 -0.3");
+        Game.Do("wait 0.1");
+        Game.Do("stick 0 0");
+    }
+
+    void RunOutOfTime() {
+        Nudge();
+        LookAt("play_on", 400);
+    }
+
+    void StartFromHome() {
+        Game.Press("playButton");
+        if (!Game.Try("until playing 5")["ok"].AsBool()) Game.Press("StartGame/playButton");
+        Game.Do("until playing");
+    }
+
+private:
+    TempFolder _folder;
+
+protected:
+    DrivenGame Game{_folder.Path()};
+};
+
+TEST_F(LevelFlowJourney, ThreeLevelsRunWithoutHomeAndThenALifeIsStakedOnEach) {
+    for (int level = 1; level <= 3; ++level) {
+        Game.Do("until playing");
+        ASSERT_EQ(Number("level"), level);
+        ASSERT_EQ(Game.Do("play")["phase"], "won");
+        LookAt("continueButton");
+        Game.Press("continueButton");
+        Game.Do("until loading");
+    }
+    LookAt("home");
+    EXPECT_EQ(Number("level"), 4);
+    EXPECT_EQ(Number("lives"), 5);
+    int coins = Number("coins");
+
+    Game.Do("advance 0");
+    StartFromHome();
+    EXPECT_EQ(Number("lives"), 4);
+    Game.Do("advance 1");
+    EXPECT_EQ(Number("lives"), 5);
+    EXPECT_EQ(Number("coins"), coins + 10);
+}
+
+TEST_F(LevelFlowJourney, TheTimerWaitsForTheFirstMoveAndStopsWhilePaused) {
+    Game.Do("wait 10");
+    EXPECT_TRUE(Game.ShowsText("3:00"));
+    Nudge();
+    Game.Do("wait 55");
+    int left = Number("timeLeft");
+    EXPECT_NEAR(left, 125, 1);
+    EXPECT_TRUE(Game.ShowsText(fmt::format("2:0{}", left - 120)));
+
+    Game.Do("tap pauseButton");
+    LookAt("GamePause");
+    left = Number("timeLeft");
+    Game.Press("settingsButton");
+    Game.Press("Settings/closeButton");
+    LookAt("GamePause");
+    Game.Press("quitButton");
+    LookAt("GameQuitConfirm");
+    Game.Do("wait 20");
+    EXPECT_EQ(Number("timeLeft"), left);
+    Game.Press("continueButton");
+    Game.Do("wait 5");
+    EXPECT_NEAR(Number("timeLeft"), left - 5, 1);
+}
+
+TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
+    ASSERT_EQ(Number("coins"), 2000);
+    RunOutOfTime();
+    EXPECT_TRUE(Game.ShowsText("900"));
+    Game.Press("buyButton");
+    Game.Do("until playing");
+    EXPECT_EQ(Number("coins"), 1100);
+    EXPECT_GT(Number("timeLeft"), 50);
+
+    RunOutOfTime();
+    EXPECT_TRUE(Game.ShowsText("1900"));
+    Game.Press("buyButton");
+    Game.Do("wait 0.5");
+    EXPECT_TRUE(Game.ShowsText("coins"));
+    EXPECT_EQ(Number("coins"), 1100);
+
+    Game.Press("giveUpButton");
+    LookAt("items_warning");
+    Game.Press("giveUpButton");
+    LookAt("GameOver");
+    EXPECT_EQ(Number("lives"), 4);
+    std::vector<Json> ends = Game.TakeEvents("LevelEnd_Design");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_THAT(ends[0].Dump(), testing::HasSubstr(R"("status":"failed_timer")"));
+
+    Game.Press("retryButton");
+    Game.Do("until playing");
+    EXPECT_EQ(Number("level"), 1);
+}
+
+TEST_F(LevelFlowJourney, QuittingCostsTheLife) {
+    Game.Do("advance 3");
+    StartFromHome();
+    Game.Do("play 3");
+    Game.Press("pauseButton");
+    Game.Press("GamePause/quitButton");
+    Game.Press("GameQuitConfirm/quitButton");
+    Game.Do("until home");
+    EXPECT_EQ(Number("level"), 4);
+    EXPECT_EQ(Number("lives"), 4);
+}
+
+} // namespace
+} // namespace pitfold

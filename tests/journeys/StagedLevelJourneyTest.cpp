@@ -1,0 +1,235 @@
+#include <gmock/gmock.h>
+
+#include "drive/driver/Driver.h"
+#include "drive/driver/Frames.h"
+#include "drive/driver/GameProbe.h"
+#include "drive/driver/Staging.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelcontent/ground/GroundData.h"
+#include "game/progression/LevelData.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/level/hud/UIRecipeItem.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr const char* Crumb = "Column_Lv0_Part";
+constexpr const char* OutOfReach = "Column_Lv2_Part";
+
+/// The HUD and the level's last screens, worked through the driver in levels and with saves made to measure.
+class StagedLevelJourney : public testing::Test {
+protected:
+    StagedLevelJourney() : _driver({.DataFolder = _folder.Path()}) {
+        Setup.Layout.GroundConfig = {.GroundJson = GroundData::Island({-30, -15, 60, 60}).Serialize()};
+        Setup.Place(OutOfReach, {-25, 0, -10});
+        Setup.Layout.RecipeList = {{OutOfReach, 1}};
+        Do("until playing");
+    }
+    void TearDown() override { EXPECT_THAT(Errors(), IsEmpty()); }
+
+    Json Do(const std::string& command) {
+        Json answer = _driver.Execute(command);
+        if (!answer["ok"].AsBool()) throw std::runtime_error(command + ": " + answer.Dump() + GameProbe::Ui().Dump());
+        return answer;
+    }
+    void Press(const std::string& button) {
+        LookAt(button);
+        Do("tap " + button);
+        Do("wait 0.5");
+    }
+    void LookAt(const std::string& what) {
+        Do("until " + what);
+        Do("wait 0.6");
+        EXPECT_THAT(GameProbe::Ui()["problems"].Items(), IsEmpty()) << what;
+        if (const char* f = getenv("SHOTS")) { static int n; Do(fmt::format("shot {}/{}_{:02}.png", f, testing::UnitTest::GetInstance()->current_test_info()->name(), n++)); } //DBG
+    }
+    void Start() {
+        Staging::Play(Setup);
+        Do("wait 4");
+    }
+    void DriveAhead(double seconds) {
+        Do("stick 0 1");
+        Frames::RunFor(seconds);
+        Do("stick 0 0");
+    }
+    void RunOutOfTime() {
+        Setup.Adjust = [](LevelData& level) { level.DurationInSeconds = 8; };
+        Start();
+        DriveAhead(0.1);
+        LookAt("play_on");
+    }
+    void GiveUp() {
+        while (GameProbe::Ui()["buttons"].Dump().find("giveUpButton") != std::string::npos) Press("giveUpButton");
+        LookAt("GameOver");
+    }
+
+    std::vector<std::string> Errors() { return FromJson<std::vector<std::string>>(Do("errors")["errors"]); }
+    static std::vector<std::string> Texts() { return FromJson<std::vector<std::string>>(GameProbe::Ui()["texts"]); }
+    static PlayerState& Player() { return PfdSaveGame::Get<PlayerState>(); }
+    static Ref<UIGame> Hud() { return UIManager::Instance()->Game; }
+    static Ref<TextLabel> TimerText() { return Hud()->GetNode()->Find("timerText")->Get<TextLabel>(); }
+
+    Staging::Setup Setup;
+
+private:
+    TempFolder _folder;
+    Driver _driver;
+};
+
+TEST_F(StagedLevelJourney, ABombLosesTheLevelAndAReviveResumesIt) {
+    Setup.LevelNumber = 28;
+    Setup.Place("Malus_Bomb", {0, 0, 3});
+    Start();
+    Do("stick 0 0.4");
+    LookAt("play_on");
+    Do("stick 0 0");
+    EXPECT_THAT(Texts(), Contains("Boom!"));
+    int coins = Player().Coins();
+
+    // The second press comes while the popup is closing.
+    Action buy = Handlers::Find(UIManager::Instance()->EndOfLevel->CurrentScreen()->GetNode(), "OnBuy");
+    Do("tap buyButton");
+    buy();
+    Do("until playing");
+    Do("wait 2");
+    EXPECT_EQ(Player().Coins(), coins - 900);
+    float before = GameProbe::State()["hole"]["z"].AsFloat();
+    DriveAhead(1);
+    EXPECT_GT(GameProbe::State()["hole"]["z"].AsFloat(), before + 2);
+}
+
+TEST_F(StagedLevelJourney, ABoosterAtZeroOffersThreeForCoins) {
+    Start();
+    Player().SetInventoryCount("Magnet", 0);
+    Player().SetCoins(1799);
+    EXPECT_THAT(Texts(), Contains("+"));
+    Press("boosterMagnet");
+    Press("buyButton");
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);
+    EXPECT_TRUE(GameManager::Instance()->IsPause);
+
+    Player().SetCoins(1800);
+    Press("buyButton");
+    EXPECT_EQ(Player().Coins(), 0);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 3);
+    EXPECT_FALSE(GameManager::Instance()->IsPause);
+
+    Press("boosterMagnet");
+    Press("boosterMagnet");
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 2);
+}
+
+TEST_F(StagedLevelJourney, ANewBoostersFirstUseIsFreeAndTaughtOnce) {
+    Setup.LevelNumber = 6;
+    Player().SetInventoryCount("Magnet", 3);
+    Start();
+    Press("tapToUse");
+    LookAt("boosterMagnet");
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 3);
+    Start();
+    EXPECT_THAT(GameProbe::Ui()["buttons"].Dump(), Not(HasSubstr("tapToUse")));
+}
+
+TEST_F(StagedLevelJourney, AHardLevelPaysMoreAndItsCardsLeaveAsTheyAreDone) {
+    Setup.Adjust = [](LevelData& level) { level.Type = LevelDifficultyType::Hard; };
+    Setup.Place(Crumb, {0, 0, 2});
+    Setup.Place("Strawberry", {0, 0, 14});
+    Setup.Layout.RecipeList = {{Crumb, 1}, {"Strawberry", 1}};
+    Start();
+    int coins = Player().Coins();
+    std::vector<Ref<UIRecipeItem>> cards = Hud()->GetAllInChildren<UIRecipeItem>();
+    ASSERT_EQ(cards.size(), 2u);
+    Vec3 firstPlace = cards[0]->SpritePosition();
+
+    Do("stick 0 0.3");
+    ASSERT_TRUE(Frames::RunUntil([&] { return !cards[0]->IsActive(); }, 6));
+    Do("wait 0.4");
+    EXPECT_NEAR(glm::distance(cards[1]->SpritePosition(), firstPlace), 0, 0.5f);
+    Do("play");
+    LookAt("continueButton");
+    EXPECT_THAT(Texts(), Contains("Perfect!"));
+    EXPECT_EQ(Player().Coins(), coins + 75);
+}
+
+TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {
+    Setup.Adjust = [](LevelData& level) { level.DurationInSeconds = 34; };
+    Start();
+    DriveAhead(0.1);
+    ASSERT_TRUE(Frames::RunUntil([] { return TimerText()->GetText() == "0:30"; }, 6));
+    EXPECT_EQ(TimerText()->Tint.g > 0.95f, true);
+    Do("wait 0.9");
+    EXPECT_LT(TimerText()->Tint.g, 0.5f);
+
+    for (auto [change, shown] : {std::pair(45, "1:15"), std::pair(-200, "0:01")}) {
+        change > 0 ? GameManager::Instance()->AddTime(change) : GameManager::Instance()->RemoveTime(-change);
+        ASSERT_TRUE(Frames::RunUntil([] { return !GameManager::Instance()->IsAddingTime; }, 2));
+        EXPECT_EQ(TimerText()->GetText(), shown);
+    }
+}
+
+TEST_F(StagedLevelJourney, AWinStreakAddsItsWarningUnlessTheRemoteLimitCutsIt) {
+    Setup.LevelNumber = 22;
+    Player().WinStreak = 2;
+    RunOutOfTime();
+    Press("giveUpButton");
+    LookAt("bag_warning");
+    GiveUp();
+    Do("wait 1");
+    EXPECT_THAT(Texts(), Contains("0/3"));
+
+    DVR::EolFailScreenPriorityToggle().SetValue(true);
+    DVR::EolFailMaxScreens().SetValue(0);
+    Start();
+    DriveAhead(0.1);
+    LookAt("GameOver");
+    EXPECT_FALSE(UIManager::Instance()->EndOfLevel->IsOpen());
+}
+
+TEST_F(StagedLevelJourney, AFeaturesFailingTaskDoesNotKeepGameOverAway) {
+    RunOutOfTime();
+    bool laterTaskRan = false;
+    UIManager::Instance()->EndOfLevel->TasksBeforeGameOverScreen = {
+        []() -> Task<> { throw std::runtime_error("no connection"); },
+        [&] { return laterTaskRan = true, Task<>(); }};
+    GiveUp();
+    EXPECT_TRUE(laterTaskRan);
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("no connection")));
+}
+
+TEST_F(StagedLevelJourney, RetryingWithNoLifeOffersARefill) {
+    RunOutOfTime();
+    GiveUp();
+    Player().SetLives(0);
+    int coins = Player().Coins();
+    Press("retryButton");
+    Press("refillButton");
+    EXPECT_EQ(Player().Coins(), coins - 900);
+    Do("until playing");
+}
+
+TEST_F(StagedLevelJourney, RetryingWithUnlimitedLivesNeedsNone) {
+    RunOutOfTime();
+    GiveUp();
+    Player().SetLives(0);
+    Player().UnlimitedLivesTimer = PlayfabManager::GetSecuredDateTime().AddHours(1);
+    Press("retryButton");
+    Do("until playing");
+}
+
+} // namespace
+} // namespace pitfold

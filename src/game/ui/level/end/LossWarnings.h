@@ -62,6 +62,16 @@ public:
     bool IsTivvysBagTierActive(int winStreak) const { return WinStreak() >= winStreak; }
 };
 
+/// Pretends a win streak, to try the warning out.
+class DebugTivvysBagEndOfLevelScreenViewModel final : public TivvysBagEndOfLevelScreenViewModel {
+public:
+    explicit DebugTivvysBagEndOfLevelScreenViewModel(int winStreak) : _winStreak(winStreak) {}
+    int WinStreak() const override { return _winStreak; }
+
+private:
+    int _winStreak;
+};
+
 /// Warns that the win streak's bag would be lost.
 class UITivvyBagLossWarningPopup final : public WithViewModel<UILossWarningBase, TivvysBagEndOfLevelScreenViewModel> {
 public:

@@ -13,6 +13,8 @@
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/ui/home/profile/UIAvatar.h"
+#include "game/ui/home/profile/UIPlayerName.h"
 #include "game/ui/widgets/scroll/ScrollViewFocusFunctions.h"
 #include "game/util/TimeSpanUtils.h"
 
@@ -22,6 +24,8 @@ REGISTER_TYPE(UIInGameLeaderboardSlot);
 REGISTER_TYPE(UIInGameLeaderboard);
 
 void UIInGameLeaderboardSlot::Describe(Fields& fields) {
+    fields("avatar", _avatar);
+    fields("_nickname", _nickname);
     fields("_medal", _medal);
     fields("_rank", _rank);
     fields("_rankWOMedal", _rankWOMedal);
@@ -37,6 +41,8 @@ void UIInGameLeaderboardSlot::Populate(int rank, int score, AssetRef<Sprite> med
     _medal->SetActive(bool(medal));
     _medal->SetSprite(std::move(medal));
     _score->SetText(std::to_string(score));
+    _nickname->SetPlayerData(profile.DisplayName, isMe, profile.HasSeasonPass);
+    isMe ? _avatar->SetAvatar(profile.AvatarPictureId, profile.AvatarFrameId) : _avatar->FromPlayerProfile(profile);
     for (Ref<Node> node : _otherSlot) node->SetActive(!isMe);
     for (Ref<Node> node : _playerSlot) node->SetActive(isMe);
 }

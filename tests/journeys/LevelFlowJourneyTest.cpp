@@ -114,7 +114,7 @@ TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
     Game.Press("giveUpButton");
     LookAt("GameOver");
     EXPECT_EQ(Number("lives"), 4);
-    std::vector<Json> ends = Game.TakeEvents("LevelEnd_Design");
+    std::vector<Json> ends = Game.TakeEvents("level_end_design");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_THAT(ends[0].Dump(), testing::HasSubstr(R"("status":"failed_timer")"));
 

@@ -93,7 +93,7 @@ private:
 
 TEST_F(StagedLevelJourney, ABombLosesTheLevelAndAReviveResumesIt) {
     Setup.LevelNumber = 28;
-    Setup.Place("Malus_Bomb", {0, 0, 3});
+    Setup.Place("Malus_Bomb", {0, 0.5f, 14});
     Start();
     Do("stick 0 0.4");
     LookAt("play_on");
@@ -171,7 +171,7 @@ TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndO
     Start();
     DriveAhead(0.1);
     ASSERT_TRUE(Frames::RunUntil([] { return TimerText()->GetText() == "0:30"; }, 6));
-    EXPECT_EQ(TimerText()->Tint.g > 0.95f, true);
+    EXPECT_GT(TimerText()->Tint.g, 0.95f);
     Do("wait 0.9");
     EXPECT_LT(TimerText()->Tint.g, 0.5f);
 

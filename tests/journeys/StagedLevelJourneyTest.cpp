@@ -56,7 +56,6 @@ protected:
         Do("until " + what);
         Do("wait 0.6");
         EXPECT_THAT(GameProbe::Ui()["problems"].Items(), IsEmpty()) << what;
-        if (const char* f = getenv("SHOTS")) { static int n; Do(fmt::format("shot {}/{}_{:02}.png", f, testing::UnitTest::GetInstance()->current_test_info()->name(), n++)); } //DBG
     }
     void Start() {
         Staging::Play(Setup);

@@ -16,6 +16,7 @@
 #include "game/ui/loading/ILoadingView.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
 
 namespace pitfold::GameProbe {
 namespace {
@@ -65,6 +66,7 @@ std::vector<std::string> Screens() {
     };
     for (Ref<IPopup> popup : Node::FindAll<IPopup>()) add(popup.As<Component>());
     for (Ref<UIRetryPrompt> prompt : Node::FindAll<UIRetryPrompt>()) add(prompt);
+    for (Ref<OnboardingPopup> lesson : Node::FindAll<OnboardingPopup>()) add(lesson);
     return names;
 }
 

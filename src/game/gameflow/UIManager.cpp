@@ -72,7 +72,7 @@ void UIManager::Describe(Fields& fields) {
     fields("MechanicsTutorialManager", MechanicsTutorialManager);
     fields("compassObject", compassObject);
 
-    fields("BagBonus", BagBonus, Mark::Optional);
+    fields("BagBonus", BagBonus);
 
     fields("TivvysBagPopup", TivvysBagPopup);
     fields("SBHInfoPopup", SBHInfoPopup);

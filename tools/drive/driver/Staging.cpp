@@ -86,8 +86,9 @@ void Staging::SkipLevels(int count) {
     AwaitLoaded();
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     for (int i = 0; i < count; ++i) {
+        const int completed = player.Level() + 1;
         ProgressionService::Instance()->UpdatePackProgression();
-        player.SetLevel(player.Level() + 1);
+        player.SetLevel(completed);
     }
     PfdSaveGame::SetDirty<PlayerState>();
     LeaveScene();

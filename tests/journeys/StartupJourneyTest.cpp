@@ -54,7 +54,8 @@ TEST_F(StartupJourney, AFirstLaunchAsksAgainUntilTheServerIsThere) {
     const Json state = game.State();
     EXPECT_EQ(state["level"], 1);
     EXPECT_EQ(state["coins"], 2000);
-    EXPECT_EQ(state["lives"], 5);
+    EXPECT_EQ(state["lives"], 4) << "the fifth is at stake";
+    EXPECT_EQ(game.Do("play")["lives"], 5);
     EXPECT_EQ(Operator().PlayerIds().size(), 1u);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
@@ -123,6 +124,21 @@ TEST_F(StartupJourney, AnAccountMarkedAsDeletedStartsOverAsANewPlayer) {
     const std::string fresh = Operator().PlayerIds().at(1);
     EXPECT_THAT(Files::ListFolders(Stored("SaveGame")), ElementsAre(Stored("SaveGame/" + fresh)));
     EXPECT_FALSE(Files::FolderExists(Stored("SyncSystem/" + deleted)));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {
+    StartServer();
+    Launch().Do("advance 3");
+    Operator().SetRemoteValue("UPDATE_PROMPT_CONFIG",
+                              R"({"enabled": true, "recommendedVersion": "99.0.0", "intensity": 1})");
+    Operator().SetRemoteValue("SHADER_PREWARMING_ENABLED", true);
+
+    DrivenGame& game = Launch();
+    game.Do("until updateButton");
+    game.Press("UpdatePromptPopup/closeButton");
+    game.Do("advance 1");
+    EXPECT_EQ(game.TakeEvents("prompt_update").size(), 2u) << "opened and closed";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -33,6 +33,9 @@ std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel) {
     }
     // A tutorial covers everything but the one button that it wants pressed.
     if (buttons.size() == 1) return buttons.front();
+    // One may also end on another page than the one with the Play button.
+    const auto homeTab = std::ranges::find(buttons, "homeTab", &UiInspector::VisibleButton::Name);
+    if (mayStartLevel && homeTab != buttons.end()) return *homeTab;
     return std::nullopt;
 }
 

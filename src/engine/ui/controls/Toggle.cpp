@@ -35,7 +35,9 @@ void Toggle::Set(bool on, bool notify) {
         for (const Ref<Toggle>& other : group->GetAllInChildren<Toggle>(Search::IncludeInactive))
             if (other != this && other->GetInParents<ToggleGroup>() == group) other->Set(false, notify);
     if (!notify) return;
-    CallHandler(_onChange);
+    // A named handler cannot tell on from off, so in a group only the chosen toggle calls its own.
+    const Ref<ToggleGroup> group = GetInParents<ToggleGroup>();
+    if (on || !group || !group->ActiveToggle()) CallHandler(_onChange);
     OnValueChanged.Raise(on);
 }
 

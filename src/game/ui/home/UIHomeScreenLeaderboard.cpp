@@ -153,8 +153,11 @@ void UIHomeScreenLeaderboard::ToggleLoading(bool active) {
 
 void UIHomeScreenLeaderboard::ShowLeaderboard(const std::string& board) {
     ToggleLoading(true);
-    // Offline, the module answers with the weekly board whichever was asked for.
-    Module().LoadLeaderboardData(board, Guard(this, [this](const std::string& loaded) { OnLeaderBoardLoaded(loaded); }));
+    // Offline, the module answers with the weekly board whichever was asked for. A slow answer must not replace the
+    // board that the player has turned to since.
+    Module().LoadLeaderboardData(board, Guard(this, [this, request = ++_latestRequest](const std::string& loaded) {
+        if (request == _latestRequest) OnLeaderBoardLoaded(loaded);
+    }));
 }
 
 void UIHomeScreenLeaderboard::Choose(const char* board, std::optional<int> tab, std::optional<int> scope) {

@@ -83,6 +83,7 @@ private:
     std::vector<LeaderboardData> _leaderboard;
     /// -1 when the player, or their team, is not on the board.
     int _myIndex = -1;
+    int _latestRequest = 0;
     bool _isCountingDown = false;
     RoutineHandle _delayedShowRoutine;
 };

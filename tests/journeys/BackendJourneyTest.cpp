@@ -1,0 +1,98 @@
+#include "core/io/Files.h"
+#include "platform/signin/GamesSignIn.h"
+#include "support/DrivenGame.h"
+#include "support/RunningServices.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// Whole games against one `pitfold-server`.
+class BackendJourney : public EngineTest {
+protected:
+    /// Enough wins for the game to show its home screen between levels.
+    static constexpr const char* ReachHome = "advance 3";
+
+    std::unique_ptr<DrivenGame> Launch(const std::string& device) {
+        return std::make_unique<DrivenGame>(DataFolder() / device, std::vector<std::string>{"--server", server.Origin()});
+    }
+
+    TempFolder serverFolder;
+    ServerProcess server{serverFolder.Path()};
+};
+
+class TwoDevices : public BackendJourney, public testing::WithParamInterface<bool> {};
+
+TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
+    const bool keepsRemote = GetParam();
+    // The games account, which is what two devices share, belongs to the provider-based login.
+    const std::string loginFlow = R"({"UseLoginFlow": true})";
+    server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
+    for (const char* device : {"phone", "tablet"}) Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
+
+    const auto phone = Launch("phone");
+    const int shared = phone->Do(ReachHome)["level"].AsInt();
+    phone->Do("wait 2");
+
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName, DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    auto tablet = Launch("tablet");
+    tablet->Do("until home");
+    EXPECT_EQ(tablet->State()["level"], shared);
+    tablet->Do("advance 2");
+    tablet->Do("wait 2");
+    EXPECT_THAT(tablet->Errors(), IsEmpty());
+    tablet.reset();
+
+    // The phone hears that it is signed out when it next syncs, after a level.
+    phone->Press("playButton");
+    phone->Press("StartGame/playButton");
+    phone->Do("until playing");
+    phone->Do("play");
+    phone->Press("continueButton");
+    phone->Press("SessionInvalidatedDialog/continueButton");
+    phone->Press(keepsRemote ? "chooseRemoteButton" : "chooseLocalButton");
+    phone->Do("until home");
+    const int expected = keepsRemote ? shared + 2 : shared + 1;
+    EXPECT_EQ(phone->State()["level"], expected);
+    phone->Quit();
+
+    tablet = Launch("tablet");
+    tablet->Do("wait 5");
+    if (tablet->Try("until chooseRemoteButton 1")["ok"].AsBool()) tablet->Press("chooseRemoteButton");
+    tablet->Do("until home");
+    EXPECT_EQ(tablet->State()["level"], expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackendJourney, TwoDevices, testing::Bool());
+
+TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
+    const int coins = Launch("phone")->Do(ReachHome)["coins"].AsInt();
+    server::Operator services(serverFolder.Path());
+    services.AddPendingReward(services.PlayerIds().at(0), "Coin", 250, "A little gift");
+
+    const auto launchUntilChest = [&] {
+        auto game = Launch("phone");
+        game->Do("wait 8");
+        EXPECT_TRUE(game->ShowsText("A little gift"));
+        EXPECT_EQ(game->State()["coins"], coins);
+        return game;
+    };
+    launchUntilChest()->Kill();
+    {
+        const auto game = launchUntilChest();
+        for (int tap = 0; tap < 5 && game->ShowsText("A little gift"); ++tap) {
+            game->Do("touch 270 480");
+            game->Do("wait 3");
+        }
+        EXPECT_EQ(game->State()["coins"], coins + 250);
+    }
+
+    const auto game = Launch("phone");
+    game->Do("wait 8");
+    EXPECT_FALSE(game->ShowsText("A little gift"));
+    EXPECT_EQ(game->State()["coins"], coins + 250);
+}
+
+} // namespace
+} // namespace pitfold

@@ -123,6 +123,21 @@ TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
     EXPECT_EQ(Number("level"), 1);
 }
 
+TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
+    Game.Do("skip 9");
+    Game.Do("advance 0");
+    Game.Press("playButton");
+    Game.Press("tapToUse");
+    Game.Press("StartGame/playButton");
+    Game.Do("until playing");
+    ASSERT_EQ(Game.Do("play")["phase"], "won");
+    LookAt("tapToContinue");
+    EXPECT_TRUE(Game.ShowsText("Vegetables unlocked!"));
+    Game.Do("tap tapToContinue");
+    Game.Do("until home");
+    EXPECT_EQ(Number("level"), 11);
+}
+
 TEST_F(LevelFlowJourney, QuittingCostsTheLife) {
     Game.Do("advance 3");
     StartFromHome();

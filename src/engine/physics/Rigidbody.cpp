@@ -115,22 +115,22 @@ Vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     if (!DynamicActor() || !Math::IsFinite(velocity)) return;
-    _actor->Body().setLinearVelocity(ToBullet(velocity));
     if (velocity != Vec3()) WakeUp();
+    _actor->Body().setLinearVelocity(ToBullet(velocity));
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     if (!DynamicActor() || !Math::IsFinite(velocity)) return;
-    _actor->Body().setAngularVelocity(ToBullet(velocity));
     if (velocity != Vec3()) WakeUp();
+    _actor->Body().setAngularVelocity(ToBullet(velocity));
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!DynamicActor() || !Math::IsFinite(force) || force == Vec3()) return;
+    WakeUp();
     btRigidBody& body = _actor->Body();
     btVector3 scaled = ToBullet(force) * (IgnoresMass(mode) ? body.getMass() : 1);
     ActsOverStep(mode) ? body.applyCentralForce(scaled) : body.applyCentralImpulse(scaled);
-    body.activate();
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
@@ -142,10 +142,10 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!DynamicActor() || !Math::IsFinite(torque) || torque == Vec3()) return;
+    WakeUp();
     btRigidBody& body = _actor->Body();
     btVector3 scaled = IgnoresMass(mode) ? body.getInvInertiaTensorWorld().inverse() * ToBullet(torque) : ToBullet(torque);
     ActsOverStep(mode) ? body.applyTorque(scaled) : body.applyTorqueImpulse(scaled);
-    body.activate();
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 origin, float radius, float upwards, ForceMode mode) {
@@ -154,17 +154,16 @@ void Rigidbody::AddExplosionForce(float force, Vec3 origin, float radius, float 
     AddForce(Math::Normalized(away + Math::Up * upwards) * force * share, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return !DynamicActor() || !_actor->Body().isActive(); }
+bool Rigidbody::IsSleeping() const { return !DynamicActor() || _actor->IsAsleep(); }
 
 void Rigidbody::WakeUp() {
-    if (DynamicActor()) _actor->Body().activate();
+    if (!DynamicActor()) return;
+    _actor->Wake();
+    _actor->Sync();
 }
 
 void Rigidbody::Sleep() {
-    if (!DynamicActor()) return;
-    SetVelocity({});
-    SetAngularVelocity({});
-    _actor->Body().setActivationState(ISLAND_SLEEPING);
+    if (DynamicActor()) _actor->Sleep();
 }
 
 } // namespace pitfold

@@ -25,11 +25,12 @@ public:
         Vec3 offset = item->GetNode()->Position() - GetNode()->Position();
         if (offset.y > -GroundThickness * Size) return;
         item->SetActive(false);
-        // The shaft has corners, a little outside its radius.
-        ++(glm::length(Math::Flat(offset)) <= Size * 1.1f ? Swallowed : LostOutside);
+        ++(glm::length(Math::Flat(offset)) <= Reach ? Swallowed : LostOutside);
     }
 
     float Size = 1;
+    /// How far from the middle an item may be when it drops out.
+    float Reach = 0;
     int Swallowed = 0;
     int LostOutside = 0;
 };
@@ -61,6 +62,8 @@ protected:
         _hole->SetLocalScale(field.holeRadius);
         _opening = _hole->Find("opening")->Add<Opening>();
         _opening->Size = field.holeRadius;
+        // When the hole turns round, an item and the wall meet at twice its speed, and overlap for that one step.
+        _opening->Reach = field.holeRadius * 1.1f + 2 * field.speed * Time::FixedDelta();
 
         SeededRandom random(seed);
         _columns = Math::CeilToInt(std::sqrt(field.towers));

@@ -61,6 +61,21 @@ TEST_F(PhysicsTest, ASleeperFallsWhenItsSupportGoesHoweverItGoes) {
     }
 }
 
+TEST_F(PhysicsTest, ASleepingTowerIsKnockedOverAndFallsWhole) {
+    Floor();
+    std::vector<Ref<Rigidbody>> tower;
+    for (int i = 0; i < 6; ++i)
+        tower.push_back(Spawn(fmt::format(R"({{"position": [0, {}.5, 0], "Rigidbody": {{}}, "BoxCollider": {{}}}})", i))->Get<Rigidbody>());
+    ASSERT_TRUE(RunUntil([&] { return std::ranges::all_of(tower, &Rigidbody::IsSleeping); }, 5));
+    Step();
+    EXPECT_EQ(Physics::Stats().MovingBodies, 0);
+
+    Spawn(R"({"position": [-3, 0.5, 0], "Rigidbody": {"mass": 50}, "SphereCollider": {}})")->Get<Rigidbody>()->SetVelocity({12, 0, 0});
+    RunSeconds(4);
+    EXPECT_GT(tower.front()->Position().x, 3);
+    EXPECT_LT(tower.back()->Position().y, 4.6f);
+}
+
 TEST_F(PhysicsTest, EachColliderOfABodyHasItsOwnLayer) {
     Floor();
     Physics::SetLayersCollide("Floor", "Ghost", false);

@@ -15,6 +15,11 @@ constexpr float SmallestMass = 1e-4f;
 constexpr float JumpSpeed = 100;
 /// The part of a body's thickness that is swept when it goes fast.
 constexpr float SweptCore = 0.3f;
+/// A heap that gravity presses together never stops creeping, so it may sleep at this many times the usual speed.
+constexpr float RestingTremble = 2;
+constexpr float SecondsStillBeforeSleep = 0.3f;
+/// A typical item rolls at this many radians for each unit that it travels.
+constexpr float TurnRatePerSpeed = 3;
 
 btCollisionShape* NoShape() {
     static btEmptyShape shape;
@@ -103,7 +108,10 @@ void Actor::Sync() {
     bool refiltered = SyncLayers();
     if (proxy && (reshaped || refiltered || _dynamic != wasDynamic)) _simulation.Pairs().Reset(proxy);
     if (proxy && (moved || reshaped)) UpdateProxy();
-    if (moved || reshaped || refiltered) _body.activate();
+    if (!moved && !reshaped && !refiltered) return;
+    if (_asleep) ApplySettings();
+    _stillSeconds = 0;
+    if (proxy && _dynamic) _simulation.Pairs().Disturb(proxy);
 }
 
 bool Actor::SyncPose() {
@@ -211,6 +219,8 @@ void Actor::ApplySettings() {
         _body.clearForces();
         Park();
     }
+    _asleep = false;
+    _stillSeconds = 0;
     if (!_dynamic) return;
 
     float mass = Math::Clamp(_settings->_mass, SmallestMass, 1 / SmallestMass / SmallestMass);
@@ -231,7 +241,7 @@ void Actor::ApplySettings() {
     bool swept = _settings->_collisionDetection != CollisionDetectionMode::Discrete;
     _body.setCcdMotionThreshold(swept ? thickness / 2 : 0);
     _body.setCcdSweptSphereRadius(thickness * SweptCore);
-    _body.activate();
+    _body.forceActivationState(DISABLE_DEACTIVATION);
     _simulation.ListAsMoving(*this);
 }
 
@@ -291,12 +301,23 @@ void Actor::IgnoreCollision(Actor& other, bool ignore) {
     }
 }
 
+void Actor::Wake() {
+    _stillSeconds = 0;
+    if (_asleep) SettingsChanged();
+}
+
+void Actor::Sleep() {
+    _asleep = true;
+    _lively = _movedThisStep = false;
+    Park();
+}
+
 void Actor::BeforeStep(float seconds) {
     if (!_dynamic) return DriveKinematic(seconds);
     _poseBeforeStep = _pose;
+    if (_asleep) return;
     _body.setGravity(ToBullet(_settings->_useGravity ? _simulation.Gravity : Vec3()));
-    _body.setSleepingThresholds(_simulation.SleepSpeed, 2 * _simulation.SleepSpeed);
-    if (_body.isActive()) Restrain(seconds);
+    Restrain(seconds);
     _velocityBeforeStep = FromBullet(_body.getLinearVelocity());
 }
 
@@ -333,22 +354,33 @@ void Actor::DriveKinematic(float seconds) {
     _velocityBeforeStep = FromBullet(velocity);
 }
 
-void Actor::AfterStep() {
-    if (_dynamic) _movedThisStep = _body.isActive() || _movedThisStep;
-    if (_dynamic && _movedThisStep) {
-        _movedThisStep = _body.isActive();
-        const btTransform& middle = _body.getWorldTransform();
-        btTransform frame(middle.getBasis(), middle * ToBullet(-_centerOfMass));
-        if (Pose pose = Pose::Of(frame); Math::IsFinite(pose.Position) && Math::IsFinite(pose.Rotation)) {
-            _pose = pose;
-            _frame = frame;
-        } else {
-            _body.setLinearVelocity({0, 0, 0});
-            _body.setAngularVelocity({0, 0, 0});
-            PlaceBody();
-        }
-        UpdateProxy();
-        _nodeLags = true;
+void Actor::ReadBody() {
+    const btTransform& middle = _body.getWorldTransform();
+    btTransform frame(middle.getBasis(), middle * ToBullet(-_centerOfMass));
+    if (Pose pose = Pose::Of(frame); Math::IsFinite(pose.Position) && Math::IsFinite(pose.Rotation)) {
+        _pose = pose;
+        _frame = frame;
+    } else {
+        _body.setLinearVelocity({0, 0, 0});
+        _body.setAngularVelocity({0, 0, 0});
+        PlaceBody();
+    }
+    UpdateProxy();
+}
+
+void Actor::TrackRest(float seconds) {
+    float limit = _simulation.SleepSpeed * (_settings->_useGravity ? RestingTremble : 1);
+    _lively = _body.getLinearVelocity().length() >= limit || _body.getAngularVelocity().length() >= limit * TurnRatePerSpeed;
+    _stillSeconds = _lively ? 0 : _stillSeconds + seconds;
+    if (_lively) _simulation.Pairs().Disturb(_body.getBroadphaseHandle());
+    if (_stillSeconds > SecondsStillBeforeSleep) Sleep();
+}
+
+void Actor::AfterStep(float seconds) {
+    if (_dynamic && !_asleep) {
+        _movedThisStep = _nodeLags = true;
+        ReadBody();
+        TrackRest(seconds);
     }
     if (_nodeLags && !(_settings->_interpolate && _movedThisStep)) {
         Show(_pose);

@@ -40,11 +40,19 @@ public:
     Pose& Destination();
     void IgnoreCollision(Actor& other, bool ignore);
 
+    /// A dynamic body that lies still is parked like a kinematic one, until it is woken or something moves beside it.
+    /// Bullet's own sleep goes by whole heaps, so that one rolling item would keep hundreds awake.
+    void Wake();
+    void Sleep();
+    bool IsAsleep() const { return _asleep; }
+    /// It went too fast to sleep in the last step, or was moved.
+    bool IsLively() const { return _dynamic ? _lively : _movedThisStep; }
+
     void BeforeStep(float seconds);
-    void AfterStep();
+    void AfterStep(float seconds);
     void Interpolate(float fraction);
     /// Whether steps may leave it alone from now on.
-    bool CanBeParked() const { return !_dynamic && !_pushed && !_movedThisStep && !_destination && !_nodeLags; }
+    bool CanBeParked() const { return (!_dynamic || _asleep) && !_pushed && !_movedThisStep && !_destination && !_nodeLags; }
     void Park();
 
     btRigidBody& Body() { return _body; }
@@ -71,6 +79,8 @@ private:
     void UpdateProxy();
     void DriveKinematic(float seconds);
     void Restrain(float seconds);
+    void ReadBody();
+    void TrackRest(float seconds);
     void Show(const Pose& pose);
 
     Simulation& _simulation;
@@ -94,7 +104,10 @@ private:
     int64_t _stepsAtCreation;
     uint32_t _changes = 0;
     uint32_t _timesTurnedDynamic = 0;
+    float _stillSeconds = 0;
     bool _dynamic = false;
+    bool _asleep = false;
+    bool _lively = false;
     bool _partsChanged = true;
     bool _settingsChanged = true;
     bool _nodeMoved = true;

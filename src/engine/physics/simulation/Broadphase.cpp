@@ -1,6 +1,6 @@
 #include "engine/physics/simulation/Broadphase.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include "engine/physics/simulation/Actor.h"
 
 namespace pitfold::physics {
 namespace {
@@ -9,11 +9,9 @@ namespace {
 constexpr float Slack = 0.05f;
 constexpr int FewestAdditionsToBalance = 64;
 
-btCollisionObject& BodyOf(const btBroadphaseProxy& proxy) { return *static_cast<btCollisionObject*>(proxy.m_clientObject); }
-
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
     if (&a == &b || (a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0) return false;
-    return !BodyOf(a).isStaticOrKinematicObject() || !BodyOf(b).isStaticOrKinematicObject();
+    return Actor::Of(a).IsDynamic() || Actor::Of(b).IsDynamic();
 }
 
 btDbvtVolume Loosely(const btVector3& min, const btVector3& max) {
@@ -70,7 +68,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher)
     for (int i = pairs.size() - 1; i >= 0 && proxy->pairCount > 0; --i) {
         if (pairs[i].m_pProxy0 != base && pairs[i].m_pProxy1 != base) continue;
         auto& other = static_cast<Proxy&>(pairs[i].m_pProxy0 == base ? *pairs[i].m_pProxy1 : *pairs[i].m_pProxy0);
-        BodyOf(other).activate();
+        Actor::Of(other).Wake();
         RemovePair(*proxy, other, dispatcher);
     }
     if (proxy->notedAt) _noted[*proxy->notedAt] = nullptr;
@@ -135,8 +133,8 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
         auto& a = static_cast<Proxy&>(*pairs[i].m_pProxy0);
         auto& b = static_cast<Proxy&>(*pairs[i].m_pProxy1);
         if (!a.notedAt && !b.notedAt) continue;
-        if (a.disturbing) BodyOf(b).activate();
-        if (b.disturbing) BodyOf(a).activate();
+        if (a.disturbing) Actor::Of(b).Wake();
+        if (b.disturbing) Actor::Of(a).Wake();
         bool reset = a.reset || b.reset;
         if (!Intersect(a.leaf->volume, b.leaf->volume) || (reset && !MayCollide(a, b)))
             RemovePair(a, b, dispatcher);
@@ -155,7 +153,7 @@ void Broadphase::FindPairs(Proxy& proxy) {
         if (_pairs.getNumOverlappingPairs() == before) continue;
         ++proxy.pairCount;
         ++static_cast<Proxy*>(other)->pairCount;
-        if (proxy.disturbing) BodyOf(*other).activate();
+        if (proxy.disturbing) Actor::Of(*other).Wake();
     }
 }
 

@@ -1,14 +1,13 @@
 #include "engine/physics/simulation/DynamicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/physics/simulation/Actor.h"
+#include "engine/physics/simulation/ConvexPairTest.h"
 
 namespace pitfold::physics {
 namespace {
 
-constexpr float SecondsStillBeforeSleep = 0.4f;
 /// The part of a deep overlap that is undone in each step, without adding speed.
 constexpr float OverlapRecovery = 0.5f;
 /// A slower blow does not bounce, so that a bouncy body comes to rest.
@@ -27,24 +26,14 @@ btScalar CombinedBounciness(const btCollisionObject* a, const btCollisionObject*
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
-/// The general convex test is slow for these, and inexact for a small ball on a large floor.
-void UseExactSphereBoxTest(btCollisionDispatcher& dispatcher) {
-    static btSphereBoxCollisionAlgorithm::CreateFunc sphereFirst;
-    static btSphereBoxCollisionAlgorithm::CreateFunc boxFirst;
-    boxFirst.m_swapped = true;
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereFirst);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxFirst);
-}
-
 } // namespace
 
 DynamicsWorld::DynamicsWorld() : btDiscreteDynamicsWorld(&Dispatcher, &Pairs, &Solver, &Configuration) {
-    gDeactivationTime = SecondsStillBeforeSleep;
     gCompoundChildShapePairCallback = PiecesCollide;
     gCompoundCompoundChildShapePairCallback = PiecesCollide;
     gCalculateCombinedFrictionCallback = CombinedFriction;
     gCalculateCombinedRestitutionCallback = CombinedBounciness;
-    UseExactSphereBoxTest(Dispatcher);
+    UseQuickConvexTests(Dispatcher);
     getSolverInfo().m_erp2 = OverlapRecovery;
     getSolverInfo().m_restitutionVelocityThreshold = SlowestBounce;
 }
@@ -54,7 +43,7 @@ void DynamicsWorld::Step(const std::vector<Actor*>& moving, float seconds) {
         btRigidBody& body = actor->Body();
         body.setWorldArrayIndex(m_collisionObjects.size());
         m_collisionObjects.push_back(&body);
-        if (actor->IsDynamic()) m_nonStaticRigidBodies.push_back(&body);
+        if (!body.isStaticOrKinematicObject()) m_nonStaticRigidBodies.push_back(&body);
     }
     applyGravity();
     internalSingleStepSimulation(seconds);

@@ -45,17 +45,14 @@ void JointSet::Remove(const Joint& joint) {
 }
 
 void JointSet::Loosen(Actor& actor) {
-    for (Link& link : _links) {
-        if (!link.constraint) continue;
-        if (&link.constraint->getRigidBodyA() == &actor.Body() || &link.constraint->getRigidBodyB() == &actor.Body())
-            Loosen(link);
-    }
+    for (Link& link : _links)
+        if (std::ranges::count(link.actors, &actor) > 0) Loosen(link);
 }
 
 void JointSet::Loosen(Link& link) {
     if (!link.constraint) return;
-    link.constraint->getRigidBodyA().activate();
-    link.constraint->getRigidBodyB().activate();
+    for (Actor* actor : std::exchange(link.actors, {}))
+        if (actor) actor->Wake();
     _simulation.World().removeConstraint(link.constraint.get());
     link.constraint.reset();
 }
@@ -70,8 +67,18 @@ void JointSet::Tighten() {
         if (!own || own == other || (!other && !toWorld)) continue;
 
         link.constraint = MakeConstraint(*link.joint, own->Body(), other ? other->Body() : btTypedConstraint::getFixedBody());
+        link.actors = {own, other};
         _simulation.World().addConstraint(link.constraint.get(), other && !link.joint->EnableCollision);
         _simulation.Pairs().Reset(own->Body().getBroadphaseHandle());
+    }
+}
+
+void JointSet::WakePartners() {
+    for (const Link& link : _links) {
+        auto [own, other] = link.actors;
+        if (!own || !other) continue;
+        if (own->IsLively()) other->Wake();
+        if (other->IsLively()) own->Wake();
     }
 }
 

@@ -18,11 +18,15 @@ public:
     void Loosen(Actor& actor);
     /// Makes the constraints that are missing.
     void Tighten();
+    /// A body that moves wakes the one that it is tied to.
+    void WakePartners();
 
 private:
     struct Link {
         Joint* joint;
         std::unique_ptr<btTypedConstraint> constraint;
+        /// Set with the constraint. The second is null for the world.
+        std::array<Actor*, 2> actors{};
     };
 
     void Loosen(Link& link);

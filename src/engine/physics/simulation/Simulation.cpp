@@ -137,6 +137,17 @@ void Simulation::TidyMovingList() {
     for (size_t i = 0; i < _moving.size(); ++i) _moving[i]->IndexInMoving = i;
 }
 
+/// Kinematic bodies go first, so that whatever they and last step's movers disturb is awake in time for this step.
+void Simulation::PrepareBodies(float seconds) {
+    for (Actor* actor : _moving)
+        if (!actor->IsDynamic()) actor->BeforeStep(seconds);
+    Pairs().calculateOverlappingPairs(_world.getDispatcher());
+    _joints.WakePartners();
+    Sync();
+    for (Actor* actor : _moving)
+        if (actor->IsDynamic()) actor->BeforeStep(seconds);
+}
+
 void Simulation::Step(float seconds) {
     // Only for the statistics; virtual time would stand still here.
     auto start = std::chrono::steady_clock::now();
@@ -144,9 +155,9 @@ void Simulation::Step(float seconds) {
     Sync();
     _joints.Tighten();
     TidyMovingList();
-    for (Actor* actor : _moving) actor->BeforeStep(seconds);
+    PrepareBodies(seconds);
     _world.Step(_moving, seconds);
-    for (Actor* actor : _moving) actor->AfterStep();
+    for (Actor* actor : _moving) actor->AfterStep(seconds);
     ++_stepCount;
     _collisions.Detect(*_world.getDispatcher());
     Sync();

@@ -57,6 +57,7 @@ private:
     void AttachArrivals();
     static Actor* BodyAbove(const Collider& collider);
     void TidyMovingList();
+    void PrepareBodies(float seconds);
 
     DynamicsWorld _world;
     JointSet _joints{*this};

@@ -15,6 +15,7 @@
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "game/updateprompt/UpdatePromptController.h"
+#include "game/ui/home/ThematicOverrideManager.h"
 
 namespace pitfold {
 namespace {
@@ -57,6 +58,7 @@ Task<> Bootstrapper::Initialize() {
     GameplayProxy::Initialize();
     InitializeBots(*ABTestManager::Instance);
     InitializeTooltips();
+    ThematicOverrideManager::Instance()->Initialize();
     InitializeLegacyMeta();
     co_await MetaFeatureManager::GetOrCreate().Initialize();
     GameEventsProxy::OnMetaInitialized.Raise();

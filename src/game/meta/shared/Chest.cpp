@@ -15,6 +15,7 @@ namespace {
 
 constexpr float DropSeconds = 1;
 constexpr float DropHeight = 600;
+constexpr float WiggleReach = 12;
 /// The part of a bouncing drop before it first touches down.
 constexpr float FirstTouchdown = 1 / 2.75f;
 constexpr const char* OpenState = "ChestOpen";
@@ -45,7 +46,7 @@ void Chest::Show(CHEST_TYPE type) {
     for (const Ref<Animator>& look : _animators) look->SetActive(look == _animator);
     _isOpened = false;
     _jiggle->SetEnabled(true);
-    _jiggle->Amount = 0.05f;
+    _jiggle->Amount = WiggleReach;
     ChestAppears(DropSeconds);
     _timeSpawnChest = Time::Now();
     StartRoutine(Land());

@@ -201,14 +201,16 @@ void UIStartGame::ShowOnboarding() {
     for (const Ref<UIEatableGameBonus>& tile : _eatableGameBonus)
         if (NeedsOnboarding(tile)) tile->ShowOnboardingIfNeeded();
 
+    // One at a time: the second follows when this popup comes back from the first's explanation.
+    const Ref<Node> superHole = _tivvysBagSBHDisplay->GetNode();
     if (NeedsBagOnboarding()) {
         _tivvyBagDefaultDisplay->SetOnboardingActive(App::Settings().UnlockCrownLevel);
-        HomeOnboarding::Show(_onboardingTivvy, _tivvyBagDefaultDisplay->GetNode(), [this] { OpenBagInfo(); },
+        const Ref<Node> bag = superHole->IsActiveSelf() ? superHole : _tivvyBagDefaultDisplay->GetNode();
+        HomeOnboarding::Show(_onboardingTivvy, bag, [this] { OpenBagInfo(); },
                              [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_TIVVY_BAG); });
+    } else if (NeedsSBHOnboarding()) {
+        HomeOnboarding::Show(_sbhOnboarding, superHole, [this] { OpenSBHInfo(); }, SBHProxy::SetSeenOnboarding);
     }
-    if (NeedsSBHOnboarding())
-        HomeOnboarding::Show(_sbhOnboarding, _tivvysBagSBHDisplay->GetNode(), [this] { OpenSBHInfo(); },
-                             SBHProxy::SetSeenOnboarding);
 }
 
 void UIStartGame::OpenBagInfo() {

@@ -16,7 +16,7 @@ namespace pitfold {
 namespace {
 
 constexpr const char* CountdownCall = "RefreshTimer";
-constexpr Color LockedTint = Color::Hex(0x494964);
+constexpr Color LockedTint = Color::Hex(0x8585a6);
 
 } // namespace
 

@@ -1,0 +1,86 @@
+#include "core/text/Text.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class HomeJourney : public EngineTest {
+protected:
+    /// The footer names only the page that is selected.
+    static std::string SelectedTab(DrivenGame& game) {
+        game.Do("wait 1");
+        const Json ui = game.Do("ui");
+        std::string selected;
+        for (const Json& text : ui["texts"].Items())
+            for (const char* tab : {"Shop", "Packs", "Home", "Teams", "Ranks"})
+                if (text == tab) selected = tab;
+        return selected;
+    }
+
+    /// The one number on the home page that is as large as a purse.
+    static std::optional<int> CoinsShown(DrivenGame& game) {
+        const Json ui = game.Do("ui");
+        for (const Json& text : ui["texts"].Items())
+            if (const auto number = Text::ParseInt(text.AsString()); number >= 1000) return number;
+        return {};
+    }
+};
+
+TEST_F(HomeJourney, WonCoinsFlyInFromTheOldTotalAndThenPlayWorks) {
+    DrivenGame game(DataFolder());
+    const int before = game.Do("advance 3")["coins"].AsInt();
+    game.Press("playButton");
+    game.Press("StartGame/playButton");
+    game.Do("until playing");
+    ASSERT_EQ(game.Do("play")["phase"], "won");
+    game.Press("continueButton");
+    game.Do("until loading");
+    game.Do("until homeTab");
+
+    std::vector<int> shown;
+    for (int step = 0; step < 80; ++step) {
+        if (const auto coins = CoinsShown(game)) shown.push_back(*coins);
+        game.Do("wait 0.05");
+    }
+    ASSERT_THAT(shown, testing::Not(IsEmpty()));
+    EXPECT_EQ(shown.front(), before);
+    EXPECT_TRUE(std::ranges::is_sorted(shown));
+    EXPECT_GT(shown.back(), before);
+    EXPECT_EQ(shown.back(), game.State()["coins"].AsInt());
+    game.Do("until playButton 2");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(HomeJourney, PagesTurnByTabOrSwipeButNotUnderAPopup) {
+    const std::string swipeLeft = "swipe 450 560 90 560";
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+
+    game.Press("settingsButton");
+    game.Do("wait 1");
+    game.Do(swipeLeft);
+    game.Press("closeButton");
+    EXPECT_EQ(SelectedTab(game), "Home");
+
+    game.Press("shopTab");
+    std::vector<std::string> visited{SelectedTab(game)};
+    for (int swipe = 0; swipe < 5; ++swipe) {
+        game.Do(swipeLeft);
+        visited.push_back(SelectedTab(game));
+        EXPECT_THAT(game.Do("ui")["problems"].Items(), IsEmpty()) << visited.back();
+    }
+    EXPECT_THAT(visited, ElementsAre("Shop", "Packs", "Home", "Teams", "Ranks", "Ranks"));
+
+    game.Press("homeTab");
+    game.Do("wait 1");
+    game.Do("swipe 180 760 420 760");
+    EXPECT_EQ(SelectedTab(game), "Packs") << "A swipe that starts on Play turns the page and starts no level.";
+    EXPECT_TRUE(game.ShowsText("Reach level 11"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

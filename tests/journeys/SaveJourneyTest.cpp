@@ -1,0 +1,53 @@
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+class SaveJourney : public EngineTest {
+protected:
+    std::vector<std::filesystem::path> FilesEndingIn(std::string_view ending) {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().string().ends_with(ending)) found.push_back(entry.path());
+        return found;
+    }
+};
+
+TEST_F(SaveJourney, AWinSurvivesBeingKilledOnItsScreen) {
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 3");
+        game.Press("playButton");
+        game.Press("StartGame/playButton");
+        game.Do("until playing");
+        ASSERT_EQ(game.Do("play")["phase"], "won");
+        game.Do("until continueButton");
+        game.Kill();
+    }
+    EXPECT_THAT(FilesEndingIn(".tmp"), testing::IsEmpty());
+
+    DrivenGame game(DataFolder(), {"--offline"});
+    game.Do("until home");
+    const Json state = game.State();
+    EXPECT_EQ(state["level"], 5);
+    EXPECT_EQ(state["lives"], 5);
+}
+
+TEST_F(SaveJourney, ARemotePriceIsRememberedForALaunchWithoutTheServer) {
+    {
+        DrivenGame game(DataFolder(), {"--remote", "I_refill_lives_price=500"});
+        game.Do("advance 3");
+        game.Press("playButton");
+        game.Press("StartGame/playButton");
+        game.Do("until playing");
+    }
+    DrivenGame game(DataFolder(), {"--offline"});
+    game.Do("until home");
+    EXPECT_EQ(game.State()["lives"], 4) << "Leaving a level costs its life.";
+    game.Press("livesButton");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("500"));
+}
+
+} // namespace
+} // namespace pitfold

@@ -12,6 +12,9 @@
 #include "game/save/states/DebugState.h"
 #include "sdk/remote/Config.h"
 #include "support/SavedGameTest.h"
+#include "game/config/external/HttpConfigSource.h"
+#include "sdk/foundation/FileSystem.h"
+#include "support/FakeNetwork.h"
 
 namespace pitfold {
 namespace {
@@ -188,6 +191,26 @@ TEST_F(AppShellTest, SmallTextsReadAsTheyShould) {
 
     EXPECT_EQ(LocalizationHelper::ConvertToLanguageCode(LocalizationHelper::ConvertToSystemLanguage("PT-BR")), "pt");
     EXPECT_EQ(LocalizationHelper::ConvertToLanguageCode(SystemLanguage::Catalan), "unknown");
+}
+
+TEST_F(ExternalConfigTest, ADownloadedDocumentIsKeptUntilItIsRejected) {
+    const std::string url = "http://example.test/offers.json";
+    const auto launch = [] { return std::make_shared<HttpConfigSource>(IFileSystem::Default()); };
+    FakeNetwork network;
+    network.Body = "[1]";
+    const auto first = launch();
+    EXPECT_EQ(Await(first->GetContentsAsync(url)).Content, "[1]");
+    RunSeconds(1);
+
+    network.IsDown = true;
+    const auto second = launch();
+    EXPECT_EQ(Await(second->GetContentsAsync(url)).Content, "[1]");
+    EXPECT_EQ(network.Take().size(), 1u);
+
+    second->Reject(url);
+    RunSeconds(1);
+    EXPECT_FALSE(Await(second->GetContentsAsync(url)).Success);
+    TakeErrors();
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 #include "game/save/states/StoreState.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/SavedGameTest.h"
+#include "game/config/tunables/DVR.h"
+#include "game/progression/ProgressionService.h"
+#include "game/save/migration/PlayerProgressionHelper.h"
 
 namespace pitfold {
 namespace {
@@ -326,6 +329,26 @@ TEST_F(SaveGameTest, OldFilesAreCopiedOnlyIntoAFolderThatIsNotThereYet) {
 
     PfdSaveGame::ResetAndDeleteAllFiles();
     EXPECT_FALSE(PfdSaveGame::Instance || Files::FolderExists(legacy) || Files::FolderExists(SaveFolder()));
+}
+
+TEST_F(SaveGameTest, PackProgressIsRebuiltFromALevelNumberHoweverFewPacksThereAre) {
+    const auto pack = [](const char* id) {
+        const auto level = std::make_shared<LevelData>(LevelData{.Name = id});
+        return std::make_shared<LevelPackData>(LevelPackData{id, 0, "", "", {level, level, level}});
+    };
+    DVR::ProgressionDataLive().SetValue(ToJson(LevelPackConfig{"test", {pack("a"), pack("b")}, {pack("endless")}}).Dump());
+    Await(ProgressionService::Instance()->Initialize());
+
+    const std::pair<int, const char*> cases[] = {
+        {0, "a:0:0 "}, {3, "a:3:1 b:0:0 "}, {5, "a:3:1 b:2:0 "}, {13, "a:3:1 b:3:1 endless:1:2 "}};
+    for (const auto& [level, expected] : cases) {
+        Player().SetLevel(level);
+        PlayerProgressionHelper::RecreateProgressionData("test");
+        std::string rebuilt;
+        for (const PackBasedProgressionData& entry : Player().ProgressionData())
+            rebuilt += fmt::format("{}:{}:{} ", entry.PackId, entry.CurrentLevel, entry.Completed);
+        EXPECT_EQ(rebuilt, expected);
+    }
 }
 
 } // namespace

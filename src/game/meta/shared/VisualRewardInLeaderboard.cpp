@@ -2,6 +2,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
+#include "game/ui/widgets/rewards/RewardsListView.h"
 
 namespace pitfold {
 
@@ -17,6 +19,10 @@ void VisualRewardInLeaderboard::SetReward(AssetRef<Sprite> sprite, const std::st
     _rewardImage->SetEnabled(bool(sprite));
     _rewardImage->SetSprite(std::move(sprite));
     _rewardText->SetText(amountText);
+}
+
+void VisualRewardInLeaderboard::AnimateAndSetNextRewards(const std::vector<RewardSettings>& nextRewards) {
+    if (!nextRewards.empty()) RewardsListView::SetReward(this, nextRewards.front());
 }
 
 } // namespace pitfold

@@ -60,7 +60,9 @@ void TapOn(bool mayStartLevel) {
 
 bool IsAtRest() {
     if (GameProbe::Phase() == "playing") return true;
-    return GameProbe::Phase() == "home" && GameManager::Instance()->HasFinishedAnimationsLoop() && GameProbe::Screens().empty();
+    if (GameProbe::Phase() != "home" || !GameManager::Instance()->HasFinishedAnimationsLoop()) return false;
+    const auto homeTab = UiInspector::FindButton("homeTab");
+    return GameProbe::Screens().empty() && homeTab && homeTab->IsReachable();
 }
 
 void TapUntil(bool (*arrived)(), bool mayStartLevel) {
@@ -72,6 +74,10 @@ void TapUntil(bool (*arrived)(), bool mayStartLevel) {
 }
 
 } // namespace
+
+void StartLevel() {
+    TapUntil([] { return GameProbe::Phase() == "playing"; }, true);
+}
 
 void PlayLevel(double maxSeconds) {
     Bot bot;
@@ -98,9 +104,9 @@ Json Advance(int levels) {
             Hands::GoAway(SecondsForALife);
             Frames::RunFor(2);
         }
-        TapUntil([] { return GameProbe::Phase() == "playing"; }, true);
+        StartLevel();
         PlayLevel(MaxSecondsForALevel);
-        attempts.Add(GameProbe::Attempt());
+        attempts.Add(GameProbe::State());
         losses = GameProbe::Phase() == "won" ? 0 : losses + 1;
         if (losses >= MaxLossesInARow || GameProbe::Phase() == "playing")
             throw std::runtime_error(fmt::format("Cannot win {}", GameProbe::State().Dump()));

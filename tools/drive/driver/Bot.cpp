@@ -1,6 +1,7 @@
 #include "drive/driver/Bot.h"
 
 #include "drive/driver/Terrain.h"
+#include "engine/physics/Physics.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
@@ -30,6 +31,14 @@ bool IsOnTheGround(const FallingItem& item) {
     return item.IsAlive() && item.IsItemActive() && !item.alwaysStatic && item.CenterPosition().y > -0.1f;
 }
 
+/// As toast does on a plate that is still too big.
+bool LiesOnWhatWillNotFall(const FallingItem& item, const Hole& hole) {
+    return std::ranges::any_of(Physics::RaycastAll({item.CenterPosition(), -Math::Up}), [&](const RaycastHit& hit) {
+        const Ref<FallingItem> below = FallingItem::OfTagged(hit.Other);
+        return below && !Fits(*below, hole);
+    });
+}
+
 bool ServesAGoal(const FallingItem& item, const LevelState& level) {
     const auto holdsGoal = [&](const FallingItemSpawnData& held) { return level.IsGoalOpen(held.ItemId); };
     return level.IsGoalOpen(item.Id()) || std::ranges::any_of(item.Definition()->SpawnData, holdsGoal) ||
@@ -52,17 +61,24 @@ Vec2 Bot::Steer() {
 
 void Bot::Look(const Hole& hole) {
     const double now = _lastLook = Time::Now();
-    if (_target && now - _arrivedAt > 2 * PatienceSeconds) _givenUpUntil[_target] = now + RestSeconds;
+    if (_target && now - _arrivedAt > 2 * PatienceSeconds) GiveUpWhatLiesHere(hole);
 
     const Terrain terrain(hole);
     const std::vector<Ref<FallingItem>> candidates = Candidates(hole);
     const Ref<FallingItem> previous = std::exchange(_target, {});
     int routes = 0;
     for (const Ref<FallingItem>& item : candidates) {
+        if (LiesOnWhatWillNotFall(*item, hole)) {
+            _givenUpUntil[item] = now + RestSeconds;
+            continue;
+        }
         const std::optional<Vec3> place = terrain.PlaceToSwallow(Math::Flat(item->CenterPosition()), item->MinWorldSize() / 2);
         const std::optional<Vec3> stop = place ? terrain.NextStop(*place) : std::nullopt;
         if (stop) {
-            if (item != previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 4) _arrivedAt = now;
+            const size_t itemsLeft = LevelManager::Instance()->LevelState()->Items.size();
+            const bool hasSwallowed = std::exchange(_itemsLeft, itemsLeft) != itemsLeft;
+            if (hasSwallowed || !previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 2)
+                _arrivedAt = now;
             _target = item;
             _nextStop = *stop;
             return;
@@ -70,6 +86,13 @@ void Bot::Look(const Hole& hole) {
         _givenUpUntil[item] = now + RestSeconds;
         if (place && ++routes == MaxRoutesInALook) return;
     }
+}
+
+void Bot::GiveUpWhatLiesHere(const Hole& hole) {
+    const double until = Time::Now() + RestSeconds + ++_timesStuck;
+    _givenUpUntil[std::exchange(_target, {})] = until;
+    for (const Ref<FallingItem>& item : LevelManager::Instance()->GetAllItemsInRange(hole.Size() / 2))
+        _givenUpUntil[item] = until;
 }
 
 std::vector<Ref<FallingItem>> Bot::Candidates(const Hole& hole) const {

@@ -16,6 +16,7 @@ public:
 
 private:
     void Look(const Hole& hole);
+    void GiveUpWhatLiesHere(const Hole& hole);
     /// The most rewarding first.
     std::vector<Ref<FallingItem>> Candidates(const Hole& hole) const;
 
@@ -23,7 +24,9 @@ private:
     Vec3 _nextStop;
     /// Items that would not go in or could not be reached, and when to try them again.
     std::unordered_map<Ref<FallingItem>, double> _givenUpUntil;
-    /// When the hole came near the target.
+    int _timesStuck = 0;
+    size_t _itemsLeft = 0;
+    /// When the hole came near the target, or last swallowed something there.
     double _arrivedAt = 0;
     double _lastLook = -1;
 };

@@ -125,6 +125,8 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         Frames::RunFor(arguments.Number(0));
     } else if (command == "until") {
         Until(arguments);
+    } else if (command == "start") {
+        Autopilot::StartLevel();
     } else if (command == "tap") {
         Hands::TapButton(arguments.Whole());
     } else if (command == "touch") {

@@ -27,6 +27,8 @@ void AddLevel(Json& state) {
     const Ref<LevelManager> level = LevelManager::Instance();
     if (!hole || !level || !level->LevelState()) return;
 
+    state.Set("name", level->CurrentLevel->Name);
+    state.Set("timeLimit", game->CompleteLevelDuration());
     state.Set("timeLeft", std::max(game->Duration(), 0));
     Json goals = Json::Object();
     for (const auto& [id, left] : level->LevelState()->Goal) goals.Set(id, std::max(left, 0));
@@ -80,13 +82,6 @@ Json State() {
     }
     AddLevel(state);
     return state;
-}
-
-Json Attempt() {
-    Json attempt = State();
-    attempt.Set("name", LevelManager::Instance()->CurrentLevel->Name);
-    attempt.Set("timeLimit", GameManager::Instance()->CompleteLevelDuration());
-    return attempt;
 }
 
 Json Ui() {

@@ -12,8 +12,6 @@ int CompletedLevels();
 std::vector<std::string> Screens();
 
 Json State();
-/// The state, with the name and the time limit of the level that is being played.
-Json Attempt();
 Json Ui();
 Json Stats();
 

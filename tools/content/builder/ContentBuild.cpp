@@ -25,6 +25,7 @@ struct LevelJob {
     bool IsShipped = false;
     LevelPlan Plan;
 
+    Vec2 BombProximity;
     std::string Layout;
     std::set<std::string> Bundles;
     std::string Summary;
@@ -136,6 +137,7 @@ private:
             job.Bundles.merge(level.Bundles());
             if (job.IsShipped && !job.Bundles.empty())
                 job.Problems.push_back("it ships with the game, but needs the bundle " + *job.Bundles.begin());
+            job.BombProximity = BombDistance(level);
             job.Layout = level.ToLayout().Serialize();
             job.Summary = Summarise(job, level);
         } catch (const std::runtime_error& error) {
@@ -152,7 +154,7 @@ private:
                                     {"FailNumberForActivation", ExpectedAttempts(job.Plan.Type)},
                                     {"GridUsed", "default"},
                                     {"BombAmount", ToJson(job.Plan.Bombs)},
-                                    {"BombProximity", ToJson(job.Plan.BombDistance)},
+                                    {"BombProximity", ToJson(job.BombProximity)},
                                     {"UsedLabels", ToJson(job.Bundles)}});
         if (job.IsShipped) {
             const std::string path = fmt::format("{}/{}.json", LevelData::ProdLevelFolderName, job.Name);

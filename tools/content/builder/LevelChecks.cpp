@@ -20,6 +20,28 @@ constexpr int BagLandings = 8;
 constexpr int HostMaxLevel = 3;
 constexpr float HostLeastDistance = 10;
 constexpr int HostsBesideBombs = 30;
+/// From the nearest goal item. A grown hole cannot take one that lies right beside a bomb.
+constexpr Vec2 FairBombDistance{5, 14};
+
+int HostsNeeded(const PlannedLevel& level) {
+    return level.Plan.Bombs.y + HostsBesideBombs;
+}
+
+/// Stops counting when there are enough.
+int CountHosts(const PlannedLevel& level, Vec2 window) {
+    std::vector<Vec3> goalPositions;
+    for (const RecipeItem& goal : level.Goals)
+        if (goal.Id != BalloonGoalId)
+            for (const PlacedItem* item : level.ItemsFor(goal.Id)) goalPositions.push_back(item->Position());
+    int hosts = 0;
+    for (const PlacedItem& item : level.Placed.Items()) {
+        if (item.Container || item.Kind->Level > HostMaxLevel || glm::length(item.Position()) <= HostLeastDistance) continue;
+        float toGoal = INFINITY;
+        for (Vec3 position : goalPositions) toGoal = std::min(toGoal, glm::distance(position, item.Position()));
+        if (toGoal >= window.x && toGoal <= window.y && ++hosts == HostsNeeded(level)) break;
+    }
+    return hosts;
+}
 
 class Checker {
 public:
@@ -101,20 +123,9 @@ private:
     }
 
     void CheckHosts() {
-        std::vector<Vec3> goalPositions;
-        for (const RecipeItem& goal : _level.Goals)
-            if (goal.Id != BalloonGoalId)
-                for (const PlacedItem* item : _level.ItemsFor(goal.Id)) goalPositions.push_back(item->Position());
-        const Vec2 window = _level.Plan.BombDistance;
-        const int needed = _level.Plan.Bombs.y + HostsBesideBombs;
-        int hosts = 0;
-        for (const PlacedItem& item : _items) {
-            if (item.Container || item.Kind->Level > HostMaxLevel || glm::length(item.Position()) <= HostLeastDistance) continue;
-            float toGoal = INFINITY;
-            for (Vec3 position : goalPositions) toGoal = std::min(toGoal, glm::distance(position, item.Position()));
-            if (toGoal >= window.x && toGoal <= window.y && ++hosts == needed) return;
-        }
-        _problems.push_back(fmt::format("bombs, coins and event items have {} hosts, and need {}", hosts, needed));
+        const int hosts = CountHosts(_level, BombDistance(_level));
+        if (const int needed = HostsNeeded(_level); hosts < needed)
+            _problems.push_back(fmt::format("bombs, coins and event items have {} hosts, and need {}", hosts, needed));
     }
 
     const PlannedLevel& _level;
@@ -125,6 +136,13 @@ private:
 };
 
 } // namespace
+
+Vec2 BombDistance(const PlannedLevel& level) {
+    if (level.Plan.BombDistance) return *level.Plan.BombDistance;
+    Vec2 window = FairBombDistance;
+    while (window.x > 0 && CountHosts(level, window) < HostsNeeded(level)) --window.x;
+    return window;
+}
 
 LevelRules LevelRules::Read() {
     const auto steps = FromJson<std::vector<int>>(Assets::ReadJson("hole/HoleConfig")["RequiredXpPerLevel"]);

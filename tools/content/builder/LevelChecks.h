@@ -15,6 +15,9 @@ struct LevelRules {
     int FirstLevelWithBombs = 27;
 };
 
+/// How near to a goal item a bomb may drop, and how far from all: the plan's, or else the fairest that leaves enough hosts.
+Vec2 BombDistance(const PlannedLevel& level);
+
 /// Everything that is wrong with the level that players meet as number `levelNumber`.
 std::vector<std::string> CheckLevel(const PlannedLevel& level, int levelNumber, const LevelRules& rules);
 

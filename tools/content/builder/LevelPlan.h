@@ -73,7 +73,7 @@ struct LevelPlan {
     /// Ids, for all or most of that item, or pairs of an id and a count.
     std::vector<Json> Goals;
     Vec2Int Bombs;
-    Vec2 BombDistance{0, 14};
+    std::optional<Vec2> BombDistance;
     std::vector<Motif> Motifs;
 };
 

@@ -16,6 +16,10 @@ constexpr double LookSeconds = 0.1;
 /// An item that has not gone in by now gets a shake, and after twice as long a rest.
 constexpr double PatienceSeconds = 1.5;
 constexpr double RestSeconds = 4;
+/// A bomb's own radius, and room for the hole to grow or overshoot; less once nothing else is left to swallow.
+constexpr float BombClearance = 1.6f;
+constexpr float BoldBombClearance = 0.5f;
+constexpr double BoldAfterSeconds = 6;
 constexpr size_t MaxCandidates = 24;
 constexpr int MaxRoutesInALook = 3;
 /// What an item is worth, next to one of no use but for growing.
@@ -61,9 +65,11 @@ Vec2 Bot::Steer() {
 
 void Bot::Look(const Hole& hole) {
     const double now = _lastLook = Time::Now();
+    const size_t itemsLeft = LevelManager::Instance()->LevelState()->Items.size();
+    if (std::exchange(_itemsLeft, itemsLeft) != itemsLeft) _arrivedAt = _lastSwallowAt = now;
     if (_target && now - _arrivedAt > 2 * PatienceSeconds) GiveUpWhatLiesHere(hole);
 
-    const Terrain terrain(hole);
+    const Terrain terrain(hole, now - _lastSwallowAt > BoldAfterSeconds ? BoldBombClearance : BombClearance);
     const std::vector<Ref<FallingItem>> candidates = Candidates(hole);
     const Ref<FallingItem> previous = std::exchange(_target, {});
     int routes = 0;
@@ -75,9 +81,7 @@ void Bot::Look(const Hole& hole) {
         const std::optional<Vec3> place = terrain.PlaceToSwallow(Math::Flat(item->CenterPosition()), item->MinWorldSize() / 2);
         const std::optional<Vec3> stop = place ? terrain.NextStop(*place) : std::nullopt;
         if (stop) {
-            const size_t itemsLeft = LevelManager::Instance()->LevelState()->Items.size();
-            const bool hasSwallowed = std::exchange(_itemsLeft, itemsLeft) != itemsLeft;
-            if (hasSwallowed || !previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 2)
+            if (!previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 2)
                 _arrivedAt = now;
             _target = item;
             _nextStop = *stop;

@@ -28,6 +28,7 @@ private:
     size_t _itemsLeft = 0;
     /// When the hole came near the target, or last swallowed something there.
     double _arrivedAt = 0;
+    double _lastSwallowAt = 0;
     double _lastLook = -1;
 };
 

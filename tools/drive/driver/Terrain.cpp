@@ -13,8 +13,6 @@ namespace {
 
 /// The share of the opening's radius that walls stop.
 constexpr float BodyShare = 0.3f;
-/// Beyond the rim: a bomb's own radius, and room for the hole to grow or overshoot.
-constexpr float BombClearance = 1.3f;
 constexpr float DangerCost = 60;
 constexpr float CellSize = 0.75f;
 constexpr int MaxCellsSearched = 6000;
@@ -24,8 +22,9 @@ using Cell = std::pair<int, int>;
 
 } // namespace
 
-Terrain::Terrain(const Hole& hole)
-    : _start(Math::Flat(hole.Position())), _radius(hole.Size() / 2), _walls(LayerMask::Of({"Wall", "HoleWall"})) {
+Terrain::Terrain(const Hole& hole, float bombClearance)
+    : _start(Math::Flat(hole.Position())), _radius(hole.Size() / 2), _bombClearance(bombClearance),
+      _walls(LayerMask::Of({"Wall", "HoleWall"})) {
     for (const Ref<FallingItem>& bomb : LevelManager::Instance()->LevelState()->MalusSpawnedItems)
         if (bomb && bomb->IsAlive() && bomb->Position().y > -1) _bombs.push_back(Math::Flat(bomb->Position()));
 }
@@ -36,7 +35,7 @@ bool Terrain::IsWalled(Vec3 point) const {
 
 float Terrain::Danger(Vec3 point) const {
     float danger = 0;
-    for (Vec3 bomb : _bombs) danger += std::max(_radius + BombClearance - glm::distance(bomb, point), 0.0f);
+    for (Vec3 bomb : _bombs) danger += std::max(_radius + _bombClearance - glm::distance(bomb, point), 0.0f);
     return danger;
 }
 
@@ -94,7 +93,7 @@ std::vector<Vec3> Terrain::FindDetour(Vec3 goal) const {
         if (glm::distance(pointOf(cell), goal) < CellSize) {
             std::vector<Vec3> way{goal};
             for (Cell back = cell; back != origin; back = visits.at(back).From) {
-                if (Danger(pointOf(back)) > std::max(Danger(_start), BombClearance / 3)) return {};
+                if (Danger(pointOf(back)) > std::max(Danger(_start), _bombClearance / 3)) return {};
                 way.push_back(pointOf(back));
             }
             return {way.rbegin(), way.rend()};

@@ -10,7 +10,8 @@ class Hole;
 /// Where the hole can go at this moment, and where it had better not. All points lie on the ground.
 class Terrain {
 public:
-    explicit Terrain(const Hole& hole);
+    /// `bombClearance` is from the rim to a bomb's centre.
+    Terrain(const Hole& hole, float bombClearance);
 
     /// The safe place nearest to `item` from which it is still over the opening; nothing if there is none.
     std::optional<Vec3> PlaceToSwallow(Vec3 item, float itemRadius) const;
@@ -27,6 +28,7 @@ private:
 
     Vec3 _start;
     float _radius;
+    float _bombClearance;
     LayerMask _walls;
     std::vector<Vec3> _bombs;
 };

@@ -19,11 +19,11 @@ Rect FittedGround(const Rect& extent) {
     return Rect::FromMinMax(glm::floor(min / GroundGrid) * GroundGrid, glm::ceil(max / GroundGrid) * GroundGrid);
 }
 
-/// All of a few, but only most of many: hunting for the last crumb is no fun.
-int UsualGoal(int available) {
-    constexpr int Few = 20;
-    const int step = available > 100 ? 10 : 5;
-    return available <= Few ? available : std::max(Few, available * 85 / 100 / step * step);
+/// All of a few, but only most of many: hunting for the last crumb is no fun, and a bomb may land on it.
+int UsualGoal(int available, bool hasBombs) {
+    const int few = hasBombs ? 5 : 20;
+    const int step = available > 100 ? 10 : available > 20 ? 5 : 1;
+    return available <= few ? available : std::max(few, available * 85 / 100 / step * step);
 }
 
 /// Keeps layouts short, and the same on every machine.
@@ -83,7 +83,7 @@ PlannedLevel::PlannedLevel(LevelPlan plan, ItemCatalog& catalog) : Plan(std::mov
     Ground = given ? Rect::FromMinMax({given->x, given->y}, {given->z, given->w}) : FittedGround(Placed.Extent());
     for (const Json& goal : Plan.Goals) {
         if (goal.IsString())
-            Goals.push_back({goal.AsString(), UsualGoal(int(ItemsFor(goal.AsString()).size()))});
+            Goals.push_back({goal.AsString(), UsualGoal(int(ItemsFor(goal.AsString()).size()), Plan.Bombs.y > 0)});
         else
             Goals.push_back({goal[0].AsString(), goal[1].AsInt()});
     }

@@ -49,6 +49,8 @@ TEST_F(LeaderboardJourney, TheWeeksWinnerIsPaidOnceAndANewWeekStarts) {
     const int coins = game.Do("advance 5")["coins"].AsInt();
 
     game.Do("away 604800");
+    game.Do("until loading");
+    game.Do("until home");
     OpenPage(game);
     game.Press("lastSeasonResult/claimButton");
     game.Do("wait 6");

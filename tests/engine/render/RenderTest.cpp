@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gmock/gmock.h>
 
 #include "engine/render/Batch.h"
@@ -37,10 +40,22 @@ float Volume(const MeshData& mesh) {
     return volume;
 }
 
+/// Keeps the graphics driver loaded, or the leak checker would report what its globals point to.
+void CloseDisplay() {
+    std::vector<std::string> libraries;
+    const auto list = [](dl_phdr_info* library, size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(list, &libraries);
+    for (const std::string& library : libraries) dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    Display::Close();
+}
+
 class RenderTest : public EngineTest {
 protected:
     RenderTest() { Display::SetSize({200, 200}); }
-    ~RenderTest() override { Display::Close(); }
+    ~RenderTest() override { CloseDisplay(); }
 
     /// Looks straight down on white ground, 20 units across.
     static Ref<Camera> SpawnStage() {
@@ -158,7 +173,7 @@ TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {
     EXPECT_THAT(picture.At(100, 20), Shows(0xff0000));
     EXPECT_THAT(picture.At(100, 180), Shows(0x00ff00));
 
-    Display::Close();
+    CloseDisplay();
     EXPECT_THAT(Display::Capture().At(100, 180), Shows(0x00ff00));
 }
 

@@ -59,6 +59,29 @@ std::vector<std::string> SplitWords(std::string_view text) {
     return Text::Split(Text::ToLower(spaced), ' ', Text::SplitOptions::RemoveEmpty);
 }
 
+/// What each run of one- and two-letter pieces spells, as in "b.a.d" and "bAdLy".
+std::vector<std::string> JoinSpelledOut(const std::vector<std::string>& pieces) {
+    std::vector<std::string> runs(1);
+    for (const std::string& piece : pieces) {
+        if (piece.size() <= 2)
+            runs.back() += piece;
+        else
+            runs.emplace_back();
+    }
+    return runs;
+}
+
+/// "baaad" becomes "bad". Double letters stay, since ordinary words have them.
+std::string Unstretch(std::string_view word) {
+    std::string plain;
+    while (!word.empty()) {
+        const size_t run = std::min(word.find_first_not_of(word.front()), word.size());
+        plain.append(run > 2 ? 1 : run, word.front());
+        word.remove_prefix(run);
+    }
+    return plain;
+}
+
 } // namespace
 
 const BadWordFilter& BadWordFilter::Default() {
@@ -79,14 +102,17 @@ bool BadWordFilter::Contains(std::string_view text) const {
 }
 
 bool BadWordFilter::ContainsBadWord(std::string_view text) const {
-    for (const std::string& piece : SplitWords(text)) {
+    const auto isBad = [this](const std::string& piece) {
         const std::string word = Undisguise(piece);
-        const std::string withoutNumber = Text::Trim(piece, "0123456789");
-        if (std::ranges::count(_words, word) > 0 || std::ranges::count(_words, withoutNumber) > 0) return true;
-        if (std::ranges::any_of(_fragments, [&](const std::string& fragment) { return Text::Contains(word, fragment); }))
-            return true;
-    }
-    return false;
+        return IsListed(word) || IsListed(Unstretch(word)) || IsListed(Text::Trim(piece, "0123456789"));
+    };
+    const std::vector<std::string> pieces = SplitWords(text);
+    return std::ranges::any_of(pieces, isBad) || std::ranges::any_of(JoinSpelledOut(pieces), isBad);
+}
+
+bool BadWordFilter::IsListed(const std::string& word) const {
+    return std::ranges::count(_words, word) > 0 ||
+           std::ranges::any_of(_fragments, [&](const std::string& fragment) { return Text::Contains(word, fragment); });
 }
 
 } // namespace pitfold

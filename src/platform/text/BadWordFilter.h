@@ -20,6 +20,7 @@ public:
 
 private:
     bool ContainsBadWord(std::string_view text) const;
+    bool IsListed(const std::string& word) const;
 
     std::vector<std::string> _words;
     std::vector<std::string> _fragments;

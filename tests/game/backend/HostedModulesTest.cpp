@@ -233,9 +233,10 @@ TEST_F(HostedModulesTest, APendingRewardIsPaidOnceEvenIfItsChestCannotBeShown) {
 
 TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {
     PlayfabCacheModule& cache = *Manager().CacheModule;
-    for (const char* name : {"", "sh1t", "BigAss99", "xfuckx", "win.com", "SHOUTINGLOUD", "why????"})
+    for (const char* name : {"", "sh1t", "BigAss99", "xfuckx", "win.com", "SHOUTINGLOUD", "why????", "sHiT",
+                             "s.h.i.t", "Shiiit"})
         EXPECT_FALSE(cache.UpdateDisplayName(name)) << name;
-    for (const char* name : {"Classy Essex", "Player 455", "Mr. Mole", "Zoë1999", "DJ"})
+    for (const char* name : {"Classy Essex", "Player 455", "Mr. Mole", "Zoë1999", "DJ", "OpenIsland", "J. R. Cook"})
         EXPECT_TRUE(cache.UpdateDisplayName(name) && PfdSaveGame::Get<AccountState>().DisplayName() == name) << name;
     cache.UpdateDisplayName("Ann2010");
     EXPECT_THAT(PfdSaveGame::Get<AccountState>().DisplayName(), testing::MatchesRegex("Ann[3-9][0-9]{3}"));

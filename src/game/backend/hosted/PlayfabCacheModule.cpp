@@ -213,12 +213,15 @@ void PlayfabCacheModule::LoadServerStatistics(const PlayerDataMap& allDatas) {
     LoadHelpCount(allDatas, PlayerDataKeys::USER_DATA_HELP_RECEIVED, team.ReceivedHelpCount);
 }
 
+bool PlayfabCacheModule::CheckDisplayName(const std::string& displayName) {
+    if (!displayName.empty() && !BadWordFilter::Default().Contains(displayName)) return true;
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Error)
+        ui->Error->Show(LocalizedStringsDatabase::PlayerNameInvalid.Get());
+    return false;
+}
+
 bool PlayfabCacheModule::UpdateDisplayName(std::string displayName) {
-    if (displayName.empty() || BadWordFilter::Default().Contains(displayName)) {
-        if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Error)
-            ui->Error->Show(LocalizedStringsDatabase::PlayerNameInvalid.Get());
-        return false;
-    }
+    if (!CheckDisplayName(displayName)) return false;
     displayName = HideYears(std::move(displayName));
     if (const auto own = GetProfileData(PlayerId())) own->DisplayName = displayName;
     PfdSaveGame::Get<AccountState>().SetDisplayName(std::move(displayName));

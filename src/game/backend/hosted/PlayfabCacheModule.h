@@ -42,6 +42,8 @@ public:
     void LoadServerStatistics(const OrderedMap<std::string, std::string>& allDatas);
 
     /// False, with a message to the player, for a name that is not allowed.
+    static bool CheckDisplayName(const std::string& displayName);
+    /// Checks it likewise, and changes nothing if it is refused.
     bool UpdateDisplayName(std::string displayName);
     /// An empty id leaves that part as it is.
     void UpdateAvatar(const std::string& pictureId, const std::string& frameId);

@@ -22,6 +22,7 @@
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
+#include "game/util/TextUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
@@ -67,6 +68,7 @@ void UIProfile::OnCreate() {
     _playerNamePopup->PlayerNameUpdated.Subscribe(this, &UIProfile::OnPlayerNameUpdated);
     _playerNamePopup->OnClose.Subscribe(this, &UIProfile::OnNamePopupClosed);
     UIPlayerNamePopup::KeepClean(_newDisplayNameInput);
+    _newDisplayNameInput->OnEndEdit.Subscribe(this, &UIProfile::SetDisplayName);
     _newDisplayNameInput->OnSelect.Subscribe(this, [] { HomeFeedback::Play(&SoundParameters::SFX_Menu_MainHome_OpenCloseMenu); });
 }
 
@@ -162,6 +164,7 @@ void UIProfile::EditProfile() {
     _newDisplayNameInput->SetTextWithoutNotify(Account().DisplayName());
     PopulateAvatarPictures();
     PopulateAvatarFrames();
+    _newDisplayName.clear();
     _newAvatarPicture.clear();
     _newAvatarFrame.clear();
 }
@@ -220,23 +223,38 @@ void UIProfile::SetAvatarFrame(const std::string& id) {
     Account().SetAvatarFrameID(id);
 }
 
+void UIProfile::SetDisplayName(const std::string& text) {
+    const std::string name = TextUtils::CleanString(text);
+    if (PlayfabCacheModule::CheckDisplayName(name)) _newDisplayName = name;
+}
+
 Task<> UIProfile::SaveNewProfile() {
-    if (_isSaving || !SetDisplayNameFromInput()) co_return;
+    if (std::exchange(_isSaving, true)) co_return;
+    try {
+        co_await SaveChoices();
+    } catch (...) {
+        _isSaving = false;
+        throw;
+    }
+    _isSaving = false;
+}
+
+Task<> UIProfile::SaveChoices() {
+    SetDisplayNameFromInput();
     SetAvatarFromSelection();
 
-    _isSaving = true;
     const std::shared_ptr<ISaveGame> store = PfdSaveGame::Instance;
     co_await store->SaveSingleStateAsync<AccountState>(SaveReason);
     co_await store->SaveSingleStateAsync<PlayerState>(SaveReason);
-    _isSaving = false;
-
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges({}, true);
     CloseEditProfile();
 }
 
-bool UIProfile::SetDisplayNameFromInput() {
-    const std::string& typed = _newDisplayNameInput->GetText();
-    return typed == Account().DisplayName() || UIPlayerNamePopup::TrySetName(typed);
+void UIProfile::SetDisplayNameFromInput() {
+    // Ending the edit is what makes the typed name the pending one.
+    _newDisplayNameInput->Unfocus();
+    const std::string name = std::exchange(_newDisplayName, {});
+    if (!name.empty() && name != Account().DisplayName()) UIPlayerNamePopup::TrySetName(name);
 }
 
 void UIProfile::SetAvatarFromSelection() {

@@ -34,6 +34,8 @@ public:
     /// A picture or frame is tried on at once, and put back unless it is saved.
     void SetAvatarPicture(const std::string& id);
     void SetAvatarFrame(const std::string& id);
+    /// A name waits for the save. One that is not allowed is refused at once, with a message.
+    void SetDisplayName(const std::string& text);
     Task<> SaveNewProfile();
     void CloseEditProfile();
 
@@ -49,7 +51,8 @@ private:
     void UpdatePopup(int index);
     void PopulateAvatarPictures();
     void PopulateAvatarFrames();
-    bool SetDisplayNameFromInput();
+    Task<> SaveChoices();
+    void SetDisplayNameFromInput();
     void SetAvatarFromSelection();
     void RestoreAvatar();
 
@@ -68,6 +71,7 @@ private:
     Items _profilePicturesList;
     Items _profileFramesList;
     /// What is being tried on, and what is saved.
+    std::string _newDisplayName;
     std::string _newAvatarPicture;
     std::string _newAvatarFrame;
     std::string _currentAvatar;

@@ -1,0 +1,119 @@
+#include "engine/ui/controls/TextInput.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/meta/shared/AvatarFramesCollection.h"
+#include "game/meta/shared/ProfileArt.h"
+#include "game/save/states/AccountState.h"
+#include "game/ui/home/profile/UIAvatar.h"
+#include "game/ui/home/profile/UIExternalProfile.h"
+#include "game/ui/home/profile/UIProfile.h"
+#include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
+#include "support/BackendTest.h"
+#include "support/UiDriving.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsSupersetOf;
+
+class ProfileTest : public BackendTest {
+protected:
+    static AccountState& Account() { return PfdSaveGame::Get<AccountState>(); }
+
+    static void Press(std::string_view button) {
+        Ui::Tap(button);
+        Ui::Frames(40);
+    }
+
+    void Edit() {
+        Account().SetDisplayName("Ann");
+        Account().SetAvatarPictureID("ap_01");
+        Account().SetAvatarFrameID("af_01");
+        profile->Show();
+        Ui::Frames(30);
+        Press("editButton");
+    }
+
+    void TypeName(const std::string& name) {
+        Press("newDisplayNameInput");
+        profile->GetInChildren<TextInput>()->SetText(name);
+    }
+
+    Ref<Node> canvas = Prefab<>("kit/canvas").Instantiate();
+    Ref<UIProfile> profile = Prefab<UIProfile>("screens/profile/profile").Instantiate(canvas);
+};
+
+TEST_F(ProfileTest, OnlyAGivenNameIsAskedAboutUpToLevel18AndFrom500) {
+    const std::tuple<const char*, int, bool> cases[] = {
+        {"Player 48213", 1, true},   {"Player 48213", 18, true}, {"Player 48213", 19, false}, {"Player 48213", 499, false},
+        {"Player 48213", 500, true}, {"Player One", 18, false},  {"Player", 18, false},       {"Ann 7", 18, false}};
+    for (const auto& [name, level, asks] : cases) {
+        Account().SetDisplayName(name);
+        Player().SetLevel(level - 1);
+        EXPECT_EQ(profile->ShouldShowForceNameChange(), asks) << name << " at " << level;
+    }
+}
+
+TEST_F(ProfileTest, WhatIsTriedOnAndNotSavedIsPutBack) {
+    Edit();
+    TypeName("Bea");
+    Press("ap_07");
+    Press("framesTab");
+    Press("af_09");
+    EXPECT_EQ(Account().AvatarPictureId(), "ap_07");
+    Press("editPopup/closeButton");
+
+    Press("editButton");
+    Press("saveButton");
+    EXPECT_EQ(Account().DisplayName(), "Ann");
+    EXPECT_EQ(Account().AvatarPictureId(), "ap_01");
+    EXPECT_EQ(Account().AvatarFrameId(), "af_01");
+    EXPECT_EQ(profile->GetInChildren<UIAvatar>()->PictureId(), "ap_01");
+}
+
+TEST_F(ProfileTest, ANameIsCleanedCutBetweenCharactersOrRefused) {
+    const std::pair<std::string, std::string> typedAndKept[] = {
+        {"  Bea 🦊 ", "Bea"}, {"🦊🦊", "Ann"}, {"sh1t", "Ann"}, {"éééééééééééééééééééé", "éééééééééééééééé"}};
+    for (const auto& [typed, kept] : typedAndKept) {
+        Edit();
+        TypeName(typed);
+        Press("saveButton");
+        EXPECT_EQ(Account().DisplayName(), kept);
+        EXPECT_THAT(Ui::Texts(), Contains(kept));
+        Press("container/closeButton");
+    }
+}
+
+TEST_F(ProfileTest, AnotherPlayersCardShowsTheirOwnFrameWhereARowShowsGold) {
+    const auto other = std::make_shared<PlayerProfileData>();
+    other->DisplayName = "<size=900>Bo";
+    other->TeamName = "<b>Moles";
+    other->Score = 41;
+    other->AvatarFrameId = "af_02";
+    other->HasSeasonPass = true;
+    Manager().CacheModule->SetProfileData("other", other);
+
+    const auto card = Prefab<UIExternalProfile>("screens/profile/external").Instantiate(canvas);
+    card->Show("stranger");
+    EXPECT_FALSE(card->GetNode()->IsActive());
+    card->Show("other");
+    Ui::Frames(30);
+    EXPECT_THAT(Ui::Texts(), IsSupersetOf({"<size=900>Bo", "<b>Moles", "42"}));
+
+    const Ref<UIAvatar> avatar = card->GetInChildren<UIAvatar>();
+    EXPECT_EQ(avatar->FrameId(), "af_02");
+    avatar->FromPlayerProfile(*other);
+    EXPECT_EQ(avatar->FrameId(), "af_golden");
+}
+
+TEST_F(ProfileTest, EveryIdThatABotCanDrawHasItsOwnArt) {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(ProfileArt::AvatarPictures().Sprites.contains(fmt::format("ap_0{}", i)));
+        EXPECT_EQ(ProfileArt::AvatarFrames().GetWithId(fmt::format("af_0{}", i)).Id(), fmt::format("af_0{}", i));
+    }
+    for (int i = 0; i < 39; ++i) EXPECT_TRUE(ProfileArt::TeamLogos().Sprites.contains(fmt::format("b_{:05}", i)));
+    EXPECT_EQ(ProfileArt::AvatarFrames().GetWithId("unknown").Id(), "af_00");
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,79 @@
+#include "core/io/Files.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/MultiFileHandler.h"
+#include "game/save/states/AccountState.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+class ProfileJourney : public EngineTest {
+protected:
+    /// Only while no game runs.
+    const AccountState& SavedAccount() {
+        const auto serializer = PfdSaveGame::CreateSerializer();
+        const Files::Path folder = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        Await(PfdSaveGame::InitializeAsync(PfdSaveGame::CreateMultiFileHandler(folder, serializer), serializer));
+        return PfdSaveGame::Get<AccountState>();
+    }
+
+    static bool CanPress(DrivenGame& game, const std::string& button) {
+        return game.Try("until " + button + " 1")["ok"].AsBool();
+    }
+};
+
+TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 3");
+        game.Do("skip 13");
+        game.Press("playButton");
+        game.Press("StartGame/playButton");
+        game.Do("until playing");
+        ASSERT_EQ(game.Do("play")["phase"], "won");
+        game.Press("continueButton");
+        game.Press("tapToContinue");
+
+        game.Press("playerNamePopup/continueButton");
+        EXPECT_TRUE(game.ShowsText("That name won't do"));
+        EXPECT_FALSE(CanPress(game, "playerNamePopup/closeButton"));
+
+        game.Press("nameInputField");
+        game.Do("type <b>Zoë</b>");
+        game.Press("playerNamePopup/continueButton");
+        game.Press("ap_05");
+        game.Press("framesTab");
+        game.Press("af_04");
+        EXPECT_THAT(game.Do("ui")["problems"].Items(), IsEmpty());
+        game.Press("saveButton");
+        game.Do("until editButton");
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        game.Kill();
+    }
+
+    DrivenGame game(DataFolder());
+    game.Press("profileButton");
+    game.Do("until editButton");
+    EXPECT_EQ(game.State()["level"], 18);
+    EXPECT_TRUE(game.ShowsText("<b>Zoë</b>"));
+    game.Quit();
+    const AccountState& account = SavedAccount();
+    EXPECT_EQ(account.AvatarPictureId(), "ap_05");
+    EXPECT_EQ(account.AvatarFrameId(), "af_04");
+}
+
+TEST_F(ProfileJourney, BeforeLevel18TheQuestionCanBeWavedAway) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Press("profileButton");
+    game.Press("playerNamePopup/closeButton");
+    game.Press("shopTab");
+    game.Do("wait 1");
+    EXPECT_FALSE(CanPress(game, "profileButton")) << "The footer is free again, so the page has turned.";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

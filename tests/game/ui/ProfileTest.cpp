@@ -39,8 +39,8 @@ protected:
         profile->GetInChildren<TextInput>()->SetText(name);
     }
 
-    Ref<Node> canvas = Prefab<>("kit/canvas").Instantiate();
-    Ref<UIProfile> profile = Prefab<UIProfile>("screens/profile/profile").Instantiate(canvas);
+    Ref<Node> canvas = Prefab<>(std::string("kit/canvas")).Instantiate();
+    Ref<UIProfile> profile = Prefab<UIProfile>(std::string("screens/profile/profile")).Instantiate(canvas);
 };
 
 TEST_F(ProfileTest, OnlyAGivenNameIsAskedAboutUpToLevel18AndFrom500) {
@@ -93,7 +93,7 @@ TEST_F(ProfileTest, AnotherPlayersCardShowsTheirOwnFrameWhereARowShowsGold) {
     other->HasSeasonPass = true;
     Manager().CacheModule->SetProfileData("other", other);
 
-    const auto card = Prefab<UIExternalProfile>("screens/profile/external").Instantiate(canvas);
+    const auto card = Prefab<UIExternalProfile>(std::string("screens/profile/external")).Instantiate(canvas);
     card->Show("stranger");
     EXPECT_FALSE(card->GetNode()->IsActive());
     card->Show("other");

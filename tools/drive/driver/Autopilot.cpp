@@ -23,13 +23,17 @@ constexpr double SecondsForALife = 1800;
 /// Button names that lead onwards, the likeliest first. None of them spends coins.
 constexpr const char* WaysOn[] = {"continue", "claim", "next", "ok", "save", "retry", "play", "giveup", "close", "tap"};
 
+bool StartsWithWord(const std::string& name, std::string_view word) {
+    return Text::StartsWithIgnoreCase(name, word) && !std::islower(uint8_t(name[word.size()]));
+}
+
 std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel) {
     std::vector<UiInspector::VisibleButton> buttons = UiInspector::Buttons();
     std::erase_if(buttons, [](const auto& button) { return !button.IsReachable() || !button.Interactable; });
     for (std::string_view word : WaysOn) {
         if (word == "play" && !mayStartLevel) continue;
         for (const UiInspector::VisibleButton& button : buttons)
-            if (Text::StartsWithIgnoreCase(button.Name, word)) return button;
+            if (StartsWithWord(button.Name, word)) return button;
     }
     // A tutorial covers everything but the one button that it wants pressed.
     if (buttons.size() == 1) return buttons.front();

@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+Json LiveThings(DrivenGame& game) {
+    game.Do("wait 5");
+    return game.Do("stats");
+}
+
+TEST(LongJourney, ANewPlayerReachesLevel31AndNothingPilesUp) {
+    const TempFolder folder;
+    DrivenGame game(folder.Path());
+    game.Do("advance 23");
+    const Json early = LiveThings(game);
+
+    EXPECT_EQ(game.Do("advance 7")["level"], 31);
+
+    const Json late = LiveThings(game);
+    for (const char* kind : {"tasks", "tweens", "subscriptions"})
+        EXPECT_LE(late[kind].AsInt(), early[kind].AsInt() + 5) << kind;
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(LongJourney, TheSameSeedAndCommandsGiveTheSameRun) {
+    const auto run = [] {
+        const TempFolder folder;
+        DrivenGame game(folder.Path());
+        game.Do("skip 28");
+        game.Do("start");
+        game.Do("play 10");
+        game.Do("monkey 100");
+        return game.State();
+    };
+    EXPECT_EQ(run(), run());
+}
+
+/// The parameter is both the seed and the number of levels behind the player.
+class MonkeyJourney : public testing::TestWithParam<int> {};
+
+TEST_P(MonkeyJourney, BreaksNothingAndLeavesAGameThatCanBePlayed) {
+    const TempFolder folder;
+    DrivenGame game(folder.Path(), {"--seed", std::to_string(GetParam())});
+    game.Do(fmt::format("skip {}", GetParam()));
+
+    game.Do("monkey 1000");
+
+    game.Do("advance 1");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, MonkeyJourney, testing::Values(0, 12, 23, 60), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace pitfold

@@ -1,5 +1,6 @@
 #include "game/gameflow/AssetsManager.h"
 
+#include "core/Memory.h"
 #include "core/async/AsyncLock.h"
 #include "core/text/Text.h"
 #include "engine/scene/FrameLoop.h"
@@ -82,6 +83,7 @@ Task<> AssetsManager::ReleasePreviousLevelAssets() {
     for (const LevelBoundAsset& held : std::exchange(Held().previousLevel, {})) addresses.insert(held.address);
     for (const std::string& address : addresses) Assets::ReleaseUnused(address);
     if (!addresses.empty()) Assets::ReleaseUnused("models/");
+    Memory::ReturnFreed();
 }
 
 } // namespace pitfold

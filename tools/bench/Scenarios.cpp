@@ -14,10 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
-#include "engine/ui/Canvas.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
@@ -31,8 +29,8 @@ constexpr double MaxLoadSeconds = 60;
 constexpr int LevelsOfReturningPlayer = 4;
 
 /// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in all.
-constexpr const char* StackedItem = "Column_Lv0_Part";
-constexpr float StackedItemHeight = 0.83f;
+constexpr const char* StackedItem = "Coin";
+constexpr float StackedItemHeight = 0.19f;
 constexpr int StackHeight = 4;
 constexpr int Rows = 50;
 constexpr float Spacing = 1.4f;
@@ -89,7 +87,7 @@ void PloughThrough(int thousands, Json& figures) {
     figures.Set("stateHash", StateHash());
 }
 
-/// 1,000 items of 10 kinds, all in view, with shadows and without the UI.
+/// What 1,000 items of 10 kinds, all in view, add to a frame with their shadows.
 int DrawCallsOfCrowd() {
     const char* kinds[] = {"Coin",         "Column_Lv0_Part", "Bonus_Magnet",    "Bonus_Freeze",     "Bonus_Compass",
                            "Malus_Bomb",   "Bonus_Dwarfism",  "Malus_Gigantism", "Malus_Antichrono", "Bonus_MiniEnlarge"};
@@ -101,8 +99,9 @@ int DrawCallsOfCrowd() {
     CameraManager::Instance()->SetDezoomMultiplier(3);
     Frames::RunFor(2);
 
-    for (const Ref<Canvas>& canvas : Node::FindAll<Canvas>()) canvas->SetActive(false);
-    return Display::DrawFrame().DrawCalls;
+    const int withItems = Display::DrawFrame().DrawCalls;
+    LevelManager::Instance()->LevelContainer->SetActive(false);
+    return withItems - Display::DrawFrame().DrawCalls;
 }
 
 int CountPlacements(const LevelData& level) {

@@ -137,11 +137,18 @@ void RingCollider::Build(Geometry& geometry, Vec3 scale) const {
     int segments = Math::Clamp(_segments, FewestSegments, MostSegments);
     float inner = _innerRadius * std::max(scale.x, scale.z);
     float outer = _outerRadius * std::max(scale.x, scale.z);
-    Vec3 size(2 * outer * std::tan(Math::Pi / float(segments)), _depth * scale.y, outer - inner);
-    for (int i = 0; i < segments; ++i) {
-        Quat turn = Math::AngleAxis(360 * float(i) / float(segments), Math::Up);
-        geometry.AddBox(size, {turn * Vec3(0, -size.y / 2, (inner + outer) / 2), turn});
-    }
+    auto addBand = [&](int boxes, float from, float to, float depth) {
+        Vec3 size(2 * to * std::tan(Math::Pi / float(boxes)), depth, to - from);
+        for (int i = 0; i < boxes; ++i) {
+            Quat turn = Math::AngleAxis(360 * float(i) / float(boxes), Math::Up);
+            geometry.AddBox(size, {turn * Vec3(0, -depth / 2, (from + to) / 2), turn});
+        }
+    };
+    // Boxes that reached all the way out would be so wide that a body at the rim touched half of them. So narrow ones
+    // line the shaft, and four plates lie around those.
+    float liningEnd = std::min(outer, 2 * inner);
+    addBand(segments, inner, liningEnd, _depth * scale.y);
+    addBand(4, liningEnd / std::sqrt(2.0f), outer, std::min(_depth * scale.y, 2 * inner));
 }
 
 } // namespace pitfold

@@ -212,6 +212,8 @@ void Node::LookAt(Vec3 target, Vec3 up) {
 
 Vec3 Node::ToLocalPoint(Vec3 world) const {
     const Vec3 inParent = _parent ? _parent->ToLocalPoint(world) : world;
+    // The usual case for the groups above a moving body, which comes through here in every frame.
+    if (_rotation.w == 1 && _scale.x == 1 && _scale.y == 1 && _scale.z == 1) return inParent - _position;
     return DivideOr(glm::conjugate(_rotation) * (inParent - _position), _scale, Vec3(0));
 }
 

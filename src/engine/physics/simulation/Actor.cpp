@@ -20,6 +20,8 @@ constexpr float RestingTremble = 2;
 constexpr float SecondsStillBeforeSleep = 0.3f;
 /// A typical item rolls at this many radians for each unit that it travels.
 constexpr float TurnRatePerSpeed = 3;
+/// Drag alone never quite stops a rolling body, so it also brakes as if the body turned this much faster.
+constexpr float RollingResistance = 4;
 
 btCollisionShape* NoShape() {
     static btEmptyShape shape;
@@ -324,6 +326,8 @@ void Actor::BeforeStep(float seconds) {
 void Actor::Restrain(float seconds) {
     btVector3 velocity = _body.getLinearVelocity() * _body.getLinearFactor();
     btVector3 turning = _body.getAngularVelocity() * _body.getAngularFactor();
+    const float braking = RollingResistance * _settings->_angularDrag * seconds;
+    turning = ToBullet(Math::MoveTowards(FromBullet(turning), Vec3(0), braking));
     _body.setLinearVelocity(Slowed(velocity, _settings->_drag, seconds, MaxSpeed));
     _body.setAngularVelocity(Slowed(turning, _settings->_angularDrag, seconds, MaxTurnRate));
 }

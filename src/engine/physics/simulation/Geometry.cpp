@@ -39,7 +39,28 @@ std::optional<Penetration> PenetrationOf(const btConvexShape& a, const btTransfo
     return Penetration{FromBullet(closest.m_normalOnBInWorld), -closest.m_distance};
 }
 
+/// Only for the shapes that triggers are made of; false for any other.
+bool PlainlyContains(const btConvexShape& shape, const btVector3& localPoint) {
+    const btVector3 away = localPoint.absolute();
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return away.length() < static_cast<const btSphereShape&>(shape).getRadius();
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 inside = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin() - away;
+        return inside[inside.minAxis()] > 0;
+    }
+    case CYLINDER_SHAPE_PROXYTYPE: {
+        const auto& cylinder = static_cast<const btCylinderShape&>(shape);
+        const float along = away[cylinder.getUpAxis()];
+        return along < cylinder.getHalfExtentsWithMargin()[cylinder.getUpAxis()] &&
+               away.length2() - along * along < cylinder.getRadius() * cylinder.getRadius();
+    }
+    default: return false;
+    }
+}
+
 bool Intersect(const btConvexShape& a, const btTransform& atA, const btConvexShape& b, const btTransform& atB) {
+    // Every piece surrounds its own origin, and most of what a trigger holds lies well inside it.
+    if (PlainlyContains(a, atA.invXform(atB.getOrigin()))) return true;
     if (!BoundsOf(a, atA).Intersects(BoundsOf(b, atB))) return false;
     // The distance is between the shapes' cores, which is much cheaper than finding a depth.
     btGjkEpaSolver2::sResults result;

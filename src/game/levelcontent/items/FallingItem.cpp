@@ -69,6 +69,7 @@ void FallingItem::Describe(Fields& fields) {
     fields("Definition", _authoredDefinition);
     fields("StartAsKinematic", StartAsKinematic);
     fields("alwaysStatic", alwaysStatic);
+    fields("SpreadsOnlyUpwards", SpreadsOnlyUpwards);
     fields("MainRenderer", MainRenderer, Mark::Optional);
 }
 
@@ -263,18 +264,30 @@ bool FallingItem::SpreadsWakeUp() const {
 }
 
 std::vector<Ref<FallingItem>> FallingItem::ItemsInColumn() const {
-    const Bounds bounds = ColliderBounds();
-    const Vec3 reach = glm::max(Vec3(bounds.Extents.x, SpreadReach, bounds.Extents.z) - SpreadInset, Vec3(0));
+    Bounds footprint = ColliderBounds();
+    Quat turn{1, 0, 0, 0};
+    if (SpreadsOnlyUpwards) {
+        footprint.Center.y += SpreadReach;
+        // The upright box around a turned brick would reach into its neighbours, and so along a whole curved wall.
+        if (Math::Approximately(GetNode()->Up().y, 1)) {
+            footprint.Extents = SpawnSettings()->Dimensions * GetNode()->WorldScale() / 2.0f;
+            turn = GetNode()->Rotation();
+        }
+    }
+    const Vec3 reach = glm::max(Vec3(footprint.Extents.x, SpreadReach, footprint.Extents.z) - SpreadInset, Vec3(0));
+
     std::vector<Ref<FallingItem>> items;
-    for (const Ref<Collider>& collider : Physics::OverlapBox(bounds.Center, reach))
-        if (const Ref<FallingItem> item = collider->GetInParents<FallingItem>()) items.push_back(item);
+    for (const Ref<Collider>& collider : Physics::OverlapBox(footprint.Center, reach, turn)) {
+        const Ref<FallingItem> item = collider->GetInParents<FallingItem>();
+        if (item && (!SpreadsOnlyUpwards || item->Position().y > Position().y + SpreadInset)) items.push_back(item);
+    }
     return items;
 }
 
 bool FallingItem::PassesWakeUpOnTo(const FallingItem& other) const {
     const FallingItemDefinition& own = *Definition();
     const FallingItemDefinition& its = *other.Definition();
-    return its.ID != own.ID || (!own.FamilyID.empty() && its.FamilyID == own.FamilyID) ||
+    return SpreadsOnlyUpwards || its.ID != own.ID || (!own.FamilyID.empty() && its.FamilyID == own.FamilyID) ||
            its.PhysicsType == PhysicFallingItemType::Table;
 }
 

@@ -96,6 +96,8 @@ public:
     bool StartAsKinematic = true;
     /// Never moves, and ignores the hole.
     bool alwaysStatic = false;
+    /// For what lies in heaps: its wake-up climbs through all that it may be holding up, and goes nowhere else.
+    bool SpreadsOnlyUpwards = false;
     Ref<Renderer> MainRenderer;
 
     std::shared_ptr<FallingItemDefinition> IsContainedIn;

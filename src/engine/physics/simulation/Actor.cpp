@@ -266,6 +266,7 @@ void Actor::PlaceBody() {
 
 void Actor::UpdateProxy() {
     ++_changes;
+    if (_parts.empty() && _body.getBroadphaseHandle()) return _simulation.Pairs().Withdraw(_body.getBroadphaseHandle());
     std::optional<Bounds> all;
     for (const auto& part : _parts) {
         Bounds bounds = part->Shape.BoundsAt(part->Frame());

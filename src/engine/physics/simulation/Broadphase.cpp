@@ -7,6 +7,7 @@ namespace {
 
 /// A box in the tree is this much too large, so that a trembling body leaves the tree alone.
 constexpr float Slack = 0.05f;
+constexpr size_t UsualNeighbours = 64;
 constexpr int FewestAdditionsToBalance = 64;
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -25,6 +26,7 @@ btDbvtVolume Loosely(const btVector3& min, const btVector3& max) {
 struct Broadphase::Proxy : btBroadphaseProxy {
     using btBroadphaseProxy::btBroadphaseProxy;
 
+    /// Null while it is withdrawn.
     btDbvtNode* leaf = nullptr;
     int pairCount = 0;
     /// Its place in `_noted`, while any of the flags below is set.
@@ -36,6 +38,8 @@ struct Broadphase::Proxy : btBroadphaseProxy {
 
 struct Broadphase::Collector : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
+
+    Collector() { found.reserve(UsualNeighbours); }
 
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<Proxy*>(leaf->data);
@@ -72,16 +76,23 @@ void Broadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher)
         RemovePair(*proxy, other, dispatcher);
     }
     if (proxy->notedAt) _noted[*proxy->notedAt] = nullptr;
-    _tree.remove(proxy->leaf);
+    Withdraw(base);
+}
+
+void Broadphase::Withdraw(btBroadphaseProxy* base) {
+    if (btDbvtNode* leaf = std::exchange(static_cast<Proxy*>(base)->leaf, nullptr)) _tree.remove(leaf);
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& min, const btVector3& max, btDispatcher*) {
     auto& proxy = static_cast<Proxy&>(*base);
     proxy.m_aabbMin = min;
     proxy.m_aabbMax = max;
-    if (!proxy.reset && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) return;
+    if (proxy.leaf && !proxy.reset && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) return;
     btDbvtVolume volume = Loosely(min, max);
-    _tree.update(proxy.leaf, volume);
+    if (proxy.leaf)
+        _tree.update(proxy.leaf, volume);
+    else
+        proxy.leaf = _tree.insert(volume, &proxy);
     proxy.moved = true;
     Note(proxy);
 }
@@ -111,7 +122,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     ReviewPairs(dispatcher);
     for (Proxy* proxy : _noted) {
         if (!proxy) continue;
-        if (proxy->moved && proxy->m_collisionFilterMask != 0) FindPairs(*proxy);
+        if (proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) FindPairs(*proxy);
         proxy->notedAt.reset();
         proxy->moved = proxy->reset = proxy->disturbing = false;
     }
@@ -136,7 +147,7 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
         if (a.disturbing) Actor::Of(b).Wake();
         if (b.disturbing) Actor::Of(a).Wake();
         bool reset = a.reset || b.reset;
-        if (!Intersect(a.leaf->volume, b.leaf->volume) || (reset && !MayCollide(a, b)))
+        if (!a.leaf || !b.leaf || !Intersect(a.leaf->volume, b.leaf->volume) || (reset && !MayCollide(a, b)))
             RemovePair(a, b, dispatcher);
         else if (reset)
             _pairs.cleanOverlappingPair(pairs[i], dispatcher);

@@ -31,6 +31,8 @@ public:
     void Reset(btBroadphaseProxy* proxy);
     /// Wakes whatever the body is paired with, at the next step.
     void Disturb(btBroadphaseProxy* proxy);
+    /// For a body that has lost its colliders, after its `Reset`: nothing finds it until it is given a box again.
+    void Withdraw(btBroadphaseProxy* proxy);
 
     /// Oldest first.
     std::vector<btBroadphaseProxy*> Touching(const btVector3& min, const btVector3& max);

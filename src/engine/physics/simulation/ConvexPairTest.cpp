@@ -11,6 +11,8 @@ namespace {
 
 /// Shapes further apart than this need no contact yet.
 constexpr float ClearGap = 0.02f;
+/// From deeper than this the shortest way out may not be through the face.
+constexpr float DeepestOnFace = 0.1f;
 
 const btConvexShape& ShapeOf(const btCollisionObjectWrapper& object) {
     return *static_cast<const btConvexShape*>(object.getCollisionShape());
@@ -23,20 +25,78 @@ float Reach(const btCollisionObjectWrapper& object, const btVector3& direction) 
     return shape.localGetSupportVertexWithoutMarginNonVirtual(local).dot(local) + shape.getMarginNonVirtual();
 }
 
-/// Tries the few directions that part most neighbours: the faces of a box, or else the line between the two.
-bool AreClearlyApart(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
-    btVector3 offset = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
-    if (ShapeOf(a).getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        btVector3 half = static_cast<const btBoxShape&>(ShapeOf(a)).getHalfExtentsWithMargin();
-        for (int axis = 0; axis < 3; ++axis) {
-            btVector3 normal = a.getWorldTransform().getBasis().getColumn(axis);
-            float along = offset.dot(normal);
-            float outside = std::abs(along) - half[axis] - ClearGap;
-            if (outside > 0 && outside > Reach(b, along > 0 ? -normal : normal)) return true;
-        }
-        return false;
+/// Where a shape comes nearest to a flat side of another, or sinks deepest into it.
+struct FaceContact {
+    /// Out of the face.
+    btVector3 normal;
+    btVector3 pointOnOther;
+    float distance;
+};
+
+/// Whether a point, in the shape's own space, lies over its face on that axis and clear of the rounded edges.
+bool IsOverFace(const btConvexShape& shape, const btVector3& half, int axis, const btVector3& point, float inset) {
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    if (shape.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) return std::hypot(point[u], point[v]) < half[u] - inset;
+    return std::abs(point[u]) < half[u] - inset && std::abs(point[v]) < half[v] - inset;
+}
+
+/// Most contacts are with the side of a box or the end of a cylinder, and those need no search: the other shape's
+/// furthest point towards the face is the answer, provided that it lies over the face and not deep below it.
+std::optional<FaceContact> ContactOnFace(const btCollisionObjectWrapper& object, const btCollisionObjectWrapper& other) {
+    const btConvexShape& shape = ShapeOf(object);
+    const bool isCylinder = shape.getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
+    if (!isCylinder && shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return {};
+
+    const btTransform& frame = object.getWorldTransform();
+    const btTransform& otherFrame = other.getWorldTransform();
+    const float margin = shape.getMarginNonVirtual();
+    const btVector3 core = static_cast<const btConvexInternalShape&>(shape).getImplicitShapeDimensions();
+    const btVector3 otherMiddle = frame.invXform(otherFrame.getOrigin());
+    for (int axis = 0; axis < 3; ++axis) {
+        if (isCylinder && axis != static_cast<const btCylinderShape&>(shape).getUpAxis()) continue;
+        if (std::abs(otherMiddle[axis]) <= core[axis]) continue;
+
+        const btVector3 normal = frame.getBasis().getColumn(axis) * std::copysign(1.0f, otherMiddle[axis]);
+        const btVector3 tip = ShapeOf(other).localGetSupportVertexWithoutMarginNonVirtual(-normal * otherFrame.getBasis());
+        const btVector3 point = otherFrame * tip - normal * ShapeOf(other).getMarginNonVirtual();
+        const float distance = (point - frame.getOrigin()).dot(normal) - core[axis] - margin;
+        const bool isNearest = distance > -DeepestOnFace &&
+                               IsOverFace(shape, core, axis, frame.invXform(point), std::max(-distance, 0.0f));
+        if (isNearest || distance > ClearGap) return FaceContact{normal, point, distance};
     }
-    if (ShapeOf(b).getShapeType() == BOX_SHAPE_PROXYTYPE) return AreClearlyApart(b, a);
+    return {};
+}
+
+/// Tries the directions that part a box or a cylinder from most of its neighbours: out of its faces, and off its side.
+bool IsClearlyOutside(const btCollisionObjectWrapper& object, const btCollisionObjectWrapper& other) {
+    const btConvexShape& shape = ShapeOf(object);
+    const btMatrix3x3& basis = object.getWorldTransform().getBasis();
+    const btVector3 offset = other.getWorldTransform().getOrigin() - object.getWorldTransform().getOrigin();
+    const auto isBeyond = [&](const btVector3& normal, float extent) {
+        const float along = offset.dot(normal);
+        const float outside = std::abs(along) - extent - ClearGap;
+        return outside > 0 && outside > Reach(other, along > 0 ? -normal : normal);
+    };
+
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return isBeyond(basis.getColumn(0), half[0]) || isBeyond(basis.getColumn(1), half[1]) ||
+               isBeyond(basis.getColumn(2), half[2]);
+    }
+    if (shape.getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return false;
+    const auto& cylinder = static_cast<const btCylinderShape&>(shape);
+    const int up = cylinder.getUpAxis();
+    const btVector3 half = cylinder.getHalfExtentsWithMargin();
+    const btVector3 axis = basis.getColumn(up);
+    const btVector3 sideways = offset - axis * offset.dot(axis);
+    const float radius = half[(up + 1) % 3];
+    return isBeyond(axis, half[up]) || (sideways.length() > radius && isBeyond(sideways.normalized(), radius));
+}
+
+bool AreClearlyApart(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    if (IsClearlyOutside(a, b) || IsClearlyOutside(b, a)) return true;
+    btVector3 offset = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
     float distance = offset.length();
     return distance > ClearGap && distance - ClearGap > Reach(a, offset / distance) + Reach(b, -offset / distance);
 }
@@ -60,7 +120,25 @@ public:
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* result) override {
         bool touched = getManifold() && getManifold()->getNumContacts() > 0;
-        if (touched || !AreClearlyApart(*a, *b)) btConvexConvexAlgorithm::processCollision(a, b, info, result);
+        if (!touched && AreClearlyApart(*a, *b)) return;
+        if (!getManifold() || !TouchByFace(*a, *b, *result)) btConvexConvexAlgorithm::processCollision(a, b, info, result);
+    }
+
+private:
+    /// False when no face settles the matter.
+    bool TouchByFace(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btManifoldResult& result) {
+        std::optional<FaceContact> contact = ContactOnFace(a, b);
+        const bool faceIsOfB = !contact;
+        if (faceIsOfB) contact = ContactOnFace(b, a);
+        if (!contact) return false;
+
+        const auto& [normal, point, distance] = *contact;
+        result.setPersistentManifold(const_cast<btPersistentManifold*>(getManifold()));
+        // Bullet wants the point on the second shape, and the normal out of that.
+        if (distance <= ClearGap)
+            result.addContactPoint(faceIsOfB ? normal : -normal, faceIsOfB ? point - normal * distance : point, distance);
+        result.refreshContactPoints();
+        return true;
     }
 };
 

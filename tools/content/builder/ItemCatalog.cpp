@@ -59,6 +59,8 @@ ItemKind ItemCatalog::Measure(const std::string& id, const std::string& key) con
     kind.Level = definition["Level"].IntOr(1);
     kind.Xp = definition["Xp"].IntOr(UsualXp[Math::Clamp(kind.Level - 1, 0, int(UsualXp.size()) - 1)]);
     kind.IsContainer = definition["IsContainer"].BoolOr(false);
+    if (definition.Contains("SpawnData"))
+        for (const Json& held : definition["SpawnData"].Items()) kind.Releases[held["Item"].AsString()] += held["Amount"].AsInt();
     return kind;
 }
 

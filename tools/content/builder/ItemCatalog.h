@@ -17,6 +17,8 @@ struct ItemKind {
     int Level = 1;
     int Xp = 1;
     bool IsContainer = false;
+    /// How many of other items its mechanic gives.
+    std::map<std::string, int> Releases;
 };
 
 /// The items of the mounted content, measured when they are first asked for.

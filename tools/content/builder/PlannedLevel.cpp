@@ -93,8 +93,11 @@ bool PlannedLevel::IsBreakTime() const { return Plan.Type == LevelDifficultyType
 
 std::vector<const PlacedItem*> PlannedLevel::ItemsFor(const std::string& goalId) const {
     std::vector<const PlacedItem*> found;
-    for (const PlacedItem& item : Placed.Items())
+    for (const PlacedItem& item : Placed.Items()) {
         if (goalId == BalloonGoalId ? item.Balloon.has_value() : item.Kind->Id == goalId) found.push_back(&item);
+        if (const auto held = item.Kind->Releases.find(goalId); held != item.Kind->Releases.end())
+            found.insert(found.end(), size_t(held->second), &item);
+    }
     return found;
 }
 

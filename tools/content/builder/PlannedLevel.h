@@ -15,7 +15,7 @@ struct PlannedLevel {
     PlannedLevel(LevelPlan plan, ItemCatalog& catalog);
 
     bool IsBreakTime() const;
-    /// The items that count towards a goal.
+    /// The items that count towards a goal; one that releases several is listed as often.
     std::vector<const PlacedItem*> ItemsFor(const std::string& goalId) const;
     /// The bundles that its items come from.
     std::set<std::string> Bundles() const;

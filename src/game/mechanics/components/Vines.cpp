@@ -59,6 +59,13 @@ void Vines::Start() {
     CheckHeadCollider();
 }
 
+void Vines::OnDestroy() {
+    // The walls are not its children, and would go on blocking the hole.
+    for (const Vine& vine : _vines)
+        for (Ref<Node> wall : vine.walls)
+            if (wall) wall->Destroy();
+}
+
 void Vines::BuildSplineFromPositions(const Vine& vine) const {
     if (!vine.splineComputer || vine.positions.empty()) return;
     vine.splineComputer->SetPoints(vine.positions);

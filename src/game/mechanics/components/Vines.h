@@ -36,6 +36,7 @@ private:
     };
 
     void Start() override;
+    void OnDestroy() override;
     void BuildSplineFromPositions(const Vine& vine) const;
     void AddWalls(Vine& vine) const;
     void CheckHeadCollider() const;

@@ -82,5 +82,20 @@ TEST_F(HomeJourney, PagesTurnByTabOrSwipeButNotUnderAPopup) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
+    DrivenGame game(DataFolder());
+    const int coins = game.Do("advance 3")["coins"].AsInt();
+    game.Press("settingsButton");
+    game.Do("wait 1");
+
+    const std::filesystem::directory_iterator saves(DataFolder() / "Tarvo/SaveGame");
+    EXPECT_TRUE(game.ShowsText("ID : " + saves->path().filename().string()));
+    EXPECT_TRUE(game.ShowsText("Ver. 8."));
+
+    game.Press("facebookGroupButton");
+    game.Do("wait 3");
+    EXPECT_EQ(game.State()["coins"], coins + 100);
+}
+
 } // namespace
 } // namespace pitfold

@@ -150,5 +150,20 @@ TEST_F(LevelFlowJourney, QuittingCostsTheLife) {
     EXPECT_EQ(Number("lives"), 4);
 }
 
+TEST_F(LevelFlowJourney, ACoinLevelReportsNoProgressWhenQuitAndAWinWhenItsTimeIsUp) {
+    Game.Do("advance 3");
+    ASSERT_TRUE(Game.Do("skip 3")["goals"].Contains("Coin"));
+    Game.Do("start");
+    Game.Press("pauseButton");
+    Game.Press("GamePause/quitButton");
+    Game.Press("GameQuitConfirm/quitButton");
+    Game.Do("until home");
+    EXPECT_EQ(Game.TakeEvents("level_failed").at(0)["percent_completed"], 0);
+
+    Game.Do("advance 1");
+    EXPECT_EQ(Game.TakeEvents("level_end_design").at(0)["status"], "completed");
+    EXPECT_EQ(Number("level"), 8);
+}
+
 } // namespace
 } // namespace pitfold

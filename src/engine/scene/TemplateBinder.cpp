@@ -52,17 +52,17 @@ Object* TemplateBinder::Bind(std::string_view path, Accepts accepts) {
 
 Object* TemplateBinder::BindByFieldName(std::string_view field, Accepts accepts, bool optional) {
     if (field.starts_with('_')) field.remove_prefix(1);
-    // An optional field stays below its own node, or it would pick up a namesake from some other widget.
-    Node& own = *_component.GetNode();
-    Object* named = SearchOutwards(own, optional ? own : _root, [&](Node& node) {
+    const auto namesake = [&](Node& node) {
         const bool matches = node.Name().size() == field.size() && Text::EqualsIgnoreCase(node.Name(), field);
         return matches ? Pick(node, accepts) : nullptr;
-    });
-    if (named || optional) return named;
+    };
+    Node& own = *_component.GetNode();
+    if (Object* below = SearchOutwards(own, own, namesake); below || optional) return below;
 
     for (const auto& neighbour : own.ComponentList())
         if (neighbour.get() != &_component && accepts(neighbour.get())) return neighbour.get();
-    return nullptr;
+    // Last, and never for an optional field, since a namesake out there may belong to some other widget.
+    return SearchOutwards(own, _root, namesake);
 }
 
 } // namespace pitfold

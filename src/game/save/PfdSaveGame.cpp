@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/HybridFileHandler.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
@@ -92,6 +93,7 @@ Task<> PfdSaveGame::InitializeAsync(std::shared_ptr<ISaveGameFileHandler> fileHa
 Task<> PfdSaveGame::LoadAllStatesAsync() {
     const std::shared_ptr<ISaveGame> store = Require(Instance, "the save");
     for (const StateType type : AllStateTypes()) co_await store->LoadOrCreateNewAsync(type);
+    co_await MetaFeatureManager::GetOrCreate().LoadOrCreateStatesAsync();
 }
 
 void PfdSaveGame::LoadAllStates() {

@@ -1,5 +1,6 @@
 #include "game/save/PfdSaveGame.h"
 
+#include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
@@ -55,7 +56,7 @@ const Listing Catalogue[] = {
 };
 
 std::vector<StateType> WithFeatureStates(std::vector<StateType> types) {
-    std::ranges::copy(PfdSaveGame::FeatureStateTypes, std::back_inserter(types));
+    std::ranges::copy(MetaFeatureManager::GetOrCreate().GetStandaloneStateTypes(), std::back_inserter(types));
     return types;
 }
 

@@ -121,6 +121,8 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
                                               {Id::RaceSolo, 2, 2},   {Id::NoAds, 0, 1},           {Id::SoloEvent, 2, 1, true, false}};
     for (const auto& traits : features)
         MetaFeatureManager::Factories.push_back([&] { return std::make_shared<SampleFeature>(traits, started); });
+    // Opening the save made a manager, before there were any features.
+    MetaFeatureManager::Instance->Dispose();
 
     Config::Initialized = true;
     const Task<> initializing = MetaFeatureManager::GetOrCreate().Initialize();

@@ -35,8 +35,8 @@ std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel) {
         for (const UiInspector::VisibleButton& button : buttons)
             if (StartsWithWord(button.Name, word)) return button;
     }
-    // A tutorial covers everything but the one button that it wants pressed.
-    if (buttons.size() == 1) return buttons.front();
+    // A tutorial covers everything but the one button that it wants pressed. A coin level starts with only Pause.
+    if (buttons.size() == 1 && buttons.front().Name != "pauseButton") return buttons.front();
     // One may also end on another page than the one with the Play button.
     const auto homeTab = std::ranges::find(buttons, "homeTab", &UiInspector::VisibleButton::Name);
     if (mayStartLevel && homeTab != buttons.end()) return *homeTab;

@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
@@ -16,7 +18,6 @@
 #include "game/ui/home/HomeOnboarding.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIHome.h"
-#include "game/ui/home/UIHomeScreenLeaderboard.h"
 #include "game/ui/home/collect/UINotificationPin.h"
 #include "game/ui/home/packs/UIProgression.h"
 #include "game/ui/screens/UIAnimationQueue.h"
@@ -125,9 +126,10 @@ void UIFooter::SetSelectedPage(MenuPage page) {
 
 void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {
     const Ref<UIManager> ui = UIManager::Instance();
-    ui->LeaderBoard->Hide();
+    const Ref<PlayfabLeaderboardModule> boards = PlayfabManager::Instance()->LeaderboardModule;
+    boards->CloseLeaderboards();
 
-    if (page == MenuPage::Leaderboards) ui->LeaderBoard->DelayedShow();
+    if (page == MenuPage::Leaderboards) boards->ShowLeaderboards();
     Analytics::MenuOpened(MenuName(page));
     if (page == MenuPage::Packs) ui->Progression->Show();
     if (page == MenuPage::IAP)

@@ -46,6 +46,12 @@ constexpr float MaxLandingDistance = 15;
 constexpr float BagJumpPower = 5;
 constexpr float BagItemScale = 0.5f;
 
+/// Moats and walls belong to the level: nothing blows them up or resizes them.
+std::vector<Ref<FallingItem>> WithoutFixtures(std::vector<Ref<FallingItem>> items) {
+    std::erase_if(items, [](const Ref<FallingItem>& item) { return item->alwaysStatic; });
+    return items;
+}
+
 void ShowCompass(bool shown) {
     UIManager::Instance()->compassObject->SetActive(shown);
 }
@@ -158,7 +164,7 @@ void LevelManager::CheckCompass(Ref<FallingItem> item) {
 }
 
 void LevelManager::ExplodeSurroundingItems(float sizeRatio) {
-    for (const Ref<FallingItem>& item : GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio)) {
+    for (const Ref<FallingItem>& item : WithoutFixtures(GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio))) {
         _explosionParticles.Instantiate(item->Position())->SetActive(true);
         OnValidateItem(item);
         item->GetNode()->SetPosition(item->Position() + Math::Up * OutOfSightHeight);
@@ -166,7 +172,7 @@ void LevelManager::ExplodeSurroundingItems(float sizeRatio) {
 }
 
 void LevelManager::ShrinkSurroundingItems(float sizeRatio, float scaleFactor, float duration) {
-    const std::vector<Ref<FallingItem>> items = GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio);
+    const std::vector<Ref<FallingItem>> items = WithoutFixtures(GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio));
     ResizeSoon(items, 1 / scaleFactor);
     Tween::After(this, duration, [items] { ResizeSoon(items, 1); });
 }
@@ -175,7 +181,7 @@ void LevelManager::EnlargeSurroundingItems(float sizeRatio, float scaleFactor) {
     const Ref<Hole> hole = LevelScene::Player();
     LevelScene::Hud()->ShowRedFlag();
     hole->Gigantism();
-    for (const Ref<FallingItem>& item : GetAllItemsInRange(hole->Size() * sizeRatio)) item->ActivateGiant(scaleFactor);
+    for (const Ref<FallingItem>& item : WithoutFixtures(GetAllItemsInRange(hole->Size() * sizeRatio))) item->ActivateGiant(scaleFactor);
 }
 
 void LevelManager::PlayerExplode() {

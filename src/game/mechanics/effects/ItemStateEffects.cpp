@@ -15,7 +15,7 @@ namespace {
 class TimedSwitch : public EffectBase {
 public:
     void Describe(Fields& fields) override {
-        fields("delay", _delay);
+        fields(DelayField(), _delay);
         fields("Duration", _duration);
     }
 
@@ -46,6 +46,7 @@ protected:
     virtual void Switch(bool on) = 0;
     /// Otherwise the change is for good when there is no duration.
     virtual bool AlwaysReverts() const { return false; }
+    virtual const char* DelayField() const { return "delay"; }
 
 private:
     float _delay = -1;
@@ -121,6 +122,7 @@ private:
         if (_target) _target->SetConstraints(on ? _constraints : _cachedConstrains);
     }
     bool AlwaysReverts() const override { return true; }
+    const char* DelayField() const override { return "Delay"; }
 
     Ref<Rigidbody> _target;
     Freeze _constraints = Freeze::Rotation;

@@ -40,6 +40,38 @@ TEST_F(PhysicsTest, EveryShapeComesToRestOnTheFloorAndSleeps) {
     }
 }
 
+TEST_F(PhysicsTest, AFlatTopCarriesWhatLiesOnItAndNotWhatOverhangsIt) {
+    const auto drop = [](Vec3 position) {
+        Ref<Node> node = Spawn(R"({"Rigidbody": {}, "CylinderCollider": {}})");
+        node->SetPosition(position);
+        return node;
+    };
+    for (const char* stand : {R"({"scale": 4, "BoxCollider": {}})", R"({"scale": 4, "CylinderCollider": {}})"}) {
+        // A pair's first body is the older one, so one is made on each side of the stand.
+        const Ref<Node> older = drop({-1, 3, 0});
+        const Ref<Node> top = Spawn(stand);
+        const Ref<Node> newer = drop({1, 3, 0});
+        const Ref<Node> overhanging = drop({0, 3, 2.3f});
+        RunSeconds(3);
+        EXPECT_NEAR(older->Position().y, 2.5f, 0.05f) << stand;
+        EXPECT_NEAR(newer->Position().y, 2.5f, 0.05f) << stand;
+        EXPECT_LT(overhanging->Position().y, 0) << stand;
+        for (const Ref<Node>& node : {older, top, newer, overhanging}) node->Destroy();
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, ABodyFallsOnWithoutItsColliderAndLandsOnceItIsBack) {
+    Floor();
+    const Ref<Node> box = Spawn(R"({"position": [0, 20, 0], "Rigidbody": {}, "BoxCollider": {}})");
+    Step();
+    box->Get<BoxCollider>()->SetEnabled(false);
+    ASSERT_TRUE(RunUntil([&] { return box->Position().y < 5; }, 5));
+    box->Get<BoxCollider>()->SetEnabled(true);
+    RunSeconds(2);
+    EXPECT_NEAR(box->Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ASleeperFallsWhenItsSupportGoesHoweverItGoes) {
     const std::vector<std::function<void(Ref<Node> floor, Ref<Node> box)>> ways = {
         [](auto floor, auto) { floor->SetActive(false); },

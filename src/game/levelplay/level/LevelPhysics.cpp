@@ -1,6 +1,7 @@
 #include "game/levelplay/level/LevelPhysics.h"
 
 #include "engine/physics/Physics.h"
+#include "game/config/tunables/DVR.h"
 
 namespace pitfold {
 
@@ -14,7 +15,8 @@ void LevelPhysics::Describe(Fields& fields) {
 
 void LevelPhysics::OnEnable() {
     Physics::SetGravity(-Math::Up * _gravity);
-    Physics::SetSolverIterations(_solverIterations);
+    // Start-up has applied the remote settings, when they are to be used.
+    if (!DVR::OverridePhysicsTimestep().Value()) Physics::SetSolverIterations(_solverIterations);
     for (const auto& [layer, others] : _collisions) Physics::SetLayerCollisions(Layers::Index(layer), {});
     for (const auto& [layer, others] : _collisions)
         for (const std::string& other : others) Physics::SetLayersCollide(layer, other, true);

@@ -26,6 +26,7 @@ void RandomAnim::Describe(Fields& fields) {
 
 Routine RandomAnim::Play() {
     constexpr float ShortestWait = 0.1f;
+    if (!animator) animator = Get<Animator>();
     if (!animator) Log::Error("No Animator assigned to {}", NodeName());
     while (animator) {
         animator->SetInteger(indexParameter, Random::Range(0, maxRandomValue));

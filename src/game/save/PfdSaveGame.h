@@ -18,8 +18,6 @@ public:
     static inline std::shared_ptr<ISaveGame> Instance;
     /// Set once every state is loaded.
     static inline std::shared_ptr<IGameFlowCheckpoints> Checkpoints;
-    /// The states of the features built on the feature template, which the meta feature manager declares.
-    static inline std::vector<StateType> FeatureStateTypes;
 
     /// Throws if the state is not loaded.
     template <class T>

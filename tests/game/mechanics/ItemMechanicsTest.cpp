@@ -62,7 +62,7 @@ protected:
         Setup.Place(Large, {-25, 0, -10});
         Setup.Layout.RecipeList = {{Large, 1}};
         _driver.Execute("until playing");
-        for (const char* pack : {"fast_food", "toys", "mine", "funfair", "music_studio"})
+        for (const char* pack : {"fast_food", "toys", "farm", "sea", "mine", "funfair", "spark_lab", "music_studio"})
             Assets::MountFolder(Environment::ShareFolder() / "content/bundles" / pack);
     }
     void TearDown() override { EXPECT_THAT(Errors(), IsEmpty()); }
@@ -93,6 +93,12 @@ protected:
         return controller;
     }
 
+    void Do(const std::string& command) { EXPECT_EQ(_driver.Execute(command)["ok"], true) << command; }
+    static bool Moves(Ref<FallingItem> item) {
+        const Vec3 before = item->Position();
+        Frames::RunFor(0.3);
+        return glm::distance(item->Position(), before) > 0.1f;
+    }
     std::vector<std::string> Errors() { return FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]); }
 
     static GameManager& Game() { return *GameManager::Instance(); }
@@ -366,6 +372,85 @@ TEST_F(ItemMechanicsTest, ABassBinIsAWallOnlyDuringItsBeatAndAToyRightsItself) {
     EXPECT_GT(toy->GetNode()->ToWorldPoint(Math::Up).y - toy->Position().y, 0.8f);
 }
 
+TEST_F(ItemMechanicsTest, ATrackCarriesItsRidersUntilTheyAreWoken) {
+    Place("Moving_Track", {0, 0, 12}, "MovingTracks", R"({ "value": { "_objectCount": 2.5,
+        "_waypoints": [{ "Position": [-4, 0, 0] }, { "Position": [4, 0, 0] }, { "Position": [0, 0, 4] }],
+        "_objectsToMove": [{ "ObjectName": "Chick" }, { "ObjectName": "Malus_Bomb" }] } })");
+    Start();
+    EXPECT_EQ(IntrosClosed, 1);
+    ASSERT_EQ(Count("Chick") + Count("Malus_Bomb"), 3);
+    const Ref<FallingItem> chick = First("Chick");
+    EXPECT_TRUE(Moves(chick));
+    Do("tap pauseButton");
+    EXPECT_FALSE(Moves(chick));
+    Frames::RunFor(1);
+    Do("tap continueButton");
+    Frames::RunFor(1);
+
+    const Ref<FallingItem> bomb = First("Malus_Bomb");
+    const float chickZ = chick->Position().z;
+    const float bombZ = bomb->Position().z;
+    chick->WakeUp(false);
+    bomb->WakeUp(false);
+    Frames::RunFor(0.2);
+    EXPECT_LT(chick->Position().z, chickZ - 0.5f);
+    EXPECT_NEAR(bomb->Position().z, bombZ, 0.4f);
+}
+
+TEST_F(ItemMechanicsTest, ATrackWithNoLengthOrNoKindOfRiderDoesNoHarm) {
+    Place("Moving_Track", {-8, 0, 12}, "MovingTracks", R"({ "value": { "_objectsToMove": [{ "ObjectName": "Chick" }],
+        "_waypoints": [{ "Position": [1, 0, 0] }, { "Position": [1, 0, 0] }] } })");
+    Place("Moving_Track", {8, 0, 12}, "MovingTracks", R"({ "value": { "_objectCount": 4 } })");
+    Start();
+
+    EXPECT_THAT(Errors(), testing::ElementsAre(HasSubstr("no kind of item")));
+    ASSERT_EQ(Count("Chick"), 1);
+    EXPECT_FALSE(Moves(First("Chick")));
+    EXPECT_NEAR(First("Chick")->Position().x, -7, 0.01);
+}
+
+TEST_F(ItemMechanicsTest, SwallowingAWagonStopsOnlyThoseBehindIt) {
+    Setup.Place("Mine_Train", {3, 0, 14});
+    Start();
+    const std::vector<Ref<FallingItem>> wagons = All("Mine_Wagon");
+    ASSERT_EQ(wagons.size(), 3u);
+    EXPECT_TRUE(Moves(wagons[2]));
+
+    wagons[1]->OnEnterHole();
+    Frames::RunFor(1);
+
+    EXPECT_TRUE(Moves(First("Mine_Train")));
+    EXPECT_TRUE(Moves(wagons[0]));
+    EXPECT_FALSE(Moves(wagons[2]));
+}
+
+TEST_F(ItemMechanicsTest, CreaturesAndIceAnswerTheHolesApproach) {
+    Setup.Place("Hen", {0, 0, 8});
+    Setup.Place("Crab", {8, 0, 5});
+    Setup.Place("Crab", {20, 0, 30});
+    Setup.Place("Ice_Block", {-8, 0, 5});
+    Place("Carriage", {0, 0, 30}, "TimerCondition", R"({ "value": 1 })");
+    Start();
+    EXPECT_TRUE(Moves(First("Carriage")));
+
+    DriveTo({0, 5});
+    DriveTo({0, 2});
+    Frames::RunFor(1.5);
+    EXPECT_GT(First("Hen")->Position().z, 11);
+    EXPECT_EQ(Count("Chick"), 3);
+
+    DriveTo({5.6f, 5});
+    Frames::RunFor(1);
+    EXPECT_GT(All("Crab")[0]->Position().x, 8.5f);
+    EXPECT_GT(std::abs(All("Crab")[1]->Position().x - 20), 1);
+
+    const Ref<Node> ice = First("Ice_Block")->GetNode()->Find("ice");
+    EXPECT_TRUE(ice->IsActive());
+    DriveTo({-6, 5});
+    Frames::RunFor(2);
+    EXPECT_FALSE(ice && ice->IsActive());
+}
+
 TEST_F(ItemMechanicsTest, ALevelCanEndInTheMiddleOfEveryMechanic) {
     Setup.Place("Drink_Me_Bottle", {0, 0, -5});
     Setup.Place("Puffer_Fish", {-3, 0, 6});
@@ -381,6 +466,17 @@ TEST_F(ItemMechanicsTest, ALevelCanEndInTheMiddleOfEveryMechanic) {
     Setup.Place("Roly_Poly", {4, 0, -3});
     Setup.Place("Moat", {0, 0, 20});
     Setup.Place("Force_Wall", {0, 0, 26});
+    Setup.Place("Hen", {-2.5f, 0, 3.5f});
+    Setup.Place("Crab", {2.5f, 0, 2.8f});
+    Setup.Place("Clockwork_Mouse", {3, 0, 7});
+    Setup.Place("Ice_Block", {-2.4f, 0, 1});
+    Setup.Place("Mine_Train", {-12, 0, 12});
+    Setup.Place("Carriage", {12, 0, 14});
+    Place("Moving_Track", {0, 0, 14}, "MovingTracks", R"({ "value": { "_specialPath": true, "_specialPathType": "Circle",
+        "_objectsToMove": [{ "ObjectName": "Chick" }] } })");
+    float x = -26;
+    for (const char* decorated : {"Turntable", "Toy_Piano", "Watchful_Book", "Flying_Saucer", "Clown_Box", "Mine_Torch"})
+        Setup.Place(decorated, {x += 8, 0, 36});
 
     for (const bool wins : {false, true}) {
         for (const double seconds : {0.02, 0.2, 0.6}) {

@@ -81,6 +81,7 @@ Task<> LevelManager::SpawnLevelItems(std::shared_ptr<Level> level, std::shared_p
                                      std::optional<DifficultyTier> difficultyTier) {
     const int playerLevel = PfdSaveGame::Get<PlayerState>().Level();
     LevelContainer->SetActive(false);
+    const auto duringBuild = _levelState = std::make_shared<pitfold::LevelState>();
     _levelState = co_await Require(_itemSpawnService, "the item spawn service")
                       ->SpawnItems({.Level = level,
                                     .LevelData = levelData,
@@ -91,6 +92,8 @@ Task<> LevelManager::SpawnLevelItems(std::shared_ptr<Level> level, std::shared_p
                                     .FallingItemProvider = _fallingItemProvider,
                                     .BonusPrefabsList = BonusPrefabsList.Shared(),
                                     .MalusPrefabsList = MalusPrefabsList.Shared()});
+    // Mechanics that bring items of their own, such as tracks, have spawned them meanwhile.
+    std::ranges::copy(duringBuild->Items, std::back_inserter(_levelState->Items));
 
     // The first levels start without the home screen, and cost no lives.
     if (playerLevel < App::Settings().MaxLevelHomeSkip) {

@@ -6,7 +6,8 @@ namespace pitfold {
 namespace {
 
 bool IsTemplate(const Json& json) {
-    return json.Contains("use") || json.Contains("children") || std::ranges::any_of(json.Members(), [](const JsonMember& member) {
+    return json.Contains("use") || json.Contains("children") ||
+           std::ranges::any_of(json.Members(), [](const JsonMember& member) {
                return member.Value.IsObject() && TypeRegistry::Create<Component>(member.Name);
            });
 }
@@ -14,7 +15,8 @@ bool IsTemplate(const Json& json) {
 using ContentTest = EngineTest;
 
 TEST_F(ContentTest, EveryTemplateLoadsWithAllThatItNames) {
-    for (const auto& bundle : Files::ListFolders(Environment::ShareFolder() / "content/bundles")) Assets::MountFolder(bundle);
+    for (const auto& bundle : Files::ListFolders(Environment::ShareFolder() / "content/bundles"))
+        Assets::MountFolder(bundle);
     Assets::SetAuditing(true);
 
     int templates = 0;

@@ -27,7 +27,8 @@ std::vector<Include> AllIncludes() {
             const size_t open = line.find_first_of("<\"");
             if (!line.starts_with("#include") || open == line.npos) continue;
             includes.push_back({entry.path().lexically_relative(root).string(),
-                                line.substr(open + 1, line.find_first_of(">\"", open + 1) - open - 1), line[open] == '<'});
+                                line.substr(open + 1, line.find_first_of(">\"", open + 1) - open - 1),
+                                line[open] == '<'});
         }
     }
     return includes;
@@ -50,7 +51,8 @@ TEST(Layering, AFolderIncludesOnlyFromTheLayersAboveIt) {
     const std::vector<Include> includes = AllIncludes();
     ASSERT_FALSE(includes.empty());
     for (const Include& include : includes)
-        EXPECT_TRUE(include.isLibrary || include.header == GeneratedHeader || allowed.at(LayerOf(include.file)).contains(LayerOf(include.header)))
+        EXPECT_TRUE(include.isLibrary || include.header == GeneratedHeader ||
+                    allowed.at(LayerOf(include.file)).contains(LayerOf(include.header)))
             << include.file << " includes " << include.header;
 }
 
@@ -74,7 +76,8 @@ TEST(Layering, EachLibraryStaysInItsOwnFolder) {
     for (const Include& include : includes) {
         for (const Library& library : libraries) {
             if (!include.isLibrary || !std::regex_search(include.header, library.headers)) continue;
-            EXPECT_TRUE(std::regex_search(include.file, library.homes)) << include.file << " includes " << include.header;
+            EXPECT_TRUE(std::regex_search(include.file, library.homes))
+                << include.file << " includes " << include.header;
             touchingLibraries.insert(include.file);
         }
     }

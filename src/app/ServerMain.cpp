@@ -81,11 +81,13 @@ void RunCommand(const std::filesystem::path& dataFolder, const std::vector<std::
     } else if (name == "add-reward" && (count == 3 || count == 4)) {
         const int amount = Text::ParseInt(command[3]).value_or(0);
         if (amount <= 0) throw UsageError("The amount must be a positive whole number.");
-        Operator(dataFolder).AddPendingReward(command[1], command[2], amount, count == 4 ? command[4] : "A gift for you!");
+        Operator(dataFolder)
+            .AddPendingReward(command[1], command[2], amount, count == 4 ? command[4] : "A gift for you!");
     } else if (name == "mark-deleted" && count == 1) {
         Operator(dataFolder).MarkAccountDeleted(command[1]);
     } else if (name == "players" && count == 0) {
-        for (const std::string& id : Operator(dataFolder).PlayerIds()) fmt::print("{}\n", id);
+        for (const std::string& id : Operator(dataFolder).PlayerIds())
+            fmt::print("{}\n", id);
     } else {
         throw UsageError(name + " is not a command, or takes other arguments.");
     }

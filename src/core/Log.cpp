@@ -33,7 +33,8 @@ void Write(LogSeverity severity, std::string_view text) {
     if (severity >= sinks.printThreshold)
         std::fprintf(stderr, "%s: %.*s\n", Prefixes[int(severity)], int(text.size()), text.data());
     if (std::exchange(sinks.notifying, true)) return;
-    for (size_t i = 0; i < sinks.listeners.size(); ++i) Guarded([&] { (*sinks.listeners[i])(severity, text); });
+    for (size_t i = 0; i < sinks.listeners.size(); ++i)
+        Guarded([&] { (*sinks.listeners[i])(severity, text); });
     sinks.notifying = false;
 }
 

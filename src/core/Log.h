@@ -16,9 +16,15 @@ namespace Log {
 void Write(LogSeverity severity, std::string_view text);
 void WriteFormatted(LogSeverity severity, fmt::string_view pattern, fmt::format_args arguments);
 
-inline void Info(std::string_view text) { Write(LogSeverity::Info, text); }
-inline void Warning(std::string_view text) { Write(LogSeverity::Warning, text); }
-inline void Error(std::string_view text) { Write(LogSeverity::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogSeverity::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(LogSeverity::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogSeverity::Error, text);
+}
 
 template <class First, class... Rest>
 void Info(fmt::format_string<const First&, const Rest&...> pattern, const First& first, const Rest&... rest) {

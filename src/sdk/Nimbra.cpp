@@ -130,7 +130,9 @@ private:
 
     static Task<> StartPrivacy() {
         PrivacyService& privacy = PrivacyService::Instance();
-        const auto passOnConsent = [] { Identifiers::SetTrackingConsent(PrivacyInformation::UserGaveTrackingConsent()); };
+        const auto passOnConsent = [] {
+            Identifiers::SetTrackingConsent(PrivacyInformation::UserGaveTrackingConsent());
+        };
         privacy.RegisterProvider(std::make_shared<LocalConsentProvider>());
         privacy.ConsentStatusChanged.Subscribe(Forever, passOnConsent);
         co_await privacy.Initialize(TypedConfig::GetHandleOrDefaults<PrivacyConfig>()->Config());
@@ -152,7 +154,11 @@ const FrameHook shutdownHook(FramePhase::Shutdown, [] { Bridge().StopLogging(); 
 
 } // namespace
 
-INimbraInitialization& Nimbra::Initialization() { return Bridge(); }
-INimbraAnalytics& Nimbra::Analytics() { return Bridge(); }
+INimbraInitialization& Nimbra::Initialization() {
+    return Bridge();
+}
+INimbraAnalytics& Nimbra::Analytics() {
+    return Bridge();
+}
 
 } // namespace pitfold

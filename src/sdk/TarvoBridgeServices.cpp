@@ -66,10 +66,18 @@ void TarvoBridgeServices::Register(std::shared_ptr<IAttributionSink> service) {
     Services().attribution.push_back(std::make_shared<AttributionWithSampling>(std::move(service)));
 }
 
-void TarvoBridgeServices::Register(std::shared_ptr<ICustomerSupport> service) { Services().customerSupport = std::move(service); }
+void TarvoBridgeServices::Register(std::shared_ptr<ICustomerSupport> service) {
+    Services().customerSupport = std::move(service);
+}
 
-std::vector<std::shared_ptr<IAnalyticsSink>> TarvoBridgeServices::AnalyticsServices() { return Services().analytics; }
-std::vector<std::shared_ptr<IAttributionSink>> TarvoBridgeServices::AttributionServices() { return Services().attribution; }
-std::shared_ptr<ICustomerSupport> TarvoBridgeServices::GetCustomerSupport() { return Services().customerSupport; }
+std::vector<std::shared_ptr<IAnalyticsSink>> TarvoBridgeServices::AnalyticsServices() {
+    return Services().analytics;
+}
+std::vector<std::shared_ptr<IAttributionSink>> TarvoBridgeServices::AttributionServices() {
+    return Services().attribution;
+}
+std::shared_ptr<ICustomerSupport> TarvoBridgeServices::GetCustomerSupport() {
+    return Services().customerSupport;
+}
 
 } // namespace pitfold

@@ -17,15 +17,18 @@ constexpr std::string_view BearerPrefix = "Bearer ";
 } // namespace
 
 Refusal::Refusal(server::Status status, std::string_view code, const std::string& reason, const Json& details)
-    : std::runtime_error(reason), Status(status),
+    : std::runtime_error(reason),
+      Status(status),
       Body(Json::Object({{"Error", "Refused"}, {"Reason", reason}, {"Code", code}})) {
-    for (const JsonMember& detail : details.Members()) Body.Set(detail.Name, detail.Value);
+    for (const JsonMember& detail : details.Members())
+        Body.Set(detail.Name, detail.Value);
 }
 
 ServiceKeys ServiceKeys::Load() {
     const std::filesystem::path file = Environment::ShareFolder() / "content/config/network.json";
     const Json settings = Json::Parse(Files::Read(file), file.string());
-    const std::string metricsLogin = RequiredText(settings, "MetricsUser") + ":" + RequiredText(settings, "MetricsPassword");
+    const std::string metricsLogin =
+        RequiredText(settings, "MetricsUser") + ":" + RequiredText(settings, "MetricsPassword");
     return {
         .TitleId = RequiredText(settings, "PlayfabTitle"),
         .SigningKey = RequiredText(settings, "Md5Key"),

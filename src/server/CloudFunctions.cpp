@@ -50,8 +50,9 @@ Json UpdatePlayerData(const Invocation& call) {
         if (key.size() > MaxShortTextBytes) throw Refusal::Invalid("A key is too long.");
         call.db.Run("INSERT OR REPLACE INTO player_data VALUES (?, ?, ?)", {call.player, key, value.ToText()});
         if (key == "Coins" || key == "FirstTryWin")
-            Profiles::Update(call.db, call.player,
-                             Json::Object({{key == "Coins" ? "coins" : "firstTryWin", Text::ParseInt(value.ToText())}}));
+            Profiles::Update(
+                call.db, call.player,
+                Json::Object({{key == "Coins" ? "coins" : "firstTryWin", Text::ParseInt(value.ToText())}}));
     }
     if (call.db.Row("SELECT count(*) AS n FROM player_data WHERE player = ?", {call.player})["n"].AsInt() >
         MaxPlayerDataKeys)
@@ -103,7 +104,8 @@ Json UpdateScore(const Invocation& call) {
 Json ClaimPendingRewards(const Invocation& call) {
     Json rewards = UnclaimedRewards(call);
     call.db.Run("UPDATE rewards SET claimed = 1 WHERE player = ?", {call.player});
-    for (Json& reward : rewards.EditItems()) reward.Set("Claimed", true);
+    for (Json& reward : rewards.EditItems())
+        reward.Set("Claimed", true);
     return rewards;
 }
 
@@ -132,16 +134,11 @@ Json GetGroupsLeaderboards(const Invocation& call) {
 }
 
 const std::map<std::string, Json (*)(const Invocation&)> Functions = {
-    {"GetPlayerStateVersion", GetPlayerStateVersion},
-    {"UpdatePlayerData", UpdatePlayerData},
-    {"GetPlayerJsonData", GetPlayerJsonData},
-    {"UpdateDisplayName", UpdateDisplayName},
-    {"UpdatePlayerProfile", UpdatePlayerProfile},
-    {"UpdateScore", UpdateScore},
-    {"ClaimPendingRewards", ClaimPendingRewards},
-    {"GetPlayerProfiles", GetPlayerProfiles},
-    {"GetGlobalLeaderboard", GetGlobalLeaderboard},
-    {"GetLocalLeaderboard", GetLocalLeaderboard},
+    {"GetPlayerStateVersion", GetPlayerStateVersion}, {"UpdatePlayerData", UpdatePlayerData},
+    {"GetPlayerJsonData", GetPlayerJsonData},         {"UpdateDisplayName", UpdateDisplayName},
+    {"UpdatePlayerProfile", UpdatePlayerProfile},     {"UpdateScore", UpdateScore},
+    {"ClaimPendingRewards", ClaimPendingRewards},     {"GetPlayerProfiles", GetPlayerProfiles},
+    {"GetGlobalLeaderboard", GetGlobalLeaderboard},   {"GetLocalLeaderboard", GetLocalLeaderboard},
     {"GetGroupsLeaderboards", GetGroupsLeaderboards},
 };
 
@@ -183,7 +180,8 @@ Json ExecuteFunction(Call& call) {
 
     const auto start = std::chrono::steady_clock::now();
     Json result = Invoke(call, player, RequiredObject(call.Body, "FunctionParameter"));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return Json::Object({
         {"FunctionName", "EntryPoint"},
         {"FunctionResult", std::move(result)},

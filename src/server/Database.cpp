@@ -87,7 +87,8 @@ std::vector<Json> Database::Rows(const char* sql, Parameters parameters) {
     Check(sqlite3_prepare_v2(_connection.get(), sql, -1, &statement, nullptr));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
     int index = 0;
-    for (const Json& parameter : parameters) Check(Bind(statement, ++index, parameter));
+    for (const Json& parameter : parameters)
+        Check(Bind(statement, ++index, parameter));
 
     std::vector<Json> rows;
     int result = sqlite3_step(statement);

@@ -21,7 +21,8 @@ std::string RedeemAuthCode(Call& call) {
     std::string platformPlayer = code.substr(0, colon);
     const std::string hash = Digest::Sha256Hex(code);
     call.Db.Run("INSERT OR IGNORE INTO platform_secrets VALUES (?, ?)", {platformPlayer, hash});
-    const Json known = call.Db.Row("SELECT secret_hash FROM platform_secrets WHERE platform_player = ?", {platformPlayer});
+    const Json known =
+        call.Db.Row("SELECT secret_hash FROM platform_secrets WHERE platform_player = ?", {platformPlayer});
     if (!Digest::SecureEquals(known["secret_hash"].AsString(), hash)) throw invalid;
     return platformPlayer;
 }
@@ -57,7 +58,8 @@ Json DescribeAccount(Database& db, const std::string& player, const Json& wanted
         Json& data = info.Set("UserReadOnlyData", Json::Object());
         const std::vector<Json>& keys = OptionalList(wanted, "UserReadOnlyDataKeys");
         const bool asked = keys.empty() || std::ranges::count(keys, Json(DeletionKey)) > 0;
-        if (asked && !account["deletion_requested_at"].IsNull()) data.Set(DeletionKey, account["deletion_requested_at"]);
+        if (asked && !account["deletion_requested_at"].IsNull())
+            data.Set(DeletionKey, account["deletion_requested_at"]);
     }
     return info;
 }
@@ -127,7 +129,8 @@ Json LinkPlayGamesAccount(Call& call) {
 }
 
 Json RefuseUncheckableProof(Call&) {
-    throw Refusal(Status::Unauthorized, "InvalidAuthenticationProof", "The local services cannot check that signature.");
+    throw Refusal(Status::Unauthorized, "InvalidAuthenticationProof",
+                  "The local services cannot check that signature.");
 }
 
 } // namespace pitfold::server::HostedApi

@@ -51,7 +51,8 @@ void ServeFile(const std::filesystem::path& folder, const std::string& path, htt
     const std::filesystem::path file = folder / path;
     std::error_code ignored;
     if (!is_regular_file(file, ignored)) throw Refusal(Status::NotFound, "NotFound", "There is no such file.");
-    response.set_content(Files::Read(file), file.extension() == ".json" ? "application/json" : "application/octet-stream");
+    response.set_content(Files::Read(file),
+                         file.extension() == ".json" ? "application/json" : "application/octet-stream");
 }
 
 void AnswerFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
@@ -100,7 +101,7 @@ struct LocalServer::Parts {
 
 void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint) {
     http.Post(path, [this, endpoint = std::move(endpoint)](const httplib::Request& request, httplib::Response& response,
-                                                          const httplib::ContentReader& reader) {
+                                                           const httplib::ContentReader& reader) {
         Call call{db, keys, ReadBody(request, reader), request.get_header_value("Authorization")};
         Json answer;
         db.Transaction([&] { answer = endpoint(call); });
@@ -129,18 +130,16 @@ void LocalServer::Parts::AddRoutes() {
     Post("/v1/metrics", Sinks::Metrics);
     Post("/logs/v1/singles", Sinks::Logs);
 
-    http.Get("/ping", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("pong", "text/plain");
-    });
+    http.Get("/ping",
+             [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
     http.Get("/content/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
         ServeFile(options.ServedFolder, request.matches[1], response);
     });
 
     http.set_exception_handler(AnswerFailure);
     http.set_error_handler(httplib::Server::Handler(ExplainBareError));
-    http.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
-        response.set_header("X-Server-Time", NowText());
-    });
+    http.set_post_routing_handler(
+        [](const httplib::Request&, httplib::Response& response) { response.set_header("X-Server-Time", NowText()); });
 }
 
 void LocalServer::Parts::Listen() {
@@ -158,7 +157,8 @@ void LocalServer::Parts::Listen() {
 
     listener = std::thread([this] { http.listen_after_bind(); });
     // Until it runs, it would not notice being stopped.
-    while (!http.is_running()) std::this_thread::yield();
+    while (!http.is_running())
+        std::this_thread::yield();
 }
 
 LocalServer::LocalServer(Options options) : _parts(std::make_unique<Parts>(std::move(options))) {

@@ -18,7 +18,8 @@ void Operator::AddPendingReward(const std::string& player, const std::string& it
     const Json items = Json::Array({Json::Object({{"Item", item}, {"Amount", amount}})});
     const Json reward = Json::Object({{"Claimed", false}, {"Items", items}, {"Text", title}});
     _db.Transaction([&] {
-        _db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)", {Accounts::Get(_db, player)["id"], reward.Dump()});
+        _db.Run("INSERT INTO rewards (player, document) VALUES (?, ?)",
+                {Accounts::Get(_db, player)["id"], reward.Dump()});
     });
 }
 
@@ -29,7 +30,8 @@ void Operator::MarkAccountDeleted(const std::string& player) {
 std::vector<std::string> Operator::PlayerIds() {
     std::vector<std::string> ids;
     _db.Transaction([&] {
-        for (const Json& row : _db.Rows("SELECT id FROM players ORDER BY rowid")) ids.push_back(row["id"].AsString());
+        for (const Json& row : _db.Rows("SELECT id FROM players ORDER BY rowid"))
+            ids.push_back(row["id"].AsString());
     });
     return ids;
 }

@@ -9,7 +9,8 @@ Json Get(Call& call, const Json& overrides) {
     Json values = Json::Object({{"LOCAL_SERVICES", true}});
     for (const Json& row : call.Db.Rows("SELECT key, value FROM remote_values ORDER BY key"))
         values.Set(row["key"].AsString(), Json::Parse(row["value"].AsString()));
-    for (const JsonMember& member : overrides.Members()) values.Set(member.Name, member.Value);
+    for (const JsonMember& member : overrides.Members())
+        values.Set(member.Name, member.Value);
 
     const std::string hash = JTokenExtensions::GetCanonicalHash(values);
     Json answer = Json::Object({{"warnings", Json::Array()}});

@@ -20,8 +20,8 @@ constexpr int LargestTeam = 30;
 constexpr std::array Countries = {"US", "GB", "FR", "DE", "BR", "JP", "IN", "CA"};
 constexpr std::array Moods = {"Merry", "Snacky", "Zippy", "Cosy",  "Lucky",  "Dizzy", "Sunny", "Nimble",
                               "Jolly", "Mighty", "Tiny",  "Brave", "Sleepy", "Fuzzy", "Swift", "Minty"};
-constexpr std::array Critters = {"Mole",  "Otter", "Panda", "Gecko", "Badger", "Puffin", "Koala",  "Llama",
-                                 "Robin", "Yak",   "Wombat", "Lemur", "Newt",  "Bison",  "Ferret", "Toucan"};
+constexpr std::array Critters = {"Mole",  "Otter", "Panda",  "Gecko", "Badger", "Puffin", "Koala",  "Llama",
+                                 "Robin", "Yak",   "Wombat", "Lemur", "Newt",   "Bison",  "Ferret", "Toucan"};
 
 SeededRandom GeneratorFor(const std::string& id) {
     return SeededRandom(std::stoi(Digest::Sha256Hex(id).substr(0, 7), nullptr, 16));
@@ -75,7 +75,8 @@ Json Team(const std::string& country, int index) {
 using Maker = Json (*)(const std::string& country, int index);
 
 void AddFirst(std::vector<Json>& entries, Maker make, const std::string& country, int count) {
-    for (int index = 0; index < count; ++index) entries.push_back(make(country, index));
+    for (int index = 0; index < count; ++index)
+        entries.push_back(make(country, index));
 }
 
 std::vector<Json> OfCountry(Maker make, const std::string& country) {
@@ -88,7 +89,8 @@ std::vector<Json> OfWorld(Maker make, const std::string& viewerCountry) {
     std::set<std::string> countries(Countries.begin(), Countries.end());
     countries.insert(viewerCountry);
     std::vector<Json> entries;
-    for (const std::string& country : countries) AddFirst(entries, make, country, LeadersPerCountry);
+    for (const std::string& country : countries)
+        AddFirst(entries, make, country, LeadersPerCountry);
     return entries;
 }
 

@@ -2,7 +2,8 @@
 
 #include "core/data/Json.h"
 
-/// Invented players and teams that keep the boards from being empty. They follow from their ids, and are stored nowhere.
+/// Invented players and teams that keep the boards from being empty. They follow from their ids, and are stored
+/// nowhere.
 namespace pitfold::server::Samples {
 
 std::vector<Json> PlayersOf(const std::string& country);

@@ -82,11 +82,13 @@ void Store(Database& db, const std::string& player, const std::string& key, cons
 
 Json Patched(Database& db, const std::string& player, const std::string& key, const std::vector<Json>& operations) {
     const Json row = db.Row("SELECT document, announced_hash FROM states WHERE player = ? AND key = ?", {player, key});
-    const Refusal mismatch(Status::Conflict, "PATCH_MISMATCH", "The patch of " + key + " does not fit the stored state.");
+    const Refusal mismatch(Status::Conflict, "PATCH_MISMATCH",
+                           "The patch of " + key + " does not fit the stored state.");
     if (row.IsNull()) throw mismatch;
 
     std::optional<Json> result = ApplyJsonPatch(Json::Parse(row["document"].AsString()), Json::Array(operations));
-    if (!result || !result->IsObject() || JTokenExtensions::GetCanonicalHash(*result) != row["announced_hash"].StringOr())
+    if (!result || !result->IsObject() ||
+        JTokenExtensions::GetCanonicalHash(*result) != row["announced_hash"].StringOr())
         throw mismatch;
     return std::move(*result);
 }
@@ -121,7 +123,8 @@ Json GetStateChanges(Call& call) {
     }
     // A device that is catching up also needs the states that it has nothing of yet.
     if (verdict == Verdict::Download)
-        for (const auto& [key, hash] : unmatched) download.Add(DescribeDownload(call.Db, player, key));
+        for (const auto& [key, hash] : unmatched)
+            download.Add(DescribeDownload(call.Db, player, key));
 
     if (!conflict) NoteExchange(call.Db, account, account["client_revision"].AsInt64());
     return Json::Object({
@@ -142,7 +145,8 @@ Json SetPlayerState(Call& call) {
 
     const std::vector<Json>& uploads = OptionalList(call.Body, "Uploads");
     const std::vector<Json>& patches = OptionalList(call.Body, "Patches");
-    for (const Json& upload : uploads) Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
+    for (const Json& upload : uploads)
+        Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
     for (const Json& patch : patches)
         Store(call.Db, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");

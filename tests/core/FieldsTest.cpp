@@ -55,7 +55,8 @@ TEST(Json, TextSurvivesARoundTrip) {
 }
 
 TEST(Json, BadTextIsAnErrorThatNamesFileAndPath) {
-    EXPECT_THAT([] { Json::Parse(R"({"a":[1,{"b":tru}]})", "f.json"); }, ThrowsMessage<JsonError>(HasSubstr("f.json: a[1].b: ")));
+    EXPECT_THAT([] { Json::Parse(R"({"a":[1,{"b":tru}]})", "f.json"); },
+                ThrowsMessage<JsonError>(HasSubstr("f.json: a[1].b: ")));
     for (const std::string& text : {std::string(), std::string("{} x"), std::string("1e999"), std::string(100000, '[')})
         EXPECT_THROW(Json::Parse(text), JsonError) << text.substr(0, 10);
 }
@@ -64,10 +65,12 @@ TEST(Fields, WritingFollowsMarksAndSettings) {
     Basket basket;
     basket.Stock[Ripeness::Ripe] = 3;
     basket.Place = {};
-    EXPECT_EQ(ToJson(basket).Dump(), R"({"Count":2,"Secret":0,"Best":"Ripe","Sizes":[0.1],"Stock":{"Ripe":3},"Inner":[],)"
-                                     R"("Place":{"x":0.0,"y":0.0,"z":0.0},"Open":true})");
+    EXPECT_EQ(ToJson(basket).Dump(),
+              R"({"Count":2,"Secret":0,"Best":"Ripe","Sizes":[0.1],"Stock":{"Ripe":3},"Inner":[],)"
+              R"("Place":{"x":0.0,"y":0.0,"z":0.0},"Open":true})");
     EXPECT_FALSE(ToJson(basket, {.OmitLocalOnly = true}).Contains("Secret"));
-    EXPECT_EQ(ToJson(basket, {.SkipDefaults = true}).Dump(), R"({"Count":2,"Best":"Ripe","Sizes":[0.1],"Stock":{"Ripe":3},"Inner":[]})");
+    EXPECT_EQ(ToJson(basket, {.SkipDefaults = true}).Dump(),
+              R"({"Count":2,"Best":"Ripe","Sizes":[0.1],"Stock":{"Ripe":3},"Inner":[]})");
 }
 
 TEST(Fields, ReadingFillsInPlaceUnlessToldToReplace) {

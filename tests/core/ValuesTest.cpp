@@ -53,7 +53,8 @@ TEST_F(ClockTest, RunsOnFromWhereItWasSet) {
 TEST(Random, RangesCoverTheirValuesAndSeedsRepeat) {
     Random::InitState(7);
     std::set<int> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Random::Range(-2, 2));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Random::Range(-2, 2));
     EXPECT_EQ(seen, (std::set{-2, -1, 0, 1}));
 
     // Devices must agree on this sequence, so it is pinned.
@@ -64,11 +65,21 @@ TEST(Random, RangesCoverTheirValuesAndSeedsRepeat) {
 
 TEST(Text, FormatsNumbersByPattern) {
     const std::tuple<double, const char*, const char*> cases[] = {
-        {7.5, "0.00", "7.50"}, {12.345, "0.00", "12.35"}, {3, "0.##", "3"},        {9.999, "0.##", "10"},
-        {-0.001, "F2", "0.00"}, {0.005, "F2", "0.01"},    {1234567.5, "N0", "1,234,568"}, {0.256, "P", "25.60 %"},
-        {5, "00", "05"},       {0.1, "", "0.1"},          {0, "0.0", "0.0"},       {-42, "D5", "-00042"},
+        {7.5, "0.00", "7.50"},
+        {12.345, "0.00", "12.35"},
+        {3, "0.##", "3"},
+        {9.999, "0.##", "10"},
+        {-0.001, "F2", "0.00"},
+        {0.005, "F2", "0.01"},
+        {1234567.5, "N0", "1,234,568"},
+        {0.256, "P", "25.60 %"},
+        {5, "00", "05"},
+        {0.1, "", "0.1"},
+        {0, "0.0", "0.0"},
+        {-42, "D5", "-00042"},
     };
-    for (const auto& [value, pattern, text] : cases) EXPECT_EQ(NumberFormat::Format(value, pattern), text) << pattern;
+    for (const auto& [value, pattern, text] : cases)
+        EXPECT_EQ(NumberFormat::Format(value, pattern), text) << pattern;
     EXPECT_EQ(Text::Format("{{{0:00}}}:{1,3}|{2} {3} {x", 4, "a", true), "{04}:  a|True {3} {x");
     EXPECT_EQ(NumberFormat::Round(0.125, 2), 0.12);
 }
@@ -80,7 +91,8 @@ TEST(Text, HandlesUnicodeAndBadInput) {
     EXPECT_EQ(Text::EncodeUtf8(Text::DecodeUtf8("é€😀\xC0\x80")), "é€😀\uFFFD\uFFFD");
     EXPECT_EQ(Text::UrlDecode(Text::UrlEncode("a b/é") + "+%zz%4"), "a b/é+%zz%4");
     EXPECT_EQ(Text::ParseInt(" +12 "), 12);
-    for (const char* text : {"", "1.5", "2147483648", "+-1"}) EXPECT_FALSE(Text::ParseInt(text)) << text;
+    for (const char* text : {"", "1.5", "2147483648", "+-1"})
+        EXPECT_FALSE(Text::ParseInt(text)) << text;
     EXPECT_FALSE(Text::ParseDouble("nan"));
     EXPECT_LT(Version::Parse("8.9"), Version::Parse("8.10.0"));
     EXPECT_FALSE(Version::TryParse("8"));
@@ -92,7 +104,8 @@ TEST(Digest, MatchesKnownValuesAndRefusesMalformedText) {
     EXPECT_EQ(Digest::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Digest::ToBase64("pfd:a"), "cGZkOmE=");
     EXPECT_EQ(Digest::FromBase64("cGZk\nOmE="), "pfd:a");
-    for (const char* text : {"cGZ", "c=Zk", "c===", "cG!k"}) EXPECT_FALSE(Digest::FromBase64(text)) << text;
+    for (const char* text : {"cGZ", "c=Zk", "c===", "cG!k"})
+        EXPECT_FALSE(Digest::FromBase64(text)) << text;
 }
 
 TEST(Gzip, RefusesCutAndOversizedData) {
@@ -118,7 +131,8 @@ TEST(Files, AKilledAtomicWriteLeavesOneWholeVersion) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0)
-            for (int i = 0;; i ^= 1) Files::WriteAtomic(file, versions[i], Files::Access::OwnerOnly);
+            for (int i = 0;; i ^= 1)
+                Files::WriteAtomic(file, versions[i], Files::Access::OwnerOnly);
         std::this_thread::sleep_for(std::chrono::milliseconds(round * 2));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);

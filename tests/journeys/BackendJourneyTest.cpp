@@ -15,7 +15,8 @@ protected:
     static constexpr const char* ReachHome = "advance 3";
 
     std::unique_ptr<DrivenGame> Launch(const std::string& device) {
-        return std::make_unique<DrivenGame>(DataFolder() / device, std::vector<std::string>{"--server", server.Origin()});
+        return std::make_unique<DrivenGame>(DataFolder() / device,
+                                            std::vector<std::string>{"--server", server.Origin()});
     }
 
     TempFolder serverFolder;
@@ -29,13 +30,15 @@ TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
     // The games account, which is what two devices share, belongs to the provider-based login.
     const std::string loginFlow = R"({"UseLoginFlow": true})";
     server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
-    for (const char* device : {"phone", "tablet"}) Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
+    for (const char* device : {"phone", "tablet"})
+        Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
 
     const auto phone = Launch("phone");
     const int shared = phone->Do(ReachHome)["level"].AsInt();
     phone->Do("wait 2");
 
-    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName, DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
     auto tablet = Launch("tablet");
     tablet->Do("until home");
     EXPECT_EQ(tablet->State()["level"], shared);

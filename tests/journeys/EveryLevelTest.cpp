@@ -24,7 +24,8 @@ class EveryLevel : public testing::TestWithParam<int> {};
 
 TEST_P(EveryLevel, IsWonByTheBotWithoutHelp) {
     Json end;
-    for (int seed = 1; seed <= SeedsTried && end["phase"] != "won"; ++seed) end = PlayAsAFirstAttempt(GetParam(), seed);
+    for (int seed = 1; seed <= SeedsTried && end["phase"] != "won"; ++seed)
+        end = PlayAsAFirstAttempt(GetParam(), seed);
 
     EXPECT_EQ(end["phase"], "won") << end;
     EXPECT_EQ(end["level"], GetParam());

@@ -73,7 +73,8 @@ protected:
         LookAt("play_on");
     }
     void GiveUp() {
-        while (GameProbe::Ui()["buttons"].Dump().find("giveUpButton") != std::string::npos) Press("giveUpButton");
+        while (GameProbe::Ui()["buttons"].Dump().find("giveUpButton") != std::string::npos)
+            Press("giveUpButton");
         LookAt("GameOver");
     }
 
@@ -203,8 +204,7 @@ TEST_F(StagedLevelJourney, AFeaturesFailingTaskDoesNotKeepGameOverAway) {
     RunOutOfTime();
     bool laterTaskRan = false;
     UIManager::Instance()->EndOfLevel->TasksBeforeGameOverScreen = {
-        []() -> Task<> { throw std::runtime_error("no connection"); },
-        [&] { return laterTaskRan = true, Task<>(); }};
+        []() -> Task<> { throw std::runtime_error("no connection"); }, [&] { return laterTaskRan = true, Task<>(); }};
     GiveUp();
     EXPECT_TRUE(laterTaskRan);
     EXPECT_THAT(Errors(), ElementsAre(HasSubstr("no connection")));

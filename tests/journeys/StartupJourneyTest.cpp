@@ -15,14 +15,17 @@ using testing::IsEmpty;
 class StartupJourney : public EngineTest {
 protected:
     StartupJourney() {
-        std::filesystem::copy(Environment::ShareFolder() / "served", Served(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(Environment::ShareFolder() / "served", Served(),
+                              std::filesystem::copy_options::recursive);
         StartServer();
         _origin = Server->Origin();
         _port = Server->Port();
         Server.reset();
     }
 
-    void StartServer() { Server.emplace(server::LocalServer::Options{_serverFolder.Path(), Served(), "127.0.0.1", _port}); }
+    void StartServer() {
+        Server.emplace(server::LocalServer::Options{_serverFolder.Path(), Served(), "127.0.0.1", _port});
+    }
     DrivenGame& Launch() {
         _game.reset();
         return _game.emplace(DataFolder(), std::vector<std::string>{"--server", _origin});

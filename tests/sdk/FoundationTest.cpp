@@ -73,7 +73,8 @@ TEST_F(HttpTest, NamesTheCauseOfEachFailure) {
         {[](FakeNetwork& n) { n.ContentType = "text/html"; }, Cause::UnsupportedResponsePayload, 1, "'text/html'"},
         {[](FakeNetwork& n) { n.Body = "{oops"; }, Cause::UnsupportedResponsePayload, 1, "deserialization"},
     };
-    const auto request = HttpRequestBuilder::Post<Json>(Url).SetRetries(1).SetSingleRequestTimeout(TimeSpan(0, 0, 2)).Build();
+    const auto request =
+        HttpRequestBuilder::Post<Json>(Url).SetRetries(1).SetSingleRequestTimeout(TimeSpan(0, 0, 2)).Build();
     for (const Case& entry : cases) {
         FakeNetwork network;
         entry.arrange(network);
@@ -88,7 +89,8 @@ TEST_F(HttpTest, CancellingEndsTheRequestWithoutAnotherAttempt) {
     network.DelaySeconds = 30;
     const CancellationSource cancellation;
     cancellation.CancelAfter(1);
-    const auto error = FailureOf(HttpRequestBuilder::GetRaw(Url).SetRetries(3).Build().ExecuteAsync(cancellation.Token()));
+    const auto error =
+        FailureOf(HttpRequestBuilder::GetRaw(Url).SetRetries(3).Build().ExecuteAsync(cancellation.Token()));
     EXPECT_EQ(error.Cause, Cause::Timeout);
     EXPECT_EQ(network.Take().size(), 1u);
 }
@@ -114,7 +116,8 @@ TEST_F(HttpTest, TheRealTransportGivesUpOnASilentOrAbsentServerAndReadsNoFiles) 
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
     HttpTransport::RouteServicesTo(fmt::format("http://127.0.0.1:{}", ntohs(address.sin_port)));
 
-    const auto request = HttpRequestBuilder::GetRaw(ServicesOrigin).SetSingleRequestTimeout(TimeSpan::FromSeconds(0.2)).Build();
+    const auto request =
+        HttpRequestBuilder::GetRaw(ServicesOrigin).SetSingleRequestTimeout(TimeSpan::FromSeconds(0.2)).Build();
     EXPECT_EQ(FailureOf(request.ExecuteAsync()).Cause, Cause::Timeout);
     close(listener);
     EXPECT_EQ(FailureOf(request.ExecuteAsync()).Cause, Cause::ConnectionError);
@@ -170,7 +173,8 @@ TEST_F(DeviceTest, OnlyWebAndMailAddressesAreOpened) {
 
 TEST(Converters, ReadLenientlyOverTheExistingValue) {
     Vec3 vector(5, 6, 7);
-    for (const char* text : {R"({"x": 1, "y": null, "q": [1]})", R"("text")"}) ReadJson(Json::Parse(text), vector);
+    for (const char* text : {R"({"x": 1, "y": null, "q": [1]})", R"("text")"})
+        ReadJson(Json::Parse(text), vector);
     EXPECT_EQ(vector, Vec3(1, 6, 7));
     auto color = FromJson<Color32>("#FF8000");
     ReadJson(Json::Parse(R"({"r": 300})"), color);
@@ -215,15 +219,16 @@ TEST_F(SdkServicesTest, ConsentsAreAskedOnceAndInOrder) {
     std::vector<ConsentKind> asked;
     LocalConsentProvider::Prompt = [&](ConsentKind kind) {
         asked.push_back(kind);
-        return Task<std::optional<ConsentStatus>>::Completed(kind == ConsentKind::AdsTailoring ? ConsentStatus::Denied
-                                                                                                : ConsentStatus::Granted);
+        return Task<std::optional<ConsentStatus>>::Completed(
+            kind == ConsentKind::AdsTailoring ? ConsentStatus::Denied : ConsentStatus::Granted);
     };
     PrivacyService privacy;
     privacy.RegisterProvider(std::make_shared<LocalConsentProvider>());
     Await(privacy.RequestAllConsents());
     Await(privacy.RequestAllConsents());
     Await(privacy.ShowConsentManagement(ConsentKind::TermsAndConditions));
-    EXPECT_THAT(asked, ElementsAre(ConsentKind::TermsAndConditions, ConsentKind::AboveRequiredAge, ConsentKind::AdsTailoring));
+    EXPECT_THAT(asked,
+                ElementsAre(ConsentKind::TermsAndConditions, ConsentKind::AboveRequiredAge, ConsentKind::AdsTailoring));
     EXPECT_EQ(privacy.GetConsentStatus(ConsentKind::AdsTailoring), ConsentStatus::Denied);
     EXPECT_EQ(privacy.GetConsentStatus(ConsentKind::Tracking), ConsentStatus::Granted);
 }

@@ -64,8 +64,9 @@ TEST_F(RemoteConfigTest, RubbishFromTheCacheOrTheServiceChangesNothing) {
     Await(Config::Initialize());
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Failed to deserialize CohortexConfig cache.")));
 
-    for (const char* body : {"<html>", "[]", "null", R"({"config": 3})", R"({"config": {"config_hash": "x", "conf": [1]}})",
-                             R"({"config": {"config_hash": "x", "variant_ids": {}}})"}) {
+    for (const char* body :
+         {"<html>", "[]", "null", R"({"config": 3})", R"({"config": {"config_hash": "x", "conf": [1]}})",
+          R"({"config": {"config_hash": "x", "variant_ids": {}}})"}) {
         network.Body = body;
         Await(Config::UpdateConfiguration());
         EXPECT_EQ(Config::LastConfigHash(), "good") << body;
@@ -151,7 +152,8 @@ struct ScriptedSource : IPatchSource {
 
     void Set(const char* configId, const char* path, Json value) {
         patch.Guid = Guid::NewGuid();
-        patch.Operations.push_back(std::make_shared<MergePatchOperation>(configId, *PropertyPath::TryParse(path), value));
+        patch.Operations.push_back(
+            std::make_shared<MergePatchOperation>(configId, *PropertyPath::TryParse(path), value));
     }
 
     int priority = 0;
@@ -185,7 +187,8 @@ TEST_F(TypedConfigTest, PatchesApplyByPriorityAndAHandleChangesOnlyWhenAsked) {
 }
 
 TEST_F(TypedConfigTest, TheMoreSpecificBindingComesLastAndARepeatedOneIsIgnored) {
-    const BindingsRegistry registry({{"deep", "c", "a.b"}, {"whole", "c", "a"}, {"again", "c", "a"}, {"bad", "c", "a..b"}});
+    const BindingsRegistry registry(
+        {{"deep", "c", "a.b"}, {"whole", "c", "a"}, {"again", "c", "a"}, {"bad", "c", "a..b"}});
     ASSERT_THAT(registry.SortedBindings(), SizeIs(2));
     EXPECT_EQ(registry.SortedBindings()[1].Binding.CohortexVariableName, "deep");
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("'again' will be ignored"), HasSubstr("overlapping")));
@@ -208,7 +211,8 @@ TEST_F(AnalyticsTest, ARemoteVariableCanSampleEventsOut) {
 TEST_F(AnalyticsTest, AttemptsCountUntilAWinWhichIsAFirstCompletionOnlyOnce) {
     TrackedEvents events;
     for (int tries : {2, 1}) {
-        for (int i = 0; i < tries; ++i) Analytics::LevelStarted(5);
+        for (int i = 0; i < tries; ++i)
+            Analytics::LevelStarted(5);
         std::thread([] { Analytics::LevelCompleted(); }).join();
         RunFrames();
         EXPECT_EQ(events.Take("level_completed").at(0)["attempts"], tries);
@@ -225,12 +229,14 @@ TEST_F(AnalyticsTest, EventsFromATimeOfflineAreSentAfterTheNextThatGetsThrough) 
 
     network.IsDown = false;
     network.DelaySeconds = 0.5;
-    for (int i = 0; i < 20; ++i) Analytics::CustomEvent("live");
+    for (int i = 0; i < 20; ++i)
+        Analytics::CustomEvent("live");
     RunSeconds(0.45);
     EXPECT_EQ(network.MostInFlight, 5);
     RunSeconds(5);
     std::map<std::string, int> delivered;
-    for (const auto& request : network.Take(EventsPath)) ++delivered[request.Body()["name"].AsString()];
+    for (const auto& request : network.Take(EventsPath))
+        ++delivered[request.Body()["name"].AsString()];
     EXPECT_THAT(delivered, ElementsAre(std::pair("live", 20), std::pair("stored", 1)));
 
     Analytics::CustomEvent("last");

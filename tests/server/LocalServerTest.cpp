@@ -27,8 +27,11 @@ struct Client {
     std::string Id() const { return Login["PlayerId"].AsString(); }
     std::string Bearer() const { return "Bearer " + Login["SessionTicket"].AsString(); }
     Json Request(int64_t revision, const Json& more = Json::Object()) const {
-        Json body = Json::Object({{"UserId", Id()}, {"DeviceId", Device}, {"SessionEpoch", Epoch},
-                                  {"ClientStatesRevision", revision}, {"AdminStatesRevision", 0}});
+        Json body = Json::Object({{"UserId", Id()},
+                                  {"DeviceId", Device},
+                                  {"SessionEpoch", Epoch},
+                                  {"ClientStatesRevision", revision},
+                                  {"AdminStatesRevision", 0}});
         body.Merge(more);
         return body;
     }
@@ -48,7 +51,8 @@ Json Progress(int level) {
 
 class LocalServerTest : public EngineTest {
 protected:
-    static Task<HttpResponseMessage> Send(std::string path, std::string content, const std::string& authorization = {}) {
+    static Task<HttpResponseMessage> Send(std::string path, std::string content,
+                                          const std::string& authorization = {}) {
         HttpRequestMessage request{.Method = "POST", .Url = ServicesOrigin + path, .Content = std::move(content)};
         request.Headers.Add("Content-Type", "application/json");
         if (Gzip::HasHeader(request.Content)) request.Headers.Add("Content-Encoding", "gzip");
@@ -72,7 +76,8 @@ protected:
     }
 
     static Client Open(const std::string& credential, const std::string& device) {
-        Client client{HostedLogin("LoginWithCustomId", Json::Object({{"Id", credential}, {"CreateAccount", true}})).Body, device};
+        Client client{
+            HostedLogin("LoginWithCustomId", Json::Object({{"Id", credential}, {"CreateAccount", true}})).Body, device};
         client.Epoch = Post("/api/v1/auth/Login", client.Request(0), client.Bearer()).Body["SessionEpoch"].Int64Or(0);
         return client;
     }
@@ -95,8 +100,9 @@ protected:
         arguments.Set("func", name);
         arguments.Set("tgtoken", RequestSignature::Compute(arguments, NetworkConfiguration::Current().Md5Key));
         return Json::Object({
-            {"CallerEntityProfile", Json::Object({{"Entity", client.Login["Entity"]},
-                                                  {"Lineage", Json::Object({{"MasterPlayerAccountId", client.Id()}})}})},
+            {"CallerEntityProfile",
+             Json::Object({{"Entity", client.Login["Entity"]},
+                           {"Lineage", Json::Object({{"MasterPlayerAccountId", client.Id()}})}})},
             {"TitleAuthenticationContext", Json::Object({{"EntityToken", client.Login["EntityToken"]}})},
             {"FunctionArgument", arguments},
         });
@@ -115,22 +121,24 @@ TEST_F(LocalServerTest, DecidesWhoseStatesWin) {
     };
     // The phone has uploaded three times, last at level 3.
     const Case cases[] = {
-        {"tablet", 0, "Flag", 3, "nothing"},     {"tablet", 1, "Flag", 9, "conflict"},
-        {"tablet", 2, "Flag", 9, "conflict"},    {"tablet", 1, "Ignore", 9, "download"},
+        {"tablet", 0, "Flag", 3, "nothing"},      {"tablet", 1, "Flag", 9, "conflict"},
+        {"tablet", 2, "Flag", 9, "conflict"},     {"tablet", 1, "Ignore", 9, "download"},
         {"tablet", 3, "Download", 9, "download"}, {"tablet", 1, "ForceUpload", 9, "upload"},
-        {"tablet", 3, "Flag", 9, "upload"},      {"phone", 0, "Flag", 0, "download"},
-        {"phone", 1, "Ignore", 1, "download"},   {"phone", 2, "Flag", 4, "upload"},
+        {"tablet", 3, "Flag", 9, "upload"},       {"phone", 0, "Flag", 0, "download"},
+        {"phone", 1, "Ignore", 1, "download"},    {"phone", 2, "Flag", 4, "upload"},
     };
     const Client writer = Open("secret", "phone");
     EXPECT_EQ(Changes(writer, 0, "Download", Progress(1))["Upload"].Size(), 1u) << "What the server lacks goes up.";
-    for (int level = 1; level <= 3; ++level) ASSERT_EQ(Upload(writer, level - 1, Uploads("Main", Progress(level))).Status, 200);
+    for (int level = 1; level <= 3; ++level)
+        ASSERT_EQ(Upload(writer, level - 1, Uploads("Main", Progress(level))).Status, 200);
 
     for (const Case& c : cases) {
         const Json answer = Changes(Open("secret", c.Device), c.Revision, c.Policy, Progress(c.LocalLevel));
         std::string outcome = answer["ConflictResolutionNeeded"].AsBool() ? "conflict" : "";
         if (answer["Upload"].Size() > 0) outcome += "upload";
         if (answer["Download"].Size() > 0) outcome += "download";
-        EXPECT_EQ(outcome.empty() ? "nothing" : outcome, c.Outcome) << c.Device << " at " << c.Revision << ", " << c.Policy;
+        EXPECT_EQ(outcome.empty() ? "nothing" : outcome, c.Outcome)
+            << c.Device << " at " << c.Revision << ", " << c.Policy;
     }
 
     server::Database db(services.DataFolder());
@@ -148,8 +156,9 @@ TEST_F(LocalServerTest, TakesAPatchOnlyIfItGivesTheAnnouncedHash) {
         return Upload(client, 1, lists).Status;
     };
 
-    for (const char* wrong : {R"([{"op": "replace", "path": "/Score", "value": 7}])", R"([{"op": "remove", "path": "/x"}])",
-                              R"([{"op": "add", "path": "/Score/deeper", "value": 2}])", R"([{"op": "add"}])", "[3]"})
+    for (const char* wrong :
+         {R"([{"op": "replace", "path": "/Score", "value": 7}])", R"([{"op": "remove", "path": "/x"}])",
+          R"([{"op": "add", "path": "/Score/deeper", "value": 2}])", R"([{"op": "add"}])", "[3]"})
         EXPECT_EQ(patch(wrong), 409) << wrong;
     EXPECT_EQ(Changes(client, 1, "Flag", Progress(2))["StatesInfo"]["States"].Size(), 1u) << "Meta was undone too.";
 
@@ -187,7 +196,8 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"another's deletion", "/api/v1/auth/MarkAccountForDeletion", upload, stranger.Bearer(), 403},
         {"wrong signature", entry, tampered, "", 403},
         {"another's arguments", entry, borrowed, "", 403},
-        {"read-only key", entry, FunctionCall(client, "UpdatePlayerData", Json::Parse(R"({"data": {"PendingRewards": "[]"}})")), "", 403},
+        {"read-only key", entry,
+         FunctionCall(client, "UpdatePlayerData", Json::Parse(R"({"data": {"PendingRewards": "[]"}})")), "", 403},
         {"unknown function", entry, FunctionCall(client, "'; DROP TABLE players"), "", 404},
         {"unknown path", "/api/v1/SetRemoteValue", upload, "", 404},
     };
@@ -204,7 +214,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
 TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {
     const auto code = [](const char* text) { return Json::Object({{"ServerAuthCode", text}}); };
     const auto link = [&](const Client& client) {
-        return Post("/hosted/v1/LinkPlayGamesAccount", code("ann:s3cret"), client.Bearer()).Body["Code"].StringOr("linked");
+        return Post("/hosted/v1/LinkPlayGamesAccount", code("ann:s3cret"), client.Bearer())
+            .Body["Code"]
+            .StringOr("linked");
     };
     const Client first = Open("first", "phone");
     const Client second = Open("second", "phone");
@@ -213,7 +225,9 @@ TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {
     EXPECT_EQ(link(first), "linked");
     EXPECT_EQ(link(second), "LinkedAccountAlreadyClaimed");
     EXPECT_EQ(HostedLogin("LoginWithPlayGames", code("ann:guess")).Status, 401);
-    EXPECT_EQ(HostedLogin("LoginWithPlayGames", code("ann:s3cret")).Body["InfoResultPayload"]["AccountInfo"]["CustomId"], "first");
+    EXPECT_EQ(
+        HostedLogin("LoginWithPlayGames", code("ann:s3cret")).Body["InfoResultPayload"]["AccountInfo"]["CustomId"],
+        "first");
 
     services.Operate().MarkAccountDeleted(first.Id());
     EXPECT_TRUE(Open("first", "phone").Login["InfoResultPayload"]["UserReadOnlyData"].Contains("DeletionRequestedAt"));
@@ -224,7 +238,8 @@ TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {
 TEST_F(LocalServerTest, BoardsShowWhatTheStatesSayAmongSamples) {
     const Client client = Open("secret", "phone");
     Upload(client, 0, Uploads("Main", Progress(500)));
-    Upload(client, 1, Uploads("Account", Json::Parse(R"({"DisplayName": "Ann", "Country": "NZ", "HasSeasonPass": "odd"})")));
+    Upload(client, 1,
+           Uploads("Account", Json::Parse(R"({"DisplayName": "Ann", "Country": "NZ", "HasSeasonPass": "odd"})")));
     const auto call = [&](const char* name, const char* arguments) {
         return Post("/api/v1/EntryPoint", FunctionCall(client, name, Json::Parse(arguments))).Body;
     };
@@ -234,9 +249,11 @@ TEST_F(LocalServerTest, BoardsShowWhatTheStatesSayAmongSamples) {
     EXPECT_EQ(world[0]["name"], "Ann");
     EXPECT_EQ(world[0]["hasSeasonPass"], Json(false));
     EXPECT_FALSE(world[0].Contains("coins"));
-    EXPECT_TRUE(std::ranges::is_sorted(world.Items(), std::greater(), [](const Json& row) { return row["score"].AsInt(); }));
-    EXPECT_EQ(call("GetPlayerProfiles", Json::Object({{"playerIds", world[7]["id"].AsString() + ",nobody"}}).Dump().c_str()),
-              Json::Array({world[7]}));
+    EXPECT_TRUE(
+        std::ranges::is_sorted(world.Items(), std::greater(), [](const Json& row) { return row["score"].AsInt(); }));
+    EXPECT_EQ(
+        call("GetPlayerProfiles", Json::Object({{"playerIds", world[7]["id"].AsString() + ",nobody"}}).Dump().c_str()),
+        Json::Array({world[7]}));
     EXPECT_EQ(call("GetLocalLeaderboard", R"({"country": "NZ", "limit": 100})")[0]["id"], client.Id());
     EXPECT_NE(call("GetLocalLeaderboard", R"({"country": "FR", "limit": 100})")[0]["id"], client.Id());
 }
@@ -275,7 +292,8 @@ TEST_F(LocalServerTest, SinksCheckCredentialsAndKeepOnlyTheNewest) {
     const Json record = Json::Array({std::string(server::Sinks::MaxBytesKept / 3, 'x')});
     for (const auto& [path, authorization] : sinks) {
         EXPECT_EQ(Post(path, Json::Array(), authorization + "x").Status, 401) << path;
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(Post(path, record, authorization).Status, 200) << path;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Post(path, record, authorization).Status, 200) << path;
     }
     server::Database db(services.DataFolder());
     db.Transaction([&] {
@@ -298,11 +316,13 @@ TEST_F(LocalServerTest, LosesNothingAcknowledgedWhenKilledInMidUpload) {
         const Json held = Changes(client, 0, "Download", {});
         int revision = held["StatesInfo"]["ClientStatesRevision"].AsInt();
         ASSERT_GE(revision, acknowledged);
-        for (const Json& download : held["Download"].Items()) ASSERT_EQ(download["Json"]["Score"], revision);
+        for (const Json& download : held["Download"].Items())
+            ASSERT_EQ(download["Json"]["Score"], revision);
 
         ASSERT_EQ(Upload(client, revision, pair(revision + 1)).Status, 200);
         acknowledged = ++revision;
-        const auto upload = Send("/api/v1/state/SetPlayerState", client.Request(revision, pair(revision + 1)).Dump(), client.Bearer());
+        const auto upload =
+            Send("/api/v1/state/SetPlayerState", client.Request(revision, pair(revision + 1)).Dump(), client.Bearer());
         std::this_thread::sleep_for(std::chrono::milliseconds(2 * round));
         process.Kill();
         RunUntil([&] { return upload.IsDone(); });

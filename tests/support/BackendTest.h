@@ -38,12 +38,15 @@ protected:
     void LogIn() {
         const CompletionSource<HostedLoginResult> result;
         HostedClient::LoginWithAndroidDeviceId(
-            {.Id = "tester", .CreateAccount = true, .InfoRequestParameters = {.GetPlayerProfile = true, .GetUserAccountInfo = true}},
+            {.Id = "tester",
+             .CreateAccount = true,
+             .InfoRequestParameters = {.GetPlayerProfile = true, .GetUserAccountInfo = true}},
             [result](const HostedLoginResult& answer) { result.SetResult(answer); }, {});
         login = std::make_shared<LoginAttemptResult>(Await(result.GetTask()));
         IPlayerIdentity::Default->SetPlayerId(login->Result.PlayerId);
 
-        const auto opened = Await(backend->InitiateSessionWithStatusAsync({PlayerId(), ApplicationInfo::DeviceUniqueIdentifier()}));
+        const auto opened =
+            Await(backend->InitiateSessionWithStatusAsync({PlayerId(), ApplicationInfo::DeviceUniqueIdentifier()}));
         session = std::make_shared<SessionService>(backend, nullptr, nullptr);
         session->SetSessionInitResult({.IsSuccess = true, .SessionEpoch = opened.Response.value().SessionEpoch});
         sync = std::make_shared<StateSyncService>(backend, session);
@@ -58,8 +61,8 @@ protected:
     }
 
     RunningServices services;
-    std::shared_ptr<BackendService> backend =
-        std::make_shared<BackendService>(NetworkConfiguration::Current(), ITime::Default, LoggerFactory::Create("Backend"));
+    std::shared_ptr<BackendService> backend = std::make_shared<BackendService>(
+        NetworkConfiguration::Current(), ITime::Default, LoggerFactory::Create("Backend"));
     std::shared_ptr<LoginAttemptResult> login;
     std::shared_ptr<SessionService> session;
     std::shared_ptr<StateSyncService> sync;

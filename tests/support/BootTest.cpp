@@ -20,7 +20,9 @@ BootTest::BootTest() {
     BundleBuilder::Build({{}, served / "bundles/v8.3/Primary", ServerFolder() / "catalog.json"});
     const char* packs = R"({"CoreLevelPacks": [{"PackId": "a", "LevelDatas": [{"Name": "1"}]}]})";
     Files::Write(served / "progression/progression_config.json", packs);
-    MountFiles({{"scenes/Game.json", "{}"}, {"scenes/Gameplay.json", "{}"}, {"ConfigDefaults/progression_config.json", packs}});
+    MountFiles({{"scenes/Game.json", "{}"},
+                {"scenes/Gameplay.json", "{}"},
+                {"ConfigDefaults/progression_config.json", packs}});
 
     Server = std::make_unique<server::LocalServer>(server::LocalServer::Options{ServerFolder(), served});
     HttpTransport::RouteServicesTo(Server->Origin());
@@ -66,6 +68,8 @@ void BootTest::Press(const std::string& button) {
     UiInspector::FindButton(button)->Owner->Get<Button>()->Click();
 }
 
-std::vector<Json> BootTest::TakeEvents(std::string_view name) { return std::exchange(_events[std::string(name)], {}); }
+std::vector<Json> BootTest::TakeEvents(std::string_view name) {
+    return std::exchange(_events[std::string(name)], {});
+}
 
 } // namespace pitfold

@@ -13,9 +13,11 @@ namespace pitfold {
 
 DrivenGame::DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options) {
     const std::string program = Environment::ShareFolder() / "../../bin/pitfold-drive";
-    options.insert(options.begin(), {program, "--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--seed", "1"});
+    options.insert(options.begin(),
+                   {program, "--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--seed", "1"});
     std::vector<char*> arguments;
-    for (std::string& option : options) arguments.push_back(option.data());
+    for (std::string& option : options)
+        arguments.push_back(option.data());
     arguments.push_back(nullptr);
 
     std::signal(SIGPIPE, SIG_IGN);
@@ -56,7 +58,8 @@ Json DrivenGame::Try(const std::string& command) {
 Json DrivenGame::Do(const std::string& command, std::source_location where) {
     Json answer = Try(command);
     if (!answer["ok"].AsBool())
-        throw std::runtime_error(fmt::format("{}:{}: {}: {}", where.file_name(), where.line(), command, answer["error"].ToText()));
+        throw std::runtime_error(
+            fmt::format("{}:{}: {}: {}", where.file_name(), where.line(), command, answer["error"].ToText()));
     return answer;
 }
 
@@ -72,7 +75,8 @@ std::vector<std::string> DrivenGame::Errors() {
 
 bool DrivenGame::ShowsText(std::string_view text) {
     const Json ui = Do("ui");
-    return std::ranges::any_of(ui["texts"].Items(), [&](const Json& shown) { return shown.AsString().find(text) != std::string::npos; });
+    return std::ranges::any_of(ui["texts"].Items(),
+                               [&](const Json& shown) { return shown.AsString().find(text) != std::string::npos; });
 }
 
 std::vector<Json> DrivenGame::TakeEvents(std::string_view name) {
@@ -85,7 +89,8 @@ std::vector<Json> DrivenGame::TakeEvents(std::string_view name) {
 
 void DrivenGame::Quit() {
     Send("quit");
-    while (std::fgetc(_answers) != EOF) {}
+    while (std::fgetc(_answers) != EOF) {
+    }
     EXPECT_EQ(Reap(), 0) << "The game did not end cleanly.";
 }
 

@@ -7,7 +7,8 @@
 
 namespace pitfold {
 
-/// A `pitfold-drive` process of its own, so that a test can close, kill and restart the game. Its log goes to the test's.
+/// A `pitfold-drive` process of its own, so that a test can close, kill and restart the game. Its log goes to the
+/// test's.
 class DrivenGame {
 public:
     /// `options` come after a fixed `--clock` and `--seed`, and so replace them.

@@ -41,7 +41,8 @@ EngineTest::~EngineTest() {
 }
 
 void EngineTest::RunFrames(int count) {
-    for (int frame = 0; frame < count; ++frame) FrameLoop::Step(FrameSeconds);
+    for (int frame = 0; frame < count; ++frame)
+        FrameLoop::Step(FrameSeconds);
 }
 
 void EngineTest::RunSeconds(double seconds) {
@@ -62,7 +63,8 @@ Ref<Node> EngineTest::Spawn(std::string_view json, Ref<Node> parent) {
 
 void EngineTest::MountFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<AssetFile> mounted;
-    for (const auto& [path, text] : files) mounted.push_back({path, [text] { return text; }});
+    for (const auto& [path, text] : files)
+        mounted.push_back({path, [text] { return text; }});
     Assets::Mount("test:" + files.at(0).first, std::move(mounted));
 }
 

@@ -10,7 +10,8 @@
 namespace pitfold::Ui {
 
 inline void Frames(int count) {
-    for (int i = 0; i < count; ++i) FrameLoop::Step(1.0 / 60);
+    for (int i = 0; i < count; ++i)
+        FrameLoop::Step(1.0 / 60);
 }
 
 inline void TapAt(Vec2 pixels) {
@@ -40,7 +41,8 @@ inline void Swipe(Vec2 from, Vec2 to, int restFrames = 0) {
 
 inline std::vector<std::string> Texts() {
     std::vector<std::string> texts;
-    for (const UiInspector::VisibleText& text : UiInspector::Texts()) texts.push_back(text.Text);
+    for (const UiInspector::VisibleText& text : UiInspector::Texts())
+        texts.push_back(text.Text);
     return texts;
 }
 

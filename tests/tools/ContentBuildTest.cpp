@@ -19,7 +19,8 @@ constexpr const char* Crumbs = R"({"grid": [8, 5], "at": [0, 8], "of": "Chip"})"
 
 const std::vector<std::pair<std::string, std::string>> TestItems{
     {"items/test/Chip.json", R"({"use": "level/items/cylinder", "size": 1, "model": {"cylinder": [2, 1]}})"},
-    {"items/test/Orb.json", R"({"use": "level/items/ball", "size": 2, "definition": {"Level": 2}, "model": {"sphere": 1}})"},
+    {"items/test/Orb.json",
+     R"({"use": "level/items/ball", "size": 2, "definition": {"Level": 2}, "model": {"sphere": 1}})"},
     {"items/test/Plank.json", R"({"use": "level/items/box", "size": 4, "definition": {"Level": 3, "IsContainer": true},
                                   "model": {"box": [4, 0.5, 1]}})"}};
 
@@ -29,8 +30,8 @@ protected:
 
     PlannedLevel Plan(std::string_view motifs, std::string_view goals = R"("Chip")") {
         if (!_catalog) _catalog.emplace();
-        const std::string text = fmt::format(R"({{"time": 60, "ground": [-20, -20, 20, 20], "goals": [{}], "motifs": [{}{}]}})",
-                                             goals, Crumbs, motifs);
+        const std::string text = fmt::format(
+            R"({{"time": 60, "ground": [-20, -20, 20, 20], "goals": [{}], "motifs": [{}{}]}})", goals, Crumbs, motifs);
         return {FromJson<LevelPlan>(Json::Parse(text), Assets::ContentSettings("plan")), *_catalog};
     }
 
@@ -38,9 +39,10 @@ protected:
 };
 
 TEST_F(ContentBuildTest, NoPatternOverlapsItselfOrFloats) {
-    for (const char* pattern : {R"("ring": 2, "bands": 2)", R"("disc": 5)", R"("disc": 5, "shape": "Heart")", R"("pyramid": [2, 4])",
-                                R"("ring": 5, "shape": "Star", "stack": [1, 3])", R"("spiral": [1, 5, 2])", R"("picture": ["ab", ".a"])",
-                                R"("line": [[-5, 0], [0, 3], [5, 0]], "bands": 2)", R"("wave": [12, 2, 2], "face": 45)"}) {
+    for (const char* pattern :
+         {R"("ring": 2, "bands": 2)", R"("disc": 5)", R"("disc": 5, "shape": "Heart")", R"("pyramid": [2, 4])",
+          R"("ring": 5, "shape": "Star", "stack": [1, 3])", R"("spiral": [1, 5, 2])", R"("picture": ["ab", ".a"])",
+          R"("line": [[-5, 0], [0, 3], [5, 0]], "bands": 2)", R"("wave": [12, 2, 2], "face": 45)"}) {
         for (const char* items : {R"("Orb")", R"(["Plank", "Chip"])"}) {
             const PlannedLevel level = Plan(fmt::format(R"(, {{{}, "at": [0, -11], "of": {}}})", pattern, items));
             EXPECT_GT(level.Placed.Items().size(), 41u) << pattern << items;
@@ -73,11 +75,14 @@ TEST_F(ContentBuildTest, PlansThatWouldNotPlayAreRefused) {
         {"", R"("Chip")", "hosts", 27},
     };
     for (const Case& c : cases)
-        EXPECT_THAT(CheckLevel(Plan(c.motifs, c.goals), c.levelNumber, LevelRules::Read()), Contains(HasSubstr(c.problem))) << c.motifs << c.goals;
+        EXPECT_THAT(CheckLevel(Plan(c.motifs, c.goals), c.levelNumber, LevelRules::Read()),
+                    Contains(HasSubstr(c.problem)))
+            << c.motifs << c.goals;
 }
 
 TEST_F(ContentBuildTest, AYieldingMotifFlowsRoundEarlierOnesAndTheStart) {
-    const PlannedLevel level = Plan(R"(, {"at": [9, 0], "of": "Plank"}, {"field": [30, 30], "of": "Chip", "stack": 2, "yield": 0.1})");
+    const PlannedLevel level =
+        Plan(R"(, {"at": [9, 0], "of": "Plank"}, {"field": [30, 30], "of": "Chip", "stack": 2, "yield": 0.1})");
     EXPECT_GT(level.Placed.Items().size(), 1000u);
     EXPECT_THAT(CheckLevel(level, 27, LevelRules::Read()), IsEmpty());
 }
@@ -85,7 +90,9 @@ TEST_F(ContentBuildTest, AYieldingMotifFlowsRoundEarlierOnesAndTheStart) {
 TEST_F(ContentBuildTest, LinksNameItemsByTheirPlaceAmongTheirOwnKind) {
     const auto layout = Level::Deserialize(Plan(R"(,
         {"line": [[8, 0], [14, 0]], "count": 3, "of": ["Chip", "Orb"], "jointed": true, "balloons": 2, "block": true},
-        {"at": [-9, 0], "of": "Plank", "holds": [{"of": "Orb"}]})").ToLayout().Serialize());
+        {"at": [-9, 0], "of": "Plank", "holds": [{"of": "Orb"}]})")
+                                               .ToLayout()
+                                               .Serialize());
 
     ASSERT_EQ(layout->JointData.size(), 2u);
     EXPECT_EQ(layout->JointData[0].Id_Src, "Orb");
@@ -105,7 +112,8 @@ TEST_F(ContentBuildTest, ServedLevelsNameTheirBundlesAndAFaultyPlanLeavesTheLast
     const auto writePlan = [&](const char* pack, const char* item) {
         Files::Write(content / "packs" / pack / "pack.json", R"({"skin": "Plain", "icon": {"sphere": 1}})");
         Files::Write(content / "packs" / pack / "1.json",
-                     fmt::format(R"({{"time": 60, "goals": ["{0}"], "motifs": [{1}, {{"at": [9, 0], "of": "{0}"}}]}})", item, Crumbs));
+                     fmt::format(R"({{"time": 60, "goals": ["{0}"], "motifs": [{1}, {{"at": [9, 0], "of": "{0}"}}]}})",
+                                 item, Crumbs));
     };
     Files::Write(content / TestItems[0].first, TestItems[0].second);
     Files::Write(content / "bundles/orbs" / TestItems[1].first, TestItems[1].second);
@@ -117,14 +125,18 @@ TEST_F(ContentBuildTest, ServedLevelsNameTheirBundlesAndAFaultyPlanLeavesTheLast
     ASSERT_THAT(BuildContent(content, folder.Path()).Problems, IsEmpty());
 
     writePlan("first", "Orb");
-    EXPECT_THAT(BuildContent(content, folder.Path()).Problems, Contains(HasSubstr("packs/first/1: it ships with the game")));
+    EXPECT_THAT(BuildContent(content, folder.Path()).Problems,
+                Contains(HasSubstr("packs/first/1: it ships with the game")));
 
-    const auto config = FromJson<LevelPackConfig>(Json::Parse(Files::Read(folder.Path() / "served/progression/progression_config.json")));
-    EXPECT_TRUE(Files::Exists(folder.Path() / "generated" / config.CoreLevelPacks.at(0)->LevelDatas.at(0)->JsonFilePath));
+    const auto config = FromJson<LevelPackConfig>(
+        Json::Parse(Files::Read(folder.Path() / "served/progression/progression_config.json")));
+    EXPECT_TRUE(
+        Files::Exists(folder.Path() / "generated" / config.CoreLevelPacks.at(0)->LevelDatas.at(0)->JsonFilePath));
     const LevelPackData& second = *config.CoreLevelPacks.at(1);
     EXPECT_EQ(second.UnlockLevel, 1);
     EXPECT_THAT(second.LevelDatas.at(0)->UsedLabels, testing::ElementsAre("orbs"));
-    const auto layout = Level::Deserialize(Files::Read(folder.Path() / "served/levels" / second.LevelDatas[0]->RemoteLevelUrl));
+    const auto layout =
+        Level::Deserialize(Files::Read(folder.Path() / "served/levels" / second.LevelDatas[0]->RemoteLevelUrl));
     EXPECT_EQ(layout->RecipeList.at(0).Id, "Orb");
 }
 

@@ -1,6 +1,6 @@
 #include <iostream>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "bench/Samples.h"
 #include "bench/Scenarios.h"
@@ -21,17 +21,26 @@ struct Target {
 };
 
 constexpr Target Targets[] = {
-    {"firstFrameMs", 500},  {"playableMs", 1500},  {"reloadMs", 250},
-    {"frameMs3k", 1},       {"frameMs10k", 2.5, "frameMs1k"}, {"physicsMs10k", 2, "physicsMs3k"},
-    {"crowdDrawCalls", 30}, {"frameMsP99", 4},     {"drawnFrameMs", 16.7},
-    {"drawnFrameMsP99", 33}, {"drawCalls", 120},   {"triangles", 120000},
+    {"firstFrameMs", 500},
+    {"playableMs", 1500},
+    {"reloadMs", 250},
+    {"frameMs3k", 1},
+    {"frameMs10k", 2.5, "frameMs1k"},
+    {"physicsMs10k", 2, "physicsMs3k"},
+    {"crowdDrawCalls", 30},
+    {"frameMsP99", 4},
+    {"drawnFrameMs", 16.7},
+    {"drawnFrameMsP99", 33},
+    {"drawCalls", 120},
+    {"triangles", 120000},
     {"rssMb", 250},
 };
 
 Json RunHere(const std::string& scenario, const Files::Path& dataFolder) {
     std::optional<Driver> driver;
     const double launchMs = Samples::Time([&] {
-        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z"}, HostOptions::Program::Tool));
+        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z"},
+                                          HostOptions::Program::Tool));
     });
     const Json figures = scenario == "prepare"   ? Scenarios::Prepare()
                          : scenario == "startup" ? Scenarios::StartUp(launchMs)
@@ -46,7 +55,8 @@ Json RunInChild(const std::string& scenario, const Files::Path& dataFolder) {
     const Files::Path result = dataFolder.string() + ".json";
     const pid_t child = fork();
     if (child == 0) {
-        execl("/proc/self/exe", "pitfold-bench", "--run", scenario.c_str(), dataFolder.c_str(), result.c_str(), nullptr);
+        execl("/proc/self/exe", "pitfold-bench", "--run", scenario.c_str(), dataFolder.c_str(), result.c_str(),
+              nullptr);
         _exit(EXIT_FAILURE);
     }
     int status = 0;
@@ -73,10 +83,12 @@ Json RunAll(const std::vector<std::string>& scenarios) {
 
 void PrintTable(const Json& figures) {
     for (const auto& [name, value] : figures.Members()) {
-        std::string line = fmt::format("{:<18}{:>16}", name, value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
+        std::string line = fmt::format("{:<18}{:>16}", name,
+                                       value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
         if (const auto* target = std::ranges::find(Targets, name, &Target::figure); target != std::end(Targets)) {
             const double limit = target->limit * (target->times ? figures[target->times].AsDouble() : 1);
-            line += fmt::format("   at most {:<8.6g} {}", std::round(limit * 100) / 100, value.AsDouble() <= limit ? "met" : "MISSED");
+            line += fmt::format("   at most {:<8.6g} {}", std::round(limit * 100) / 100,
+                                value.AsDouble() <= limit ? "met" : "MISSED");
         }
         std::cout << line << '\n';
     }

@@ -28,7 +28,8 @@ namespace {
 constexpr double MaxLoadSeconds = 60;
 constexpr int LevelsOfReturningPlayer = 4;
 
-/// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in all.
+/// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in
+/// all.
 constexpr const char* StackedItem = "Coin";
 constexpr float StackedItemHeight = 0.19f;
 constexpr int StackHeight = 4;
@@ -54,7 +55,8 @@ Staging::Setup OpenField() {
 /// Changes whenever the simulation does, and not otherwise.
 std::string StateHash() {
     std::string state;
-    for (const Ref<FallingItem>& item : LevelManager::Instance()->LevelState()->Items) state += ToJson(item->Position()).Dump();
+    for (const Ref<FallingItem>& item : LevelManager::Instance()->LevelState()->Items)
+        state += ToJson(item->Position()).Dump();
     return Digest::Sha256Hex(state).substr(0, 12);
 }
 
@@ -89,12 +91,13 @@ void PloughThrough(int thousands, Json& figures) {
 
 /// What 1,000 items of 10 kinds, all in view, add to a frame with their shadows.
 int DrawCallsOfCrowd() {
-    const char* kinds[] = {"Coin",         "Column_Lv0_Part", "Bonus_Magnet",    "Bonus_Freeze",     "Bonus_Compass",
-                           "Malus_Bomb",   "Bonus_Dwarfism",  "Malus_Gigantism", "Malus_Antichrono", "Bonus_MiniEnlarge"};
+    const char* kinds[] = {"Coin",       "Column_Lv0_Part", "Bonus_Magnet",    "Bonus_Freeze",     "Bonus_Compass",
+                           "Malus_Bomb", "Bonus_Dwarfism",  "Malus_Gigantism", "Malus_Antichrono", "Bonus_MiniEnlarge"};
     constexpr int columns = 20;
     Staging::Setup setup = OpenField();
     for (int i = 0; i < 1000; ++i)
-        setup.Place(kinds[i % std::size(kinds)], {float(i % columns - columns / 2), 0.5f, float(i / columns) * 0.7f + 2});
+        setup.Place(kinds[i % std::size(kinds)],
+                    {float(i % columns - columns / 2), 0.5f, float(i / columns) * 0.7f + 2});
     Staging::Play(std::move(setup));
     CameraManager::Instance()->SetDezoomMultiplier(3);
     Frames::RunFor(2);
@@ -105,10 +108,12 @@ int DrawCallsOfCrowd() {
 }
 
 int CountPlacements(const LevelData& level) {
-    const Files::Path file = level.JsonFilePath.empty() ? Environment::ShareFolder() / "served/levels" / level.RemoteLevelUrl
-                                                        : Environment::ShareFolder() / "generated" / level.JsonFilePath;
+    const Files::Path file = level.JsonFilePath.empty()
+                                 ? Environment::ShareFolder() / "served/levels" / level.RemoteLevelUrl
+                                 : Environment::ShareFolder() / "generated" / level.JsonFilePath;
     int count = 0;
-    for (const auto& entry : Level::Deserialize(Files::Read(file))->InstantiateData) count += int(entry.itemData.size());
+    for (const auto& entry : Level::Deserialize(Files::Read(file))->InstantiateData)
+        count += int(entry.itemData.size());
     return count;
 }
 
@@ -118,7 +123,8 @@ LevelData FindHeaviestLevel() {
     packs.push_back(progression.GetPlayableEndlessLevelPack());
     std::map<int, std::shared_ptr<LevelData>> byWeight;
     for (const auto& pack : packs)
-        for (const auto& level : pack->LevelDatas) byWeight.emplace(CountPlacements(*level), level);
+        for (const auto& level : pack->LevelDatas)
+            byWeight.emplace(CountPlacements(*level), level);
     return *byWeight.rbegin()->second;
 }
 
@@ -136,7 +142,8 @@ Json Scenarios::Prepare() {
 }
 
 Json Scenarios::StartUp(double millisecondsSoFar) {
-    const double firstFrame = millisecondsSoFar + Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); });
+    const double firstFrame =
+        millisecondsSoFar + Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); });
     const auto reachHome = [] {
         AwaitPhase("home");
         Display::DrawFrame();
@@ -154,7 +161,8 @@ Json Scenarios::StartUp(double millisecondsSoFar) {
 
 Json Scenarios::Plough() {
     Json figures = Json::Object();
-    for (const int thousands : {1, 3, 10}) PloughThrough(thousands, figures);
+    for (const int thousands : {1, 3, 10})
+        PloughThrough(thousands, figures);
     figures.Set("crowdDrawCalls", DrawCallsOfCrowd());
     return figures;
 }
@@ -186,7 +194,8 @@ Json Scenarios::Heaviest(bool drawn) {
     }
 
     if (!drawn)
-        return Json::Object({{"heaviestLevel", heaviest.Name}, {"heaviestItems", items}, {"frameMsP99", frames.Percentile(99)}});
+        return Json::Object(
+            {{"heaviestLevel", heaviest.Name}, {"heaviestItems", items}, {"frameMsP99", frames.Percentile(99)}});
     return Json::Object({{"drawnFrameMs", frames.Median()},
                          {"drawnFrameMsP99", frames.Percentile(99)},
                          {"drawCalls", most.DrawCalls},

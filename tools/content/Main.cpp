@@ -8,7 +8,9 @@ int main(int count, char** arguments) {
     }
     const pitfold::ContentReport report = pitfold::BuildContent(arguments[1], arguments[2]);
     if (lists)
-        for (const std::string& level : report.Levels) fmt::print("{}\n", level);
-    for (const std::string& problem : report.Problems) fmt::print(stderr, "error: {}\n", problem);
+        for (const std::string& level : report.Levels)
+            fmt::print("{}\n", level);
+    for (const std::string& problem : report.Problems)
+        fmt::print(stderr, "error: {}\n", problem);
     return report.Problems.empty() ? 0 : 1;
 }

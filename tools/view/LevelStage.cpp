@@ -42,7 +42,8 @@ void AddCamera(const Bounds& extent, bool fromStart) {
     camera->NearClip = distance / 4;
     camera->FarClip = distance * 4;
     camera->GetNode()->SetEuler({Pitch, 0, 0});
-    camera->GetNode()->SetPosition((fromStart ? Math::Forward : Math::Flat(extent.Center)) - camera->GetNode()->Forward() * distance);
+    camera->GetNode()->SetPosition((fromStart ? Math::Forward : Math::Flat(extent.Center)) -
+                                   camera->GetNode()->Forward() * distance);
     Lighting::Current().ShadowDistance = distance * 1.5f;
 }
 
@@ -58,7 +59,8 @@ void MountLevels() {
 
 void SpawnLevel(const std::string& key, bool fromStart) {
     const std::shared_ptr<Level> level = Require(Level::Deserialize(Assets::ReadBytes(key)), "the layout");
-    const auto ground = Template::FromJson(Json::Parse(R"({"GroundBuilder": {"_shapes": "grounds/shapes", "enabled": false}})"));
+    const auto ground =
+        Template::FromJson(Json::Parse(R"({"GroundBuilder": {"_shapes": "grounds/shapes", "enabled": false}})"));
     const std::string skin = level->GroundConfig ? level->GroundConfig->GroundSkin : "";
     (void)Instantiate(ground->Root())->Get<GroundBuilder>()->Rebuild(key, level->GroundConfig, {}, skin);
     Node::Create("hole")->Add<GroundOpening>()->Radius = HoleRadius;

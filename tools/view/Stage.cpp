@@ -19,8 +19,12 @@ constexpr double FrameSeconds = 1.0 / 60;
 constexpr float FieldOfView = 25;
 constexpr Color32 CardColor{255, 245, 224, 255};
 
-Ref<Node> Spawn(const Json& json) { return Instantiate(Template::FromJson(json)->Root()); }
-bool IsModel(const std::string& key) { return key.starts_with("models/") || key.starts_with("shapes/"); }
+Ref<Node> Spawn(const Json& json) {
+    return Instantiate(Template::FromJson(json)->Root());
+}
+bool IsModel(const std::string& key) {
+    return key.starts_with("models/") || key.starts_with("shapes/");
+}
 
 void SpawnSubject(const std::string& key, const StageOptions& options) {
     if (key.starts_with("levels/")) return SpawnLevel(key, options.FromStart);
@@ -48,8 +52,8 @@ std::optional<Bounds> BoundsOfScene() {
 
 void AddCameraAndGround(const Bounds& bounds, Vec2 view) {
     const float radius = std::max(0.1f, glm::length(bounds.Extents) * 0.9f);
-    const Ref<Node> ground = Spawn(Json::Parse(
-        R"({"MeshRenderer": {"mesh": "shapes/plane", "material": {"ground": true, "tint": "#b4ecd8"}}})"));
+    const Ref<Node> ground = Spawn(
+        Json::Parse(R"({"MeshRenderer": {"mesh": "shapes/plane", "material": {"ground": true, "tint": "#b4ecd8"}}})"));
     ground->SetPosition({bounds.Center.x, std::min(0.0f, bounds.Min().y) - 0.002f * radius, bounds.Center.z});
     ground->SetLocalScale(radius * 40);
 
@@ -76,7 +80,8 @@ std::string Measure(const Bounds& bounds) {
     int triangles = 0;
     for (const Ref<MeshRenderer>& renderer : Node::FindAll<MeshRenderer>())
         if (const Mesh* mesh = renderer->GetMesh().Get()) triangles += mesh->Data().TriangleCount();
-    return fmt::format("{:.2f} x {:.2f} x {:.2f}, {} triangles", bounds.Size().x, bounds.Size().y, bounds.Size().z, triangles);
+    return fmt::format("{:.2f} x {:.2f} x {:.2f}, {} triangles", bounds.Size().x, bounds.Size().y, bounds.Size().z,
+                       triangles);
 }
 
 } // namespace
@@ -89,8 +94,10 @@ StagedPicture Stage(const std::string& subject, const StageOptions& options) {
 
     FrameLoop::Shutdown();
     Display::SetSize(options.Size);
-    for (const std::string& key : Text::Split(subject, '+')) SpawnSubject(key, options);
-    for (int frame = 0; frame < std::max(1.0, options.Seconds / FrameSeconds); ++frame) FrameLoop::Step(FrameSeconds);
+    for (const std::string& key : Text::Split(subject, '+'))
+        SpawnSubject(key, options);
+    for (int frame = 0; frame < std::max(1.0, options.Seconds / FrameSeconds); ++frame)
+        FrameLoop::Step(FrameSeconds);
 
     StagedPicture staged;
     if (const std::optional<Bounds> bounds = BoundsOfScene()) {

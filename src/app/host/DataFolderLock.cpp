@@ -12,7 +12,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     _file = error ? -1 : open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (_file < 0) {
         if (!error) error.assign(errno, std::generic_category());
-        throw std::runtime_error(fmt::format("The data folder {} cannot be used: {}.", folder.string(), error.message()));
+        throw std::runtime_error(
+            fmt::format("The data folder {} cannot be used: {}.", folder.string(), error.message()));
     }
     if (flock(_file, LOCK_EX | LOCK_NB) != 0) {
         close(_file);

@@ -31,7 +31,8 @@ std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
     const char* base = std::getenv(variable);
     if (base && base[0] == '/') return std::filesystem::path(base) / "pitfold";
     const char* home = std::getenv("HOME");
-    if (!home || !home[0]) throw std::runtime_error("There is no home folder to keep the game in: give one with --data-dir.");
+    if (!home || !home[0])
+        throw std::runtime_error("There is no home folder to keep the game in: give one with --data-dir.");
     return std::filesystem::path(home) / belowHome / "pitfold";
 }
 
@@ -60,7 +61,8 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
     const bool ownFolder = !options.DataFolder.empty();
     environment.Build = options.Build;
     environment.LaunchLink = options.LaunchLink;
-    environment.DataFolder = ownFolder ? std::filesystem::absolute(options.DataFolder) : XdgFolder("XDG_DATA_HOME", ".local/share");
+    environment.DataFolder =
+        ownFolder ? std::filesystem::absolute(options.DataFolder) : XdgFolder("XDG_DATA_HOME", ".local/share");
     environment.CacheFolder = ownFolder ? environment.DataFolder / "cache" : XdgFolder("XDG_CACHE_HOME", ".cache");
     return environment.DataFolder;
 }
@@ -71,7 +73,8 @@ void GameHost::ConnectServices(const HostOptions& options) {
 
     _server = std::make_unique<server::LocalServer>(
         server::LocalServer::Options{.DataFolder = Environment::Current().DataFolder / "services"});
-    for (const auto& [key, value] : options.RemoteValues) _server->SetRemoteValue(key, value);
+    for (const auto& [key, value] : options.RemoteValues)
+        _server->SetRemoteValue(key, value);
     HttpTransport::RouteServicesTo(_server->Origin());
 }
 
@@ -86,7 +89,8 @@ void GameHost::Start() {
 
 void GameHost::Close() {
     FrameLoop::BeginQuit();
-    for (const double deadline = Time::Real() + MaxClosingSeconds; FrameLoop::IsQuitHeld() && Time::Real() < deadline;) {
+    for (const double deadline = Time::Real() + MaxClosingSeconds;
+         FrameLoop::IsQuitHeld() && Time::Real() < deadline;) {
         FrameLoop::Step(ClosingFrameSeconds);
         if (!Time::IsVirtual()) std::this_thread::sleep_for(std::chrono::duration<double>(ClosingFrameSeconds));
     }

@@ -26,7 +26,8 @@ Task<size_t> WhenAny(std::vector<Task<>> tasks) {
         co_return size_t(done - tasks.begin());
 
     CompletionSource<size_t> first;
-    for (size_t i = 0; i < tasks.size(); ++i) tasks[i].SharedState()->OnFinished([first, i] { first.SetResult(i); });
+    for (size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].SharedState()->OnFinished([first, i] { first.SetResult(i); });
     co_return co_await first.GetTask();
 }
 

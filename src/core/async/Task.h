@@ -123,7 +123,8 @@ template <class T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     co_await WhenAll(std::vector<Task<>>(tasks.begin(), tasks.end()));
     std::vector<T> results;
-    for (const Task<T>& task : tasks) results.push_back(task.Result());
+    for (const Task<T>& task : tasks)
+        results.push_back(task.Result());
     co_return results;
 }
 

@@ -47,7 +47,8 @@ bool TaskState::Cancel() {
 bool TaskState::Finish(TaskStatus status) {
     if (!IsPending()) return false;
     _status = status;
-    for (const auto& continuation : std::exchange(_continuations, {})) continuation();
+    for (const auto& continuation : std::exchange(_continuations, {}))
+        continuation();
     return true;
 }
 

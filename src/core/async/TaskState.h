@@ -57,7 +57,8 @@ struct ValueState : TaskState {
 template <>
 struct ValueState<void> : TaskState {};
 
-/// Owns one coroutine frame. A frame is never destroyed while it runs: if it is abandoned then, it goes at its next wait.
+/// Owns one coroutine frame. A frame is never destroyed while it runs: if it is abandoned then, it goes at its next
+/// wait.
 class Coroutine final : public PendingWork, public std::enable_shared_from_this<Coroutine> {
 public:
     static std::shared_ptr<Coroutine> Create(std::shared_ptr<TaskState> state);

@@ -56,7 +56,8 @@ Task<> AddTo(States& states) {
 }
 
 void ResumeAll(States& states) {
-    for (const auto& state : std::exchange(states, {})) state->Succeed();
+    for (const auto& state : std::exchange(states, {}))
+        state->Succeed();
 }
 
 void Poll(FrameWait& wait, bool timeIsUp) {

@@ -41,7 +41,8 @@ Task<Result> RunOnWorker(Work work) {
     }
 }
 
-/// Calls `body(begin, end)` over slices of [0, count), of about `grain` each, on all cores, and returns when all are done.
+/// Calls `body(begin, end)` over slices of [0, count), of about `grain` each, on all cores, and returns when all are
+/// done.
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body);
 
 } // namespace pitfold

@@ -110,7 +110,8 @@ void WriteArray(const Json& array, std::string& output) {
 void WriteObject(const Json& object, std::string& output) {
     using Member = std::pair<std::u16string, const Json*>;
     std::vector<Member> members;
-    for (const JsonMember& member : object.Members()) members.emplace_back(ToUtf16(member.Name), &member.Value);
+    for (const JsonMember& member : object.Members())
+        members.emplace_back(ToUtf16(member.Name), &member.Value);
     std::ranges::sort(members, {}, &Member::first);
 
     output += '{';

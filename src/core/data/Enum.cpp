@@ -16,7 +16,8 @@ std::string EnumTable::NameOf(int64_t value) const {
 }
 
 std::optional<int64_t> EnumTable::Parse(std::string_view text) const {
-    if (const auto exact = std::ranges::find(_entries, text, &Entry::Name); exact != _entries.end()) return exact->Value;
+    if (const auto exact = std::ranges::find(_entries, text, &Entry::Name); exact != _entries.end())
+        return exact->Value;
     for (const Entry& entry : _entries)
         if (Text::EqualsIgnoreCase(entry.Name, text)) return entry.Value;
     return Text::ParseInt64(text);

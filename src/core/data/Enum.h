@@ -17,7 +17,8 @@ public:
 
     template <class Enum>
     EnumTable(std::string_view commaSeparatedNames, std::initializer_list<Enum> values) {
-        for (Enum value : values) Add(commaSeparatedNames, int64_t(value));
+        for (Enum value : values)
+            Add(commaSeparatedNames, int64_t(value));
     }
 
     const std::vector<Entry>& Entries() const { return _entries; }
@@ -57,9 +58,9 @@ std::optional<Enum> ParseEnum(std::string_view text) {
 template <NamedEnum Enum>
 std::vector<Enum> EnumValues() {
     std::vector<Enum> values;
-    for (const EnumTable::Entry& entry : EnumTableOf(Enum{}).Entries()) values.push_back(Enum(entry.Value));
+    for (const EnumTable::Entry& entry : EnumTableOf(Enum{}).Entries())
+        values.push_back(Enum(entry.Value));
     return values;
 }
-
 
 } // namespace pitfold

@@ -25,14 +25,16 @@ void ReadComponents(Reader& reader, const Json& json, std::string_view names, st
 template <class Vector>
 void ReadVector(Reader& reader, const Json& json, Vector& vector) {
     std::array<typename Vector::value_type*, Vector::length()> components;
-    for (int i = 0; i < Vector::length(); ++i) components[i] = &vector[i];
+    for (int i = 0; i < Vector::length(); ++i)
+        components[i] = &vector[i];
     ReadComponents(reader, json, "xyzw", components);
 }
 
 template <class Vector>
 Json WriteVector(const Vector& vector) {
     Json json;
-    for (int i = 0; i < Vector::length(); ++i) json.Set(std::string_view("xyzw").substr(i, 1), vector[i]);
+    for (int i = 0; i < Vector::length(); ++i)
+        json.Set(std::string_view("xyzw").substr(i, 1), vector[i]);
     return json;
 }
 
@@ -95,8 +97,12 @@ Json WriteValue(Writer&, const Json& value) {
 }
 
 #define DEFINE_VECTOR_VALUE(Vector)                                                                                    \
-    void ReadValue(Reader& reader, const Json& json, Vector& value) { ReadVector(reader, json, value); }               \
-    Json WriteValue(Writer&, const Vector& value) { return WriteVector(value); }
+    void ReadValue(Reader& reader, const Json& json, Vector& value) {                                                  \
+        ReadVector(reader, json, value);                                                                               \
+    }                                                                                                                  \
+    Json WriteValue(Writer&, const Vector& value) {                                                                    \
+        return WriteVector(value);                                                                                     \
+    }
 
 DEFINE_VECTOR_VALUE(Vec2)
 DEFINE_VECTOR_VALUE(Vec3)

@@ -80,12 +80,14 @@ Json Json::Object() {
 Json Json::Object(std::initializer_list<JsonMember> members) {
     Json json;
     json.EditMembers().reserve(members.size());
-    for (const JsonMember& member : members) json.Set(member.Name, member.Value);
+    for (const JsonMember& member : members)
+        json.Set(member.Name, member.Value);
     return json;
 }
 
 const char* Json::KindName() const {
-    static constexpr const char* Names[] = {"null", "a boolean", "a number", "a number", "a text", "an array", "an object"};
+    static constexpr const char* Names[] = {"null",   "a boolean", "a number", "a number",
+                                            "a text", "an array",  "an object"};
     return Names[_value.index()];
 }
 
@@ -222,7 +224,8 @@ void Json::Add(Json item) {
 
 void Json::Merge(const Json& other) {
     if (IsObject() && other.IsObject())
-        for (const JsonMember& member : other.Members()) Edit(member.Name).Merge(member.Value);
+        for (const JsonMember& member : other.Members())
+            Edit(member.Name).Merge(member.Value);
     else
         *this = other;
 }

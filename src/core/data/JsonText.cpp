@@ -1,4 +1,5 @@
-// Reading and writing Json as text. The JSON library does the lexing, in this one file, so nothing else pays for its header.
+// Reading and writing Json as text. The JSON library does the lexing, in this one file, so nothing else pays for its
+// header.
 #include "core/data/Json.h"
 
 #include <ostream>
@@ -15,7 +16,9 @@ public:
     bool null() override { return Put(nullptr); }
     bool boolean(bool value) override { return Put(value); }
     bool number_integer(int64_t value) override { return Put(value); }
-    bool number_unsigned(uint64_t value) override { return Put(std::in_range<int64_t>(value) ? Json(value) : Json(double(value))); }
+    bool number_unsigned(uint64_t value) override {
+        return Put(std::in_range<int64_t>(value) ? Json(value) : Json(double(value)));
+    }
     bool number_float(double value, const std::string&) override { return Put(value); }
     bool string(std::string& value) override { return Put(std::move(value)); }
     bool binary(Library::binary_t&) override { return false; }
@@ -43,7 +46,8 @@ public:
         constexpr size_t MaxSteps = 12;
         std::string path;
         for (const Container& open : std::span(_open).first(std::min(_open.size(), MaxSteps)))
-            path += open.value.IsArray() ? fmt::format("[{}]", open.value.Size()) : (path.empty() ? "" : ".") + open.key;
+            path +=
+                open.value.IsArray() ? fmt::format("[{}]", open.value.Size()) : (path.empty() ? "" : ".") + open.key;
         return path.empty() ? _problem : path + ": " + _problem;
     }
 
@@ -85,7 +89,8 @@ private:
     static Json& MemberOf(Container& object) {
         std::vector<JsonMember>& members = object.value.EditMembers();
         if (members.size() < IndexedSize) return object.value.Edit(object.key);
-        for (size_t i = object.index.size(); i < members.size(); ++i) object.index.emplace(members[i].Name, i);
+        for (size_t i = object.index.size(); i < members.size(); ++i)
+            object.index.emplace(members[i].Name, i);
         const auto found = object.index.find(object.key);
         return found != object.index.end() ? members[found->second].Value : members.emplace_back(object.key).Value;
     }
@@ -134,7 +139,8 @@ private:
     }
 
     void WriteString(const std::string& value) {
-        const bool plain = std::ranges::all_of(value, [](unsigned char c) { return c >= ' ' && c < 127 && c != '"' && c != '\\'; });
+        const bool plain =
+            std::ranges::all_of(value, [](unsigned char c) { return c >= ' ' && c < 127 && c != '"' && c != '\\'; });
         Text += plain ? '"' + value + '"' : Library(value).dump(-1, ' ', false, Library::error_handler_t::replace);
     }
 

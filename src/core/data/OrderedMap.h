@@ -20,7 +20,8 @@ public:
 
     OrderedMap() = default;
     OrderedMap(std::initializer_list<value_type> entries) {
-        for (const auto& [key, value] : entries) (*this)[key] = value;
+        for (const auto& [key, value] : entries)
+            (*this)[key] = value;
     }
 
     iterator begin() { return _entries.begin(); }

@@ -31,8 +31,7 @@ private:
 };
 
 bool IsZero(const Json& json) {
-    if (json.IsObject())
-        return json.Size() > 0 && std::ranges::all_of(json.Members(), IsZero, &JsonMember::Value);
+    if (json.IsObject()) return json.Size() > 0 && std::ranges::all_of(json.Members(), IsZero, &JsonMember::Value);
     return json == Json(0) || json == Json(false);
 }
 

@@ -27,8 +27,12 @@ enum class Mark : uint32_t {
     /// A collection that reading replaces, whatever the settings say.
     Replace = 1 << 6,
 };
-constexpr Mark operator|(Mark a, Mark b) { return Mark(uint32_t(a) | uint32_t(b)); }
-constexpr bool HasMark(Mark marks, Mark mark) { return (uint32_t(marks) & uint32_t(mark)) != 0; }
+constexpr Mark operator|(Mark a, Mark b) {
+    return Mark(uint32_t(a) | uint32_t(b));
+}
+constexpr bool HasMark(Mark marks, Mark mark) {
+    return (uint32_t(marks) & uint32_t(mark)) != 0;
+}
 
 /// Finds the objects that reference fields name while a template is read.
 class ReferenceBinder {

@@ -20,7 +20,8 @@ Tables& TheTables() {
 
 bool TypeRegistry::Add(Entry entry) {
     const auto [stored, added] = TheTables().byName.try_emplace(entry.Name, entry);
-    if (!added && stored->second.Type != entry.Type) throw std::logic_error("Two types are registered as " + entry.Name);
+    if (!added && stored->second.Type != entry.Type)
+        throw std::logic_error("Two types are registered as " + entry.Name);
     TheTables().byType.try_emplace(entry.Type, &stored->second);
     return added;
 }
@@ -37,15 +38,18 @@ const TypeRegistry::Entry* TypeRegistry::Find(const std::type_info& type) {
 
 std::vector<const TypeRegistry::Entry*> TypeRegistry::All() {
     std::vector<const Entry*> entries;
-    for (const auto& [name, entry] : TheTables().byName) entries.push_back(&entry);
+    for (const auto& [name, entry] : TheTables().byName)
+        entries.push_back(&entry);
     return entries;
 }
 
 std::string TypeName(const std::type_info& type) {
-    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                           std::free);
     std::string name = demangled ? demangled.get() : type.name();
     for (std::string_view scope : {"pitfold::", "(anonymous namespace)::"})
-        for (size_t at; (at = name.find(scope)) != name.npos;) name.erase(at, scope.size());
+        for (size_t at; (at = name.find(scope)) != name.npos;)
+            name.erase(at, scope.size());
     return name;
 }
 

@@ -22,7 +22,8 @@ public:
     virtual void OnAfterRead() {}
 };
 
-/// Creates types by name. Whoever asks says which base is wanted, so data never gets a type that its place does not take.
+/// Creates types by name. Whoever asks says which base is wanted, so data never gets a type that its place does not
+/// take.
 namespace TypeRegistry {
 
 struct Entry {

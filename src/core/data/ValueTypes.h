@@ -170,11 +170,13 @@ struct Codec<T> {
         if (json.IsNull() || list.empty() || reader.Settings.Replace || (SetLike<T> && reader.Settings.ReplaceMaps))
             list = std::move(read);
         else
-            for (auto&& item : read) list.insert(list.end(), std::move(item));
+            for (auto&& item : read)
+                list.insert(list.end(), std::move(item));
     }
     static Json Write(Writer& writer, const T& list) {
         Json json = Json::Array();
-        for (const Item& item : list) json.Add(Codec<Item>::Write(writer, item));
+        for (const Item& item : list)
+            json.Add(Codec<Item>::Write(writer, item));
         return json;
     }
     static void Copy(Cloner& cloner, T& to, const T& from) {
@@ -205,18 +207,21 @@ struct Codec<T> {
         if (json.IsNull() || map.empty() || reader.Settings.Replace || reader.Settings.ReplaceMaps)
             map = std::move(read);
         else
-            for (auto& [key, value] : read) map[key] = std::move(value);
+            for (auto& [key, value] : read)
+                map[key] = std::move(value);
     }
     static Json Write(Writer& writer, const T& map) {
         Writer keyWriter({.EnumsByName = true});
         Json json = Json::Object();
         for (const auto& [key, value] : map)
-            json.EditMembers().push_back({Codec<Key>::Write(keyWriter, key).ToText(), Codec<Value>::Write(writer, value)});
+            json.EditMembers().push_back(
+                {Codec<Key>::Write(keyWriter, key).ToText(), Codec<Value>::Write(writer, value)});
         return json;
     }
     static void Copy(Cloner& cloner, T& to, const T& from) {
         to.clear();
-        for (const auto& [key, value] : from) Codec<Value>::Copy(cloner, to[key], value);
+        for (const auto& [key, value] : from)
+            Codec<Value>::Copy(cloner, to[key], value);
     }
 };
 
@@ -233,7 +238,9 @@ constexpr bool DefaultsToZero = std::is_arithmetic_v<T> || std::is_enum_v<T> || 
 
 template <class T>
 const ValueType ValueTypeOf = {
-    [](Reader& reader, const Json& json, void* value) { detail::Codec<T>::Read(reader, json, *static_cast<T*>(value)); },
+    [](Reader& reader, const Json& json, void* value) {
+        detail::Codec<T>::Read(reader, json, *static_cast<T*>(value));
+    },
     [](Writer& writer, const void* value) { return detail::Codec<T>::Write(writer, *static_cast<const T*>(value)); },
     [](Cloner& cloner, void* to, const void* from) {
         detail::Codec<T>::Copy(cloner, *static_cast<T*>(to), *static_cast<const T*>(from));

@@ -12,8 +12,12 @@ namespace {
 
 constexpr std::string_view Base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-unsigned char* BytesOf(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-const unsigned char* BytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+unsigned char* BytesOf(std::string& text) {
+    return reinterpret_cast<unsigned char*>(text.data());
+}
+const unsigned char* BytesOf(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
 std::string Hash(const EVP_MD* algorithm, std::string_view data) {
     std::string digest(size_t(EVP_MD_get_size(algorithm)), '\0');
@@ -24,9 +28,15 @@ std::string Hash(const EVP_MD* algorithm, std::string_view data) {
 
 } // namespace
 
-std::string Md5(std::string_view data) { return Hash(EVP_md5(), data); }
-std::string Sha1(std::string_view data) { return Hash(EVP_sha1(), data); }
-std::string Sha256(std::string_view data) { return Hash(EVP_sha256(), data); }
+std::string Md5(std::string_view data) {
+    return Hash(EVP_md5(), data);
+}
+std::string Sha1(std::string_view data) {
+    return Hash(EVP_sha1(), data);
+}
+std::string Sha256(std::string_view data) {
+    return Hash(EVP_sha256(), data);
+}
 
 std::string HmacSha256(std::string_view key, std::string_view data) {
     std::string digest(size_t(EVP_MD_get_size(EVP_sha256())), '\0');
@@ -37,7 +47,8 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
 
 std::string ToHex(std::string_view bytes) {
     std::string text;
-    for (char byte : bytes) fmt::format_to(std::back_inserter(text), "{:02x}", uint8_t(byte));
+    for (char byte : bytes)
+        fmt::format_to(std::back_inserter(text), "{:02x}", uint8_t(byte));
     return text;
 }
 
@@ -89,7 +100,9 @@ std::string RandomBytes(size_t count) {
     return bytes;
 }
 
-std::string RandomToken(size_t byteCount) { return ToHex(RandomBytes(byteCount)); }
+std::string RandomToken(size_t byteCount) {
+    return ToHex(RandomBytes(byteCount));
+}
 
 bool SecureEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;

@@ -16,9 +16,15 @@ std::string HmacSha256(std::string_view key, std::string_view data);
 /// Lower case.
 std::string ToHex(std::string_view bytes);
 std::optional<std::string> FromHex(std::string_view text);
-inline std::string Md5Hex(std::string_view data) { return ToHex(Md5(data)); }
-inline std::string Sha1Hex(std::string_view data) { return ToHex(Sha1(data)); }
-inline std::string Sha256Hex(std::string_view data) { return ToHex(Sha256(data)); }
+inline std::string Md5Hex(std::string_view data) {
+    return ToHex(Md5(data));
+}
+inline std::string Sha1Hex(std::string_view data) {
+    return ToHex(Sha1(data));
+}
+inline std::string Sha256Hex(std::string_view data) {
+    return ToHex(Sha256(data));
+}
 
 std::string ToBase64(std::string_view bytes);
 /// White space is skipped; anything else that is malformed gives nothing.

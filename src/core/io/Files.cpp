@@ -12,7 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(std::string_view action, const Path& path, int code) {
-    throw FileError(fmt::format("Cannot {} {}: {}.", action, path.string(), std::system_category().message(code)), code);
+    throw FileError(fmt::format("Cannot {} {}: {}.", action, path.string(), std::system_category().message(code)),
+                    code);
 }
 
 void Check(const std::error_code& error, std::string_view action, const Path& path) {
@@ -61,7 +62,9 @@ private:
     int _descriptor;
 };
 
-Path FolderOf(const Path& file) { return file.has_parent_path() ? file.parent_path() : Path("."); }
+Path FolderOf(const Path& file) {
+    return file.has_parent_path() ? file.parent_path() : Path(".");
+}
 
 /// Two threads that replace one file would share its temporary file.
 std::mutex& ReplaceMutexOf(const Path& file) {
@@ -94,7 +97,9 @@ bool FolderExists(const Path& folder) {
     return fs::is_directory(folder, error);
 }
 
-std::string Read(const Path& file) { return OpenFile(file, O_RDONLY).ReadAll(); }
+std::string Read(const Path& file) {
+    return OpenFile(file, O_RDONLY).ReadAll();
+}
 
 std::optional<std::string> TryRead(const Path& file) {
     try {
@@ -164,8 +169,12 @@ void CreateFolder(const Path& folder) {
     Check(error, "create", folder);
 }
 
-std::vector<Path> List(const Path& folder) { return ListOfType(folder, fs::file_type::regular); }
-std::vector<Path> ListFolders(const Path& folder) { return ListOfType(folder, fs::file_type::directory); }
+std::vector<Path> List(const Path& folder) {
+    return ListOfType(folder, fs::file_type::regular);
+}
+std::vector<Path> ListFolders(const Path& folder) {
+    return ListOfType(folder, fs::file_type::directory);
+}
 
 bool IsSafeName(std::string_view name) {
     constexpr size_t maxLength = 255;
@@ -174,7 +183,9 @@ bool IsSafeName(std::string_view name) {
            std::ranges::none_of(name, isUnsafe);
 }
 
-bool IsSafeRelativePath(std::string_view path) { return std::ranges::all_of(Text::Split(path, '/'), IsSafeName); }
+bool IsSafeRelativePath(std::string_view path) {
+    return std::ranges::all_of(Text::Split(path, '/'), IsSafeName);
+}
 
 Path Resolve(const Path& folder, std::string_view relative) {
     if (!IsSafeRelativePath(relative)) throw FileError(fmt::format("\"{}\" is not a safe relative path.", relative));

@@ -52,6 +52,8 @@ std::string Decompress(std::string_view data, size_t maxBytes) {
     return Drain(stream, inflate, Z_NO_FLUSH, maxBytes);
 }
 
-bool HasHeader(std::string_view data) { return data.starts_with("\x1F\x8B"); }
+bool HasHeader(std::string_view data) {
+    return data.starts_with("\x1F\x8B");
+}
 
 } // namespace pitfold::Gzip

@@ -44,7 +44,8 @@ Value Damp(Value from, Value to, Value& velocity, float smoothTime, float deltaT
 std::optional<Color> Color::Parse(std::string_view text) {
     if (!text.starts_with('#')) return std::nullopt;
     std::string digits;
-    for (char digit : text.substr(1)) digits.append(text.size() <= 5 ? 2 : 1, digit);
+    for (char digit : text.substr(1))
+        digits.append(text.size() <= 5 ? 2 : 1, digit);
     if (digits.size() == 6) digits += "FF";
     uint32_t rgba = 0;
     const char* end = digits.data() + digits.size();

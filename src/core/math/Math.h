@@ -102,7 +102,9 @@ constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> 
     if (value > max) value = max;
     return value >= min ? value : min;
 }
-constexpr float Clamp01(float value) { return Clamp(value, 0, 1); }
+constexpr float Clamp01(float value) {
+    return Clamp(value, 0, 1);
+}
 
 template <class T>
 T LerpUnclamped(const T& from, const std::type_identity_t<T>& to, float t) {
@@ -123,7 +125,9 @@ float DeltaAngle(float from, float to);
 float LerpAngle(float from, float to, float t);
 bool Approximately(float a, float b);
 /// 1 for zero.
-constexpr float Sign(float value) { return value < 0 ? -1.0f : 1.0f; }
+constexpr float Sign(float value) {
+    return value < 0 ? -1.0f : 1.0f;
+}
 
 /// These saturate, and give 0 for NaN. Halves round to the even neighbour.
 int RoundToInt(double value);
@@ -143,10 +147,16 @@ Vec2 Normalized(Vec2 vector);
 Vec3 Normalized(Vec3 vector);
 Vec2 ClampLength(Vec2 vector, float maxLength);
 Vec3 ClampLength(Vec3 vector, float maxLength);
-inline float SquaredLength(Vec2 vector) { return glm::dot(vector, vector); }
-inline float SquaredLength(Vec3 vector) { return glm::dot(vector, vector); }
+inline float SquaredLength(Vec2 vector) {
+    return glm::dot(vector, vector);
+}
+inline float SquaredLength(Vec3 vector) {
+    return glm::dot(vector, vector);
+}
 /// The vector laid on the ground plane.
-inline Vec3 Flat(Vec3 vector) { return {vector.x, 0, vector.z}; }
+inline Vec3 Flat(Vec3 vector) {
+    return {vector.x, 0, vector.z};
+}
 float Angle(Vec3 from, Vec3 to);
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 bool IsFinite(Vec3 vector);
@@ -154,7 +164,9 @@ bool IsFinite(Quat rotation);
 
 /// Turns about z, then x, then y.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 /// Each angle in 0..360.
 Vec3 ToEuler(Quat rotation);
 Quat AngleAxis(float degrees, Vec3 axis);

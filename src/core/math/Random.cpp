@@ -16,7 +16,8 @@ template <class Vector>
 Vector InsideUnitBall() {
     while (true) {
         Vector point;
-        for (int axis = 0; axis < Vector::length(); ++axis) point[axis] = Range(-1.0f, 1.0f);
+        for (int axis = 0; axis < Vector::length(); ++axis)
+            point[axis] = Range(-1.0f, 1.0f);
         const float squaredLength = glm::dot(point, point);
         if (squaredLength <= 1 && squaredLength > 1e-12f) return point;
     }
@@ -24,7 +25,9 @@ Vector InsideUnitBall() {
 
 } // namespace
 
-void InitState(int seed) { State() = uint64_t(seed); }
+void InitState(int seed) {
+    State() = uint64_t(seed);
+}
 
 // A counter run through a mixing function: the only shared step is one atomic addition.
 uint64_t NextBits() {
@@ -41,16 +44,24 @@ int Range(int min, int max) {
     return int(width > 0 ? min + step : min - step);
 }
 
-float Range(float min, float max) { return std::lerp(min, max, Value()); }
+float Range(float min, float max) {
+    return std::lerp(min, max, Value());
+}
 
 float Value() {
     constexpr uint64_t steps = (1 << 24) - 1;
     return float(NextBits() & steps) / steps;
 }
 
-Vec2 InsideUnitCircle() { return InsideUnitBall<Vec2>(); }
-Vec3 InsideUnitSphere() { return InsideUnitBall<Vec3>(); }
-Vec3 OnUnitSphere() { return glm::normalize(InsideUnitSphere()); }
+Vec2 InsideUnitCircle() {
+    return InsideUnitBall<Vec2>();
+}
+Vec3 InsideUnitSphere() {
+    return InsideUnitBall<Vec3>();
+}
+Vec3 OnUnitSphere() {
+    return glm::normalize(InsideUnitSphere());
+}
 
 Quat Rotation() {
     const Vec4 unit = glm::normalize(InsideUnitBall<Vec4>());
@@ -84,7 +95,8 @@ SeededRandom::SeededRandom(int seed) {
         previous = std::exchange(current, Subtract(previous, current));
     }
     for (int pass = 0; pass < 4; ++pass)
-        for (int i = 1; i <= Lag; ++i) _state[i] = Subtract(_state[i], _state[1 + (i + 30) % Lag]);
+        for (int i = 1; i <= Lag; ++i)
+            _state[i] = Subtract(_state[i], _state[1 + (i + 30) % Lag]);
 }
 
 int SeededRandom::Next() {
@@ -93,13 +105,17 @@ int SeededRandom::Next() {
     return _state[_head] = std::min(Subtract(_state[_head], _state[_tail]), INT_MAX - 1);
 }
 
-int SeededRandom::Next(int max) { return Next(0, max); }
+int SeededRandom::Next(int max) {
+    return Next(0, max);
+}
 
 int SeededRandom::Next(int min, int max) {
     if (min > max) throw std::out_of_range(fmt::format("The range from {} to {} is reversed.", min, max));
     return int(int64_t(NextDouble() * double(int64_t{max} - min)) + min);
 }
 
-double SeededRandom::NextDouble() { return Next() * (1.0 / INT_MAX); }
+double SeededRandom::NextDouble() {
+    return Next() * (1.0 / INT_MAX);
+}
 
 } // namespace pitfold

@@ -14,7 +14,8 @@ std::unordered_set<const Owner*>& AllOwners() {
 } // namespace
 
 struct EventBase::Subscriber {
-    Subscriber(Owner owner, MethodKey method, Handler handler) : owner(owner), method(method), handler(std::move(handler)) {
+    Subscriber(Owner owner, MethodKey method, Handler handler)
+        : owner(owner), method(method), handler(std::move(handler)) {
         static uint64_t lastId = 0;
         id = SubscriptionId(++lastId);
         AllOwners().insert(&this->owner);

@@ -102,5 +102,7 @@ inline constexpr Owner Forever;
 
 template <class T>
 struct std::hash<pitfold::Ref<T>> {
-    size_t operator()(const pitfold::Ref<T>& ref) const noexcept { return std::hash<pitfold::ObjectId>{}(ref.Handle()); }
+    size_t operator()(const pitfold::Ref<T>& ref) const noexcept {
+        return std::hash<pitfold::ObjectId>{}(ref.Handle());
+    }
 };

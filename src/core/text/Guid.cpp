@@ -25,7 +25,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
 std::string Guid::ToString(std::string_view pattern) const {
     std::string text = Digest::ToHex(std::string(Bytes.begin(), Bytes.end()));
     if (pattern == "N") return text;
-    for (size_t position : {20, 16, 12, 8}) text.insert(position, "-");
+    for (size_t position : {20, 16, 12, 8})
+        text.insert(position, "-");
     return text;
 }
 
@@ -35,6 +36,8 @@ void ReadValue(Reader& reader, const Json& json, Guid& value) {
     value = *parsed;
 }
 
-Json WriteValue(Writer&, const Guid& value) { return value.ToString(); }
+Json WriteValue(Writer&, const Guid& value) {
+    return value.ToString();
+}
 
 } // namespace pitfold

@@ -106,13 +106,17 @@ std::string Render(Decimal number, const Layout& layout) {
         if (layout.groupsThousands && place > 1 && place % 3 == 1) text += ',';
     }
     int decimals = layout.maxDecimals;
-    while (decimals > layout.minDecimals && number.DigitAt(number.point + decimals - 1) == '0') --decimals;
+    while (decimals > layout.minDecimals && number.DigitAt(number.point + decimals - 1) == '0')
+        --decimals;
     if (decimals > 0) text += '.';
-    for (int place = 0; place < decimals; ++place) text += number.DigitAt(number.point + place);
+    for (int place = 0; place < decimals; ++place)
+        text += number.DigitAt(number.point + place);
     return text.append(layout.suffix);
 }
 
-bool IsGeneral(std::string_view pattern) { return pattern.empty() || pattern == "G" || pattern == "R"; }
+bool IsGeneral(std::string_view pattern) {
+    return pattern.empty() || pattern == "G" || pattern == "R";
+}
 
 template <class Real>
 std::string FormatReal(Real value, std::string_view pattern) {
@@ -137,8 +141,12 @@ std::string Format(int64_t value, std::string_view pattern) {
     return Render({value < 0, digits, int(digits.size())}, ReadPattern(pattern));
 }
 
-std::string Format(double value, std::string_view pattern) { return FormatReal(value, pattern); }
-std::string Format(float value, std::string_view pattern) { return FormatReal(value, pattern); }
+std::string Format(double value, std::string_view pattern) {
+    return FormatReal(value, pattern);
+}
+std::string Format(float value, std::string_view pattern) {
+    return FormatReal(value, pattern);
+}
 
 double Round(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);

@@ -12,7 +12,9 @@ namespace pitfold::NumberFormat {
 std::string Format(int64_t value, std::string_view pattern = {});
 std::string Format(double value, std::string_view pattern = {});
 std::string Format(float value, std::string_view pattern = {});
-inline std::string Format(int value, std::string_view pattern = {}) { return Format(int64_t(value), pattern); }
+inline std::string Format(int value, std::string_view pattern = {}) {
+    return Format(int64_t(value), pattern);
+}
 
 /// To that many decimals; halves go to the even neighbour.
 double Round(double value, int decimals = 0);

@@ -41,8 +41,8 @@ struct CaseRange {
     }
 };
 constexpr CaseRange CaseRanges[] = {
-    {'A', 'Z', 32, 1},    {0xC0, 0xD6, 32, 1},   {0xD8, 0xDE, 32, 1},   {0x100, 0x12E, 1, 2},
-    {0x132, 0x136, 1, 2}, {0x139, 0x147, 1, 2},  {0x14A, 0x176, 1, 2},  {0x179, 0x17D, 1, 2},
+    {'A', 'Z', 32, 1},     {0xC0, 0xD6, 32, 1},   {0xD8, 0xDE, 32, 1},   {0x100, 0x12E, 1, 2},
+    {0x132, 0x136, 1, 2},  {0x139, 0x147, 1, 2},  {0x14A, 0x176, 1, 2},  {0x179, 0x17D, 1, 2},
     {0x391, 0x3A1, 32, 1}, {0x3A3, 0x3AB, 32, 1}, {0x400, 0x40F, 80, 1}, {0x410, 0x42F, 32, 1},
 };
 
@@ -61,7 +61,8 @@ char32_t UpperCodePoint(char32_t codePoint) {
 std::string MapCodePoints(std::string_view text, char32_t (*map)(char32_t)) {
     std::string mapped;
     mapped.reserve(text.size());
-    while (!text.empty()) AppendUtf8(mapped, map(TakeCodePoint(text).value_or(Replacement)));
+    while (!text.empty())
+        AppendUtf8(mapped, map(TakeCodePoint(text).value_or(Replacement)));
     return mapped;
 }
 
@@ -137,7 +138,9 @@ std::string TrimEnd(std::string_view text, std::string_view characters) {
     return std::string(text.substr(0, text.find_last_not_of(characters) + 1));
 }
 
-bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return Trim(text).empty();
+}
 
 std::string PadLeft(std::string_view text, size_t length, char padding) {
     return std::string(length - std::min(length, Length(text)), padding).append(text);
@@ -147,11 +150,21 @@ std::string PadRight(std::string_view text, size_t length, char padding) {
     return std::string(text).append(length - std::min(length, Length(text)), padding);
 }
 
-std::string ToLower(std::string_view text) { return MapCodePoints(text, LowerCodePoint); }
-std::string ToUpper(std::string_view text) { return MapCodePoints(text, UpperCodePoint); }
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return a.size() == b.size() && ToLower(a) == ToLower(b); }
-bool ContainsIgnoreCase(std::string_view text, std::string_view part) { return Contains(ToLower(text), ToLower(part)); }
+std::string ToLower(std::string_view text) {
+    return MapCodePoints(text, LowerCodePoint);
+}
+std::string ToUpper(std::string_view text) {
+    return MapCodePoints(text, UpperCodePoint);
+}
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != text.npos;
+}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ToLower(a) == ToLower(b);
+}
+bool ContainsIgnoreCase(std::string_view text, std::string_view part) {
+    return Contains(ToLower(text), ToLower(part));
+}
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return ToLower(text).starts_with(ToLower(prefix));
@@ -163,13 +176,15 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string codePoints;
-    while (!text.empty()) codePoints += TakeCodePoint(text).value_or(Replacement);
+    while (!text.empty())
+        codePoints += TakeCodePoint(text).value_or(Replacement);
     return codePoints;
 }
 
 std::string EncodeUtf8(std::u32string_view codePoints) {
     std::string text;
-    for (char32_t codePoint : codePoints) AppendUtf8(text, codePoint);
+    for (char32_t codePoint : codePoints)
+        AppendUtf8(text, codePoint);
     return text;
 }
 
@@ -178,7 +193,8 @@ void AppendUtf8(std::string& text, char32_t codePoint) {
     if (codePoint < 0x80) return text.push_back(char(codePoint));
     const int trailing = 1 + int(codePoint >= 0x800) + int(codePoint >= 0x10000);
     text += char(0xFF80 >> trailing | codePoint >> 6 * trailing);
-    for (int i = trailing - 1; i >= 0; --i) text += char(0x80 | (codePoint >> 6 * i & 0x3F));
+    for (int i = trailing - 1; i >= 0; --i)
+        text += char(0x80 | (codePoint >> 6 * i & 0x3F));
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -195,20 +211,30 @@ bool IsWhiteSpace(char32_t codePoint) {
 
 size_t Length(std::string_view text) {
     size_t length = 0;
-    for (; !text.empty(); ++length) TakeCodePoint(text);
+    for (; !text.empty(); ++length)
+        TakeCodePoint(text);
     return length;
 }
 
 std::string Truncate(std::string_view text, size_t maxCodePoints) {
     std::string_view rest = text;
-    for (size_t i = 0; i < maxCodePoints && !rest.empty(); ++i) TakeCodePoint(rest);
+    for (size_t i = 0; i < maxCodePoints && !rest.empty(); ++i)
+        TakeCodePoint(rest);
     return std::string(text.substr(0, text.size() - rest.size()));
 }
 
-std::optional<int> ParseInt(std::string_view text) { return ParseNumber<int>(text); }
-std::optional<int64_t> ParseInt64(std::string_view text) { return ParseNumber<int64_t>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return ParseNumber<float>(text); }
-std::optional<double> ParseDouble(std::string_view text) { return ParseNumber<double>(text); }
+std::optional<int> ParseInt(std::string_view text) {
+    return ParseNumber<int>(text);
+}
+std::optional<int64_t> ParseInt64(std::string_view text) {
+    return ParseNumber<int64_t>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return ParseNumber<float>(text);
+}
+std::optional<double> ParseDouble(std::string_view text) {
+    return ParseNumber<double>(text);
+}
 
 std::optional<bool> ParseBool(std::string_view text) {
     const std::string word = ToLower(Trim(text));
@@ -258,7 +284,8 @@ std::string FormatArguments(std::string_view pattern, std::span<const FormatArgu
 
 std::string FormatList(std::string_view pattern, const std::vector<std::string>& arguments) {
     std::vector<FormatArgument> formatters;
-    for (const std::string& argument : arguments) formatters.emplace_back([&argument](auto) { return argument; });
+    for (const std::string& argument : arguments)
+        formatters.emplace_back([&argument](auto) { return argument; });
     return FormatArguments(pattern, formatters);
 }
 

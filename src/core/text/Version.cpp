@@ -33,6 +33,8 @@ void ReadValue(Reader& reader, const Json& json, Version& value) {
     value = *parsed;
 }
 
-Json WriteValue(Writer&, const Version& value) { return value.ToString(); }
+Json WriteValue(Writer&, const Version& value) {
+    return value.ToString();
+}
 
 } // namespace pitfold

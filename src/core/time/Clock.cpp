@@ -34,8 +34,12 @@ DateTime UtcNow() {
     return UnshiftedNow() + shift;
 }
 
-DateTime Now() { return UtcNow().ToLocalTime(); }
-DateTime Today() { return Now().Date(); }
+DateTime Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime Today() {
+    return Now().Date();
+}
 
 void Set(DateTime utc) {
     if (utc.Kind() == DateTimeKind::Local) utc = utc.ToUniversalTime();

@@ -151,7 +151,9 @@ DateTime DateTime::Utc(int year, int month, int day, int hour, int minute, int s
     return {year, month, day, hour, minute, second, DateTimeKind::Utc};
 }
 
-DateTime DateTime::FromUnixSeconds(int64_t seconds) { return UnixEpoch().AddSeconds(double(seconds)); }
+DateTime DateTime::FromUnixSeconds(int64_t seconds) {
+    return UnixEpoch().AddSeconds(double(seconds));
+}
 DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
     return UnixEpoch().AddMilliseconds(double(milliseconds));
 }
@@ -211,20 +213,36 @@ DateTime DateTime::Parse(std::string_view text) {
     throw std::invalid_argument(fmt::format("\"{}\" is not a date.", text));
 }
 
-bool DateTime::IsLeapYear(int year) { return chrono::year(year).is_leap(); }
+bool DateTime::IsLeapYear(int year) {
+    return chrono::year(year).is_leap();
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) throw std::out_of_range(fmt::format("There is no month {}.", month));
     return int(unsigned((chrono::year(year) / month / chrono::last).day()));
 }
 
-int DateTime::Year() const { return int(CivilDate(_ticks).year()); }
-int DateTime::Month() const { return int(unsigned(CivilDate(_ticks).month())); }
-int DateTime::Day() const { return int(unsigned(CivilDate(_ticks).day())); }
-DayOfWeek DateTime::DayOfWeek() const { return pitfold::DayOfWeek((_ticks / TimeSpan::TicksPerDay + 1) % 7); }
-int DateTime::DayOfYear() const { return (*this - DateTime(Year(), 1, 1)).Days() + 1; }
-int DateTime::IsoWeek() const { return (ThursdayOfWeek(*this).DayOfYear() - 1) / 7 + 1; }
-int DateTime::IsoWeekYear() const { return ThursdayOfWeek(*this).Year(); }
+int DateTime::Year() const {
+    return int(CivilDate(_ticks).year());
+}
+int DateTime::Month() const {
+    return int(unsigned(CivilDate(_ticks).month()));
+}
+int DateTime::Day() const {
+    return int(unsigned(CivilDate(_ticks).day()));
+}
+DayOfWeek DateTime::DayOfWeek() const {
+    return pitfold::DayOfWeek((_ticks / TimeSpan::TicksPerDay + 1) % 7);
+}
+int DateTime::DayOfYear() const {
+    return (*this - DateTime(Year(), 1, 1)).Days() + 1;
+}
+int DateTime::IsoWeek() const {
+    return (ThursdayOfWeek(*this).DayOfYear() - 1) / 7 + 1;
+}
+int DateTime::IsoWeekYear() const {
+    return ThursdayOfWeek(*this).Year();
+}
 
 DateTime DateTime::AddMonths(int months) const {
     const int64_t index = int64_t{Year()} * 12 + (Month() - 1) + months;
@@ -235,7 +253,9 @@ DateTime DateTime::AddMonths(int months) const {
     return DateTime(year, month, std::min(Day(), DaysInMonth(year, month)), 0, 0, 0, _kind) + TimeOfDay();
 }
 
-DateTime DateTime::AddYears(int years) const { return AddMonths(Math::Clamp(years, -MaxYear, MaxYear) * 12); }
+DateTime DateTime::AddYears(int years) const {
+    return AddMonths(Math::Clamp(years, -MaxYear, MaxYear) * 12);
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
@@ -262,7 +282,9 @@ std::string DateTime::ToIso() const {
     return ToString(_ticks % TimeSpan::TicksPerSecond == 0 ? "yyyy-MM-ddTHH:mm:ssK" : "yyyy-MM-ddTHH:mm:ss.FFFFFFFK");
 }
 
-std::string DateTime::ToString() const { return ToString({}); }
+std::string DateTime::ToString() const {
+    return ToString({});
+}
 
 std::string DateTime::ToString(std::string_view pattern) const {
     return ExpandTimePattern(ExpandStandardPattern(pattern),
@@ -276,8 +298,12 @@ void ReadValue(Reader& reader, const Json& json, DateTime& value) {
     value = *parsed;
 }
 
-Json WriteValue(Writer&, const DateTime& value) { return value.ToIso(); }
+Json WriteValue(Writer&, const DateTime& value) {
+    return value.ToIso();
+}
 
-std::ostream& operator<<(std::ostream& stream, DateTime time) { return stream << time.ToIso(); }
+std::ostream& operator<<(std::ostream& stream, DateTime time) {
+    return stream << time.ToIso();
+}
 
 } // namespace pitfold

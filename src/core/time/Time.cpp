@@ -70,7 +70,9 @@ void SetFixedDelta(float seconds) {
     if (std::isfinite(seconds)) frame.fixedDelta = std::max(seconds, MinFixedDelta);
 }
 
-float MaximumDelta() { return float(frame.maxDelta); }
+float MaximumDelta() {
+    return float(frame.maxDelta);
+}
 
 void SetMaximumDelta(float seconds) {
     if (std::isfinite(seconds)) frame.maxDelta = std::max(seconds, frame.fixedDelta);

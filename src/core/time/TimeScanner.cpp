@@ -10,7 +10,9 @@ TimeScanner::TimeScanner(std::string_view text) {
     if (first != text.npos) _rest = text.substr(first, text.find_last_not_of(blanks) + 1 - first);
 }
 
-bool TimeScanner::Take(char character) { return Take(std::string_view(&character, 1)); }
+bool TimeScanner::Take(char character) {
+    return Take(std::string_view(&character, 1));
+}
 
 bool TimeScanner::Take(std::string_view word) {
     if (!_rest.starts_with(word)) return false;
@@ -18,13 +20,16 @@ bool TimeScanner::Take(std::string_view word) {
     return true;
 }
 
-size_t TimeScanner::DigitsAhead() const { return std::min(_rest.find_first_not_of("0123456789"), _rest.size()); }
+size_t TimeScanner::DigitsAhead() const {
+    return std::min(_rest.find_first_not_of("0123456789"), _rest.size());
+}
 
 bool TimeScanner::Number(size_t minDigits, size_t maxDigits, int& value) {
     const size_t count = std::min(DigitsAhead(), maxDigits);
     if (count < minDigits) return false;
     value = 0;
-    for (char digit : _rest.substr(0, count)) value = value * 10 + (digit - '0');
+    for (char digit : _rest.substr(0, count))
+        value = value * 10 + (digit - '0');
     _rest.remove_prefix(count);
     return true;
 }

@@ -29,11 +29,21 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
     : TimeSpan(FromDays(days) + FromHours(hours) + FromMinutes(minutes) + FromSeconds(seconds) +
                FromMilliseconds(milliseconds)) {}
 
-TimeSpan TimeSpan::FromDays(double days) { return FromUnits(days, TicksPerDay); }
-TimeSpan TimeSpan::FromHours(double hours) { return FromUnits(hours, TicksPerHour); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return FromUnits(minutes, TicksPerMinute); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromUnits(seconds, TicksPerSecond); }
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return FromUnits(milliseconds, TicksPerMillisecond); }
+TimeSpan TimeSpan::FromDays(double days) {
+    return FromUnits(days, TicksPerDay);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return FromUnits(hours, TicksPerHour);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return FromUnits(minutes, TicksPerMinute);
+}
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return FromUnits(seconds, TicksPerSecond);
+}
+TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
+    return FromUnits(milliseconds, TicksPerMillisecond);
+}
 
 std::optional<TimeSpan> TimeSpan::TryParse(std::string_view text) {
     TimeScanner scanner(text);
@@ -77,7 +87,9 @@ std::string TimeSpan::ToString(std::string_view pattern) const {
     });
 }
 
-TimeSpan TimeSpan::operator-() const { return _ticks == INT64_MIN ? MaxValue() : TimeSpan(-_ticks); }
+TimeSpan TimeSpan::operator-() const {
+    return _ticks == INT64_MIN ? MaxValue() : TimeSpan(-_ticks);
+}
 
 TimeSpan TimeSpan::operator+(TimeSpan other) const {
     int64_t sum = 0;
@@ -85,8 +97,12 @@ TimeSpan TimeSpan::operator+(TimeSpan other) const {
     return TimeSpan(sum);
 }
 
-TimeSpan TimeSpan::operator*(double factor) const { return FromRealTicks(double(_ticks) * factor); }
-TimeSpan TimeSpan::operator/(double divisor) const { return FromRealTicks(double(_ticks) / divisor); }
+TimeSpan TimeSpan::operator*(double factor) const {
+    return FromRealTicks(double(_ticks) * factor);
+}
+TimeSpan TimeSpan::operator/(double divisor) const {
+    return FromRealTicks(double(_ticks) / divisor);
+}
 
 void ReadValue(Reader& reader, const Json& json, TimeSpan& value) {
     if (!json.IsString()) reader.FailKind(json, "a time span");
@@ -95,8 +111,12 @@ void ReadValue(Reader& reader, const Json& json, TimeSpan& value) {
     value = *parsed;
 }
 
-Json WriteValue(Writer&, const TimeSpan& value) { return value.ToString(); }
+Json WriteValue(Writer&, const TimeSpan& value) {
+    return value.ToString();
+}
 
-std::ostream& operator<<(std::ostream& stream, TimeSpan span) { return stream << span.ToString(); }
+std::ostream& operator<<(std::ostream& stream, TimeSpan span) {
+    return stream << span.ToString();
+}
 
 } // namespace pitfold

@@ -53,7 +53,8 @@ std::optional<int> ChannelNamed(std::string_view name) {
 
 } // namespace
 
-AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path, const std::vector<AnimationClip::Keyframe>& keys)
+AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path,
+                                   const std::vector<AnimationClip::Keyframe>& keys)
     : _keys(&keys) {
     std::string_view nodeName = TakeWord(path);
     _node = nodeName.empty() ? root : root->Find(nodeName);
@@ -70,7 +71,8 @@ AnimatedProperty::AnimatedProperty(Ref<Node> root, std::string_view path, const 
 
 AnimatedProperty::Access AnimatedProperty::OfNode(Ref<Node> node, std::string_view property) {
     auto vector = [node](Vec3 (Node::*get)() const, void (Node::*set)(Vec3)) {
-        return Access{&ValueTypeOf<Vec3>, [=] { return Vec4(((*node).*get)(), 0); }, [=](Vec4 value) { ((*node).*set)(value); }};
+        return Access{&ValueTypeOf<Vec3>, [=] { return Vec4(((*node).*get)(), 0); },
+                      [=](Vec4 value) { ((*node).*set)(value); }};
     };
     if (property == "position") return vector(&Node::LocalPosition, &Node::SetLocalPosition);
     if (property == "rotation") return vector(&Node::LocalEuler, &Node::SetLocalEuler);

@@ -33,6 +33,8 @@ void ReadValue(Reader& reader, const Json& json, AnimationClip::Cue& cue) {
     cue = {json[0].AsFloat(), json[1].AsString()};
 }
 
-Json WriteValue(Writer&, const AnimationClip::Cue& cue) { return Json::Array({cue.Time, cue.Handler}); }
+Json WriteValue(Writer&, const AnimationClip::Cue& cue) {
+    return Json::Array({cue.Time, cue.Handler});
+}
 
 } // namespace pitfold

@@ -18,7 +18,9 @@ WrapMode ReadWrapMode(const Json& json) {
 }
 
 /// JSON has no infinity, so the tangent of a step is written as null.
-float ReadTangent(const Json& key, std::string_view name) { return key.Contains(name) ? key[name].FloatOr(INFINITY) : 0; }
+float ReadTangent(const Json& key, std::string_view name) {
+    return key.Contains(name) ? key[name].FloatOr(INFINITY) : 0;
+}
 
 Json WriteKey(const Curve::Key& key) {
     Json json = Json::Object({{"t", key.Time}, {"v", key.Value}});
@@ -51,7 +53,8 @@ Json WriteJson(const Curve& curve) {
     for (const auto& [name, mode] : {std::pair("pre", curve.PreWrap), std::pair("post", curve.PostWrap)})
         if (mode != WrapMode::Clamp) json.Set(name, mode == WrapMode::Loop ? LoopCode : PingPongCode);
     Json& keys = json.Set("keys", Json::Array());
-    for (const Curve::Key& key : curve.Keys()) keys.Add(WriteKey(key));
+    for (const Curve::Key& key : curve.Keys())
+        keys.Add(WriteKey(key));
     return json;
 }
 

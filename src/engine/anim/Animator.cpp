@@ -68,7 +68,9 @@ void Animator::OnDisable() {
     _triggers.clear();
 }
 
-void Animator::Update() { Advance(UnscaledTime ? Time::UnscaledDelta() : Time::Delta()); }
+void Animator::Update() {
+    Advance(UnscaledTime ? Time::UnscaledDelta() : Time::Delta());
+}
 
 const Animator::Layer* Animator::LayerAt(int index) const {
     if (index == 0) return &_base;
@@ -84,7 +86,8 @@ void Animator::Play(std::string_view state, int layer, std::optional<float> norm
 }
 
 void Animator::Enter(int layer, std::string_view state, float normalizedTime) {
-    if (!HasState(state, layer)) return Log::Warning("The animator on {} has no state \"{}\".", GetNode()->Path(), state);
+    if (!HasState(state, layer))
+        return Log::Warning("The animator on {} has no state \"{}\".", GetNode()->Path(), state);
     std::string name(state);
     std::shared_ptr<AnimationClip> clip = LayerAt(layer)->States.at(name).Shared();
     auto player = clip ? std::make_shared<ClipPlayer>(GetNode(), clip) : nullptr;
@@ -108,9 +111,15 @@ std::vector<AssetRef<AnimationClip>> Animator::Clips() const {
     return clips;
 }
 
-void Animator::SetTrigger(std::string_view name) { _triggers.emplace(name); }
-void Animator::ResetTrigger(std::string_view name) { _triggers.erase(std::string(name)); }
-void Animator::SetFloat(std::string_view name, float value) { _parameters[std::string(name)] = value; }
+void Animator::SetTrigger(std::string_view name) {
+    _triggers.emplace(name);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    _triggers.erase(std::string(name));
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    _parameters[std::string(name)] = value;
+}
 
 float Animator::GetFloat(std::string_view name) const {
     auto found = _parameters.find(name);
@@ -136,7 +145,8 @@ void Animator::TakeTransition(int layer) {
     }
     for (const Transition& transition : rules.Transitions) {
         if (!IsDue(transition, _playbacks[layer])) continue;
-        for (std::string_view condition : ConditionsIn(transition.When)) ResetTrigger(condition);
+        for (std::string_view condition : ConditionsIn(transition.When))
+            ResetTrigger(condition);
         return Enter(layer, transition.To, 0);
     }
 }

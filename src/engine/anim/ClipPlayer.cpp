@@ -14,7 +14,8 @@ Action FindHandler(Ref<Node> root, std::string_view name) {
 
 } // namespace
 
-ClipPlayer::ClipPlayer(Ref<Node> root, std::shared_ptr<const AnimationClip> clip) : _root(root), _clip(std::move(clip)) {
+ClipPlayer::ClipPlayer(Ref<Node> root, std::shared_ptr<const AnimationClip> clip)
+    : _root(root), _clip(std::move(clip)) {
     for (const auto& [path, keys] : _clip->Tracks) {
         try {
             _properties.emplace_back(root, path, keys);
@@ -33,7 +34,9 @@ void ClipPlayer::Seek(float time) {
     ShowPose();
 }
 
-void ClipPlayer::Rewind() { MoveTo(0); }
+void ClipPlayer::Rewind() {
+    MoveTo(0);
+}
 
 void ClipPlayer::MoveTo(float time) {
     ++_moves;
@@ -41,7 +44,8 @@ void ClipPlayer::MoveTo(float time) {
     _elapsed = std::isfinite(time) ? std::max(time, 0.0f) : 0;
     const auto& events = _clip->Events;
     _nextEvent = size_t(std::ranges::lower_bound(events, Position(), {}, &AnimationClip::Cue::Time) - events.begin());
-    for (AnimatedProperty& property : _properties) property.Forget();
+    for (AnimatedProperty& property : _properties)
+        property.Forget();
 }
 
 void ClipPlayer::Advance(float seconds) {
@@ -62,7 +66,8 @@ void ClipPlayer::Advance(float seconds) {
 
 void ClipPlayer::ShowPose() {
     float position = Position();
-    for (AnimatedProperty& property : _properties) Log::Guarded([&] { property.Show(position); }, "in a clip");
+    for (AnimatedProperty& property : _properties)
+        Log::Guarded([&] { property.Show(position); }, "in a clip");
 }
 
 void ClipPlayer::CallEventsUpTo(float position) {

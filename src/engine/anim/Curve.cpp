@@ -28,14 +28,16 @@ float BetweenWeighted(const Curve::Key& from, const Curve::Key& to, float fracti
         (Bezier(0, out, 1 - in, 1, middle) < fraction ? low : high) = middle;
     }
     float span = to.Time - from.Time;
-    return Bezier(from.Value, from.Value + from.OutTangent * out * span, to.Value - to.InTangent * in * span, to.Value, low);
+    return Bezier(from.Value, from.Value + from.OutTangent * out * span, to.Value - to.InTangent * in * span, to.Value,
+                  low);
 }
 
 float Between(const Curve::Key& from, const Curve::Key& to, float time) {
     if (!std::isfinite(from.OutTangent) || !std::isfinite(to.InTangent)) return from.Value;
     float span = to.Time - from.Time;
     float t = (time - from.Time) / span;
-    if (from.WeightedMode & Curve::WeightedOut || to.WeightedMode & Curve::WeightedIn) return BetweenWeighted(from, to, t);
+    if (from.WeightedMode & Curve::WeightedOut || to.WeightedMode & Curve::WeightedIn)
+        return BetweenWeighted(from, to, t);
     float rest = 1 - t;
     return from.Value + (to.Value - from.Value) * t * t * (3 - 2 * t) +
            span * t * rest * (from.OutTangent * rest - to.InTangent * t);
@@ -68,10 +70,13 @@ Curve ReadKeys(Reader& reader, const Json& json) {
 } // namespace
 
 Curve::Curve(std::vector<Key> keys) {
-    for (const Key& key : keys) AddKey(key);
+    for (const Key& key : keys)
+        AddKey(key);
 }
 
-Curve Curve::Constant(float value) { return Linear(0, value, 1, value); }
+Curve Curve::Constant(float value) {
+    return Linear(0, value, 1, value);
+}
 
 Curve Curve::Linear(float startTime, float startValue, float endTime, float endValue) {
     float slope = Slope({startTime, startValue}, {endTime, endValue});
@@ -85,8 +90,10 @@ Curve Curve::EaseInOut(float startTime, float startValue, float endTime, float e
 Curve Curve::FromEase(Ease ease) {
     constexpr int Steps = 32;
     std::vector<Key> keys;
-    for (int step = 0; step <= Steps; ++step) keys.push_back({float(step) / Steps, Eased(ease, float(step) / Steps)});
-    for (size_t i = 0; i < keys.size(); ++i) keys[i].InTangent = keys[i].OutTangent = SmoothTangent(keys, i);
+    for (int step = 0; step <= Steps; ++step)
+        keys.push_back({float(step) / Steps, Eased(ease, float(step) / Steps)});
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i].InTangent = keys[i].OutTangent = SmoothTangent(keys, i);
     return Curve(std::move(keys));
 }
 
@@ -121,6 +128,8 @@ void ReadValue(Reader& reader, const Json& json, Curve& curve) {
     }
 }
 
-Json WriteValue(Writer&, const Curve& curve) { return AnimationCurveJsonConverter::WriteJson(curve); }
+Json WriteValue(Writer&, const Curve& curve) {
+    return AnimationCurveJsonConverter::WriteJson(curve);
+}
 
 } // namespace pitfold

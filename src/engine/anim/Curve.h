@@ -11,9 +11,9 @@ ENUM_NAMES(WrapMode, Clamp, Loop, PingPong)
 
 /// A function of one number, drawn through keys.
 ///
-/// In content: a number (a constant), the name of an ease (from 0 to 1), a list of keys, or `{"keys": ..., "wrap": ...}`.
-/// A key is `[time, value]`, passed through smoothly, or `[time, value, inTangent, outTangent]`.
-/// It is written in the level creator's form (`AnimationCurveJsonConverter`), which it also reads.
+/// In content: a number (a constant), the name of an ease (from 0 to 1), a list of keys, or `{"keys": ..., "wrap":
+/// ...}`. A key is `[time, value]`, passed through smoothly, or `[time, value, inTangent, outTangent]`. It is written
+/// in the level creator's form (`AnimationCurveJsonConverter`), which it also reads.
 class Curve {
 public:
     static constexpr float DefaultWeight = 1.0f / 3;

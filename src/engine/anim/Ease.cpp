@@ -17,7 +17,9 @@ constexpr float InOutOvershootFactor = 1.525f;
 float BounceOut(float t) {
     constexpr float Steepness = 7.5625f;
     constexpr float Span = 2.75f;
-    auto arc = [t](float middle, float lowest) { return Steepness * (t - middle / Span) * (t - middle / Span) + lowest; };
+    auto arc = [t](float middle, float lowest) {
+        return Steepness * (t - middle / Span) * (t - middle / Span) + lowest;
+    };
     if (t < 1 / Span) return arc(0, 0);
     if (t < 2 / Span) return arc(1.5f, 0.75f);
     if (t < 2.5f / Span) return arc(2.25f, 0.9375f);

@@ -25,7 +25,8 @@ void ReadValue(Reader& reader, const Json& json, Gradient& gradient) {
 
 Json WriteValue(Writer&, const Gradient& gradient) {
     Json keys = Json::Array();
-    for (const Gradient::Key& key : gradient.Keys) keys.Add(Json::Array({key.Time, key.Value.ToHex()}));
+    for (const Gradient::Key& key : gradient.Keys)
+        keys.Add(Json::Array({key.Time, key.Value.ToHex()}));
     return keys;
 }
 

@@ -59,7 +59,8 @@ Tween TurnTo(Ref<Node> node, Vec3 degrees, float seconds, RotateMode mode, bool 
         return Turn(node, seconds, local, [=](Quat start, float t) { return start * Math::Euler(degrees * t); });
     return Shaped(node, property, seconds, [=](Vec3 start, float t) {
         Vec3 turn;
-        for (int axis : {X, Y, Z}) turn[axis] = Math::DeltaAngle(start[axis], degrees[axis]);
+        for (int axis : {X, Y, Z})
+            turn[axis] = Math::DeltaAngle(start[axis], degrees[axis]);
         return degrees - turn * (1 - t);
     });
 }
@@ -97,7 +98,8 @@ Tween Swings(Ref<Node> node, Property property, float seconds, std::vector<Vec3>
         float left = Math::Clamp01(t) * (slowing ? count * (count + 1) / 2 : count);
         for (size_t swing = 1; swing < offsets.size(); ++swing) {
             float length = slowing ? float(swing) : 1;
-            if (left < length) return start + Math::Lerp(offsets[swing - 1], offsets[swing], Eased(Ease::OutQuad, left / length));
+            if (left < length)
+                return start + Math::Lerp(offsets[swing - 1], offsets[swing], Eased(Ease::OutQuad, left / length));
             left -= length;
         }
         return start;
@@ -129,18 +131,42 @@ Tween Shake(Ref<Node> node, Property property, float seconds, Vec3 strength, int
 
 } // namespace
 
-Tween Tween::Move(Ref<Node> node, Vec3 to, float seconds) { return Whole(node, WorldPosition, to, seconds); }
-Tween Tween::MoveX(Ref<Node> node, float to, float seconds) { return OneAxis(node, WorldPosition, X, to, seconds); }
-Tween Tween::MoveY(Ref<Node> node, float to, float seconds) { return OneAxis(node, WorldPosition, Y, to, seconds); }
-Tween Tween::MoveZ(Ref<Node> node, float to, float seconds) { return OneAxis(node, WorldPosition, Z, to, seconds); }
-Tween Tween::LocalMove(Ref<Node> node, Vec3 to, float seconds) { return Whole(node, LocalPosition, to, seconds); }
-Tween Tween::LocalMoveX(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalPosition, X, to, seconds); }
-Tween Tween::LocalMoveY(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalPosition, Y, to, seconds); }
-Tween Tween::LocalMoveZ(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalPosition, Z, to, seconds); }
-Tween Tween::Scale(Ref<Node> node, Vec3 to, float seconds) { return Whole(node, LocalScale, to, seconds); }
-Tween Tween::ScaleX(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalScale, X, to, seconds); }
-Tween Tween::ScaleY(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalScale, Y, to, seconds); }
-Tween Tween::ScaleZ(Ref<Node> node, float to, float seconds) { return OneAxis(node, LocalScale, Z, to, seconds); }
+Tween Tween::Move(Ref<Node> node, Vec3 to, float seconds) {
+    return Whole(node, WorldPosition, to, seconds);
+}
+Tween Tween::MoveX(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, WorldPosition, X, to, seconds);
+}
+Tween Tween::MoveY(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, WorldPosition, Y, to, seconds);
+}
+Tween Tween::MoveZ(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, WorldPosition, Z, to, seconds);
+}
+Tween Tween::LocalMove(Ref<Node> node, Vec3 to, float seconds) {
+    return Whole(node, LocalPosition, to, seconds);
+}
+Tween Tween::LocalMoveX(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalPosition, X, to, seconds);
+}
+Tween Tween::LocalMoveY(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalPosition, Y, to, seconds);
+}
+Tween Tween::LocalMoveZ(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalPosition, Z, to, seconds);
+}
+Tween Tween::Scale(Ref<Node> node, Vec3 to, float seconds) {
+    return Whole(node, LocalScale, to, seconds);
+}
+Tween Tween::ScaleX(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalScale, X, to, seconds);
+}
+Tween Tween::ScaleY(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalScale, Y, to, seconds);
+}
+Tween Tween::ScaleZ(Ref<Node> node, float to, float seconds) {
+    return OneAxis(node, LocalScale, Z, to, seconds);
+}
 
 Tween Tween::Rotate(Ref<Node> node, Vec3 degrees, float seconds, RotateMode mode) {
     return TurnTo(node, degrees, seconds, mode, false);

@@ -13,7 +13,9 @@ float Slope(uint32_t column, uint32_t row, float x, float y) {
     return (hash & 0x100 ? x : -x) + (hash & 0x200 ? y : -y);
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 } // namespace
 

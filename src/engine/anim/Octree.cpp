@@ -7,9 +7,15 @@ constexpr size_t EntriesBeforeSplit = 8;
 constexpr float SmallestNodeSize = 0.001f;
 constexpr float FarthestReach = 1e9f;
 
-int OctantOf(Vec3 offset) { return (offset.x > 0) | (offset.y > 0) << 1 | (offset.z > 0) << 2; }
-Vec3 Towards(int octant) { return {octant & 1 ? 1 : -1, octant & 2 ? 1 : -1, octant & 4 ? 1 : -1}; }
-bool Encloses(const Bounds& outer, const Bounds& inner) { return outer.Contains(inner.Min()) && outer.Contains(inner.Max()); }
+int OctantOf(Vec3 offset) {
+    return (offset.x > 0) | (offset.y > 0) << 1 | (offset.z > 0) << 2;
+}
+Vec3 Towards(int octant) {
+    return {octant & 1 ? 1 : -1, octant & 2 ? 1 : -1, octant & 4 ? 1 : -1};
+}
+bool Encloses(const Bounds& outer, const Bounds& inner) {
+    return outer.Contains(inner.Min()) && outer.Contains(inner.Max());
+}
 
 } // namespace
 
@@ -19,7 +25,9 @@ struct OctreeIndex::Cell {
         Bounds bounds;
     };
 
-    Bounds Octant(int octant) const { return {area.Center + Towards(octant) * area.Extents / 2.0f, area.Extents / 2.0f}; }
+    Bounds Octant(int octant) const {
+        return {area.Center + Towards(octant) * area.Extents / 2.0f, area.Extents / 2.0f};
+    }
 
     /// What straddles two octants stays here.
     void Add(const Entry& entry, float minSize) {

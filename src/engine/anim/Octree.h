@@ -49,7 +49,8 @@ public:
 private:
     void Collect(const std::vector<size_t>& numbers, std::vector<T>& found) const {
         found.clear();
-        for (size_t number : numbers) found.push_back(_values[number]);
+        for (size_t number : numbers)
+            found.push_back(_values[number]);
     }
 
     OctreeIndex _index;

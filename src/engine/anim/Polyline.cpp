@@ -43,7 +43,8 @@ Vec3 Polyline::PointAt(float fraction) const {
     if (_points.size() == 1 || fraction == 1) return _points.back();
     float distance = fraction * Length();
     size_t segment = SegmentAt(distance);
-    return _points[segment] + Math::Normalized(_points[segment + 1] - _points[segment]) * (distance - _distances[segment]);
+    return _points[segment] +
+           Math::Normalized(_points[segment + 1] - _points[segment]) * (distance - _distances[segment]);
 }
 
 Vec3 Polyline::DirectionAt(float fraction) const {

@@ -19,10 +19,18 @@ void Spline::SetClosed(bool closed) {
     Rebuild();
 }
 
-Vec3 Spline::PositionAt(float percent) const { return GetNode()->ToWorldPoint(_line.PointAt(Math::Clamp01(percent))); }
-Vec3 Spline::DirectionAt(float percent) const { return GetNode()->ToWorldDirection(_line.DirectionAt(percent)); }
-float Spline::Project(Vec3 point) const { return _line.NearestFraction(GetNode()->ToLocalPoint(point)); }
-float Spline::Length() const { return _line.Length() * std::abs(GetNode()->WorldScale().x); }
+Vec3 Spline::PositionAt(float percent) const {
+    return GetNode()->ToWorldPoint(_line.PointAt(Math::Clamp01(percent)));
+}
+Vec3 Spline::DirectionAt(float percent) const {
+    return GetNode()->ToWorldDirection(_line.DirectionAt(percent));
+}
+float Spline::Project(Vec3 point) const {
+    return _line.NearestFraction(GetNode()->ToLocalPoint(point));
+}
+float Spline::Length() const {
+    return _line.Length() * std::abs(GetNode()->WorldScale().x);
+}
 
 void Spline::Rebuild() {
     _line = Polyline::Smooth(_points, _closed);

@@ -20,7 +20,9 @@ void Timeline::OnEnable() {
     if (PlayOnEnable) Play();
 }
 
-void Timeline::OnDisable() { Stop(); }
+void Timeline::OnDisable() {
+    Stop();
+}
 
 ClipPlayer* Timeline::Player() {
     std::shared_ptr<const AnimationClip> clip = Clip.Shared();
@@ -70,8 +72,12 @@ void Timeline::Seek(float seconds) {
     std::shared_ptr(_player)->Seek(seconds);
 }
 
-float Timeline::Position() const { return _player ? _player->Position() : 0; }
-float Timeline::Length() const { return Clip.Get() ? Clip->Length : 0; }
+float Timeline::Position() const {
+    return _player ? _player->Position() : 0;
+}
+float Timeline::Length() const {
+    return Clip.Get() ? Clip->Length : 0;
+}
 
 Task<> Timeline::Ended() {
     if (!_playing && !_paused) co_return;

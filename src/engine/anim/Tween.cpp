@@ -107,7 +107,8 @@ void End(TweenState& tween, bool complete) {
 }
 
 void DropEnded() {
-    auto ended = std::ranges::stable_partition(tweens, [](const auto& tween) { return !tween->killed && !tween->nested; });
+    auto ended =
+        std::ranges::stable_partition(tweens, [](const auto& tween) { return !tween->killed && !tween->nested; });
     std::vector dropped(ended.begin(), ended.end());
     tweens.erase(ended.begin(), ended.end());
     for (const auto& tween : dropped)
@@ -155,7 +156,9 @@ Tween Tween::After(Owner target, float seconds, Action callback) {
     return Progress(target, seconds, nullptr).OnComplete(std::move(callback));
 }
 
-Tween Tween::Sequence(Owner target) { return Tween(Launch<SequenceState>(target)); }
+Tween Tween::Sequence(Owner target) {
+    return Tween(Launch<SequenceState>(target));
+}
 
 Tween Tween::Append(Tween tween) const {
     SequenceState* sequence = AsSequence(_state);
@@ -212,20 +215,48 @@ Tween Tween::Ease(const Curve& curve) const {
     return With(&TweenState::ease, [curve](float t) { return curve.Evaluate(t * curve.EndTime()); });
 }
 
-Tween Tween::Delay(float seconds) const { return With(&TweenState::delay, seconds > 0 ? seconds : 0); }
-Tween Tween::Relative() const { return With(&TweenState::relative, true); }
-Tween Tween::Unscaled(bool unscaled) const { return With(&TweenState::unscaled, unscaled); }
-Tween Tween::TimeScale(float scale) const { return With(&TweenState::timeScale, scale > 0 ? scale : 0); }
-Tween Tween::Id(std::string id) const { return With(&TweenState::id, std::move(id)); }
-Tween Tween::Target(Owner target) const { return With(&TweenState::secondTarget, target); }
-Tween Tween::KeepAfterCompletion() const { return With(&TweenState::keepAfterCompletion, true); }
-Tween Tween::OnStart(Action callback) const { return With(&TweenState::onStart, std::move(callback)); }
-Tween Tween::OnUpdate(Action callback) const { return With(&TweenState::onUpdate, std::move(callback)); }
-Tween Tween::OnLoop(Action callback) const { return With(&TweenState::onLoop, std::move(callback)); }
-Tween Tween::OnComplete(Action callback) const { return With(&TweenState::onComplete, std::move(callback)); }
-Tween Tween::OnKill(Action callback) const { return With(&TweenState::onKill, std::move(callback)); }
-Tween Tween::Pause() const { return With(&TweenState::paused, true); }
-Tween Tween::Play() const { return With(&TweenState::paused, false); }
+Tween Tween::Delay(float seconds) const {
+    return With(&TweenState::delay, seconds > 0 ? seconds : 0);
+}
+Tween Tween::Relative() const {
+    return With(&TweenState::relative, true);
+}
+Tween Tween::Unscaled(bool unscaled) const {
+    return With(&TweenState::unscaled, unscaled);
+}
+Tween Tween::TimeScale(float scale) const {
+    return With(&TweenState::timeScale, scale > 0 ? scale : 0);
+}
+Tween Tween::Id(std::string id) const {
+    return With(&TweenState::id, std::move(id));
+}
+Tween Tween::Target(Owner target) const {
+    return With(&TweenState::secondTarget, target);
+}
+Tween Tween::KeepAfterCompletion() const {
+    return With(&TweenState::keepAfterCompletion, true);
+}
+Tween Tween::OnStart(Action callback) const {
+    return With(&TweenState::onStart, std::move(callback));
+}
+Tween Tween::OnUpdate(Action callback) const {
+    return With(&TweenState::onUpdate, std::move(callback));
+}
+Tween Tween::OnLoop(Action callback) const {
+    return With(&TweenState::onLoop, std::move(callback));
+}
+Tween Tween::OnComplete(Action callback) const {
+    return With(&TweenState::onComplete, std::move(callback));
+}
+Tween Tween::OnKill(Action callback) const {
+    return With(&TweenState::onKill, std::move(callback));
+}
+Tween Tween::Pause() const {
+    return With(&TweenState::paused, true);
+}
+Tween Tween::Play() const {
+    return With(&TweenState::paused, false);
+}
 
 Tween Tween::Loops(int count, LoopType type) const {
     return With(&TweenState::loops, count == 0 ? 1 : count).With(&TweenState::loopType, type);
@@ -252,13 +283,27 @@ void Tween::Kill(bool complete) const {
     if (auto state = _state; state && !state->nested) End(*state, complete);
 }
 
-bool Tween::IsActive() const { return _state && !_state->killed && _state->HasLiveTargets(); }
-bool Tween::IsPlaying() const { return IsActive() && !_state->paused && !_state->complete; }
-bool Tween::IsComplete() const { return _state && _state->complete; }
-float Tween::Duration() const { return _state ? float(_state->TotalDuration()) : 0; }
-float Tween::Elapsed() const { return _state ? float(_state->elapsed) : 0; }
-float Tween::ElapsedFraction() const { return Duration() > 0 ? Elapsed() / Duration() : float(IsComplete()); }
-Task<> Tween::Ended() const { return _state ? _state->Ended() : Task<>(); }
+bool Tween::IsActive() const {
+    return _state && !_state->killed && _state->HasLiveTargets();
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && !_state->paused && !_state->complete;
+}
+bool Tween::IsComplete() const {
+    return _state && _state->complete;
+}
+float Tween::Duration() const {
+    return _state ? float(_state->TotalDuration()) : 0;
+}
+float Tween::Elapsed() const {
+    return _state ? float(_state->elapsed) : 0;
+}
+float Tween::ElapsedFraction() const {
+    return Duration() > 0 ? Elapsed() / Duration() : float(IsComplete());
+}
+Task<> Tween::Ended() const {
+    return _state ? _state->Ended() : Task<>();
+}
 
 void Tween::Kill(Owner target, bool complete) {
     ForEachOf(target, [=](TweenState& tween) { End(tween, complete); });

@@ -46,8 +46,9 @@ public:
     template <class T>
     static Tween To(Owner target, std::type_identity_t<std::function<T()>> get,
                     std::type_identity_t<std::function<void(T)>> set, T to, float seconds) {
-        return Channels(target, [get = std::move(get)] { return Pack(get()); },
-                        [set = std::move(set)](Vec4 value) { set(Unpack<T>(value)); }, Pack(to), seconds);
+        return Channels(
+            target, [get = std::move(get)] { return Pack(get()); },
+            [set = std::move(set)](Vec4 value) { set(Unpack<T>(value)); }, Pack(to), seconds);
     }
     /// Calls `apply` with the eased progress, from 0 to 1, and `begin` once before that.
     static Tween Progress(Owner target, float seconds, std::function<void(float)> apply, Action begin = {});
@@ -164,7 +165,8 @@ private:
 
     template <class Member, class Setting>
     Tween With(Member member, Setting value) const;
-    static Tween Channels(Owner target, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to, float seconds);
+    static Tween Channels(Owner target, std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 to,
+                          float seconds);
 
     static Vec4 Pack(float value) { return {value, 0, 0, 0}; }
     static Vec4 Pack(int value) { return Pack(float(value)); }

@@ -9,7 +9,8 @@ constexpr double TimeTolerance = 1e-6;
 } // namespace
 
 TweenState::TweenState(Owner target, float seconds)
-    : target(target), duration(std::isfinite(seconds) && seconds > 0 ? seconds : 0),
+    : target(target),
+      duration(std::isfinite(seconds) && seconds > 0 ? seconds : 0),
       ease([](float t) { return Eased(Ease::OutQuad, t); }) {}
 
 void TweenState::Advance(float seconds) {
@@ -92,7 +93,9 @@ void TweenState::Kill() {
     ReleaseWaiters();
 }
 
-void TweenState::Release() { onStart = onUpdate = onLoop = onComplete = onKill = nullptr; }
+void TweenState::Release() {
+    onStart = onUpdate = onLoop = onComplete = onKill = nullptr;
+}
 
 void TweenState::Call(Action callback) const {
     if (callback && HasLiveTargets()) Log::Guarded(callback, "in a tween's callback");
@@ -121,7 +124,8 @@ void SequenceState::Insert(float start, std::shared_ptr<TweenState> child) {
 }
 
 void SequenceState::Shift(float seconds) {
-    for (Entry& entry : _entries) entry.start += seconds;
+    for (Entry& entry : _entries)
+        entry.start += seconds;
     duration += seconds;
     lastAppendedAt += seconds;
 }
@@ -146,7 +150,8 @@ void SequenceState::Apply(float progress) {
 
 void SequenceState::RewindPass() {
     _position = 0;
-    for (auto entry = _entries.rbegin(); entry != _entries.rend(); ++entry) entry->child->Rewind();
+    for (auto entry = _entries.rbegin(); entry != _entries.rend(); ++entry)
+        entry->child->Rewind();
 }
 
 void SequenceState::Kill() {
@@ -161,7 +166,8 @@ void SequenceState::Kill() {
 
 void SequenceState::Release() {
     TweenState::Release();
-    for (const Entry& entry : std::exchange(_entries, {})) entry.child->Release();
+    for (const Entry& entry : std::exchange(_entries, {}))
+        entry.child->Release();
 }
 
 } // namespace pitfold::detail

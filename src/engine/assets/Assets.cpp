@@ -62,7 +62,8 @@ void MountsChanged(const std::vector<AssetFile>& changedFiles) {
             if (std::filesystem::path(file.Path).filename() != LabelsFile) catalogue.files[KeyOf(file)] = &file;
 
     std::unordered_set<std::string> changed;
-    for (const AssetFile& file : changedFiles) changed.insert(KeyOf(file));
+    for (const AssetFile& file : changedFiles)
+        changed.insert(KeyOf(file));
     Evict([&](const std::string& key, const auto&) { return changed.contains(key); });
 }
 
@@ -88,7 +89,8 @@ void Assets::MountFolder(const std::filesystem::path& folder, const std::vector<
 
 std::vector<std::string> Assets::MountNames() {
     std::vector<std::string> names;
-    for (const Mounted& mount : TheCatalogue().mounts) names.push_back(mount.name);
+    for (const Mounted& mount : TheCatalogue().mounts)
+        names.push_back(mount.name);
     return names;
 }
 
@@ -176,7 +178,9 @@ std::shared_ptr<Asset> Assets::LoadCached(const std::type_info& type, const std:
 
 void Assets::ReleaseUnused(std::string_view prefix) {
     // Dropping a template lets go of its meshes in turn.
-    while (Evict([&](const std::string& key, const auto& asset) { return key.starts_with(prefix) && asset.use_count() == 1; })) {}
+    while (Evict(
+        [&](const std::string& key, const auto& asset) { return key.starts_with(prefix) && asset.use_count() == 1; })) {
+    }
 }
 
 int Assets::LoadedCount() {

@@ -50,7 +50,8 @@ BundleEntry WriteBundle(const std::string& name, BundleArchive::Contents files, 
 } // namespace
 
 BundleCatalog Build(const Options& options) {
-    for (const fs::path& stale : Files::List(options.ServedFolder)) Files::Delete(stale);
+    for (const fs::path& stale : Files::List(options.ServedFolder))
+        Files::Delete(stale);
 
     BundleCatalog catalog;
     for (auto& [name, files] : ReadSources(options.Sources))

@@ -36,7 +36,9 @@ BundleCatalog BundleCatalog::Parse(std::string_view text) {
     return catalog;
 }
 
-void BundleCatalog::Describe(Fields& fields) { fields("Bundles", Bundles); }
+void BundleCatalog::Describe(Fields& fields) {
+    fields("Bundles", Bundles);
+}
 
 std::string BundleArchive::Pack(const Contents& files) {
     Json index = Json::Object();

@@ -36,9 +36,15 @@ struct State {
 State state;
 const FrameHook forgetOnShutdown(FramePhase::Shutdown, [] { state = {}; });
 
-fs::path CacheFolder() { return Environment::Current().CacheFolder / "bundles"; }
-fs::path UpdatedCatalogFile() { return Environment::Current().CacheFolder / "catalog.json"; }
-std::string MountName(const std::string& digest) { return "bundle " + digest; }
+fs::path CacheFolder() {
+    return Environment::Current().CacheFolder / "bundles";
+}
+fs::path UpdatedCatalogFile() {
+    return Environment::Current().CacheFolder / "catalog.json";
+}
+std::string MountName(const std::string& digest) {
+    return "bundle " + digest;
+}
 
 std::string ShippedCatalogText() {
     return Assets::Exists(ShippedCatalogKey) ? Assets::ReadBytes(ShippedCatalogKey) : ToJson(BundleCatalog{}).Dump();
@@ -100,7 +106,8 @@ Task<> UseCatalog(std::string text) {
     state.Catalog = BundleCatalog::Parse(text);
     state.CatalogHash = Digest::Sha256Hex(text);
     std::vector<Task<>> mounts;
-    for (const BundleEntry& bundle : state.Catalog.Bundles) mounts.push_back(MountIfCached(bundle));
+    for (const BundleEntry& bundle : state.Catalog.Bundles)
+        mounts.push_back(MountIfCached(bundle));
     co_await WhenAll(std::move(mounts));
 }
 
@@ -183,7 +190,9 @@ float ProgressOf(const std::vector<Transfer>& transfers) {
 
 } // namespace
 
-void SetFetcher(Fetcher fetcher) { state.Fetch = std::move(fetcher); }
+void SetFetcher(Fetcher fetcher) {
+    state.Fetch = std::move(fetcher);
+}
 
 void SetLocationTransform(std::function<std::string(const std::string&)> transform) {
     state.Transform = std::move(transform);
@@ -213,7 +222,8 @@ Task<> UpdateCatalog() {
 
 int64_t GetDownloadSize(const std::vector<std::string>& keys) {
     int64_t size = 0;
-    for (const BundleEntry& bundle : MissingBundles(keys)) size += bundle.Size;
+    for (const BundleEntry& bundle : MissingBundles(keys))
+        size += bundle.Size;
     return size;
 }
 

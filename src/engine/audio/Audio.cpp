@@ -47,7 +47,8 @@ void Transform(const float* samples, size_t stride, std::span<std::complex<float
 
 bool OpenDevice() {
     if (HasDevice()) return true;
-    SDL_AudioSpec wanted{.freq = SampleRate, .format = AUDIO_F32SYS, .channels = 1, .samples = BufferSamples, .callback = Feed};
+    SDL_AudioSpec wanted{
+        .freq = SampleRate, .format = AUDIO_F32SYS, .channels = 1, .samples = BufferSamples, .callback = Feed};
     bool hasDriver = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (hasDriver) device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (!HasDevice()) {
@@ -56,7 +57,8 @@ bool OpenDevice() {
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
-    pauseSubscription = FrameLoop::PauseChanged.Subscribe(Forever, [](bool paused) { SDL_PauseAudioDevice(device, paused); });
+    pauseSubscription =
+        FrameLoop::PauseChanged.Subscribe(Forever, [](bool paused) { SDL_PauseAudioDevice(device, paused); });
     return true;
 }
 
@@ -67,14 +69,18 @@ void CloseDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool HasDevice() { return device != 0; }
+bool HasDevice() {
+    return device != 0;
+}
 
 void GetSpectrum(std::span<float> bins) {
     std::array<float, Mixer::HistorySize> samples = Mixer::Output().History();
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] *= BlackmanHarris(float(i) / float(samples.size() - 1));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] *= BlackmanHarris(float(i) / float(samples.size() - 1));
     std::array<std::complex<float>, Mixer::HistorySize> spectrum;
     Transform(samples.data(), 1, spectrum);
-    for (size_t i = 0; i < bins.size(); ++i) bins[i] = i < SpectrumSize ? std::abs(spectrum[i]) / SpectrumSize : 0;
+    for (size_t i = 0; i < bins.size(); ++i)
+        bins[i] = i < SpectrumSize ? std::abs(spectrum[i]) / SpectrumSize : 0;
 }
 
 } // namespace pitfold::Audio

@@ -25,7 +25,9 @@ void AudioSource::OnEnable() {
     if (PlayOnEnable) Play();
 }
 
-void AudioSource::Play() { PlayOneShot(Clip); }
+void AudioSource::Play() {
+    PlayOneShot(Clip);
+}
 
 void AudioSource::PlayOneShot(AssetRef<AudioClip> clip, float volumeScale) {
     if (!IsActiveAndEnabled() || !clip.Get()) return;
@@ -48,8 +50,12 @@ void AudioSource::Stop() {
     if (IsPlaying()) Mixer::Output().Stop(std::exchange(_voice, 0));
 }
 
-bool AudioSource::IsPlaying() const { return _voice != 0; }
-float AudioSource::HeardVolume() const { return Mute ? 0 : Volume * _volumeScale; }
+bool AudioSource::IsPlaying() const {
+    return _voice != 0;
+}
+float AudioSource::HeardVolume() const {
+    return Mute ? 0 : Volume * _volumeScale;
+}
 
 Tween AudioSource::FadeTo(float volume, float seconds) {
     return Tween::To<float>(this, [this] { return Volume; }, [this](float value) { Volume = value; }, volume, seconds);

@@ -27,7 +27,8 @@ Mixer::Voice* Mixer::Find(uint64_t id) {
 
 void Mixer::Start(uint64_t voice, AudioClip::Samples samples, Settings settings) {
     std::lock_guard lock(_mutex);
-    if (samples && !samples->empty()) _voices.push_back({voice, std::move(samples), settings, Math::Clamp01(settings.Volume)});
+    if (samples && !samples->empty())
+        _voices.push_back({voice, std::move(samples), settings, Math::Clamp01(settings.Volume)});
 }
 
 void Mixer::Tune(uint64_t voice, Settings settings) {
@@ -52,7 +53,8 @@ bool Mixer::Add(Voice& voice, std::span<float> output) {
             voice.position = std::fmod(voice.position, length);
         }
         auto index = size_t(voice.position);
-        float sample = Math::Lerp(samples[index], samples[(index + 1) % samples.size()], float(voice.position - double(index)));
+        float sample =
+            Math::Lerp(samples[index], samples[(index + 1) % samples.size()], float(voice.position - double(index)));
         sum += sample * (voice.volume += change);
         voice.position += pitch;
     }
@@ -63,7 +65,8 @@ void Mixer::Mix(std::span<float> output) {
     std::ranges::fill(output, 0.0f);
     std::lock_guard lock(_mutex);
     std::erase_if(_voices, [&](Voice& voice) { return !Add(voice, output); });
-    for (float& sample : output) _history[_mixed++ % HistorySize] = sample = Limited(sample);
+    for (float& sample : output)
+        _history[_mixed++ % HistorySize] = sample = Limited(sample);
 }
 
 std::array<float, Mixer::HistorySize> Mixer::History() const {

@@ -24,7 +24,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 float NumberIn(std::string_view text, std::string_view word) {
     float number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) throw JsonError(fmt::format("\"{}\" is no note", word));
+    if (error != std::errc() || end != text.data() + text.size())
+        throw JsonError(fmt::format("\"{}\" is no note", word));
     return number;
 }
 
@@ -61,7 +62,8 @@ void SoundVoice::Describe(Fields& fields) {
 SoundVoice::Score SoundVoice::Read(float recipeStep) const {
     float step = std::max(Step.value_or(recipeStep), 0.0f);
     std::string text = Notes.StringOr();
-    for (const Json& line : Notes.Items()) text += line.AsString() + " ";
+    for (const Json& line : Notes.Items())
+        text += line.AsString() + " ";
 
     Score score;
     size_t held = 0;
@@ -72,8 +74,10 @@ SoundVoice::Score SoundVoice::Read(float recipeStep) const {
             float time = std::max(Start, 0.0f) + float(steps++) * step;
             if (word != "-") held = score.Notes.size();
             if (word != "-" && word != ".")
-                for (std::string_view pitch : Split(word, '+')) score.Notes.push_back({time, 0, FrequencyOf(pitch)});
-            for (size_t i = held; i < score.Notes.size(); ++i) score.Notes[i].Length += step;
+                for (std::string_view pitch : Split(word, '+'))
+                    score.Notes.push_back({time, 0, FrequencyOf(pitch)});
+            for (size_t i = held; i < score.Notes.size(); ++i)
+                score.Notes[i].Length += step;
             score.End = time + step;
         }
     }
@@ -91,13 +95,15 @@ void SoundRecipe::Describe(Fields& fields) {
 float SoundRecipe::Length() const {
     if (!Loop) return RingingLength();
     float length = 0;
-    for (const SoundVoice& voice : Voices) length = std::max(length, voice.Read(Step).End);
+    for (const SoundVoice& voice : Voices)
+        length = std::max(length, voice.Read(Step).End);
     return Math::Clamp(length, 0, LongestSound);
 }
 
 float SoundRecipe::RingingLength() const {
     float length = 0;
-    for (const SoundVoice& voice : Voices) length = std::max(length, voice.Read(Step).End + std::max(voice.Release, 0.0f));
+    for (const SoundVoice& voice : Voices)
+        length = std::max(length, voice.Read(Step).End + std::max(voice.Release, 0.0f));
     return Math::Clamp(length + Math::Clamp01(Reverb) * RoomSeconds, 0, LongestSound);
 }
 

@@ -35,7 +35,9 @@ std::vector<Partial> PartialsOf(Waveform wave) {
     return {{1, 1}};
 }
 
-size_t SampleAt(float seconds) { return size_t(std::max(Math::RoundToInt(double(seconds) * Rate), 0)); }
+size_t SampleAt(float seconds) {
+    return size_t(std::max(Math::RoundToInt(double(seconds) * Rate), 0));
+}
 
 float LevelAt(const SoundVoice& voice, const SoundVoice::Note& note, float time) {
     float level = voice.Gain * Math::SmoothStep(0, 1, time / std::max(voice.Attack, ShortestEdge));
@@ -60,9 +62,11 @@ void AddNote(std::vector<float>& track, const SoundVoice& voice, const SoundVoic
     for (size_t block = first; block < end; block += BlockSize) {
         float time = float(block + BlockSize - first) / Rate;
         float frequency = FrequencyAt(voice, note, time) * partial.ratio;
-        float target = frequency < Rate / 2 ? LevelAt(voice, note, time) * partial.gain * std::exp(-partial.fade * time) : 0;
+        float target =
+            frequency < Rate / 2 ? LevelAt(voice, note, time) * partial.gain * std::exp(-partial.fade * time) : 0;
         float change = (target - level) / BlockSize;
-        for (size_t i = block; i < std::min(block + BlockSize, end); ++i) track[i] += next(frequency) * (level += change);
+        for (size_t i = block; i < std::min(block + BlockSize, end); ++i)
+            track[i] += next(frequency) * (level += change);
     }
 }
 
@@ -137,16 +141,19 @@ void AddRoom(std::vector<float>& samples, float amount) {
             room[i] = std::exchange(slot, fed) - fed * Smear;
         }
     }
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] += room[i] * amount * Wetness;
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] += room[i] * amount * Wetness;
 }
 
 void FadeOutEnd(std::vector<float>& samples) {
     size_t count = std::min(samples.size(), SampleAt(5 * ShortestEdge));
-    for (size_t i = 0; i < count; ++i) samples[samples.size() - 1 - i] *= float(i) / float(count);
+    for (size_t i = 0; i < count; ++i)
+        samples[samples.size() - 1 - i] *= float(i) / float(count);
 }
 
 void FoldTail(std::vector<float>& samples, size_t length) {
-    for (size_t i = length; i < samples.size() && length > 0; ++i) samples[i % length] += samples[i];
+    for (size_t i = length; i < samples.size() && length > 0; ++i)
+        samples[i % length] += samples[i];
     samples.resize(length);
 }
 
@@ -163,8 +170,10 @@ void EvenLoudness(std::vector<float>& samples, float loudness) {
         peak = std::max(peak, std::abs(samples[i]));
     }
     if (mostEnergy <= 0) return;
-    float gain = Math::Clamp(UsualLevel * loudness / float(std::sqrt(mostEnergy / double(window))), 0, HighestPeak / peak);
-    for (float& sample : samples) sample *= gain;
+    float gain =
+        Math::Clamp(UsualLevel * loudness / float(std::sqrt(mostEnergy / double(window))), 0, HighestPeak / peak);
+    for (float& sample : samples)
+        sample *= gain;
 }
 
 } // namespace

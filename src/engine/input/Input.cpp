@@ -14,11 +14,21 @@ namespace {
 constexpr float PadDeadZone = 0.2f;
 
 const std::map<SDL_Scancode, Key> KeysByScancode{
-    {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},      {SDL_SCANCODE_RETURN, Key::Enter},
-    {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_TAB, Key::Tab},
-    {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LEFT, Key::Left},           {SDL_SCANCODE_RIGHT, Key::Right},
-    {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},           {SDL_SCANCODE_W, Key::W},
-    {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_S, Key::S},                 {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_AC_BACK, Key::Escape},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_W, Key::W},
+    {SDL_SCANCODE_A, Key::A},
+    {SDL_SCANCODE_S, Key::S},
+    {SDL_SCANCODE_D, Key::D},
     {SDL_SCANCODE_P, Key::P},
 };
 
@@ -114,7 +124,8 @@ void OnEvent(const SDL_Event& event) {
 
 void ReadWindow() {
     [[maybe_unused]] static const int padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    for (SDL_Event event; SDL_PollEvent(&event);) OnEvent(event);
+    for (SDL_Event event; SDL_PollEvent(&event);)
+        OnEvent(event);
 }
 
 /// Takes changes up to the first press or release, so that a quick tap is still seen as both.
@@ -141,16 +152,19 @@ void AdvanceKeys() {
 Vec2 PadStick() {
     if (!pad) return {};
     const Vec2 tilt = Vec2(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                           -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)) / float(SDL_JOYSTICK_AXIS_MAX);
+                           -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)) /
+                      float(SDL_JOYSTICK_AXIS_MAX);
     return Math::Normalized(tilt) * Math::InverseLerp(PadDeadZone, 1, glm::length(tilt));
 }
 
 Vec2 ReadFallbackStick() {
     const auto held = [](Key letter, Key arrow) { return IsKeyDown(letter) || IsKeyDown(arrow) ? 1.0f : 0.0f; };
-    const Vec2 keys(held(Key::D, Key::Right) - held(Key::A, Key::Left), held(Key::W, Key::Up) - held(Key::S, Key::Down));
+    const Vec2 keys(held(Key::D, Key::Right) - held(Key::A, Key::Left),
+                    held(Key::W, Key::Up) - held(Key::S, Key::Down));
     const Vec2 stick = Math::ClampLength(keys + PadStick() + state.InjectedStick, 1);
     if (stick == Vec2() || state.Typing) return {};
-    const bool muted = std::ranges::any_of(state.Mutes, [](const auto& mute) { return mute.first.IsAlive() && mute.second(); });
+    const bool muted =
+        std::ranges::any_of(state.Mutes, [](const auto& mute) { return mute.first.IsAlive() && mute.second(); });
     return muted ? Vec2() : stick;
 }
 
@@ -175,17 +189,35 @@ const FrameHook resetHook(FramePhase::Shutdown, Reset);
 
 } // namespace
 
-Vec2 PointerPosition() { return state.PointerPosition; }
-bool IsPointerDown() { return state.PointerDown; }
-bool WasPointerPressed() { return state.PointerChanged && state.PointerDown; }
-bool WasPointerReleased() { return state.PointerChanged && !state.PointerDown; }
-float Wheel() { return state.Wheel; }
+Vec2 PointerPosition() {
+    return state.PointerPosition;
+}
+bool IsPointerDown() {
+    return state.PointerDown;
+}
+bool WasPointerPressed() {
+    return state.PointerChanged && state.PointerDown;
+}
+bool WasPointerReleased() {
+    return state.PointerChanged && !state.PointerDown;
+}
+float Wheel() {
+    return state.Wheel;
+}
 
-bool IsKeyDown(Key key) { return state.KeysDown.contains(key); }
-bool WasKeyPressed(Key key) { return state.KeysPressed.contains(key); }
+bool IsKeyDown(Key key) {
+    return state.KeysDown.contains(key);
+}
+bool WasKeyPressed(Key key) {
+    return state.KeysPressed.contains(key);
+}
 
-Vec2 Stick() { return state.VirtualStick != Vec2() ? state.VirtualStick : state.FallbackStick; }
-void SetVirtualStick(Vec2 direction) { state.VirtualStick = direction; }
+Vec2 Stick() {
+    return state.VirtualStick != Vec2() ? state.VirtualStick : state.FallbackStick;
+}
+void SetVirtualStick(Vec2 direction) {
+    state.VirtualStick = direction;
+}
 
 void MuteStickWhile(Owner owner, std::function<bool()> isMuted) {
     std::erase_if(state.Mutes, [&](const auto& mute) { return mute.first == owner || !mute.first.IsAlive(); });
@@ -197,8 +229,12 @@ void SetTyping(bool typing) {
     if (Display::HasWindow()) typing ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
-bool IsTyping() { return state.Typing; }
-const std::string& TypedText() { return state.Text; }
+bool IsTyping() {
+    return state.Typing;
+}
+const std::string& TypedText() {
+    return state.Text;
+}
 
 void SetClipboard(const std::string& text) {
     if (Display::HasWindow()) SDL_SetClipboardText(text.c_str());
@@ -210,30 +246,44 @@ void Rumble(float strength, float seconds) {
     SDL_GameControllerRumble(pad, level, level, Uint32(std::max(Math::RoundToInt(seconds * 1000), 0)));
 }
 
-void Inject::PointerDown(Vec2 position) { pending.Pointer.push_back({position, true}); }
-void Inject::PointerMove(Vec2 position) { pending.Pointer.push_back({position, std::nullopt}); }
-void Inject::PointerUp(Vec2 position) { pending.Pointer.push_back({position, false}); }
+void Inject::PointerDown(Vec2 position) {
+    pending.Pointer.push_back({position, true});
+}
+void Inject::PointerMove(Vec2 position) {
+    pending.Pointer.push_back({position, std::nullopt});
+}
+void Inject::PointerUp(Vec2 position) {
+    pending.Pointer.push_back({position, false});
+}
 
 void Inject::Tap(Vec2 position) {
     PointerDown(position);
     PointerUp(position);
 }
 
-void Inject::Wheel(float notches) { pending.Wheel += notches; }
+void Inject::Wheel(float notches) {
+    pending.Wheel += notches;
+}
 
 void Inject::KeyDown(Key key) {
     pending.Keys.emplace_back(key, true);
     if (key == Key::Backspace) pending.Text += '\b';
 }
 
-void Inject::KeyUp(Key key) { pending.Keys.emplace_back(key, false); }
+void Inject::KeyUp(Key key) {
+    pending.Keys.emplace_back(key, false);
+}
 
 void Inject::KeyPress(Key key) {
     KeyDown(key);
     KeyUp(key);
 }
 
-void Inject::Text(std::string text) { pending.Text += text; }
-void Inject::Stick(Vec2 direction) { state.InjectedStick = Math::IsFinite(Vec3(direction, 0)) ? direction : Vec2(); }
+void Inject::Text(std::string text) {
+    pending.Text += text;
+}
+void Inject::Stick(Vec2 direction) {
+    state.InjectedStick = Math::IsFinite(Vec3(direction, 0)) ? direction : Vec2();
+}
 
 } // namespace pitfold::Input

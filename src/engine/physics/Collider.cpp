@@ -30,10 +30,16 @@ void Collider::SetTrigger(bool trigger) {
     OnEnable();
 }
 
-void Collider::SetCenter(Vec3 center) { Change(_center, center); }
-void Collider::SetSurfaceMaterial(AssetRef<PhysicsMaterial> material) { Change(_material, std::move(material)); }
+void Collider::SetCenter(Vec3 center) {
+    Change(_center, center);
+}
+void Collider::SetSurfaceMaterial(AssetRef<PhysicsMaterial> material) {
+    Change(_material, std::move(material));
+}
 
-Ref<Rigidbody> Collider::AttachedRigidbody() const { return GetInParents<Rigidbody>(); }
+Ref<Rigidbody> Collider::AttachedRigidbody() const {
+    return GetInParents<Rigidbody>();
+}
 
 Bounds Collider::WorldBounds() const {
     btTransform frame = Pose::Of(*GetNode()).Transform();
@@ -47,9 +53,15 @@ void Collider::ShapeChanged() {
     _part->Holder->MarkStale();
 }
 
-void Collider::OnEnable() { Simulation::Get().Add(*this); }
-void Collider::OnDisable() { Simulation::Get().Remove(*this); }
-void Collider::OnParentChanged() { Simulation::Get().Rehome(*this); }
+void Collider::OnEnable() {
+    Simulation::Get().Add(*this);
+}
+void Collider::OnDisable() {
+    Simulation::Get().Remove(*this);
+}
+void Collider::OnParentChanged() {
+    Simulation::Get().Rehome(*this);
+}
 
 void Collider::OnPoseChanged() {
     if (_part) _part->Holder->NodeMoved();
@@ -64,15 +76,21 @@ void BoxCollider::Describe(Fields& fields) {
     fields("size", _size);
 }
 
-void BoxCollider::SetSize(Vec3 size) { Change(_size, size); }
-void BoxCollider::Build(Geometry& geometry, Vec3 scale) const { geometry.AddBox(glm::abs(_size) * scale); }
+void BoxCollider::SetSize(Vec3 size) {
+    Change(_size, size);
+}
+void BoxCollider::Build(Geometry& geometry, Vec3 scale) const {
+    geometry.AddBox(glm::abs(_size) * scale);
+}
 
 void SphereCollider::Describe(Fields& fields) {
     Collider::Describe(fields);
     fields("radius", _radius);
 }
 
-void SphereCollider::SetRadius(float radius) { Change(_radius, radius); }
+void SphereCollider::SetRadius(float radius) {
+    Change(_radius, radius);
+}
 
 void SphereCollider::Build(Geometry& geometry, Vec3 scale) const {
     geometry.AddSphere(_radius * std::max({scale.x, scale.y, scale.z}));
@@ -85,15 +103,23 @@ void AxialCollider::Describe(Fields& fields) {
     fields("axis", _axis);
 }
 
-void AxialCollider::SetRadius(float radius) { Change(_radius, radius); }
-void AxialCollider::SetHeight(float height) { Change(_height, height); }
-void AxialCollider::SetAxis(ColliderAxis axis) { Change(_axis, axis); }
+void AxialCollider::SetRadius(float radius) {
+    Change(_radius, radius);
+}
+void AxialCollider::SetHeight(float height) {
+    Change(_height, height);
+}
+void AxialCollider::SetAxis(ColliderAxis axis) {
+    Change(_axis, axis);
+}
 
 float AxialCollider::ScaledRadius(Vec3 scale) const {
     return _radius * std::max(scale[(unsigned(_axis) + 1) % 3], scale[(unsigned(_axis) + 2) % 3]);
 }
 
-float AxialCollider::ScaledHeight(Vec3 scale) const { return _height * scale[unsigned(_axis) % 3]; }
+float AxialCollider::ScaledHeight(Vec3 scale) const {
+    return _height * scale[unsigned(_axis) % 3];
+}
 
 void CapsuleCollider::Build(Geometry& geometry, Vec3 scale) const {
     geometry.AddCapsule(ScaledRadius(scale), ScaledHeight(scale), Axis());
@@ -108,11 +134,14 @@ void ConvexCollider::Describe(Fields& fields) {
     fields("points", _points);
 }
 
-void ConvexCollider::SetPoints(std::vector<Vec3> points) { Change(_points, std::move(points)); }
+void ConvexCollider::SetPoints(std::vector<Vec3> points) {
+    Change(_points, std::move(points));
+}
 
 void ConvexCollider::Build(Geometry& geometry, Vec3 scale) const {
     std::vector<Vec3> scaled = _points;
-    for (Vec3& point : scaled) point *= scale;
+    for (Vec3& point : scaled)
+        point *= scale;
     geometry.AddHull(scaled);
 }
 

@@ -13,7 +13,7 @@ class Actor;
 class Geometry;
 class Simulation;
 struct Part;
-}
+} // namespace physics
 
 /// A shape that collides, or, as a trigger, only notices (see `ITriggerListener`). It belongs to the nearest
 /// `Rigidbody` at or above its node, and stands still without one. Its layer and tag are its own node's, and it follows

@@ -10,7 +10,8 @@ class Collider;
 /// For a component, enabled or not, on a collider's node. After each fixed step it hears of the colliders
 /// that overlap that one, where either is a trigger, either has a `Rigidbody`, and their layers collide.
 ///
-/// A collider that is disabled or destroyed raises no exit. A kinematic body that turns dynamic leaves and enters again.
+/// A collider that is disabled or destroyed raises no exit. A kinematic body that turns dynamic leaves and enters
+/// again.
 class ITriggerListener {
 public:
     virtual void OnTriggerEnter(Ref<Collider> other) {}

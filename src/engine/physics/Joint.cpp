@@ -28,7 +28,11 @@ void Joint::SetConnectedBody(Ref<Rigidbody> body) {
     OnEnable();
 }
 
-void Joint::OnEnable() { physics::Simulation::Get().Joints().Add(*this); }
-void Joint::OnDisable() { physics::Simulation::Get().Joints().Remove(*this); }
+void Joint::OnEnable() {
+    physics::Simulation::Get().Joints().Add(*this);
+}
+void Joint::OnDisable() {
+    physics::Simulation::Get().Joints().Remove(*this);
+}
 
 } // namespace pitfold

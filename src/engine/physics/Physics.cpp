@@ -12,7 +12,9 @@ using physics::Simulation;
 
 constexpr float LongestRay = 1e5f;
 
-bool IsLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
+bool IsLayer(int layer) {
+    return layer >= 0 && layer < Layers::Count;
+}
 
 Simulation& Synced() {
     Simulation& simulation = Simulation::Get();
@@ -31,7 +33,9 @@ std::vector<Ref<Collider>> Overlap(const Geometry& probe, const Pose& pose, Laye
 
 } // namespace
 
-Vec3 Gravity() { return Simulation::Get().Gravity; }
+Vec3 Gravity() {
+    return Simulation::Get().Gravity;
+}
 
 void SetGravity(Vec3 gravity) {
     if (Math::IsFinite(gravity)) Simulation::Get().Gravity = gravity;
@@ -42,7 +46,9 @@ void SetSolverIterations(int iterations) {
     Simulation::Get().World().getSolverInfo().m_numIterations = Math::Clamp(iterations, 1, MostIterations);
 }
 
-void SetSleepThreshold(float threshold) { Simulation::Get().SleepSpeed = threshold > 0 ? std::sqrt(2 * threshold) : 0; }
+void SetSleepThreshold(float threshold) {
+    Simulation::Get().SleepSpeed = threshold > 0 ? std::sqrt(2 * threshold) : 0;
+}
 
 void SetLayersCollide(int layerA, int layerB, bool collide) {
     if (!IsLayer(layerA) || !IsLayer(layerB) || LayersCollide(layerA, layerB) == collide) return;
@@ -58,7 +64,8 @@ void SetLayersCollide(std::string_view layerA, std::string_view layerB, bool col
 }
 
 void SetLayerCollisions(int layer, LayerMask others) {
-    for (int other = 0; other < Layers::Count; ++other) SetLayersCollide(layer, other, others.Contains(other));
+    for (int other = 0; other < Layers::Count; ++other)
+        SetLayersCollide(layer, other, others.Contains(other));
 }
 
 bool LayersCollide(int layerA, int layerB) {
@@ -109,9 +116,12 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask 
 }
 
 std::optional<Penetration> ComputePenetration(Ref<Collider> a, Ref<Collider> b) {
-    return Geometry(*a).Penetrates(Pose::Of(*a->GetNode()).Transform(), Geometry(*b), Pose::Of(*b->GetNode()).Transform());
+    return Geometry(*a).Penetrates(Pose::Of(*a->GetNode()).Transform(), Geometry(*b),
+                                   Pose::Of(*b->GetNode()).Transform());
 }
 
-Statistics Stats() { return Simulation::Get().Stats(); }
+Statistics Stats() {
+    return Simulation::Get().Stats();
+}
 
 } // namespace pitfold::Physics

@@ -11,8 +11,12 @@ using physics::ToBullet;
 
 namespace {
 
-bool ActsOverStep(ForceMode mode) { return mode == ForceMode::Force || mode == ForceMode::Acceleration; }
-bool IgnoresMass(ForceMode mode) { return mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange; }
+bool ActsOverStep(ForceMode mode) {
+    return mode == ForceMode::Force || mode == ForceMode::Acceleration;
+}
+bool IgnoresMass(ForceMode mode) {
+    return mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+}
 
 } // namespace
 
@@ -33,8 +37,12 @@ void Rigidbody::Describe(Fields& fields) {
     fields("centerOfMass", _centerOfMass);
 }
 
-void Rigidbody::OnEnable() { Simulation::Get().Add(*this); }
-void Rigidbody::OnDisable() { Simulation::Get().Remove(*this); }
+void Rigidbody::OnEnable() {
+    Simulation::Get().Add(*this);
+}
+void Rigidbody::OnDisable() {
+    Simulation::Get().Remove(*this);
+}
 
 void Rigidbody::OnPoseChanged() {
     if (_actor) _actor->NodeMoved();
@@ -45,7 +53,9 @@ Actor* Rigidbody::SyncedActor() const {
     return _actor;
 }
 
-Actor* Rigidbody::DynamicActor() const { return _kinematic ? nullptr : SyncedActor(); }
+Actor* Rigidbody::DynamicActor() const {
+    return _kinematic ? nullptr : SyncedActor();
+}
 
 void Rigidbody::SettingsChanged() {
     if (_actor) _actor->SettingsChanged();
@@ -76,7 +86,9 @@ void Rigidbody::SetConstraints(Freeze constraints) {
     SettingsChanged();
 }
 
-Vec3 Rigidbody::CenterOfMass() const { return SyncedActor() ? _actor->CenterOfMass() : _centerOfMass.value_or(Vec3()); }
+Vec3 Rigidbody::CenterOfMass() const {
+    return SyncedActor() ? _actor->CenterOfMass() : _centerOfMass.value_or(Vec3());
+}
 
 void Rigidbody::SetCenterOfMass(std::optional<Vec3> center) {
     if (center && !Math::IsFinite(*center)) return;
@@ -84,8 +96,12 @@ void Rigidbody::SetCenterOfMass(std::optional<Vec3> center) {
     if (_actor) _actor->LayoutChanged();
 }
 
-Vec3 Rigidbody::Position() const { return SyncedActor() ? _actor->CurrentPose().Position : GetNode()->Position(); }
-Quat Rigidbody::Rotation() const { return SyncedActor() ? _actor->CurrentPose().Rotation : GetNode()->Rotation(); }
+Vec3 Rigidbody::Position() const {
+    return SyncedActor() ? _actor->CurrentPose().Position : GetNode()->Position();
+}
+Quat Rigidbody::Rotation() const {
+    return SyncedActor() ? _actor->CurrentPose().Rotation : GetNode()->Rotation();
+}
 
 void Rigidbody::SetPosition(Vec3 position) {
     if (!Math::IsFinite(position)) return;
@@ -107,7 +123,9 @@ void Rigidbody::MoveRotation(Quat rotation) {
     if (Math::IsFinite(rotation)) _actor->Destination().Rotation = glm::normalize(rotation);
 }
 
-Vec3 Rigidbody::Velocity() const { return DynamicActor() ? FromBullet(_actor->Body().getLinearVelocity()) : Vec3(); }
+Vec3 Rigidbody::Velocity() const {
+    return DynamicActor() ? FromBullet(_actor->Body().getLinearVelocity()) : Vec3();
+}
 
 Vec3 Rigidbody::AngularVelocity() const {
     return DynamicActor() ? FromBullet(_actor->Body().getAngularVelocity()) : Vec3();
@@ -136,7 +154,8 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
     if (!DynamicActor()) return;
     AddForce(force, mode);
-    Vec3 torque = glm::cross(position - WorldCenterOfMass(), force) * (IgnoresMass(mode) ? _actor->Body().getMass() : 1);
+    Vec3 torque =
+        glm::cross(position - WorldCenterOfMass(), force) * (IgnoresMass(mode) ? _actor->Body().getMass() : 1);
     AddTorque(torque, ActsOverStep(mode) ? ForceMode::Force : ForceMode::Impulse);
 }
 
@@ -144,7 +163,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!DynamicActor() || !Math::IsFinite(torque) || torque == Vec3()) return;
     WakeUp();
     btRigidBody& body = _actor->Body();
-    btVector3 scaled = IgnoresMass(mode) ? body.getInvInertiaTensorWorld().inverse() * ToBullet(torque) : ToBullet(torque);
+    btVector3 scaled =
+        IgnoresMass(mode) ? body.getInvInertiaTensorWorld().inverse() * ToBullet(torque) : ToBullet(torque);
     ActsOverStep(mode) ? body.applyTorque(scaled) : body.applyTorqueImpulse(scaled);
 }
 
@@ -154,7 +174,9 @@ void Rigidbody::AddExplosionForce(float force, Vec3 origin, float radius, float 
     AddForce(Math::Normalized(away + Math::Up * upwards) * force * share, mode);
 }
 
-bool Rigidbody::IsSleeping() const { return !DynamicActor() || _actor->IsAsleep(); }
+bool Rigidbody::IsSleeping() const {
+    return !DynamicActor() || _actor->IsAsleep();
+}
 
 void Rigidbody::WakeUp() {
     if (!DynamicActor()) return;

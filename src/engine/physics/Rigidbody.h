@@ -7,9 +7,10 @@ namespace pitfold {
 namespace physics {
 class Actor;
 class Simulation;
-}
+} // namespace physics
 
-/// `Force` and `Acceleration` act over the next step, the others at once; `Force` and `Impulse` are divided by the mass.
+/// `Force` and `Acceleration` act over the next step, the others at once; `Force` and `Impulse` are divided by the
+/// mass.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
@@ -31,7 +32,9 @@ enum class Freeze {
     All = 63,
 };
 ENUM_NAMES(Freeze, None, PositionX, PositionY, PositionZ, Position, RotationX, RotationY, RotationZ, Rotation, All)
-constexpr Freeze operator|(Freeze a, Freeze b) { return Freeze(int(a) | int(b)); }
+constexpr Freeze operator|(Freeze a, Freeze b) {
+    return Freeze(int(a) | int(b));
+}
 
 /// Lets physics move its node, with the colliders at and below it. A kinematic body goes only where it is put, pushes
 /// what is in its way, and costs nothing while it lies still. Moving the node moves the body.
@@ -85,7 +88,8 @@ public:
     void AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     /// Away from `origin` (lowered by `upwards`), fading to nothing at `radius`.
-    void AddExplosionForce(float force, Vec3 origin, float radius, float upwards = 0, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, Vec3 origin, float radius, float upwards = 0,
+                           ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;
     void WakeUp();

@@ -16,7 +16,9 @@ void Batch::UseWorldSpace(const Mat4& toWorld, bool hiddenByScene) {
     _toWorld = toWorld;
 }
 
-void Batch::SetClip(std::optional<Rect> clip) { _state.clip = clip; }
+void Batch::SetClip(std::optional<Rect> clip) {
+    _state.clip = clip;
+}
 
 uint32_t Batch::Append(const Texture* texture, std::span<const BatchVertex> vertices) {
     _state.texture = texture;
@@ -42,9 +44,12 @@ void Batch::Add(const Texture* texture, std::span<const BatchVertex> vertices, s
 void Batch::AddQuads(const Texture* texture, std::span<const BatchVertex> vertices) {
     if (vertices.empty()) return;
     for (uint32_t first = Append(texture, vertices); first + 4 <= _vertices.size(); first += 4)
-        for (uint32_t corner : {0, 1, 2, 0, 2, 3}) _indices.push_back(first + corner);
+        for (uint32_t corner : {0, 1, 2, 0, 2, 3})
+            _indices.push_back(first + corner);
 }
 
-DrawHook::DrawHook(DrawPass pass, void (*draw)(Batch&)) { BatchPainter::Hooks(pass).push_back(draw); }
+DrawHook::DrawHook(DrawPass pass, void (*draw)(Batch&)) {
+    BatchPainter::Hooks(pass).push_back(draw);
+}
 
 } // namespace pitfold

@@ -50,14 +50,20 @@ std::vector<Ref<Camera>> Camera::All() {
     return cameras;
 }
 
-void Camera::OnEnable() { running.push_back(this); }
-void Camera::OnDisable() { std::erase(running, Ref<Camera>(this)); }
+void Camera::OnEnable() {
+    running.push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(running, Ref<Camera>(this));
+}
 
 Vec2 Camera::PixelSize() const {
     return glm::max(Target ? Vec2Int(Target->Width(), Target->Height()) : Display::Size(), 1);
 }
 
-float Camera::Aspect() const { return PixelSize().x / PixelSize().y; }
+float Camera::Aspect() const {
+    return PixelSize().x / PixelSize().y;
+}
 
 Mat4 Camera::ViewMatrix() const {
     return glm::translate(glm::mat4_cast(glm::inverse(GetNode()->Rotation())), -GetNode()->Position());
@@ -80,14 +86,18 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {half.y != 0 ? Vec2(seen) / half * 0.5f + 0.5f : Vec2(0.5f), seen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToViewportPoint(world) * Vec3(PixelSize(), 1); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return WorldToViewportPoint(world) * Vec3(PixelSize(), 1);
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     const Vec3 seen((Vec2(viewport) * 2.0f - 1.0f) * HalfExtentAt(viewport.z), viewport.z);
     return GetNode()->Position() + GetNode()->Rotation() * seen;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(screen / Vec3(PixelSize(), 1)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(screen / Vec3(PixelSize(), 1));
+}
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const Vec3 origin = ScreenToWorldPoint({screen, NearClip});

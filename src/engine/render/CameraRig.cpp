@@ -34,7 +34,9 @@ void VirtualCamera::OnEnable() {
     viewpoints.push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(viewpoints, Ref<VirtualCamera>(this)); }
+void VirtualCamera::OnDisable() {
+    std::erase(viewpoints, Ref<VirtualCamera>(this));
+}
 
 void VirtualCamera::Track(float seconds) {
     if (!Follow || Follow == GetNode()) return;
@@ -51,9 +53,15 @@ void VirtualCamera::Track(float seconds) {
     GetNode()->SetPosition(_focus - GetNode()->Forward() * _distance);
 }
 
-void CameraRig::Describe(Fields& fields) { fields("blendSeconds", BlendSeconds); }
-void CameraRig::OnEnable() { rigs.push_back(this); }
-void CameraRig::OnDisable() { std::erase(rigs, Ref<CameraRig>(this)); }
+void CameraRig::Describe(Fields& fields) {
+    fields("blendSeconds", BlendSeconds);
+}
+void CameraRig::OnEnable() {
+    rigs.push_back(this);
+}
+void CameraRig::OnDisable() {
+    std::erase(rigs, Ref<CameraRig>(this));
+}
 
 void CameraRig::Shake(Vec3 velocity, float seconds) {
     if (seconds > 0 && Math::IsFinite(velocity)) _jolts.push_back({velocity, seconds});
@@ -67,7 +75,8 @@ void CameraRig::UpdateAll() {
     }
     if (!live) return;
     // Blends and shakes finish even while the game is paused.
-    for (const Ref<CameraRig>& rig : rigs) rig->Drive(live, Time::UnscaledDelta());
+    for (const Ref<CameraRig>& rig : rigs)
+        rig->Drive(live, Time::UnscaledDelta());
 }
 
 void CameraRig::Drive(Ref<VirtualCamera> live, float seconds) {
@@ -104,7 +113,8 @@ void ImpulseSource::Describe(Fields& fields) {
 }
 
 void ImpulseSource::GenerateImpulse() {
-    for (const Ref<CameraRig>& rig : rigs) rig->Shake(DefaultVelocity, Duration);
+    for (const Ref<CameraRig>& rig : rigs)
+        rig->Shake(DefaultVelocity, Duration);
 }
 
 } // namespace pitfold

@@ -27,7 +27,9 @@ const FrameHook hook(FramePhase::Input, FollowWindow, 100);
 
 Event<> SizeChanged;
 
-Vec2Int Size() { return currentSize; }
+Vec2Int Size() {
+    return currentSize;
+}
 
 void SetSize(Vec2Int size) {
     size = glm::clamp(size, 1, LargestSide);
@@ -39,7 +41,9 @@ void OpenWindow(const std::string& title, Vec2Int size) {
     FollowWindow();
 }
 
-bool HasWindow() { return GlContext::Window() != nullptr; }
+bool HasWindow() {
+    return GlContext::Window() != nullptr;
+}
 
 float PixelsPerPoint() {
     int width = 0;
@@ -47,8 +51,12 @@ float PixelsPerPoint() {
     return width > 0 ? float(currentSize.x) / float(width) : 1;
 }
 
-bool WaitsForRefresh() { return HasWindow() && SDL_GL_GetSwapInterval() != 0; }
-void Close() { GlContext::Close(); }
+bool WaitsForRefresh() {
+    return HasWindow() && SDL_GL_GetSwapInterval() != 0;
+}
+void Close() {
+    GlContext::Close();
+}
 
 DrawStats DrawFrame() {
     const DrawStats stats = FramePainter::PaintScreen();

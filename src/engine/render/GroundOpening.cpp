@@ -26,16 +26,22 @@ void GroundOpening::Describe(Fields& fields) {
     fields("depth", Depth);
 }
 
-Ref<GroundOpening> GroundOpening::Current() { return current && current->IsActiveAndEnabled() ? current : nullptr; }
+Ref<GroundOpening> GroundOpening::Current() {
+    return current && current->IsActiveAndEnabled() ? current : nullptr;
+}
 
 void GroundOpening::OnEnable() {
     Renderer::OnEnable();
     current = this;
 }
 
-float GroundOpening::WorldRadius() const { return Radius * std::abs(GetNode()->WorldScale().x); }
+float GroundOpening::WorldRadius() const {
+    return Radius * std::abs(GetNode()->WorldScale().x);
+}
 
-Bounds GroundOpening::LocalBounds() const { return Bounds::FromMinMax({-Radius, -Radius * Depth, -Radius}, {Radius, 0, Radius}); }
+Bounds GroundOpening::LocalBounds() const {
+    return Bounds::FromMinMax({-Radius, -Radius * Depth, -Radius}, {Radius, 0, Radius});
+}
 
 Bounds GroundOpening::WorldBounds() const {
     const float radius = WorldRadius();

@@ -6,7 +6,9 @@ namespace pitfold {
 
 REGISTER_TYPE(LineRenderer);
 
-LineRenderer::LineRenderer() { CastShadows = false; }
+LineRenderer::LineRenderer() {
+    CastShadows = false;
+}
 
 void LineRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
@@ -37,12 +39,15 @@ void LineRenderer::SetPoint(int index, Vec3 point) {
 Bounds LineRenderer::LocalBounds() const {
     if (_points.empty()) return {};
     Bounds bounds{_points.front()};
-    for (Vec3 point : _points) bounds.Encapsulate(point);
+    for (Vec3 point : _points)
+        bounds.Encapsulate(point);
     bounds.Extents += std::max(StartWidth, EndWidth) / 2;
     return bounds;
 }
 
-Bounds LineRenderer::WorldBounds() const { return WorldSpace ? LocalBounds() : Renderer::WorldBounds(); }
+Bounds LineRenderer::WorldBounds() const {
+    return WorldSpace ? LocalBounds() : Renderer::WorldBounds();
+}
 
 const Mesh* LineRenderer::MeshFor(const Camera& camera) {
     if (_points.size() < 2) return nullptr;
@@ -58,7 +63,8 @@ const Mesh* LineRenderer::MeshFor(const Camera& camera) {
         ribbon.Vertices.push_back({pointAt(i) - across, toEye, {t, 0}, color});
         ribbon.Vertices.push_back({pointAt(i) + across, toEye, {t, 1}, color});
         if (i < last)
-            for (uint32_t corner : {0, 2, 3, 0, 3, 1}) ribbon.Indices.push_back(2 * i + corner);
+            for (uint32_t corner : {0, 2, 3, 0, 3, 1})
+                ribbon.Indices.push_back(2 * i + corner);
     }
     _ribbon.SetData(std::move(ribbon));
     return &_ribbon;

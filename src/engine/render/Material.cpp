@@ -9,7 +9,8 @@ REGISTER_TYPE(Material);
 Vec4 MaterialProperties::GetVector(std::string_view name) const {
     Vec4 vector;
     const std::span<const float> values = GetFloats(name);
-    for (int i = 0; i < std::min(4, int(values.size())); ++i) vector[i] = values[i];
+    for (int i = 0; i < std::min(4, int(values.size())); ++i)
+        vector[i] = values[i];
     return vector;
 }
 
@@ -23,7 +24,9 @@ Color MaterialProperties::GetColor(std::string_view name) const {
     return {vector.x, vector.y, vector.z, vector.w};
 }
 
-void MaterialProperties::SetFloat(std::string_view name, float value) { SetFloats(name, {&value, 1}); }
+void MaterialProperties::SetFloat(std::string_view name, float value) {
+    SetFloats(name, {&value, 1});
+}
 
 void MaterialProperties::SetVector(std::string_view name, Vec4 value) {
     SetFloats(name, std::array{value.x, value.y, value.z, value.w});
@@ -41,14 +44,16 @@ void ReadValue(Reader& reader, const Json& json, PropertyValues& value) {
             const Color color = FromJson<Color>(property, reader.Settings);
             numbers = {color.r, color.g, color.b, color.a};
         } else {
-            numbers = FromJson<std::vector<float>>(property.IsArray() ? property : Json::Array({property}), reader.Settings);
+            numbers =
+                FromJson<std::vector<float>>(property.IsArray() ? property : Json::Array({property}), reader.Settings);
         }
     }
 }
 
 Json WriteValue(Writer&, const PropertyValues& value) {
     Json json = Json::Object();
-    for (const auto& [name, numbers] : value.ByName) json.Set(name, ToJson(numbers));
+    for (const auto& [name, numbers] : value.ByName)
+        json.Set(name, ToJson(numbers));
     return json;
 }
 

@@ -5,10 +5,14 @@
 
 namespace pitfold {
 
-Mesh::Mesh(MeshData data) { SetData(std::move(data)); }
+Mesh::Mesh(MeshData data) {
+    SetData(std::move(data));
+}
 Mesh::~Mesh() = default;
 
-std::shared_ptr<Mesh> Mesh::Load(const std::string& key) { return FromJson(ReadModel(key), key); }
+std::shared_ptr<Mesh> Mesh::Load(const std::string& key) {
+    return FromJson(ReadModel(key), key);
+}
 
 std::shared_ptr<Mesh> Mesh::FromJson(const Json& model, const std::string& source) {
     auto mesh = std::make_shared<Mesh>(BuildModel(model, MeshDetail::Normal, source));
@@ -16,7 +20,9 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& model, const std::string& sourc
     return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::Copy() const { return std::make_shared<Mesh>(Data()); }
+std::shared_ptr<Mesh> Mesh::Copy() const {
+    return std::make_shared<Mesh>(Data());
+}
 
 Mesh::Form& Mesh::FormFor(MeshDetail detail) const {
     Form& normal = _forms[size_t(MeshDetail::Normal)];
@@ -30,7 +36,9 @@ Mesh::Form& Mesh::FormFor(MeshDetail detail) const {
     return form;
 }
 
-const MeshData& Mesh::Data(MeshDetail detail) const { return *FormFor(detail).data; }
+const MeshData& Mesh::Data(MeshDetail detail) const {
+    return *FormFor(detail).data;
+}
 
 MeshData& Mesh::Edit() {
     _model = Json();
@@ -49,13 +57,15 @@ void Mesh::SetData(MeshData data) {
 
 std::vector<Vec3> Mesh::Positions() const {
     std::vector<Vec3> positions;
-    for (const MeshVertex& vertex : Data().Vertices) positions.push_back(vertex.Position);
+    for (const MeshVertex& vertex : Data().Vertices)
+        positions.push_back(vertex.Position);
     return positions;
 }
 
 std::vector<Color> Mesh::Colors() const {
     std::vector<Color> colors;
-    for (const MeshVertex& vertex : Data().Vertices) colors.push_back(vertex.Color.ToColor());
+    for (const MeshVertex& vertex : Data().Vertices)
+        colors.push_back(vertex.Color.ToColor());
     return colors;
 }
 
@@ -78,7 +88,8 @@ void Mesh::RecalculateNormals() {
     for (size_t i = 0; i + 2 < data.Indices.size(); i += 3) {
         const auto corner = [&](size_t n) { return data.Vertices[data.Indices[i + n]].Position; };
         const Vec3 facing = glm::cross(corner(1) - corner(0), corner(2) - corner(0));
-        for (size_t n = 0; n < 3; ++n) sums[data.Indices[i + n]] += facing;
+        for (size_t n = 0; n < 3; ++n)
+            sums[data.Indices[i + n]] += facing;
     }
     for (size_t i = 0; i < sums.size(); ++i)
         if (sums[i] != Vec3()) data.Vertices[i].Normal = glm::normalize(sums[i]);

@@ -8,7 +8,8 @@ namespace pitfold {
 struct GpuMesh;
 
 /// In content, a model (docs/models.md) by key or in place. Built in are "shapes/cube", "shapes/sphere" and
-/// "shapes/cylinder" (one unit across, centred), "shapes/plane" (one unit square, facing up) and "shapes/quad" (facing -z).
+/// "shapes/cylinder" (one unit across, centred), "shapes/plane" (one unit square, facing up) and "shapes/quad" (facing
+/// -z).
 class Mesh final : public Asset {
 public:
     explicit Mesh(MeshData data = {});

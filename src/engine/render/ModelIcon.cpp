@@ -40,9 +40,12 @@ std::vector<MeshVertex> Projected(MeshData mesh, int size) {
     return std::move(mesh.Vertices);
 }
 
-float Area(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Area(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
-void FillTriangle(Bitmap& image, std::vector<float>& depths, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+void FillTriangle(Bitmap& image, std::vector<float>& depths, const MeshVertex& a, const MeshVertex& b,
+                  const MeshVertex& c) {
     const float area = Area(a.Position, b.Position, c.Position);
     if (!(area > 0)) return;
     const Vec2Int min = glm::max(Vec2Int(glm::min(a.Position, glm::min(b.Position, c.Position))), 0);
@@ -53,7 +56,8 @@ void FillTriangle(Bitmap& image, std::vector<float>& depths, const MeshVertex& a
         for (int x = min.x; x <= max.x; ++x) {
             const Vec2 pixel = Vec2(x, y) + 0.5f;
             const Vec3 weights = Vec3(Area(pixel, b.Position, c.Position), Area(a.Position, pixel, c.Position),
-                                      Area(a.Position, b.Position, pixel)) / area;
+                                      Area(a.Position, b.Position, pixel)) /
+                                 area;
             if (std::min({weights.x, weights.y, weights.z}) < -1e-4f) continue;
             const float depth = glm::dot(weights, Vec3(a.Position.z, b.Position.z, c.Position.z));
             float& nearest = depths[size_t(y) * image.Width + x];
@@ -71,7 +75,8 @@ Bitmap Outlined(const Bitmap& image) {
     Bitmap result = image;
     for (int y = width; y < image.Height - width; ++y) {
         for (int x = width; x < image.Width - width; ++x) {
-            const bool isInner = image.At(x - 1, y).a && image.At(x + 1, y).a && image.At(x, y - 1).a && image.At(x, y + 1).a;
+            const bool isInner =
+                image.At(x - 1, y).a && image.At(x + 1, y).a && image.At(x, y - 1).a && image.At(x, y + 1).a;
             if (image.At(x, y).a == 0 || isInner) continue;
             const Color32 dark = Color32::From(image.At(x, y).ToColor() * darkening);
             for (int dy = -width; dy <= width; ++dy)
@@ -94,7 +99,8 @@ Bitmap RenderMeshIcon(const MeshData& mesh, int size) {
     std::vector<float> depths(image.Pixels.size(), INFINITY);
     const std::vector<MeshVertex> vertices = Projected(mesh, image.Width);
     for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3)
-        FillTriangle(image, depths, vertices[mesh.Indices[i]], vertices[mesh.Indices[i + 1]], vertices[mesh.Indices[i + 2]]);
+        FillTriangle(image, depths, vertices[mesh.Indices[i]], vertices[mesh.Indices[i + 1]],
+                     vertices[mesh.Indices[i + 2]]);
     return Outlined(image).Shrunk(Oversampling);
 }
 

@@ -8,7 +8,9 @@ namespace {
 constexpr int CellSize = 64;
 constexpr int CellCount = int(ParticleLook::Bolt) + 1;
 
-float Inside(float distance) { return Math::Clamp01(0.5f - distance * CellSize / 3); }
+float Inside(float distance) {
+    return Math::Clamp01(0.5f - distance * CellSize / 3);
+}
 
 float StarDistance(Vec2 point) {
     constexpr float Sector = 2 * Math::Pi / 5;
@@ -28,7 +30,8 @@ float Coverage(ParticleLook look, Vec2 point) {
     case ParticleLook::Spark: return Math::Clamp01((0.97f - std::sqrt(away.x) - std::sqrt(away.y)) * 6);
     case ParticleLook::Ring: return Math::SmoothStep(0, 1, (radius - 0.68f) / 0.2f) * Inside(radius - 0.92f);
     case ParticleLook::Square: return Inside(std::max(away.x - 0.8f, away.y - 0.5f));
-    case ParticleLook::Puff: return Math::Clamp01((0.8f + 0.12f * std::abs(std::sin(3 * std::atan2(point.x, point.y))) - radius) * 5);
+    case ParticleLook::Puff:
+        return Math::Clamp01((0.8f + 0.12f * std::abs(std::sin(3 * std::atan2(point.x, point.y))) - radius) * 5);
     case ParticleLook::Bolt: {
         const float middle = 0.45f * point.y - 0.17f * Math::Clamp(point.y * 12, -1, 1);
         return Inside(std::abs(point.x - middle) - 0.3f * (0.92f - away.y));
@@ -55,6 +58,8 @@ std::shared_ptr<Texture> GetTexture() {
     return texture;
 }
 
-Rect UvOf(ParticleLook look) { return {float(look) / CellCount, 0, 1.0f / CellCount, 1}; }
+Rect UvOf(ParticleLook look) {
+    return {float(look) / CellCount, 0, 1.0f / CellCount, 1};
+}
 
 } // namespace pitfold::ParticleAtlas

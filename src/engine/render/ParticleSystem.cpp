@@ -32,7 +32,9 @@ Material MakeMaterial(BlendMode blend) {
 
 REGISTER_TYPE(ParticleSystem);
 
-ParticleSystem::ParticleSystem() { CastShadows = false; }
+ParticleSystem::ParticleSystem() {
+    CastShadows = false;
+}
 
 void ParticleSystem::Describe(Fields& fields) {
     Renderer::Describe(fields);
@@ -82,11 +84,13 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop() {
-    for (const Ref<ParticleSystem>& system : GetAllInChildren<ParticleSystem>()) system->_emitting = false;
+    for (const Ref<ParticleSystem>& system : GetAllInChildren<ParticleSystem>())
+        system->_emitting = false;
 }
 
 void ParticleSystem::Clear() {
-    for (const Ref<ParticleSystem>& system : GetAllInChildren<ParticleSystem>()) system->_particles.clear();
+    for (const Ref<ParticleSystem>& system : GetAllInChildren<ParticleSystem>())
+        system->_particles.clear();
 }
 
 bool ParticleSystem::IsAlive() const {
@@ -105,7 +109,8 @@ void ParticleSystem::Begin() {
 
 void ParticleSystem::Emit(int count) {
     if (_randomState == 0) _randomState = Handle().Slot * 2654435761u | 1;
-    for (int i = 0; i < count && _particles.size() < MaxParticles; ++i) _particles.push_back(NewParticle());
+    for (int i = 0; i < count && _particles.size() < MaxParticles; ++i)
+        _particles.push_back(NewParticle());
     SetTicking(true);
 }
 
@@ -170,9 +175,7 @@ ParticleSystem::Particle ParticleSystem::NewParticle() {
         direction = withRise(Draw({Shape == EmitterShape::Sphere ? -1 : 0, 1}));
         position = direction * Radius;
         break;
-    case EmitterShape::Cone:
-        direction = withRise(Draw({std::cos(ConeAngle * Math::DegToRad), 1}));
-        [[fallthrough]];
+    case EmitterShape::Cone: direction = withRise(Draw({std::cos(ConeAngle * Math::DegToRad), 1})); [[fallthrough]];
     case EmitterShape::Disc: position = outward * Radius * std::sqrt(Draw({0, 1})); break;
     case EmitterShape::Ring: position = outward * Radius; break;
     case EmitterShape::Box:
@@ -196,7 +199,9 @@ ParticleSystem::Particle ParticleSystem::NewParticle() {
     return particle;
 }
 
-float ParticleSystem::UniformScale() const { return std::abs(GetNode()->WorldScale().x); }
+float ParticleSystem::UniformScale() const {
+    return std::abs(GetNode()->WorldScale().x);
+}
 
 Bounds ParticleSystem::LocalBounds() const {
     if (_particles.empty()) return {};
@@ -234,7 +239,8 @@ const Mesh* ParticleSystem::MeshFor(const Camera& camera) {
         const Vec3 up = (planeUp * std::cos(angle) + planeRight * std::sin(angle)) * length;
         const Vec3 center = toWorld * Vec4(particle.position, 1);
         const Color32 color = Color32::From(particle.color.WithAlpha(particle.color.a * Sample(AlphaOverLife, life)));
-        for (uint32_t corner : {0, 1, 2, 0, 2, 3}) quads.Indices.push_back(uint32_t(quads.Vertices.size()) + corner);
+        for (uint32_t corner : {0, 1, 2, 0, 2, 3})
+            quads.Indices.push_back(uint32_t(quads.Vertices.size()) + corner);
         for (Vec2 corner : {Vec2(0, 1), Vec2(0, 0), Vec2(1, 0), Vec2(1, 1)})
             quads.Vertices.push_back({center + right * (2 * corner.x - 1) + up * (1 - 2 * corner.y), Math::Up,
                                       uv.Min() + uv.Size() * corner, color});

@@ -32,7 +32,9 @@ MaterialProperties& Renderer::Overrides() {
     return *_overrides;
 }
 
-Bounds Renderer::WorldBounds() const { return LocalBounds().Transformed(GetNode()->WorldMatrix()); }
+Bounds Renderer::WorldBounds() const {
+    return LocalBounds().Transformed(GetNode()->WorldMatrix());
+}
 
 bool Renderer::IsVisible() const {
     const Ref<Camera> camera = Camera::Main();
@@ -41,8 +43,14 @@ bool Renderer::IsVisible() const {
     return camera->GetFrustum().Touches(bounds.Center, glm::length(bounds.Extents));
 }
 
-void Renderer::OnEnable() { RendererList::Add(*this); }
-void Renderer::OnDisable() { RendererList::Remove(*this); }
-void Renderer::BoundsChanged() { RendererList::MarkStale(*this); }
+void Renderer::OnEnable() {
+    RendererList::Add(*this);
+}
+void Renderer::OnDisable() {
+    RendererList::Remove(*this);
+}
+void Renderer::BoundsChanged() {
+    RendererList::MarkStale(*this);
+}
 
 } // namespace pitfold

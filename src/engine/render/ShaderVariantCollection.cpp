@@ -7,10 +7,13 @@ namespace pitfold {
 
 REGISTER_TYPE(ShaderVariantCollection);
 
-void ShaderVariantCollection::Describe(Fields& fields) { fields("materials", _materials); }
+void ShaderVariantCollection::Describe(Fields& fields) {
+    fields("materials", _materials);
+}
 
 void ShaderVariantCollection::WarmUp() {
-    for (const AssetRef<Material>& material : _materials) FramePainter::CompileShaders(*material);
+    for (const AssetRef<Material>& material : _materials)
+        FramePainter::CompileShaders(*material);
     _isWarmedUp = true;
 }
 

@@ -40,7 +40,9 @@ std::shared_ptr<SpriteQuad> QuadFor(const Sprite& sprite) {
 
 REGISTER_TYPE(SpriteRenderer);
 
-SpriteRenderer::SpriteRenderer() { CastShadows = false; }
+SpriteRenderer::SpriteRenderer() {
+    CastShadows = false;
+}
 
 void SpriteRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
@@ -55,7 +57,9 @@ void SpriteRenderer::SetSize(Vec2 size) {
     BoundsChanged();
 }
 
-Bounds SpriteRenderer::LocalBounds() const { return Bounds::FromSize({}, {_size, 0}); }
+Bounds SpriteRenderer::LocalBounds() const {
+    return Bounds::FromSize({}, {_size, 0});
+}
 
 const Mesh* SpriteRenderer::MeshFor(const Camera&) {
     static const std::shared_ptr<Mesh> quad = Mesh::Load("shapes/quad")->Copy();

@@ -59,7 +59,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() {
     if (!_calls) return;
-    for (const RoutineHandle& routine : std::exchange(_calls->routines, {})) routine.Stop();
+    for (const RoutineHandle& routine : std::exchange(_calls->routines, {}))
+        routine.Stop();
 }
 
 void Component::Invoke(std::string name, float delay, Action callback) {
@@ -67,7 +68,8 @@ void Component::Invoke(std::string name, float delay, Action callback) {
 }
 
 void Component::InvokeRepeating(std::string name, float firstDelay, float period, Action callback) {
-    PendingCalls::Of(*this).invocations.push_back({std::move(name), CallRepeating(this, firstDelay, period, std::move(callback))});
+    PendingCalls::Of(*this).invocations.push_back(
+        {std::move(name), CallRepeating(this, firstDelay, period, std::move(callback))});
 }
 
 void Component::CancelInvoke(std::string_view name) {

@@ -47,7 +47,8 @@ public:
         return _node->GetAllInChildren<T>(search);
     }
 
-    /// Runs the first step at once. The routine stops when the node is deactivated; on an inactive node it never starts.
+    /// Runs the first step at once. The routine stops when the node is deactivated; on an inactive node it never
+    /// starts.
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 

@@ -25,7 +25,8 @@ const std::string& Layers::Name(int layer) {
 
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {
     LayerMask mask;
-    for (std::string_view name : names) mask.Bits |= 1u << Layers::Index(name);
+    for (std::string_view name : names)
+        mask.Bits |= 1u << Layers::Index(name);
     return mask;
 }
 
@@ -37,7 +38,8 @@ void ReadValue(Reader& reader, const Json& json, LayerMask& value) {
     std::vector<std::string> names;
     reader.ReadMember({}, json, ValueTypeOf<std::vector<std::string>>, &names);
     value = {};
-    for (const std::string& name : names) value.Bits |= LayerMask::Of({name}).Bits;
+    for (const std::string& name : names)
+        value.Bits |= LayerMask::Of({name}).Bits;
 }
 
 Json WriteValue(Writer&, const LayerMask& value) {

@@ -8,13 +8,15 @@ namespace {
 
 /// Component-wise, with `whenZero` for an axis that has no size.
 Vec3 DivideOr(Vec3 value, Vec3 divisor, Vec3 whenZero) {
-    for (int axis = 0; axis < 3; ++axis) value[axis] = divisor[axis] != 0 ? value[axis] / divisor[axis] : whenZero[axis];
+    for (int axis = 0; axis < 3; ++axis)
+        value[axis] = divisor[axis] != 0 ? value[axis] / divisor[axis] : whenZero[axis];
     return value;
 }
 
 int CountBelow(const Node& node) {
     int count = node.ChildCount();
-    for (const auto& child : node.ChildList()) count += CountBelow(*child);
+    for (const auto& child : node.ChildList())
+        count += CountBelow(*child);
     return count;
 }
 
@@ -47,7 +49,8 @@ void Node::DestroyNow() {
 }
 
 void Node::DestroyChildren() {
-    for (const auto& child : _children) child->Destroy();
+    for (const auto& child : _children)
+        child->Destroy();
 }
 
 void Node::SetLayer(int layer) {
@@ -103,7 +106,8 @@ Ref<Node> Node::Child(int index) const {
 std::vector<Ref<Node>> Node::Children() const {
     std::vector<Ref<Node>> children;
     children.reserve(_children.size());
-    for (const auto& child : _children) children.push_back(child.get());
+    for (const auto& child : _children)
+        children.push_back(child.get());
     return children;
 }
 
@@ -230,7 +234,8 @@ void Node::RefreshWorld() const {
 
 void Node::PoseChanged() {
     _worldStale = true;
-    for (const auto& child : _children) child->PoseChanged();
+    for (const auto& child : _children)
+        child->PoseChanged();
     for (const auto& component : _components)
         if (component->_running) component->OnPoseChanged();
 }
@@ -276,7 +281,8 @@ std::vector<Object*> Node::AllInScenes(Search search, Filter filter) {
 
 int Node::LiveCount() {
     int count = CountBelow(SceneGraph::Get().PersistentRoot());
-    for (const Node* root : SceneGraph::Get().SceneRoots()) count += CountBelow(*root);
+    for (const Node* root : SceneGraph::Get().SceneRoots())
+        count += CountBelow(*root);
     return count;
 }
 

@@ -166,7 +166,8 @@ private:
     template <class T>
     static std::vector<Ref<T>> CastAll(const std::vector<Object*>& objects) {
         std::vector<Ref<T>> result;
-        for (Object* object : objects) result.push_back(Ref<T>::Cast(object));
+        for (Object* object : objects)
+            result.push_back(Ref<T>::Cast(object));
         return result;
     }
 

@@ -41,7 +41,8 @@ Node* SceneGraph::FindScene(std::string_view name) const {
 
 std::vector<Node*> SceneGraph::SceneRoots() const {
     std::vector<Node*> roots;
-    for (const auto& scene : _scenes) roots.push_back(scene.get());
+    for (const auto& scene : _scenes)
+        roots.push_back(scene.get());
     return roots;
 }
 
@@ -96,7 +97,8 @@ void SceneGraph::Unregister(Component& component) {
 std::unique_ptr<Node> SceneGraph::Detach(Node& node) {
     auto& siblings = node._parent ? node._parent->_children : Get()._scenes;
     // From the back, where a node that was just made is.
-    const auto place = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& each) { return each.get() == &node; }).base() - 1;
+    const auto place =
+        std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& each) { return each.get() == &node; }).base() - 1;
     std::unique_ptr<Node> detached = std::move(*place);
     siblings.erase(place);
     if (Node* parent = std::exchange(node._parent, nullptr)) NotifyChildrenChanged(*parent);
@@ -124,8 +126,10 @@ void SceneGraph::PropagateActive(Node& node, std::vector<Ref<Component>>& affect
     const bool active = node._activeSelf && !node._tearingDown && (!node._parent || node._parent->_active);
     if (active == node._active) return;
     node._active = active;
-    for (const auto& component : node._components) affected.push_back(component.get());
-    for (const auto& child : node._children) PropagateActive(*child, affected);
+    for (const auto& component : node._components)
+        affected.push_back(component.get());
+    for (const auto& child : node._children)
+        PropagateActive(*child, affected);
 }
 
 void SceneGraph::RefreshActive(Node& node) {
@@ -188,7 +192,8 @@ void SceneGraph::RunStarts() {
 }
 
 void SceneGraph::RunTicks(Tick tick) {
-    static constexpr void (Component::* Callbacks[])() = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+    static constexpr void (Component::* Callbacks[])() = {&Component::FixedUpdate, &Component::Update,
+                                                          &Component::LateUpdate};
     const auto isDue = [tick](const Component& component) {
         return component._running && component._ticking && !(component._unusedTicks & Bit(tick));
     };
@@ -234,7 +239,8 @@ void SceneGraph::Condemn(Node& node, std::vector<Node*>& nodes, std::vector<Ref<
     nodes.push_back(&node);
     for (const auto& component : node._components)
         if (!component->_destroyed) components.push_back(component.get());
-    for (const auto& child : node._children) Condemn(*child, nodes, components);
+    for (const auto& child : node._children)
+        Condemn(*child, nodes, components);
 }
 
 void SceneGraph::RunDestroyCallbacks(const std::vector<Ref<Component>>& components) {
@@ -261,11 +267,13 @@ void SceneGraph::DestroyNow(Node& node) {
     std::unique_ptr<Node> subtree = Detach(node);
     for (Node* each : nodes) {
         each->ExpireHandle();
-        for (const auto& component : each->_components) Unregister(*component);
+        for (const auto& component : each->_components)
+            Unregister(*component);
     }
     for (Node* each : nodes) {
         each->AbandonWork();
-        for (const auto& component : each->_components) component->AbandonWork();
+        for (const auto& component : each->_components)
+            component->AbandonWork();
     }
     subtree.reset();
     _destroying = false;
@@ -294,8 +302,10 @@ void SceneGraph::DestroyDoomed() {
 }
 
 void SceneGraph::DestroyEverything() {
-    while (!_scenes.empty()) RemoveScene(*_scenes.back());
-    while (!_persistent->_children.empty()) DestroyNow(*_persistent->_children.back());
+    while (!_scenes.empty())
+        RemoveScene(*_scenes.back());
+    while (!_persistent->_children.empty())
+        DestroyNow(*_persistent->_children.back());
     DestroyDoomed();
     _waitingToStart.clear();
     _ticking = {};
@@ -307,7 +317,8 @@ std::vector<Object*> SceneGraph::FindComponents(Search search, bool (*filter)(Ob
         if (components.empty() || !filter(components.front())) continue;
         for (Component* component : components) {
             const Node& node = *component->_node;
-            const bool dormant = search == Search::IncludeInactive && !node._tearingDown && &RootOf(node) != _templates.get();
+            const bool dormant =
+                search == Search::IncludeInactive && !node._tearingDown && &RootOf(node) != _templates.get();
             if (!component->_destroyed && (node._active || dormant)) found.push_back(component);
         }
     }

@@ -6,7 +6,8 @@ namespace pitfold {
 
 /// The bookkeeping behind nodes and components: who is active, who ticks, who is about to die. Private to this folder.
 ///
-/// Every node hangs under a hidden root: one for each scene, one for what survives loads, and an inactive one for templates.
+/// Every node hangs under a hidden root: one for each scene, one for what survives loads, and an inactive one for
+/// templates.
 class SceneGraph {
 public:
     enum class Tick { Fixed, Update, Late };

@@ -21,7 +21,8 @@ void Add(const std::string& name, const Template& source) {
     Node& root = graph.AddScene(name, false);
     // Copied as one piece, so that the top nodes can refer to each other.
     const Ref<Node> copy = Instantiate(source.Root(), {&root});
-    for (Ref<Node> top : copy->Children()) top->SetParent(&root, Keep::LocalPose);
+    for (Ref<Node> top : copy->Children())
+        top->SetParent(&root, Keep::LocalPose);
     copy->DestroyNow();
     root.SetActive(true);
     Loaded.Raise(name);
@@ -42,7 +43,8 @@ Task<> Load(std::string name, SceneMode mode) {
     co_await EndOfFrame();
     const std::shared_ptr<Template> source = TemplateOf(name);
     if (mode == SceneMode::Single)
-        for (Node* root : SceneGraph::Get().SceneRoots()) Remove(*root);
+        for (Node* root : SceneGraph::Get().SceneRoots())
+            Remove(*root);
     Add(name, *source);
 }
 
@@ -82,7 +84,8 @@ void KeepAcrossLoads(Ref<Node> node) {
 
 std::vector<Ref<Node>> TopNodes() {
     std::vector<Ref<Node>> nodes = SceneGraph::Get().PersistentRoot().Children();
-    for (const Node* root : SceneGraph::Get().SceneRoots()) std::ranges::copy(root->Children(), std::back_inserter(nodes));
+    for (const Node* root : SceneGraph::Get().SceneRoots())
+        std::ranges::copy(root->Children(), std::back_inserter(nodes));
     return nodes;
 }
 

@@ -37,10 +37,12 @@ public:
     void Build(const Json& json, Node& root) {
         // Fields are read once every node exists, since references may point anywhere.
         Fill(root, json);
-        for (const auto& [component, member] : _unread) ReadFields(root, *component, *member);
+        for (const auto& [component, member] : _unread)
+            ReadFields(root, *component, *member);
         if (_problems.empty()) return;
         if (Assets::ContentSettings(_source).Audit) throw JsonError(fmt::format("{}", fmt::join(_problems, "\n")));
-        for (const std::string& problem : _problems) Log::Error(problem);
+        for (const std::string& problem : _problems)
+            Log::Error(problem);
     }
 
 private:
@@ -59,7 +61,8 @@ private:
 
         for (const JsonMember& member : json.Members())
             if (IsComponentKey(member.Name)) AddComponent(node, member);
-        for (const Json& child : json["children"].Items()) Fill(SceneGraph::AddDormantChild(node, {}), child);
+        for (const Json& child : json["children"].Items())
+            Fill(SceneGraph::AddDormantChild(node, {}), child);
     }
 
     void AddComponent(Node& node, const JsonMember& member) {
@@ -92,7 +95,8 @@ public:
     Node& Copy(const Node& original, Node& parent) {
         // Built apart, because the parent may lie inside the original.
         Node& copy = CopyShape(original, SceneGraph::Get().TemplateRoot());
-        for (const auto& [to, from] : _components) ValueTypeOf<Described>.Copy(_cloner, to, from);
+        for (const auto& [to, from] : _components)
+            ValueTypeOf<Described>.Copy(_cloner, to, from);
         copy.SetName(original.Name() + "(Clone)");
         SceneGraph::Reparent(copy, parent);
         return copy;
@@ -105,8 +109,10 @@ private:
         Node& copy = SceneGraph::AddDormantChild(parent, original.Name());
         SceneGraph::CopyProperties(original, copy);
         _cloner.Map(original, copy);
-        for (const auto& component : original.ComponentList()) CopyComponent(*component, copy);
-        for (const auto& child : original.ChildList()) CopyShape(*child, copy);
+        for (const auto& component : original.ComponentList())
+            CopyComponent(*component, copy);
+        for (const auto& child : original.ChildList())
+            CopyShape(*child, copy);
         return copy;
     }
 

@@ -20,7 +20,8 @@ struct ExpandedFile : Asset {
 };
 
 bool IsProperty(std::string_view key) {
-    static constexpr std::string_view Properties[] = {"name", "active", "tag", "layer", "position", "rotation", "scale"};
+    static constexpr std::string_view Properties[] = {"name",     "active",   "tag",  "layer",
+                                                      "position", "rotation", "scale"};
     return std::ranges::find(Properties, key) != std::end(Properties);
 }
 
@@ -30,7 +31,8 @@ void MergeFields(Json& target, const Json& patch) {
         target = patch;
         return;
     }
-    for (const JsonMember& member : patch.Members()) MergeFields(target.Edit(member.Name), member.Value);
+    for (const JsonMember& member : patch.Members())
+        MergeFields(target.Edit(member.Name), member.Value);
 }
 
 /// A node of the expanded tree, with its parent so that it can be removed.
@@ -99,15 +101,18 @@ private:
             else if (key != "use" && key != "override")
                 arguments.push_back(&member);
         }
-        for (const JsonMember* argument : arguments) SetParameter(node, *argument);
-        for (const JsonMember& change : patch["override"].Members()) Override(node, change);
+        for (const JsonMember* argument : arguments)
+            SetParameter(node, *argument);
+        for (const JsonMember& change : patch["override"].Members())
+            Override(node, change);
         _path.pop_back();
     }
 
     void AddChildren(Json& node, const Json& children) {
         if (children.IsObject()) return node.Edit("children").Add(Expand(children));
         if (!children.IsArray()) Fail("\"children\" must be a list of nodes");
-        for (const Json& child : children.Items()) node.Edit("children").Add(Expand(child));
+        for (const Json& child : children.Items())
+            node.Edit("children").Add(Expand(child));
     }
 
     Place Locate(Json& node, std::string_view path) const {
@@ -137,7 +142,8 @@ private:
             const std::vector<std::string> steps = Text::Split(target.StringOr(), '.');
             if (steps.size() < 2) Fail(fmt::format("the parameter \"{}\" must lead to node.property", argument.Name));
             Json patch = argument.Value;
-            for (size_t i = steps.size() - 1; i > 0; --i) patch = Json::Object({{steps[i], patch}});
+            for (size_t i = steps.size() - 1; i > 0; --i)
+                patch = Json::Object({{steps[i], patch}});
             Apply(steps[0].empty() ? node : *Locate(node, steps[0]).node, patch);
         }
     }

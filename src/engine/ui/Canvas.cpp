@@ -15,7 +15,9 @@ void Canvas::Describe(Fields& fields) {
     InWorld.Describe(fields);
 }
 
-Vec2 Canvas::ScreenSize() { return glm::max(Vec2(Display::Size()), Vec2(1)); }
+Vec2 Canvas::ScreenSize() {
+    return glm::max(Vec2(Display::Size()), Vec2(1));
+}
 
 float Canvas::ScaleFactor() {
     const Vec2 ratio = ScreenSize() / ReferenceSize;

@@ -14,8 +14,12 @@ void CanvasGroup::Describe(Fields& fields) {
     fields("grey", Grey);
 }
 
-void CanvasGroup::OnEnable() { UiTree::Invalidate(); }
+void CanvasGroup::OnEnable() {
+    UiTree::Invalidate();
+}
 
-void CanvasGroup::OnDisable() { UiTree::Invalidate(); }
+void CanvasGroup::OnDisable() {
+    UiTree::Invalidate();
+}
 
 } // namespace pitfold

@@ -22,7 +22,9 @@ void Graphic::OnEnable() {
     OnParentChanged();
 }
 
-void Graphic::OnDisable() { UiTree::SetRoot(*this, false); }
+void Graphic::OnDisable() {
+    UiTree::SetRoot(*this, false);
+}
 
 void Graphic::OnParentChanged() {
     const Ref<Node> parent = GetNode()->Parent();

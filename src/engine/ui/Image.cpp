@@ -50,7 +50,9 @@ void Image::SetNativeSize() {
     if (const Sprite* sprite = _sprite.Get()) GetRect()->SetSize(sprite->Size());
 }
 
-std::string Image::Problem() { return _sprite && !_sprite.Get() ? "missing sprite \"" + _sprite.Key() + "\"" : ""; }
+std::string Image::Problem() {
+    return _sprite && !_sprite.Get() ? "missing sprite \"" + _sprite.Key() + "\"" : "";
+}
 
 void Image::Paint(Painter& painter) {
     const Rect area = GetRect()->LocalRect();
@@ -97,7 +99,8 @@ void Image::PaintSliced(Painter& painter, const Sprite& sprite, const Rect& area
         return Rect::FromMinMax({cuts[x].x, cuts[y].y}, {cuts[x + 1].x, cuts[y + 1].y});
     };
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) painter.DrawSprite(sprite, scale, cell(places, x, y), cell(uvs, x, y), Tint);
+        for (int x = 0; x < 3; ++x)
+            painter.DrawSprite(sprite, scale, cell(places, x, y), cell(uvs, x, y), Tint);
 }
 
 void Image::PaintTiled(Painter& painter, const Sprite& sprite, const Rect& area) const {
@@ -108,7 +111,8 @@ void Image::PaintTiled(Painter& painter, const Sprite& sprite, const Rect& area)
         for (int x = 0; float(x) < count.x; ++x) {
             const Vec2 part = glm::min(count - Vec2(x, y), Vec2(1));
             const Vec2 corner = area.Min() + Vec2(x, y) * tile;
-            painter.DrawSprite(sprite, SliceScale, Rect::FromMinMax(corner, corner + tile * part), {0, 0, part.x, part.y}, Tint);
+            painter.DrawSprite(sprite, SliceScale, Rect::FromMinMax(corner, corner + tile * part),
+                               {0, 0, part.x, part.y}, Tint);
         }
     }
 }

@@ -16,6 +16,8 @@ void Mask::OnEnable() {
     UiTree::Invalidate();
 }
 
-void Mask::OnDisable() { UiTree::Invalidate(); }
+void Mask::OnDisable() {
+    UiTree::Invalidate();
+}
 
 } // namespace pitfold

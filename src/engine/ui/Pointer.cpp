@@ -41,7 +41,8 @@ bool IsHit(const UiTree::Entry& entry, Vec2 point) {
     const float reach = entry.OwnControl ? entry.OwnControl->Reach : 0;
     if (!Edges{-reach, -reach, -reach, -reach}.Shrink(entry.Box->LocalRect()).Contains(entry.Box->ScreenToLocal(point)))
         return false;
-    return std::ranges::any_of(entry.Owner->ComponentList(), [](const auto& component) { return CatchesPointer(*component); });
+    return std::ranges::any_of(entry.Owner->ComponentList(),
+                               [](const auto& component) { return CatchesPointer(*component); });
 }
 
 /// The first running component, from `node` upwards, that is a `Handler` and that `accepts` takes.
@@ -49,7 +50,8 @@ template <class Handler, class Accepts>
 Ref<Component> FindHandler(Ref<Node> node, Accepts accepts) {
     for (; node; node = node->Parent())
         for (const Ref<Component>& component : node->GetAll<Component>())
-            if (const Ref<Handler> handler = component.As<Handler>(); handler && component->IsActiveAndEnabled() && accepts(*handler))
+            if (const Ref<Handler> handler = component.As<Handler>();
+                handler && component->IsActiveAndEnabled() && accepts(*handler))
                 return component;
     return {};
 }
@@ -67,7 +69,8 @@ void Send(Ref<Component> component, void (Handler::*method)(const PointerEvent&)
 
 void SendToAll(Ref<Node> node, void (IPointerHandler::*method)(const PointerEvent&), const PointerEvent& event) {
     if (!node) return;
-    for (const Ref<Component>& component : node->GetAll<Component>()) Send(component, method, event);
+    for (const Ref<Component>& component : node->GetAll<Component>())
+        Send(component, method, event);
 }
 
 void Hover(const PointerEvent& event) {
@@ -89,7 +92,8 @@ void Drag(const PointerEvent& event) {
     const Vec2 travel = event.Position - event.PressPosition;
     if (!gesture.DragDecided && glm::length(travel) > DragThreshold * Canvas::ScaleFactor()) {
         gesture.DragDecided = true;
-        gesture.Dragged = FindHandler<IDragHandler>(gesture.Hit, [travel](IDragHandler& handler) { return handler.WantsDrag(travel); });
+        gesture.Dragged = FindHandler<IDragHandler>(
+            gesture.Hit, [travel](IDragHandler& handler) { return handler.WantsDrag(travel); });
         if (gesture.Dragged && gesture.Dragged->GetNode() != gesture.Pressed)
             SendToAll(std::exchange(gesture.Pressed, {}), &IPointerHandler::OnPointerUp, event);
         Send(gesture.Dragged, &IDragHandler::OnBeginDrag, event);
@@ -134,7 +138,8 @@ const FrameHook resetHook(FramePhase::Shutdown, [] { gesture = {}; });
 
 Ref<Node> HitTest(Vec2 screenPoint) {
     const std::vector<const UiTree::Entry*>& entries = UiTree::Entries();
-    const auto hit = std::find_if(entries.rbegin(), entries.rend(), [&](const auto* entry) { return IsHit(*entry, screenPoint); });
+    const auto hit =
+        std::find_if(entries.rbegin(), entries.rend(), [&](const auto* entry) { return IsHit(*entry, screenPoint); });
     return hit == entries.rend() ? nullptr : (*hit)->Owner;
 }
 
@@ -153,10 +158,16 @@ Ref<Node> PressTarget(Vec2 screenPoint) {
     return handler ? handler : hit;
 }
 
-bool IsOverUi() { return bool(HitTest(Input::PointerPosition())); }
+bool IsOverUi() {
+    return bool(HitTest(Input::PointerPosition()));
+}
 
-void SetEnabled(bool enabled) { gesture.Enabled = enabled; }
+void SetEnabled(bool enabled) {
+    gesture.Enabled = enabled;
+}
 
-bool IsEnabled() { return gesture.Enabled; }
+bool IsEnabled() {
+    return gesture.Enabled;
+}
 
 } // namespace pitfold::Pointer

@@ -13,7 +13,8 @@ void RawImage::Describe(Fields& fields) {
 
 void RawImage::Paint(Painter& painter) {
     // A texture's coordinates run downwards.
-    if (Source) painter.DrawRegion({Source.get(), {Uv.x, 1 - Uv.y, Uv.width, -Uv.height}}, GetRect()->LocalRect(), Tint);
+    if (Source)
+        painter.DrawRegion({Source.get(), {Uv.x, 1 - Uv.y, Uv.width, -Uv.height}}, GetRect()->LocalRect(), Tint);
 }
 
 } // namespace pitfold

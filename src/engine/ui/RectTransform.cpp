@@ -24,9 +24,13 @@ const std::map<std::string, Vec4, std::less<>> NamedSpans{
     {"fill-right", {1, 0, 1, 1}},
 };
 
-bool IsFinite(Vec2 value) { return std::isfinite(value.x) && std::isfinite(value.y); }
+bool IsFinite(Vec2 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y);
+}
 
-bool Differs(Vec2 a, Vec2 b) { return glm::any(glm::greaterThan(glm::abs(a - b), Vec2(SizeTolerance))); }
+bool Differs(Vec2 a, Vec2 b) {
+    return glm::any(glm::greaterThan(glm::abs(a - b), Vec2(SizeTolerance)));
+}
 
 Rect BoxAround(const std::array<Vec3, 4>& points) {
     Vec2 min = points[0];
@@ -56,7 +60,9 @@ void ReadValue(Reader& reader, const Json& json, Edges& value) {
     value = {sides.x, sides.y, sides.z, sides.w};
 }
 
-Json WriteValue(Writer&, const Edges& value) { return Json::Array({value.Left, value.Top, value.Right, value.Bottom}); }
+Json WriteValue(Writer&, const Edges& value) {
+    return Json::Array({value.Left, value.Top, value.Right, value.Bottom});
+}
 
 void ReadValue(Reader& reader, const Json& json, Alignment& value) {
     if (!json.IsString()) return ReadValue(reader, json, value.Point);
@@ -65,7 +71,9 @@ void ReadValue(Reader& reader, const Json& json, Alignment& value) {
     value.Point = named->second;
 }
 
-Json WriteValue(Writer& writer, const Alignment& value) { return WriteValue(writer, value.Point); }
+Json WriteValue(Writer& writer, const Alignment& value) {
+    return WriteValue(writer, value.Point);
+}
 
 void ReadValue(Reader& reader, const Json& json, Anchors& value) {
     Vec4 span;
@@ -154,9 +162,13 @@ void RectTransform::SetPivot(Vec2 pivot) {
     Place();
 }
 
-Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - _sizeDelta * Pivot(); }
+Vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - _sizeDelta * Pivot();
+}
 
-Vec2 RectTransform::OffsetMax() const { return OffsetMin() + _sizeDelta; }
+Vec2 RectTransform::OffsetMax() const {
+    return OffsetMin() + _sizeDelta;
+}
 
 void RectTransform::SetOffsets(Vec2 min, Vec2 max) {
     if (!IsFinite(min) || !IsFinite(max)) return;
@@ -194,11 +206,14 @@ Vec3 RectTransform::WorldCenter() const {
     return GetNode()->ToWorldPoint({center, 0});
 }
 
-Rect RectTransform::WorldRect() const { return BoxAround(WorldCorners()); }
+Rect RectTransform::WorldRect() const {
+    return BoxAround(WorldCorners());
+}
 
 Rect RectTransform::RectIn(Ref<Node> other) const {
     std::array<Vec3, 4> corners = WorldCorners();
-    for (Vec3& corner : corners) corner = other->ToLocalPoint(corner);
+    for (Vec3& corner : corners)
+        corner = other->ToLocalPoint(corner);
     return BoxAround(corners);
 }
 
@@ -217,14 +232,18 @@ void RectTransform::OnEnable() {
     UiTree::Invalidate();
 }
 
-void RectTransform::OnDisable() { UiTree::Invalidate(); }
+void RectTransform::OnDisable() {
+    UiTree::Invalidate();
+}
 
 void RectTransform::OnParentChanged() {
     Place();
     UiTree::Invalidate();
 }
 
-void RectTransform::OnChildrenChanged() { UiTree::Invalidate(); }
+void RectTransform::OnChildrenChanged() {
+    UiTree::Invalidate();
+}
 
 /// Nodes without a rect are looked through.
 RectTransform* RectTransform::ParentRect() const {

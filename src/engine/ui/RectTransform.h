@@ -14,7 +14,8 @@ struct Edges {
 };
 PITFOLD_DECLARE_VALUE(Edges);
 
-/// A place in a box, from (0, 0) at the bottom left to (1, 1). In content: "center", "top", "bottom-left"... or `[x, y]`.
+/// A place in a box, from (0, 0) at the bottom left to (1, 1). In content: "center", "top", "bottom-left"... or `[x,
+/// y]`.
 struct Alignment {
     Vec2 Point{0.5f};
 };

@@ -123,7 +123,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& key) {
         const std::vector<Font::ShapedGlyph> glyphs =
             font ? font->Shape(Text::DecodeUtf8(key.substr(EmojiPrefix.size()))) : std::vector<Font::ShapedGlyph>();
         if (glyphs.empty() || glyphs[0].Id == 0) throw AssetError("There is no picture for \"" + key + "\".");
-        return std::make_shared<BitmapSprite>(EmojiSize, [font, glyph = glyphs[0].Id] { return font->RenderColor(glyph); });
+        return std::make_shared<BitmapSprite>(EmojiSize,
+                                              [font, glyph = glyphs[0].Id] { return font->RenderColor(glyph); });
     }
     if (key.starts_with(IconPrefix)) {
         const std::string model = key.substr(IconPrefix.size());

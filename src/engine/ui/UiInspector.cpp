@@ -52,8 +52,10 @@ std::vector<VisibleButton> Buttons() {
     std::vector<VisibleButton> buttons;
     for (const UiTree::Entry* entry : UiTree::Entries())
         if (IsButton(*entry) && IsShown(*entry) && IsOnScreen(*entry))
-            buttons.push_back({entry->Owner->Name(), entry->Owner, entry->Box->WorldCenter(), {}, entry->OwnControl->IsUsable()});
-    for (VisibleButton& button : buttons) button.Hit = Pointer::PressTarget(button.Center);
+            buttons.push_back(
+                {entry->Owner->Name(), entry->Owner, entry->Box->WorldCenter(), {}, entry->OwnControl->IsUsable()});
+    for (VisibleButton& button : buttons)
+        button.Hit = Pointer::PressTarget(button.Center);
     std::ranges::reverse(buttons);
     return buttons;
 }
@@ -74,7 +76,8 @@ std::vector<VisibleText> Texts() {
     for (const UiTree::Entry* entry : UiTree::Entries()) {
         for (Graphic* graphic : entry->Graphics) {
             auto* label = dynamic_cast<TextLabel*>(graphic);
-            if (label && label->Tint.a >= FaintestAlpha && !label->GetText().empty() && IsShown(*entry) && IsOnScreen(*entry))
+            if (label && label->Tint.a >= FaintestAlpha && !label->GetText().empty() && IsShown(*entry) &&
+                IsOnScreen(*entry))
                 texts.push_back({entry->Owner->Name(), label->PlainText()});
         }
     }
@@ -89,7 +92,8 @@ std::vector<std::string> Problems() {
         for (Graphic* graphic : entry->Graphics)
             if (const std::string problem = graphic->Problem(); !problem.empty())
                 problems.push_back(entry->Owner->Path() + ": " + problem);
-        if (IsButton(*entry) && IsCutByScreenEdge(*entry)) problems.push_back(entry->Owner->Path() + ": button off the screen");
+        if (IsButton(*entry) && IsCutByScreenEdge(*entry))
+            problems.push_back(entry->Owner->Path() + ": button off the screen");
     }
     return problems;
 }

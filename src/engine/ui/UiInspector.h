@@ -28,7 +28,8 @@ struct VisibleText {
 
 /// Front first.
 std::vector<VisibleButton> Buttons();
-/// The frontmost reachable button of that name, or else the frontmost visible one. "a/b" is a "b" somewhere below an "a".
+/// The frontmost reachable button of that name, or else the frontmost visible one. "a/b" is a "b" somewhere below an
+/// "a".
 std::optional<VisibleButton> FindButton(std::string_view name);
 std::vector<VisibleText> Texts();
 /// Text that overflows, a missing string, glyph or sprite, a button off the screen; each with its node's path.

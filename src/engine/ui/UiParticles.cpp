@@ -15,7 +15,9 @@ constexpr float GrownAt = 0.12f;
 constexpr float FadesFrom = 0.7f;
 constexpr float AttractedFrom = 0.35f;
 
-float Within(Vec2 range) { return Random::Range(range.x, range.y); }
+float Within(Vec2 range) {
+    return Random::Range(range.x, range.y);
+}
 
 } // namespace
 
@@ -67,7 +69,9 @@ void UiParticles::Emit(int count) {
     SetTicking(true);
 }
 
-void UiParticles::Stop() { _emitting = false; }
+void UiParticles::Stop() {
+    _emitting = false;
+}
 
 void UiParticles::Clear() {
     _emitting = _finishDue = false;
@@ -107,8 +111,10 @@ void UiParticles::Update() {
         particle.Angle += particle.Spin * seconds;
     }
     if (_emitting) EmitOverTime(seconds);
-    const size_t ended = std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Life; });
-    for (size_t i = 0; i < ended && Attractor; ++i) ParticleArrived.Raise();
+    const size_t ended =
+        std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Life; });
+    for (size_t i = 0; i < ended && Attractor; ++i)
+        ParticleArrived.Raise();
     if (!IsPlaying() && std::exchange(_finishDue, false)) Finished.Raise();
 }
 
@@ -123,7 +129,8 @@ void UiParticles::Paint(Painter& painter) {
         const Sprite* sprite = particle.SpriteIndex < Sprites.size() ? Sprites[particle.SpriteIndex].Get() : nullptr;
         if (!sprite) continue;
         const float progress = Math::InverseLerp(0, particle.Life, particle.Age);
-        const float alpha = Math::InverseLerp(0, GrownAt, progress) * (Attractor ? 1 : Math::InverseLerp(1, FadesFrom, progress));
+        const float alpha =
+            Math::InverseLerp(0, GrownAt, progress) * (Attractor ? 1 : Math::InverseLerp(1, FadesFrom, progress));
         const Vec2 center = PositionOf(particle);
         const Color color = Tint * particle.Tint;
         painter.DrawSpriteFitted(*sprite, Rect::FromMinMax(center - particle.Size / 2, center + particle.Size / 2),

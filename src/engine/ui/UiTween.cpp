@@ -19,7 +19,7 @@ Tween Property(Ref<Widget> widget, Get get, Set set, T to, float seconds) {
 }
 
 template <class Widget, class T>
-Tween Member(Ref<Widget> widget, T Widget::*member, T to, float seconds) {
+Tween Member(Ref<Widget> widget, T Widget::* member, T to, float seconds) {
     return Property(widget, member, [member](Widget& target, T value) { target.*member = value; }, to, seconds);
 }
 
@@ -35,7 +35,9 @@ Tween AnchoredMoveOn(int axis, Ref<RectTransform> rect, float to, float seconds)
 
 } // namespace
 
-Tween Fade(Ref<CanvasGroup> group, float alpha, float seconds) { return Member(group, &CanvasGroup::Alpha, alpha, seconds); }
+Tween Fade(Ref<CanvasGroup> group, float alpha, float seconds) {
+    return Member(group, &CanvasGroup::Alpha, alpha, seconds);
+}
 
 Tween Fade(Ref<Graphic> graphic, float alpha, float seconds) {
     const auto get = [](Graphic& target) { return target.Tint.a; };
@@ -43,17 +45,25 @@ Tween Fade(Ref<Graphic> graphic, float alpha, float seconds) {
     return Property(graphic, get, set, alpha, seconds);
 }
 
-Tween Tint(Ref<Graphic> graphic, Color color, float seconds) { return Member(graphic, &Graphic::Tint, color, seconds); }
+Tween Tint(Ref<Graphic> graphic, Color color, float seconds) {
+    return Member(graphic, &Graphic::Tint, color, seconds);
+}
 
-Tween Fill(Ref<Image> image, float amount, float seconds) { return Member(image, &Image::FillAmount, amount, seconds); }
+Tween Fill(Ref<Image> image, float amount, float seconds) {
+    return Member(image, &Image::FillAmount, amount, seconds);
+}
 
 Tween AnchoredMove(Ref<RectTransform> rect, Vec2 to, float seconds) {
     return Property(rect, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, to, seconds);
 }
 
-Tween AnchoredMoveX(Ref<RectTransform> rect, float to, float seconds) { return AnchoredMoveOn(0, rect, to, seconds); }
+Tween AnchoredMoveX(Ref<RectTransform> rect, float to, float seconds) {
+    return AnchoredMoveOn(0, rect, to, seconds);
+}
 
-Tween AnchoredMoveY(Ref<RectTransform> rect, float to, float seconds) { return AnchoredMoveOn(1, rect, to, seconds); }
+Tween AnchoredMoveY(Ref<RectTransform> rect, float to, float seconds) {
+    return AnchoredMoveOn(1, rect, to, seconds);
+}
 
 Tween SizeDelta(Ref<RectTransform> rect, Vec2 to, float seconds) {
     return Property(rect, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta, to, seconds);

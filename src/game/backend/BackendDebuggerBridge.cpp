@@ -22,8 +22,9 @@ void BackendDebuggerBridge::RaiseRequestStarted(DebugRequestHolder& holder, cons
 }
 
 void BackendDebuggerBridge::RaiseRequestCompleted(const DebugRequestHolder& holder,
-                                                  std::optional<std::string> responseBody, std::optional<int> statusCode,
-                                                  int64_t durationMs, bool isSuccess, const std::string& errorMessage) {
+                                                  std::optional<std::string> responseBody,
+                                                  std::optional<int> statusCode, int64_t durationMs, bool isSuccess,
+                                                  const std::string& errorMessage) {
     if (!holder.Entry) return;
     BackendRequestEntry& entry = *holder.Entry;
     entry.ResponseBody = std::move(responseBody);

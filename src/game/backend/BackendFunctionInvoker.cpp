@@ -113,8 +113,10 @@ void CallViaPlayFab(const Flight& flight, const Json& argsWithRouting) {
     BackendDebuggerBridge::RaiseRequestStarted(holder, flight.call->Name, "ExecuteFunction", argsWithRouting, "POST");
 
     const auto onResult = [flight, holder](const ExecuteFunctionResult& result) {
-        BackendDebuggerBridge::RaiseRequestCompleted(holder, result.FunctionResult.Dump(), {}, flight.Milliseconds(), true, {});
-        if (!PlayfabManager::IsQuitting) Log::Guarded([&] { flight.Succeed(result, result.ExecutionTimeMilliseconds); });
+        BackendDebuggerBridge::RaiseRequestCompleted(holder, result.FunctionResult.Dump(), {}, flight.Milliseconds(),
+                                                     true, {});
+        if (!PlayfabManager::IsQuitting)
+            Log::Guarded([&] { flight.Succeed(result, result.ExecutionTimeMilliseconds); });
         PlayfabManager::ExecuteNextServerCall();
     };
     const auto onError = [flight, holder](const HostedError& error) {
@@ -141,8 +143,8 @@ void CallBackendFunction(std::shared_ptr<const ServerCallData> call) {
     // Start-up may call before the login events have handed the ticket to the cache.
     const std::string& cachedTicket = PlayfabManager::Instance()->CacheModule->ClientSessionToken;
     Json arguments = call->Args;
-    arguments.Set("sessionTicket", HostedClient::IsClientLoggedIn() ? HostedClient::Context().ClientSessionTicket
-                                                                    : cachedTicket);
+    arguments.Set("sessionTicket",
+                  HostedClient::IsClientLoggedIn() ? HostedClient::Context().ClientSessionTicket : cachedTicket);
     arguments.Set("playfabId", IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "");
     arguments.Set("func", call->FunctionName);
     arguments.Set("tgtoken", GetHash(arguments));

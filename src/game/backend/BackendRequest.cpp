@@ -42,7 +42,8 @@ Task<HttpResponseMessage> BackendRequest::Send(BackendRequest request) {
     const auto report = [&](const HttpResponseMessage* response, const std::string& error) {
         BackendDebuggerBridge::RaiseRequestCompleted(holder, response ? std::optional(response->Content) : std::nullopt,
                                                      response ? std::optional(response->StatusCode) : std::nullopt,
-                                                     int64_t(stopwatch.Elapsed().TotalMilliseconds()), error.empty(), error);
+                                                     int64_t(stopwatch.Elapsed().TotalMilliseconds()), error.empty(),
+                                                     error);
     };
 
     BackendDebuggerBridge::RaiseRequestStarted(holder, request.Name, request.Url, request.Body, "POST");

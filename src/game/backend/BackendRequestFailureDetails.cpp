@@ -6,7 +6,8 @@ namespace pitfold {
 
 using enum BackendRequestFailureCause;
 
-const BackendRequestFailureDetails BackendRequestFailureDetails::NotLoggedIn(BackendRequestFailureCause::NotLoggedIn, 0);
+const BackendRequestFailureDetails BackendRequestFailureDetails::NotLoggedIn(BackendRequestFailureCause::NotLoggedIn,
+                                                                             0);
 
 BackendRequestFailureDetails::BackendRequestFailureDetails(BackendRequestFailureCause cause, int status)
     : FailureCause(cause), HttpStatusCode(status) {}

@@ -4,7 +4,14 @@
 
 namespace pitfold {
 
-enum class BackendRequestFailureCause { NotLoggedIn, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other };
+enum class BackendRequestFailureCause {
+    NotLoggedIn,
+    ConnectionError,
+    Timeout,
+    RequestBodyTimeout,
+    PlayFabError,
+    Other
+};
 ENUM_NAMES(BackendRequestFailureCause, NotLoggedIn, ConnectionError, Timeout, RequestBodyTimeout, PlayFabError, Other)
 
 /// Why a cloud-function call failed.

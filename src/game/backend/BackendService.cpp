@@ -44,12 +44,14 @@ Task<std::optional<int>> BackendService::DeletePlayerAsync(DeleteAccountRequest 
     co_return (co_await ExecuteSessionRequest("/api/v1/auth/MarkAccountForDeletion", ToJson(request))).status;
 }
 
-Task<BackendService::Answer<GetStateChangesResponse>> BackendService::GetStateChangesAsync(
-    GetStateChangesRequest request) {
-    return ExecuteStateRequest<GetStateChangesResponse>("/api/v1/state/GetStateChanges", ToJson(request), HttpClientName);
+Task<BackendService::Answer<GetStateChangesResponse>>
+BackendService::GetStateChangesAsync(GetStateChangesRequest request) {
+    return ExecuteStateRequest<GetStateChangesResponse>("/api/v1/state/GetStateChanges", ToJson(request),
+                                                        HttpClientName);
 }
 
-Task<BackendService::Answer<SetPlayerStateResponse>> BackendService::SetPlayerStateAsync(SetPlayerStateRequest request) {
+Task<BackendService::Answer<SetPlayerStateResponse>>
+BackendService::SetPlayerStateAsync(SetPlayerStateRequest request) {
     const char* client = DVR::StateSyncSetPlayerStateCompression().Value() ? GzipHttpClientName : "";
     return ExecuteStateRequest<SetPlayerStateResponse>("/api/v1/state/SetPlayerState", ToJson(request), client);
 }

@@ -94,7 +94,8 @@ void ConnectivityManager::CheckFirstConnexionWithCallback(std::function<void(boo
 void ConnectivityManager::ToggleConnectivity(bool isConnected, const std::string&) {
     if (isConnected == _isConnected) return;
     SetIsConnected(isConnected, ReachabilityName());
-    Log::Info("<color=#FF0000>ToggleConnectivity</color> {} {}", Text::ToString(!isConnected), Text::ToString(isConnected));
+    Log::Info("<color=#FF0000>ToggleConnectivity</color> {} {}", Text::ToString(!isConnected),
+              Text::ToString(isConnected));
 }
 
 void ConnectivityManager::PrintDebugMessage(std::string_view msg, MessageType msgType) const {

@@ -6,7 +6,8 @@ namespace pitfold {
 class DisableOnNoConnection : public Component {
     void Start() override {
         if (const Ref<ConnectivityManager> monitor = ConnectivityManager::Instance())
-            monitor->AddConnectivityListener(this, [this](bool connected, const std::string&) { SetActive(connected); });
+            monitor->AddConnectivityListener(this,
+                                             [this](bool connected, const std::string&) { SetActive(connected); });
         SetActive(ConnectivityManager::IsOnline());
     }
 };

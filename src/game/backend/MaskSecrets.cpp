@@ -14,9 +14,11 @@ bool IsSecret(std::string_view name) {
 
 Json MaskSecrets(Json value) {
     if (value.IsArray())
-        for (Json& item : value.EditItems()) item = MaskSecrets(std::move(item));
+        for (Json& item : value.EditItems())
+            item = MaskSecrets(std::move(item));
     if (value.IsObject())
-        for (auto& [name, member] : value.EditMembers()) member = IsSecret(name) ? "***" : MaskSecrets(std::move(member));
+        for (auto& [name, member] : value.EditMembers())
+            member = IsSecret(name) ? "***" : MaskSecrets(std::move(member));
     return value;
 }
 

@@ -10,6 +10,8 @@ inline constexpr const char* GameplaySceneName = "Gameplay";
 inline constexpr const char* MaintenanceSceneName = "Maintenance";
 inline constexpr const char* LoaderScene = "Loader";
 
-inline bool IsDevelopmentBuild() { return Environment::Current().IsDevelopment(); }
+inline bool IsDevelopmentBuild() {
+    return Environment::Current().IsDevelopment();
+}
 
 } // namespace pitfold::GameConstants

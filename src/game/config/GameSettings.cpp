@@ -119,7 +119,8 @@ AssetRef<Sprite> GameSettings::GetContainerSprite(ContainerStyle style) const {
 }
 
 std::pair<AssetRef<Sprite>, AssetRef<Sprite>> GameSettings::GetChestSprite(ChestType chestType) const {
-    const ChestInfo* chest = FindIf(ChestInfosData, [chestType](const ChestInfo& info) { return info.Type == chestType; });
+    const ChestInfo* chest =
+        FindIf(ChestInfosData, [chestType](const ChestInfo& info) { return info.Type == chestType; });
     if (!chest) return {};
     return {chest->IconOpen, chest->IconClose};
 }

@@ -26,12 +26,12 @@ void SoundManager::OnCreate() {
 
     _musicSourceMain = CreateSource("Music");
     _musicSourceSecondary = CreateSource("Music");
-    _sfxSourcePool = Pool<Ref<AudioSource>>(
-        {.Create = [this] { return CreateSource("Effect"); },
-         .OnTake = [](const Ref<AudioSource>& source) { source->SetActive(true); },
-         .OnRelease = [](const Ref<AudioSource>& source) { source->SetActive(false); },
-         .OnDiscard = [](const Ref<AudioSource>& source) { source->GetNode()->Destroy(); }},
-        MaxPooledSources);
+    _sfxSourcePool =
+        Pool<Ref<AudioSource>>({.Create = [this] { return CreateSource("Effect"); },
+                                .OnTake = [](const Ref<AudioSource>& source) { source->SetActive(true); },
+                                .OnRelease = [](const Ref<AudioSource>& source) { source->SetActive(false); },
+                                .OnDiscard = [](const Ref<AudioSource>& source) { source->GetNode()->Destroy(); }},
+                               MaxPooledSources);
 }
 
 Ref<AudioSource> SoundManager::CreateSource(std::string name) {
@@ -64,7 +64,8 @@ Ref<AudioSource> SoundManager::StartEffect(const AudioData& clip, bool loop) {
 }
 
 Routine SoundManager::ReleaseWhenSilent(Ref<AudioSource> source) {
-    while (source && source->IsPlaying()) co_await WaitRealSeconds(ReleaseCheckSeconds);
+    while (source && source->IsPlaying())
+        co_await WaitRealSeconds(ReleaseCheckSeconds);
     _sfxSourcePool.Release(source);
 }
 

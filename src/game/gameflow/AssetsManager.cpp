@@ -80,8 +80,10 @@ Task<> AssetsManager::ReleasePreviousLevelAssets() {
     const AsyncLock::Held guard = co_await Held().loading.Acquire();
 
     std::set<std::string> addresses;
-    for (const LevelBoundAsset& held : std::exchange(Held().previousLevel, {})) addresses.insert(held.address);
-    for (const std::string& address : addresses) Assets::ReleaseUnused(address);
+    for (const LevelBoundAsset& held : std::exchange(Held().previousLevel, {}))
+        addresses.insert(held.address);
+    for (const std::string& address : addresses)
+        Assets::ReleaseUnused(address);
     if (!addresses.empty()) Assets::ReleaseUnused("models/");
     Memory::ReturnFreed();
 }

@@ -12,17 +12,18 @@
 #include "game/save/resources/GameResourcesManager.h"
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipProxy.h"
+#include "game/ui/home/ThematicOverrideManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "game/updateprompt/UpdatePromptController.h"
-#include "game/ui/home/ThematicOverrideManager.h"
 
 namespace pitfold {
 namespace {
 
 void InitializePopups(const ABTestManager& config) {
-    IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(), config.PopupManagerSchedule(),
-                                       config.PopupManagerPopupConfig(), config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
+    IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(),
+                                       config.PopupManagerSchedule(), config.PopupManagerPopupConfig(),
+                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
 }
 

@@ -52,7 +52,8 @@ double Milliseconds(const std::string& stopwatchName) {
 }
 
 void RecordSeconds(std::shared_ptr<IMetricRecorder>& gauge, const char* name) {
-    if (!gauge) gauge = IMetricRecorderFactory::Default()->CreateGauge(name, "s", {MetricsHelper::GetPlayerCountryCodeLabel()});
+    if (!gauge)
+        gauge = IMetricRecorderFactory::Default()->CreateGauge(name, "s", {MetricsHelper::GetPlayerCountryCodeLabel()});
     gauge->Record(Milliseconds(name) / 1000, {std::make_shared<PackIdLabel>()});
 }
 
@@ -134,7 +135,8 @@ Task<> Reload() {
     co_await StartLoading();
     co_await Require(PfdSaveGame::Checkpoints, "the save")->TriggerAsync(GameFlowCheckpointKind::ReloadStarted);
     // In one frame, since each of the two scenes calls into the other.
-    co_await WhenAll({Scenes::Unload("Gameplay"), ABTestManager::Instance->PersistentMainScene() ? Task<>() : Scenes::Unload("Game")});
+    co_await WhenAll({Scenes::Unload("Gameplay"),
+                      ABTestManager::Instance->PersistentMainScene() ? Task<>() : Scenes::Unload("Game")});
     AssetsManager::SwitchToNewLevelContext();
     co_await IApplication::Current->Reload();
 }

@@ -127,7 +127,8 @@ void GameManager::Start() {
 void GameManager::StartAsync() {
     const Ref<PlayfabLoadingModule> loading = PlayfabManager::Instance()->LoadingModule;
     loading->Show();
-    if (std::exchange(RestartBecauseOfHardReload, false)) InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::HardReloadInit);
+    if (std::exchange(RestartBecauseOfHardReload, false))
+        InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::HardReloadInit);
     _timeLooseFocus = Time::Real();
     DynamicDifficultyService::Instance().Initialize();
     SegmentationManager::Initialize();
@@ -142,9 +143,11 @@ Task<> GameManager::StartLoadPlayfabOnNextFrame() {
     const Ref<PlayfabManager> backend = PlayfabManager::Instance();
     if (backend->LoadingModule->IsLoaded()) co_return co_await InitAfterServerLoading();
 
-    backend->SetLoginCallback([] { PlayerProgressionHelper::MigratePlayerToNewProgression("StartLoadPlayFabOnNextFrame"); });
+    backend->SetLoginCallback(
+        [] { PlayerProgressionHelper::MigratePlayerToNewProgression("StartLoadPlayFabOnNextFrame"); });
     const Ref<StateSyncService> sync = StateSyncService::Instance;
-    backend->TriggerLoginEvents(ILoginService::Default->LastLoginResult(), sync ? sync->LastInitSyncResult : std::nullopt);
+    backend->TriggerLoginEvents(ILoginService::Default->LastLoginResult(),
+                                sync ? sync->LastInitSyncResult : std::nullopt);
 }
 
 Task<> GameManager::InitAfterServerLoading() {
@@ -159,7 +162,9 @@ Task<> GameManager::InitAfterServerLoading() {
 void GameManager::OfferRetry(const std::exception& error) {
     if (dynamic_cast<const TaskCancelled*>(&error)) return;
     Log::Exception(error, "[GameManager]: The game scene could not be started");
-    Prefab<UIRetryPrompt>(std::string("screens/loading/boot_failed")).Instantiate(Instance()->GetNode())->Show(ReloadScene);
+    Prefab<UIRetryPrompt>(std::string("screens/loading/boot_failed"))
+        .Instantiate(Instance()->GetNode())
+        ->Show(ReloadScene);
 }
 
 Task<> GameManager::Boot() {
@@ -171,8 +176,8 @@ Task<> GameManager::Boot() {
     co_await Bootstrapper::Instance()->Initialize();
     GameplayProxy::SubscribeTimeAdded(this, [this](int seconds) { AddTime(seconds); });
     GameplayProxy::SubscribeTimeRemoved(this, [this](int seconds) { RemoveTime(seconds); });
-    _starCalculationService =
-        std::make_unique<StarCalculationService>(*ABTestManager::Instance, ProgressionService::Instance(), App::Settings());
+    _starCalculationService = std::make_unique<StarCalculationService>(*ABTestManager::Instance,
+                                                                       ProgressionService::Instance(), App::Settings());
 
     InitHome();
     InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitHome);
@@ -266,7 +271,8 @@ DifficultyTier GameManager::GetActiveDifficultyTier() {
 void GameManager::SetLevelDuration(const LevelData& levelData) {
     _levelDuration = levelData.DurationInSeconds;
     if (!IsBreaktimeLevel)
-        _levelDuration += GetActiveDifficultyTier().TimerAdjustment - SBHProxy::GetSbhTimerModifier(levelData.FailNumberForActivation);
+        _levelDuration += GetActiveDifficultyTier().TimerAdjustment -
+                          SBHProxy::GetSbhTimerModifier(levelData.FailNumberForActivation);
     _duration = _levelDuration;
     UIManager::Instance()->Game->SetTime(_duration, CompleteLevelDuration());
 }
@@ -317,7 +323,8 @@ bool GameManager::IsInHomeAnimationsLoop() const {
 
 void GameManager::OnLivesTimer(DateTime now) {
     const Ref<UIManager> ui = UIManager::Instance();
-    if (!ui || !ui->Home) return Log::Error("[GameManager]: {} is null on lives timer update!", ui ? "UIHome" : "UIManager");
+    if (!ui || !ui->Home)
+        return Log::Error("[GameManager]: {} is null on lives timer update!", ui ? "UIHome" : "UIManager");
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();

@@ -57,7 +57,8 @@ Task<> GameManager::HardReload() {
     PfdSaveGame::SetDirty<PlayerState>();
     PfdSaveGame::SetDirty<PlayFabState>();
     PfdSaveGame::SetDirty<MetaState>();
-    if (const auto checkpoints = PfdSaveGame::Checkpoints) co_await checkpoints->TriggerAsync(GameFlowCheckpointKind::HardReload);
+    if (const auto checkpoints = PfdSaveGame::Checkpoints)
+        co_await checkpoints->TriggerAsync(GameFlowCheckpointKind::HardReload);
     if (const auto backend = PlayfabManager::Instance()) backend->LoadingModule->ResetLoading();
     co_await PitfoldApplication::RestartApplication();
 }

@@ -90,7 +90,9 @@ void UpdateSegmentation(bool won) {
 }
 
 void PreloadLeaderboardsIfDue() {
-    if (!ConnectivityManager::IsOnline() || Player().Level() + 1 < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance()) return;
+    if (!ConnectivityManager::IsOnline() ||
+        Player().Level() + 1 < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance())
+        return;
     const Ref<PlayfabLeaderboardModule> boards = PlayfabManager::Instance()->LeaderboardModule;
     if (boards->GetLeaderboardData(PlayfabLeaderboardModule::PoolLeaderboard).empty()) boards->Preload();
 }
@@ -172,7 +174,8 @@ int GameManager::PayForWin(int stars) {
     Analytics::GameEnded();
     const EventId eventId = Analytics::LevelCompleted();
     if (stars > 0)
-        IGameResourcesManager::Instance->TrackSourceResource(RewardType::Star, stars, "in-game", ResourceFlowReason::Progression, eventId);
+        IGameResourcesManager::Instance->TrackSourceResource(RewardType::Star, stars, "in-game",
+                                                             ResourceFlowReason::Progression, eventId);
     const int coins = GetCoinReward();
     GiveCoins(coins, ResourceFlowReason::Progression, eventId);
     return coins;
@@ -222,7 +225,8 @@ void GameManager::GameWin(int coinReward, int stars) {
     LastWonLevel = 1;
     LastWonLevelDuration = _duration;
     CountWin(stars);
-    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other, {}, false);
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other, {},
+                                                  false);
     // Neither the weekly board nor a report may come between the player and a level that has been won.
     Log::Guarded([] { PlayfabManager::Instance()->LeaderboardModule->UpdatePooledLeaderboardScore(); });
     Log::Guarded([this] { LevelAnalytics::SendAnalytics(*this); });
@@ -242,7 +246,8 @@ void GameManager::GameWin(int coinReward, int stars) {
 }
 
 void GameManager::RecordAttempt(bool won) const {
-    DynamicDifficultyService::Instance().RecordAttempt(TimeSpentInLevel, won, NbExtraTimeUsed + Player().NumberOfRevivesLastLevel);
+    DynamicDifficultyService::Instance().RecordAttempt(TimeSpentInLevel, won,
+                                                       NbExtraTimeUsed + Player().NumberOfRevivesLastLevel);
 }
 
 void GameManager::Explode() {
@@ -326,7 +331,8 @@ void GameManager::CountDefeat() {
     PlayerState& player = Edit<PlayerState>();
     player.WinStreak = 0;
     ++player.DefeatCount;
-    if (EaseMechService::Instance().ShouldTrackEaseMechanicDefeatCount(float(TimeSpentInLevel))) ++player.EaseMechanicDefeatCount;
+    if (EaseMechService::Instance().ShouldTrackEaseMechanicDefeatCount(float(TimeSpentInLevel)))
+        ++player.EaseMechanicDefeatCount;
     RecordAttempt(false);
     LastWonStars = LastWonCoins = LastWonLevel = 0;
 }
@@ -335,7 +341,8 @@ void GameManager::ReportFailure(const std::string& reason) {
     const LevelState& level = *Require(LevelManager::Instance()->LevelState(), "the level");
     SetLevelFailedReason(reason);
     Analytics::GameEnded();
-    Analytics::LevelFailed(reason, level.TotalTargetItemXp > 0 ? float(level.CollectedTargetItemXp) / float(level.TotalTargetItemXp) : 0);
+    Analytics::LevelFailed(
+        reason, level.TotalTargetItemXp > 0 ? float(level.CollectedTargetItemXp) / float(level.TotalTargetItemXp) : 0);
     Log::Guarded([this] { LevelAnalytics::SendAnalyticsAtEndOfLevel(*this, false); });
 }
 

@@ -59,7 +59,8 @@ void ReplaceHomeWithHud() {
 void NoteLevelTried() {
     SegmentationState& segmentation = Edit<SegmentationState>();
     const int level = Player().Level() + 1;
-    if (std::exchange(segmentation.LastLevelTried, level) != level) segmentation.DateFirstTryCurrentLevel = Clock::Today();
+    if (std::exchange(segmentation.LastLevelTried, level) != level)
+        segmentation.DateFirstTryCurrentLevel = Clock::Today();
     Record(GameRecordType::UpdateSegmentationState);
 }
 
@@ -75,18 +76,21 @@ void TrackUnlimitedBooster(int AnalyticsState::* count, GameRecordType record, R
 void PayForBooster(const EatableGameBonus& bonus) {
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
     if (bonus.UnlocksNow() && bonus.GetCount() == App::Settings().BonusNewPlayerGiftCount) {
-        resources.TrackResourceWithCustomFinalAmount(ResourceFlowType::Sink, PlayerBonusesHelper::GetBonusRewardTypeById(bonus.Id),
-                                                     1, 0, "FreeTutorialBoosters");
+        resources.TrackResourceWithCustomFinalAmount(ResourceFlowType::Sink,
+                                                     PlayerBonusesHelper::GetBonusRewardTypeById(bonus.Id), 1, 0,
+                                                     "FreeTutorialBoosters");
         std::erase(Player().EnabledStartEatableBonus, bonus.Id);
     } else if (!PlayerBonusesHelper::HasInfiniteBonus(bonus.Id)) {
         resources.ConsumeBoosterReward(bonus.Id, 1, "pre-level");
         std::erase(Edit<PlayerState>().EnabledStartEatableBonus, bonus.Id);
     } else if (PlayerBonusesHelper::IsChrono(bonus.Id)) {
         TrackUnlimitedBooster(&AnalyticsState::UnlimitedBonusChronoAnalyticsCount,
-                              GameRecordType::UpdateUnlimitedBonusChronoAnalyticsCount, RewardType::UnlimitedBonusChrono);
+                              GameRecordType::UpdateUnlimitedBonusChronoAnalyticsCount,
+                              RewardType::UnlimitedBonusChrono);
     } else if (PlayerBonusesHelper::IsLightning(bonus.Id)) {
         TrackUnlimitedBooster(&AnalyticsState::UnlimitedBonusLightningAnalyticsCount,
-                              GameRecordType::UpdateUnlimitedBonusLightningAnalyticsCount, RewardType::UnlimitedBonusLightning);
+                              GameRecordType::UpdateUnlimitedBonusLightningAnalyticsCount,
+                              RewardType::UnlimitedBonusLightning);
     }
 }
 
@@ -106,7 +110,8 @@ bool GameManager::CheckLivesAndStartGame() {
 
 Task<> GameManager::RunGameStart(bool skipHome) {
     if (HasGameStarted || IsGameStarting || IsInHomeAnimationsLoop()) co_return;
-    if (const auto session = EventAtStartOfSession::Instance(); session && !skipHome) session->IncrementGamesOfSession();
+    if (const auto session = EventAtStartOfSession::Instance(); session && !skipHome)
+        session->IncrementGamesOfSession();
     try {
         co_await GameStart();
     } catch (const std::exception& error) {
@@ -134,10 +139,10 @@ Task<> GameManager::GameStart() {
 
     OnGameStartActivateBonus();
     queue->AddCallback("Camera", Guard(this, [this](Action end) {
-        CameraManager::Instance()->OnGameStart();
-        _localPlayer->OnGameStart();
-        CallAfter(this, CameraSeconds, std::move(end));
-    }));
+                           CameraManager::Instance()->OnGameStart();
+                           _localPlayer->OnGameStart();
+                           CallAfter(this, CameraSeconds, std::move(end));
+                       }));
     QueueBagBonus();
     UIManager::Instance()->Game->ShowAnyTutorial();
 
@@ -148,9 +153,9 @@ Task<> GameManager::GameStart() {
     SoundManager::PlayMusic(SoundManager::Sounds().Music_Game, true);
     if (IsInHomeAnimationsLoop()) StopHomeAnimations();
     queue->AddCallback("Start Game", Guard(this, [this](Action end) {
-        StartGameCallback();
-        end();
-    }));
+                           StartGameCallback();
+                           end();
+                       }));
 }
 
 Task<std::optional<float>> GameManager::WaitForLevelSpawn() {
@@ -160,7 +165,8 @@ Task<std::optional<float>> GameManager::WaitForLevelSpawn() {
     const auto stopwatch = ForegroundOnlyStopwatchSource::StartNew();
     if (mustWait) {
         LevelAnalytics::SendLevelNotReadyAnalytics();
-        Log::Warning("Waiting for level spawn to complete before starting game. This log should not appear very often.");
+        Log::Warning(
+            "Waiting for level spawn to complete before starting game. This log should not appear very often.");
         popup->SetWaitingForGameLoad(true);
     }
     try {
@@ -178,7 +184,8 @@ void GameManager::SpendLife() {
     // Regeneration starts when the first life of a full stock is spent.
     if (Player().Lives() == App::Settings().MaxLives())
         Player().LivesTimer = ITime::Default->UtcNow().AddSeconds(App::Settings().SecondsPerLiveRegen);
-    IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Life, 1, "start_level", ResourceFlowReason::Other, {}, false);
+    IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Life, 1, "start_level", ResourceFlowReason::Other,
+                                                         {}, false);
 }
 
 Task<> GameManager::OnGameStartSetupLevel() {
@@ -201,20 +208,24 @@ Task<> GameManager::OnGameStartSetupLevel() {
 
 void GameManager::OnGameStartActivateBonus() {
     std::vector<Ref<ActivableGameBonus>> activable;
-    for (Ref<ActivableGameBonus> original : MetaBonus->ActivableGameBonus()) activable.push_back(Instantiate(original, GetNode()));
+    for (Ref<ActivableGameBonus> original : MetaBonus->ActivableGameBonus())
+        activable.push_back(Instantiate(original, GetNode()));
     UIManager::Instance()->Game->InitializeActivableBonus(activable);
 
     std::vector<Ref<EatableGameBonus>> chosen;
     for (const std::string& id : Player().EnabledStartEatableBonus)
-        std::ranges::copy_if(_bonus, std::back_inserter(chosen), [&](Ref<EatableGameBonus> bonus) { return bonus->Id == id; });
+        std::ranges::copy_if(_bonus, std::back_inserter(chosen),
+                             [&](Ref<EatableGameBonus> bonus) { return bonus->Id == id; });
     if (chosen.empty()) return;
 
-    for (Ref<EatableGameBonus> bonus : chosen) PayForBooster(*bonus);
-    UIManager::Instance()->AnimationQueue->AddCallback("Activate Game Bonus", Guard(this, [this, chosen](Action end) {
-        const Tween sequence = Tween::Sequence(this).OnComplete(std::move(end));
-        for (Ref<EatableGameBonus> bonus : chosen)
-            sequence.AppendCallback([bonus] { bonus->OnActivateBonus(); }).AppendInterval(bonus->AnimationDuration);
-    }));
+    for (Ref<EatableGameBonus> bonus : chosen)
+        PayForBooster(*bonus);
+    UIManager::Instance()->AnimationQueue->AddCallback(
+        "Activate Game Bonus", Guard(this, [this, chosen](Action end) {
+            const Tween sequence = Tween::Sequence(this).OnComplete(std::move(end));
+            for (Ref<EatableGameBonus> bonus : chosen)
+                sequence.AppendCallback([bonus] { bonus->OnActivateBonus(); }).AppendInterval(bonus->AnimationDuration);
+        }));
 }
 
 void GameManager::QueueBagBonus() {

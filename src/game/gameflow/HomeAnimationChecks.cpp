@@ -62,7 +62,9 @@ Task<> CheckLastWonCoins() {
     const int coins = Home()->PendingCoins;
     if (coins < 1) co_return;
     const Vec2 source(0, 50);
-    co_await Played([&](Action end) { UIManager::Instance()->HomeCollectAnimations->GiveCoins(source, coins, {}, std::move(end)); });
+    co_await Played([&](Action end) {
+        UIManager::Instance()->HomeCollectAnimations->GiveCoins(source, coins, {}, std::move(end));
+    });
     GameManager::LastWonCoins = 0;
 }
 
@@ -81,12 +83,14 @@ Task<bool> ShowBoosterTutorial() {
 }
 
 Task<> CheckTutorialBoosters() {
-    if (GameManager::LastWonLevelForBonusUnlock > 0 && HasBoosterToUnlock()) co_await RequestTutorial(ShowBoosterTutorial);
+    if (GameManager::LastWonLevelForBonusUnlock > 0 && HasBoosterToUnlock())
+        co_await RequestTutorial(ShowBoosterTutorial);
 }
 
 Task<> CheckOnBoardingAsync() {
     if (Home()->HasProfileOnboarding()) co_await RequestTutorial([] { return Home()->CheckProfileOnboarding(); });
-    if (Footer()->HasLeaderboardOnboarding()) co_await RequestTutorial([] { return Footer()->CheckOnboardingLeaderboard(); });
+    if (Footer()->HasLeaderboardOnboarding())
+        co_await RequestTutorial([] { return Footer()->CheckOnboardingLeaderboard(); });
     if (SBHProxy::HasSBHActivated()) co_await Played([](Action end) { Home()->ShowSBHActivated(std::move(end)); });
 }
 
@@ -176,8 +180,10 @@ void HomeAnimationChecks::Prepare() {
 
 void HomeAnimationChecks::Start() {
     Log::Info("<color=yellow>[Home Animation] CheckHomeAnimation</color>");
-    Log::Info(_runningPass ? "<color=yellow>[Home Animation] StartHomeAnimations already started, restarting. Is it intended ?</color>"
-                           : "<color=yellow>[Home Animation] StartHomeAnimations: Started </color>");
+    Log::Info(
+        _runningPass
+            ? "<color=yellow>[Home Animation] StartHomeAnimations already started, restarting. Is it intended ?</color>"
+            : "<color=yellow>[Home Animation] StartHomeAnimations: Started </color>");
     if (_runningPass) _runningPass->Cancel();
     _runningPass = std::make_shared<CancellationSource>();
     ProcessNextHomeAnimationCheck(_runningPass);
@@ -199,7 +205,8 @@ Task<> HomeAnimationChecks::ProcessNextHomeAnimationCheck(std::shared_ptr<Cancel
 }
 
 void HomeAnimationChecks::FinishHomeAnimations(double seconds) {
-    Log::Info("<color=yellow>[Home Animation] Home Animations Finished - Time: {}ms.</color>", Math::RoundToInt(seconds * 1000));
+    Log::Info("<color=yellow>[Home Animation] Home Animations Finished - Time: {}ms.</color>",
+              Math::RoundToInt(seconds * 1000));
     _runningPass.reset();
     _hasFinished = true;
     Home()->LockStartButton(false);

@@ -7,7 +7,8 @@ namespace pitfold {
 class GameManager;
 
 /// Gives each feature its moment on the home screen, one after another: an animation, a popup or a tutorial. The footer
-/// and the Play button are locked until the first pass is over. A feature joins by adding its row to the tables in the .cpp.
+/// and the Play button are locked until the first pass is over. A feature joins by adding its row to the tables in the
+/// .cpp.
 class HomeAnimationChecks final : public Object {
 public:
     explicit HomeAnimationChecks(Ref<GameManager> game) : _game(game) {}

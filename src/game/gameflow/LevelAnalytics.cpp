@@ -76,7 +76,8 @@ Json CollectDynamicDifficultyEvents() {
         {"aps_plus_bucket", data.AttemptsInCurrentBracket + data.RevivesInCurrentBracket},
         {"coin_spent_bucket", data.CoinsSpent},
         {"booster_spent_bucket", data.BoostersUsed},
-        {"coin_ratio_bucket", data.CoinsAtStartOfBracket > 0 ? Json(Player().Coins() / data.CoinsAtStartOfBracket) : "infinite"},
+        {"coin_ratio_bucket",
+         data.CoinsAtStartOfBracket > 0 ? Json(Player().Coins() / data.CoinsAtStartOfBracket) : "infinite"},
     }));
     return events;
 }
@@ -92,8 +93,9 @@ void OnGameStartAnalytics() {
 
 void SendLevelNotReadyAnalytics() {
     const PackBasedProgressionData& pack = PlayerDataProgression::Instance()->ActivePackProgression();
-    Analytics::CustomEvent("level_not_ready",
-                           Json::Object({{"pack_id", pack.PackId}, {"level_index", pack.CurrentLevel}, {"i_level", Player().Level()}}));
+    Analytics::CustomEvent(
+        "level_not_ready",
+        Json::Object({{"pack_id", pack.PackId}, {"level_index", pack.CurrentLevel}, {"i_level", Player().Level()}}));
 }
 
 void SaveInfosForAnalyticsAtLevelStart(float waitForLevelDuration) {
@@ -124,13 +126,14 @@ void SendAnalytics(const GameManager& game) {
 }
 
 void SendAnalyticsAtEndOfLevel(const GameManager& game, bool won) {
-    Log::Info("Game state when sending analytics at the end of the level: {} and the reason is: {}", EnumName(game.State()),
-              game.LevelFailedReason());
+    Log::Info("Game state when sending analytics at the end of the level: {} and the reason is: {}",
+              EnumName(game.State()), game.LevelFailedReason());
     if (game.State() == GameState::Lost && game.LevelFailedReason().empty()) return;
 
     AnalyticsState& state = Edit<AnalyticsState>();
     for (const Json& section : {Outcome(game, won), TakeFeatureReports(), CollectDynamicDifficultyEvents()})
-        for (const auto& [key, value] : section.Members()) state.AddAnalyticsForLevelEnd(key, value);
+        for (const auto& [key, value] : section.Members())
+            state.AddAnalyticsForLevelEnd(key, value);
     state.AddAnalyticsForLevelEnd("sbh_info", SuperBlackHoleAnalytics::Instance().GetAnalyticsForLevelEnd());
 
     IGameResourcesManager::Instance->TrackEndOfLevelResourcesEvents();
@@ -148,8 +151,9 @@ void SendHeartsLeft() {
 }
 
 void SendPointsCollected() {
-    Analytics::ResourceFlowEvent(ResourceFlowType::Source, "inGameItem", float(LevelManager::Instance()->LevelState()->CollectedPoints),
-                                 float(Player().TotalPointsCollected), "in-game_item", "in-game_item", ResourceFlowReason::Progression);
+    Analytics::ResourceFlowEvent(
+        ResourceFlowType::Source, "inGameItem", float(LevelManager::Instance()->LevelState()->CollectedPoints),
+        float(Player().TotalPointsCollected), "in-game_item", "in-game_item", ResourceFlowReason::Progression);
 }
 
 } // namespace pitfold::LevelAnalytics

@@ -18,7 +18,8 @@ constexpr float FarClipMargin = 10;
 class Exposure {
 public:
     explicit Exposure(Ref<Node> container)
-        : _container(container), _wasActive(container->IsActiveSelf()),
+        : _container(container),
+          _wasActive(container->IsActiveSelf()),
           _shadowDistance(std::exchange(Lighting::Current().ShadowDistance, PrewarmShadowDistance)) {
         container->SetActive(true);
     }
@@ -59,7 +60,8 @@ Bounds ShaderPrewarmingService::CalculateLevelBounds(Ref<Node> levelContainer) {
     const auto renderers = levelContainer->GetAllInChildren<Renderer>(Search::IncludeInactive);
     if (renderers.empty()) return {};
     Bounds bounds = renderers.front()->WorldBounds();
-    for (const Ref<Renderer>& renderer : renderers) bounds.Encapsulate(renderer->WorldBounds());
+    for (const Ref<Renderer>& renderer : renderers)
+        bounds.Encapsulate(renderer->WorldBounds());
     return bounds;
 }
 

@@ -141,9 +141,7 @@ void EffectController::EvaluateEffectsFinishedPolicy() {
         SetState(Finishing);
         StartStopwatch();
         break;
-    default:
-        StopEffectController();
-        SetEnabled(false);
+    default: StopEffectController(); SetEnabled(false);
     }
 }
 

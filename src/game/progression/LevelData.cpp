@@ -35,15 +35,25 @@ LevelDifficulty LevelData::Difficulty() const {
     return Type == LevelDifficultyType::Breaktime ? LevelDifficulty::Breaktime : LevelDifficulty::Normal;
 }
 
-std::shared_ptr<LevelData> LevelData::Clone() const { return std::make_shared<LevelData>(*this); }
+std::shared_ptr<LevelData> LevelData::Clone() const {
+    return std::make_shared<LevelData>(*this);
+}
 
-std::string LevelData::FileId() const { return Name + FileSuffix; }
+std::string LevelData::FileId() const {
+    return Name + FileSuffix;
+}
 
-std::string LevelData::GetRevisionString() const { return Revision < 1 ? "" : fmt::format("_r{}", Revision); }
+std::string LevelData::GetRevisionString() const {
+    return Revision < 1 ? "" : fmt::format("_r{}", Revision);
+}
 
-std::string LevelData::FileName() const { return SanitizeFileName(Name + GetRevisionString() + FileSuffix); }
+std::string LevelData::FileName() const {
+    return SanitizeFileName(Name + GetRevisionString() + FileSuffix);
+}
 
-std::string LevelData::ProdFileName() const { return Text::Replace(FileName(), ".txt", ".json"); }
+std::string LevelData::ProdFileName() const {
+    return Text::Replace(FileName(), ".txt", ".json");
+}
 
 std::string LevelData::RelativeProdFilePath() const {
     return PathUtils::UnixCombine({ProdLevelFolderName, ProdFileName()});
@@ -53,11 +63,17 @@ std::filesystem::path LevelData::AbsoluteProdFilePath() const {
     return TargetDirectory::StreamingAssets.ToPath(RelativeProdFilePath());
 }
 
-std::string LevelData::SanitizeFileName(std::string_view filename) { return Text::Replace(filename, "+", "Plus"); }
+std::string LevelData::SanitizeFileName(std::string_view filename) {
+    return Text::Replace(filename, "+", "Plus");
+}
 
-std::filesystem::path LevelData::ProdFolderPath() { return TargetDirectory::StreamingAssets.ToPath(ProdLevelFolderName); }
+std::filesystem::path LevelData::ProdFolderPath() {
+    return TargetDirectory::StreamingAssets.ToPath(ProdLevelFolderName);
+}
 
-std::filesystem::path LevelData::DevFolderPath() { return Files::Path(ApplicationInfo::DataPath()) / DevFolderName; }
+std::filesystem::path LevelData::DevFolderPath() {
+    return Files::Path(ApplicationInfo::DataPath()) / DevFolderName;
+}
 
 std::filesystem::path LevelData::AbsoluteFilePath() const {
     return Files::Resolve(ApplicationInfo::DataPath(), JsonFilePath);
@@ -95,6 +111,8 @@ std::string LevelData::LoadDevJson() const {
     return {};
 }
 
-std::shared_ptr<Level> LevelData::LoadDevLevel() const { return Level::Deserialize(LoadDevJson()); }
+std::shared_ptr<Level> LevelData::LoadDevLevel() const {
+    return Level::Deserialize(LoadDevJson());
+}
 
 } // namespace pitfold

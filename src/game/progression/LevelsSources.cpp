@@ -29,7 +29,9 @@ Task<> DvrLevelsSource::Initialize() {
     return _lastLoad;
 }
 
-void DvrLevelsSource::OnProgressionDataChanged(const std::string& configString) { _lastLoad = LoadConfig(configString); }
+void DvrLevelsSource::OnProgressionDataChanged(const std::string& configString) {
+    _lastLoad = LoadConfig(configString);
+}
 
 Task<> DvrLevelsSource::LoadConfig(std::string configString) {
     co_await _lastLoad;

@@ -8,9 +8,13 @@
 namespace pitfold {
 namespace {
 
-PlayerState& Player() { return PfdSaveGame::Get<PlayerState>(); }
+PlayerState& Player() {
+    return PfdSaveGame::Get<PlayerState>();
+}
 
-PackBasedProgressionData& NewestEntry() { return *Require(Player().CurrentPackProgression(), "the player's pack entry"); }
+PackBasedProgressionData& NewestEntry() {
+    return *Require(Player().CurrentPackProgression(), "the player's pack entry");
+}
 
 } // namespace
 
@@ -19,11 +23,17 @@ const std::shared_ptr<PlayerDataProgression>& PlayerDataProgression::Instance() 
     return instance;
 }
 
-int PlayerDataProgression::CompletedLevels() const { return PfdSaveGame::TryGet<PlayerState>() ? Player().Level() : 0; }
+int PlayerDataProgression::CompletedLevels() const {
+    return PfdSaveGame::TryGet<PlayerState>() ? Player().Level() : 0;
+}
 
-Event<int, int>& PlayerDataProgression::OnCoinsChanged() const { return Player().CoinsChanged; }
+Event<int, int>& PlayerDataProgression::OnCoinsChanged() const {
+    return Player().CoinsChanged;
+}
 
-int PlayerDataProgression::Coins() const { return PfdSaveGame::TryGet<PlayerState>() ? Player().Coins() : 0; }
+int PlayerDataProgression::Coins() const {
+    return PfdSaveGame::TryGet<PlayerState>() ? Player().Coins() : 0;
+}
 
 const std::vector<PackBasedProgressionData>& PlayerDataProgression::ProgressionData() const {
     return Player().ProgressionData();
@@ -33,7 +43,9 @@ DynamicDifficultyPlayerData& PlayerDataProgression::DynamicDifficultyData() cons
     return Player().DynamicDifficultyData;
 }
 
-const PackBasedProgressionData& PlayerDataProgression::ActivePackProgression() const { return NewestEntry(); }
+const PackBasedProgressionData& PlayerDataProgression::ActivePackProgression() const {
+    return NewestEntry();
+}
 
 const PackBasedProgressionData& PlayerDataProgression::PreviousPackProgression() const {
     const std::vector<PackBasedProgressionData>& entries = ProgressionData();

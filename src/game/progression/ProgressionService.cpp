@@ -4,9 +4,9 @@
 
 #include "core/Log.h"
 #include "game/backend/ITime.h"
+#include "game/config/PackBasedProgressionData.h"
 #include "game/progression/LevelsSources.h"
 #include "game/progression/PlayerDataProgression.h"
-#include "game/config/PackBasedProgressionData.h"
 
 namespace pitfold {
 namespace {
@@ -53,7 +53,8 @@ void ProgressionService::UpdatePackProgression() {
     const int level = _playerProgression->CurrentLevel();
     const PackProgressionResult result =
         GetNextPackProgressionResult(level, _playerProgression->ActivePackProgression().CurrentLevel, *active);
-    if (result == PackProgressionResult::StayInCurrentPack) return _playerProgression->CompleteCurrentLevel(*active, false);
+    if (result == PackProgressionResult::StayInCurrentPack)
+        return _playerProgression->CompleteCurrentLevel(*active, false);
 
     _playerProgression->CompleteCurrentLevel(*active, true);
     const Pack next = PackToMoveTo(result, level, GetLastPlayedCorePack());
@@ -116,7 +117,9 @@ std::vector<std::shared_ptr<LevelData>> ProgressionService::GetLevelDatasForecas
     return forecast;
 }
 
-const LevelPackList& ProgressionService::CoreLevelPacks() const { return _levelsSource->CoreLevelPacks(); }
+const LevelPackList& ProgressionService::CoreLevelPacks() const {
+    return _levelsSource->CoreLevelPacks();
+}
 
 bool ProgressionService::IsActivePackCorePack() const {
     return GetCorePack(_playerProgression->ActivePackProgression().PackId) != nullptr;
@@ -180,15 +183,21 @@ bool ProgressionService::IsPackUnlocked(const Pack& pack) const {
     return IsPackUnlocked(pack, _playerProgression->CompletedLevels());
 }
 
-bool ProgressionService::IsPackUnlocked(std::string_view packId) const { return IsPackUnlocked(GetPack(packId)); }
+bool ProgressionService::IsPackUnlocked(std::string_view packId) const {
+    return IsPackUnlocked(GetPack(packId));
+}
 
 bool ProgressionService::IsPackReleased(const Pack& pack) const {
     return pack && _time->UtcNow() > pack->ReleaseDate();
 }
 
-bool ProgressionService::IsPackReleased(std::string_view packId) const { return IsPackReleased(GetPack(packId)); }
+bool ProgressionService::IsPackReleased(std::string_view packId) const {
+    return IsPackReleased(GetPack(packId));
+}
 
-Pack ProgressionService::GetCorePack(std::string_view packId) const { return FindById(CoreLevelPacks(), packId); }
+Pack ProgressionService::GetCorePack(std::string_view packId) const {
+    return FindById(CoreLevelPacks(), packId);
+}
 
 Pack ProgressionService::GetEndlessPack(std::string_view packId) const {
     return FindById(_levelsSource->EndlessLevelPacks(), packId);
@@ -211,6 +220,8 @@ Pack ProgressionService::GetPlayableEndlessLevelPack() const {
     throw std::runtime_error("No released endless pack found");
 }
 
-Pack ProgressionService::GetLegacyEndlessLevelPack() const { return At(_levelsSource->EndlessLevelPacks(), 0); }
+Pack ProgressionService::GetLegacyEndlessLevelPack() const {
+    return At(_levelsSource->EndlessLevelPacks(), 0);
+}
 
 } // namespace pitfold

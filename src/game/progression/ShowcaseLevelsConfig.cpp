@@ -25,7 +25,8 @@ void ShowcaseLevelsConfig::Describe(Fields& fields) {
 
 std::vector<std::string> ShowcaseLevelsConfig::GetLevelNamesList() const {
     std::vector<std::string> names;
-    for (const ShowcaseLevelData& entry : _showcaseLevels) names.push_back(entry.Name);
+    for (const ShowcaseLevelData& entry : _showcaseLevels)
+        names.push_back(entry.Name);
     return names;
 }
 

@@ -39,6 +39,8 @@ struct StateType {
 };
 
 /// The class of `state` itself.
-inline const std::type_info& TypeOf(const IGameState& state) { return typeid(state); }
+inline const std::type_info& TypeOf(const IGameState& state) {
+    return typeid(state);
+}
 
 } // namespace pitfold

@@ -57,8 +57,9 @@ std::shared_ptr<MultiFileHandler> PfdSaveGame::CreateMultiFileHandler(std::files
     return std::make_shared<MultiFileHandler>(std::move(serializer), std::move(destinationFolder));
 }
 
-std::shared_ptr<HybridFileHandler> PfdSaveGame::CreateHybridFileHandler(std::filesystem::path destinationFolder,
-                                                                        std::shared_ptr<ISaveGameSerializer> serializer) {
+std::shared_ptr<HybridFileHandler>
+PfdSaveGame::CreateHybridFileHandler(std::filesystem::path destinationFolder,
+                                     std::shared_ptr<ISaveGameSerializer> serializer) {
     return std::make_shared<HybridFileHandler>(std::move(serializer), std::move(destinationFolder),
                                                StandaloneStateTypes(), AllStateTypes());
 }
@@ -92,7 +93,8 @@ Task<> PfdSaveGame::InitializeAsync(std::shared_ptr<ISaveGameFileHandler> fileHa
 
 Task<> PfdSaveGame::LoadAllStatesAsync() {
     const std::shared_ptr<ISaveGame> store = Require(Instance, "the save");
-    for (const StateType type : AllStateTypes()) co_await store->LoadOrCreateNewAsync(type);
+    for (const StateType type : AllStateTypes())
+        co_await store->LoadOrCreateNewAsync(type);
     co_await MetaFeatureManager::GetOrCreate().LoadOrCreateStatesAsync();
 }
 

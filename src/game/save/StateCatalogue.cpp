@@ -64,7 +64,8 @@ std::vector<StateType> WithFeatureStates(std::vector<StateType> types) {
 
 std::vector<StateType> PfdSaveGame::AllStateTypes() {
     std::vector<StateType> types;
-    for (const Listing& listing : Catalogue) types.push_back(listing.Type);
+    for (const Listing& listing : Catalogue)
+        types.push_back(listing.Type);
     return WithFeatureStates(std::move(types));
 }
 

@@ -28,7 +28,9 @@ std::shared_ptr<IApplication> CreateApplication(IStopwatchSource& stopwatches) {
 
 } // namespace
 
-void SubsystemRegistration() { ForegroundOnlyStopwatchSource::SharedInstance().Start(StartupStopwatches::TimeInSplash); }
+void SubsystemRegistration() {
+    ForegroundOnlyStopwatchSource::SharedInstance().Start(StartupStopwatches::TimeInSplash);
+}
 
 Task<> Main() {
     try {

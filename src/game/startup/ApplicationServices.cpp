@@ -21,17 +21,20 @@
 namespace pitfold {
 
 void ApplicationServices::CreateAccountServices(std::shared_ptr<IPlatformPreferences> platformPreferences) {
-    AccountTransfer = std::make_shared<AccountTransferService>(std::move(platformPreferences), IPlayerIdentity::Default);
+    AccountTransfer =
+        std::make_shared<AccountTransferService>(std::move(platformPreferences), IPlayerIdentity::Default);
     FirstLogin = std::make_shared<pitfold::FirstLogin>(IFileSystem::Default());
     Backend = std::make_shared<BackendService>(NetworkConfiguration::Current(), ITime::Default,
                                                LoggerFactory::Create<BackendService>());
     SessionTelemetry = std::make_shared<pitfold::SessionTelemetry>();
     Session = std::make_shared<SessionService>(Backend, PlayerDeletionService::Instance(), SessionTelemetry);
-    PlayerDeletionService::Instance()->SetDependencies(ILoginService::Default, AccountTransfer, IPlayerIdentity::Default,
-                                                       FirstLogin, Backend, Session);
+    PlayerDeletionService::Instance()->SetDependencies(ILoginService::Default, AccountTransfer,
+                                                       IPlayerIdentity::Default, FirstLogin, Backend, Session);
 }
 
-void ApplicationServices::CreateStateSync() { StateSync = std::make_shared<StateSyncService>(Backend, Session); }
+void ApplicationServices::CreateStateSync() {
+    StateSync = std::make_shared<StateSyncService>(Backend, Session);
+}
 
 Task<> InitBootLoadingView() {
     if (Scenes::ActiveName() != "Init") co_await Scenes::Load("Init");

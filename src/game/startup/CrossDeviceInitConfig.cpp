@@ -16,7 +16,8 @@ bool isStoring = false;
 
 void OnCrossDeviceConfigChanged(const std::string& content) {
     // It is tiny, and two writes in the background could land in either order.
-    Log::Guarded([&] { IFileSystem::Default()->WriteTextFile(ConfigPath, TargetDirectory::Persistent, content, true); });
+    Log::Guarded(
+        [&] { IFileSystem::Default()->WriteTextFile(ConfigPath, TargetDirectory::Persistent, content, true); });
 }
 
 } // namespace
@@ -33,12 +34,16 @@ Task<> CrossDeviceInitConfig::InitConfig() {
     }
 }
 
-const CrossDeviceInitConfig& CrossDeviceInitConfig::Current() { return current; }
+const CrossDeviceInitConfig& CrossDeviceInitConfig::Current() {
+    return current;
+}
 
 void CrossDeviceInitConfig::StoreForNextStart() {
     if (!std::exchange(isStoring, true)) DVR::CrossDeviceInitConfig().Subscribe(Forever, OnCrossDeviceConfigChanged);
 }
 
-void CrossDeviceInitConfig::Describe(Fields& fields) { fields("UseLoginFlow", UseLoginFlow); }
+void CrossDeviceInitConfig::Describe(Fields& fields) {
+    fields("UseLoginFlow", UseLoginFlow);
+}
 
 } // namespace pitfold

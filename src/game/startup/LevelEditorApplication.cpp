@@ -57,6 +57,8 @@ void LevelEditorApplication::CreateServices() {
     if (!IItemSpawnService::Instance) IItemSpawnService::Instance = std::make_shared<ItemSpawnService>();
 }
 
-InitSteps LevelEditorRuntimeApplication::GetPreGameSceneStartupSteps() { return {MakeStep<ApplyTestLevelStep>}; }
+InitSteps LevelEditorRuntimeApplication::GetPreGameSceneStartupSteps() {
+    return {MakeStep<ApplyTestLevelStep>};
+}
 
 } // namespace pitfold

@@ -48,7 +48,9 @@ namespace {
 
 constexpr int MaxLoginAttempts = 3;
 
-bool UsesLoginFlow() { return CrossDeviceInitConfig::Current().UseLoginFlow; }
+bool UsesLoginFlow() {
+    return CrossDeviceInitConfig::Current().UseLoginFlow;
+}
 
 } // namespace
 

@@ -15,7 +15,8 @@ std::shared_ptr<IAnalyticsHandler> AnalyticsManager::Find(std::type_index type) 
 }
 
 void AnalyticsManager::Register(std::type_index type, std::shared_ptr<IAnalyticsHandler> handler) {
-    if (!_handlers.try_emplace(type, handler).second) throw std::logic_error("That analytics handler is registered already.");
+    if (!_handlers.try_emplace(type, handler).second)
+        throw std::logic_error("That analytics handler is registered already.");
     if (auto* subscriber = dynamic_cast<IEventSubscriber*>(handler.get())) subscriber->SubscribeEvents();
 }
 

@@ -44,7 +44,8 @@ void DeepLinkManager::ParseDeepLink(const std::string& deepLinkUrl) {
     Settings = DeepLinkSettings{Take(parameters, "adj_label"), Take(parameters, "adj_campaign"),
                                 Take(parameters, "adj_adgroup"), Take(parameters, "adj_creative"), parameters};
     std::vector<std::string> others;
-    for (const auto& [key, value] : parameters) others.push_back(key + "=" + value);
+    for (const auto& [key, value] : parameters)
+        others.push_back(key + "=" + value);
     Log::Info("[DeepLinkManager] Deep link is parsed with parameters: Label: {}, Campaign: {}, AdGroup: {}, "
               "Creative: {}; Additional params: {}",
               Settings->Label, Settings->Campaign, Settings->AdGroup, Settings->Creative, Text::Join("; ", others));

@@ -16,7 +16,9 @@ ForegroundOnlyStopwatch initStopwatch;
 
 } // namespace
 
-std::string InitializationTelemetry::SessionId() { return std::to_string(CoralogixHelper::SessionId()); }
+std::string InitializationTelemetry::SessionId() {
+    return std::to_string(CoralogixHelper::SessionId());
+}
 
 void InitializationTelemetry::InitStarted() {
     _index = 0;
@@ -28,7 +30,9 @@ void InitializationTelemetry::InitStarted() {
     Report("started", {}, {});
 }
 
-void InitializationTelemetry::TrackStepSuccess(const std::string& stepName) { Report(stepName, "success", {}); }
+void InitializationTelemetry::TrackStepSuccess(const std::string& stepName) {
+    Report(stepName, "success", {});
+}
 
 void InitializationTelemetry::TrackStepFailure(const std::string& stepName, const std::string& error) {
     Report(stepName, "fail", error);
@@ -70,7 +74,9 @@ void InitializationTelemetry::Send(const std::string& name, const std::string& s
 
     // The gauge is asked for each time: the real factory is only installed part of the way through the start.
     if (_isFirstLoad)
-        IMetricRecorderFactory::Default()->CreateGauge("init.step")->Record(stepTime, {MakeLabel("step", name), MakeLabel("index", _index)});
+        IMetricRecorderFactory::Default()
+            ->CreateGauge("init.step")
+            ->Record(stepTime, {MakeLabel("step", name), MakeLabel("index", _index)});
     CrashReporter::AddBreadcrumb("init_" + name + "_" + (status.empty() ? "executed" : status));
 }
 

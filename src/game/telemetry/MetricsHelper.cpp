@@ -29,16 +29,19 @@ std::optional<std::string> FromProgression(Read read) {
 std::shared_ptr<IMetricLabel> MetricsHelper::GetPlayerCountryCodeLabel() {
     static std::shared_ptr<IMetricLabel> label;
     if (label) return label;
-    if (const std::optional<std::string> code = CoralogixHelper::GetUserCountryCode()) label = MakeLabel("country", *code);
+    if (const std::optional<std::string> code = CoralogixHelper::GetUserCountryCode())
+        label = MakeLabel("country", *code);
     return label;
 }
 
 std::optional<std::string> MetricsHelper::ActivePackId() {
-    return FromProgression([](const ProgressionService& service) { return Require(service.GetActivePack(), "a pack")->PackId; });
+    return FromProgression(
+        [](const ProgressionService& service) { return Require(service.GetActivePack(), "a pack")->PackId; });
 }
 
 std::optional<std::string> MetricsHelper::ActiveLevelName() {
-    return FromProgression([](const ProgressionService& service) { return Require(service.GetActiveLevelData(), "a level")->Name; });
+    return FromProgression(
+        [](const ProgressionService& service) { return Require(service.GetActiveLevelData(), "a level")->Name; });
 }
 
 } // namespace pitfold

@@ -86,7 +86,8 @@ void PerformanceMonitor::RecordWindow() const {
     const double usedMegabytes = double(Device::UsedMemoryBytes()) / BytesPerMegabyte;
     _fpsMetric->Record(_window.avgFps, {stateLabel});
     _memoryMetric->Record(usedMegabytes, {stateLabel, std::make_shared<PackIdLabel>()});
-    if (_window.longFrames > 0) _longFramesMetric->Record(float(_window.longFrames) / _window.phaseCounter, {stateLabel});
+    if (_window.longFrames > 0)
+        _longFramesMetric->Record(float(_window.longFrames) / _window.phaseCounter, {stateLabel});
 
     Json parameters = Json::Object({
         {"avg_fps", _window.avgFps},

@@ -29,7 +29,9 @@ void D1ProgressionAnalytics::UpdateD1Progress(int levelCompleted) {
     }
 }
 
-std::string D1ProgressionAnalytics::BuildEventName(int levelCompleted) { return fmt::format("D1_Level{}", levelCompleted); }
+std::string D1ProgressionAnalytics::BuildEventName(int levelCompleted) {
+    return fmt::format("D1_Level{}", levelCompleted);
+}
 
 void LevelEventsAnalytics::TrySendLevelEvent(int levelCompleted) {
     if (levelCompleted <= LastLevelWithoutTokens) return;

@@ -70,7 +70,8 @@ void SegmentationManager::OnPurchaseSuccessForProduct(const StoreProduct& produc
 }
 
 void SegmentationManager::AddPurchaseToHistory(const StoreProduct& product) {
-    PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back({product.Id, product.Price, Clock::UtcNow().ToBinary()});
+    PfdSaveGame::Get<StoreState>().IapHistory.Purchases.push_back(
+        {product.Id, product.Price, Clock::UtcNow().ToBinary()});
     PfdSaveGame::SetDirty<StoreState>();
 }
 

@@ -37,9 +37,11 @@ AddressableTooltipProvider::AddressableTooltipProvider(std::shared_ptr<TooltipSt
     Log::Info("AddressableTooltipProvider initialized");
 }
 
-void AddressableTooltipProvider::RegisterStyleConfiguration(const std::string& styleId, std::shared_ptr<TooltipStyleBundle> styleBundle) {
+void AddressableTooltipProvider::RegisterStyleConfiguration(const std::string& styleId,
+                                                            std::shared_ptr<TooltipStyleBundle> styleBundle) {
     if (!styleBundle) return Log::Warning("Attempted to register null style bundle for {}", styleId);
-    if (_styleConfigurations.contains(styleId)) Log::Warning("Style {} is already registered, overwriting with new bundle", styleId);
+    if (_styleConfigurations.contains(styleId))
+        Log::Warning("Style {} is already registered, overwriting with new bundle", styleId);
     _styleConfigurations[styleId] = std::move(styleBundle);
     Log::Info("Registered style configuration for {}", styleId);
 }
@@ -82,20 +84,25 @@ Task<> AddressableTooltipProvider::Load(std::string styleId, std::shared_ptr<Too
         else
             Log::Error("Invalid or missing {} for style {}", field, styleId);
     };
-    loadRequired(&LoadedStyleAssets::TooltipPrefab, bundle->TooltipPrefabReference, "tooltip", "TooltipPrefabReference");
+    loadRequired(&LoadedStyleAssets::TooltipPrefab, bundle->TooltipPrefabReference, "tooltip",
+                 "TooltipPrefabReference");
     if (bundle->HasTooltipPrefabHorizontal())
-        loads.push_back(LoadInto(assets, &LoadedStyleAssets::TooltipPrefabHorizontal, bundle->TooltipPrefabReferenceHorizontal, "horizontal tooltip"));
+        loads.push_back(LoadInto(assets, &LoadedStyleAssets::TooltipPrefabHorizontal,
+                                 bundle->TooltipPrefabReferenceHorizontal, "horizontal tooltip"));
     else
         Log::Warning("No horizontal tooltip prefab configured for style {}, will fall back to vertical", styleId);
-    loadRequired(&LoadedStyleAssets::PlusSeparatorPrefab, bundle->PlusSeparatorPrefabReference, "plus separator", "PlusSeparatorPrefabReference");
-    loadRequired(&LoadedStyleAssets::TextItemPrefab, bundle->TextItemPrefabReference, "text item", "TextItemPrefabReference");
+    loadRequired(&LoadedStyleAssets::PlusSeparatorPrefab, bundle->PlusSeparatorPrefabReference, "plus separator",
+                 "PlusSeparatorPrefabReference");
+    loadRequired(&LoadedStyleAssets::TextItemPrefab, bundle->TextItemPrefabReference, "text item",
+                 "TextItemPrefabReference");
 
     co_await WhenAll(std::move(loads));
     Log::Info("Loaded style assets for {}: {} {}", styleId, assets->IsFullyLoaded() ? "Success" : "Partial",
               Summary("(Tooltip: {0}, TooltipHorizontal: {1}, Plus: {2}, Text: {3})", *assets));
 }
 
-std::shared_ptr<Template> AddressableTooltipProvider::GetTooltipPrefabByAxis(const std::string& styleId, TooltipAxis axis) const {
+std::shared_ptr<Template> AddressableTooltipProvider::GetTooltipPrefabByAxis(const std::string& styleId,
+                                                                             TooltipAxis axis) const {
     const std::shared_ptr<LoadedStyleAssets> assets = GetLoadedAssets(styleId);
     const bool horizontal = axis == TooltipAxis::Horizontal;
     if (assets && horizontal && assets->TooltipPrefabHorizontal) return assets->TooltipPrefabHorizontal;
@@ -126,14 +133,16 @@ void AddressableTooltipProvider::ReleaseTooltipPrefab(std::string styleId) {
 }
 
 void AddressableTooltipProvider::Cleanup() {
-    while (!_loadedAssets.empty()) ReleaseTooltipPrefab(_loadedAssets.begin()->first);
+    while (!_loadedAssets.empty())
+        ReleaseTooltipPrefab(_loadedAssets.begin()->first);
     Log::Info("AddressableTooltipProvider cleaned up");
 }
 
 std::string AddressableTooltipProvider::GetLoadedStylesDebugInfo() const {
     std::string text = fmt::format("Loaded Assets Count: {}", _loadedAssets.size());
     for (const auto& [styleId, assets] : _loadedAssets)
-        text += "\n  " + styleId + ": " + Summary("Tooltip={0}, TooltipHorizontal={1}, Plus={2}, Text={3}, FullyLoaded={4}", *assets);
+        text += "\n  " + styleId + ": " +
+                Summary("Tooltip={0}, TooltipHorizontal={1}, Plus={2}, Text={3}, FullyLoaded={4}", *assets);
     return text;
 }
 

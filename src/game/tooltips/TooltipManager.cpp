@@ -55,7 +55,9 @@ Task<> TooltipManager::Initialize() {
     Log::Info("TooltipService initialized successfully");
 }
 
-Ref<ITooltipService> TooltipManager::Service() const { return _tooltipService.get(); }
+Ref<ITooltipService> TooltipManager::Service() const {
+    return _tooltipService.get();
+}
 
 Ref<TooltipPool> TooltipManager::PoolFor(std::string_view action) {
     const Ref<TooltipPool> pool = Instance() ? Instance()->Pool() : nullptr;
@@ -84,8 +86,9 @@ void TooltipManager::CreatePool() {
     const Ref<Node> canvas = _tooltipCanvas->GetNode();
     _tooltipPool = canvas->Add<TooltipPool>();
     _tooltipPool->SetPoolParents(CreateHolder("TooltipPool", canvas), CreateHolder("RewardItemPool", canvas));
-    _tooltipPool->SetOnDemandPrefabRegistration(
-        [manager = Ref<TooltipManager>(this)](const std::string& styleId) { return manager->EnsureTooltipPrefabRegistered(styleId); });
+    _tooltipPool->SetOnDemandPrefabRegistration([manager = Ref<TooltipManager>(this)](const std::string& styleId) {
+        return manager->EnsureTooltipPrefabRegistered(styleId);
+    });
     _tooltipPool->RegisterRewardItemPrefab(_styleConfig->SharedRewardItemPrefab.Source.Shared());
     Log::Info("Direct prefabs registered, Addressable prefabs will be registered after loading");
 }
@@ -93,7 +96,8 @@ void TooltipManager::CreatePool() {
 void TooltipManager::CreateProvider() {
     _addressableProvider = std::make_shared<AddressableTooltipProvider>(_styleConfig->FallbackStyleBundle.Shared());
     for (const AssetRef<TooltipStyleBundle>& bundle : _styleConfig->StyleBundles)
-        if (bundle.Get() && bundle->HasStyleKey()) _addressableProvider->RegisterStyleConfiguration(bundle->StyleKey, bundle.Shared());
+        if (bundle.Get() && bundle->HasStyleKey())
+            _addressableProvider->RegisterStyleConfiguration(bundle->StyleKey, bundle.Shared());
     Log::Info("Created AddressableTooltipProvider");
 }
 
@@ -110,17 +114,21 @@ void TooltipManager::CreateService() {
     });
 }
 
-std::shared_ptr<ITooltipPositionStrategy> TooltipManager::CreatePositionStrategy() const { return _tooltipConfig->GetPositionStrategy(); }
+std::shared_ptr<ITooltipPositionStrategy> TooltipManager::CreatePositionStrategy() const {
+    return _tooltipConfig->GetPositionStrategy();
+}
 
 Task<> TooltipManager::PreloadAllTooltipStyles() {
     Log::Info("🔥 Starting preload of tooltip styles from pool config...");
     const std::vector<std::string> styleIds = StylesToPreload();
     if (styleIds.empty()) co_return Log::Warning("No tooltip styles found to preload");
     std::vector<Task<>> loads;
-    for (const std::string& styleId : styleIds) loads.push_back(_addressableProvider->LoadStyleAssetsAsync(styleId));
+    for (const std::string& styleId : styleIds)
+        loads.push_back(_addressableProvider->LoadStyleAssetsAsync(styleId));
     co_await WhenAll(std::move(loads));
     Log::Info("Successfully preloaded {} tooltip styles", styleIds.size());
-    for (const std::string& styleId : styleIds) RegisterLoadedPrefabs(styleId, false);
+    for (const std::string& styleId : styleIds)
+        RegisterLoadedPrefabs(styleId, false);
     LogPreloadResults(styleIds);
 }
 
@@ -131,9 +139,11 @@ std::vector<std::string> TooltipManager::StylesToPreload() const {
         Log::Info("🔥 Preloading {}", what);
         styleIds.push_back(styleId);
     };
-    for (const std::string& styleId : GetStyleKeysFromBundles(_stylesToPreload)) add(styleId, "specified style: " + styleId);
+    for (const std::string& styleId : GetStyleKeysFromBundles(_stylesToPreload))
+        add(styleId, "specified style: " + styleId);
     if (!styleIds.empty()) return styleIds;
-    for (const std::string& styleId : GetStyleKeysFromBundles(_styleConfig->StyleBundles)) add(styleId, "style: " + styleId);
+    for (const std::string& styleId : GetStyleKeysFromBundles(_styleConfig->StyleBundles))
+        add(styleId, "style: " + styleId);
     if (_styleConfig->FallbackStyleBundle.Get()) add(TooltipStyles::DefaultKey, "fallback style bundle (Default)");
     return styleIds;
 }
@@ -143,8 +153,9 @@ void TooltipManager::LogPreloadResults(const std::vector<std::string>& styleIds)
     for (const std::string& styleId : styleIds) {
         const std::shared_ptr<LoadedStyleAssets> loaded = _addressableProvider->GetLoadedAssets(styleId);
         const LoadedStyleAssets assets = loaded ? *loaded : LoadedStyleAssets();
-        Log::Info(Text::Format("  • {0}: FullyLoaded={1}, Tooltip={2}, Plus={3}, Text={4}", styleId, assets.IsFullyLoaded(),
-                               bool(assets.TooltipPrefab), bool(assets.PlusSeparatorPrefab), bool(assets.TextItemPrefab)));
+        Log::Info(Text::Format("  • {0}: FullyLoaded={1}, Tooltip={2}, Plus={3}, Text={4}", styleId,
+                               assets.IsFullyLoaded(), bool(assets.TooltipPrefab), bool(assets.PlusSeparatorPrefab),
+                               bool(assets.TextItemPrefab)));
     }
 }
 
@@ -176,7 +187,8 @@ void TooltipManager::RegisterSingleLoadedPrefabIfNeeded(const std::string& style
 }
 
 void TooltipManager::RegisterLoadedPrefabs(const std::string& styleId, bool onDemand) {
-    if (!_addressableProvider) return Log::Warning("Cannot register prefab for {} - AddressableProvider not initialized", styleId);
+    if (!_addressableProvider)
+        return Log::Warning("Cannot register prefab for {} - AddressableProvider not initialized", styleId);
     const std::shared_ptr<TooltipStyleBundle> bundle = _addressableProvider->GetStyleBundle(styleId);
     if (!bundle || !bundle->HasTooltipPrefab()) return;
 
@@ -217,12 +229,15 @@ void TooltipManager::DebugStyleConfiguration() const {
     Log::Info("🔍 Style Configuration Debug:");
     Log::Info("--- Registry Status ---");
     for (const char* styleId : WatchedStyles)
-        Log::Info(Text::Format(TooltipStyleRegistry::IsStyleRegistered(styleId) ? "✅ {0} is registered in registry"
-                                                                                : "❌ {0} is NOT registered in registry", styleId));
+        Log::Info(Text::Format(TooltipStyleRegistry::IsStyleRegistered(styleId)
+                                   ? "✅ {0} is registered in registry"
+                                   : "❌ {0} is NOT registered in registry",
+                               styleId));
     Log::Info("--- Style Config Bundles ---");
     if (!_styleConfig.Get()) Log::Info("StyleBundles is NULL");
     for (const AssetRef<TooltipStyleBundle>& bundle : _styleConfig.Get() ? _styleConfig->StyleBundles : Bundles())
-        Log::Info(bundle.Get() ? Text::Format("Bundle: {0}, StyleKey: '{1}', HasKey: {2}", bundle.Key(), bundle->StyleKey, bundle->HasStyleKey())
+        Log::Info(bundle.Get() ? Text::Format("Bundle: {0}, StyleKey: '{1}', HasKey: {2}", bundle.Key(),
+                                              bundle->StyleKey, bundle->HasStyleKey())
                                : "Bundle: NULL");
     Log::Info("--- Pool Registration ---");
     if (!_tooltipPool) return Log::Info("TooltipPool is NULL");

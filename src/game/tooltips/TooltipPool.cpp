@@ -56,7 +56,8 @@ void TooltipPool::RegisterRewardItemPrefab(std::shared_ptr<Template> prefab) {
 
 Ref<Node> TooltipPool::GetTooltip(const std::string& styleId, TooltipAxis axis) {
     const bool horizontal = axis == TooltipAxis::Horizontal;
-    if (horizontal && _tooltipPrefabsHorizontal.contains(styleId)) return Spawn(*_tooltipPrefabsHorizontal.at(styleId), _tooltipPoolParent);
+    if (horizontal && _tooltipPrefabsHorizontal.contains(styleId))
+        return Spawn(*_tooltipPrefabsHorizontal.at(styleId), _tooltipPoolParent);
     if (HasPrefabRegistered(styleId)) return Spawn(*_tooltipPrefabs.at(styleId), _tooltipPoolParent);
     if (horizontal) Log::Warning("Horizontal tooltip prefab not found for style {}, falling back to vertical", styleId);
     return {};
@@ -74,7 +75,9 @@ Task<Ref<Node>> TooltipPool::GetTooltipAsync(std::string styleId, TooltipAxis ax
     co_return GetTooltip(styleId, axis);
 }
 
-Ref<Node> TooltipPool::GetRewardItem() { return _rewardItemPrefab ? Spawn(*_rewardItemPrefab, _rewardItemPoolParent) : nullptr; }
+Ref<Node> TooltipPool::GetRewardItem() {
+    return _rewardItemPrefab ? Spawn(*_rewardItemPrefab, _rewardItemPoolParent) : nullptr;
+}
 
 void TooltipPool::ReturnTooltip(Ref<Node> tooltip) {
     if (tooltip) TarvoPool::Release(tooltip);
@@ -87,7 +90,8 @@ void TooltipPool::ReturnRewardItem(Ref<Node> item) {
 void TooltipPool::ReturnAllUIComponents(Ref<Node> container) {
     if (!container) return;
     for (const Ref<Node>& child : container->Children()) {
-        for (const Ref<TooltipRewardItemView>& item : child->GetAllInChildren<TooltipRewardItemView>(Search::IncludeInactive))
+        for (const Ref<TooltipRewardItemView>& item :
+             child->GetAllInChildren<TooltipRewardItemView>(Search::IncludeInactive))
             ReturnRewardItem(item->GetNode());
         if (child->Get<TooltipRewardItemView>()) continue;
         child->SetActive(false);

@@ -58,7 +58,8 @@ void SimpleTooltipPositionStrategy::Describe(Fields& fields) {
     fields("_useContentOffset", _useContentOffset);
 }
 
-TooltipPositionResult SimpleTooltipPositionStrategy::Calculate(const TooltipTarget& target, Vec2 tooltipSize, TooltipAxis axis) const {
+TooltipPositionResult SimpleTooltipPositionStrategy::Calculate(const TooltipTarget& target, Vec2 tooltipSize,
+                                                               TooltipAxis axis) const {
     if (axis == TooltipAxis::Horizontal)
         return HorizontalTooltipCalculator::Calculate(target, tooltipSize, _topOffset, _screenEdgePadding);
 
@@ -67,8 +68,11 @@ TooltipPositionResult SimpleTooltipPositionStrategy::Calculate(const TooltipTarg
     result.Position = {target.Box.Center().x, above ? target.Box.Max().y + _topOffset : target.Box.y - _bottomOffset};
     result.ArrowPointsUp = !AdjustForScreenBounds(above, result.Position.y, tooltipSize.y, target.ScreenSize.y);
     if (_useContentOffset) {
-        result.ContentOffset = CalculateContentOffset(result.Position, tooltipSize, target.ScreenSize, _screenEdgePadding, 0);
-    } else if (const float shift = ShiftOnScreen(result.Position, tooltipSize, target.ScreenSize, _screenEdgePadding, 0); shift != 0) {
+        result.ContentOffset =
+            CalculateContentOffset(result.Position, tooltipSize, target.ScreenSize, _screenEdgePadding, 0);
+    } else if (const float shift =
+                   ShiftOnScreen(result.Position, tooltipSize, target.ScreenSize, _screenEdgePadding, 0);
+               shift != 0) {
         result.Position.x += shift;
         result.ArrowNormalizedPosition = Math::Clamp(0.5f - shift / tooltipSize.x, ArrowNearStart, ArrowNearEnd);
     }
@@ -80,7 +84,8 @@ bool SimpleTooltipPositionStrategy::DetermineVerticalPlacement(const TooltipTarg
     return target.ScreenSize.y - target.Box.Max().y > target.Box.y;
 }
 
-bool SimpleTooltipPositionStrategy::AdjustForScreenBounds(bool above, float anchor, float height, float screenHeight) const {
+bool SimpleTooltipPositionStrategy::AdjustForScreenBounds(bool above, float anchor, float height,
+                                                          float screenHeight) const {
     return above ? anchor + height / 2 <= screenHeight - _screenEdgePadding : anchor - height / 2 < _screenEdgePadding;
 }
 
@@ -94,7 +99,8 @@ void EnhancedTooltipPositionStrategy::Describe(Fields& fields) {
     fields("_screenEdgePadding", _screenEdgePadding);
 }
 
-TooltipPositionResult EnhancedTooltipPositionStrategy::Calculate(const TooltipTarget& target, Vec2 tooltipSize, TooltipAxis axis) const {
+TooltipPositionResult EnhancedTooltipPositionStrategy::Calculate(const TooltipTarget& target, Vec2 tooltipSize,
+                                                                 TooltipAxis axis) const {
     if (axis == TooltipAxis::Horizontal)
         return HorizontalTooltipCalculator::Calculate(target, tooltipSize, _leftOffset, _screenEdgePadding);
 
@@ -104,11 +110,13 @@ TooltipPositionResult EnhancedTooltipPositionStrategy::Calculate(const TooltipTa
     return {.Position = position,
             .ArrowPointsUp = direction == TooltipDirection::Below,
             .ArrowNormalizedPosition = CalculateArrowPosition(),
-            .ContentOffset = CalculateContentOffset(position, tooltipSize, target.ScreenSize, _screenEdgePadding, slidingAxis),
+            .ContentOffset =
+                CalculateContentOffset(position, tooltipSize, target.ScreenSize, _screenEdgePadding, slidingAxis),
             .UseContentOffset = true};
 }
 
-TooltipDirection EnhancedTooltipPositionStrategy::DetermineActualDirection(const TooltipTarget& target, Vec2 tooltipSize) const {
+TooltipDirection EnhancedTooltipPositionStrategy::DetermineActualDirection(const TooltipTarget& target,
+                                                                           Vec2 tooltipSize) const {
     if (_preferredDirection != TooltipDirection::Auto) return _preferredDirection;
     struct Side {
         TooltipDirection Direction;

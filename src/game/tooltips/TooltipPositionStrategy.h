@@ -43,12 +43,14 @@ struct TooltipPositionResult {
 class ITooltipPositionStrategy {
 public:
     virtual ~ITooltipPositionStrategy() = default;
-    virtual TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize, TooltipAxis axis = {}) const = 0;
+    virtual TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize,
+                                            TooltipAxis axis = {}) const = 0;
 };
 
 /// Beside the target, on the side with more room.
 namespace HorizontalTooltipCalculator {
-TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize, float horizontalOffset, float screenEdgePadding);
+TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize, float horizontalOffset,
+                                float screenEdgePadding);
 }
 
 enum class TooltipPosition { Above, Below, Auto };
@@ -58,7 +60,8 @@ ENUM_NAMES(TooltipPosition, Above, Below, Auto)
 class SimpleTooltipPositionStrategy final : public ITooltipPositionStrategy {
 public:
     void Describe(Fields& fields);
-    TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize, TooltipAxis axis = {}) const override;
+    TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize,
+                                    TooltipAxis axis = {}) const override;
 
 private:
     bool DetermineVerticalPlacement(const TooltipTarget& target) const;
@@ -81,7 +84,8 @@ ENUM_NAMES(ArrowAlignment, Auto, Center, Start, End)
 class EnhancedTooltipPositionStrategy final : public ITooltipPositionStrategy {
 public:
     void Describe(Fields& fields);
-    TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize, TooltipAxis axis = {}) const override;
+    TooltipPositionResult Calculate(const TooltipTarget& target, Vec2 tooltipSize,
+                                    TooltipAxis axis = {}) const override;
 
 private:
     TooltipDirection DetermineActualDirection(const TooltipTarget& target, Vec2 tooltipSize) const;

@@ -15,14 +15,17 @@ namespace {
 const Vec2 OffScreen{-10000};
 constexpr int StablePassesWanted = 2;
 
-std::string SizeText(Vec2 size) { return fmt::format("({:.2f}, {:.2f})", size.x, size.y); }
+std::string SizeText(Vec2 size) {
+    return fmt::format("({:.2f}, {:.2f})", size.x, size.y);
+}
 
 } // namespace
 
 void TooltipService::ShowTooltip(Anchor target, TooltipData data, Style style) {
     HideTooltip();
     _cancellationTokenSource = {};
-    RunShow(target, std::move(data), TooltipStyleRegistry::GetValidatedStyle(style.Key).Key(), _cancellationTokenSource.Token());
+    RunShow(target, std::move(data), TooltipStyleRegistry::GetValidatedStyle(style.Key).Key(),
+            _cancellationTokenSource.Token());
 }
 
 void TooltipService::HideTooltip() {
@@ -41,14 +44,17 @@ Task<> TooltipService::RunShow(Anchor target, TooltipData data, std::string styl
     }
 }
 
-Task<> TooltipService::ShowTooltipAsync(Anchor target, TooltipData data, std::string styleKey, CancellationToken token) {
+Task<> TooltipService::ShowTooltipAsync(Anchor target, TooltipData data, std::string styleKey,
+                                        CancellationToken token) {
     co_await _with.ContentRenderer->SetTooltipStyleAsync(styleKey);
     if (token.IsCancelled()) co_return;
-    if (const Ref<TooltipManager> manager = TooltipManager::Instance()) manager->RegisterSingleLoadedPrefabIfNeeded(styleKey);
+    if (const Ref<TooltipManager> manager = TooltipManager::Instance())
+        manager->RegisterSingleLoadedPrefabIfNeeded(styleKey);
 
     const Ref<Node> tooltip = co_await _with.Pool->GetTooltipAsync(styleKey, data.Axis);
     if (token.IsCancelled()) co_return _with.Pool->ReturnTooltip(tooltip);
-    if (!tooltip) co_return Log::Error("Failed to get tooltip from pool for style {} and axis {}", styleKey, EnumName(data.Axis));
+    if (!tooltip)
+        co_return Log::Error("Failed to get tooltip from pool for style {} and axis {}", styleKey, EnumName(data.Axis));
     _activeTooltip = tooltip;
 
     const Ref<TooltipController> controller = Fill(data);
@@ -76,17 +82,22 @@ Task<> TooltipService::WaitForLayoutCompletion(Ref<TooltipController> controller
         co_await NextFrame();
         token.ThrowIfCancelled();
         const Vec2 size = controller->GetContentSize();
-        const bool stable = glm::distance(size, std::exchange(previous, size)) < TooltipConstants::SIZE_STABILIZATION_THRESHOLD;
+        const bool stable =
+            glm::distance(size, std::exchange(previous, size)) < TooltipConstants::SIZE_STABILIZATION_THRESHOLD;
         stablePasses = stable && size != Vec2() ? stablePasses + 1 : 0;
         if (++frames == 1)
-            Log::Info("🎯 Tooltip layout calculation: Frame {}, Size: {}, Max frames: {}", frames, SizeText(size), frameLimit);
+            Log::Info("🎯 Tooltip layout calculation: Frame {}, Size: {}, Max frames: {}", frames, SizeText(size),
+                      frameLimit);
     }
     Layout::RebuildNow();
-    Log::Info("✅ Tooltip layout completed in {} frames, final size: {}", frames, SizeText(controller->GetContentSize()));
+    Log::Info("✅ Tooltip layout completed in {} frames, final size: {}", frames,
+              SizeText(controller->GetContentSize()));
 }
 
-void TooltipService::PositionTooltip(const RectTransform& target, TooltipController& controller, TooltipAxis axis) const {
-    const TooltipPositionResult result = _with.PositionStrategy->Calculate(TooltipTarget::Of(target), controller.GetContentSize(), axis);
+void TooltipService::PositionTooltip(const RectTransform& target, TooltipController& controller,
+                                     TooltipAxis axis) const {
+    const TooltipPositionResult result =
+        _with.PositionStrategy->Calculate(TooltipTarget::Of(target), controller.GetContentSize(), axis);
     controller.GetNode()->SetPosition({result.Position * Canvas::ScaleFactor(), 0});
     controller.SetArrowDirection(result.ArrowPointsUp, result.Axis, result.ArrowPointsLeft);
     if (result.Axis == TooltipAxis::Horizontal)

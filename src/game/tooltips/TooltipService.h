@@ -13,8 +13,8 @@ class TooltipInputHandler;
 class TooltipLayoutConfig;
 class TooltipPool;
 
-/// Runs a show from loading the style to placing the arrow. Each show hides the tooltip before it, and stops a show that
-/// is still under way.
+/// Runs a show from loading the style to placing the arrow. Each show hides the tooltip before it, and stops a show
+/// that is still under way.
 class TooltipService final : public Object, public ITooltipService {
 public:
     struct Collaborators {

@@ -6,7 +6,8 @@ namespace pitfold {
 namespace {
 
 std::map<std::string, TooltipStyle, std::less<>>& Styles() {
-    static std::map<std::string, TooltipStyle, std::less<>> styles{{TooltipStyles::DefaultKey, TooltipStyles::Default()}};
+    static std::map<std::string, TooltipStyle, std::less<>> styles{
+        {TooltipStyles::DefaultKey, TooltipStyles::Default()}};
     return styles;
 }
 
@@ -36,9 +37,13 @@ TooltipStyle TooltipStyleRegistry::GetValidatedStyle(std::string_view styleKey) 
     return style.value_or(GetDefaultStyle());
 }
 
-const TooltipStyle& TooltipStyleRegistry::GetDefaultStyle() { return TooltipStyles::Default(); }
+const TooltipStyle& TooltipStyleRegistry::GetDefaultStyle() {
+    return TooltipStyles::Default();
+}
 
-bool TooltipStyleRegistry::IsStyleRegistered(std::string_view styleKey) { return Styles().contains(styleKey); }
+bool TooltipStyleRegistry::IsStyleRegistered(std::string_view styleKey) {
+    return Styles().contains(styleKey);
+}
 
 std::optional<TooltipStyle> TooltipStyleRegistry::GetStyle(std::string_view styleKey) {
     const auto found = Styles().find(styleKey);

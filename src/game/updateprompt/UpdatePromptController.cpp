@@ -17,7 +17,9 @@ namespace {
 
 constexpr size_t MinVersionParts = 3;
 
-int SessionsCount() { return PfdSaveGame::Get<PlayerState>().SessionsCount(); }
+int SessionsCount() {
+    return PfdSaveGame::Get<PlayerState>().SessionsCount();
+}
 
 } // namespace
 
@@ -25,7 +27,8 @@ UpdatePromptController::UpdatePromptController() {
     const auto state = PfdSaveGame::TryGet<UpdatePromptState>();
     const auto config = state ? UpdatePromptConfigProvider::GetConfig() : std::nullopt;
     if (!config) {
-        Log::Warning("[Update Prompt]: No valid {} found. Controller won't be initialized.", state ? "config" : "state");
+        Log::Warning("[Update Prompt]: No valid {} found. Controller won't be initialized.",
+                     state ? "config" : "state");
         return;
     }
     const std::string version = ApplicationInfo::ApplicationVersion();

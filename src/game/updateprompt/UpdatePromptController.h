@@ -20,7 +20,8 @@ public:
     /// Without a saved state or a readable configuration it never shows anything.
     UpdatePromptController();
 
-    /// False unless `configVersion` has at least three parts. A missing part counts as 0; an unreadable one gives false.
+    /// False unless `configVersion` has at least three parts. A missing part counts as 0; an unreadable one gives
+    /// false.
     static bool IsConfigVersionAboveCurrentVersion(std::string_view configVersion, std::string_view currentVersion);
 
     bool ShouldShowUpdatePrompt() const override;

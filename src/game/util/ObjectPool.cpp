@@ -37,7 +37,8 @@ void ObjectPool::Describe(Fields& fields) {
 
 void ObjectPool::Start() {
     if (!objectToPool) return;
-    for (uint32_t made = 0; made < initPoolSize; ++made) ReturnToPool(CreateCopy(GetNode()));
+    for (uint32_t made = 0; made < initPoolSize; ++made)
+        ReturnToPool(CreateCopy(GetNode()));
 }
 
 Ref<PooledObject> ObjectPool::CreateCopy(Ref<Node> parent) {

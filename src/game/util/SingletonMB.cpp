@@ -9,7 +9,8 @@ void KeepSingletonAcrossLoads(const Component& singleton) {
 }
 
 void DestroyDuplicateSingleton(const Component& duplicate, const std::type_info& type) {
-    Log::Warning("Another instance of Singleton<{}> detected on GO {}. Destroyed", TypeName(type), duplicate.NodeName());
+    Log::Warning("Another instance of Singleton<{}> detected on GO {}. Destroyed", TypeName(type),
+                 duplicate.NodeName());
     duplicate.GetNode()->Destroy();
 }
 

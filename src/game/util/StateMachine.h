@@ -6,7 +6,8 @@
 
 namespace pitfold {
 
-/// A current state, and a table of the moves allowed from each. The table is the caller's, and must outlive the machine.
+/// A current state, and a table of the moves allowed from each. The table is the caller's, and must outlive the
+/// machine.
 template <class TState>
 class StateMachine {
 public:

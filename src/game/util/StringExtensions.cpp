@@ -6,12 +6,24 @@
 namespace pitfold::StringExtensions {
 namespace {
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '_'; }
-char Upper(char c) { return IsLower(c) ? char(c - 'a' + 'A') : c; }
-char Lower(char c) { return IsUpper(c) ? char(c - 'A' + 'a') : c; }
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSeparator(char c) {
+    return c == ' ' || c == '-' || c == '_';
+}
+char Upper(char c) {
+    return IsLower(c) ? char(c - 'a' + 'A') : c;
+}
+char Lower(char c) {
+    return IsUpper(c) ? char(c - 'A' + 'a') : c;
+}
 
 } // namespace
 

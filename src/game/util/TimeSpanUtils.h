@@ -16,10 +16,18 @@ std::string ToCountdownTimerString(TimeSpan duration);
 /// Unlike `DateTime`'s own conversions, these take a value of unspecified kind to be local.
 namespace DateTimeExtensions {
 
-inline int64_t ToUnixTimestampSeconds(DateTime time) { return time.ToUniversalTime().ToUnixSeconds(); }
-inline int64_t ToUnixTimestampMilliseconds(DateTime time) { return time.ToUniversalTime().ToUnixMilliseconds(); }
-inline DateTime FromUnixTimestampSeconds(int64_t seconds) { return DateTime::FromUnixSeconds(seconds); }
-inline DateTime FromUnixTimestampMilliseconds(int64_t time) { return DateTime::FromUnixMilliseconds(time); }
+inline int64_t ToUnixTimestampSeconds(DateTime time) {
+    return time.ToUniversalTime().ToUnixSeconds();
+}
+inline int64_t ToUnixTimestampMilliseconds(DateTime time) {
+    return time.ToUniversalTime().ToUnixMilliseconds();
+}
+inline DateTime FromUnixTimestampSeconds(int64_t seconds) {
+    return DateTime::FromUnixSeconds(seconds);
+}
+inline DateTime FromUnixTimestampMilliseconds(int64_t time) {
+    return DateTime::FromUnixMilliseconds(time);
+}
 
 } // namespace DateTimeExtensions
 

@@ -22,7 +22,11 @@ bool OpenUrl(const std::string& url) {
     return !currentOpener || currentOpener(url);
 }
 
-void SetOpener(std::function<bool(const std::string& url)> opener) { currentOpener = std::move(opener); }
-const std::string& LastUrl() { return lastUrl; }
+void SetOpener(std::function<bool(const std::string& url)> opener) {
+    currentOpener = std::move(opener);
+}
+const std::string& LastUrl() {
+    return lastUrl;
+}
 
 } // namespace pitfold::Browser

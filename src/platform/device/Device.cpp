@@ -20,7 +20,9 @@ utsname SystemNames() {
 
 } // namespace
 
-std::string Model() { return fmt::format("Desktop ({})", SystemNames().machine); }
+std::string Model() {
+    return fmt::format("Desktop ({})", SystemNames().machine);
+}
 
 std::string OperatingSystem() {
     const utsname names = SystemNames();
@@ -49,7 +51,9 @@ std::string CultureName() {
     return "en-US";
 }
 
-int MemoryMegabytes() { return int(int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE) >> 20); }
+int MemoryMegabytes() {
+    return int(int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE) >> 20);
+}
 
 int64_t UsedMemoryBytes() {
     int64_t mappedPages = 0;

@@ -7,7 +7,9 @@ Motor currentMotor;
 
 } // namespace
 
-void SetMotor(Motor motor) { currentMotor = std::move(motor); }
+void SetMotor(Motor motor) {
+    currentMotor = std::move(motor);
+}
 
 void Play(HapticPattern pattern) {
     if (!currentMotor) return;

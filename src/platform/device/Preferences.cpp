@@ -34,18 +34,40 @@ const FrameHook shutdownHook(FramePhase::Shutdown, Save);
 
 } // namespace
 
-bool HasKey(std::string_view key) { return !Get(key).IsNull(); }
-int GetInt(std::string_view key, int fallback) { return Get(key).IntOr(fallback); }
-float GetFloat(std::string_view key, float fallback) { return Get(key).FloatOr(fallback); }
-std::string GetString(std::string_view key, std::string_view fallback) { return Get(key).StringOr(fallback); }
+bool HasKey(std::string_view key) {
+    return !Get(key).IsNull();
+}
+int GetInt(std::string_view key, int fallback) {
+    return Get(key).IntOr(fallback);
+}
+float GetFloat(std::string_view key, float fallback) {
+    return Get(key).FloatOr(fallback);
+}
+std::string GetString(std::string_view key, std::string_view fallback) {
+    return Get(key).StringOr(fallback);
+}
 
-void SetInt(std::string_view key, int value) { Change([&] { Store().Set(key, value); }); }
-void SetFloat(std::string_view key, float value) { Change([&] { Store().Set(key, value); }); }
-void SetString(std::string_view key, std::string_view value) { Change([&] { Store().Set(key, value); }); }
-void DeleteKey(std::string_view key) { Change([&] { Store().Remove(key); }); }
-void DeleteAll() { Change([] { Store().Clear(); }); }
+void SetInt(std::string_view key, int value) {
+    Change([&] { Store().Set(key, value); });
+}
+void SetFloat(std::string_view key, float value) {
+    Change([&] { Store().Set(key, value); });
+}
+void SetString(std::string_view key, std::string_view value) {
+    Change([&] { Store().Set(key, value); });
+}
+void DeleteKey(std::string_view key) {
+    Change([&] { Store().Remove(key); });
+}
+void DeleteAll() {
+    Change([] { Store().Clear(); });
+}
 
-void Save() { Log::Guarded([] { Store().Save(); }, "Saving the preferences"); }
-void Reload() { Store().Reload(); }
+void Save() {
+    Log::Guarded([] { Store().Save(); }, "Saving the preferences");
+}
+void Reload() {
+    Store().Reload();
+}
 
 } // namespace pitfold::Preferences

@@ -9,7 +9,8 @@ namespace {
 
 std::string ReadableName(const char* symbol) {
     if (!symbol) return "?";
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, nullptr),
+                                                      std::free);
     return name ? name.get() : symbol;
 }
 

@@ -74,7 +74,8 @@ void Login(const char* operation, Json body, HostedClient::OnResult<HostedLoginR
     body.Set("Region", Device::Region());
     const auto remember = [onResult = std::move(onResult), onError](const HostedLoginResult& result) {
         if (result.PlayerId.empty() || result.SessionTicket.empty()) {
-            if (onError) onError({.Error = HostedErrorCode::JsonParseError, .ErrorMessage = "The answer holds no login."});
+            if (onError)
+                onError({.Error = HostedErrorCode::JsonParseError, .ErrorMessage = "The answer holds no login."});
             return;
         }
         context = {result.PlayerId, result.SessionTicket, result.EntityToken, result.Entity};
@@ -129,7 +130,8 @@ void HostedClient::LinkPlayGamesAccount(const PlayGamesLinkRequest& request, OnR
 
 void HostedClient::LinkGameCenterAccount(const GameCenterLinkRequest& request, OnResult<HostedLinkResult> onResult,
                                          OnError onError) {
-    Call("LinkGameCenterAccount", ToJson(request), context.ClientSessionTicket, std::move(onResult), std::move(onError));
+    Call("LinkGameCenterAccount", ToJson(request), context.ClientSessionTicket, std::move(onResult),
+         std::move(onError));
 }
 
 void HostedClient::ExecuteFunction(const ExecuteFunctionRequest& request, OnResult<ExecuteFunctionResult> onResult,

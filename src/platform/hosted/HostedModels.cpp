@@ -6,7 +6,8 @@ namespace pitfold {
 
 std::string HostedError::GenerateErrorReport() const {
     std::string report = ApiEndpoint.empty() ? ErrorMessage : ApiEndpoint + ": " + ErrorMessage;
-    for (const auto& [key, details] : ErrorDetails) report += fmt::format("\n{}: {}", key, Text::Join(", ", details));
+    for (const auto& [key, details] : ErrorDetails)
+        report += fmt::format("\n{}: {}", key, Text::Join(", ", details));
     return report;
 }
 

@@ -24,7 +24,9 @@ std::vector<std::string> HttpHeaders::FindAll(std::string_view name) const {
     return values;
 }
 
-std::string HttpResponseMessage::ToString() const { return fmt::format("{} ({})", HttpStatusName(StatusCode), StatusCode); }
+std::string HttpResponseMessage::ToString() const {
+    return fmt::format("{} ({})", HttpStatusName(StatusCode), StatusCode);
+}
 
 std::string HttpStatusName(int statusCode) {
     static const std::map<int, std::string> names = {

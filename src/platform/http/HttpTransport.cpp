@@ -70,7 +70,8 @@ Task<HttpResponseMessage> SendOverNetwork(HttpRequestMessage request, Cancellati
 Task<HttpResponseMessage> Send(HttpRequestMessage request, CancellationToken token) {
     token.ThrowIfCancelled();
     ThrowIfOffline();
-    co_return co_await (testHandler ? testHandler(std::move(request), token) : SendOverNetwork(std::move(request), token));
+    co_return co_await (testHandler ? testHandler(std::move(request), token)
+                                    : SendOverNetwork(std::move(request), token));
 }
 
 Task<> ResolveHost(std::string host) {
@@ -88,11 +89,23 @@ Task<> ResolveHost(std::string host) {
     });
 }
 
-void RouteServicesTo(std::string origin) { servicesRoute = Text::TrimEnd(origin, "/"); }
-void SetOffline(bool offline) { isOffline = offline; }
-bool IsOffline() { return isOffline; }
-bool IsNetworkReachable() { return !isOffline && (AreServicesOnLoopback() || HasRunningInterface()); }
-void SetHandler(HttpHandler handler) { testHandler = std::move(handler); }
-void Shutdown() { networkThread.reset(); }
+void RouteServicesTo(std::string origin) {
+    servicesRoute = Text::TrimEnd(origin, "/");
+}
+void SetOffline(bool offline) {
+    isOffline = offline;
+}
+bool IsOffline() {
+    return isOffline;
+}
+bool IsNetworkReachable() {
+    return !isOffline && (AreServicesOnLoopback() || HasRunningInterface());
+}
+void SetHandler(HttpHandler handler) {
+    testHandler = std::move(handler);
+}
+void Shutdown() {
+    networkThread.reset();
+}
 
 } // namespace pitfold::HttpTransport

@@ -134,7 +134,9 @@ void NetworkThread::Start(std::shared_ptr<HttpExchange> exchange, BackgroundJob 
     Wake();
 }
 
-void NetworkThread::Wake() const { curl_multi_wakeup(_multi); }
+void NetworkThread::Wake() const {
+    curl_multi_wakeup(_multi);
+}
 
 void NetworkThread::Run() {
     while (!_isStopping) {
@@ -148,7 +150,8 @@ void NetworkThread::Run() {
 
 void NetworkThread::AdoptNewTransfers() {
     const std::lock_guard lock(_mutex);
-    for (std::unique_ptr<Transfer>& transfer : _incoming) _running.emplace_back(std::move(transfer))->Begin();
+    for (std::unique_ptr<Transfer>& transfer : _incoming)
+        _running.emplace_back(std::move(transfer))->Begin();
     _incoming.clear();
 }
 

@@ -51,7 +51,9 @@ Uri Uri::Parse(std::string_view text) {
     throw std::invalid_argument(fmt::format("\"{}\" is not an absolute address.", text));
 }
 
-std::string Uri::Origin() const { return Scheme + "://" + Host + (Port ? ":" + std::to_string(*Port) : ""); }
+std::string Uri::Origin() const {
+    return Scheme + "://" + Host + (Port ? ":" + std::to_string(*Port) : "");
+}
 
 std::string Uri::ToString() const {
     return (Host.empty() ? Scheme + ":" : Origin()) + Path + (Query.empty() ? "" : "?" + Query);

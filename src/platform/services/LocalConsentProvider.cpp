@@ -5,7 +5,9 @@
 namespace pitfold {
 namespace {
 
-std::string KeyOf(ConsentKind kind) { return "consent_" + EnumName(kind); }
+std::string KeyOf(ConsentKind kind) {
+    return "consent_" + EnumName(kind);
+}
 
 Task<std::optional<ConsentStatus>> AskAndRemember(ConsentKind kind) {
     const std::optional<ConsentStatus> answer = co_await LocalConsentProvider::Prompt(kind);

@@ -8,7 +8,9 @@ namespace pitfold {
 class MobileAnalytics {
 public:
     static void SetUserId(std::string userId) { UserId = std::move(userId); }
-    static void SetUserProperty(std::string_view name, std::string value) { UserProperties.Set(name, std::move(value)); }
+    static void SetUserProperty(std::string_view name, std::string value) {
+        UserProperties.Set(name, std::move(value));
+    }
 
     static inline std::string UserId;
     static inline Json UserProperties = Json::Object();

@@ -47,13 +47,21 @@ void Activate(bool debugLogEnabled) {
     logsDetails = debugLogEnabled;
 }
 
-Task<SignInStatus> Authenticate() { co_return SignIn(false); }
+Task<SignInStatus> Authenticate() {
+    co_return SignIn(false);
+}
 
-Task<SignInStatus> ManuallyAuthenticate() { co_return SignIn(true); }
+Task<SignInStatus> ManuallyAuthenticate() {
+    co_return SignIn(true);
+}
 
-bool IsAuthenticated() { return signedIn.has_value(); }
+bool IsAuthenticated() {
+    return signedIn.has_value();
+}
 
-std::string PlayerId() { return signedIn ? signedIn->PlayerId : ""; }
+std::string PlayerId() {
+    return signedIn ? signedIn->PlayerId : "";
+}
 
 Task<std::string> RequestServerSideAccess() {
     co_return signedIn && !signedIn->Secret.empty() ? signedIn->PlayerId + ":" + signedIn->Secret : "";

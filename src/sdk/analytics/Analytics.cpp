@@ -12,7 +12,9 @@ namespace {
 
 using enum EventCategory;
 
-AnalyticsHistory& History() { return AnalyticsHistory::Instance(); }
+AnalyticsHistory& History() {
+    return AnalyticsHistory::Instance();
+}
 
 EventId Track(std::string name, EventCategory category, Json properties, Json extra = {}) {
     return AnalyticsEventTracker::TrackEvent(
@@ -23,12 +25,14 @@ Json CurrentLevelProperties() {
     return Json::Object({{"LevelId", History().CurrentLevelId()}, {"Attempts", History().CurrentLevel().Attempts}});
 }
 
-Json GameplayTimeProperties() { return Json::Object({{"GameplayTime", History().GameplaySeconds()}}); }
+Json GameplayTimeProperties() {
+    return Json::Object({{"GameplayTime", History().GameplaySeconds()}});
+}
 
 void ReportCompletionForAttribution(int levelId, int completedLevels) {
     if (!IsMainThread()) return PostToMain([=] { ReportCompletionForAttribution(levelId, completedLevels); });
-    Nimbra::Analytics().TrackAttributionEvent("level_completed",
-                                              Json::Object({{"level_id", levelId}, {"completed_levels", completedLevels}}));
+    Nimbra::Analytics().TrackAttributionEvent(
+        "level_completed", Json::Object({{"level_id", levelId}, {"completed_levels", completedLevels}}));
 }
 
 } // namespace
@@ -45,12 +49,13 @@ EventId Analytics::DesignEvent(std::string eventName, DesignDimensions dimension
     return Track(std::move(eventName), design_event, std::move(properties), std::move(extra));
 }
 
-EventId Analytics::ResourceFlowEvent(ResourceFlowType flowType, std::string currency, float flowAmount, float finalAmount,
-                                     std::string itemType, std::string itemId, ResourceFlowReason flowReason,
-                                     EventId triggeredByEventId, Json extra) {
+EventId Analytics::ResourceFlowEvent(ResourceFlowType flowType, std::string currency, float flowAmount,
+                                     float finalAmount, std::string itemType, std::string itemId,
+                                     ResourceFlowReason flowReason, EventId triggeredByEventId, Json extra) {
     if (flowAmount < 0) {
-        SdkLog("Analytics")->LogError("flowAmount cannot be negative. If you want to track subtraction transaction, "
-                                      "please use ResourceFlowType.Sink with absolute flowAmount.");
+        SdkLog("Analytics")
+            ->LogError("flowAmount cannot be negative. If you want to track subtraction transaction, "
+                       "please use ResourceFlowType.Sink with absolute flowAmount.");
         return {};
     }
     if (flowReason < ResourceFlowReason::RewardedVideoAd || flowReason > ResourceFlowReason::Other)
@@ -107,7 +112,8 @@ EventId Analytics::TutorialStepFailed(Json extra) {
 }
 
 EventId Analytics::TutorialStepCompleted(Json extra) {
-    Json properties = Json::Object({{"Step", History().CurrentTutorialStep()}, {"Duration", History().CompleteTutorialStep()}});
+    Json properties =
+        Json::Object({{"Step", History().CurrentTutorialStep()}, {"Duration", History().CompleteTutorialStep()}});
     return Track("tutorial_step_complete", progression_event, std::move(properties), std::move(extra));
 }
 
@@ -131,8 +137,14 @@ EventId Analytics::MenuClosed(std::string menuName, Json extra) {
     return Track("menu_closed", session_event, Json::Object({{"MenuName", std::move(menuName)}}), std::move(extra));
 }
 
-std::map<std::string, std::string> Analytics::GetUserProperties() { return History().UserProperties(); }
-int Analytics::CurrentLevelId() { return History().CurrentLevelId(); }
-std::optional<std::string> Analytics::GetCurrentImpressionIdFor(std::string_view) { return {}; }
+std::map<std::string, std::string> Analytics::GetUserProperties() {
+    return History().UserProperties();
+}
+int Analytics::CurrentLevelId() {
+    return History().CurrentLevelId();
+}
+std::optional<std::string> Analytics::GetCurrentImpressionIdFor(std::string_view) {
+    return {};
+}
 
 } // namespace pitfold

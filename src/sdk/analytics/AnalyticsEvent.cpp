@@ -21,16 +21,23 @@ AnalyticsEvent::AnalyticsEvent(pitfold::EventCategory category, Json extraParame
     : AnalyticsEvent(EnumName(category), std::move(extraParameters)) {}
 
 AnalyticsEvent::AnalyticsEvent(std::string category, Json extraParameters)
-    : EventId(Guid::NewGuid().ToString()), EventCategory(std::move(category)), ExtraParameters(std::move(extraParameters)) {}
+    : EventId(Guid::NewGuid().ToString()),
+      EventCategory(std::move(category)),
+      ExtraParameters(std::move(extraParameters)) {}
 
-std::string AnalyticsEvent::EventName() const { return ToUnderscoreCase(TypeName(typeid(*this))); }
+std::string AnalyticsEvent::EventName() const {
+    return ToUnderscoreCase(TypeName(typeid(*this)));
+}
 
 Json AnalyticsEvent::GetData() const {
     Json data = Json::Object();
     const Json properties = Properties();
-    for (const auto& [name, value] : properties.Members()) data.Set(ToUnderscoreCase(name), value);
-    for (const auto& [name, value] : ExtraParameters.Members()) data.Set(name, value);
-    if (const std::optional<std::string> environment = Config::CohortexEnvironment()) data.Set("liveops_env", *environment);
+    for (const auto& [name, value] : properties.Members())
+        data.Set(ToUnderscoreCase(name), value);
+    for (const auto& [name, value] : ExtraParameters.Members())
+        data.Set(name, value);
+    if (const std::optional<std::string> environment = Config::CohortexEnvironment())
+        data.Set("liveops_env", *environment);
     return data;
 }
 

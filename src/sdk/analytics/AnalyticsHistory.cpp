@@ -12,8 +12,12 @@ constexpr const char* CompletedLevelsKey = "CompletedLevels";
 constexpr const char* CurrentStepKey = "CurrentTutorialStep";
 constexpr const char* UserPropertiesKey = "UserProperties";
 
-std::string LevelKey(int levelId) { return fmt::format("Level{}", levelId); }
-std::string StepKey(int step) { return fmt::format("TutorialStep{}", step); }
+std::string LevelKey(int levelId) {
+    return fmt::format("Level{}", levelId);
+}
+std::string StepKey(int step) {
+    return fmt::format("TutorialStep{}", step);
+}
 
 } // namespace
 
@@ -47,9 +51,15 @@ double AnalyticsHistory::GameplaySeconds() {
     return *_earlierRunsSeconds + Time::Foreground();
 }
 
-int AnalyticsHistory::CurrentLevelId() { return Get(CurrentLevelKey).IntOr(0); }
-int AnalyticsHistory::CurrentTutorialStep() { return Get(CurrentStepKey).IntOr(0); }
-int AnalyticsHistory::CompletedLevelCount() { return Get(CompletedLevelsKey).IntOr(0); }
+int AnalyticsHistory::CurrentLevelId() {
+    return Get(CurrentLevelKey).IntOr(0);
+}
+int AnalyticsHistory::CurrentTutorialStep() {
+    return Get(CurrentStepKey).IntOr(0);
+}
+int AnalyticsHistory::CompletedLevelCount() {
+    return Get(CompletedLevelsKey).IntOr(0);
+}
 
 LevelAnalytics AnalyticsHistory::CurrentLevel() {
     LevelAnalytics level;
@@ -110,7 +120,8 @@ void AnalyticsHistory::SetUserProperties(const Json& properties) {
 std::map<std::string, std::string> AnalyticsHistory::UserProperties() {
     std::map<std::string, std::string> properties;
     const Json stored = Get(UserPropertiesKey);
-    for (const auto& [name, value] : stored.Members()) properties[name] = value.ToText();
+    for (const auto& [name, value] : stored.Members())
+        properties[name] = value.ToText();
     return properties;
 }
 

@@ -4,9 +4,13 @@
 
 namespace pitfold {
 
-EngineRequestEvent::EngineRequestEvent(std::string path, TimeSpan duration, std::string userId, std::optional<std::string> error)
-    : AnalyticsEvent(pitfold::EventCategory::remote_configuration_fetch_event), _path(std::move(path)), _duration(duration),
-      _userId(std::move(userId)), _error(std::move(error)) {}
+EngineRequestEvent::EngineRequestEvent(std::string path, TimeSpan duration, std::string userId,
+                                       std::optional<std::string> error)
+    : AnalyticsEvent(pitfold::EventCategory::remote_configuration_fetch_event),
+      _path(std::move(path)),
+      _duration(duration),
+      _userId(std::move(userId)),
+      _error(std::move(error)) {}
 
 Json EngineRequestEvent::Properties() const {
     return Json::Object({{"RequestPath", _path},

@@ -10,7 +10,9 @@ class NamedEvent : public AnalyticsEvent {
 public:
     template <class Category>
     NamedEvent(std::string name, Category category, Json properties, Json extraParameters = {})
-        : AnalyticsEvent(category, std::move(extraParameters)), _name(std::move(name)), _properties(std::move(properties)) {}
+        : AnalyticsEvent(category, std::move(extraParameters)),
+          _name(std::move(name)),
+          _properties(std::move(properties)) {}
 
     std::string EventName() const override { return _name; }
 

@@ -22,15 +22,19 @@ constexpr double TimeoutSeconds = 10;
 enum class Delivery { Done, Refused, NetworkFailure };
 
 /// One file for each event, named so that the oldest sorts first.
-Files::Path OfflineFolder() { return TargetDirectory::Persistent.ToPath("analytics", "offline"); }
+Files::Path OfflineFolder() {
+    return TargetDirectory::Persistent.ToPath("analytics", "offline");
+}
 
 void StoreOffline(const Files::Path& folder, const std::vector<Json>& events) {
     for (const Json& event : events) {
-        const std::string name = fmt::format("{:015}-{}.json", event["timestamp"].AsInt64(), event["event_id"].AsString());
+        const std::string name =
+            fmt::format("{:015}-{}.json", event["timestamp"].AsInt64(), event["event_id"].AsString());
         Files::Write(folder / name, event.Dump(), Files::Access::OwnerOnly);
     }
     const std::vector<Files::Path> stored = Files::List(folder);
-    for (size_t i = 0; i + TarvoAnalytics::MaxWaiting < stored.size(); ++i) Files::Delete(stored[i]);
+    for (size_t i = 0; i + TarvoAnalytics::MaxWaiting < stored.size(); ++i)
+        Files::Delete(stored[i]);
 }
 
 Task<Delivery> Post(Json event) {
@@ -51,7 +55,8 @@ Task<Delivery> Post(Json event) {
             SdkLog("Analytics")->LogError(fmt::format("Unable to track event {}. {}", name, error.what()));
             co_return Delivery::Refused;
         }
-        SdkLog("Analytics")->LogWarning(fmt::format("Unable to track event {} because of a network failure. {}", name, error.what()));
+        SdkLog("Analytics")
+            ->LogWarning(fmt::format("Unable to track event {} because of a network failure. {}", name, error.what()));
         co_return Delivery::NetworkFailure;
     }
 }
@@ -100,7 +105,8 @@ Task<> TarvoAnalytics::Deliver(Json event) {
     _inFlight[id] = event;
     try {
         const Delivery delivery = co_await Post(event);
-        if (delivery == Delivery::Done && _mayHaveStoredEvents && _resending.IsDone()) _resending = ResendStoredEvents();
+        if (delivery == Delivery::Done && _mayHaveStoredEvents && _resending.IsDone())
+            _resending = ResendStoredEvents();
         if (delivery == Delivery::NetworkFailure) {
             co_await RunOnWorker([folder = OfflineFolder(), event] { StoreOffline(folder, {event}); });
             _mayHaveStoredEvents = true;
@@ -113,7 +119,8 @@ Task<> TarvoAnalytics::Deliver(Json event) {
 
 Task<> TarvoAnalytics::ResendStoredEvents() {
     _mayHaveStoredEvents = false;
-    const std::vector<Files::Path> files = co_await RunOnWorker([folder = OfflineFolder()] { return Files::List(folder); });
+    const std::vector<Files::Path> files =
+        co_await RunOnWorker([folder = OfflineFolder()] { return Files::List(folder); });
     for (const Files::Path& file : files) {
         const std::optional<Json> event =
             co_await RunOnWorker([file] { return Json::TryParse(Files::TryRead(file).value_or("")); });
@@ -128,7 +135,8 @@ Task<> TarvoAnalytics::ResendStoredEvents() {
 /// One that is in flight may arrive twice this way; the collector can tell by its id.
 void TarvoAnalytics::StoreUnsentEvents() {
     std::vector<Json> events(_pending.begin(), _pending.end());
-    for (const auto& [id, event] : _inFlight) events.push_back(event);
+    for (const auto& [id, event] : _inFlight)
+        events.push_back(event);
     _pending.clear();
     if (!events.empty()) StoreOffline(OfflineFolder(), events);
 }

@@ -15,7 +15,8 @@ constexpr double BufferBeforeAnyRequest = 0.02;
 } // namespace
 
 void RequestBatcher::BatchSetAttributes(const Json& attributes) {
-    for (const auto& [name, value] : attributes.Members()) _pendingAttributes.Set(name, value);
+    for (const auto& [name, value] : attributes.Members())
+        _pendingAttributes.Set(name, value);
     if (!std::exchange(_isScheduled, true)) SendRequest();
 }
 

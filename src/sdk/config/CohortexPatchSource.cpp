@@ -21,7 +21,8 @@ BindingsRegistry::BindingsRegistry(const std::vector<ConfigBinding>& bindings) {
         if (path && !binding.CohortexVariableName.empty() && !binding.ConfigId.empty())
             byPathLength.emplace(path->Parts.size(), Entry{binding, *path});
     }
-    for (const auto& [length, entry] : byPathLength) Add(entry);
+    for (const auto& [length, entry] : byPathLength)
+        Add(entry);
 }
 
 void BindingsRegistry::Add(const Entry& entry) {
@@ -45,7 +46,8 @@ void BindingsRegistry::Add(const Entry& entry) {
 void CohortexPatchSource::Initialize() {
     Config::ConfigUpdated.Subscribe(this, &CohortexPatchSource::OnConfigUpdated);
     std::vector<ConfigBinding> bindings = TypedConfig::GetHandle<CohortexBindingsConfig>()->Config().Bindings;
-    std::ranges::copy(TypedConfig::GetHandle<CohortexSdkConfig>()->Config().ConfigBindings, std::back_inserter(bindings));
+    std::ranges::copy(TypedConfig::GetHandle<CohortexSdkConfig>()->Config().ConfigBindings,
+                      std::back_inserter(bindings));
     _bindingsRegistry = BindingsRegistry(bindings);
 }
 
@@ -53,7 +55,8 @@ Task<Patch> CohortexPatchSource::ReadPatchAsync() {
     Patch patch{_patchGuid};
     for (const auto& [binding, path] : _bindingsRegistry.SortedBindings())
         if (const auto variable = Config::DvrDatabase.Raw.TryGet(binding.CohortexVariableName))
-            patch.Operations.push_back(std::make_shared<MergePatchOperation>(binding.ConfigId, path, variable->Value()));
+            patch.Operations.push_back(
+                std::make_shared<MergePatchOperation>(binding.ConfigId, path, variable->Value()));
     return Task<Patch>::Completed(std::move(patch));
 }
 

@@ -19,10 +19,12 @@ void PatchingConfig::Describe(Fields& fields) {
 }
 
 ReadSettings ConfigSerializerSettings() {
-    return {.ReplaceMaps = true, .OnFieldError = [](const JsonError& error) { SdkLog("Configuration")->LogTrace(error.what()); }};
+    return {.ReplaceMaps = true,
+            .OnFieldError = [](const JsonError& error) { SdkLog("Configuration")->LogTrace(error.what()); }};
 }
 
-ConfigCatalog::ConfigCatalog(std::shared_ptr<ICatalogProvider> provider, std::vector<std::shared_ptr<IPatchSource>> patchSources)
+ConfigCatalog::ConfigCatalog(std::shared_ptr<ICatalogProvider> provider,
+                             std::vector<std::shared_ptr<IPatchSource>> patchSources)
     : _catalogProvider(std::move(provider)), _patchSources(std::move(patchSources)) {}
 
 void ConfigCatalog::Load() {
@@ -34,7 +36,8 @@ void ConfigCatalog::Load() {
 
 bool ConfigCatalog::AreNewPatchesAvailable() const {
     std::set<Guid> offered;
-    for (const std::shared_ptr<IPatchSource>& source : _patchSources) offered.insert(source->PatchGuid());
+    for (const std::shared_ptr<IPatchSource>& source : _patchSources)
+        offered.insert(source->PatchGuid());
     return offered != _appliedPatchGuids;
 }
 
@@ -51,13 +54,15 @@ Task<std::vector<std::string>> ConfigCatalog::UpdateAsync() {
     _isCatalogUpdateInProgress = false;
 
     _appliedPatchGuids.clear();
-    for (const CompletePatchData& patch : patches) _appliedPatchGuids.insert(patch.Patch.Guid);
+    for (const CompletePatchData& patch : patches)
+        _appliedPatchGuids.insert(patch.Patch.Guid);
     co_return PatchApplier::ApplyPatches(_catalogJson, patches);
 }
 
 Task<std::vector<CompletePatchData>> ConfigCatalog::ReadPatches() {
     std::vector<Task<Patch>> reads;
-    for (const std::shared_ptr<IPatchSource>& source : _patchSources) reads.push_back(source->ReadPatchAsync());
+    for (const std::shared_ptr<IPatchSource>& source : _patchSources)
+        reads.push_back(source->ReadPatchAsync());
     const std::vector<Patch> patches = co_await WhenAll(std::move(reads));
 
     std::vector<CompletePatchData> complete;

@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-ConfigService::ConfigService(std::shared_ptr<ICatalogProvider> provider, std::vector<std::shared_ptr<IPatchSource>> patchSources)
+ConfigService::ConfigService(std::shared_ptr<ICatalogProvider> provider,
+                             std::vector<std::shared_ptr<IPatchSource>> patchSources)
     : _configCatalog(std::move(provider), std::move(patchSources)) {}
 
 Task<> ConfigService::Initialize() {
@@ -12,13 +13,15 @@ Task<> ConfigService::Initialize() {
     _configCatalog.Load();
     // Before the sources, which read their own settings through this service.
     _isInitialized = true;
-    for (const std::shared_ptr<IPatchSource>& source : _configCatalog.PatchSources()) source->Initialize();
+    for (const std::shared_ptr<IPatchSource>& source : _configCatalog.PatchSources())
+        source->Initialize();
     co_await UpdateCatalog();
     Initialized.Raise();
 }
 
 void ConfigService::Deinitialize() {
-    for (const std::shared_ptr<IPatchSource>& source : _configCatalog.PatchSources()) source->Deinitialize();
+    for (const std::shared_ptr<IPatchSource>& source : _configCatalog.PatchSources())
+        source->Deinitialize();
     _isInitialized = false;
 }
 
@@ -41,7 +44,8 @@ Task<> ConfigService::UpdateCatalogAndLogFailure() {
 
 Task<> ConfigService::UpdateCatalog() {
     const std::vector<std::string> modifiedIds = co_await _configCatalog.UpdateAsync();
-    for (const std::string& configId : modifiedIds) NotifyConfigChanged(configId);
+    for (const std::string& configId : modifiedIds)
+        NotifyConfigChanged(configId);
     CatalogUpdated.Raise();
 }
 

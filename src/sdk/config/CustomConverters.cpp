@@ -9,7 +9,9 @@ void ReadMember(const Json& json, std::string_view name, Integer& component) {
     component = Integer(json[name].IntOr(component));
 }
 
-uint8_t ToByte(float channel) { return uint8_t(Math::RoundToInt(Math::Clamp01(channel) * 255)); }
+uint8_t ToByte(float channel) {
+    return uint8_t(Math::RoundToInt(Math::Clamp01(channel) * 255));
+}
 
 } // namespace
 

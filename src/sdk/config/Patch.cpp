@@ -50,7 +50,9 @@ bool TryApply(Json& catalog, const IPatchOperation& operation, const CompletePat
 } // namespace
 
 MergePatchOperation::MergePatchOperation(std::string targetConfigId, PropertyPath propertyPath, Json newValue)
-    : _targetConfigId(std::move(targetConfigId)), _propertyPath(std::move(propertyPath)), _newValue(std::move(newValue)) {}
+    : _targetConfigId(std::move(targetConfigId)),
+      _propertyPath(std::move(propertyPath)),
+      _newValue(std::move(newValue)) {}
 
 bool MergePatchOperation::ApplyTo(Json& configObject) const {
     const Json* current = FindCurrentValue(configObject, _propertyPath);
@@ -67,12 +69,14 @@ bool MergePatchOperation::ApplyTo(Json& configObject) const {
 
 std::vector<std::string> PatchApplier::ApplyPatches(Json& catalog, const std::vector<CompletePatchData>& patches) {
     std::multimap<int, CompletePatchData> byPriority;
-    for (const CompletePatchData& patch : patches) byPriority.emplace(patch.Priority, patch);
+    for (const CompletePatchData& patch : patches)
+        byPriority.emplace(patch.Priority, patch);
     std::vector<std::string> modifiedIds;
     for (const auto& [priority, patch] : byPriority) {
         for (const std::shared_ptr<const IPatchOperation>& operation : patch.Patch.Operations) {
             const std::string& id = operation->TargetConfigId();
-            if (TryApply(catalog, *operation, patch) && std::ranges::count(modifiedIds, id) == 0) modifiedIds.push_back(id);
+            if (TryApply(catalog, *operation, patch) && std::ranges::count(modifiedIds, id) == 0)
+                modifiedIds.push_back(id);
         }
     }
     return modifiedIds;

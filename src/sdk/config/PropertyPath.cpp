@@ -33,7 +33,8 @@ std::optional<Part> TakeName(std::string_view& text, bool isFirst) {
 std::optional<PropertyPath> PropertyPath::TryParse(std::string_view text) {
     PropertyPath path{.Text = std::string(text)};
     while (!text.empty()) {
-        const std::optional<Part> part = text.starts_with('[') ? TakeBracketed(text) : TakeName(text, path.Parts.empty());
+        const std::optional<Part> part =
+            text.starts_with('[') ? TakeBracketed(text) : TakeName(text, path.Parts.empty());
         if (!part) return {};
         path.Parts.push_back(*part);
     }

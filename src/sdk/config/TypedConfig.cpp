@@ -7,7 +7,8 @@ namespace pitfold {
 
 Task<> TypedConfig::Initialize() {
     if (IsInitialized()) co_return;
-    Service = std::make_shared<ConfigService>(std::make_shared<RuntimeCatalogProvider>(), Extensions<IPatchSource>::CreateAll());
+    Service = std::make_shared<ConfigService>(std::make_shared<RuntimeCatalogProvider>(),
+                                              Extensions<IPatchSource>::CreateAll());
     co_await Service->Initialize();
     FrameLoop::Quitting.Subscribe(Service, Deinitialize);
     Initialized.Raise();

@@ -7,7 +7,8 @@ namespace pitfold {
 class ConfigNotInitializedException : public std::logic_error {
 public:
     ConfigNotInitializedException()
-        : std::logic_error("Configuration has not been initialized. Call 'Config.Initialize' before accessing Config.") {}
+        : std::logic_error(
+              "Configuration has not been initialized. Call 'Config.Initialize' before accessing Config.") {}
 };
 
 /// The SDK's own settings, from content/Tarvo/Configuration/Catalog.json. The game's tunables are `Config`'s remote

@@ -38,7 +38,9 @@ auto OnFile(const std::string& path, Operation operation) {
     }
 }
 
-bool IsPackaged(const std::string& path) { return path.starts_with((Environment::ShareFolder() / "").string()); }
+bool IsPackaged(const std::string& path) {
+    return path.starts_with((Environment::ShareFolder() / "").string());
+}
 
 void RequireWritable(const std::string& path) {
     if (IsPackaged(path)) throw std::logic_error("Cannot write to StreamingAssets directory outside of Editor!");
@@ -61,7 +63,8 @@ void CollectFiles(const Files::Path& folder, const FileSearchOptions& options, s
     for (const Files::Path& file : Files::List(folder))
         if (fnmatch(options.Pattern.c_str(), file.filename().c_str(), FNM_NOESCAPE) == 0) found.push_back(file);
     if (!options.IncludeSubdirectories) return;
-    for (const Files::Path& child : Files::ListFolders(folder)) CollectFiles(child, options, found);
+    for (const Files::Path& child : Files::ListFolders(folder))
+        CollectFiles(child, options, found);
 }
 
 /// Each piece reaches the file at once, so a crash loses nothing that was written.
@@ -103,7 +106,8 @@ constinit const TargetDirectory TargetDirectory::StreamingAssets(Root::Streaming
 
 std::string TargetDirectory::Join(std::initializer_list<std::string_view> parts) const {
     Files::Path relative;
-    for (std::string_view part : parts) relative /= part;
+    for (std::string_view part : parts)
+        relative /= part;
     if (_root == Root::None) return relative;
     if (relative.is_absolute() || std::ranges::find(relative, "..") != relative.end())
         throw FileOperationException(relative, FileOperationError::Other, "The path leaves its folder.");
@@ -116,8 +120,10 @@ std::string TargetDirectory::Join(std::initializer_list<std::string_view> parts)
 }
 
 FileOperationException::FileOperationException(std::string filePath, FileOperationError error, std::string_view reason)
-    : std::runtime_error(fmt::format("File operation at {} failed. Error: {}. Reason: {}", filePath, EnumName(error), reason)),
-      FilePath(std::move(filePath)), Error(error) {}
+    : std::runtime_error(
+          fmt::format("File operation at {} failed. Error: {}. Reason: {}", filePath, EnumName(error), reason)),
+      FilePath(std::move(filePath)),
+      Error(error) {}
 
 std::shared_ptr<IFileSystem> IFileSystem::Default() {
     static const auto fileSystem = std::make_shared<DefaultFileSystem>();
@@ -169,7 +175,8 @@ void IFileSystem::WriteTextFile(const std::string& path, TargetDirectory root, s
     WriteTextFile(root.ToPath(path), contents, useTwoStepSave);
 }
 
-Task<> IFileSystem::WriteTextFileAsync(std::string path, TargetDirectory root, std::string contents, bool useTwoStepSave) {
+Task<> IFileSystem::WriteTextFileAsync(std::string path, TargetDirectory root, std::string contents,
+                                       bool useTwoStepSave) {
     co_await WriteTextFileAsync(root.ToPath(path), std::move(contents), useTwoStepSave);
 }
 
@@ -178,7 +185,9 @@ Task<bool> IFileSystem::TryWriteTextFileAsync(std::string path, TargetDirectory 
     return FalseOnFileError(WriteTextFileAsync(std::move(path), root, std::move(contents), useTwoStepSave));
 }
 
-bool DefaultFileSystem::FileExists(const std::string& path) { return Files::Exists(path); }
+bool DefaultFileSystem::FileExists(const std::string& path) {
+    return Files::Exists(path);
+}
 
 bool DefaultFileSystem::DeleteFile(const std::string& path) {
     try {
@@ -188,7 +197,8 @@ bool DefaultFileSystem::DeleteFile(const std::string& path) {
     }
 }
 
-std::vector<std::string> DefaultFileSystem::EnumerateFiles(const std::string& folder, const FileSearchOptions& options) {
+std::vector<std::string> DefaultFileSystem::EnumerateFiles(const std::string& folder,
+                                                           const FileSearchOptions& options) {
     std::vector<std::string> found;
     OnFile(folder, [&] { CollectFiles(folder, options, found); });
     std::ranges::sort(found);
@@ -201,7 +211,9 @@ std::unique_ptr<IFileWriterStream> DefaultFileSystem::OpenWritingStream(const st
     return std::make_unique<FileWriterStream>(path);
 }
 
-std::string DefaultFileSystem::ReadTextFile(const std::string& path) { return ReadText(path); }
+std::string DefaultFileSystem::ReadTextFile(const std::string& path) {
+    return ReadText(path);
+}
 
 Task<std::string> DefaultFileSystem::ReadTextFileAsync(std::string path) {
     return RunOnWorker([path = std::move(path)] { return ReadText(path); });

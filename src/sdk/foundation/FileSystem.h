@@ -73,7 +73,8 @@ public:
     /// False when there was no such file, it ships with the game, or deleting failed.
     virtual bool DeleteFile(const std::string& path) = 0;
     /// Full paths, sorted.
-    virtual std::vector<std::string> EnumerateFiles(const std::string& folder, const FileSearchOptions& options = {}) = 0;
+    virtual std::vector<std::string> EnumerateFiles(const std::string& folder,
+                                                    const FileSearchOptions& options = {}) = 0;
     virtual std::unique_ptr<IFileWriterStream> OpenWritingStream(const std::string& path, FileMode mode) = 0;
     virtual std::string ReadTextFile(const std::string& path) = 0;
     virtual Task<std::string> ReadTextFileAsync(std::string path) = 0;
@@ -83,7 +84,8 @@ public:
 
     std::vector<std::string> ReadTextFileLines(const std::string& path, TargetDirectory root = TargetDirectory::None);
     /// Nothing when the file is missing or cannot be read.
-    Task<std::optional<std::string>> TryReadTextFileAsync(std::string path, TargetDirectory root = TargetDirectory::None);
+    Task<std::optional<std::string>> TryReadTextFileAsync(std::string path,
+                                                          TargetDirectory root = TargetDirectory::None);
     Task<bool> TryWriteTextFileAsync(std::string path, std::string contents, bool useTwoStepSave = false);
 
     bool FileExists(const std::string& path, TargetDirectory root);
@@ -94,7 +96,8 @@ public:
     Task<std::string> ReadTextFileAsync(std::string path, TargetDirectory root);
     void WriteTextFile(const std::string& path, TargetDirectory root, std::string_view contents,
                        bool useTwoStepSave = false);
-    Task<> WriteTextFileAsync(std::string path, TargetDirectory root, std::string contents, bool useTwoStepSave = false);
+    Task<> WriteTextFileAsync(std::string path, TargetDirectory root, std::string contents,
+                              bool useTwoStepSave = false);
     Task<bool> TryWriteTextFileAsync(std::string path, TargetDirectory root, std::string contents,
                                      bool useTwoStepSave = false);
 };

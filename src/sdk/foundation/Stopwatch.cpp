@@ -11,7 +11,9 @@ Stopwatch Stopwatch::StartNew() {
     return stopwatch;
 }
 
-TimeSpan Stopwatch::Elapsed() const { return TimeSpan::FromSeconds(_earlierSeconds + (_startedAt ? Now() - *_startedAt : 0)); }
+TimeSpan Stopwatch::Elapsed() const {
+    return TimeSpan::FromSeconds(_earlierSeconds + (_startedAt ? Now() - *_startedAt : 0));
+}
 
 void Stopwatch::Start() {
     if (!_startedAt) _startedAt = Now();
@@ -27,10 +29,16 @@ void Stopwatch::Restart() {
     _startedAt = Now();
 }
 
-double Stopwatch::Now() const { return Time::Real(); }
+double Stopwatch::Now() const {
+    return Time::Real();
+}
 
-bool ForegroundOnlyStopwatch::IsRunning() const { return Stopwatch::IsRunning() && !FrameLoop::IsPaused(); }
-double ForegroundOnlyStopwatch::Now() const { return Time::Foreground(); }
+bool ForegroundOnlyStopwatch::IsRunning() const {
+    return Stopwatch::IsRunning() && !FrameLoop::IsPaused();
+}
+double ForegroundOnlyStopwatch::Now() const {
+    return Time::Foreground();
+}
 
 ForegroundOnlyStopwatchSource& ForegroundOnlyStopwatchSource::SharedInstance() {
     static ForegroundOnlyStopwatchSource source;
@@ -57,6 +65,8 @@ std::shared_ptr<IStopwatch> ForegroundOnlyStopwatchSource::StartNew() {
     return stopwatch;
 }
 
-std::shared_ptr<IStopwatch> ForegroundOnlyStopwatchSource::Create() { return std::make_shared<ForegroundOnlyStopwatch>(); }
+std::shared_ptr<IStopwatch> ForegroundOnlyStopwatchSource::Create() {
+    return std::make_shared<ForegroundOnlyStopwatch>();
+}
 
 } // namespace pitfold

@@ -17,11 +17,14 @@ Task<> LogFailure(Task<> task) {
 
 } // namespace
 
-void ListenForErrors(Task<> task) { LogFailure(std::move(task)); }
+void ListenForErrors(Task<> task) {
+    LogFailure(std::move(task));
+}
 
 Task<> WaitUntil(std::function<bool()> predicate) {
     if (!predicate) throw std::invalid_argument("predicate");
-    while (!predicate()) co_await Delay(PollMilliseconds);
+    while (!predicate())
+        co_await Delay(PollMilliseconds);
 }
 
 } // namespace pitfold::TaskUtils

@@ -25,7 +25,9 @@ Task<HttpResponseMessage> HttpClient::Send(HttpRequestMessage request, Cancellat
     return HttpTransport::Send(std::move(request), token);
 }
 
-bool HttpClient::IsExpired() const { return _expiry < Clock::UtcNow(); }
+bool HttpClient::IsExpired() const {
+    return _expiry < Clock::UtcNow();
+}
 
 HttpClientFactory& HttpClientFactory::Instance() {
     static HttpClientFactory factory;

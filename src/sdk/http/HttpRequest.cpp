@@ -16,7 +16,9 @@ constexpr double PauseGrowthSeconds = 1.25;
 constexpr int RequestTimeoutStatus = 408;
 constexpr int FirstServerErrorStatus = 500;
 
-void Trace(std::string_view message) { SdkLog("Foundation.HttpRequest")->LogTrace(message); }
+void Trace(std::string_view message) {
+    SdkLog("Foundation.HttpRequest")->LogTrace(message);
+}
 
 /// Ends quietly, so that a task which lost a race is not reported as an unseen failure.
 Task<std::exception_ptr> ErrorOf(Task<> task) {
@@ -47,7 +49,8 @@ public:
         try {
             if (_settings->DnsTimeout) co_await ResolveHost();
             HttpResponseMessage response = co_await RunAttempts();
-            const std::optional<int64_t> declaredSize = Text::ParseInt64(response.Headers.Find("Content-Length").value_or(""));
+            const std::optional<int64_t> declaredSize =
+                Text::ParseInt64(response.Headers.Find("Content-Length").value_or(""));
             _settings->Metrics.RecordResponseSize(declaredSize.value_or(readBody ? response.Content.size() : 0),
                                                   response.StatusCode);
             RequireSuccess(response);
@@ -66,7 +69,8 @@ private:
         if (!co_await EndsWithin(lookup, *_settings->DnsTimeout, _token))
             throw Failure("DNS resolution timed out.", Cause::Timeout);
         if (lookup.IsFailed())
-            throw HttpRequestExecutionException("Failed to resolve DNS.", Cause::ConnectionError, 0, {}, lookup.Error());
+            throw HttpRequestExecutionException("Failed to resolve DNS.", Cause::ConnectionError, 0, {},
+                                                lookup.Error());
         Trace("DNS resolution for " + host + " finished.");
     }
 
@@ -74,7 +78,8 @@ private:
         const int attempts = std::max(_settings->Retries, 0) + 1;
         while (true) {
             _token.ThrowIfCancelled();
-            if (_attemptsMade > 0) co_await WaitRealSeconds(FirstPauseSeconds + PauseGrowthSeconds * _attemptsMade, _token);
+            if (_attemptsMade > 0)
+                co_await WaitRealSeconds(FirstPauseSeconds + PauseGrowthSeconds * _attemptsMade, _token);
             const bool isLast = ++_attemptsMade == attempts;
             Trace(fmt::format("HTTP request to {}. Attempt {} of {}", _address, _attemptsMade, attempts));
             try {
@@ -82,7 +87,8 @@ private:
                 Trace(fmt::format("HTTP response from {}: {}", _address, HttpStatusName(response.StatusCode)));
                 if (isLast || response.StatusCode < FirstServerErrorStatus) co_return response;
             } catch (...) {
-                Trace(fmt::format("HTTP request to {} failed. {}", _address, ExceptionTypeName(std::current_exception())));
+                Trace(fmt::format("HTTP request to {} failed. {}", _address,
+                                  ExceptionTypeName(std::current_exception())));
                 if (isLast) throw;
             }
         }
@@ -98,7 +104,8 @@ private:
             const std::string& name = _settings->HttpClientName;
             const auto client = HttpClientFactory::Instance().CreateClient(name.empty() ? _settings->Uri.Host : name);
             const Task<HttpResponseMessage> exchange = client->Send(MakeMessage(), abort.Token());
-            if (!co_await EndsWithin(exchange, _settings->Timeout, _token)) throw HttpTransportError("Timed out.", true);
+            if (!co_await EndsWithin(exchange, _settings->Timeout, _token))
+                throw HttpTransportError("Timed out.", true);
             HttpResponseMessage response = exchange.Result();
             recordTime(MakeLabel("status_code", response.StatusCode));
             co_return response;
@@ -154,7 +161,8 @@ private:
         } catch (const TaskCancelled&) {
             throw Failure(timedOut, Cause::Timeout);
         } catch (const JsonError& error) {
-            throw Failure(fmt::format("Payload deserialization error: {}.", error.what()), Cause::UnsupportedResponsePayload);
+            throw Failure(fmt::format("Payload deserialization error: {}.", error.what()),
+                          Cause::UnsupportedResponsePayload);
         } catch (const std::exception& error) {
             throw Failure(fmt::format("Unexpected error: {} {}", TypeName(typeid(error)), error.what()), Cause::Other);
         }

@@ -4,7 +4,13 @@
 
 namespace pitfold {
 
-enum class HttpRequestFailureCause { Other, NonSuccessStatusCode, Timeout, UnsupportedResponsePayload, ConnectionError };
+enum class HttpRequestFailureCause {
+    Other,
+    NonSuccessStatusCode,
+    Timeout,
+    UnsupportedResponsePayload,
+    ConnectionError
+};
 ENUM_NAMES(HttpRequestFailureCause, Other, NonSuccessStatusCode, Timeout, UnsupportedResponsePayload, ConnectionError)
 
 /// The one way in which a built request fails.
@@ -13,8 +19,12 @@ public:
     HttpRequestExecutionException(const std::string& detail, HttpRequestFailureCause cause, int attemptsMade = 0,
                                   std::optional<pitfold::HttpResponseMessage> response = {},
                                   std::exception_ptr inner = nullptr)
-        : std::runtime_error("Network request failed: " + detail), StatusCode(response ? response->StatusCode : 0),
-          AttemptsMade(attemptsMade), Cause(cause), HttpResponseMessage(std::move(response)), Inner(std::move(inner)) {}
+        : std::runtime_error("Network request failed: " + detail),
+          StatusCode(response ? response->StatusCode : 0),
+          AttemptsMade(attemptsMade),
+          Cause(cause),
+          HttpResponseMessage(std::move(response)),
+          Inner(std::move(inner)) {}
 
     /// The same request may well succeed later.
     bool IsNetworkFailure() const {

@@ -23,8 +23,10 @@ bool TryPush(ILogOutput& output, const std::vector<LogMessage>& messages) {
 } // namespace
 
 AsyncMessageProcessor::AsyncMessageProcessor(std::vector<std::shared_ptr<ILogOutput>> outputs)
-    : _outputs(std::move(outputs)), _takesKept(!_outputs.empty()),
-      _takesDiscarded(std::ranges::any_of(_outputs, &ILogOutput::ConsumesDiscardedLogs)), _worker([this] { Run(); }) {}
+    : _outputs(std::move(outputs)),
+      _takesKept(!_outputs.empty()),
+      _takesDiscarded(std::ranges::any_of(_outputs, &ILogOutput::ConsumesDiscardedLogs)),
+      _worker([this] { Run(); }) {}
 
 AsyncMessageProcessor::~AsyncMessageProcessor() {
     {

@@ -30,7 +30,9 @@ void LoggerFactory::SetInstance(std::shared_ptr<ILoggerFactory> factory) {
     installedFactory.swap(factory);
 }
 
-std::shared_ptr<ILogger> FallbackLoggerFactory::Create(std::string) { return std::make_shared<FallbackLogger>(); }
+std::shared_ptr<ILogger> FallbackLoggerFactory::Create(std::string) {
+    return std::make_shared<FallbackLogger>();
+}
 
 void WriteToEngineLog(LogLevel level, std::string_view text) {
     switch (level) {

@@ -8,7 +8,9 @@ namespace pitfold {
 /// A set of levels, as bits.
 enum class LogLevels { Nothing = 0, Trace = 1, Info = 2, Warning = 4, Error = 8, Everything = -1 };
 
-constexpr LogLevels operator|(LogLevels a, LogLevels b) { return LogLevels(int(a) | int(b)); }
+constexpr LogLevels operator|(LogLevels a, LogLevels b) {
+    return LogLevels(int(a) | int(b));
+}
 /// Throws `std::out_of_range` for a value that is no level.
 bool Includes(LogLevels levels, LogLevel logLevel);
 

@@ -2,6 +2,8 @@
 
 namespace pitfold {
 
-std::shared_ptr<ILogger> SdkLog(std::string_view module) { return LoggerFactory::Create(fmt::format("Tarvo.Sdk.{}", module)); }
+std::shared_ptr<ILogger> SdkLog(std::string_view module) {
+    return LoggerFactory::Create(fmt::format("Tarvo.Sdk.{}", module));
+}
 
 } // namespace pitfold

@@ -10,7 +10,8 @@ namespace pitfold {
 /// What the loggers of one factory write to.
 class FilteredLogStream {
 public:
-    FilteredLogStream(std::shared_ptr<ConfigHandle<LoggerConfig>> handle, std::vector<std::shared_ptr<ILogOutput>> outputs)
+    FilteredLogStream(std::shared_ptr<ConfigHandle<LoggerConfig>> handle,
+                      std::vector<std::shared_ptr<ILogOutput>> outputs)
         : _outputs(std::move(outputs)), _handle(std::move(handle)) {
         _handle->Follow([this](const LoggerConfig& config) {
             const std::lock_guard lock(_mutex);
@@ -22,7 +23,8 @@ public:
         std::erase_if(_outputs, [](const std::shared_ptr<ILogOutput>& output) { return !TryInitialize(*output); });
         const std::lock_guard lock(_mutex);
         _processor = std::make_unique<AsyncMessageProcessor>(_outputs);
-        for (LogMessage& message : std::exchange(_earlyMessages, {})) DoLog(std::move(message), false);
+        for (LogMessage& message : std::exchange(_earlyMessages, {}))
+            DoLog(std::move(message), false);
     }
 
     void Shutdown() {
@@ -55,7 +57,8 @@ private:
         const bool isFirst = _earlyMessages.empty();
         AddStackTrace(_earlyMessages.emplace_back(std::move(message)));
         if (isFirst)
-            Log::Info("Logging before initialization, the logs will be processed after the log factory is initialized.");
+            Log::Info(
+                "Logging before initialization, the logs will be processed after the log factory is initialized.");
     }
 
     void DoLog(LogMessage message, bool isCurrentStack) {
@@ -116,8 +119,12 @@ StreamLoggerFactory::StreamLoggerFactory(std::shared_ptr<ConfigHandle<LoggerConf
                                          std::vector<std::shared_ptr<ILogOutput>> outputs)
     : _stream(std::make_shared<FilteredLogStream>(std::move(config), std::move(outputs))) {}
 
-void StreamLoggerFactory::Initialize() { _stream->Initialize(); }
-void StreamLoggerFactory::Shutdown() { _stream->Shutdown(); }
+void StreamLoggerFactory::Initialize() {
+    _stream->Initialize();
+}
+void StreamLoggerFactory::Shutdown() {
+    _stream->Shutdown();
+}
 
 std::shared_ptr<ILogger> StreamLoggerFactory::Create(std::string category) {
     return std::make_shared<StreamLogger>(_stream, category);

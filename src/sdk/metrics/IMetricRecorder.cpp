@@ -28,7 +28,8 @@ void IMetricRecorderFactory::SetDefault(std::shared_ptr<IMetricRecorderFactory> 
     defaultFactory = std::move(factory);
 }
 
-std::shared_ptr<IMetricRecorder> NoMetricsRecorderFactory::CreateCounter(std::string name, Unit unit, MetricLabels labels) {
+std::shared_ptr<IMetricRecorder> NoMetricsRecorderFactory::CreateCounter(std::string name, Unit unit,
+                                                                         MetricLabels labels) {
     return CreateGauge(std::move(name), std::move(unit), std::move(labels));
 }
 

@@ -24,8 +24,10 @@ public:
 
     virtual ~IMetricRecorderFactory() = default;
 
-    virtual std::shared_ptr<IMetricRecorder> CreateCounter(std::string name, Unit unit = {}, MetricLabels labels = {}) = 0;
-    virtual std::shared_ptr<IMetricRecorder> CreateGauge(std::string name, Unit unit = {}, MetricLabels labels = {}) = 0;
+    virtual std::shared_ptr<IMetricRecorder> CreateCounter(std::string name, Unit unit = {},
+                                                           MetricLabels labels = {}) = 0;
+    virtual std::shared_ptr<IMetricRecorder> CreateGauge(std::string name, Unit unit = {},
+                                                         MetricLabels labels = {}) = 0;
 };
 
 class NoMetricsRecorderFactory : public IMetricRecorderFactory {

@@ -16,8 +16,12 @@ void PoolableComponent::Describe(Fields& fields) {
     fields("poolRoot", poolRoot, Mark::Optional);
 }
 
-void PoolableComponent::OnSpawned() { SetActive(true); }
-void PoolableComponent::OnReleased() { SetActive(false); }
+void PoolableComponent::OnSpawned() {
+    SetActive(true);
+}
+void PoolableComponent::OnReleased() {
+    SetActive(false);
+}
 
 void PoolManager::Describe(Fields& fields) {
     fields("_prefab", _prefab);

@@ -45,14 +45,30 @@ bool OverridesPlatformId() {
 
 } // namespace
 
-std::string Identifiers::Gaid() { return IfConsented(&State::advertisingId); }
-std::string Identifiers::Asid() { return IfConsented(&State::appSetId); }
-std::string Identifiers::Idfa() { return EmptyId; }
-std::string Identifiers::Idfv() { return EmptyId; }
-std::string Identifiers::TarvoGamesId() { return Preferences::GetString(MakerIdKey, InstallId()); }
-std::string Identifiers::DeviceId() { return Device::UniqueId(); }
-std::string Identifiers::InstallId() { return Loaded().installId; }
-bool Identifiers::IsFreshInstall() { return Loaded().isFreshInstall; }
+std::string Identifiers::Gaid() {
+    return IfConsented(&State::advertisingId);
+}
+std::string Identifiers::Asid() {
+    return IfConsented(&State::appSetId);
+}
+std::string Identifiers::Idfa() {
+    return EmptyId;
+}
+std::string Identifiers::Idfv() {
+    return EmptyId;
+}
+std::string Identifiers::TarvoGamesId() {
+    return Preferences::GetString(MakerIdKey, InstallId());
+}
+std::string Identifiers::DeviceId() {
+    return Device::UniqueId();
+}
+std::string Identifiers::InstallId() {
+    return Loaded().installId;
+}
+bool Identifiers::IsFreshInstall() {
+    return Loaded().isFreshInstall;
+}
 
 std::string Identifiers::GetUserId() {
     if (OverridesPlatformId()) return TarvoGamesId();

@@ -20,12 +20,15 @@ PrivacyService& PrivacyService::Instance() {
     return service;
 }
 
-void PrivacyService::RegisterProvider(std::shared_ptr<IConsentProvider> provider) { _providers.push_back(std::move(provider)); }
+void PrivacyService::RegisterProvider(std::shared_ptr<IConsentProvider> provider) {
+    _providers.push_back(std::move(provider));
+}
 
 Task<> PrivacyService::Initialize(PrivacyConfig config) {
     _config = std::move(config);
     if (!_config.EnablePrivacyService) _providers.clear();
-    for (const std::shared_ptr<IConsentProvider>& provider : std::vector(_providers)) co_await provider->Initialize();
+    for (const std::shared_ptr<IConsentProvider>& provider : std::vector(_providers))
+        co_await provider->Initialize();
     _isInitialized = true;
     Initialized.Raise();
 }

@@ -66,23 +66,35 @@ void RatingPopup::Show() {
     if (IsInScene()) _instance->ratingPopupView->Show();
 }
 
-float RatingPopup::TotalPlayTime() { return Preferences::GetFloat(PlayTimeKey) + float(Time::Real()); }
+float RatingPopup::TotalPlayTime() {
+    return Preferences::GetFloat(PlayTimeKey) + float(Time::Real());
+}
 
 bool RatingPopup::Rated() {
     return Preferences::GetInt(RatedKey) == 1 &&
            (!_instance->askAgainAfterUpdate || LastRatedAppVersion() == ApplicationInfo::ApplicationVersion());
 }
 
-int RatingPopup::RatedValue() { return Preferences::GetInt(RatedValueKey); }
-std::string RatingPopup::LastRatedAppVersion() { return Preferences::GetString(RatedVersionKey); }
-bool RatingPopup::Postponed() { return Clock::UtcNow() < PostponedTime(); }
+int RatingPopup::RatedValue() {
+    return Preferences::GetInt(RatedValueKey);
+}
+std::string RatingPopup::LastRatedAppVersion() {
+    return Preferences::GetString(RatedVersionKey);
+}
+bool RatingPopup::Postponed() {
+    return Clock::UtcNow() < PostponedTime();
+}
 
 DateTime RatingPopup::PostponedTime() {
     return DateTime(Text::ParseInt64(Preferences::GetString(PostponedTimeKey)).value_or(0), DateTimeKind::Utc);
 }
 
-bool RatingPopup::OptedOut() { return Preferences::GetInt(OptedOutKey) == 1; }
-bool RatingPopup::PlayedEnoughInSession() { return Time::Real() > _instance->sessionPlayTimeBeforeShowingInSeconds; }
+bool RatingPopup::OptedOut() {
+    return Preferences::GetInt(OptedOutKey) == 1;
+}
+bool RatingPopup::PlayedEnoughInSession() {
+    return Time::Real() > _instance->sessionPlayTimeBeforeShowingInSeconds;
+}
 
 bool RatingPopup::CanShowPopup() {
     return INetworkInformation::Default()->IsNetworkReachable() && !OptedOut() && !Rated() && !Postponed() &&

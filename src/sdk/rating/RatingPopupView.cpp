@@ -20,16 +20,22 @@ void RatingPopupView::Describe(Fields& fields) {
 }
 
 void RatingPopupView::OnCreate() {
-    for (int i = 0; i < int(stars.size()); ++i) stars[i]->OnValueChanged.Subscribe(this, [this, i] { OnAnyStarSelected(i); });
+    for (int i = 0; i < int(stars.size()); ++i)
+        stars[i]->OnValueChanged.Subscribe(this, [this, i] { OnAnyStarSelected(i); });
     rateButton->OnClick.Subscribe(this, [this] { OnRate.Raise(_selectedStarIndex + 1); });
 }
 
 void RatingPopupView::OnAnyStarSelected(int index) {
-    for (int i = 0; i < int(stars.size()); ++i) stars[i]->SetOnWithoutNotify(i <= index);
+    for (int i = 0; i < int(stars.size()); ++i)
+        stars[i]->SetOnWithoutNotify(i <= index);
     _selectedStarIndex = index;
 }
 
-void RatingPopupView::Show() { animator->SetBool(Visible, true); }
-void RatingPopupView::Hide() { animator->SetBool(Visible, false); }
+void RatingPopupView::Show() {
+    animator->SetBool(Visible, true);
+}
+void RatingPopupView::Hide() {
+    animator->SetBool(Visible, false);
+}
 
 } // namespace pitfold

@@ -16,7 +16,8 @@ Task<std::optional<CohortexResponseData>> CohortexResponseCache::Load() {
         if (error.Error != FileOperationError::FileNotFound)
             SdkLog("Cohortex")->LogError(fmt::format("Failed to read CohortexConfig  cache. {}", error.what()));
     } catch (const JsonError& error) {
-        SdkLog("Cohortex")->LogError(fmt::format("Failed to deserialize CohortexConfig cache. JsonError {}", error.what()));
+        SdkLog("Cohortex")
+            ->LogError(fmt::format("Failed to deserialize CohortexConfig cache. JsonError {}", error.what()));
     }
     co_return std::nullopt;
 }
@@ -24,7 +25,8 @@ Task<std::optional<CohortexResponseData>> CohortexResponseCache::Load() {
 Task<> CohortexResponseCache::Save(CohortexResponseData data) {
     const AsyncLock::Held held = co_await _fileLock.Acquire();
     try {
-        co_await IFileSystem::Default()->WriteTextFileAsync(CacheFilePath, TargetDirectory::Persistent, ToJson(data).Dump(), true);
+        co_await IFileSystem::Default()->WriteTextFileAsync(CacheFilePath, TargetDirectory::Persistent,
+                                                            ToJson(data).Dump(), true);
     } catch (const FileOperationException& error) {
         SdkLog("Cohortex")->LogError(fmt::format("Failed to save CohortexConfig to cache. {}", error.what()));
     }

@@ -5,7 +5,9 @@
 namespace pitfold {
 namespace {
 
-std::shared_ptr<ILogger> Logger() { return SdkLog("Cohortex"); }
+std::shared_ptr<ILogger> Logger() {
+    return SdkLog("Cohortex");
+}
 
 void LogFetchFailure(const std::exception& error) {
     const auto* request = dynamic_cast<const LiveOpsRequestException*>(&error);
@@ -44,11 +46,13 @@ Task<> CohortexService::PushAttributes(std::string userId, Json attributes) {
     Logger()->LogTrace("Starting pushing User Attributes");
     if (_firstConfigFetched) {
         // A stale value must not follow this one with the next fetch.
-        for (const JsonMember& attribute : attributes.Members()) _pendingAttributes.Remove(attribute.Name);
+        for (const JsonMember& attribute : attributes.Members())
+            _pendingAttributes.Remove(attribute.Name);
         co_await TryFetch(std::move(userId), std::move(attributes));
         co_return;
     }
-    for (const auto& [name, value] : attributes.Members()) _pendingAttributes.Set(name, value);
+    for (const auto& [name, value] : attributes.Members())
+        _pendingAttributes.Set(name, value);
 }
 
 Task<bool> CohortexService::TryFetch(std::string userId, Json attributes) {

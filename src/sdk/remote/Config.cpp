@@ -35,7 +35,8 @@ void OnSegmentationInfoUpdated() {
 }
 
 void OnRequestCompleted(const CompletedRequestInfo& info) {
-    AnalyticsEventTracker::TrackEvent(std::make_shared<EngineRequestEvent>(info.RequestPath, info.Duration, info.UserId, info.Error));
+    AnalyticsEventTracker::TrackEvent(
+        std::make_shared<EngineRequestEvent>(info.RequestPath, info.Duration, info.UserId, info.Error));
 }
 
 } // namespace
@@ -68,14 +69,22 @@ void Config::ApplyPendingConfigUpdates() {
     SegmentationIdentifiers.IdentifiersChanged.Raise();
 }
 
-Task<> Config::UpdateConfiguration() { return Instance().FetchConfig(Identifiers::GetUserId()); }
+Task<> Config::UpdateConfiguration() {
+    return Instance().FetchConfig(Identifiers::GetUserId());
+}
 
 Task<> Config::SendUserAttributes(Json attributes) {
     return Instance().PushAttributes(Identifiers::GetUserId(), std::move(attributes));
 }
 
-CohortexService& Config::Instance() { return CohortexService::Instance(); }
-std::string Config::LastConfigHash() { return Instance().Config().Hash; }
-std::optional<std::string> Config::CohortexEnvironment() { return Instance().Client.ActiveEnvironment; }
+CohortexService& Config::Instance() {
+    return CohortexService::Instance();
+}
+std::string Config::LastConfigHash() {
+    return Instance().Config().Hash;
+}
+std::optional<std::string> Config::CohortexEnvironment() {
+    return Instance().Client.ActiveEnvironment;
+}
 
 } // namespace pitfold

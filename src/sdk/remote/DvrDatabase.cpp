@@ -28,11 +28,13 @@ void DvrDatabase::Update(const Json& parameters) {
 
 void DvrDatabase::SetCollectionParameter(std::string_view key, const Json& value) {
     if (value.IsNull()) {
-        SdkLog("Caddis")->LogWarning("Cannot recognize standard type Null : please get in touch with your publishing manager.");
+        SdkLog("Caddis")->LogWarning(
+            "Cannot recognize standard type Null : please get in touch with your publishing manager.");
         return;
     }
     if (value.IsInteger() && !std::in_range<int>(value.AsInt64())) {
-        SdkLog("Caddis")->LogError(fmt::format("The remote variable {} was skipped: {} does not fit in 32 bits.", key, value.Dump()));
+        SdkLog("Caddis")->LogError(
+            fmt::format("The remote variable {} was skipped: {} does not fit in 32 bits.", key, value.Dump()));
         return;
     }
     Raw.AddOrSet(key, value);

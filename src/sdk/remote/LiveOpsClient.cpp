@@ -16,7 +16,8 @@ bool IsErrorBody(const Json& body) {
 
 LiveOpsRequestException WrapException(const HttpRequestExecutionException& error) {
     const std::string code = HttpStatusName(error.StatusCode);
-    const Json body = Json::TryParse(error.HttpResponseMessage ? error.HttpResponseMessage->Content : "").value_or(Json());
+    const Json body =
+        Json::TryParse(error.HttpResponseMessage ? error.HttpResponseMessage->Content : "").value_or(Json());
     if (!IsErrorBody(body)) return LiveOpsRequestException(fmt::format("Server returned code: {}.", code), error);
     return LiveOpsRequestException(fmt::format("Server returned code: {}, Status {} Message: {}.", code,
                                                body["status"].AsString(), body["message"].ToText()),

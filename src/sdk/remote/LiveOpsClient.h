@@ -16,7 +16,8 @@ struct CompletedRequestInfo {
 
 class LiveOpsRequestException : public std::runtime_error {
 public:
-    explicit LiveOpsRequestException(const std::string& message, std::optional<HttpRequestExecutionException> inner = {})
+    explicit LiveOpsRequestException(const std::string& message,
+                                     std::optional<HttpRequestExecutionException> inner = {})
         : std::runtime_error(message), Inner(std::move(inner)) {}
 
     bool HttpRequestTimeout() const { return Inner && Inner->Cause == HttpRequestFailureCause::Timeout; }

@@ -9,7 +9,8 @@
 namespace pitfold {
 
 void HelpDeskSupport::ShowFAQs(Json metadata) {
-    if (!_isInitialised) return SdkLog("CustomerSupport")->LogError("Cannot show the FAQs: the help desk is not initialized.");
+    if (!_isInitialised)
+        return SdkLog("CustomerSupport")->LogError("Cannot show the FAQs: the help desk is not initialized.");
     metadata.Set("Nimbra Version", SdkInfo::GetModuleVersionString(SdkInfo::CoreModuleId));
     metadata.Set("Cohortex ID", Config::COHORTEX_ID.Value());
     metadata.Set("Engine Version", ApplicationInfo::EngineVersion());

@@ -40,7 +40,8 @@ using ClipTest = EngineTest;
 
 TEST_F(TweenTest, StartsFromTheValueAfterItsDelayAndEndsExactly) {
     _node->SetActive(false);
-    Tween tween = Tween::LocalMoveX(_node, 0.3f, 1).Delay(0.5f).Ease(Ease::Linear).OnStart(Note("s")).OnComplete(Note("c"));
+    Tween tween =
+        Tween::LocalMoveX(_node, 0.3f, 1).Delay(0.5f).Ease(Ease::Linear).OnStart(Note("s")).OnComplete(Note("c"));
     _node->SetLocalPosition({100.3f, 7, 0});
     RunFrames(60);
     EXPECT_NEAR(_node->LocalPosition().x, 50.3f, 0.01f);
@@ -110,7 +111,8 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     Tween sequence = Tween::Sequence(_node);
     sequence.AppendCallback([&] {
         sequence.Kill();
-        for (int i = 0; i < 100; ++i) Tween::After(_node, 0, Note("."));
+        for (int i = 0; i < 100; ++i)
+            Tween::After(_node, 0, Note("."));
     });
     sequence.AppendCallback(Note("never"));
     RunFrames();
@@ -129,7 +131,8 @@ TEST_F(TweenTest, OnlyUnscaledTweensRunWhileTimeStandsStill) {
 
 TEST(Eases, AreContinuousAndMatchKnownValues) {
     for (Ease ease : EnumValues<Ease>())
-        for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_NEAR(Eased(ease, t - 1e-5f), Eased(ease, t + 1e-5f), 0.01f) << EnumName(ease);
+        for (float t : {0.0f, 0.5f, 1.0f})
+            EXPECT_NEAR(Eased(ease, t - 1e-5f), Eased(ease, t + 1e-5f), 0.01f) << EnumName(ease);
     EXPECT_NEAR(Eased(Ease::OutBack, 0.58f), 1.1f, 0.001f);
     EXPECT_FLOAT_EQ(Eased(Ease::InOutCubic, 0.25f), 0.0625f);
     EXPECT_NEAR(Eased(Ease::OutBounce, 0.5f), 0.7656f, 0.001f);
@@ -137,9 +140,14 @@ TEST(Eases, AreContinuousAndMatchKnownValues) {
 
 TEST(Curves, ReadEveryFormOfContent) {
     const std::tuple<const char*, float, float> cases[] = {
-        {"3", 9, 3}, {R"("InQuad")", 0.3f, 0.09f}, {"[[0, 0], [2, 4]]", 0.5f, 1}, {"[[0, 0], [1, 1], [2, 0]]", 7, 0},
-        {"[[0, 0, 0, 0], [1, 1, 0, 0]]", 0.25f, 0.156f}, {R"({"keys": [[0, 0], [1, 1]], "wrap": "PingPong"})", 1.25f, 0.75f}};
-    for (auto [text, time, value] : cases) EXPECT_NEAR(FromJson<Curve>(Json::Parse(text)).Evaluate(time), value, 0.001f) << text;
+        {"3", 9, 3},
+        {R"("InQuad")", 0.3f, 0.09f},
+        {"[[0, 0], [2, 4]]", 0.5f, 1},
+        {"[[0, 0], [1, 1], [2, 0]]", 7, 0},
+        {"[[0, 0, 0, 0], [1, 1, 0, 0]]", 0.25f, 0.156f},
+        {R"({"keys": [[0, 0], [1, 1]], "wrap": "PingPong"})", 1.25f, 0.75f}};
+    for (auto [text, time, value] : cases)
+        EXPECT_NEAR(FromJson<Curve>(Json::Parse(text)).Evaluate(time), value, 0.001f) << text;
     EXPECT_FLOAT_EQ(FromJson<Gradient>(Json::Parse(R"(["#000", "#fff", "#f00"])")).Evaluate(0.75f).g, 0.5f);
 }
 
@@ -159,7 +167,8 @@ TEST(Octrees, FindWhatASearchOfEverythingFinds) {
 }
 
 TEST_F(ClipTest, AFollowerGoesRoundItsSplineAtItsSpeed) {
-    Ref<Node> track = Spawn(R"({"position": [10, 0, 0], "Spline": {"closed": true, "points": [[5,0,0], [0,0,5], [-5,0,0], [0,0,-5]]}})");
+    Ref<Node> track = Spawn(
+        R"({"position": [10, 0, 0], "Spline": {"closed": true, "points": [[5,0,0], [0,0,5], [-5,0,0], [0,0,-5]]}})");
     Ref<SplineFollower> follower = Spawn(R"({"SplineFollower": {"speed": 6}})")->Get<SplineFollower>();
     follower->Path = track->Get<Spline>();
     follower->Restart(0.5f);

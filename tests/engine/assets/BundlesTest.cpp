@@ -22,7 +22,9 @@ protected:
     }
 
     Files::Path Source(const std::string& path) const { return _work.Path() / "sources" / path; }
-    static std::vector<Files::Path> CachedFiles() { return Files::List(Environment::Current().CacheFolder / "bundles"); }
+    static std::vector<Files::Path> CachedFiles() {
+        return Files::List(Environment::Current().CacheFolder / "bundles");
+    }
     void Publish() {
         BundleBuilder::Build({{_work.Path() / "sources"}, _work.Path() / "served", _work.Path() / "shipped.json"});
     }

@@ -16,7 +16,8 @@ public:
         Bounds bounds = item->WorldBounds();
         Vec3 column(bounds.Extents.x / 2, 200, bounds.Extents.z / 2);
         if (!item->AttachedRigidbody()->IsKinematic()) return;
-        for (Ref<Collider> above : Physics::OverlapBox(bounds.Center, column, {1, 0, 0, 0}, LayerMask::Of({"Lying", "Falling"})))
+        for (Ref<Collider> above :
+             Physics::OverlapBox(bounds.Center, column, {1, 0, 0, 0}, LayerMask::Of({"Lying", "Falling"})))
             above->AttachedRigidbody()->SetKinematic(false);
     }
 
@@ -77,7 +78,8 @@ protected:
         Ref<Node>& original = _originals[kind];
         if (!original)
             original = Spawn(fmt::format(R"({{"active": false, "layer": "Lying", "{}": {{}},
-                "Rigidbody": {{"kinematic": true, "interpolate": true, "angularDrag": 3}}}})", kind));
+                "Rigidbody": {{"kinematic": true, "interpolate": true, "angularDrag": 3}}}})",
+                                         kind));
         for (int floor = 0; floor < _field.height; ++floor) {
             Vec3 position = foot + Math::Up * _field.itemSize * (float(floor) + 0.5f);
             Ref<Node> item = Instantiate(original, {position, Math::Euler(0, float(random.Next(90)), 0)});
@@ -95,7 +97,8 @@ protected:
     }
 
     void DriveTo(Vec3 target) {
-        while (_hole->Position() != target) StepTowards(target);
+        while (_hole->Position() != target)
+            StepTowards(target);
     }
 
     void Plough(int lanes) {
@@ -117,7 +120,8 @@ protected:
             if (_items.empty()) return true;
             auto distance = [&](Ref<Node> item) { return glm::distance(item->Position(), _hole->Position()); };
             Ref<Node> item = std::ranges::min(_items, {}, distance);
-            for (int step = 0; step < StepsOfPatience && item->IsActive(); ++step) StepTowards(Math::Flat(item->Position()));
+            for (int step = 0; step < StepsOfPatience && item->IsActive(); ++step)
+                StepTowards(Math::Flat(item->Position()));
             if (item->IsActive()) return false;
         }
     }
@@ -163,7 +167,8 @@ TEST_F(HoleRigTest, TheSameSeedGivesTheSameResult) {
         Build({.towers = 200, .height = 6, .holeRadius = 1.5f, .itemSize = 0.6f, .speed = 7}, 5);
         Plough(3);
         std::vector<Vec3> positions;
-        for (Ref<Node> item : std::exchange(_items, {})) positions.push_back(item->Position());
+        for (Ref<Node> item : std::exchange(_items, {}))
+            positions.push_back(item->Position());
         EXPECT_GT(_opening->Swallowed, 50);
         _originals.clear();
         FrameLoop::Shutdown();

@@ -34,7 +34,8 @@ TEST_F(PhysicsTest, EveryShapeComesToRestOnTheFloorAndSleeps) {
                               R"("CapsuleCollider": {"axis": "X", "height": 2})",
                               R"("ConvexCollider": {"points": [[-1,-0.5,-1], [1,-0.5,-1], [0,-0.5,1], [0,0.5,0]]})",
                               R"("BoxCollider": {"center": [1, 0, 0]}, "BoxCollider#2": {"center": [-1, 0, 0]})"}) {
-        Ref<Node> node = Spawn(fmt::format(R"({{"position": [{}, 2, 0], "scale": 2, "Rigidbody": {{}}, {}}})", x += 7, shape));
+        Ref<Node> node =
+            Spawn(fmt::format(R"({{"position": [{}, 2, 0], "scale": 2, "Rigidbody": {{}}, {}}})", x += 7, shape));
         EXPECT_TRUE(RunUntil([&] { return node->Get<Rigidbody>()->IsSleeping(); }, 8)) << shape;
         EXPECT_NEAR(node->Position().y, 1, 0.05f) << shape;
     }
@@ -56,7 +57,8 @@ TEST_F(PhysicsTest, AFlatTopCarriesWhatLiesOnItAndNotWhatOverhangsIt) {
         EXPECT_NEAR(older->Position().y, 2.5f, 0.05f) << stand;
         EXPECT_NEAR(newer->Position().y, 2.5f, 0.05f) << stand;
         EXPECT_LT(overhanging->Position().y, 0) << stand;
-        for (const Ref<Node>& node : {older, top, newer, overhanging}) node->Destroy();
+        for (const Ref<Node>& node : {older, top, newer, overhanging})
+            node->Destroy();
         Step();
     }
 }
@@ -97,12 +99,15 @@ TEST_F(PhysicsTest, ASleepingTowerIsKnockedOverAndFallsWhole) {
     Floor();
     std::vector<Ref<Rigidbody>> tower;
     for (int i = 0; i < 6; ++i)
-        tower.push_back(Spawn(fmt::format(R"({{"position": [0, {}.5, 0], "Rigidbody": {{}}, "BoxCollider": {{}}}})", i))->Get<Rigidbody>());
+        tower.push_back(Spawn(fmt::format(R"({{"position": [0, {}.5, 0], "Rigidbody": {{}}, "BoxCollider": {{}}}})", i))
+                            ->Get<Rigidbody>());
     ASSERT_TRUE(RunUntil([&] { return std::ranges::all_of(tower, &Rigidbody::IsSleeping); }, 5));
     Step();
     EXPECT_EQ(Physics::Stats().MovingBodies, 0);
 
-    Spawn(R"({"position": [-3, 0.5, 0], "Rigidbody": {"mass": 50}, "SphereCollider": {}})")->Get<Rigidbody>()->SetVelocity({12, 0, 0});
+    Spawn(R"({"position": [-3, 0.5, 0], "Rigidbody": {"mass": 50}, "SphereCollider": {}})")
+        ->Get<Rigidbody>()
+        ->SetVelocity({12, 0, 0});
     RunSeconds(4);
     EXPECT_GT(tower.front()->Position().x, 3);
     EXPECT_LT(tower.back()->Position().y, 4.6f);
@@ -144,8 +149,10 @@ TEST_F(PhysicsTest, TriggersReportExactOverlapsAndOnlyTrueExits) {
 }
 
 TEST_F(PhysicsTest, ForceModesDifferByMassAndStep) {
-    const std::pair<ForceMode, float> cases[] = {{ForceMode::Force, 0.1f}, {ForceMode::Acceleration, 0.2f},
-                                                 {ForceMode::Impulse, 5}, {ForceMode::VelocityChange, 10}};
+    const std::pair<ForceMode, float> cases[] = {{ForceMode::Force, 0.1f},
+                                                 {ForceMode::Acceleration, 0.2f},
+                                                 {ForceMode::Impulse, 5},
+                                                 {ForceMode::VelocityChange, 10}};
     for (auto [mode, speed] : cases) {
         Ref<Rigidbody> body = Spawn(R"({"Rigidbody": {"mass": 2, "useGravity": false}})")->Get<Rigidbody>();
         body->AddForce({10, 0, 0}, mode);

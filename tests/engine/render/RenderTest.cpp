@@ -24,8 +24,12 @@ const DrawHook overlayHook(DrawPass::Overlay, [](Batch& batch) {
     if (paintOverlay) paintOverlay(batch);
 });
 
-MATCHER_P(IsNear, expected, "") { return glm::distance(Vec3(arg), Vec3(expected)) < 0.01f; }
-MATCHER_P(Shows, rgb, "") { return glm::distance(arg.ToColor().ToVec4(), Color::Hex(rgb).ToVec4()) < 0.06f; }
+MATCHER_P(IsNear, expected, "") {
+    return glm::distance(Vec3(arg), Vec3(expected)) < 0.01f;
+}
+MATCHER_P(Shows, rgb, "") {
+    return glm::distance(arg.ToColor().ToVec4(), Color::Hex(rgb).ToVec4()) < 0.06f;
+}
 
 MeshData Build(std::string_view model, MeshDetail detail = MeshDetail::Normal) {
     return BuildModel(Json::Parse(model), detail, "test");
@@ -48,7 +52,8 @@ void CloseDisplay() {
         return 0;
     };
     dl_iterate_phdr(list, &libraries);
-    for (const std::string& library : libraries) dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    for (const std::string& library : libraries)
+        dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     Display::Close();
 }
 
@@ -61,7 +66,8 @@ protected:
     static Ref<Camera> SpawnStage() {
         Spawn(R"({"scale": 100, "MeshRenderer": {"mesh": "shapes/plane", "material": {"ground": true}}})");
         return Spawn(R"({"position": [0, 20, 0], "rotation": [90, 0, 0],
-                         "Camera": {"orthographic": true, "orthographicSize": 10}})")->Get<Camera>();
+                         "Camera": {"orthographic": true, "orthographicSize": 10}})")
+            ->Get<Camera>();
     }
     static Color32 SeenAt(const Bitmap& picture, Vec3 world) {
         const Vec3 point = Camera::Main()->WorldToScreenPoint(world);
@@ -89,8 +95,8 @@ TEST_F(RenderTest, EveryShapeIsClosedAndFacesOutwards) {
 
 TEST_F(RenderTest, MalformedModelsAreRefusedByName) {
     MountFiles({{"models/loop.json", R"({"model": "models/loop"})"}});
-    for (const char* model : {R"({"sphear": 1})", R"({"cylinder": [1]})", R"({"lathe": [[0, 0]]})", R"({"tube": [1, 2]})",
-                              R"({"box": 1, "mirror": "q"})", R"({"model": "models/loop"})",
+    for (const char* model : {R"({"sphear": 1})", R"({"cylinder": [1]})", R"({"lathe": [[0, 0]]})",
+                              R"({"tube": [1, 2]})", R"({"box": 1, "mirror": "q"})", R"({"model": "models/loop"})",
                               R"({"sphere": 1, "ring": 256, "row": [256, 1, 0, 0]})"})
         EXPECT_THAT([&] { Build(model); }, testing::ThrowsMessage<JsonError>(testing::HasSubstr("test"))) << model;
 }
@@ -98,7 +104,8 @@ TEST_F(RenderTest, MalformedModelsAreRefusedByName) {
 TEST_F(RenderTest, TheOpeningCutsTheGroundAndThingsCastShadows) {
     SpawnStage();
     Spawn(R"({"position": [-5, 0, 5], "scale": 4, "GroundOpening": {}})");
-    const Ref<Node> ball = Spawn(R"({"position": [3, 4, -4], "scale": 2, "MeshRenderer": {"mesh": "shapes/sphere", "tint": "#f00"}})");
+    const Ref<Node> ball =
+        Spawn(R"({"position": [3, 4, -4], "scale": 2, "MeshRenderer": {"mesh": "shapes/sphere", "tint": "#f00"}})");
     const Vec3 shadow(5, 0, -2.5f);
 
     Bitmap picture = Display::Capture();
@@ -152,7 +159,8 @@ TEST_F(RenderTest, ShadersTakePropertiesOverridesAndKeywords) {
 
 TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {
     const Ref<Camera> camera = SpawnStage();
-    Spawn(R"({"position": [0, 0, 5], "scale": 6, "MeshRenderer": {"mesh": "shapes/cube", "material": {"lit": false, "tint": "#00f"}}})");
+    Spawn(
+        R"({"position": [0, 0, 5], "scale": 6, "MeshRenderer": {"mesh": "shapes/cube", "material": {"lit": false, "tint": "#00f"}}})");
     camera->Target = std::make_shared<RenderTexture>(64, 64);
     Texture written(Bitmap(8, 8, {255, 0, 0, 255}));
     const Texture* shown = camera->Target.get();
@@ -221,7 +229,8 @@ TEST_F(RenderTest, TheRigFollowsBlendsAndShakesWithoutAGraphicsContext) {
 }
 
 TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {
-    const Ref<Node> effect = Spawn(R"({"ParticleSystem": {"burst": 5, "duration": 0.1, "lifetime": 0.2, "destroyWhenDone": true},
+    const Ref<Node> effect =
+        Spawn(R"({"ParticleSystem": {"burst": 5, "duration": 0.1, "lifetime": 0.2, "destroyWhenDone": true},
         "children": [{"name": "smoke", "ParticleSystem": {"rate": 20, "duration": 1, "lifetime": 0.5}}]})");
     RunSeconds(1);
     effect->Get<ParticleSystem>()->Play();
@@ -234,7 +243,8 @@ TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {
 }
 
 TEST_F(RenderTest, AnIconShowsTheNearSideOfItsModelOnAClearBackground) {
-    MountFiles({{"models/test.json", R"({"parts": [{"sphere": 1, "color": "#f00"}, {"sphere": 0.5, "color": "#0f0"}]})"}});
+    MountFiles(
+        {{"models/test.json", R"({"parts": [{"sphere": 1, "color": "#f00"}, {"sphere": 0.5, "color": "#0f0"}]})"}});
     const Bitmap icon = RenderModelIcon("models/test", 64);
     EXPECT_EQ(icon.At(1, 1).a, 0);
     EXPECT_GT(icon.At(32, 32).r, 200);

@@ -83,7 +83,8 @@ protected:
 };
 
 TEST_F(SceneTest, CallbacksWaitForActivationAndComeInOrder) {
-    const Ref<Node> root = Spawn(R"({"active": false, "Probe": {"label": "a"}, "children": [{"Probe": {"label": "b"}}]})");
+    const Ref<Node> root =
+        Spawn(R"({"active": false, "Probe": {"label": "a"}, "children": [{"Probe": {"label": "b"}}]})");
     RunFrames();
     EXPECT_THAT(TakeJournal(), IsEmpty());
     EXPECT_FALSE(Node::FindFirst<Probe>());
@@ -192,7 +193,8 @@ TEST_F(SceneTest, AFaultyTemplateNamesItsFileAndPlace) {
     Assets::SetAuditing(true);
     for (const auto& [text, message] : cases) {
         MountFiles({{"test/bad.json", text}});
-        EXPECT_THAT([] { Assets::Load<Template>("test/bad"); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+        EXPECT_THAT([] { Assets::Load<Template>("test/bad"); },
+                    testing::ThrowsMessage<std::runtime_error>(HasSubstr(message)));
     }
 }
 

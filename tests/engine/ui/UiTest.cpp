@@ -35,7 +35,8 @@ protected:
     }
     std::array<int, 4> Box(std::string_view name) const {
         const Rect box = Find<RectTransform>(name)->WorldRect();
-        return {Math::RoundToInt(box.x), Math::RoundToInt(box.y), Math::RoundToInt(box.width), Math::RoundToInt(box.height)};
+        return {Math::RoundToInt(box.x), Math::RoundToInt(box.y), Math::RoundToInt(box.width),
+                Math::RoundToInt(box.height)};
     }
     void RecordClicks() {
         for (const Ref<Button>& button : _canvas->GetAllInChildren<Button>())
@@ -58,7 +59,8 @@ TEST_F(UiTest, RectsFollowTheirAnchorsInAnyWindow) {
 }
 
 TEST_F(UiTest, MovingCopyingOrReparentingTheNodeCarriesTheRect) {
-    Show(R"({"use": "kit/rect", "name": "a", "anchor": "left", "size": 400, "children": [{"use": "kit/rect", "name": "coin"}]},
+    Show(
+        R"({"use": "kit/rect", "name": "a", "anchor": "left", "size": 400, "children": [{"use": "kit/rect", "name": "coin"}]},
             {"use": "kit/rect", "name": "b", "anchor": "right", "size": 400})");
     const Ref<RectTransform> coin = Find<RectTransform>("coin");
     coin->GetNode()->SetPosition({250, 1000, 0});
@@ -74,7 +76,8 @@ TEST_F(UiTest, MovingCopyingOrReparentingTheNodeCarriesTheRect) {
 }
 
 TEST_F(UiTest, BoxesShareRoomAndGrowWithTheirText) {
-    Show(R"({"use": "kit/vbox", "name": "column", "anchor": "top-left", "size": 500, "padding": 10, "spacing": 20, "children": [
+    Show(
+        R"({"use": "kit/vbox", "name": "column", "anchor": "top-left", "size": 500, "padding": 10, "spacing": 20, "children": [
               {"use": "kit/hbox", "spacing": 30, "children": [
                 {"use": "kit/rect", "name": "fixed"}, {"use": "kit/rect", "name": "rest", "flex": 1}]},
               {"use": "kit/grid", "cell": 200, "spacing": 0, "children": [
@@ -132,7 +135,8 @@ TEST_F(UiTest, AScrollViewTakesTheDragMasksItsRowsAndSpringsBack) {
 }
 
 TEST_F(UiTest, ALongListKeepsOnlyTheRowsInView) {
-    Show(R"({"use": "kit/list", "size": [800, 450], "padding": 0, "spacing": 0, "rows": [{"use": "kit/label", "size": 100}]})");
+    Show(
+        R"({"use": "kit/list", "size": [800, 450], "padding": 0, "spacing": 0, "rows": [{"use": "kit/label", "size": 100}]})");
     const Ref<RecyclingList> list = Find<RecyclingList>("list");
     list->SetSource({10000, [](Ref<Node> row, int index) { row->Get<TextLabel>()->SetText(std::to_string(index)); }});
     list->JumpTo(5000, 0.5f);
@@ -150,7 +154,8 @@ TEST_F(UiTest, PagersSlidersAndTabsAnswerTheFinger) {
     Show(R"({"use": "kit/pager", "pages": [{"use": "kit/label", "text": "one"}, {"use": "kit/label", "text": "two"}]},
             {"use": "kit/slider", "anchor": "bottom", "size": [412, 50]},
             {"use": "kit/tabs", "anchor": "top", "children": [{"use": "kit/tab", "name": "a", "isOn": true}, {"use": "kit/tab", "name": "b"}]})");
-    for (int swipe = 0; swipe < 2; ++swipe) Ui::Swipe({700, 960}, {400, 960});
+    for (int swipe = 0; swipe < 2; ++swipe)
+        Ui::Swipe({700, 960}, {400, 960});
     RunSeconds(1);
     EXPECT_THAT(Ui::Texts(), ElementsAre("two"));
 

@@ -86,7 +86,8 @@ TEST_F(HostedModulesTest, CallsRunOneAtATimeInOrderOnBothRoadsAndLogNoSecret) {
     for (bool direct : {true, false}) {
         DVR::UseDirectBackendCalls().SetValue(direct);
         std::vector<std::string> order;
-        const auto call = [&](const char* function, std::string name, Action then = [] {}) {
+        const auto call = [&](
+                              const char* function, std::string name, Action then = [] {}) {
             PlayfabManager::CallServer(
                 function, {}, [&order, name, then](auto&) { order.push_back(name), then(); },
                 [&order, name](auto& failure) { order.push_back(name + " " + EnumName(failure.FailureCause)); });
@@ -118,7 +119,8 @@ TEST_F(HostedModulesTest, CallsRunOneAtATimeInOrderOnBothRoadsAndLogNoSecret) {
 TEST_F(HostedModulesTest, EveryFailureReachesTheCaller) {
     const auto failureText = [] {
         std::string text;
-        PlayfabManager::CallServer("GetPlayerStateVersion", {}, {}, [&](auto& failure) { text = failure.FormatMessage("M", "ask"); });
+        PlayfabManager::CallServer("GetPlayerStateVersion", {}, {},
+                                   [&](auto& failure) { text = failure.FormatMessage("M", "ask"); });
         RunFrames(10);
         return text;
     };
@@ -163,8 +165,8 @@ TEST_F(HostedModulesTest, LoadingEndsOnceWhateverHappens) {
 TEST_F(HostedModulesTest, TheOlderRoadUploadsInBatchesAndRecordsAFailedOneAgain) {
     UseOlderRoad();
     using enum GameRecordType;
-    const std::vector kinds = {UpdateLives,       UpdateCoins, UpdateInventory,   UpdateStars,
-                               UpdateWinStreak,   UpdateScore, UpdateChatEnabled, UpdateUnlimitedLivesTimer};
+    const std::vector kinds = {UpdateLives,     UpdateCoins, UpdateInventory,   UpdateStars,
+                               UpdateWinStreak, UpdateScore, UpdateChatEnabled, UpdateUnlimitedLivesTimer};
     std::ranges::for_each(kinds, PlayerDataRecords::Record);
     Answer("EntryPoint", 500, "{}", "winStreak");
     for (int request = 0; request < 3; ++request) {
@@ -175,8 +177,10 @@ TEST_F(HostedModulesTest, TheOlderRoadUploadsInBatchesAndRecordsAFailedOneAgain)
     RunSeconds(1);
 
     std::vector<std::string> calls;
-    for (const Json& call : TakeCalls()) calls.push_back(fmt::format("{} {}", call["func"].AsString(), call["data"].Size()));
-    EXPECT_THAT(calls, ElementsAre("GetPlayerStateVersion 0", "UpdateScore 0", "UpdatePlayerData 10", "UpdatePlayerData 2"));
+    for (const Json& call : TakeCalls())
+        calls.push_back(fmt::format("{} {}", call["func"].AsString(), call["data"].Size()));
+    EXPECT_THAT(calls,
+                ElementsAre("GetPlayerStateVersion 0", "UpdateScore 0", "UpdatePlayerData 10", "UpdatePlayerData 2"));
     EXPECT_EQ(Player().RecordData.Records, std::vector(kinds.begin(), kinds.end() - 1));
     TakeErrors();
 }
@@ -188,7 +192,8 @@ TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     Player().SetInventoryCount("magnet", 2);
     const DateTime until = Player().UnlimitedLivesTimer = Clock::UtcNow().AddHours(1);
     using enum GameRecordType;
-    for (auto kind : {UpdateScore, UpdateInventory, UpdateUnlimitedLivesTimer}) PlayerDataRecords::Record(kind);
+    for (auto kind : {UpdateScore, UpdateInventory, UpdateUnlimitedLivesTimer})
+        PlayerDataRecords::Record(kind);
     Load();
 
     Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
@@ -203,7 +208,8 @@ TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     EXPECT_EQ(Player().UnlimitedLivesTimer, until);
     EXPECT_EQ(PfdSaveGame::Get<AccountState>().DisplayName(), "Player 7");
 
-    const PlayerDataMap rubbish = {{"score", "x"}, {"unlimitedLivesTimer", ""}, {"BonusInventory", "{"}, {"stars", "5"}};
+    const PlayerDataMap rubbish = {
+        {"score", "x"}, {"unlimitedLivesTimer", ""}, {"BonusInventory", "{"}, {"stars", "5"}};
     Manager().InventoryModule->PreloadData(rubbish);
     Manager().CacheModule->LoadUserData(rubbish);
     EXPECT_THAT(TakeErrors(), SizeIs(3));
@@ -233,8 +239,8 @@ TEST_F(HostedModulesTest, APendingRewardIsPaidOnceEvenIfItsChestCannotBeShown) {
 
 TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {
     PlayfabCacheModule& cache = *Manager().CacheModule;
-    for (const char* name : {"", "sh1t", "BigAss99", "xfuckx", "win.com", "SHOUTINGLOUD", "why????", "sHiT",
-                             "s.h.i.t", "Shiiit"})
+    for (const char* name :
+         {"", "sh1t", "BigAss99", "xfuckx", "win.com", "SHOUTINGLOUD", "why????", "sHiT", "s.h.i.t", "Shiiit"})
         EXPECT_FALSE(cache.UpdateDisplayName(name)) << name;
     for (const char* name : {"Classy Essex", "Player 455", "Mr. Mole", "Zoë1999", "DJ", "OpenIsland", "J. R. Cook"})
         EXPECT_TRUE(cache.UpdateDisplayName(name) && PfdSaveGame::Get<AccountState>().DisplayName() == name) << name;
@@ -288,7 +294,11 @@ TEST_F(HostedModulesTest, BoardsLoadFromTheirLevelOnAndSurviveBadAnswersAndBeing
 
 TEST_F(HostedModulesTest, WeeklyWinsCountAcrossLaunchesAndSeedTheNextWeek) {
     const auto win = [] { Manager().LeaderboardModule->UpdatePooledLeaderboardScore(); };
-    const auto score = [] { return SocialEventManager::FindParticipant(SocialEventManager::FindEvent("pooledLeaderboard")->PlayersData, PlayerId())->Score; };
+    const auto score = [] {
+        return SocialEventManager::FindParticipant(SocialEventManager::FindEvent("pooledLeaderboard")->PlayersData,
+                                                   PlayerId())
+            ->Score;
+    };
     win();
     win();
     Manager().LeaderboardModule->InitializePooledLeaderboard();
@@ -319,7 +329,8 @@ TEST_F(HostedModulesTest, ArchetypeOpponentsScoreByTheHourAndEaseOffAtTheEnd) {
         "botArchetypes": {"0": {"offlinePointMin": 4, "offlinePointMax": 4, "copyPlayerWinRate": 1, "copyPlayerPointMaxRate": 0.5}}}})");
     const auto event = CreateEvent("pooledLeaderboard", 48);
     std::vector<int> keys;
-    for (const auto& entry : event->PlayersData) keys.push_back(entry->BotDifficulty);
+    for (const auto& entry : event->PlayersData)
+        keys.push_back(entry->BotDifficulty);
     EXPECT_THAT(keys, ElementsAre(0, 0, 1, 1, 1, 2, 2, 2, 1, 1));
     EXPECT_THAT(event->PlayersData[1]->id, testing::MatchesRegex("F[A-Z0-9]{14}K"));
     EXPECT_THAT(BotEvent::GetBotLevelList("pooledLeaderboard", 5, 1), ElementsAre(1));
@@ -332,7 +343,9 @@ TEST_F(HostedModulesTest, ArchetypeOpponentsScoreByTheHourAndEaseOffAtTheEnd) {
     for (const Case& c : {Case{0, 30, 0, 1, 48}, Case{0, 1, 10, 1, 9}, Case{45, 47, 0, 1, 8}, Case{45, 47, 0, 2, 6},
                           Case{47, 60, 0, 1, 4}, Case{50, 60, 10, 1, 0}}) {
         std::static_pointer_cast<PlayfabTime>(ITime::Default)->UpdateBaseTime(start.AddHours(c.NowHour));
-        EXPECT_EQ(BotEvent::CalculateScoreToAdd("pooledLeaderboard", 3, start.AddHours(c.LastHour).ToBinary(), c.Gain, c.Rank, 0), c.Points)
+        EXPECT_EQ(BotEvent::CalculateScoreToAdd("pooledLeaderboard", 3, start.AddHours(c.LastHour).ToBinary(), c.Gain,
+                                                c.Rank, 0),
+                  c.Points)
             << c.LastHour << " to " << c.NowHour;
     }
 
@@ -370,8 +383,10 @@ TEST_F(HostedModulesTest, TournamentOpponentsFollowTheirPlanAndThePlayersLastRan
 
 TEST_F(HostedModulesTest, FeaturesGetTheirEventsRewardTypesAndNames) {
     EXPECT_THAT(CreateEvent("Race", 1)->PlayersData, SizeIs(1));
-    for (const auto& [id, expected] : {std::pair("GC", RewardType::Coin), {"magnet", RewardType::Bonus_Magnet},
-                                       {"Unlimited Lives", RewardType::UnlimitedLives}, {"Time Freeze", RewardType::None}}) {
+    for (const auto& [id, expected] : {std::pair("GC", RewardType::Coin),
+                                       {"magnet", RewardType::Bonus_Magnet},
+                                       {"Unlimited Lives", RewardType::UnlimitedLives},
+                                       {"Time Freeze", RewardType::None}}) {
         RewardType type = RewardType::None;
         PlayfabSocialEventsModule::TryGetRewardType(id, type);
         EXPECT_EQ(type, expected) << id;
@@ -379,14 +394,17 @@ TEST_F(HostedModulesTest, FeaturesGetTheirEventsRewardTypesAndNames) {
     for (const auto& [rank, next] : {std::pair(1, 2), {3, 2}, {6, 1}})
         EXPECT_EQ(SocialEventsDifficultyHelper::GetNextDifficulty("Race", 2, 1, 5, rank), next);
     EXPECT_EQ(BotNames::GetDeterministicName(7), BotNames::GetDeterministicName(7));
-    for (int index = 0; index < 375; ++index) EXPECT_LE(GroupDBEntryNames::GroupName(index).size(), 22u);
+    for (int index = 0; index < 375; ++index)
+        EXPECT_LE(GroupDBEntryNames::GroupName(index).size(), 22u);
 }
 
 TEST_F(HostedModulesTest, TheErrorPopupShowsTheServicesWords) {
-    Manager().ErrorModule->Show({.Error = HostedErrorCode::InvalidParams, .ErrorMessage = "No.", .ErrorDetails = {{"name", {"taken"}}}});
+    Manager().ErrorModule->Show(
+        {.Error = HostedErrorCode::InvalidParams, .ErrorMessage = "No.", .ErrorDetails = {{"name", {"taken"}}}});
     RunSeconds(1);
     std::vector<std::string> texts;
-    for (const auto& text : UiInspector::Texts()) texts.push_back(text.Text);
+    for (const auto& text : UiInspector::Texts())
+        texts.push_back(text.Text);
     EXPECT_THAT(texts, testing::IsSupersetOf({"Error 100", "No.\nname:[\"taken\"]"}));
     EXPECT_THAT(UiInspector::Problems(), IsEmpty());
 }
@@ -402,7 +420,8 @@ TEST_F(HostedModulesTest, TheConnectionIsReportedOnlyWhenItChanges) {
     Answer("/ping", 503, "");
     std::vector<bool> fresh;
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(monitor.PseudoinstantConnectivityTest([&](bool connected, const std::string&) { fresh.push_back(connected); }));
+        EXPECT_TRUE(monitor.PseudoinstantConnectivityTest(
+            [&](bool connected, const std::string&) { fresh.push_back(connected); }));
     RunFrames(3);
     EXPECT_THAT(services.TakeRequests("/ping"), SizeIs(1));
     EXPECT_THAT(fresh, ElementsAre(false, false));

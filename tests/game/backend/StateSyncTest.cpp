@@ -23,7 +23,8 @@ std::string DescribePatch(const Json& old, const Json& now) {
     const auto operations = StateDiffGenerator::DiffState(old, now);
     if (!operations) return "whole";
     std::string text;
-    for (const JsonPatchOp& op : *operations) text += op.Op + " " + op.Path + (op.Value ? "=" + op.Value->Dump() : "") + ";";
+    for (const JsonPatchOp& op : *operations)
+        text += op.Op + " " + op.Path + (op.Value ? "=" + op.Value->Dump() : "") + ";";
     return text;
 }
 
@@ -32,21 +33,21 @@ Json RandomValue(int depth) {
     Json value;
     const int size = Random::Range(0, 5);
     switch (Random::Range(0, depth > 0 ? 6 : 3)) {
-    case 0:
-        return size == 0 ? Json() : Json(size);
-    case 1:
-        return size / 2.0;
-    case 2:
-        return Random::Pick(Names);
+    case 0: return size == 0 ? Json() : Json(size);
+    case 1: return size / 2.0;
+    case 2: return Random::Pick(Names);
     case 3:
-        for (int i = 0; i < size; ++i) value.Set(Random::Pick(Names), RandomValue(depth - 1));
+        for (int i = 0; i < size; ++i)
+            value.Set(Random::Pick(Names), RandomValue(depth - 1));
         return value;
     case 4:
-        for (int i = 0; i < size; ++i) value.Add(RandomValue(depth - 1));
+        for (int i = 0; i < size; ++i)
+            value.Add(RandomValue(depth - 1));
         return value;
     default:
         for (int id = 0; id < 6; ++id)
-            if (Random::Range(0, 2) == 0) value.Add(Json::Object({{"Id", size == 0 ? Random::Range(0, 6) : id}, {"v", RandomValue(depth - 1)}}));
+            if (Random::Range(0, 2) == 0)
+                value.Add(Json::Object({{"Id", size == 0 ? Random::Range(0, 6) : id}, {"v", RandomValue(depth - 1)}}));
         return value;
     }
 }
@@ -54,25 +55,31 @@ Json RandomValue(int depth) {
 TEST(StateDiff, UsesTheShortestOperations) {
     const std::array<const char*, 3> cases[] = {
         {R"({"a": 1, "b": [{}]})", R"({"b": [{}], "a": 1})", ""},
-        {R"({"a": 1, "b": 1, "c": 1})", R"({"a/b~c": null, "a": 2, "c": 1.0})", "replace /a=2;remove /b;replace /c=1.0;add /a~1b~0c=null;"},
+        {R"({"a": 1, "b": 1, "c": 1})", R"({"a/b~c": null, "a": 2, "c": 1.0})",
+         "replace /a=2;remove /b;replace /c=1.0;add /a~1b~0c=null;"},
         {R"({"l": [1, 2]})", R"({"l": [1, 2, 3, 4]})", "add /l/-=3;add /l/-=4;"},
         {R"({"l": [1, 2, 3, 4]})", R"({"l": [1, 2]})", "remove /l/3;remove /l/2;"},
         {R"({"l": [1, 2]})", R"({"l": [3, 1, 2]})", "replace /l=[3,1,2];"},
         {R"({"l": [{"Id": 1}, {"Id": 2}, {"Id": 3, "v": 0}]})", R"({"l": [{"Id": 1}, {"Id": 3, "v": 1}, {"Id": 4}]})",
          R"(remove /l/1;replace /l/1/v=1;add /l/2={"Id":4};)"},
-        {R"({"l": [{"Id": 1}, {"Id": 2}]})", R"({"l": [{"Id": 2}, {"Id": 1}]})", "replace /l/0/Id=2;replace /l/1/Id=1;"},
-        {R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":0}}}}}}}}})", R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":1}}}}}}}}})",
-         R"(replace /1/2/3/4/5/6/7/8={"v":1};)"},
+        {R"({"l": [{"Id": 1}, {"Id": 2}]})", R"({"l": [{"Id": 2}, {"Id": 1}]})",
+         "replace /l/0/Id=2;replace /l/1/Id=1;"},
+        {R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":0}}}}}}}}})",
+         R"({"1":{"2":{"3":{"4":{"5":{"6":{"7":{"8":{"v":1}}}}}}}}})", R"(replace /1/2/3/4/5/6/7/8={"v":1};)"},
     };
-    for (const auto& [old, now, patch] : cases) EXPECT_EQ(DescribePatch(Json::Parse(old), Json::Parse(now)), patch);
+    for (const auto& [old, now, patch] : cases)
+        EXPECT_EQ(DescribePatch(Json::Parse(old), Json::Parse(now)), patch);
 
     const auto text = [](size_t stateSize) { return Json::Object({{"t", std::string(stateSize - 8, 'x')}}); };
     EXPECT_NE(DescribePatch(Json::Object(), text(255)), "whole");
     EXPECT_EQ(DescribePatch(Json::Object(), text(256)), "whole");
-    const auto zeros = [&](size_t count) { return Json::Object({{"l", Json::Array(std::vector<Json>(count, 0))}, {"pad", text(50'000)}}); };
+    const auto zeros = [&](size_t count) {
+        return Json::Object({{"l", Json::Array(std::vector<Json>(count, 0))}, {"pad", text(50'000)}});
+    };
     EXPECT_NE(DescribePatch(zeros(0), zeros(500)), "whole");
     EXPECT_EQ(DescribePatch(zeros(0), zeros(501)), "whole");
-    EXPECT_THAT(JsonPointerUtils::ParsePath(JsonPointerUtils::CombinePath({"a/b", "~1", ""})), ElementsAre("a/b", "~1", ""));
+    EXPECT_THAT(JsonPointerUtils::ParsePath(JsonPointerUtils::CombinePath({"a/b", "~1", ""})),
+                ElementsAre("a/b", "~1", ""));
 }
 
 TEST(StateDiff, TheServicesGetTheTargetFromEveryPatch) {
@@ -93,12 +100,15 @@ TEST(StateDiff, TheDebuggerSaysWhatChanged) {
     EXPECT_EQ(changes.Roots.ToString(), "k, n, o");
     EXPECT_THAT(changes.Details.Listed,
                 ElementsAre("k (array by Id: +1 -1 ~1)", "k[Id=c] (added)", "k[Id=b] (removed)", "k[Id=a].v: 1 -> 2",
-                            "n (array len 3->2, firstDiffIndex=1)", "o.x: {...} props=0 -> <missing>", "o.y: <missing> -> [...] len=1"));
+                            "n (array len 3->2, firstDiffIndex=1)", "o.x: {...} props=0 -> <missing>",
+                            "o.y: <missing> -> [...] len=1"));
 }
 
 class StateSyncTest : public BackendTest {
 protected:
-    StatesSyncResult Sync(Policy policy = Policy::Ignore) { return Await(sync->SynchronizeStatesAsync(policy, false, true)); }
+    StatesSyncResult Sync(Policy policy = Policy::Ignore) {
+        return Await(sync->SynchronizeStatesAsync(policy, false, true));
+    }
     Json LastUpload() { return RunningServices::BodyOf(services.TakeRequests("SetPlayerState").at(0)); }
 
     Json OnServer(const char* key) {
@@ -113,7 +123,8 @@ protected:
         SetPlayerStateRequest request;
         request.UserId = PlayerId();
         request.DeviceId = "tablet";
-        request.SessionEpoch = Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
+        request.SessionEpoch =
+            Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"})).Response->SessionEpoch;
         request.ClientStatesRevision = Player().ClientStateRevision;
         request.Uploads = {{{key}, OnServer(key)}};
         request.Uploads[0].Json.Merge(changes);
@@ -188,7 +199,8 @@ TEST_F(StateSyncTest, PatchesAfterADownloadStartFromWhatTheBackendHolds) {
 TEST_F(StateSyncTest, ADownloadThatDoesNotFitFailsTheSyncAndNeverOverwritesTheBackend) {
     Sync();
     UploadFromTablet("Main", Json::Object({{"Score", 9}, {"Coins", Json::Array()}}));
-    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_FALSE(Sync().IsSuccess);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(Sync().IsSuccess);
     EXPECT_EQ(Player().ClientStateRevision, 1);
     EXPECT_EQ(OnServer("Main")["Score"], 9);
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("could not be applied")));
@@ -229,7 +241,9 @@ TEST_F(StateSyncTest, OnlyASessionAnswerMovesTheClock) {
     Clock::Advance(TimeSpan::FromSeconds(90));
     EXPECT_EQ(ITime::Default->UtcNow().ToString("s"), "2030-05-01T10:01:30");
 
-    services.Intercept = [](const HttpRequestMessage&) -> HttpResponseMessage { throw HttpTransportError("Late", true); };
+    services.Intercept = [](const HttpRequestMessage&) -> HttpResponseMessage {
+        throw HttpTransportError("Late", true);
+    };
     EXPECT_EQ(Await(backend->InitiateSessionWithStatusAsync({})).Status, 0);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("network issue.")));
 }

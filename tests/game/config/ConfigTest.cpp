@@ -1,20 +1,20 @@
+#include "sdk/remote/Config.h"
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"
 #include "game/config/App.h"
 #include "game/config/Maintenance.h"
 #include "game/config/SoundManager.h"
 #include "game/config/external/ConfigConstructor.h"
+#include "game/config/external/HttpConfigSource.h"
 #include "game/config/external/ResourcesConfigSource.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/DebugState.h"
-#include "sdk/remote/Config.h"
-#include "support/SavedGameTest.h"
-#include "game/config/external/HttpConfigSource.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/FakeNetwork.h"
+#include "support/SavedGameTest.h"
 
 namespace pitfold {
 namespace {
@@ -96,9 +96,9 @@ struct TableProvider : IExtensionContentsProvider {
     }
     void Reject(const std::string& sourcePath) override { Rejected.push_back(sourcePath); }
 
-    std::map<std::string, std::string> Contents{
-        {"cd", R"(["c","d"])"},           {"e", R"(["e"])"}, {"ab", R"({"a":2,"b":2})"}, {"bad", "{oops"},
-        {"outer", R"({"$extern":"ab"})"}, {"loop", R"({"$extern":"loop"})"}};
+    std::map<std::string, std::string> Contents{{"cd", R"(["c","d"])"},           {"e", R"(["e"])"},
+                                                {"ab", R"({"a":2,"b":2})"},       {"bad", "{oops"},
+                                                {"outer", R"({"$extern":"ab"})"}, {"loop", R"({"$extern":"loop"})"}};
     std::vector<std::string> Rejected;
 };
 
@@ -130,7 +130,8 @@ TEST_F(ExternalConfigTest, PlaceholdersAreReplacedOrMerged) {
          R"({"x":["a","b",{"a":2,"b":2},"c","d","e"]})"},
         {R"({"x":{"$extern":{"sources":[{"name":"resources","path":"../../etc/passwd"}]}}})", R"({"x":null})"},
     };
-    for (const auto& [document, expected] : cases) EXPECT_EQ(Expand(document), Json::Parse(expected)) << document;
+    for (const auto& [document, expected] : cases)
+        EXPECT_EQ(Expand(document), Json::Parse(expected)) << document;
 }
 
 TEST_F(ExternalConfigTest, BadContentIsRejectedAndTheNextSourceIsTried) {
@@ -178,15 +179,19 @@ TEST_F(AppShellTest, EffectsAreThrottledAndTunesCrossFade) {
 TEST_F(AppShellTest, EveryRewardThatCanBeShownHasAnIcon) {
     const GameSettings& settings = App::Settings();
     for (const RewardType type : EnumValues<RewardType>())
-        EXPECT_EQ(bool(settings.GetRewardSprite(type, ContainerStyle::Rare)), type != RewardType::None) << EnumName(type);
+        EXPECT_EQ(bool(settings.GetRewardSprite(type, ContainerStyle::Rare)), type != RewardType::None)
+            << EnumName(type);
     EXPECT_FALSE(settings.GetRewardSprite(RewardType::RewardContainer));
     for (const ChestType type : EnumValues<ChestType>())
         EXPECT_EQ(bool(settings.GetChestSprite(type).first), type != ChestType::NONE) << EnumName(type);
 }
 
 TEST_F(AppShellTest, SmallTextsReadAsTheyShould) {
-    for (const auto& [seconds, text] :
-         {std::pair{26 * 3600.0, "26 hours"}, {7140, "1 hour"}, {120, "2 minutes"}, {1, "1 second"}, {0.5, "30 minutes"}})
+    for (const auto& [seconds, text] : {std::pair{26 * 3600.0, "26 hours"},
+                                        {7140, "1 hour"},
+                                        {120, "2 minutes"},
+                                        {1, "1 second"},
+                                        {0.5, "30 minutes"}})
         EXPECT_EQ(Maintenance::CountdownText(TimeSpan::FromSeconds(seconds)), text);
 
     EXPECT_EQ(LocalizationHelper::ConvertToLanguageCode(LocalizationHelper::ConvertToSystemLanguage("PT-BR")), "pt");

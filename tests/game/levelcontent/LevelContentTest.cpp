@@ -86,7 +86,8 @@ TEST_F(LevelContentTest, AssetsAreReleasedOneLevelAfterTheirLastUse) {
 }
 
 TEST_F(LevelContentTest, AListKeepsTheFirstOfADuplicateAndNamesTheSecond) {
-    const auto list = Assets::FromJson<FallingItemList>(Json::Parse(R"({"ItemDefinitions": ["Coin", "Gone", "Coin"]})"), "");
+    const auto list =
+        Assets::FromJson<FallingItemList>(Json::Parse(R"({"ItemDefinitions": ["Coin", "Gone", "Coin"]})"), "");
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("at index 1!"), HasSubstr("Coin found at index 2")));
     EXPECT_EQ(list->GetDefinitionWithID("Coin"), list->GetDefinitionAt(0));
     EXPECT_EQ(list->GetDefinitionAt(3), nullptr);
@@ -131,8 +132,9 @@ TEST_F(LevelContentTest, InfluencersScaleAnItemUntilTheyAreRemoved) {
 
 TEST_F(LevelContentTest, ALayoutCanNameOnlyTheHandlerTypes) {
     const Ref<Node> node = Node::Create("item");
-    ExtraItemDataUtils::ApplyExtraData(node, {{"LevelManager", Json::Object()},
-                                              {"Tarvo.Pitfold.Mechanics.ExtraItemData.BoxCollider, Any", Json::Object()}});
+    ExtraItemDataUtils::ApplyExtraData(
+        node,
+        {{"LevelManager", Json::Object()}, {"Tarvo.Pitfold.Mechanics.ExtraItemData.BoxCollider, Any", Json::Object()}});
     EXPECT_TRUE(node->ComponentList().empty());
 }
 
@@ -141,7 +143,8 @@ TEST_F(LevelContentTest, TheGroundFallsBackFromItsOwnDocumentToPresetsAndTheGrid
         {"Id": "grid", "Json": {"elts": {"fromGrid": []}}},
         {"Id": "full", "Json": {"elts": {"fromPreset": [], "S": []}}},
         {"Id": "thin", "Json": {"elts": {"only": []}}},
-        {"Id": "broken", "Json": "{"}]})"), "");
+        {"Id": "broken", "Json": "{"}]})"),
+                                                                "");
     const struct {
         const char *json, *grid, *firstElement, *failure;
     } cases[] = {
@@ -164,7 +167,8 @@ TEST_F(LevelContentTest, TheGroundFallsBackFromItsOwnDocumentToPresetsAndTheGrid
 }
 
 TEST_F(LevelContentTest, WaterFramesAnIslandAndEverythingBeyondIt) {
-    const Ref<GroundBuilder> builder = Spawn(R"({"GroundBuilder": {"_shapes": "grounds/shapes"}})")->Get<GroundBuilder>();
+    const Ref<GroundBuilder> builder =
+        Spawn(R"({"GroundBuilder": {"_shapes": "grounds/shapes"}})")->Get<GroundBuilder>();
     Await(builder->Rebuild("path", GroundConfig{GroundData::Island({-10, -5, 20, 30}).Serialize()}, "", ""));
 
     for (const Vec3& land : {Vec3(0), Vec3(-9.9f, 0, -4.9f), Vec3(9.9f, 50, 24.9f)})

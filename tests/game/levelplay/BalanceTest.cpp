@@ -35,7 +35,8 @@ TEST_F(BalanceTest, StatesRunTheirEntryWorkBeforeAnyoneHearsOfTheChange) {
     GameplayProxy::Initialize();
     GameplayProxy::StateChanged.Subscribe(Forever, [&](GameState state) { heard.push_back(EnumName(state)); });
     GameplayProxy::SubscribeTimeAdded(Forever, [&](int seconds) { heard.push_back(fmt::format("+{}", seconds)); });
-    GameEventsProxy::OnLevelStarted.Subscribe(Forever, [&](bool revived) { heard.push_back(revived ? "again" : "start"); });
+    GameEventsProxy::OnLevelStarted.Subscribe(Forever,
+                                              [&](bool revived) { heard.push_back(revived ? "again" : "start"); });
     GameEventsProxy::OnLevelFailed.Subscribe(Forever, [&] { heard.push_back("failed"); });
     GameEventsProxy::OnPlayerRevived.Subscribe(Forever, [&] { heard.push_back("revived"); });
     GameplayProxy::AddNextLevelExtraTime(10);
@@ -44,7 +45,8 @@ TEST_F(BalanceTest, StatesRunTheirEntryWorkBeforeAnyoneHearsOfTheChange) {
     for (const GameState state : {GameState::Playing, GameState::Playing, GameState::Lost, GameState::Playing})
         GameplayProxy::ChangeState(state);
     GameplayProxy::Initialize();
-    EXPECT_THAT(heard, ElementsAre("start", "+15", "Playing", "failed", "Lost", "again", "revived", "Playing", "Waiting"));
+    EXPECT_THAT(heard,
+                ElementsAre("start", "+15", "Playing", "failed", "Lost", "again", "revived", "Playing", "Waiting"));
     EXPECT_EQ(Player().NextLevelExtraTime, 0);
 }
 
@@ -118,7 +120,8 @@ TEST_F(BalanceTest, ModifiersAddToTheTierAndAGapInTheTiersIsNeutral) {
     EXPECT_EQ(updates, 1);
 
     Record().DifficultyTier = 1;
-    EXPECT_EQ(difficulty.ActiveDifficultyModifier(), (DifficultyTier{.Id = 1, .TimerAdjustment = 15, .DisableMalusItems = true}));
+    EXPECT_EQ(difficulty.ActiveDifficultyModifier(),
+              (DifficultyTier{.Id = 1, .TimerAdjustment = 15, .DisableMalusItems = true}));
     difficulty.RemoveDifficultyTierModifier("event");
     Record().DifficultyTier = 2;
     EXPECT_EQ(difficulty.ActiveDifficultyModifier(), DifficultyTier());

@@ -36,7 +36,8 @@ constexpr const char* Small = "Column_Lv0_Part";
 constexpr const char* Medium = "Column_Lv1_Part";
 constexpr const char* Large = "Column_Lv2_Part";
 
-/// The real game, in a level that each test lays out. Its goal is a large item out of the way, unless the test sets one.
+/// The real game, in a level that each test lays out. Its goal is a large item out of the way, unless the test sets
+/// one.
 class LevelPlayTest : public testing::Test {
 protected:
     LevelPlayTest() : _driver({.DataFolder = _folder.Path()}) {
@@ -48,9 +49,12 @@ protected:
 
     void Start() { Staging::Play(Setup); }
     void PlaceGrid(const char* id, int count, Vec3 corner) {
-        for (int i = 0; i < count; ++i) Setup.Place(id, corner + Vec3(i % 5, 0, i / 5) * 1.5f);
+        for (int i = 0; i < count; ++i)
+            Setup.Place(id, corner + Vec3(i % 5, 0, i / 5) * 1.5f);
     }
-    std::vector<std::string> Errors() { return FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]); }
+    std::vector<std::string> Errors() {
+        return FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]);
+    }
 
     static GameManager& Game() { return *GameManager::Instance(); }
     static LevelManager& Manager() { return *LevelManager::Instance(); }
@@ -71,11 +75,13 @@ protected:
 
     /// Steers there, and waits for whatever is falling.
     static void DriveTo(Vec2 target) {
-        Frames::RunUntil([&] {
-            const Vec2 offset = target - Vec2(TheHole().Position().x, TheHole().Position().z);
-            Input::Inject::Stick(Math::ClampLength(offset * 2.0f, 1));
-            return glm::length(offset) < 0.1f;
-        }, 10);
+        Frames::RunUntil(
+            [&] {
+                const Vec2 offset = target - Vec2(TheHole().Position().x, TheHole().Position().z);
+                Input::Inject::Stick(Math::ClampLength(offset * 2.0f, 1));
+                return glm::length(offset) < 0.1f;
+            },
+            10);
         Input::Inject::Stick({});
         Frames::RunFor(1.5);
     }
@@ -95,7 +101,8 @@ private:
 TEST_F(LevelPlayTest, TheHoleTakesWhatFitsGrowsAndWinsWithTheLastGoal) {
     Setup.Place(Small, {0, 0, 3});
     Setup.Place(Medium, {0, 0, 7});
-    for (int height = 0; height < 20; ++height) Setup.Place(Small, {0, 0.83f * height, 11});
+    for (int height = 0; height < 20; ++height)
+        Setup.Place(Small, {0, 0.83f * height, 11});
     Setup.Layout.RecipeList = {{Medium, 1}};
     Start();
     EXPECT_TRUE(TheHole().IsInvincible);
@@ -134,12 +141,14 @@ TEST_F(LevelPlayTest, ExperienceCarriesOverAndEndsAtTheLastLevel) {
     int levelUps = 0;
     TheHole().OnHoleLevelUp.Subscribe(Forever, [&] { ++levelUps; });
     TheHole().AddXp(20 + 35 + 60 + 7, {}, 1, true);
-    EXPECT_EQ(std::tuple(TheHole().Level(), TheHole().Xp(), TheHole().ActivationLevel(), levelUps), std::tuple(3, 7, 2, 1));
+    EXPECT_EQ(std::tuple(TheHole().Level(), TheHole().Xp(), TheHole().ActivationLevel(), levelUps),
+              std::tuple(3, 7, 2, 1));
 
     // Neither a multiplier nor the ease mechanic may turn "never" into "always".
     PfdSaveGame::Get<PlayerState>().EaseMechanicDefeatCount = 20;
     TheHole().SetXpMultiplier({0.0001f});
-    for (int i = 0; i < 3; ++i) TheHole().AddXp(1000, {}, 1, true);
+    for (int i = 0; i < 3; ++i)
+        TheHole().AddXp(1000, {}, 1, true);
     EXPECT_EQ(TheHole().Level(), 10);
 }
 
@@ -156,7 +165,8 @@ class MagnetTest : public LevelPlayTest, public testing::WithParamInterface<bool
 INSTANTIATE_TEST_SUITE_P(EitherMagnet, MagnetTest, testing::Bool());
 
 TEST_P(MagnetTest, PullsRestingItemsForTenSecondsOfPlay) {
-    for (const Vec3& position : {Vec3(2.5f, 0, 0), Vec3(-1.7f, 0, 1.7f), Vec3(0, 0, -2.5f), Vec3(2.4f, 0, 12), Vec3(2.4f, 0, 22)})
+    for (const Vec3& position :
+         {Vec3(2.5f, 0, 0), Vec3(-1.7f, 0, 1.7f), Vec3(0, 0, -2.5f), Vec3(2.4f, 0, 12), Vec3(2.4f, 0, 22)})
         Setup.Place(Small, position);
     Setup.Place("Malus_Bomb", {-2.2f, 0.5f, -1});
     Start();
@@ -199,7 +209,8 @@ TEST_F(LevelPlayTest, FreezeStopsTheTimerAndAnItemDoesNotLockTheBooster) {
 }
 
 TEST_F(LevelPlayTest, TheCompassMarksTheTenNearestGoalsForFifteenSeconds) {
-    for (int i = 14; i > 0; --i) Setup.Place(Small, {0, 0, 3 + 2 * i});
+    for (int i = 14; i > 0; --i)
+        Setup.Place(Small, {0, 0, 3 + 2 * i});
     Setup.Layout.RecipeList = {{Small, 14}};
     Start();
     const auto marked = [] {
@@ -235,13 +246,16 @@ TEST_F(LevelPlayTest, EnlargingLetsInWhatLayOverTheHoleAndIsPaidFor) {
 TEST_F(LevelPlayTest, EveryBonusAndMalusItemIsSafeToSwallow) {
     std::vector<std::string> ids;
     for (const char* prefix : {"items/common/Bonus_", "items/common/Malus_"})
-        for (const std::string& key : Assets::KeysUnder(prefix)) ids.push_back(key.substr(key.rfind('/') + 1));
-    for (size_t i = 0; i < ids.size(); ++i) Setup.Place(ids[i], {10, 1, 2.0f * i});
+        for (const std::string& key : Assets::KeysUnder(prefix))
+            ids.push_back(key.substr(key.rfind('/') + 1));
+    for (size_t i = 0; i < ids.size(); ++i)
+        Setup.Place(ids[i], {10, 1, 2.0f * i});
     Setup.Place(Small, {2, 0, 0});
     Start();
 
     // Without a super hole its three items do nothing, and the hole has not moved, so the bomb does nothing either.
-    for (const std::string& id : ids) Manager().OnValidateItem(First(id));
+    for (const std::string& id : ids)
+        Manager().OnValidateItem(First(id));
     EXPECT_EQ(Game().Duration(), 300 + 10 + 5 - App::Settings().MalusAntiChronoTimeInGame);
     EXPECT_EQ(TheHole().TotalXpCurrentLevel(), 10 + 8);
     EXPECT_TRUE(First(Small)->IsGiant);
@@ -274,7 +288,9 @@ TEST_F(LevelPlayTest, ABombLosesTheLevelAfterTheFirstSecondsAndFreezesWhatIsFall
 TEST_F(LevelPlayTest, CoinsBonusesAndBombsComeWithTheirLevels) {
     PlaceGrid(Small, 40, {10, 0, 10});
     Setup.Layout.RecipeList = {{Small, 40}};
-    Setup.Adjust = [](LevelData& level) { std::tie(level.BombAmount, level.BombProximity) = std::pair(Vec2Int(3), Vec2(0, 5)); };
+    Setup.Adjust = [](LevelData& level) {
+        std::tie(level.BombAmount, level.BombProximity) = std::pair(Vec2Int(3), Vec2(0, 5));
+    };
     const struct {
         int level;
         bool coins;
@@ -285,8 +301,10 @@ TEST_F(LevelPlayTest, CoinsBonusesAndBombsComeWithTheirLevels) {
         Setup.LevelNumber = c.level;
         Staging::Load(Setup);
         ASSERT_TRUE(Frames::RunUntil([] { return GameManager::Instance() && Game().LocalPlayer(); }, 30));
-        EXPECT_EQ(std::tuple(Count("CoinInGame") >= 5, Count("Bonus_Lightning"), Count("Bonus_Chrono"), Count("Malus_Bomb")),
-                  std::tuple(c.coins, c.lightning, c.chronos, c.bombs)) << c.level;
+        EXPECT_EQ(
+            std::tuple(Count("CoinInGame") >= 5, Count("Bonus_Lightning"), Count("Bonus_Chrono"), Count("Malus_Bomb")),
+            std::tuple(c.coins, c.lightning, c.chronos, c.bombs))
+            << c.level;
     }
 }
 
@@ -296,7 +314,8 @@ TEST_F(LevelPlayTest, LiveEventsPlaceTheirItemsOnHostsOfTheirOwn) {
     const size_t before = State().Items.size();
     const size_t hosts = State().AvailableItemsToSpawnOn.size();
     LiveEventItems::LadderItemIndex = [] { return 1; };
-    LiveEventItems::PlayerCanCollectItemsForTeamEvent = LiveEventItems::PlayerCanCollectItemsForSoloEvent = [] { return true; };
+    LiveEventItems::PlayerCanCollectItemsForTeamEvent =
+        LiveEventItems::PlayerCanCollectItemsForSoloEvent = [] { return true; };
     Manager().SpawnSpecialItems().Result();
     EXPECT_EQ(State().Items.size() - before, 4 + 3 + 3);
     EXPECT_EQ(hosts - State().AvailableItemsToSpawnOn.size(), 4 + 2 + 3);
@@ -306,8 +325,9 @@ TEST_F(LevelPlayTest, LiveEventsPlaceTheirItemsOnHostsOfTheirOwn) {
 TEST_F(LevelPlayTest, GoalsNeverAskForMoreThanTheLevelHolds) {
     const auto holder = [](std::string id, std::string held) {
         return AssetFile{"items/" + id + ".json", [held] {
-            return R"({"use": "level/items/box", "definition": {"SpawnData": [{"Item": ")" + held + R"(", "Amount": 3}]}})";
-        }};
+                             return R"({"use": "level/items/box", "definition": {"SpawnData": [{"Item": ")" + held +
+                                    R"(", "Amount": 3}]}})";
+                         }};
     };
     Assets::Mount("test", {holder("Crate", Small), holder("Loop", "Loop")});
     PlaceGrid(Small, 4, {10, 0, 0});

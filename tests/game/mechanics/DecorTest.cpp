@@ -35,7 +35,8 @@ TEST_F(DecorTest, RidesStopWhileTheirItemLiesTiltedAndGoOnAfterwards) {
 }
 
 TEST_F(DecorTest, ATorchComesBackOnOnceItsUprightSpellsAddUp) {
-    const Ref<Node> item = Spawn(R"({"children": [{"name": "lens", "MeshRenderer": {"mesh": "shapes/cube"}, "TorchController": {}}]})");
+    const Ref<Node> item =
+        Spawn(R"({"children": [{"name": "lens", "MeshRenderer": {"mesh": "shapes/cube"}, "TorchController": {}}]})");
     const auto isOffAfter = [&](float tilt, double seconds) {
         item->SetEuler({tilt, 0, 0});
         RunSeconds(seconds);
@@ -68,8 +69,8 @@ TEST_F(DecorTest, ThePianoReadsChordsRestsAndMarksAndPressesItsKeys) {
     RunSeconds(0.45);
 
     EXPECT_THAT(piano->Get<PianoAutoPlayer>()->Sequence(),
-                ElementsAre(FieldsAre(60, 0, 0.5), FieldsAre(62, 0.5, 0.5), FieldsAre(64, 0.5, 0.5), FieldsAre(65, 1.5, 1),
-                            FieldsAre(60, 2, FloatEq(0.05f))));
+                ElementsAre(FieldsAre(60, 0, 0.5), FieldsAre(62, 0.5, 0.5), FieldsAre(64, 0.5, 0.5),
+                            FieldsAre(65, 1.5, 1), FieldsAre(60, 2, FloatEq(0.05f))));
     EXPECT_THAT(TakeWarnings(), ElementsAre("PianoAutoPlayer: Invalid format '60*$'"));
     EXPECT_NEAR(piano->Find("Key_60")->LocalEuler().x, 5, 0.2);
     RunSeconds(1);
@@ -83,7 +84,8 @@ TEST_F(DecorTest, EqualizerBandsCoverTheSpectrumWithoutSharingABin) {
 
 TEST_F(DecorTest, TheRingOfWallsIsClosedAndCanBeRebuilt) {
     const Ref<Node> ring = Spawn(R"({"CircleColliderGenerator": {}})");
-    for (int i = 0; i < 2; ++i) ring->Get<CircleColliderGenerator>()->ClearAndRegenerate();
+    for (int i = 0; i < 2; ++i)
+        ring->Get<CircleColliderGenerator>()->ClearAndRegenerate();
     RunFrames();
 
     ASSERT_EQ(ring->ChildCount(), 16);

@@ -80,7 +80,8 @@ protected:
     /// `handler` is an extra data controller, less that ending.
     void Place(const std::string& id, Vec3 position, const std::string& handler, std::string_view data) {
         Setup.Place(id, position);
-        Placed(id).extraData = {{"Tarvo.Pitfold.Mechanics.ExtraItemData." + handler + "ExtraDataController", Json::Parse(data)}};
+        Placed(id).extraData = {
+            {"Tarvo.Pitfold.Mechanics.ExtraItemData." + handler + "ExtraDataController", Json::Parse(data)}};
     }
     LevelItemData& Placed(const std::string& id) {
         return std::ranges::find(Setup.Layout.InstantiateData, id, &LevelItemInstantiateData::itemId)->itemData.back();
@@ -88,7 +89,8 @@ protected:
     /// A controller with those fields, which acts on the level's goal item.
     static Ref<EffectController> AddController(const std::string& fields) {
         const auto made = Template::FromJson(Json::Parse(R"({ "EffectController": {)" + fields + "} }"), "test");
-        const Ref<EffectController> controller = Instantiate(made->Root(), Manager().LevelContainer)->Get<EffectController>();
+        const Ref<EffectController> controller =
+            Instantiate(made->Root(), Manager().LevelContainer)->Get<EffectController>();
         controller->SetItem(First(Large));
         return controller;
     }
@@ -99,7 +101,9 @@ protected:
         Frames::RunFor(0.3);
         return glm::distance(item->Position(), before) > 0.1f;
     }
-    std::vector<std::string> Errors() { return FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]); }
+    std::vector<std::string> Errors() {
+        return FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]);
+    }
 
     static GameManager& Game() { return *GameManager::Instance(); }
     static LevelManager& Manager() { return *LevelManager::Instance(); }
@@ -115,11 +119,13 @@ protected:
 
     /// False if something is in the way.
     static bool DriveTo(Vec2 target) {
-        const bool arrived = Frames::RunUntil([&] {
-            const Vec2 offset = target - Vec2(HoleAt().x, HoleAt().z);
-            Input::Inject::Stick(Math::ClampLength(offset * 2.0f, 1));
-            return glm::length(offset) < 0.15f;
-        }, 4);
+        const bool arrived = Frames::RunUntil(
+            [&] {
+                const Vec2 offset = target - Vec2(HoleAt().x, HoleAt().z);
+                Input::Inject::Stick(Math::ClampLength(offset * 2.0f, 1));
+                return glm::length(offset) < 0.15f;
+            },
+            4);
         Input::Inject::Stick({});
         return arrived;
     }
@@ -149,12 +155,17 @@ TEST_F(ItemMechanicsTest, AControllerFollowsItsConditionsAndPolicies) {
         {start + R"("_activeAtStart": false,)" + running, ""},
         {start + instant, "+-"},
         {start + timer("_stopCondition", 0.3f) + running, "+-"},
-        {start + timer("_stopCondition", 0.3f) + R"("_terminationPolicy": "GracePeriod", "_graceSeconds": 0.6,)" + running, "+"},
-        {start + timer("_stopCondition", 0.3f) + R"("_terminationPolicy": "GracePeriod", "_graceSeconds": 0.2,)" + running, "+-"},
+        {start + timer("_stopCondition", 0.3f) + R"("_terminationPolicy": "GracePeriod", "_graceSeconds": 0.6,)" +
+             running,
+         "+"},
+        {start + timer("_stopCondition", 0.3f) + R"("_terminationPolicy": "GracePeriod", "_graceSeconds": 0.2,)" +
+             running,
+         "+-"},
         {start + R"("_effectsFinishedPolicy": "StartController", "_restartDelay": 0.2,)" + instant, "++"},
         {start + R"("_effectsFinishedPolicy": "Destroy",)" + instant, "+-", false},
         {start + timer("_terminationCondition", 0.6f) + running, "+-", false},
-        {start + R"("_effects": [{ "$type": "ProbeEffect" }, { "$type": "Effect_DestroyEffectController" }])", "+-", false},
+        {start + R"("_effects": [{ "$type": "ProbeEffect" }, { "$type": "Effect_DestroyEffectController" }])", "+-",
+         false},
     };
     Start();
     for (const auto& [fields, calls, remains] : cases) {
@@ -223,7 +234,8 @@ TEST_F(ItemMechanicsTest, APufferFishSwellsOnlyAtWhatItSeesAndIsCaughtWhileItRes
     Setup.Place("Puffer_Fish", {0, 0, 7});
     Placed("Puffer_Fish").rot = {0, 180, 0};
     Setup.Place("Puffer_Fish", {4, 0, 7});
-    for (int i = 0; i < 22; ++i) Setup.Place(Small, {0, 0.83f * float(i), -3});
+    for (int i = 0; i < 22; ++i)
+        Setup.Place(Small, {0, 0.83f * float(i), -3});
     Start();
     const std::vector<Ref<FallingItem>> fish = All("Puffer_Fish");
     DriveTo({0, -3});
@@ -241,7 +253,8 @@ TEST_F(ItemMechanicsTest, APufferFishSwellsOnlyAtWhatItSeesAndIsCaughtWhileItRes
 }
 
 TEST_F(ItemMechanicsTest, KernelsPopInAChainAndEachOnlyOnce) {
-    for (const float x : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f, 12.0f}) Setup.Place("Popcorn_Kernel", {x, 0, 7});
+    for (const float x : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f, 12.0f})
+        Setup.Place("Popcorn_Kernel", {x, 0, 7});
     Start();
     DriveTo({0, 4.3f});
     DriveTo({0, -2});
@@ -264,7 +277,8 @@ TEST_F(ItemMechanicsTest, ABubbleGuardsItsItemUntilItOrANeighbourPops) {
 
 TEST_F(ItemMechanicsTest, AGemCaseBurstsOverTheOpeningAndThenFalls) {
     Setup.Place("Gem_Case", {0, 0, 5});
-    for (int i = 0; i < 22; ++i) Setup.Place(Small, {0, 0.83f * float(i), -3});
+    for (int i = 0; i < 22; ++i)
+        Setup.Place(Small, {0, 0.83f * float(i), -3});
     Start();
     DriveTo({0, -3});
     Frames::RunFor(3);
@@ -291,7 +305,8 @@ TEST_F(ItemMechanicsTest, VinesPayACoinForEachPieceAndFreeTheirHeadWhenAllAreSho
                                       {{2, 3}, {-4, 7}, {-4, 8.7f}, {-3.4f, 9.9f}, {-2.1f, 10.7f}, {-0.7f, 10.6f}}};
     for (const std::vector<Vec2>& way : ways) {
         EXPECT_FALSE(pumpkin->GetInChildren<Collider>()->IsEnabled());
-        for (Vec2 stop : way) DriveTo(stop);
+        for (Vec2 stop : way)
+            DriveTo(stop);
         Frames::RunFor(0.5);
     }
     EXPECT_TRUE(pumpkin->GetInChildren<Collider>()->IsEnabled());
@@ -306,7 +321,8 @@ TEST_F(ItemMechanicsTest, VinesPayACoinForEachPieceAndFreeTheirHeadWhenAllAreSho
 TEST_F(ItemMechanicsTest, AMoatIsCrossedByItsBridgeAndAWallOpensForEnoughItems) {
     Place("Moat", {0, 0, 4}, "Moat", R"({ "MoatWidth": 40, "BridgeWidth": 4 })");
     Place("Force_Wall", {0, 0, 10}, "WallWidth", R"({ "width": 40 })");
-    for (int i = 0; i < 120; ++i) Setup.Place(Small, {float(i % 20 - 10), 0, float(20 + i / 20)});
+    for (int i = 0; i < 120; ++i)
+        Setup.Place(Small, {float(i % 20 - 10), 0, float(20 + i / 20)});
     Start();
     Manager().ExplodeSurroundingItems(7);
     DriveTo({15, 0});
@@ -314,7 +330,8 @@ TEST_F(ItemMechanicsTest, AMoatIsCrossedByItsBridgeAndAWallOpensForEnoughItems) 
     DriveTo({0, 0});
     EXPECT_TRUE(DriveTo({0, 7}));
 
-    for (Ref<FallingItem> item : All(Small) | std::views::drop(1)) item->ItemCollected();
+    for (Ref<FallingItem> item : All(Small) | std::views::drop(1))
+        item->ItemCollected();
     EXPECT_FALSE(DriveTo({0, 13}));
     First(Small)->ItemCollected();
     Frames::RunFor(0.3);
@@ -344,7 +361,9 @@ TEST_F(ItemMechanicsTest, PrizePadsPayTogetherOnceAllAreClear) {
         Setup.Place(Small, {x, 0, 6});
     }
     Start();
-    const auto prizes = [] { return Count("Lollipop") + Count("Candy_Floss") + Count("Toffee_Apple") + Count("Bonus_Chrono"); };
+    const auto prizes = [] {
+        return Count("Lollipop") + Count("Candy_Floss") + Count("Toffee_Apple") + Count("Bonus_Chrono");
+    };
     First(Small)->ItemCollected();
     Frames::RunFor(1);
     EXPECT_EQ(prizes(), 0);
@@ -455,8 +474,10 @@ TEST_F(ItemMechanicsTest, ALevelCanEndInTheMiddleOfEveryMechanic) {
     Setup.Place("Drink_Me_Bottle", {0, 0, -5});
     Setup.Place("Puffer_Fish", {-3, 0, 6});
     Placed("Puffer_Fish").rot = {0, 180, 0};
-    for (const float x : {2.0f, 3.5f, 5.0f, 6.5f}) Setup.Place("Popcorn_Kernel", {x, 0, 5});
-    for (const float z : {5.0f, 7.5f}) Setup.Place("Bubble", {0, 0, z});
+    for (const float x : {2.0f, 3.5f, 5.0f, 6.5f})
+        Setup.Place("Popcorn_Kernel", {x, 0, 5});
+    for (const float z : {5.0f, 7.5f})
+        Setup.Place("Bubble", {0, 0, z});
     Setup.Place("Vine_Pumpkin", {-2, 0, 8});
     Setup.Place("Gem_Case", {10, 0, 0});
     Setup.Place("Toast_Pad", {-8, 0, 0});
@@ -472,10 +493,12 @@ TEST_F(ItemMechanicsTest, ALevelCanEndInTheMiddleOfEveryMechanic) {
     Setup.Place("Ice_Block", {-2.4f, 0, 1});
     Setup.Place("Mine_Train", {-12, 0, 12});
     Setup.Place("Carriage", {12, 0, 14});
-    Place("Moving_Track", {0, 0, 14}, "MovingTracks", R"({ "value": { "_specialPath": true, "_specialPathType": "Circle",
+    Place("Moving_Track", {0, 0, 14}, "MovingTracks",
+          R"({ "value": { "_specialPath": true, "_specialPathType": "Circle",
         "_objectsToMove": [{ "ObjectName": "Chick" }] } })");
     float x = -26;
-    for (const char* decorated : {"Turntable", "Toy_Piano", "Watchful_Book", "Flying_Saucer", "Clown_Box", "Mine_Torch"})
+    for (const char* decorated :
+         {"Turntable", "Toy_Piano", "Watchful_Book", "Flying_Saucer", "Clown_Box", "Mine_Torch"})
         Setup.Place(decorated, {x += 8, 0, 36});
 
     for (const bool wins : {false, true}) {

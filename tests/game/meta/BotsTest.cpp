@@ -25,14 +25,18 @@ TEST_F(BotsTest, ASeedGivesAFixedHistoryWhichASkippedBotDoesNotShift) {
     BotsSystemProxy::Initialize(ABTestManager::Instance->CentralBotSystemConfig());
     EXPECT_THAT(BotsSystemProxy::ArchetypeRepository->GetAll(), SizeIs(245));
     const auto bots = BotsSystemProxy::CalculateBotProgressions(
-        {start, end, {{"Bot_1", "unknown"}, {"Bot_2", "6", 0, {.GuaranteedAtStart = true, .GuaranteedAtEnd = true}}}, 12345});
+        {start,
+         end,
+         {{"Bot_1", "unknown"}, {"Bot_2", "6", 0, {.GuaranteedAtStart = true, .GuaranteedAtEnd = true}}},
+         12345});
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Archetype 'unknown'")));
 
     ASSERT_THAT(bots, SizeIs(1));
     EXPECT_THAT(bots[0].SessionStartMinutes, ElementsAre(0, 166, 296, 433, 567, 720, 847, 1007, 1133, 1302, 1410));
     EXPECT_THAT(bots[0].ToString(), HasSubstr("Total Matches: 71 | Wins: 43 |"));
     int sumOfWinningMinutes = 0;
-    for (const BotMatchResult& match : bots[0].Matches) sumOfWinningMinutes += match.IsWin ? match.Minute : 0;
+    for (const BotMatchResult& match : bots[0].Matches)
+        sumOfWinningMinutes += match.IsWin ? match.Minute : 0;
     EXPECT_EQ(sumOfWinningMinutes, 32473);
 }
 
@@ -48,8 +52,9 @@ TEST_F(BotsTest, SessionsFitTheTimeThatIsLeft) {
     for (const Case& c : cases) {
         const BotArchetypeRepository archetypes({{"1", 1, 1, c.attemptMinutes, c.sessionLength, 2}});
         const BotSessionPolicy lateJoin{.ApplyLateJoinScaling = true, .SessionModifierThresholdMinutes = 1440};
-        const BotProgression bot =
-            BotProgressionEngine::CalculateBotProgressions({start, end, {{"b", "1", c.startMinute, lateJoin}}}, archetypes).at(0);
+        const BotProgression bot = BotProgressionEngine::CalculateBotProgressions(
+                                       {start, end, {{"b", "1", c.startMinute, lateJoin}}}, archetypes)
+                                       .at(0);
         EXPECT_EQ(std::pair(bot.SessionStartMinutes.size(), bot.Matches.size()), std::pair(c.sessions, c.matches))
             << c.attemptMinutes << " " << c.sessionLength << " " << c.startMinute;
     }
@@ -58,7 +63,8 @@ TEST_F(BotsTest, SessionsFitTheTimeThatIsLeft) {
 TEST_F(BotsTest, AnUnreadableConfigurationKeepsTheLastOne) {
     BotsSystemProxy::Initialize(R"({"BotArchetypeConfigs": [{"BotID": 1, "ArchetypeParameters": [{"NUM_SESSIONS": 1}]},
         {"BotID": 2, "ArchetypeParameters": []}, {"BotID": 1, "ArchetypeParameters": [{"NUM_SESSIONS": 9}]}]})");
-    for (const char* json : {"", "{", "{}"}) BotsSystemProxy::Initialize(json);
+    for (const char* json : {"", "{", "{}"})
+        BotsSystemProxy::Initialize(json);
     EXPECT_THAT(TakeErrors(), SizeIs(3));
     EXPECT_EQ(BotsSystemProxy::ArchetypeRepository->GetById("2")->NumSessions, 9);
 }
@@ -72,7 +78,8 @@ TEST_F(BotsTest, ThePooledLeaderboardFollowsTheClockAndCanBeRebuilt) {
     };
     const auto summary = [](const SocialEventPlayers& bots) {
         std::string text;
-        for (const auto& bot : bots) text += fmt::format("{}:{} ", bot->id, bot->Score);
+        for (const auto& bot : bots)
+            text += fmt::format("{}:{} ", bot->id, bot->Score);
         return text;
     };
     EXPECT_EQ(summary(standingsAt(1)), "Bot_1:0 Bot_2:0 Bot_3:0 ");

@@ -15,14 +15,15 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using enum TriggerSource;
 constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
-                      EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd, Offer = TriggerType::Offer;
+                      EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
+                      Offer = TriggerType::Offer;
 
 class PopupManagerTest : public SavedGameTest {
 protected:
     PopupManagerTest() {
         const ABTestManager& config = *ABTestManager::Instance;
-        IPopupManager::InitializeInstance(
-            {true, config.PopupManagerConfig(), config.PopupManagerSchedule(), config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance});
+        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
+                                           config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance});
     }
 
     /// The popups that one home visit shows, out of these.
@@ -39,8 +40,10 @@ protected:
 };
 
 TEST_F(PopupManagerTest, VisitsShowTheHighestPrioritiesWithinTheirLimits) {
-    const std::vector<AutoPopupStateEntry> four = {
-        {TeamGardening, EventStart}, {StrikeRush, EventEnd}, {SubmarineRace, EventProgress}, {BattleRoyale, EventProgress}};
+    const std::vector<AutoPopupStateEntry> four = {{TeamGardening, EventStart},
+                                                   {StrikeRush, EventEnd},
+                                                   {SubmarineRace, EventProgress},
+                                                   {BattleRoyale, EventProgress}};
     EXPECT_THAT(Visit({{DailyRewards, EventStart}, {DailyRewards, EventProgress}, {SeasonPass, EventStart}, four[3]}),
                 ElementsAre("SeasonPass", "DailyRewards"));
     // It is a Monday, on which the strike rush has no priority.
@@ -117,8 +120,9 @@ using MetaFeatureManagerTest = SavedGameTest;
 TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     using Id = LegacyFeatureId;
     std::vector<std::string> started;
-    const SampleFeature::Traits features[] = {{Id::StrikeRush, 1, 1}, {Id::TeamEvent, 1, 5, true}, {Id::Ladder, 2, 3},
-                                              {Id::RaceSolo, 2, 2},   {Id::NoAds, 0, 1},           {Id::SoloEvent, 2, 1, true, false}};
+    const SampleFeature::Traits features[] = {{Id::StrikeRush, 1, 1}, {Id::TeamEvent, 1, 5, true},
+                                              {Id::Ladder, 2, 3},     {Id::RaceSolo, 2, 2},
+                                              {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
     for (const auto& traits : features)
         MetaFeatureManager::Factories.push_back([&] { return std::make_shared<SampleFeature>(traits, started); });
     // Opening the save made a manager, before there were any features.
@@ -146,7 +150,8 @@ TEST(RewardsSettingsHelper, ConvertsTheServersEntries) {
         {"UnlimitedLives", std::nullopt},
         {"magnet", std::nullopt},
     };
-    for (const auto& [key, reward] : cases) EXPECT_EQ(RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, 3), reward) << key;
+    for (const auto& [key, reward] : cases)
+        EXPECT_EQ(RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, 3), reward) << key;
 }
 
 } // namespace

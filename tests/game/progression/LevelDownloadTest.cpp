@@ -42,9 +42,11 @@ protected:
             Files::Write(_work.Path() / "sources" / ("b" + name) / (name + ".json"), "{}");
         }
         BundleBuilder::Build({{_work.Path() / "sources"}, Served(), _work.Path() / "catalog.json"});
-        for (const auto& level : pack->LevelDatas) Files::Write(Served() / level->RemoteLevelUrl, Layout);
+        for (const auto& level : pack->LevelDatas)
+            Files::Write(Served() / level->RemoteLevelUrl, Layout);
         MountFiles({{"bundles/catalog.json", Files::Read(_work.Path() / "catalog.json")}});
-        HttpTransport::SetHandler([this](HttpRequestMessage request, CancellationToken) { return Answer(request.Url); });
+        HttpTransport::SetHandler(
+            [this](HttpRequestMessage request, CancellationToken) { return Answer(request.Url); });
 
         const auto endless = std::make_shared<LevelPackData>(LevelPackData{"endless", 0, "", "", pack->LevelDatas});
         DVR::ProgressionDataLive().SetValue(ToJson(LevelPackConfig{"test", {pack}, {endless}}).Dump());
@@ -65,8 +67,12 @@ protected:
     }
 
     Files::Path Served() const { return _work.Path() / "served"; }
-    static std::vector<Files::Path> CachedLayouts() { return Files::List(TargetDirectory::Persistent.ToPath("levels")); }
-    static Task<> DownloadCurrent() { return LevelContentDownloadController::Instance()->DownloadCurrentLevelContent(); }
+    static std::vector<Files::Path> CachedLayouts() {
+        return Files::List(TargetDirectory::Persistent.ToPath("levels"));
+    }
+    static Task<> DownloadCurrent() {
+        return LevelContentDownloadController::Instance()->DownloadCurrentLevelContent();
+    }
 
     static bool Shows(const std::string& view) {
         return RunUntil([&] { return UiInspector::FindButton(view + "/retryButton").has_value(); }, 5);

@@ -31,7 +31,8 @@ protected:
     static ProgressionService& Progression() { return *ProgressionService::Instance(); }
 
     static void UsePacks(LevelPackList core) {
-        DVR::ProgressionDataLive().SetValue(ToJson(LevelPackConfig{"test", std::move(core), {Pack("endless", 2)}}).Dump());
+        DVR::ProgressionDataLive().SetValue(
+            ToJson(LevelPackConfig{"test", std::move(core), {Pack("endless", 2)}}).Dump());
         Await(Progression().Initialize());
     }
 
@@ -49,7 +50,8 @@ protected:
 TEST_F(ProgressionTest, PlaysCorePacksInOrderAndThenAlternatesTheLastWithTheEndlessOneAsForecast) {
     UsePacks({Pack("a", 2), Pack("b", 2, 2), Pack("c", 2, 4)});
     std::vector<std::string> forecast;
-    for (const auto& level : Progression().GetLevelDatasForecast(11)) forecast.push_back(level->Name);
+    for (const auto& level : Progression().GetLevelDatasForecast(11))
+        forecast.push_back(level->Name);
     EXPECT_EQ(Progression().GetLevelDatasForecast(1).size(), 1u);
 
     EXPECT_EQ(Win(12), "a1 a2 b1 b2 c1 c2 e1 e2 c1 c2 e1 e2");
@@ -170,7 +172,8 @@ TEST(ContentPath, MustBeMadeForThisVersionOfTheGame) {
         {"8.3.1", "v8.3.2", false}, {"8.3.2", "v8", false},      {"8.3.2", "8.3", false},
     };
     for (const auto& [game, folder, fits] : cases)
-        EXPECT_EQ(RemoteCatalogFetchStep::IsContentBundlePathCompatible(fmt::format("http://x/{}/A/", folder), game), fits)
+        EXPECT_EQ(RemoteCatalogFetchStep::IsContentBundlePathCompatible(fmt::format("http://x/{}/A/", folder), game),
+                  fits)
             << game << " " << folder;
 }
 

@@ -6,8 +6,11 @@
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/config/tunables/DVR.h"
+#include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
@@ -20,9 +23,6 @@
 #include "game/save/states/StoreState.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/SavedGameTest.h"
-#include "game/config/tunables/DVR.h"
-#include "game/progression/ProgressionService.h"
-#include "game/save/migration/PlayerProgressionHelper.h"
 
 namespace pitfold {
 namespace {
@@ -190,7 +190,8 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0)
-            for (size_t turn = 0;; ++turn) files->WriteTextFile(path, contents[turn % 2], true);
+            for (size_t turn = 0;; ++turn)
+                files->WriteTextFile(path, contents[turn % 2], true);
         std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 397));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
@@ -336,7 +337,8 @@ TEST_F(SaveGameTest, PackProgressIsRebuiltFromALevelNumberHoweverFewPacksThereAr
         const auto level = std::make_shared<LevelData>(LevelData{.Name = id});
         return std::make_shared<LevelPackData>(LevelPackData{id, 0, "", "", {level, level, level}});
     };
-    DVR::ProgressionDataLive().SetValue(ToJson(LevelPackConfig{"test", {pack("a"), pack("b")}, {pack("endless")}}).Dump());
+    DVR::ProgressionDataLive().SetValue(
+        ToJson(LevelPackConfig{"test", {pack("a"), pack("b")}, {pack("endless")}}).Dump());
     Await(ProgressionService::Instance()->Initialize());
 
     const std::pair<int, const char*> cases[] = {

@@ -65,7 +65,8 @@ TEST_F(IdentityTest, ADevelopmentBuildStartsFromTheReleaseValuesAndLeavesThemAlo
 
 TEST(PlayerFolderName, CannotLeadOutOfItsFolder) {
     EXPECT_EQ(PlayerFolderName("../../a\\b\n"), "....ab");
-    for (const char* id : {".", "..", "/..", "./."}) EXPECT_THROW(PlayerFolderName(id), std::invalid_argument) << id;
+    for (const char* id : {".", "..", "/..", "./."})
+        EXPECT_THROW(PlayerFolderName(id), std::invalid_argument) << id;
 }
 
 /// Answers its calls from a list, whose last entry repeats.
@@ -85,7 +86,8 @@ public:
     Outcome CreateAccountAsync(CombinedInfoRequest) override { co_return Success("created"); }
     Outcome LoginAsync(CombinedInfoRequest) override {
         const HostedErrorCode code = _answers[std::min(_calls++, _answers.size() - 1)];
-        co_return code == HostedErrorCode::Success ? Success("found") : std::make_shared<LoginAttemptResult>(HostedError{code});
+        co_return code == HostedErrorCode::Success ? Success("found")
+                                                   : std::make_shared<LoginAttemptResult>(HostedError{code});
     }
 
 private:

@@ -37,8 +37,12 @@ using testing::IsEmpty;
 using testing::Not;
 using Names = std::vector<std::string>;
 
-PlayerState& Player() { return PfdSaveGame::Get<PlayerState>(); }
-std::string PlayerId() { return IPlayerIdentity::Default->GetPlayerId(); }
+PlayerState& Player() {
+    return PfdSaveGame::Get<PlayerState>();
+}
+std::string PlayerId() {
+    return IPlayerIdentity::Default->GetPlayerId();
+}
 
 bool IsReportedFromOutside(std::string_view step) {
     return step == "NimbraLateInit" || Text::Contains(step, "PlayfabLogin");
@@ -68,7 +72,8 @@ protected:
     }
 
     static void OpenSessionOnAnotherDevice(const char* gameVersion = "8.3.0") {
-        Await(BackendService::Instance->InitiateSessionWithStatusAsync({PlayerId(), "tablet", "os", "model", gameVersion}));
+        Await(BackendService::Instance->InitiateSessionWithStatusAsync(
+            {PlayerId(), "tablet", "os", "model", gameVersion}));
     }
 };
 

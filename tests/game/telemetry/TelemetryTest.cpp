@@ -7,6 +7,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "game/config/tunables/DVR.h"
 #include "game/levelplay/state/GameplayProxy.h"
+#include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/DeepLinkManager.h"
 #include "game/telemetry/InitializationTelemetry.h"
@@ -21,7 +22,6 @@
 #include "game/telemetry/liveops/LiveOpsHelpers.h"
 #include "game/telemetry/metrics/MetricsService.h"
 #include "game/telemetry/monitoring/CoralogixService.h"
-#include "game/save/states/SegmentationState.h"
 #include "platform/services/Attribution.h"
 #include "platform/store/StoreEvents.h"
 #include "sdk/Nimbra.h"
@@ -42,7 +42,8 @@ class TelemetryTest : public SavedGameTest {
 protected:
     /// In long frames, for hours.
     static void Skip(int seconds) {
-        for (int i = 0; i < seconds * 2; ++i) FrameLoop::Step(0.5);
+        for (int i = 0; i < seconds * 2; ++i)
+            FrameLoop::Step(0.5);
     }
 
     Json LastScopes() { return network.Take("/v1/metrics").back().Body()["resource_metrics"][0]["scope_metrics"]; }
@@ -137,7 +138,8 @@ TEST_F(TelemetryTest, ErrorsAreForwardedWithinTheirLimitFromAnyThread) {
     Log::Warning("not forwarded");
     for (int i = 0; i < 5; ++i) {
         std::thread([] {
-            for (int j = 0; j < 3; ++j) Log::Error(std::string(700, 'e'));
+            for (int j = 0; j < 3; ++j)
+                Log::Error(std::string(700, 'e'));
         }).join();
         RunFrames(3);
     }
@@ -156,7 +158,8 @@ TEST_F(TelemetryTest, ErrorsAreForwardedWithinTheirLimitFromAnyThread) {
 TEST_F(TelemetryTest, AnHourOfflineNeitherSpinsNorLosesTheLogs) {
     CoralogixService::Start();
     network.IsDown = true;
-    for (int i = 0; i < 8; ++i) Log::Error("offline");
+    for (int i = 0; i < 8; ++i)
+        Log::Error("offline");
     Skip(3600);
     EXPECT_LE(network.Take().size(), 3600u / 5);
     network.IsDown = false;
@@ -178,7 +181,8 @@ TEST_F(TelemetryTest, LossScreensRecordRevivesAndOnlyThePurchasesMadeOnThem) {
 
     const Json screens = handler->GetLossScreenAnalytics();
     EXPECT_EQ(screens[0]["revive_timer"], 1);
-    EXPECT_EQ(screens[0]["purchase_info"].Dump(), R"({"purchase_count":0,"purchased_product":"","price_usd":0,"placement":""})");
+    EXPECT_EQ(screens[0]["purchase_info"].Dump(),
+              R"({"purchase_count":0,"purchased_product":"","price_usd":0,"placement":""})");
     EXPECT_EQ(screens[1]["loss_screen_id"], 2);
     EXPECT_EQ(screens[1]["purchase_info"]["purchased_product"].Dump(), R"(["coins"])");
 }
@@ -186,7 +190,8 @@ TEST_F(TelemetryTest, LossScreensRecordRevivesAndOnlyThePurchasesMadeOnThem) {
 TEST_F(TelemetryTest, BoosterUsesAndResourceFlowsAreReported) {
     BoosterAnalyticsHandler boosters;
     Player().UnlimitedBonusChronoTimer = Clock::UtcNow().AddHours(1);
-    for (const char* id : {"Chrono", "Lightning"}) boosters.TryAddInventoryBoosterUsed(id);
+    for (const char* id : {"Chrono", "Lightning"})
+        boosters.TryAddInventoryBoosterUsed(id);
     boosters.AddAnalyticsBoosterUsed("TimeFreeze");
     const Json report = boosters.GetBoosterAnalytics();
     EXPECT_EQ(report["booster_chrono"]["booster_chrono_inventory_used"], 0);
@@ -203,7 +208,8 @@ TEST_F(TelemetryTest, BoosterUsesAndResourceFlowsAreReported) {
     const std::vector<Json> sent = events.Take("resource_flow");
     ASSERT_THAT(sent, SizeIs(2));
     EXPECT_EQ(sent[0]["final_amount"], 43);
-    EXPECT_EQ(std::pair(sent[1]["flow_type"].AsString(), sent[1]["item_id"].AsString()), std::pair(std::string("Sink"), std::string("lightning")));
+    EXPECT_EQ(std::pair(sent[1]["flow_type"].AsString(), sent[1]["item_id"].AsString()),
+              std::pair(std::string("Sink"), std::string("lightning")));
 }
 
 TEST_F(TelemetryTest, ALiveOpsRecordKeepsItsKeyOrderUnderCustomParameters) {
@@ -216,7 +222,8 @@ TEST_F(TelemetryTest, ALiveOpsRecordKeepsItsKeyOrderUnderCustomParameters) {
               R"("difficulty":0,"stage":4,"event_count":0,"hours_gap":null,"extra":1})");
 
     using enum RewardType;
-    const MenuClosedAnalyticsExtendedGrantedReward sums({{Coin, 100}, {Coin, -5}, {Bonus_Magnet, 2}, {FreeLife, 1}, {Star, 3}});
+    const MenuClosedAnalyticsExtendedGrantedReward sums(
+        {{Coin, 100}, {Coin, -5}, {Bonus_Magnet, 2}, {FreeLife, 1}, {Star, 3}});
     EXPECT_EQ(std::tuple(sums.CoinsGranted, sums.BoosterGranted, sums.HeartsGranted), std::tuple(100u, 2u, 1u));
     EXPECT_THAT(BotAnalyticsHelper::GetBotsPoints(1, {900, 850, 700}), ElementsAre(900, 0, 700, 0, 0, 0));
     Clock::Set(DateTime::Utc(2027, 1, 3, 10));
@@ -226,19 +233,24 @@ TEST_F(TelemetryTest, ALiveOpsRecordKeepsItsKeyOrderUnderCustomParameters) {
 TEST_F(TelemetryTest, MilestonesAreSentOnceAndDayOneOnesOnlyAtFirst) {
     Await(Nimbra::Initialization().PreInitializeAsync());
     Spawn(R"({"DayManager": {}})");
-    for (int level : {12, 12, 22}) D1ProgressionAnalytics::UpdateD1Progress(level);
+    for (int level : {12, 12, 22})
+        D1ProgressionAnalytics::UpdateD1Progress(level);
     Clock::Advance(TimeSpan::FromDays(2));
     D1ProgressionAnalytics::UpdateD1Progress(31);
-    for (int level : {850, 1250}) LevelEventsAnalytics::TrySendLevelEvent(level);
+    for (int level : {850, 1250})
+        LevelEventsAnalytics::TrySendLevelEvent(level);
 
     std::vector<std::string> names;
-    for (const EventJournal::Entry& event : Attribution::Events.Entries()) names.push_back(event.Name);
-    EXPECT_THAT(names, ElementsAre("D1_Level10", "D1_Level15", "D1_Level20", LevelEventsAnalytics::GetLevelEventTokens().at(1250)));
+    for (const EventJournal::Entry& event : Attribution::Events.Entries())
+        names.push_back(event.Name);
+    EXPECT_THAT(names, ElementsAre("D1_Level10", "D1_Level15", "D1_Level20",
+                                   LevelEventsAnalytics::GetLevelEventTokens().at(1250)));
 }
 
 TEST_F(TelemetryTest, SegmentationCountsPlayTimeAndPurchasesOnceHoweverOftenItIsSetUp) {
     Player().SetProgressionData({{"garden", 3}});
-    for (int i = 0; i < 3; ++i) SegmentationManager::Initialize();
+    for (int i = 0; i < 3; ++i)
+        SegmentationManager::Initialize();
     for (float price : {1.0f, 2.0f}) {
         StoreEvents::PurchaseSucceeded.Raise({"coins", price});
         RunSeconds(2.3);

@@ -12,13 +12,16 @@ namespace {
 /// Leaves only what shows, so that any screen can be opened without the game behind it.
 Json LooksOf(Json node) {
     static const std::set<std::string> visual{
-        "Rect",   "Canvas",    "CanvasGroup", "Mask",           "Image",            "Text",       "Button",     "Toggle",
-        "Slider", "TextInput", "ScrollView",  "VerticalLayout", "HorizontalLayout", "GridLayout", "LayoutItem", "Pager"};
+        "Rect",       "Canvas",         "CanvasGroup",      "Mask",       "Image",
+        "Text",       "Button",         "Toggle",           "Slider",     "TextInput",
+        "ScrollView", "VerticalLayout", "HorizontalLayout", "GridLayout", "LayoutItem",
+        "Pager"};
     std::erase_if(node.EditMembers(), [](const JsonMember& member) {
         return std::isupper(member.Name.front()) && !visual.contains(member.Name.substr(0, member.Name.find('#')));
     });
     if (Json* children = node.Find("children"))
-        for (Json& child : children->EditItems()) child = LooksOf(child);
+        for (Json& child : children->EditItems())
+            child = LooksOf(child);
     return node;
 }
 
@@ -52,11 +55,14 @@ TEST_F(EveryScreenTest, FitsAPhoneATallPhoneAndATablet) {
 TEST_F(EveryScreenTest, HasAHandlerForEachButtonThatNamesOne) {
     std::vector<std::string> keys = Assets::KeysUnder("scenes/");
     const Json directory = Assets::ReadJson("config/screen_directory");
-    for (const Json& entry : directory["entries"].Items()) keys.push_back(entry["AddressableObject"].AsString());
+    for (const Json& entry : directory["entries"].Items())
+        keys.push_back(entry["AddressableObject"].AsString());
     for (const std::string& key : keys) {
-        for (const Ref<Button>& button : Assets::Load<Template>(key)->Root()->GetAllInChildren<Button>(Search::IncludeInactive)) {
+        for (const Ref<Button>& button :
+             Assets::Load<Template>(key)->Root()->GetAllInChildren<Button>(Search::IncludeInactive)) {
             const std::string& handler = button->HandlerName();
-            EXPECT_TRUE(handler.empty() || Handlers::Find(button->GetNode(), handler)) << button->GetNode()->Path() << ": " << handler;
+            EXPECT_TRUE(handler.empty() || Handlers::Find(button->GetNode(), handler))
+                << button->GetNode()->Path() << ": " << handler;
         }
     }
 }

@@ -44,9 +44,10 @@ protected:
 };
 
 TEST_F(ProfileTest, OnlyAGivenNameIsAskedAboutUpToLevel18AndFrom500) {
-    const std::tuple<const char*, int, bool> cases[] = {
-        {"Player 48213", 1, true},   {"Player 48213", 18, true}, {"Player 48213", 19, false}, {"Player 48213", 499, false},
-        {"Player 48213", 500, true}, {"Player One", 18, false},  {"Player", 18, false},       {"Ann 7", 18, false}};
+    const std::tuple<const char*, int, bool> cases[] = {{"Player 48213", 1, true},   {"Player 48213", 18, true},
+                                                        {"Player 48213", 19, false}, {"Player 48213", 499, false},
+                                                        {"Player 48213", 500, true}, {"Player One", 18, false},
+                                                        {"Player", 18, false},       {"Ann 7", 18, false}};
     for (const auto& [name, level, asks] : cases) {
         Account().SetDisplayName(name);
         Player().SetLevel(level - 1);
@@ -111,7 +112,8 @@ TEST_F(ProfileTest, EveryIdThatABotCanDrawHasItsOwnArt) {
         EXPECT_TRUE(ProfileArt::AvatarPictures().Sprites.contains(fmt::format("ap_0{}", i)));
         EXPECT_EQ(ProfileArt::AvatarFrames().GetWithId(fmt::format("af_0{}", i)).Id(), fmt::format("af_0{}", i));
     }
-    for (int i = 0; i < 39; ++i) EXPECT_TRUE(ProfileArt::TeamLogos().Sprites.contains(fmt::format("b_{:05}", i)));
+    for (int i = 0; i < 39; ++i)
+        EXPECT_TRUE(ProfileArt::TeamLogos().Sprites.contains(fmt::format("b_{:05}", i)));
     EXPECT_EQ(ProfileArt::AvatarFrames().GetWithId("unknown").Id(), "af_00");
 }
 

@@ -28,10 +28,15 @@ class ScreenFrameworkTest : public EngineTest {
 protected:
     ScreenFrameworkTest() {
         const auto entry = [](const char* id, const char* fields, const char* more = "") {
-            return fmt::format(R"({{"ID": "{}", "AddressableObject": {{"use": "kit/popup", "SampleScreen": {{{}}} {}}}}})", id, fields, more);
+            return fmt::format(
+                R"({{"ID": "{}", "AddressableObject": {{"use": "kit/popup", "SampleScreen": {{{}}} {}}}}})", id, fields,
+                more);
         };
         const std::vector<std::string> entries = {
-            entry("a", ""), entry("b", ""), entry("c", ""), entry("d", ""),
+            entry("a", ""),
+            entry("b", ""),
+            entry("c", ""),
+            entry("d", ""),
             entry("window", R"("screenType": "FullScreen", "poolTimeout": 0)"),
             entry("plain", R"("screenType": "None")"),
             entry("animated",
@@ -50,14 +55,16 @@ protected:
     static std::vector<std::string> Showing() {
         RunSeconds(1);
         std::vector<std::string> ids;
-        for (Ref<UIScreenBase> screen : Node::FindAll<UIScreenBase>()) ids.push_back(screen->ID());
+        for (Ref<UIScreenBase> screen : Node::FindAll<UIScreenBase>())
+            ids.push_back(screen->ID());
         return ids;
     }
 };
 
 TEST_F(ScreenFrameworkTest, AFourthPopupSuspendsTheThirdUntilThereIsRoom) {
     const Ref<UIScreenBase> first = Open("a");
-    for (const char* id : {"b", "c", "d"}) Open(id);
+    for (const char* id : {"b", "c", "d"})
+        Open(id);
     EXPECT_THAT(Showing(), ElementsAre("a", "b", "d"));
     first->Close();
     EXPECT_THAT(Showing(), ElementsAre("b", "c", "d"));
@@ -80,11 +87,13 @@ TEST_F(ScreenFrameworkTest, NothingIsLeftOpenWhateverTheOrderOfOpeningAndClosing
             opened.push_back(Open(Random::Pick(ids)));
         RunFrames(Random::Range(0, 15));
     }
-    while (!Showing().empty()) Node::FindFirst<UIScreenBase>()->Close();
+    while (!Showing().empty())
+        Node::FindFirst<UIScreenBase>()->Close();
 
     EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
     EXPECT_FALSE(std::ranges::any_of(opened, UIProxy::IsScreenTracked));
-    for (const std::string& id : ids) EXPECT_TRUE(Open(id)->IsActive()) << id;
+    for (const std::string& id : ids)
+        EXPECT_TRUE(Open(id)->IsActive()) << id;
 }
 
 TEST_F(ScreenFrameworkTest, AnIdOpensOnceAndItsScreenIsPooledUntilItsTimeout) {
@@ -109,10 +118,13 @@ TEST_F(ScreenFrameworkTest, AnIdOpensOnceAndItsScreenIsPooledUntilItsTimeout) {
 TEST_F(ScreenFrameworkTest, AFailedOpenLeavesNothingBehind) {
     EXPECT_FALSE(Await(UIProxy::OpenScreenByIdAndWaitForCloseAsync("unknown")));
     EXPECT_FALSE(Await(UIProxy::OpenScreenByIdAsync("a", std::make_shared<IScreenViewModel>())));
-    EXPECT_THROW(Await(UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, std::make_shared<IScreenViewModel>())), std::bad_cast);
+    EXPECT_THROW(
+        Await(UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, std::make_shared<IScreenViewModel>())),
+        std::bad_cast);
     SampleScreen::BeforeOpen = []() -> Task<> { throw std::out_of_range("not ready"); };
     EXPECT_THROW(Open("a"), std::out_of_range);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No asset reference"), HasSubstr("Failed to retrieve"), HasSubstr("type mismatch")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No asset reference"), HasSubstr("Failed to retrieve"),
+                                          HasSubstr("type mismatch")));
     EXPECT_FALSE(UIProxy::GetOpenScreen<UIScreenBase>());
 
     SampleScreen::BeforeOpen = nullptr;
@@ -128,7 +140,8 @@ TEST_F(ScreenFrameworkTest, TheWarningPopupAnswersOnceAndThenCloses) {
     const Ref<Node> popup = Await(UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, warning))->GetNode();
     EXPECT_FALSE(popup->Find("warningSection")->IsActive());
 
-    for (int taps = 0; taps < 2; ++taps) popup->Find("confirmButton")->Get<Button>()->Click();
+    for (int taps = 0; taps < 2; ++taps)
+        popup->Find("confirmButton")->Get<Button>()->Click();
     EXPECT_THAT(calls, ElementsAre("confirm", "close"));
     EXPECT_TRUE(Showing().empty());
 }
@@ -150,7 +163,8 @@ TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {
     const Ref<UIAnimationQueue> queue = Node::Create("queue")->Add<UIAnimationQueue>();
     std::vector<std::string> calls;
     queue->QueueEmpty.Subscribe(Forever, [&] { calls.push_back("empty"); });
-    queue->AddCallback("throws", [](Action) { throw std::runtime_error("broken"); }, [&] { calls.push_back("thrown"); });
+    queue->AddCallback(
+        "throws", [](Action) { throw std::runtime_error("broken"); }, [&] { calls.push_back("thrown"); });
     queue->AddCallback("hangs", [](Action) {}, [&] { calls.push_back("hung"); });
     queue->AddInterval(1);
     RunSeconds(10.5);

@@ -82,7 +82,8 @@ TEST_F(WidgetsTest, SettingsAreSavedAndAPagePaysOnceHoweverOftenItIsTapped) {
 }
 
 TEST_F(WidgetsTest, AnOverlayLiftsItsTargetOnlyWhileItShows) {
-    const Ref<OnboardingPopup> overlay = Show<OnboardingPopup>(R"({"use": "kit/button", "name": "goal", "pos": [200, 400]},
+    const Ref<OnboardingPopup> overlay =
+        Show<OnboardingPopup>(R"({"use": "kit/button", "name": "goal", "pos": [200, 400]},
         {"use": "kit/onboarding", "lift": ["goal"]})");
     _canvas->Get<Canvas>()->SetSortingOrder(100);
     int presses = 0;
@@ -109,7 +110,8 @@ TEST_F(WidgetsTest, TheTutorialHandFollowsItsTargetAndLeavesWithIt) {
     UIProxy::Initialize(screens->Get<IUIService>());
     const auto viewModel = std::make_shared<TutorialHandOverlay::VM>();
     viewModel->Target = _canvas->Find("goal");
-    const Ref<Node> hand = Await(UIProxy::OpenScreenByIdAsync(UIScreenId::TutorialHandOverlay, viewModel))->GetNode()->Find("hand");
+    const Ref<Node> hand =
+        Await(UIProxy::OpenScreenByIdAsync(UIScreenId::TutorialHandOverlay, viewModel))->GetNode()->Find("hand");
     RectOf("goal")->SetAnchoredPosition({200, 0});
     RunSeconds(1);
     EXPECT_EQ(hand->Position(), viewModel->Target->Position());
@@ -123,7 +125,8 @@ TEST_F(WidgetsTest, TheTutorialHandFollowsItsTargetAndLeavesWithIt) {
 }
 
 TEST_F(WidgetsTest, AnArrowPointsAtATargetUntilItComesIntoView) {
-    Show<OffScreenIndicator>(R"({"use": "screens/compass/compass", "OffScreenIndicator": {"screenBoundOffset": 0.9}})")->Initalize();
+    Show<OffScreenIndicator>(R"({"use": "screens/compass/compass", "OffScreenIndicator": {"screenBoundOffset": 0.9}})")
+        ->Initalize();
     Node::Create("camera")->Add<Camera>();
     const Ref<Node> item = Spawn(R"({"Target": {"needBoxIndicator": false}})");
     const std::tuple<Vec3, Vec2, float> cases[] = {
@@ -148,7 +151,8 @@ TEST_F(WidgetsTest, AnArrowPointsAtATargetUntilItComesIntoView) {
 
 TEST_F(WidgetsTest, ACarouselSnapsToPagesAndFollowsItsDots) {
     const std::string page = R"({"use": "kit/rect", "size": [830, 500]})";
-    const auto carousel = Show<DotsScrollView>(R"({"use": "kit/carousel", "pages": [)" + page + "," + page + "," + page + "]}");
+    const auto carousel =
+        Show<DotsScrollView>(R"({"use": "kit/carousel", "pages": [)" + page + "," + page + "," + page + "]}");
     const Ref<ScrollView> view = carousel->GetInChildren<ScrollView>();
     RunFrames(3);
     Ui::Swipe({900, 960}, {400, 960});
@@ -163,7 +167,8 @@ TEST_F(WidgetsTest, ACarouselSnapsToPagesAndFollowsItsDots) {
 }
 
 TEST_F(WidgetsTest, MessagesComeAndGoByThemselves) {
-    const Ref<UIError> errors = Show<UIError>(R"({"use": "screens/common/toast"}, {"use": "screens/common/error_texts"})");
+    const Ref<UIError> errors =
+        Show<UIError>(R"({"use": "screens/common/toast"}, {"use": "screens/common/error_texts"})");
     AlertMessage::Instance()->ShowMessage("First");
     RunSeconds(2);
     AlertMessage::Instance()->ShowMessage("Second");
@@ -177,7 +182,8 @@ TEST_F(WidgetsTest, MessagesComeAndGoByThemselves) {
 
 TEST_F(WidgetsTest, ADialogWaitsForContinueEvenIfItWasNeverActive) {
     const Task<> answered = Show<ConfirmationDialog>(R"({"use": "kit/fill", "active": false, "ConfirmationDialog": {},
-        "children": [{"use": "kit/button", "name": "continueButton"}]})")->Open();
+        "children": [{"use": "kit/button", "name": "continueButton"}]})")
+                                ->Open();
     EXPECT_FALSE(answered.IsDone());
     Ui::Tap("continueButton");
     EXPECT_TRUE(answered.IsSucceeded());
@@ -233,14 +239,18 @@ TEST_F(WidgetsTest, TheTitleIsCentredAndTumblesAway) {
     EXPECT_NEAR(characters[0]->GetNode()->Position().x, -characters[4]->GetNode()->Position().x, 0.001);
     title->OnStartGame();
     RunSeconds(2);
-    for (const Ref<MeshRenderer>& character : characters) EXPECT_LT(character->GetNode()->Position().y, 0);
+    for (const Ref<MeshRenderer>& character : characters)
+        EXPECT_LT(character->GetNode()->Position().y, 0);
     RunSeconds(3.1);
     EXPECT_FALSE(title->IsActive());
 }
 
 TEST_F(WidgetsTest, OnlyTheNewestTooltipShowsAndItEndsWithATapOrItsScene) {
-    const Ref<RectTransform> corner = Show<RectTransform>(R"({"use": "kit/rect", "name": "chest", "anchor": "top-left", "pos": [60, 0]})")
-                                          ->GetNode()->Find("chest")->Get<RectTransform>();
+    const Ref<RectTransform> corner =
+        Show<RectTransform>(R"({"use": "kit/rect", "name": "chest", "anchor": "top-left", "pos": [60, 0]})")
+            ->GetNode()
+            ->Find("chest")
+            ->Get<RectTransform>();
     const Ref<Node> scene = Spawn(R"({"use": "screens/tooltips/tooltips"})");
     TooltipManager::Instance()->Initialize();
     TooltipProxy::Initialize(TooltipManager::Instance()->Service());

@@ -14,10 +14,11 @@ using testing::ElementsAre;
 
 TEST(UpdatePromptVersions, CompareAsNumbersAndNeverThrow) {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"3.10.0", "3.9.5", true},      {"3.0.0", "3.0.0", false},      {"2.9.9", "3.0.0", false},
-        {"9.0", "3.0.0", false},        {"", "3.0.0", false},           {"3.0.0.1", "3.0.0", true},
-        {"3.0.0", "3.0", false},        {"4.0.0-beta", "3.0.0", false}, {"3.1.0", "3.x.0", false},
-        {"99999999999.0.0", "3.0.0", false},
+        {"3.10.0", "3.9.5", true}, {"3.0.0", "3.0.0", false},
+        {"2.9.9", "3.0.0", false}, {"9.0", "3.0.0", false},
+        {"", "3.0.0", false},      {"3.0.0.1", "3.0.0", true},
+        {"3.0.0", "3.0", false},   {"4.0.0-beta", "3.0.0", false},
+        {"3.1.0", "3.x.0", false}, {"99999999999.0.0", "3.0.0", false},
     };
     for (const auto& [configured, installed, isAbove] : cases)
         EXPECT_EQ(UpdatePromptController::IsConfigVersionAboveCurrentVersion(configured, installed), isAbove)
@@ -37,8 +38,10 @@ protected:
     }
 
     static void Configure(bool enabled, const char* required, int intensity) {
-        const Json config = Json::Object(
-            {{"enabled", enabled}, {"requiredVersion", required}, {"recommendedVersion", "99.0.0"}, {"intensity", intensity}});
+        const Json config = Json::Object({{"enabled", enabled},
+                                          {"requiredVersion", required},
+                                          {"recommendedVersion", "99.0.0"},
+                                          {"intensity", intensity}});
         DVR::Document("UPDATE_PROMPT_CONFIG").SetValue(config.Dump());
     }
 

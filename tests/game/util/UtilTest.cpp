@@ -109,7 +109,8 @@ TEST_F(UtilTest, TimersFinishOnceAndCatchUpWhenTheGameComesBack) {
 TEST_F(UtilTest, APoolReusesItsCopiesAndLeavesNoEffectBehind) {
     const auto pool = Spawn(R"({"use": "kit/canvas", "ObjectPool": {"initPoolSize": 1, "objectToPool": {
         "use": "kit/rect", "PooledObject": {"uiFxOnDisable": {"use": "kit/rect",
-        "UiParticles": {"sprites": ["sprites/star"], "burst": 3}}}}}})")->Get<ObjectPool>();
+        "UiParticles": {"sprites": ["sprites/star"], "burst": 3}}}}}})")
+                          ->Get<ObjectPool>();
     RunFrames();
     const int nodes = Node::LiveCount();
     const Ref<PooledObject> taken = pool->GetPooledObject();
@@ -137,7 +138,8 @@ TEST_F(UtilTest, TextsAreConverted) {
         {TextUtils::CleanString("  Bob😀 "), "Bob"},
         {ToJson(FromJson<PackedSchedule>("0_8:15_1:30|1_8_168")).AsString(), "7_8_1|1_8_168"},
     };
-    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
 
     EXPECT_TRUE(FromJson<PackedIntArray>("1__2").Value.empty());
     EXPECT_EQ(TakeErrors().size(), 1u);
@@ -177,7 +179,8 @@ TEST_F(UtilTest, TheOpenWindowIsFoundAcrossTheEndOfTheWeek) {
                   index)
             << schedule << " at " << time;
 
-    for (const char* bad : {" ", "1_8", "8_8_1", "01_8_1", "1_8:30:00_1", "1_24_1", "1_8:75_1", "1_x_1", "1_8_99999999"})
+    for (const char* bad :
+         {" ", "1_8", "8_8_1", "01_8_1", "1_8:30:00_1", "1_24_1", "1_8:75_1", "1_x_1", "1_8_99999999"})
         EXPECT_THROW(GetStartDatesAndDurations(bad), std::invalid_argument) << bad;
 }
 

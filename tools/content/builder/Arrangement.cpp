@@ -9,7 +9,8 @@ void ForEachCell(Vec2 center, float reach, const std::function<void(std::pair<in
     const Vec2Int min = glm::floor((center - reach) / CellSize);
     const Vec2Int max = glm::floor((center + reach) / CellSize);
     for (int x = min.x; x <= max.x; ++x)
-        for (int z = min.y; z <= max.y; ++z) visit({x, z});
+        for (int z = min.y; z <= max.y; ++z)
+            visit({x, z});
 }
 
 } // namespace
@@ -26,7 +27,8 @@ std::string PlacedItem::Describe() const {
 }
 
 size_t Arrangement::Add(PlacedItem item) {
-    if (!item.IsTrack) ForEachCell(item.Base.Center, item.Base.Reach(), [&](auto cell) { _cells[cell].push_back(_items.size()); });
+    if (!item.IsTrack)
+        ForEachCell(item.Base.Center, item.Base.Reach(), [&](auto cell) { _cells[cell].push_back(_items.size()); });
     _items.push_back(std::move(item));
     return _items.size() - 1;
 }

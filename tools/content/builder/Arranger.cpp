@@ -50,7 +50,8 @@ std::vector<Copy> CopiesOf(const Motif& motif) {
     for (char axis : motif.Mirror) {
         if (axis != 'x' && axis != 'z') throw PlanError("mirror takes the letters x and z");
         const Frame mirror{{}, axis == 'x' ? 0.0f : 180.0f, true};
-        for (const Copy& copy : std::vector(copies)) copies.push_back({mirror.Then(copy.Place), copy.Number});
+        for (const Copy& copy : std::vector(copies))
+            copies.push_back({mirror.Then(copy.Place), copy.Number});
     }
     return copies;
 }
@@ -111,7 +112,8 @@ private:
         std::vector<Spot> spots;
         if (motif.Motifs.empty()) {
             if (outer.Of.empty()) throw PlanError(fmt::format("motif {} does not say what it is made of", outer.Path));
-            for (const std::string& id : outer.Of) kinds.push_back(&_catalog.Get(id));
+            for (const std::string& id : outer.Of)
+                kinds.push_back(&_catalog.Get(id));
             spots = SpotsOf(motif, [&](int band) { return RoomFor(motif, kinds, band); });
         }
         const std::vector<Copy> copies = CopiesOf(motif);
@@ -137,7 +139,8 @@ private:
         for (size_t i = 0; i < kinds.size(); ++i) {
             if (isOneKind && i != size_t(band / std::max(1, motif.Run)) % kinds.size()) continue;
             const Footprint own = FootprintOf(*kinds[i]);
-            const Vec2 turned = glm::abs(Turned({own.Size.x, 0}, motif.Face)) + glm::abs(Turned({0, own.Size.y}, motif.Face));
+            const Vec2 turned =
+                glm::abs(Turned({own.Size.x, 0}, motif.Face)) + glm::abs(Turned({0, own.Size.y}, motif.Face));
             room.Size = glm::max(room.Size, own.IsRound || motif.Aligned ? Vec2(2 * own.Reach()) : turned);
             room.IsRound &= own.IsRound || motif.Aligned;
         }
@@ -175,12 +178,15 @@ private:
                 stack.push_back(&KindAt(laying, spot, spot.Layer + layer));
             const bool isSummit = !motif.Pyramid || spot.Layer == spots.back().Layer;
             if (!motif.Top.empty() && isSummit) stack.push_back(&_catalog.Get(motif.Top));
-            if (std::ranges::any_of(stack, [&](auto kind) { return GivesWay(laying, FootprintOf(*kind, center, yaw)); })) continue;
+            if (std::ranges::any_of(stack,
+                                    [&](auto kind) { return GivesWay(laying, FootprintOf(*kind, center, yaw)); }))
+                continue;
 
             for (const ItemKind*& kind : stack) {
                 PlacedItem item = NewItem(laying, *kind, center, yaw);
                 const bool isLast = &kind == &stack.back();
-                if (isLast && isSummit && motif.Balloons > 0 && spot.Index % motif.Balloons == 0) item.Balloon = motif.TallBalloons;
+                if (isLast && isSummit && motif.Balloons > 0 && spot.Index % motif.Balloons == 0)
+                    item.Balloon = motif.TallBalloons;
                 if (motif.Jointed) item.JointedTo = laying.Previous;
                 item.RidesOn = laying.Carrier;
                 item.RidePercent = float(spot.Index) / float(spots.size());

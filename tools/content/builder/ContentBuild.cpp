@@ -47,7 +47,8 @@ Plan ReadPlan(const std::string& key) {
 
 void InParallel(size_t count, const std::function<void(size_t)>& work) {
     ParallelFor(count, 1, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) work(i);
+        for (size_t i = begin; i < end; ++i)
+            work(i);
     });
 }
 
@@ -65,38 +66,49 @@ std::map<std::string, std::string> MountWithBundles(const Files::Path& content) 
     for (const Files::Path& bundle : bundles) {
         Assets::Reset();
         Assets::MountFolder(bundle);
-        for (const std::string& key : Assets::KeysUnder("")) bundleOfKey[key] = bundle.filename();
+        for (const std::string& key : Assets::KeysUnder(""))
+            bundleOfKey[key] = bundle.filename();
     }
     Assets::Reset();
     Assets::MountFolder(content, {"bundles"});
-    for (const Files::Path& bundle : bundles) Assets::MountFolder(bundle);
+    for (const Files::Path& bundle : bundles)
+        Assets::MountFolder(bundle);
     return bundleOfKey;
 }
 
 std::string Summarise(const LevelJob& job, const PlannedLevel& level) {
-    std::string summary = fmt::format("{:3} {:18} {:10} {:3} s {:5} items {:3} x {:<3}", job.Number, job.Name, job.Plan.Type,
-                                      job.Plan.Time, level.Placed.Items().size(), level.Ground.width, level.Ground.height);
-    for (const RecipeItem& goal : level.Goals) summary += fmt::format(" {} {}", goal.Count, goal.Id);
+    std::string summary =
+        fmt::format("{:3} {:18} {:10} {:3} s {:5} items {:3} x {:<3}", job.Number, job.Name, job.Plan.Type,
+                    job.Plan.Time, level.Placed.Items().size(), level.Ground.width, level.Ground.height);
+    for (const RecipeItem& goal : level.Goals)
+        summary += fmt::format(" {} {}", goal.Count, goal.Id);
     return summary;
 }
 
 class Builder {
 public:
     Builder(Files::Path content, const Files::Path& share)
-        : _content(std::move(content)), _generated(share / "generated"), _served(share / "served"),
-          _bundleOfKey(MountWithBundles(_content)), _catalog(_bundleOfKey) {}
+        : _content(std::move(content)),
+          _generated(share / "generated"),
+          _served(share / "served"),
+          _bundleOfKey(MountWithBundles(_content)),
+          _catalog(_bundleOfKey) {}
 
     ContentReport Run() {
         const auto progression = ReadPlan<ProgressionPlan>("packs/progression");
-        for (const std::string& id : progression.Shipped) ReadPack({id}, true);
-        for (const std::string& id : progression.Served) ReadPack({id}, false);
-        for (const std::string& id : progression.Endless) ReadPack({.Id = id, .IsEndless = true}, false);
+        for (const std::string& id : progression.Shipped)
+            ReadPack({id}, true);
+        for (const std::string& id : progression.Served)
+            ReadPack({id}, false);
+        for (const std::string& id : progression.Endless)
+            ReadPack({.Id = id, .IsEndless = true}, false);
         InParallel(_levels.size(), [&](size_t i) { Plan(_levels[i]); });
 
         ContentReport report;
         for (const LevelJob& job : _levels) {
             if (!job.Summary.empty()) report.Levels.push_back(job.Summary);
-            for (const std::string& problem : job.Problems) report.Problems.push_back(job.Key + ": " + problem);
+            for (const std::string& problem : job.Problems)
+                report.Problems.push_back(job.Key + ": " + problem);
         }
         if (report.Problems.empty()) Write(progression.Name);
         return report;
@@ -112,7 +124,8 @@ private:
         for (const std::string& key : Assets::KeysUnder(folder)) {
             if (key == folder + "pack") continue;
             const std::string name = fmt::format("{}_{:02}", pack.Id, ++pack.LevelCount);
-            LevelJob& job = _levels.emplace_back(key, name, int(_levels.size()) + 1, isShipped, ReadPlan<LevelPlan>(key));
+            LevelJob& job =
+                _levels.emplace_back(key, name, int(_levels.size()) + 1, isShipped, ReadPlan<LevelPlan>(key));
             if (job.Plan.Skin.empty()) job.Plan.Skin = plan.Skin;
             FindSkin(job);
         }
@@ -162,7 +175,8 @@ private:
             record.Set("JsonFilePath", path);
         } else {
             // Players' caches never expire, so a changed layout needs a new name.
-            const std::string file = fmt::format("{}_{}.json", job.Name, Digest::Sha256Hex(job.Layout).substr(0, DigestDigits));
+            const std::string file =
+                fmt::format("{}_{}.json", job.Name, Digest::Sha256Hex(job.Layout).substr(0, DigestDigits));
             Files::Write(_served / "levels" / file, job.Layout);
             record.Set("RemoteLevelUrl", file);
         }
@@ -171,7 +185,8 @@ private:
 
     Json WritePack(const PackJob& pack) const {
         Json levels = Json::Array();
-        for (const LevelJob& job : std::span(_levels).subspan(pack.FirstLevel, pack.LevelCount)) levels.Add(WriteLevel(job));
+        for (const LevelJob& job : std::span(_levels).subspan(pack.FirstLevel, pack.LevelCount))
+            levels.Add(WriteLevel(job));
         return Json::Object({{"PackId", pack.Id},
                              {"UnlockLevel", pack.IsEndless ? 0 : pack.FirstLevel},
                              {"UnlockDate", ""},
@@ -182,8 +197,10 @@ private:
     void Write(const std::string& configName) const {
         Files::DeleteFolder(_generated);
         Files::DeleteFolder(_served);
-        Json document = Json::Object({{"ConfigName", configName}, {"CoreLevelPacks", Json::Array()}, {"EndlessLevelPacks", Json::Array()}});
-        for (const PackJob& pack : _packs) document.Edit(pack.IsEndless ? "EndlessLevelPacks" : "CoreLevelPacks").Add(WritePack(pack));
+        Json document = Json::Object(
+            {{"ConfigName", configName}, {"CoreLevelPacks", Json::Array()}, {"EndlessLevelPacks", Json::Array()}});
+        for (const PackJob& pack : _packs)
+            document.Edit(pack.IsEndless ? "EndlessLevelPacks" : "CoreLevelPacks").Add(WritePack(pack));
         Files::Write(_generated / "ConfigDefaults/progression_config.json", document.Dump());
         Files::Write(_served / "progression/progression_config.json", document.Dump());
 
@@ -193,7 +210,8 @@ private:
         InParallel(_packs.size(), [&](size_t i) {
             RenderMeshIcon(_packs[i].Icon, PackIconSize).SavePng(icons / (_packs[i].Id + ".png"));
         });
-        BundleBuilder::Build({{_content / "bundles"}, _served / ServedBundleFolder, _generated / "bundles/catalog.json"});
+        BundleBuilder::Build(
+            {{_content / "bundles"}, _served / ServedBundleFolder, _generated / "bundles/catalog.json"});
     }
 
     Files::Path _content, _generated, _served;

@@ -23,7 +23,9 @@ Vec2 Turned(Vec2 point, float degrees) {
     return {point.x * cosine + point.y * sine, point.y * cosine - point.x * sine};
 }
 
-float Footprint::Reach() const { return (IsRound ? Size.x : glm::length(Size)) / 2; }
+float Footprint::Reach() const {
+    return (IsRound ? Size.x : glm::length(Size)) / 2;
+}
 
 float Footprint::DistanceTo(Vec2 point) const {
     if (IsRound) return std::max(0.0f, glm::distance(point, Center) - Reach());

@@ -52,7 +52,8 @@ ItemKind ItemCatalog::Measure(const std::string& id, const std::string& key) con
     if (width <= 0) throw PlanError(key + " has no model or size to measure");
     kind.Size = kind.Outline == ItemOutline::Box ? size : Vec3(width, size.y, width);
     kind.Size *= item["size"].FloatOr(width) / width;
-    if (kind.Outline == ItemOutline::Ball && kind.Size.y < FlattestBall * kind.Size.x) kind.Outline = ItemOutline::Cylinder;
+    if (kind.Outline == ItemOutline::Ball && kind.Size.y < FlattestBall * kind.Size.x)
+        kind.Outline = ItemOutline::Cylinder;
     if (kind.Outline == ItemOutline::Ball) kind.Size.y = kind.Size.x;
 
     const Json& definition = item["definition"];
@@ -60,7 +61,8 @@ ItemKind ItemCatalog::Measure(const std::string& id, const std::string& key) con
     kind.Xp = definition["Xp"].IntOr(UsualXp[Math::Clamp(kind.Level - 1, 0, int(UsualXp.size()) - 1)]);
     kind.IsContainer = definition["IsContainer"].BoolOr(false);
     if (definition.Contains("SpawnData"))
-        for (const Json& held : definition["SpawnData"].Items()) kind.Releases[held["Item"].AsString()] += held["Amount"].AsInt();
+        for (const Json& held : definition["SpawnData"].Items())
+            kind.Releases[held["Item"].AsString()] += held["Amount"].AsInt();
     return kind;
 }
 

@@ -32,12 +32,15 @@ int CountHosts(const PlannedLevel& level, Vec2 window) {
     std::vector<Vec3> goalPositions;
     for (const RecipeItem& goal : level.Goals)
         if (goal.Id != BalloonGoalId)
-            for (const PlacedItem* item : level.ItemsFor(goal.Id)) goalPositions.push_back(item->Position());
+            for (const PlacedItem* item : level.ItemsFor(goal.Id))
+                goalPositions.push_back(item->Position());
     int hosts = 0;
     for (const PlacedItem& item : level.Placed.Items()) {
-        if (item.Container || item.Kind->Level > HostMaxLevel || glm::length(item.Position()) <= HostLeastDistance) continue;
+        if (item.Container || item.Kind->Level > HostMaxLevel || glm::length(item.Position()) <= HostLeastDistance)
+            continue;
         float toGoal = INFINITY;
-        for (Vec3 position : goalPositions) toGoal = std::min(toGoal, glm::distance(position, item.Position()));
+        for (Vec3 position : goalPositions)
+            toGoal = std::min(toGoal, glm::distance(position, item.Position()));
         if (toGoal >= window.x && toGoal <= window.y && ++hosts == HostsNeeded(level)) break;
     }
     return hosts;
@@ -45,7 +48,8 @@ int CountHosts(const PlannedLevel& level, Vec2 window) {
 
 class Checker {
 public:
-    Checker(const PlannedLevel& level, const LevelRules& rules) : _level(level), _items(level.Placed.Items()), _rules(rules) {}
+    Checker(const PlannedLevel& level, const LevelRules& rules)
+        : _level(level), _items(level.Placed.Items()), _rules(rules) {}
 
     std::vector<std::string> Run(int levelNumber) {
         if (std::ranges::count(LevelDifficultyType::AllDifficultyTypes, _level.Plan.Type) == 0)
@@ -79,8 +83,10 @@ private:
                 ReportOnce(item.Motif + "/" + other.Motif, item.Describe() + " overlaps " + other.Describe());
         }
         if (!isSupported) ReportOnce("floats " + item.Motif, item.Describe() + " floats");
-        if (item.Base.DistanceTo({}) < ClearRadius) ReportOnce("start " + item.Motif, item.Describe() + " is too near the start");
-        if (!_level.Ground.Contains(item.Base.Center - item.Base.Reach()) || !_level.Ground.Contains(item.Base.Center + item.Base.Reach()))
+        if (item.Base.DistanceTo({}) < ClearRadius)
+            ReportOnce("start " + item.Motif, item.Describe() + " is too near the start");
+        if (!_level.Ground.Contains(item.Base.Center - item.Base.Reach()) ||
+            !_level.Ground.Contains(item.Base.Center + item.Base.Reach()))
             ReportOnce("ground " + item.Motif, item.Describe() + " is off the ground");
     }
 
@@ -91,26 +97,32 @@ private:
         return xp;
     }
 
-    int WantedXpAbove(int itemLevel) const { return Math::CeilToInt(float(_rules.XpForItemLevel[itemLevel]) * XpToSpare); }
+    int WantedXpAbove(int itemLevel) const {
+        return Math::CeilToInt(float(_rules.XpForItemLevel[itemLevel]) * XpToSpare);
+    }
 
     void CheckGoals() {
         const int largest = int(_rules.XpForItemLevel.size());
         int reached = 1;
-        while (reached < largest && XpUpTo(reached) >= WantedXpAbove(reached)) ++reached;
+        while (reached < largest && XpUpTo(reached) >= WantedXpAbove(reached))
+            ++reached;
 
         const std::vector<RecipeItem>& goals = _level.Goals;
         if (goals.empty()) _problems.emplace_back("it has no goal");
-        if (int(goals.size()) > _rules.GoalCards) _problems.push_back(fmt::format("it has more than {} goals", _rules.GoalCards));
+        if (int(goals.size()) > _rules.GoalCards)
+            _problems.push_back(fmt::format("it has more than {} goals", _rules.GoalCards));
         for (const RecipeItem& goal : goals) {
             const std::vector<const PlacedItem*> items = _level.ItemsFor(goal.Id);
             const auto inReach = std::ranges::count_if(items, [&](auto item) { return item->LevelNeeded <= reached; });
             if (std::ranges::count(goals, goal.Id, &RecipeItem::Id) > 1)
                 ReportOnce("twice " + goal.Id, fmt::format("{} is a goal twice", goal.Id));
             if (goal.Count < 1 || goal.Count > int(items.size()))
-                _problems.push_back(fmt::format("the goal is {} {}, and there are {}", goal.Count, goal.Id, items.size()));
+                _problems.push_back(
+                    fmt::format("the goal is {} {}, and there are {}", goal.Count, goal.Id, items.size()));
             else if (inReach < goal.Count)
-                _problems.push_back(fmt::format("the hole cannot grow enough for {}: items up to level {} give {} xp of {}", goal.Id,
-                                                reached, XpUpTo(reached), WantedXpAbove(std::min(reached, largest - 1))));
+                _problems.push_back(
+                    fmt::format("the hole cannot grow enough for {}: items up to level {} give {} xp of {}", goal.Id,
+                                reached, XpUpTo(reached), WantedXpAbove(std::min(reached, largest - 1))));
         }
     }
 
@@ -140,7 +152,8 @@ private:
 Vec2 BombDistance(const PlannedLevel& level) {
     if (level.Plan.BombDistance) return *level.Plan.BombDistance;
     Vec2 window = FairBombDistance;
-    while (window.x > 0 && CountHosts(level, window) < HostsNeeded(level)) --window.x;
+    while (window.x > 0 && CountHosts(level, window) < HostsNeeded(level))
+        --window.x;
     return window;
 }
 

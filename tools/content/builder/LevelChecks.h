@@ -15,7 +15,8 @@ struct LevelRules {
     int FirstLevelWithBombs = 27;
 };
 
-/// How near to a goal item a bomb may drop, and how far from all: the plan's, or else the fairest that leaves enough hosts.
+/// How near to a goal item a bomb may drop, and how far from all: the plan's, or else the fairest that leaves enough
+/// hosts.
 Vec2 BombDistance(const PlannedLevel& level);
 
 /// Everything that is wrong with the level that players meet as number `levelNumber`.

@@ -13,7 +13,8 @@ constexpr float FullTurn = 2 * Math::Pi;
 
 Path Traced(const std::function<Vec2(float)>& pointAt) {
     Path path;
-    for (int step = 0; step <= CurveSteps; ++step) path.push_back(pointAt(float(step) / CurveSteps));
+    for (int step = 0; step <= CurveSteps; ++step)
+        path.push_back(pointAt(float(step) / CurveSteps));
     return path;
 }
 
@@ -91,7 +92,8 @@ float DepthInside(const Path& outline, Vec2 point) {
     for (size_t i = 0; i + 1 < outline.size(); ++i) {
         const Vec2 a = outline[i], b = outline[i + 1];
         nearest = std::min(nearest, glm::distance(point, a));
-        if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (b.x - a.x) * (point.y - a.y) / (b.y - a.y)) inside = !inside;
+        if ((a.y > point.y) != (b.y > point.y) && point.x < a.x + (b.x - a.x) * (point.y - a.y) / (b.y - a.y))
+            inside = !inside;
     }
     return inside ? nearest : -nearest;
 }
@@ -148,9 +150,12 @@ private:
 
     Path WrittenPath() const {
         if (const auto wave = _motif.Wave)
-            return Traced([&](float t) { return Vec2((t - 0.5f) * wave->x, wave->y * std::cos((t - 0.5f) * wave->z * FullTurn)); });
+            return Traced([&](float t) {
+                return Vec2((t - 0.5f) * wave->x, wave->y * std::cos((t - 0.5f) * wave->z * FullTurn));
+            });
         if (const auto spiral = _motif.Spiral)
-            return Traced([&](float t) { return Turned({0, Math::Lerp(spiral->x, spiral->y, t)}, t * spiral->z * 360); });
+            return Traced(
+                [&](float t) { return Turned({0, Math::Lerp(spiral->x, spiral->y, t)}, t * spiral->z * 360); });
         return _motif.Curve.empty() ? _motif.Line : Smoothed(_motif.Curve);
     }
 
@@ -159,13 +164,16 @@ private:
         size_t segment = 0;
         float passed = 0;
         for (int i = 0; i < count; ++i) {
-            const float wanted = closed ? length * float(i) / float(count) : count > 1 ? length * float(i) / float(count - 1) : length / 2;
+            const float wanted = closed      ? length * float(i) / float(count)
+                                 : count > 1 ? length * float(i) / float(count - 1)
+                                             : length / 2;
             while (segment + 2 < path.size() && passed + glm::distance(path[segment], path[segment + 1]) < wanted) {
                 passed += glm::distance(path[segment], path[segment + 1]);
                 ++segment;
             }
             const Vec2 way = Math::Normalized(path[segment + 1] - path[segment]);
-            spots.push_back({path[segment] + way * (wanted - passed), std::atan2(-way.y, way.x) * Math::RadToDeg, band, i});
+            spots.push_back(
+                {path[segment] + way * (wanted - passed), std::atan2(-way.y, way.x) * Math::RadToDeg, band, i});
         }
         return spots;
     }
@@ -173,19 +181,23 @@ private:
     /// As many as fit, evenly spaced, unless the motif says how many.
     void Follow(const Path& path, bool closed, int band) {
         float length = 0;
-        for (size_t i = 0; i + 1 < path.size(); ++i) length += glm::distance(path[i], path[i + 1]);
+        for (size_t i = 0; i + 1 < path.size(); ++i)
+            length += glm::distance(path[i], path[i + 1]);
         int count = Math::TruncateToInt(length / PitchOf(band).x) + (closed ? 0 : 1);
         const auto crowding = [&](const std::vector<Spot>& spots) {
             int collisions = 0;
-            for (size_t i = 0; i + 1 < spots.size(); ++i) collisions += Collide(spots[i], spots[i + 1]);
+            for (size_t i = 0; i + 1 < spots.size(); ++i)
+                collisions += Collide(spots[i], spots[i + 1]);
             return float(collisions) / float(spots.size());
         };
         // A few collisions are corners, and are mended one by one; many are a bend that is too tight.
-        while (count > 1 && crowding(Spaced(path, length, count, closed, band)) > 0.2f) --count;
+        while (count > 1 && crowding(Spaced(path, length, count, closed, band)) > 0.2f)
+            --count;
         const int period = _motif.Paint == PaintBy::Band ? 1 : int(_motif.Of.size()) * _motif.Run;
         if (closed && _motif.Bands == 1 && !_motif.Disc && period > 1 && count > period) count -= count % period;
         if (_motif.Count > 0) count = std::min(_motif.Count, MaxSide * MaxSide);
-        for (const Spot& spot : Spaced(path, length, count, closed, band)) AddIfFree(spot);
+        for (const Spot& spot : Spaced(path, length, count, closed, band))
+            AddIfFree(spot);
     }
 
     void MakeRings(float radius, int bands, float direction) {
@@ -199,7 +211,8 @@ private:
     void MakeLanes(const Path& path) {
         const int lanes = Math::Clamp(_motif.Bands, 1, MaxSide);
         float offset = 0;
-        for (int lane = 0; lane < lanes; ++lane) offset -= PitchOf(lane).y / 2;
+        for (int lane = 0; lane < lanes; ++lane)
+            offset -= PitchOf(lane).y / 2;
         for (int lane = 0; lane < lanes; ++lane) {
             Follow(Shifted(path, offset + PitchOf(lane).y / 2), false, lane);
             offset += PitchOf(lane).y;
@@ -229,7 +242,8 @@ private:
 
     void MakePyramid(Vec2Int base) {
         const int layers = std::min(_motif.Count > 0 ? _motif.Count : MaxSide, std::max(base.x, base.y));
-        for (int layer = 0; layer < layers; ++layer) MakeGrid(glm::max(base - layer, 1), layer);
+        for (int layer = 0; layer < layers; ++layer)
+            MakeGrid(glm::max(base - layer, 1), layer);
     }
 
     /// The letter "a" is band 0, "b" band 1 and so on; anything else is left empty.
@@ -239,7 +253,8 @@ private:
         for (size_t row = 0; row < rows.size(); ++row)
             for (size_t column = 0; column < rows[row].size(); ++column)
                 if (const char letter = rows[row][column]; letter >= 'a' && letter <= 'z')
-                    _spots.push_back({(Vec2(column, row) - middle) * Vec2(1, -1) * PitchOf(0), 0, letter - 'a', int(column)});
+                    _spots.push_back(
+                        {(Vec2(column, row) - middle) * Vec2(1, -1) * PitchOf(0), 0, letter - 'a', int(column)});
     }
 
     void SetProgress() {

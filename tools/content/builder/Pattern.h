@@ -22,7 +22,8 @@ struct Spot {
 /// The room that the items of a band take.
 using FootprintOfBand = std::function<Footprint(int band)>;
 
-/// The places of the motif's pattern, lower layers first; a single one if it has no pattern. Those of one layer never overlap.
+/// The places of the motif's pattern, lower layers first; a single one if it has no pattern. Those of one layer never
+/// overlap.
 std::vector<Spot> SpotsOf(const Motif& motif, const FootprintOfBand& footprintOf);
 
 } // namespace pitfold

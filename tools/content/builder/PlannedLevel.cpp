@@ -27,7 +27,9 @@ int UsualGoal(int available, bool hasBombs) {
 }
 
 /// Keeps layouts short, and the same on every machine.
-Vec3 Rounded(Vec3 value, float steps) { return glm::round(value * steps) / steps + 0.0f; }
+Vec3 Rounded(Vec3 value, float steps) {
+    return glm::round(value * steps) / steps + 0.0f;
+}
 
 template <class Record, class Matches>
 Record& FindOrAdd(std::vector<Record>& records, Matches matches, Record fresh) {
@@ -40,7 +42,8 @@ std::vector<int> AddPlacements(Level& level, const Arrangement& placed) {
     std::vector<int> spawnIndexes;
     for (const PlacedItem& item : placed.Items()) {
         const std::string& id = item.Kind->Id;
-        auto& placements = FindOrAdd(level.InstantiateData, [&](const auto& group) { return group.itemId == id; }, {id}).itemData;
+        auto& placements =
+            FindOrAdd(level.InstantiateData, [&](const auto& group) { return group.itemId == id; }, {id}).itemData;
         spawnIndexes.push_back(int(placements.size()));
         // An index past the last block attaches the item to none.
         placements.push_back({.pos = Rounded(item.Position(), 1000),
@@ -50,7 +53,8 @@ std::vector<int> AddPlacements(Level& level, const Arrangement& placed) {
                               .cont = item.Container ? item.Container->Id : "",
                               .extraData = item.Extra});
     }
-    for (Vec2 anchor : placed.Blocks) level.BlockData.push_back({.Pos = Rounded({anchor.x, 0, anchor.y}, 1000)});
+    for (Vec2 anchor : placed.Blocks)
+        level.BlockData.push_back({.Pos = Rounded({anchor.x, 0, anchor.y}, 1000)});
     return spawnIndexes;
 }
 
@@ -60,17 +64,20 @@ void AddLinks(Level& level, const std::vector<PlacedItem>& items, const std::vec
         const std::string& id = item.Kind->Id;
         if (item.JointedTo) {
             const std::string& to = items[*item.JointedTo].Kind->Id;
-            FindOrAdd(level.JointData, [&](const auto& data) { return data.Id_Src == id && data.Id_To == to; }, {id, to})
+            FindOrAdd(level.JointData, [&](const auto& data) { return data.Id_Src == id && data.Id_To == to; },
+                      {id, to})
                 .JointList.push_back({spawnIndexes[i], spawnIndexes[*item.JointedTo]});
         }
         if (item.RidesOn) {
             const std::string& on = items[*item.RidesOn].Kind->Id;
-            FindOrAdd(level.MovingData, [&](const auto& data) { return data.Id_Follower == id && data.Id_Connected_To == on; }, {id, on})
+            FindOrAdd(level.MovingData,
+                      [&](const auto& data) { return data.Id_Follower == id && data.Id_Connected_To == on; }, {id, on})
                 .MovingList.push_back({spawnIndexes[i], spawnIndexes[*item.RidesOn], item.RidePercent});
         }
         if (item.Balloon) {
             const int tall = *item.Balloon;
-            FindOrAdd(level.BalloonData, [&](const auto& data) { return data.ItemId == id && data.IsTall == tall; }, {id, tall})
+            FindOrAdd(level.BalloonData, [&](const auto& data) { return data.ItemId == id && data.IsTall == tall; },
+                      {id, tall})
                 .Indexes.push_back(spawnIndexes[i]);
         }
     }
@@ -78,7 +85,8 @@ void AddLinks(Level& level, const std::vector<PlacedItem>& items, const std::vec
 
 } // namespace
 
-PlannedLevel::PlannedLevel(LevelPlan plan, ItemCatalog& catalog) : Plan(std::move(plan)), Placed(Arrange(Plan, catalog)) {
+PlannedLevel::PlannedLevel(LevelPlan plan, ItemCatalog& catalog)
+    : Plan(std::move(plan)), Placed(Arrange(Plan, catalog)) {
     const std::optional<Vec4>& given = Plan.Ground;
     Ground = given ? Rect::FromMinMax({given->x, given->y}, {given->z, given->w}) : FittedGround(Placed.Extent());
     for (const Json& goal : Plan.Goals) {
@@ -89,7 +97,9 @@ PlannedLevel::PlannedLevel(LevelPlan plan, ItemCatalog& catalog) : Plan(std::mov
     }
 }
 
-bool PlannedLevel::IsBreakTime() const { return Plan.Type == LevelDifficultyType::Breaktime; }
+bool PlannedLevel::IsBreakTime() const {
+    return Plan.Type == LevelDifficultyType::Breaktime;
+}
 
 std::vector<const PlacedItem*> PlannedLevel::ItemsFor(const std::string& goalId) const {
     std::vector<const PlacedItem*> found;

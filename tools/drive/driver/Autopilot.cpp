@@ -72,7 +72,8 @@ bool IsAtRest() {
 void TapUntil(bool (*arrived)(), bool mayStartLevel) {
     for (const double deadline = Time::Now() + MaxSecondsBetweenLevels; !arrived();) {
         if (Time::Now() > deadline)
-            throw std::runtime_error(fmt::format("Stuck at {} showing {}", GameProbe::State().Dump(), GameProbe::Ui().Dump()));
+            throw std::runtime_error(
+                fmt::format("Stuck at {} showing {}", GameProbe::State().Dump(), GameProbe::Ui().Dump()));
         TapOn(mayStartLevel);
     }
 }

@@ -78,11 +78,11 @@ void Bot::Look(const Hole& hole) {
             _givenUpUntil[item] = now + RestSeconds;
             continue;
         }
-        const std::optional<Vec3> place = terrain.PlaceToSwallow(Math::Flat(item->CenterPosition()), item->MinWorldSize() / 2);
+        const std::optional<Vec3> place =
+            terrain.PlaceToSwallow(Math::Flat(item->CenterPosition()), item->MinWorldSize() / 2);
         const std::optional<Vec3> stop = place ? terrain.NextStop(*place) : std::nullopt;
         if (stop) {
-            if (!previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 2)
-                _arrivedAt = now;
+            if (!previous || glm::distance(*place, Math::Flat(hole.Position())) > hole.Size() / 2) _arrivedAt = now;
             _target = item;
             _nextStop = *stop;
             return;
@@ -102,22 +102,25 @@ void Bot::GiveUpWhatLiesHere(const Hole& hole) {
 std::vector<Ref<FallingItem>> Bot::Candidates(const Hole& hole) const {
     const LevelState& level = *LevelManager::Instance()->LevelState();
     const bool mustGrow = level.Goal.empty() || std::ranges::any_of(level.Items, [&](const Ref<FallingItem>& item) {
-        return item && !Fits(*item, hole) && ServesAGoal(*item, level);
-    });
+                              return item && !Fits(*item, hole) && ServesAGoal(*item, level);
+                          });
 
     std::vector<std::pair<float, Ref<FallingItem>>> scored;
     for (const Ref<FallingItem>& item : level.Items) {
         if (!item || item->IsMalusItem() || !IsOnTheGround(*item) || !Fits(*item, hole)) continue;
-        if (const auto rest = _givenUpUntil.find(item); rest != _givenUpUntil.end() && rest->second > Time::Now()) continue;
+        if (const auto rest = _givenUpUntil.find(item); rest != _givenUpUntil.end() && rest->second > Time::Now())
+            continue;
         const float forGrowth = mustGrow ? std::pow(float(std::max(item->Definition()->Xp, 1)), 0.3f) : WorthWhenGrown;
-        const float worth = (forGrowth + (ServesAGoal(*item, level) ? GoalWorth - 1 : 0)) * (item == _target ? Loyalty : 1);
+        const float worth =
+            (forGrowth + (ServesAGoal(*item, level) ? GoalWorth - 1 : 0)) * (item == _target ? Loyalty : 1);
         scored.emplace_back(worth / (glm::length(Math::Flat(item->Position() - hole.Position())) + 1), item);
     }
     const auto last = scored.begin() + ptrdiff_t(std::min(scored.size(), MaxCandidates));
     std::ranges::partial_sort(scored, last, std::greater(), [](const auto& entry) { return entry.first; });
 
     std::vector<Ref<FallingItem>> best;
-    for (auto entry = scored.begin(); entry != last; ++entry) best.push_back(entry->second);
+    for (auto entry = scored.begin(); entry != last; ++entry)
+        best.push_back(entry->second);
     return best;
 }
 

@@ -51,7 +51,8 @@ bool Shows(const std::string& name) {
 /// What follows a command's name.
 class Driver::Arguments {
 public:
-    explicit Arguments(std::string text) : _text(std::move(text)), _words(Text::Split(_text, ' ', Text::SplitOptions::RemoveEmpty)) {}
+    explicit Arguments(std::string text)
+        : _text(std::move(text)), _words(Text::Split(_text, ' ', Text::SplitOptions::RemoveEmpty)) {}
 
     const std::string& Whole() const { return _text; }
     const std::vector<std::string>& Words() const { return _words; }
@@ -76,9 +77,12 @@ Driver::Driver(HostOptions options)
           std::lock_guard lock(_errorsMutex);
           if (severity == LogSeverity::Error) Remember(_errors, text);
       }),
-      _host(InVirtualTime(options)), _monkey(*options.Seed) {
+      _host(InVirtualTime(options)),
+      _monkey(*options.Seed) {
     AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
-        Remember(_events, Json::Object({{"name", event.EventName()}, {"category", event.EventCategory}, {"data", event.GetData()}}));
+        Remember(
+            _events,
+            Json::Object({{"name", event.EventName()}, {"category", event.EventCategory}, {"data", event.GetData()}}));
     });
     _host.Start();
 }
@@ -162,8 +166,10 @@ void Driver::Until(const Arguments& arguments) {
     const std::optional<double> seconds = words.size() > 1 ? Text::ParseDouble(words.back()) : std::nullopt;
     if (seconds) words.pop_back();
     const std::string what = Text::Join(" ", words);
-    if (!Frames::RunUntil([&] { return GameProbe::Phase() == what || Shows(what); }, seconds.value_or(DefaultUntilSeconds)))
-        throw std::runtime_error(fmt::format("\"{}\" did not come; the phase is {}, showing {}", what, GameProbe::Phase(), GameProbe::Ui().Dump()));
+    if (!Frames::RunUntil([&] { return GameProbe::Phase() == what || Shows(what); },
+                          seconds.value_or(DefaultUntilSeconds)))
+        throw std::runtime_error(fmt::format("\"{}\" did not come; the phase is {}, showing {}", what,
+                                             GameProbe::Phase(), GameProbe::Ui().Dump()));
 }
 
 Json Driver::TakeErrors() {

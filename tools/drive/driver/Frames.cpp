@@ -5,7 +5,8 @@
 namespace pitfold::Frames {
 
 void Run(int count) {
-    for (int frame = 0; frame < count; ++frame) FrameLoop::Step(Seconds);
+    for (int frame = 0; frame < count; ++frame)
+        FrameLoop::Step(Seconds);
 }
 
 void RunFor(double seconds) {

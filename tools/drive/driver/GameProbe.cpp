@@ -31,7 +31,8 @@ void AddLevel(Json& state) {
     state.Set("timeLimit", game->CompleteLevelDuration());
     state.Set("timeLeft", std::max(game->Duration(), 0));
     Json goals = Json::Object();
-    for (const auto& [id, left] : level->LevelState()->Goal) goals.Set(id, std::max(left, 0));
+    for (const auto& [id, left] : level->LevelState()->Goal)
+        goals.Set(id, std::max(left, 0));
     state.Set("goals", goals);
     state.Set("items", level->LevelState()->Items.size());
     state.Set("hole", Json::Object({{"level", hole->Level()}, {"x", hole->Position().x}, {"z", hole->Position().z}}));
@@ -66,9 +67,12 @@ std::vector<std::string> Screens() {
         names.push_back(screen->NodeName().substr(0, screen->NodeName().find("(Clone)")));
         if (const auto withId = screen.As<UIScreenBase>()) names.push_back(withId->ID());
     };
-    for (Ref<IPopup> popup : Node::FindAll<IPopup>()) add(popup.As<Component>());
-    for (Ref<UIRetryPrompt> prompt : Node::FindAll<UIRetryPrompt>()) add(prompt);
-    for (Ref<OnboardingPopup> lesson : Node::FindAll<OnboardingPopup>()) add(lesson);
+    for (Ref<IPopup> popup : Node::FindAll<IPopup>())
+        add(popup.As<Component>());
+    for (Ref<UIRetryPrompt> prompt : Node::FindAll<UIRetryPrompt>())
+        add(prompt);
+    for (Ref<OnboardingPopup> lesson : Node::FindAll<OnboardingPopup>())
+        add(lesson);
     return names;
 }
 
@@ -89,8 +93,12 @@ Json Ui() {
     for (const UiInspector::VisibleButton& button : UiInspector::Buttons())
         if (button.IsReachable()) buttons.Add(button.Name);
     Json texts = Json::Array();
-    for (const UiInspector::VisibleText& text : UiInspector::Texts()) texts.Add(text.Text);
-    return Json::Object({{"screens", ToJson(Screens())}, {"buttons", buttons}, {"texts", texts}, {"problems", ToJson(UiInspector::Problems())}});
+    for (const UiInspector::VisibleText& text : UiInspector::Texts())
+        texts.Add(text.Text);
+    return Json::Object({{"screens", ToJson(Screens())},
+                         {"buttons", buttons},
+                         {"texts", texts},
+                         {"problems", ToJson(UiInspector::Problems())}});
 }
 
 Json Stats() {

@@ -18,7 +18,8 @@ void TapButton(std::string_view name) {
     const auto button = UiInspector::FindButton(name);
     if (!button) throw std::runtime_error(fmt::format("No button \"{}\" shows.", name));
     if (!button->IsReachable())
-        throw std::runtime_error(fmt::format("A press on \"{}\" would go to {}.", name, button->Hit ? button->Hit->Path() : "nothing"));
+        throw std::runtime_error(
+            fmt::format("A press on \"{}\" would go to {}.", name, button->Hit ? button->Hit->Path() : "nothing"));
     Tap(button->Center);
 }
 

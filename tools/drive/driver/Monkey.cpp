@@ -9,7 +9,8 @@
 namespace pitfold {
 
 void Monkey::Run(int steps) {
-    for (int step = 0; step < steps; ++step) Step();
+    for (int step = 0; step < steps; ++step)
+        Step();
     Input::Inject::Stick({});
 }
 

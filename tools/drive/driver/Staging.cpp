@@ -1,6 +1,6 @@
+#include "drive/driver/Staging.h"
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
-#include "drive/driver/Staging.h"
 #include "game/config/App.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
@@ -31,7 +31,8 @@ public:
 
         if (const std::optional<GroundConfig> ground = _setup.Layout.GroundConfig) {
             const Ref<GroundBuilder> builder = LevelManager::Instance()->GroundBuilder;
-            for (const auto& element : builder->GetAllInChildren<GroundElement>()) element->GetNode()->Destroy();
+            for (const auto& element : builder->GetAllInChildren<GroundElement>())
+                element->GetNode()->Destroy();
             co_await builder->Rebuild("staged", ground, request.LevelData->GridUsed, ground->GroundSkin);
         }
         request.Level = std::make_shared<Level>(_setup.Layout);

@@ -23,7 +23,9 @@ using Cell = std::pair<int, int>;
 } // namespace
 
 Terrain::Terrain(const Hole& hole, float bombClearance)
-    : _start(Math::Flat(hole.Position())), _radius(hole.Size() / 2), _bombClearance(bombClearance),
+    : _start(Math::Flat(hole.Position())),
+      _radius(hole.Size() / 2),
+      _bombClearance(bombClearance),
       _walls(LayerMask::Of({"Wall", "HoleWall"})) {
     for (const Ref<FallingItem>& bomb : LevelManager::Instance()->LevelState()->MalusSpawnedItems)
         if (bomb && bomb->IsAlive() && bomb->Position().y > -1) _bombs.push_back(Math::Flat(bomb->Position()));
@@ -35,7 +37,8 @@ bool Terrain::IsWalled(Vec3 point) const {
 
 float Terrain::Danger(Vec3 point) const {
     float danger = 0;
-    for (Vec3 bomb : _bombs) danger += std::max(_radius + _bombClearance - glm::distance(bomb, point), 0.0f);
+    for (Vec3 bomb : _bombs)
+        danger += std::max(_radius + _bombClearance - glm::distance(bomb, point), 0.0f);
     return danger;
 }
 
@@ -48,7 +51,8 @@ std::optional<Vec3> Terrain::PlaceToSwallow(Vec3 item, float itemRadius) const {
         for (int i = 0; i < DirectionsTried && slack > 0; ++i) {
             const float angle = 2 * Math::Pi * float(i) / DirectionsTried;
             const Vec3 place = item + Vec3(std::cos(angle), 0, std::sin(angle)) * slack * share;
-            if ((!nearest || glm::distance(place, _start) < glm::distance(*nearest, _start)) && isGood(place)) nearest = place;
+            if ((!nearest || glm::distance(place, _start) < glm::distance(*nearest, _start)) && isGood(place))
+                nearest = place;
         }
         if (nearest) return nearest;
     }
@@ -72,7 +76,8 @@ std::optional<Vec3> Terrain::NextStop(Vec3 goal) const {
     const std::vector<Vec3> way = FindDetour(goal);
     if (way.empty()) return std::nullopt;
     size_t furthest = 0;
-    while (furthest + 1 < way.size() && IsClearLine(_start, way[furthest + 1])) ++furthest;
+    while (furthest + 1 < way.size() && IsClearLine(_start, way[furthest + 1]))
+        ++furthest;
     return way[furthest];
 }
 
@@ -101,7 +106,8 @@ std::vector<Vec3> Terrain::FindDetour(Vec3 goal) const {
         for (const auto& [dx, dz] : {Cell{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
             const Cell next{cell.first + dx, cell.second + dz};
             const Vec3 point = pointOf(next);
-            const float cost = visits.at(cell).Cost + glm::distance(point, pointOf(cell)) * (1 + DangerCost * Danger(point));
+            const float cost =
+                visits.at(cell).Cost + glm::distance(point, pointOf(cell)) * (1 + DangerCost * Danger(point));
             const auto known = visits.find(next);
             if (known != visits.end() ? known->second.Cost <= cost : IsWalled(point)) continue;
             visits.insert_or_assign(next, Visit{cost, cell});

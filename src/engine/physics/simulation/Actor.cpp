@@ -40,8 +40,14 @@ btVector3 Slowed(const btVector3& velocity, float drag, float seconds, float lim
 } // namespace
 
 Actor::Actor(Simulation& simulation, Node& node, Rigidbody* settings)
-    : _simulation(simulation), _node(node), _settings(settings), _body(0, nullptr, NoShape()), _pose(Pose::Of(node)),
-      _poseBeforeStep(_pose), _shown(_pose), _stepsAtCreation(simulation.StepCount()) {
+    : _simulation(simulation),
+      _node(node),
+      _settings(settings),
+      _body(0, nullptr, NoShape()),
+      _pose(Pose::Of(node)),
+      _poseBeforeStep(_pose),
+      _shown(_pose),
+      _stepsAtCreation(simulation.StepCount()) {
     _body.setUserPointer(this);
     _body.setFlags(0);
     Park();
@@ -50,7 +56,8 @@ Actor::Actor(Simulation& simulation, Node& node, Rigidbody* settings)
 }
 
 Actor::~Actor() {
-    while (!_ignored.empty()) IgnoreCollision(*_ignored.back(), false);
+    while (!_ignored.empty())
+        IgnoreCollision(*_ignored.back(), false);
     if (btBroadphaseProxy* proxy = _body.getBroadphaseHandle())
         _simulation.Pairs().destroyProxy(proxy, _simulation.World().getDispatcher());
 }
@@ -375,7 +382,8 @@ void Actor::ReadBody() {
 
 void Actor::TrackRest(float seconds) {
     float limit = _simulation.SleepSpeed * (_settings->_useGravity ? RestingTremble : 1);
-    _lively = _body.getLinearVelocity().length() >= limit || _body.getAngularVelocity().length() >= limit * TurnRatePerSpeed;
+    _lively =
+        _body.getLinearVelocity().length() >= limit || _body.getAngularVelocity().length() >= limit * TurnRatePerSpeed;
     _stillSeconds = _lively ? 0 : _stillSeconds + seconds;
     if (_lively) _simulation.Pairs().Disturb(_body.getBroadphaseHandle());
     if (_stillSeconds > SecondsStillBeforeSleep) Sleep();

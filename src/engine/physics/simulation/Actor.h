@@ -16,7 +16,9 @@ public:
     Actor& operator=(const Actor&) = delete;
 
     static Actor& Of(const btCollisionObject& body) { return *static_cast<Actor*>(body.getUserPointer()); }
-    static Actor& Of(const btBroadphaseProxy& proxy) { return Of(*static_cast<btCollisionObject*>(proxy.m_clientObject)); }
+    static Actor& Of(const btBroadphaseProxy& proxy) {
+        return Of(*static_cast<btCollisionObject*>(proxy.m_clientObject));
+    }
 
     Part& AddPart(Collider& collider, uint64_t serial);
     void RemovePart(Part& part);
@@ -52,7 +54,9 @@ public:
     void AfterStep(float seconds);
     void Interpolate(float fraction);
     /// Whether steps may leave it alone from now on.
-    bool CanBeParked() const { return (!_dynamic || _asleep) && !_pushed && !_movedThisStep && !_destination && !_nodeLags; }
+    bool CanBeParked() const {
+        return (!_dynamic || _asleep) && !_pushed && !_movedThisStep && !_destination && !_nodeLags;
+    }
     void Park();
 
     btRigidBody& Body() { return _body; }

@@ -199,7 +199,8 @@ void Broadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphas
 }
 
 void Broadphase::aabbTest(const btVector3& min, const btVector3& max, btBroadphaseAabbCallback& callback) {
-    for (btBroadphaseProxy* proxy : Touching(min, max)) callback.process(proxy);
+    for (btBroadphaseProxy* proxy : Touching(min, max))
+        callback.process(proxy);
 }
 
 void Broadphase::getAabb(btBroadphaseProxy* proxy, btVector3& min, btVector3& max) const {

@@ -6,10 +6,18 @@
 
 namespace pitfold::physics {
 
-inline btVector3 ToBullet(Vec3 vector) { return {vector.x, vector.y, vector.z}; }
-inline btQuaternion ToBullet(Quat rotation) { return {rotation.x, rotation.y, rotation.z, rotation.w}; }
-inline Vec3 FromBullet(const btVector3& vector) { return {vector.x(), vector.y(), vector.z()}; }
-inline Quat FromBullet(const btQuaternion& rotation) { return {rotation.w(), rotation.x(), rotation.y(), rotation.z()}; }
+inline btVector3 ToBullet(Vec3 vector) {
+    return {vector.x, vector.y, vector.z};
+}
+inline btQuaternion ToBullet(Quat rotation) {
+    return {rotation.x, rotation.y, rotation.z, rotation.w};
+}
+inline Vec3 FromBullet(const btVector3& vector) {
+    return {vector.x(), vector.y(), vector.z()};
+}
+inline Quat FromBullet(const btQuaternion& rotation) {
+    return {rotation.w(), rotation.x(), rotation.y(), rotation.z()};
+}
 
 /// A place and a turn, without scale.
 struct Pose {
@@ -29,7 +37,9 @@ struct Pose {
 };
 
 /// Equal but for the rounding that a way through the node tree adds.
-inline bool Same(Vec3 a, Vec3 b) { return Math::SquaredLength(a - b) < 1e-8f; }
+inline bool Same(Vec3 a, Vec3 b) {
+    return Math::SquaredLength(a - b) < 1e-8f;
+}
 inline bool Same(Quat a, Quat b) {
     Quat difference = glm::dot(a, b) < 0 ? a + b : a - b;
     return glm::dot(difference, difference) < 1e-10f;

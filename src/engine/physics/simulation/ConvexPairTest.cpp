@@ -43,7 +43,8 @@ bool IsOverFace(const btConvexShape& shape, const btVector3& half, int axis, con
 
 /// Most contacts are with the side of a box or the end of a cylinder, and those need no search: the other shape's
 /// furthest point towards the face is the answer, provided that it lies over the face and not deep below it.
-std::optional<FaceContact> ContactOnFace(const btCollisionObjectWrapper& object, const btCollisionObjectWrapper& other) {
+std::optional<FaceContact> ContactOnFace(const btCollisionObjectWrapper& object,
+                                         const btCollisionObjectWrapper& other) {
     const btConvexShape& shape = ShapeOf(object);
     const bool isCylinder = shape.getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
     if (!isCylinder && shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return {};
@@ -58,7 +59,8 @@ std::optional<FaceContact> ContactOnFace(const btCollisionObjectWrapper& object,
         if (std::abs(otherMiddle[axis]) <= core[axis]) continue;
 
         const btVector3 normal = frame.getBasis().getColumn(axis) * std::copysign(1.0f, otherMiddle[axis]);
-        const btVector3 tip = ShapeOf(other).localGetSupportVertexWithoutMarginNonVirtual(-normal * otherFrame.getBasis());
+        const btVector3 tip =
+            ShapeOf(other).localGetSupportVertexWithoutMarginNonVirtual(-normal * otherFrame.getBasis());
         const btVector3 point = otherFrame * tip - normal * ShapeOf(other).getMarginNonVirtual();
         const float distance = (point - frame.getOrigin()).dot(normal) - core[axis] - margin;
         const bool isNearest = distance > -DeepestOnFace &&
@@ -121,7 +123,8 @@ public:
                           const btDispatcherInfo& info, btManifoldResult* result) override {
         bool touched = getManifold() && getManifold()->getNumContacts() > 0;
         if (!touched && AreClearlyApart(*a, *b)) return;
-        if (!getManifold() || !TouchByFace(*a, *b, *result)) btConvexConvexAlgorithm::processCollision(a, b, info, result);
+        if (!getManifold() || !TouchByFace(*a, *b, *result))
+            btConvexConvexAlgorithm::processCollision(a, b, info, result);
     }
 
 private:
@@ -136,7 +139,8 @@ private:
         result.setPersistentManifold(const_cast<btPersistentManifold*>(getManifold()));
         // Bullet wants the point on the second shape, and the normal out of that.
         if (distance <= ClearGap)
-            result.addContactPoint(faceIsOfB ? normal : -normal, faceIsOfB ? point - normal * distance : point, distance);
+            result.addContactPoint(faceIsOfB ? normal : -normal, faceIsOfB ? point - normal * distance : point,
+                                   distance);
         result.refreshContactPoints();
         return true;
     }

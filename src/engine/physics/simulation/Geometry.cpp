@@ -16,8 +16,12 @@ constexpr float HullMargin = 0.02f;
 /// Shapes that only touch do not overlap.
 constexpr float TouchTolerance = 1e-3f;
 
-bool IsUsable(float size) { return size >= SmallestSize && size <= LargestSize; }
-bool IsUsable(Vec3 size) { return IsUsable(size.x) && IsUsable(size.y) && IsUsable(size.z); }
+bool IsUsable(float size) {
+    return size >= SmallestSize && size <= LargestSize;
+}
+bool IsUsable(Vec3 size) {
+    return IsUsable(size.x) && IsUsable(size.y) && IsUsable(size.z);
+}
 
 Bounds BoundsOf(const btConvexShape& shape, const btTransform& transform) {
     btVector3 min;
@@ -127,7 +131,8 @@ void Geometry::AddHull(const std::vector<Vec3>& points) {
     Vec3 shrink = glm::max(1.0f - HullMargin / bounds.Extents, Vec3(0.5f));
     auto hull = std::make_unique<btConvexHullShape>();
     hull->setMargin(HullMargin);
-    for (Vec3 point : points) hull->addPoint(ToBullet(bounds.Center + (point - bounds.Center) * shrink - middle), false);
+    for (Vec3 point : points)
+        hull->addPoint(ToBullet(bounds.Center + (point - bounds.Center) * shrink - middle), false);
     hull->recalcLocalAabb();
     Add(std::move(hull), {middle}, size.x * size.y * size.z / 2);
 }
@@ -135,7 +140,8 @@ void Geometry::AddHull(const std::vector<Vec3>& points) {
 Bounds Geometry::BoundsAt(const btTransform& frame) const {
     if (_pieces.empty()) return {FromBullet(frame.getOrigin()), {}};
     Bounds bounds = BoundsOf(*_pieces.front().Shape, frame * _pieces.front().Local);
-    for (size_t i = 1; i < _pieces.size(); ++i) bounds.Encapsulate(BoundsOf(*_pieces[i].Shape, frame * _pieces[i].Local));
+    for (size_t i = 1; i < _pieces.size(); ++i)
+        bounds.Encapsulate(BoundsOf(*_pieces[i].Shape, frame * _pieces[i].Local));
     return bounds;
 }
 

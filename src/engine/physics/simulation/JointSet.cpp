@@ -5,13 +5,14 @@
 namespace pitfold::physics {
 namespace {
 
-std::unique_ptr<btTypedConstraint> MakeSpring(const Joint& joint, btRigidBody& a, btRigidBody& b, const btTransform& inA,
-                                              const btTransform& inB) {
+std::unique_ptr<btTypedConstraint> MakeSpring(const Joint& joint, btRigidBody& a, btRigidBody& b,
+                                              const btTransform& inA, const btTransform& inB) {
     constexpr int ShiftAxes = 3;
     constexpr int AllAxes = 6;
     auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, inA, inB);
     // A lower limit above the upper one frees the axis.
-    for (int axis = 0; axis < AllAxes; ++axis) spring->setLimit(axis, 1, -1);
+    for (int axis = 0; axis < AllAxes; ++axis)
+        spring->setLimit(axis, 1, -1);
     for (int axis = 0; axis < ShiftAxes; ++axis) {
         spring->enableSpring(axis, true);
         spring->setStiffness(axis, joint.Spring);
@@ -66,7 +67,8 @@ void JointSet::Tighten() {
         bool toWorld = connected.Handle().IsEmpty();
         if (!own || own == other || (!other && !toWorld)) continue;
 
-        link.constraint = MakeConstraint(*link.joint, own->Body(), other ? other->Body() : btTypedConstraint::getFixedBody());
+        link.constraint =
+            MakeConstraint(*link.joint, own->Body(), other ? other->Body() : btTypedConstraint::getFixedBody());
         link.actors = {own, other};
         _simulation.World().addConstraint(link.constraint.get(), other && !link.joint->EnableCollision);
         _simulation.Pairs().Reset(own->Body().getBroadphaseHandle());

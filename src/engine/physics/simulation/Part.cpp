@@ -4,7 +4,9 @@
 
 namespace pitfold::physics {
 
-btTransform Part::Frame() const { return Holder->Frame() * Offset.Transform(); }
+btTransform Part::Frame() const {
+    return Holder->Frame() * Offset.Transform();
+}
 
 const std::vector<Ref<ITriggerListener>>& Part::Listeners() {
     Ref<Node> node = Source->GetNode();

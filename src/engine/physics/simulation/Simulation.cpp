@@ -32,16 +32,20 @@ Simulation& Simulation::Get() {
     return *instance;
 }
 
-Simulation::Simulation() { LayerMatrix.fill(LayerMask::All()); }
+Simulation::Simulation() {
+    LayerMatrix.fill(LayerMask::All());
+}
 
 void Simulation::Add(Rigidbody& body) {
     body._actor = &CreateActor(*body.GetNode(), &body);
-    for (Ref<Collider> collider : body.GetAllInChildren<Collider>()) Rehome(*collider);
+    for (Ref<Collider> collider : body.GetAllInChildren<Collider>())
+        Rehome(*collider);
 }
 
 void Simulation::Remove(Rigidbody& body) {
     Actor& actor = *std::exchange(body._actor, nullptr);
-    while (!actor.Parts().empty()) Rehome(*actor.Parts().front()->Source);
+    while (!actor.Parts().empty())
+        Rehome(*actor.Parts().front()->Source);
     DestroyActor(actor);
 }
 
@@ -109,7 +113,8 @@ void Simulation::ListAsMoving(Actor& actor) {
 }
 
 void Simulation::LayerMatrixChanged() {
-    for (const auto& actor : _actors) actor->MarkStale();
+    for (const auto& actor : _actors)
+        actor->MarkStale();
 }
 
 void Simulation::Sync() {
@@ -134,7 +139,8 @@ void Simulation::TidyMovingList() {
         actor->IndexInMoving.reset();
         return true;
     });
-    for (size_t i = 0; i < _moving.size(); ++i) _moving[i]->IndexInMoving = i;
+    for (size_t i = 0; i < _moving.size(); ++i)
+        _moving[i]->IndexInMoving = i;
 }
 
 /// Kinematic bodies go first, so that whatever they and last step's movers disturb is awake in time for this step.
@@ -157,7 +163,8 @@ void Simulation::Step(float seconds) {
     TidyMovingList();
     PrepareBodies(seconds);
     _world.Step(_moving, seconds);
-    for (Actor* actor : _moving) actor->AfterStep(seconds);
+    for (Actor* actor : _moving)
+        actor->AfterStep(seconds);
     ++_stepCount;
     _collisions.Detect(*_world.getDispatcher());
     Sync();

@@ -51,8 +51,10 @@ std::vector<TriggerTracker::Overlap> TriggerTracker::OverlapsOf(const Trigger& t
 void TriggerTracker::Post(std::vector<Notice>& notices, Part& trigger, const Overlap& overlap) {
     Part* other = overlap.collider ? Simulation::PartOf(*overlap.collider) : nullptr;
     if (!other || other->Serial != overlap.serial) return;
-    for (const auto& listener : trigger.Listeners()) notices.push_back({listener, trigger.Source, other->Source});
-    for (const auto& listener : other->Listeners()) notices.push_back({listener, other->Source, trigger.Source});
+    for (const auto& listener : trigger.Listeners())
+        notices.push_back({listener, trigger.Source, other->Source});
+    for (const auto& listener : other->Listeners())
+        notices.push_back({listener, other->Source, trigger.Source});
 }
 
 void TriggerTracker::Notify() {

@@ -73,7 +73,9 @@ void BatchPainter::PaintWorld(const Camera& camera, const Mat4& viewProjection) 
     Paint(DrawPass::World, &camera, viewProjection, camera.PixelSize());
 }
 
-void BatchPainter::PaintOverlay(Vec2 screenSize) { Paint(DrawPass::Overlay, nullptr, Mat4(1), screenSize); }
+void BatchPainter::PaintOverlay(Vec2 screenSize) {
+    Paint(DrawPass::Overlay, nullptr, Mat4(1), screenSize);
+}
 
 void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize) {
     for (const auto hook : Hooks(pass)) {
@@ -95,7 +97,8 @@ void BatchPainter::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::span(_batch._vertices).size_bytes(), _batch._vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(_batch._indices).size_bytes(), _batch._indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(_batch._indices).size_bytes(), _batch._indices.data(),
+                 GL_STREAM_DRAW);
     SetAttribute(0, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Position));
     SetAttribute(1, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, z));
     SetAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Uv));

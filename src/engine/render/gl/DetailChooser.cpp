@@ -23,15 +23,19 @@ MeshDetail DetailChooser::DetailAt(const Use& use, int thrift) const {
 
 int DetailChooser::TrianglesAt(int thrift) const {
     int triangles = 0;
-    for (const auto& [mesh, use] : _uses) triangles += use.copies * mesh->Data(DetailAt(use, thrift)).TriangleCount();
+    for (const auto& [mesh, use] : _uses)
+        triangles += use.copies * mesh->Data(DetailAt(use, thrift)).TriangleCount();
     return triangles;
 }
 
 void DetailChooser::Choose() {
-    while (_thrift < MaxThrift && TrianglesAt(_thrift) > _budget) ++_thrift;
-    while (_thrift > 0 && float(TrianglesAt(_thrift - 1)) < float(_budget) * RelaxShare) --_thrift;
+    while (_thrift < MaxThrift && TrianglesAt(_thrift) > _budget)
+        ++_thrift;
+    while (_thrift > 0 && float(TrianglesAt(_thrift - 1)) < float(_budget) * RelaxShare)
+        --_thrift;
     _chosen.clear();
-    for (const auto& [mesh, use] : std::exchange(_uses, {})) _chosen[mesh] = DetailAt(use, _thrift);
+    for (const auto& [mesh, use] : std::exchange(_uses, {}))
+        _chosen[mesh] = DetailAt(use, _thrift);
 }
 
 } // namespace pitfold

@@ -27,7 +27,8 @@ private:
 
     std::array<float, 3> _steps;
     int _budget;
-    /// How many times the steps have been raised to meet the budget. It is kept between frames, so that it does not flicker.
+    /// How many times the steps have been raised to meet the budget. It is kept between frames, so that it does not
+    /// flicker.
     int _thrift = 0;
     std::unordered_map<const Mesh*, Use> _uses;
     std::unordered_map<const Mesh*, MeshDetail> _chosen;

@@ -32,7 +32,8 @@ Painters& GetPainters() {
 }
 
 const GpuSurface& Fitted(std::optional<GpuSurface>& surface, int samples) {
-    if (!surface || surface->Size != Display::Size() || surface->Samples != samples) surface.emplace(Display::Size(), samples);
+    if (!surface || surface->Size != Display::Size() || surface->Samples != samples)
+        surface.emplace(Display::Size(), samples);
     return *surface;
 }
 
@@ -105,7 +106,8 @@ DrawStats PaintInto(Bitmap& picture) {
     picture = Bitmap(Display::Size().x, Display::Size().y);
     for (int y = 0; y < picture.Height; ++y)
         glReadPixels(0, picture.Height - 1 - y, picture.Width, 1, GL_RGBA, GL_UNSIGNED_BYTE, &picture.At(0, y));
-    for (Color32& pixel : picture.Pixels) pixel.a = 255;
+    for (Color32& pixel : picture.Pixels)
+        pixel.a = 255;
     return painters.stats;
 }
 
@@ -118,7 +120,8 @@ void PaintTarget(const Camera& camera) {
 void CompileShaders(const Material& material) {
     MeshShaders& shaders = GetPainters().meshes.Shaders();
     shaders.ForShadowMap();
-    for (const bool shadowed : {false, true}) shaders.For(material, shadowed);
+    for (const bool shadowed : {false, true})
+        shaders.For(material, shadowed);
 }
 
 } // namespace pitfold::FramePainter

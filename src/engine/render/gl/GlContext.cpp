@@ -22,7 +22,9 @@ std::vector<std::pair<GlName::Kind, GLuint>>& Garbage() {
     return *garbage;
 }
 
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(fmt::format("{}: {}", what, SDL_GetError())); }
+[[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(fmt::format("{}: {}", what, SDL_GetError()));
+}
 
 void StartVideo() {
     // Where the driver offers both, EGL is the one that has OpenGL ES everywhere.
@@ -35,7 +37,8 @@ void Create(const std::string& title, Vec2Int size, uint32_t flags) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                               SDL_WINDOW_OPENGL | flags);
@@ -83,9 +86,15 @@ void Close() {
     ++generation;
 }
 
-SDL_Window* Window() { return onScreen ? window : nullptr; }
-bool IsSoftware() { return software; }
-int Generation() { return generation; }
+SDL_Window* Window() {
+    return onScreen ? window : nullptr;
+}
+bool IsSoftware() {
+    return software;
+}
+int Generation() {
+    return generation;
+}
 
 void CollectGarbage() {
     for (const auto& [kind, name] : std::exchange(Garbage(), {})) {

@@ -13,7 +13,8 @@ std::vector<Color32> PremultipliedRows(const Bitmap& bitmap, int top, int bottom
     std::vector<Color32> rows(bitmap.Pixels.begin() + ptrdiff_t(top) * bitmap.Width,
                               bitmap.Pixels.begin() + ptrdiff_t(bottom) * bitmap.Width);
     for (Color32& pixel : rows)
-        for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = uint8_t((*channel * pixel.a + 127) / 255);
+        for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b})
+            *channel = uint8_t((*channel * pixel.a + 127) / 255);
     return rows;
 }
 
@@ -67,7 +68,8 @@ const GpuTexture& GpuTexture::Bind(const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, texture._gpu->Name);
     const Texture::Options& options = texture._options;
     if (isNew) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         const GLint mipmapped = GlContext::IsSoftware() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, options.Mipmaps ? mipmapped : GL_LINEAR);
         for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
@@ -136,7 +138,9 @@ GpuProgram::GpuProgram(const std::string& vertexSource, const std::string& fragm
     }
 }
 
-void GpuProgram::Use() const { glUseProgram(_name); }
+void GpuProgram::Use() const {
+    glUseProgram(_name);
+}
 
 void GpuProgram::Set(std::string_view name, std::span<const float> values) const {
     const auto found = _uniforms.find(name);
@@ -163,7 +167,8 @@ void SetAttribute(int location, int components, unsigned type, size_t stride, si
 }
 
 void DisableAttributesFrom(int location) {
-    for (; location < AttributeCount; ++location) glDisableVertexAttribArray(location);
+    for (; location < AttributeCount; ++location)
+        glDisableVertexAttribArray(location);
 }
 
 } // namespace pitfold

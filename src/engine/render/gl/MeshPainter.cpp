@@ -23,9 +23,13 @@ DetailChooser DetailsForShadows() {
 }
 
 /// Ground comes last of the opaque things, and what lies lower (the sea) last of that, when much of it is hidden.
-int GroundOrder(const Material& material, float height) { return !material.Ground ? 0 : height > -0.3f ? 1 : 2; }
+int GroundOrder(const Material& material, float height) {
+    return !material.Ground ? 0 : height > -0.3f ? 1 : 2;
+}
 
-void SetEnabled(GLenum feature, bool enabled) { enabled ? glEnable(feature) : glDisable(feature); }
+void SetEnabled(GLenum feature, bool enabled) {
+    enabled ? glEnable(feature) : glDisable(feature);
+}
 
 void ApplyMaterial(const GpuProgram& program, const Material& material, const MaterialProperties* overrides) {
     SetEnabled(GL_CULL_FACE, !material.TwoSided);
@@ -46,9 +50,11 @@ void ApplyMaterial(const GpuProgram& program, const Material& material, const Ma
 
 } // namespace
 
-MeshPainter::MeshPainter(DrawStats& stats) : _stats(stats), _viewDetails(DetailsForView()), _shadowDetails(DetailsForShadows()) {}
+MeshPainter::MeshPainter(DrawStats& stats)
+    : _stats(stats), _viewDetails(DetailsForView()), _shadowDetails(DetailsForShadows()) {}
 
-void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details, float pixelsPerUnit) {
+void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details,
+                          float pixelsPerUnit) {
     item.look.mesh = renderer.MeshFor(camera);
     if (!item.look.mesh) return;
     const Mat4 matrix = renderer.DrawMatrix(camera);
@@ -56,7 +62,8 @@ void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item, D
     const Color tint = item.look.material ? renderer.Tint * item.look.material->Tint : Color();
     item.look.mirrored = glm::determinant(glm::mat3(matrix)) < 0;
     const Vec3 extents = item.look.mesh->GetBounds().Extents;
-    details.Count(*item.look.mesh, std::max({extents.x, extents.y, extents.z}) * glm::length(Vec3(matrix[0])) * pixelsPerUnit);
+    details.Count(*item.look.mesh,
+                  std::max({extents.x, extents.y, extents.z}) * glm::length(Vec3(matrix[0])) * pixelsPerUnit);
     item.instance = uint32_t(_instances.size());
     _instances.push_back({{rows[0], rows[1], rows[2]}, tint.ToVec4()});
     _items.push_back(item);
@@ -149,18 +156,21 @@ void MeshPainter::SetSceneUniforms(const GpuProgram& program, const Camera& came
 void MeshPainter::DrawCollected(DetailChooser& details, const std::function<void(const Look&)>& prepare) {
     std::vector<Item> items = std::exchange(_items, {});
     details.Choose();
-    for (Item& item : items) item.look.detail = details.DetailOf(*item.look.mesh);
+    for (Item& item : items)
+        item.look.detail = details.DetailOf(*item.look.mesh);
     std::ranges::sort(items, {}, [](const Item& item) {
         return std::tie(item.queue, item.order, item.farness, item.look, item.distance, item.instance);
     });
     _sortedInstances.clear();
-    for (const Item& item : items) _sortedInstances.push_back(_instances[item.instance]);
+    for (const Item& item : items)
+        _sortedInstances.push_back(_instances[item.instance]);
     _instances.clear();
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::span(_sortedInstances).size_bytes(), _sortedInstances.data(), GL_STREAM_DRAW);
 
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
-        while (end < items.size() && items[end].look == items[first].look) ++end;
+        while (end < items.size() && items[end].look == items[first].look)
+            ++end;
         prepare(items[first].look);
         Draw(items[first].look, first, end - first);
     }

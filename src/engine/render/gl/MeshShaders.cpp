@@ -150,14 +150,15 @@ std::string DefinesFor(const Material& material, bool shadowed) {
     define("SHADOWED", shadowed && material.Lit);
     define("SOFT_SHADOWS", !GlContext::IsSoftware());
     if (!material.Shader.empty())
-        for (const std::string& keyword : material.Keywords) define(keyword, true);
+        for (const std::string& keyword : material.Keywords)
+            define(keyword, true);
     return defines;
 }
 
 std::unique_ptr<GpuProgram> Compile(const std::string& defines, const std::string& surface) {
-    auto program = std::make_unique<GpuProgram>(
-        defines + "#define PASS out\n" + PlacedVertex + Shared + MeshVertexSource,
-        defines + "#define PASS in\n" + Shared + FragmentHead + surface + FragmentMain);
+    auto program =
+        std::make_unique<GpuProgram>(defines + "#define PASS out\n" + PlacedVertex + Shared + MeshVertexSource,
+                                     defines + "#define PASS in\n" + Shared + FragmentHead + surface + FragmentMain);
     program->Use();
     program->Set("uShadowMap", float(MeshShaders::ShadowUnit));
     return program;

@@ -24,7 +24,8 @@ ShadowMap::ShadowMap() : _size(GlContext::IsSoftware() ? 1024 : 2048) {
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, _size, _size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
+    for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
@@ -52,7 +53,8 @@ void ShadowMap::Aim(const Camera& camera) {
     const Vec2 corner = glm::floor((Vec2(min + max) - reach) / 2.0f / texel) * texel;
     const float headroom = std::max(reach.x, reach.y);
     _viewProjection =
-        glm::orthoLH_NO(corner.x, corner.x + reach.x, corner.y, corner.y + reach.y, min.z - headroom, max.z + 1) * toLight;
+        glm::orthoLH_NO(corner.x, corner.x + reach.x, corner.y, corner.y + reach.y, min.z - headroom, max.z + 1) *
+        toLight;
     _texelInWorld = std::max(texel.x, texel.y);
 }
 
@@ -70,6 +72,8 @@ void ShadowMap::BindForReading(int unit) const {
     glActiveTexture(GL_TEXTURE0);
 }
 
-Mat4 ShadowMap::ToTexture() const { return Math::Compose(Vec3(0.5f), {1, 0, 0, 0}, Vec3(0.5f)) * _viewProjection; }
+Mat4 ShadowMap::ToTexture() const {
+    return Math::Compose(Vec3(0.5f), {1, 0, 0, 0}, Vec3(0.5f)) * _viewProjection;
+}
 
 } // namespace pitfold

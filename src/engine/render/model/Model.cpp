@@ -21,9 +21,15 @@ const std::map<std::string, const char*, std::less<>> BuiltInShapes{
     {"shapes/quad", R"({"box": [1, 0, 1], "rot": [-90, 0, 0]})"},
 };
 
-Mat4 Moved(Vec3 offset) { return Math::Compose(offset, NoTurn, Vec3(1)); }
-Mat4 Turned(float degrees) { return Math::Compose({}, Math::AngleAxis(degrees, Math::Up), Vec3(1)); }
-int CopyCount(float written) { return Math::Clamp(Math::TruncateToInt(written), 1, MaxCopies); }
+Mat4 Moved(Vec3 offset) {
+    return Math::Compose(offset, NoTurn, Vec3(1));
+}
+Mat4 Turned(float degrees) {
+    return Math::Compose({}, Math::AngleAxis(degrees, Math::Up), Vec3(1));
+}
+int CopyCount(float written) {
+    return Math::Clamp(Math::TruncateToInt(written), 1, MaxCopies);
+}
 
 /// Every one of `copies`, moved by every one of `moves`.
 void Repeat(std::vector<Mat4>& copies, const std::vector<Mat4>& moves) {
@@ -31,7 +37,8 @@ void Repeat(std::vector<Mat4>& copies, const std::vector<Mat4>& moves) {
     if (copies.size() * moves.size() > MaxVertices) throw JsonError("too many copies");
     std::vector<Mat4> result;
     for (const Mat4& move : moves)
-        for (const Mat4& copy : copies) result.push_back(move * copy);
+        for (const Mat4& copy : copies)
+            result.push_back(move * copy);
     copies = std::move(result);
 }
 
@@ -51,7 +58,8 @@ std::vector<Mat4> CopiesOf(const ModelPart& part) {
     Repeat(copies, std::exchange(moves, {}));
     Repeat(copies, {Moved(part.At)});
 
-    for (Vec3 place : part.Places) moves.push_back(Moved(place));
+    for (Vec3 place : part.Places)
+        moves.push_back(Moved(place));
     Repeat(copies, std::exchange(moves, {}));
 
     if (!part.Row.empty()) {
@@ -62,7 +70,8 @@ std::vector<Mat4> CopiesOf(const ModelPart& part) {
     Repeat(copies, std::exchange(moves, {}));
 
     const int inRing = CopyCount(float(part.Ring));
-    for (int i = 0; i < inRing; ++i) moves.push_back(Turned(360 * float(i) / float(inRing)));
+    for (int i = 0; i < inRing; ++i)
+        moves.push_back(Turned(360 * float(i) / float(inRing)));
     Repeat(copies, moves);
 
     for (char axis : part.Mirror) {
@@ -89,7 +98,8 @@ float SurfaceOf(const MeshData& mesh) {
 void DropSlightParts(std::vector<MeshData>& parts) {
     constexpr float SlightShare = 0.08f;
     float largest = 0;
-    for (const MeshData& part : parts) largest = std::max(largest, SurfaceOf(part));
+    for (const MeshData& part : parts)
+        largest = std::max(largest, SurfaceOf(part));
     std::erase_if(parts, [&](const MeshData& part) { return SurfaceOf(part) < largest * SlightShare; });
 }
 
@@ -99,9 +109,11 @@ MeshData BuildContents(const ModelPart& part, MeshDetail detail, Color inherited
     MeshData mesh = BuildShape(part, detail, inherited);
     const Color passedOn = part.Paint.IsString() ? FromJson<Color>(part.Paint) : inherited;
     std::vector<MeshData> children;
-    for (const ModelPart& child : part.Parts) AddPart(children.emplace_back(), child, detail, passedOn, nesting + 1);
+    for (const ModelPart& child : part.Parts)
+        AddPart(children.emplace_back(), child, detail, passedOn, nesting + 1);
     if (detail == MeshDetail::Rough) DropSlightParts(children);
-    for (const MeshData& child : children) ShapeBuilder::Append(mesh, child, Mat4(1));
+    for (const MeshData& child : children)
+        ShapeBuilder::Append(mesh, child, Mat4(1));
     if (!part.Model.empty()) AddPart(mesh, ReadPart(ReadModel(part.Model), part.Model), detail, passedOn, nesting + 1);
     return mesh;
 }
@@ -129,8 +141,9 @@ MeshData Welded(const MeshData& mesh) {
         const Vec3Int position = glm::round(vertex.Position * Grid);
         const Vec3Int normal = glm::round(vertex.Normal * 64.0f);
         const Vec2Int uv = glm::round(vertex.Uv * Grid);
-        const std::array key{position.x, position.y, position.z, normal.x, normal.y, normal.z, uv.x, uv.y,
-                             std::bit_cast<int>(vertex.Color)};
+        const std::array key{position.x, position.y, position.z,
+                             normal.x,   normal.y,   normal.z,
+                             uv.x,       uv.y,       std::bit_cast<int>(vertex.Color)};
         const auto [place, isNew] = known.try_emplace(key, uint32_t(result.Vertices.size()));
         if (isNew) result.Vertices.push_back(vertex);
         result.Indices.push_back(place->second);

@@ -15,8 +15,12 @@ float NumberAt(const std::vector<float>& numbers, size_t index, std::optional<fl
     return *fallback;
 }
 
-int CountOf(const Json& json) { return Math::Clamp(json.AsInt(), 0, MaxCount); }
-Vec2 OnCircle(float radians) { return {std::cos(radians), std::sin(radians)}; }
+int CountOf(const Json& json) {
+    return Math::Clamp(json.AsInt(), 0, MaxCount);
+}
+Vec2 OnCircle(float radians) {
+    return {std::cos(radians), std::sin(radians)};
+}
 
 class ShapeMaker {
 public:
@@ -84,10 +88,12 @@ private:
 
     void MakeBall(Vec3 radii, float fromDegrees) {
         const int sides = SidesOr(10);
-        const int rings = std::max(2, int(float(sides) * (_detail == MeshDetail::Rough ? 0.5f : 0.65f) * (90 - fromDegrees) / 180 + 0.5f));
+        const int rings = std::max(
+            2, int(float(sides) * (_detail == MeshDetail::Rough ? 0.5f : 0.65f) * (90 - fromDegrees) / 180 + 0.5f));
         Outline profile;
-        if (fromDegrees == 0) profile = {{{0, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}},
-                                         {{1, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}}};
+        if (fromDegrees == 0)
+            profile = {{{0, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}},
+                       {{1, 0}, _part.Top.value_or(ColorAt(0)), {0, -1}}};
         for (int ring = 0; ring <= rings; ++ring) {
             const float t = float(ring) / float(rings);
             Vec2 point = OnCircle(Math::Lerp(fromDegrees, 90.0f, t) * Math::DegToRad);
@@ -131,7 +137,8 @@ private:
         const float radius = NumberAt(_part.Torus, 0);
         const float thickness = NumberAt(_part.Torus, 1);
         const int sides = SidesOr(12);
-        const int rings = Math::Clamp(sides / 2, _detail == MeshDetail::Rough ? 3 : 4, _detail == MeshDetail::Fine ? 14 : 8);
+        const int rings =
+            Math::Clamp(sides / 2, _detail == MeshDetail::Rough ? 3 : 4, _detail == MeshDetail::Fine ? 14 : 8);
         Outline profile;
         for (int ring = 0; ring <= rings; ++ring) {
             const Vec2 out = OnCircle(2 * Math::Pi * float(ring % rings) / float(rings) + Math::Pi);
@@ -181,7 +188,8 @@ private:
         for (const Json& point : points) {
             radius = point[3].FloatOr(radius);
             if (const Json& last = point[point.Size() - 1]; last.IsString()) written = FromJson<Color>(last);
-            path.push_back({{point[0].AsFloat(), point[1].AsFloat(), point[2].AsFloat()}, radius,
+            path.push_back({{point[0].AsFloat(), point[1].AsFloat(), point[2].AsFloat()},
+                            radius,
                             written.value_or(ColorAt(float(path.size()) / float(points.size() - 1)))});
         }
         if (_detail == MeshDetail::Fine && !_part.Flat) path = Smoothed(path);
@@ -206,9 +214,9 @@ private:
     }
 
     void Raise(const Outline& outline, float height) {
-        ShapeBuilder::Extrude(_mesh, outline,
-                              {height, Bevel(), BevelSteps(), _part.Taper, ColorAt(0), ColorAt(1),
-                               _part.Top.value_or(ColorAt(1))});
+        ShapeBuilder::Extrude(
+            _mesh, outline,
+            {height, Bevel(), BevelSteps(), _part.Taper, ColorAt(0), ColorAt(1), _part.Top.value_or(ColorAt(1))});
     }
 
     void MakeBox() {
@@ -235,7 +243,8 @@ private:
         }
         if (area < 0) std::ranges::reverse(points);
         Outline outline;
-        for (Vec2 point : points) outline.push_back({point});
+        for (Vec2 point : points)
+            outline.push_back({point});
         outline = WithNormals(outline, true);
         Raise(_detail == MeshDetail::Fine && !_part.Flat ? Refined(outline, true) : outline, _part.Height);
     }
@@ -244,7 +253,8 @@ private:
         const int corners = 2 * Math::Clamp(Math::TruncateToInt(NumberAt(_part.Star, 0)), 2, MaxCount);
         std::vector<Vec2> points;
         for (int i = 0; i < corners; ++i)
-            points.push_back(OnCircle(Math::Pi * (0.5f + 2 * float(i) / float(corners))) * NumberAt(_part.Star, 1 + i % 2));
+            points.push_back(OnCircle(Math::Pi * (0.5f + 2 * float(i) / float(corners))) *
+                             NumberAt(_part.Star, 1 + i % 2));
         MakeExtrusion(points);
     }
 
@@ -281,9 +291,12 @@ private:
         const float radius = _part.Spots[1].AsFloat();
         if (_part.Spots.Size() < 3) throw JsonError("spots need a count, a radius and a colour");
         const MeshData surface = _mesh;
-        const auto corner = [&](size_t triangle, size_t n) { return surface.Vertices[surface.Indices[3 * triangle + n]]; };
+        const auto corner = [&](size_t triangle, size_t n) {
+            return surface.Vertices[surface.Indices[3 * triangle + n]];
+        };
         const auto facing = [&](size_t i) {
-            return glm::cross(corner(i, 1).Position - corner(i, 0).Position, corner(i, 2).Position - corner(i, 0).Position);
+            return glm::cross(corner(i, 1).Position - corner(i, 0).Position,
+                              corner(i, 2).Position - corner(i, 0).Position);
         };
         std::vector<size_t> triangles;
         for (size_t i = 0; i < size_t(surface.TriangleCount()); ++i)
@@ -316,7 +329,8 @@ private:
             _mesh.Vertices.push_back(
                 {center.Position + lying * Vec3(out.x, radius * 0.2f, out.y), center.Normal, {}, Color32::From(color)});
         }
-        for (uint32_t i = 1; i + 1 < corners; ++i) ShapeBuilder::AddTriangle(_mesh, first, first + i, first + i + 1);
+        for (uint32_t i = 1; i + 1 < corners; ++i)
+            ShapeBuilder::AddTriangle(_mesh, first, first + i, first + i + 1);
     }
 
     const ModelPart& _part;

@@ -7,9 +7,15 @@ namespace {
 constexpr float CreaseCosine = 0.5f;
 constexpr float FullTurn = 2 * Math::Pi;
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-Vec2 RightOf(Vec2 way) { return Math::Normalized(Vec2(way.y, -way.x)); }
-Vec2 SeenFromAbove(Vec3 position) { return {position.x + 0.5f, 0.5f - position.z}; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+Vec2 RightOf(Vec2 way) {
+    return Math::Normalized(Vec2(way.y, -way.x));
+}
+Vec2 SeenFromAbove(Vec3 position) {
+    return {position.x + 0.5f, 0.5f - position.z};
+}
 
 uint32_t AddVertex(MeshData& mesh, Vec3 position, Vec3 normal, Color color, Vec2 uv = {}) {
     mesh.Vertices.push_back({position, Math::Normalized(normal), uv, Color32::From(color)});
@@ -49,7 +55,8 @@ void Fill(MeshData& mesh, const std::vector<Vec2>& points) {
         if (points[i] != points[(i + 1) % points.size()]) left.push_back(i);
     while (left.size() >= 3) {
         size_t ear = 0;
-        while (ear + 1 < left.size() && !IsEar(points, left, ear)) ++ear;
+        while (ear + 1 < left.size() && !IsEar(points, left, ear))
+            ++ear;
         ShapeBuilder::AddTriangle(mesh, first + left[(ear + left.size() - 1) % left.size()], first + left[ear],
                                   first + left[(ear + 1) % left.size()]);
         left.erase(left.begin() + ptrdiff_t(ear));
@@ -82,7 +89,8 @@ void AddCutFace(MeshData& mesh, const Outline& profile, const LatheOptions& opti
     const Vec3 normal = Vec3(out.z, 0, -out.x) * side;
     const bool isRing = std::ranges::all_of(profile, [](const OutlinePoint& point) { return point.Position.x > 0; });
     Vec2 middle;
-    for (const OutlinePoint& point : profile) middle += point.Position / float(profile.size());
+    for (const OutlinePoint& point : profile)
+        middle += point.Position / float(profile.size());
     for (const OutlinePoint& point : profile) {
         const Color color = options.CutColor.value_or(point.Paint);
         const Vec2 inner = isRing ? middle : Vec2(0, point.Position.y);
@@ -94,8 +102,10 @@ void AddCutFace(MeshData& mesh, const Outline& profile, const LatheOptions& opti
 
 void AddTubeEnd(MeshData& mesh, size_t firstOfRing, int sides, Vec3 normal, Color color) {
     const auto first = uint32_t(mesh.Vertices.size());
-    for (int i = 0; i < sides; ++i) AddVertex(mesh, mesh.Vertices[firstOfRing + i].Position, normal, color);
-    for (int i = 1; i + 1 < sides; ++i) ShapeBuilder::AddTriangle(mesh, first, first + i, first + i + 1);
+    for (int i = 0; i < sides; ++i)
+        AddVertex(mesh, mesh.Vertices[firstOfRing + i].Position, normal, color);
+    for (int i = 1; i + 1 < sides; ++i)
+        ShapeBuilder::AddTriangle(mesh, first, first + i, first + i + 1);
 }
 
 /// For each point, the way to move it so that both of its edges move out by one.
@@ -183,7 +193,8 @@ void Lathe(MeshData& mesh, const Outline& profile, const LatheOptions& options) 
         Stitch(mesh, sidesInBand + 1, profile.size());
     }
     if (options.ArcDegrees < 360)
-        for (float side : {-1.0f, 1.0f}) AddCutFace(mesh, profile, options, side);
+        for (float side : {-1.0f, 1.0f})
+            AddCutFace(mesh, profile, options, side);
 }
 
 void Tube(MeshData& mesh, const std::vector<TubePoint>& path, int sides, std::optional<Color> endColor) {
@@ -234,7 +245,8 @@ void Extrude(MeshData& mesh, const Outline& outline, const ExtrudeOptions& optio
     const int steps = bevel > 0 ? options.BevelSteps : 0;
     for (int ring = 0; ring < 2 * (steps + 1); ++ring) {
         const bool isUpper = ring > steps;
-        const float tilt = steps > 0 ? float(isUpper ? ring - steps - 1 : ring - steps) / float(steps) * Math::Pi / 2 : 0;
+        const float tilt =
+            steps > 0 ? float(isUpper ? ring - steps - 1 : ring - steps) / float(steps) * Math::Pi / 2 : 0;
         const float y = (isUpper ? options.Height - bevel : bevel) + bevel * std::sin(tilt);
         const Color color = Math::Lerp(options.Bottom, options.Upper, y / options.Height);
         for (size_t column = 0; column <= outline.size(); ++column) {
@@ -268,14 +280,16 @@ void Append(MeshData& mesh, const MeshData& part, const Mat4& placement) {
     }
     const size_t second = determinant < 0 ? 2 : 1;
     for (size_t i = 0; i + 2 < part.Indices.size(); i += 3)
-        for (size_t corner : {size_t{0}, second, 3 - second}) mesh.Indices.push_back(first + part.Indices[i + corner]);
+        for (size_t corner : {size_t{0}, second, 3 - second})
+            mesh.Indices.push_back(first + part.Indices[i + corner]);
 }
 
 void Facet(MeshData& mesh) {
     MeshData faceted;
     for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
         const auto corner = [&](size_t n) { return mesh.Vertices[mesh.Indices[i + n]]; };
-        const Vec3 facing = glm::cross(corner(1).Position - corner(0).Position, corner(2).Position - corner(0).Position);
+        const Vec3 facing =
+            glm::cross(corner(1).Position - corner(0).Position, corner(2).Position - corner(0).Position);
         for (size_t n = 0; n < 3; ++n) {
             faceted.Indices.push_back(uint32_t(faceted.Vertices.size()));
             faceted.Vertices.emplace_back(corner(n)).Normal = glm::normalize(facing);

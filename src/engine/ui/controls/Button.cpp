@@ -15,6 +15,8 @@ void Button::Click() {
     OnClick.Raise();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 } // namespace pitfold

@@ -30,7 +30,9 @@ void Control::OnPointerDown(const PointerEvent&) {
     if (Squash != 1 && !_spring) _spring = StartRoutine(Spring());
 }
 
-void Control::OnPointerUp(const PointerEvent&) { _pressed = false; }
+void Control::OnPointerUp(const PointerEvent&) {
+    _pressed = false;
+}
 
 void Control::OnEnable() {
     RectTransform::Of(GetNode());

@@ -31,7 +31,9 @@ void Joystick::OnPointerDown(const PointerEvent& event) {
     Pressed.Raise();
 }
 
-void Joystick::OnPointerUp(const PointerEvent&) { Release(); }
+void Joystick::OnPointerUp(const PointerEvent&) {
+    Release();
+}
 
 void Joystick::Release() {
     if (!std::exchange(_held, false)) return;
@@ -53,6 +55,8 @@ void Joystick::Follow() {
     _knob->SetLocalPosition({pull, 0});
 }
 
-bool Joystick::IsCovered() const { return Pointer::PressTarget(Get<RectTransform>()->WorldCenter()) != GetNode(); }
+bool Joystick::IsCovered() const {
+    return Pointer::PressTarget(Get<RectTransform>()->WorldCenter()) != GetNode();
+}
 
 } // namespace pitfold

@@ -21,7 +21,8 @@ void Pager::Describe(Fields& fields) {
 }
 
 int Pager::PageCount() const {
-    return int(std::ranges::count_if(_content->GetNode()->ChildList(), [](const auto& page) { return page->IsActiveSelf(); }));
+    return int(
+        std::ranges::count_if(_content->GetNode()->ChildList(), [](const auto& page) { return page->IsActiveSelf(); }));
 }
 
 void Pager::GoTo(int page, bool animate) {
@@ -35,7 +36,9 @@ void Pager::GoTo(int page, bool animate) {
     if (_page != before) PageChanged.Raise(_page);
 }
 
-bool Pager::WantsDrag(Vec2 direction) const { return !Locked && std::abs(direction.x) > std::abs(direction.y); }
+bool Pager::WantsDrag(Vec2 direction) const {
+    return !Locked && std::abs(direction.x) > std::abs(direction.y);
+}
 
 void Pager::OnBeginDrag(const PointerEvent&) {
     _dragging = true;

@@ -13,7 +13,9 @@ void RecyclingList::Describe(Fields& fields) {
     fields("padding", _padding);
 }
 
-Ref<ScrollView> RecyclingList::Scroll() const { return Require(Get<ScrollView>(), "a scroll view beside the list"); }
+Ref<ScrollView> RecyclingList::Scroll() const {
+    return Require(Get<ScrollView>(), "a scroll view beside the list");
+}
 
 void RecyclingList::OnCreate() {
     Scroll()->OnValueChanged.Subscribe(this, &RecyclingList::ShowRowsInView);
@@ -21,13 +23,15 @@ void RecyclingList::OnCreate() {
 }
 
 void RecyclingList::SetSource(Source source) {
-    for (const auto& [index, row] : std::exchange(_shown, {})) Recycle(row);
+    for (const auto& [index, row] : std::exchange(_shown, {}))
+        Recycle(row);
     _source = std::move(source);
     _tops.clear();
     _bottoms.clear();
     for (int index = 0; index < _source.Count; ++index) {
         _tops.push_back(index == 0 ? _padding.Top : _bottoms.back() + _spacing);
-        _bottoms.push_back(_tops.back() + (_source.HeightOf ? _source.HeightOf(index) : _rowTemplates.at(KindOf(index))->Height()));
+        _bottoms.push_back(_tops.back() +
+                           (_source.HeightOf ? _source.HeightOf(index) : _rowTemplates.at(KindOf(index))->Height()));
     }
 
     const Ref<ScrollView> scroll = Scroll();
@@ -42,14 +46,17 @@ void RecyclingList::Refresh() {
         if (row.View && _source.Bind) _source.Bind(row.View, index);
 }
 
-void RecyclingList::JumpTo(int index, float alignment) { Scroll()->SetVerticalPosition(PositionOf(index, alignment)); }
+void RecyclingList::JumpTo(int index, float alignment) {
+    Scroll()->SetVerticalPosition(PositionOf(index, alignment));
+}
 
 float RecyclingList::PositionOf(int index, float alignment) const {
     Layout::RebuildNow();
     const float range = Scroll()->Range().y;
     if (_tops.empty() || range <= 0) return 1;
     index = Math::Clamp(index, 0, Count() - 1);
-    const float distance = Math::Lerp(_tops[index], _bottoms[index], alignment) - Scroll()->Viewport()->Height() * alignment;
+    const float distance =
+        Math::Lerp(_tops[index], _bottoms[index], alignment) - Scroll()->Viewport()->Height() * alignment;
     return 1 - Math::Clamp01(distance / range);
 }
 
@@ -80,7 +87,8 @@ void RecyclingList::ShowRowsInView() {
 
 void RecyclingList::ShowRow(int index) {
     Row row{{}, KindOf(index)};
-    const auto spare = std::ranges::find_if(_spare, [&](const Row& other) { return other.Kind == row.Kind && other.View; });
+    const auto spare =
+        std::ranges::find_if(_spare, [&](const Row& other) { return other.Kind == row.Kind && other.View; });
     if (spare == _spare.end()) {
         row.View = _rowTemplates.at(row.Kind).Instantiate(Scroll()->Content()->GetNode())->GetNode();
     } else {
@@ -103,11 +111,14 @@ void RecyclingList::Recycle(const Row& row) {
     _spare.push_back(row);
 }
 
-size_t RecyclingList::KindOf(int index) const { return _source.KindOf ? size_t(_source.KindOf(index)) : 0; }
+size_t RecyclingList::KindOf(int index) const {
+    return _source.KindOf ? size_t(_source.KindOf(index)) : 0;
+}
 
 float RecyclingList::ScrolledDistance() const {
     const Ref<RectTransform> content = Scroll()->Content();
-    return content->LocalRect().Max().y + content->GetNode()->LocalPosition().y - Scroll()->Viewport()->LocalRect().Max().y;
+    return content->LocalRect().Max().y + content->GetNode()->LocalPosition().y -
+           Scroll()->Viewport()->LocalRect().Max().y;
 }
 
 } // namespace pitfold

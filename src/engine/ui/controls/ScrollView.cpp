@@ -33,13 +33,18 @@ void ScrollView::Describe(Fields& fields) {
     fields("inertia", Inertia);
 }
 
-Ref<RectTransform> ScrollView::Viewport() const { return RectTransform::Of(_content->GetNode()->Parent()); }
+Ref<RectTransform> ScrollView::Viewport() const {
+    return RectTransform::Of(_content->GetNode()->Parent());
+}
 
-Vec2 ScrollView::Range() const { return glm::max(_content->Size() - Viewport()->Size(), Vec2(0)); }
+Vec2 ScrollView::Range() const {
+    return glm::max(_content->Size() - Viewport()->Size(), Vec2(0));
+}
 
 Vec2 ScrollView::NormalizedPosition() const {
     const Vec2 range = Range();
-    const Vec2 hidden = Viewport()->LocalRect().Min() - _content->LocalRect().Min() - Vec2(_content->GetNode()->LocalPosition());
+    const Vec2 hidden =
+        Viewport()->LocalRect().Min() - _content->LocalRect().Min() - Vec2(_content->GetNode()->LocalPosition());
     return {range.x > 0 ? hidden.x / range.x : 0, range.y > 0 ? hidden.y / range.y : 1};
 }
 
@@ -48,9 +53,13 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
     if (Vertical) SetPositionOn(1, position.y);
 }
 
-void ScrollView::SetVerticalPosition(float position) { SetPositionOn(1, position); }
+void ScrollView::SetVerticalPosition(float position) {
+    SetPositionOn(1, position);
+}
 
-void ScrollView::SetHorizontalPosition(float position) { SetPositionOn(0, position); }
+void ScrollView::SetHorizontalPosition(float position) {
+    SetPositionOn(0, position);
+}
 
 void ScrollView::SetPositionOn(int axis, float position) {
     Layout::RebuildNow();
@@ -61,7 +70,9 @@ void ScrollView::SetPositionOn(int axis, float position) {
     MoveContent(shift);
 }
 
-void ScrollView::StopMovement() { Velocity = {}; }
+void ScrollView::StopMovement() {
+    Velocity = {};
+}
 
 bool ScrollView::WantsDrag(Vec2 direction) const {
     return !Locked && Scrolls(std::abs(direction.x) > std::abs(direction.y) ? 0 : 1);
@@ -78,7 +89,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& event) {
 
 void ScrollView::OnDrag(const PointerEvent& event) {
     if (!_dragging || Locked) return;
-    Vec2 shift = _contentAtDragStart + Viewport()->ScreenToLocal(event.Position) - _dragStart - _content->AnchoredPosition();
+    Vec2 shift =
+        _contentAtDragStart + Viewport()->ScreenToLocal(event.Position) - _dragStart - _content->AnchoredPosition();
     const Vec2 overshoot = Overshoot(shift);
     for (int axis : {0, 1}) {
         const float slack = Elastic ? Stretched(overshoot[axis], Viewport()->Size()[axis]) : 0;
@@ -121,7 +133,8 @@ void ScrollView::LateUpdate() {
     if (seconds <= 0) return;
     if (!_dragging) return Coast(seconds);
     const Vec2 position = _content->AnchoredPosition();
-    Velocity = Math::Lerp(Velocity, (position - std::exchange(_lastPosition, position)) / seconds, seconds * SpeedTracking);
+    Velocity =
+        Math::Lerp(Velocity, (position - std::exchange(_lastPosition, position)) / seconds, seconds * SpeedTracking);
 }
 
 Vec2 ScrollView::Overshoot(Vec2 shift) const {

@@ -35,9 +35,13 @@ void Slider::SetValueWithoutNotify(float value) {
     ShowValue();
 }
 
-float Slider::NormalizedValue() const { return Math::InverseLerp(_min, _max, _value); }
+float Slider::NormalizedValue() const {
+    return Math::InverseLerp(_min, _max, _value);
+}
 
-void Slider::SetNormalizedValue(float fraction) { SetValue(Math::Lerp(_min, _max, fraction)); }
+void Slider::SetNormalizedValue(float fraction) {
+    SetValue(Math::Lerp(_min, _max, fraction));
+}
 
 void Slider::SetRange(float min, float max) {
     _min = min;
@@ -56,7 +60,8 @@ void Slider::OnDrag(const PointerEvent& event) {
     const Ref<RectTransform> track = RectTransform::Of(part ? part->GetNode()->Parent() : GetNode());
     const Rect area = track->LocalRect();
     const int axis = _vertical ? 1 : 0;
-    SetNormalizedValue(Math::InverseLerp(area.Min()[axis], area.Max()[axis], track->ScreenToLocal(event.Position)[axis]));
+    SetNormalizedValue(
+        Math::InverseLerp(area.Min()[axis], area.Max()[axis], track->ScreenToLocal(event.Position)[axis]));
 }
 
 void Slider::OnEnable() {

@@ -16,7 +16,9 @@ Ref<TextInput> focusedInput;
 
 } // namespace
 
-TextInput::TextInput() { Squash = 1; }
+TextInput::TextInput() {
+    Squash = 1;
+}
 
 void TextInput::Describe(Fields& fields) {
     Control::Describe(fields);
@@ -54,7 +56,9 @@ void TextInput::Unfocus() {
     if (_focused) EndEdit(false);
 }
 
-void TextInput::OnPointerClick(const PointerEvent&) { Focus(); }
+void TextInput::OnPointerClick(const PointerEvent&) {
+    Focus();
+}
 
 void TextInput::OnEnable() {
     Control::OnEnable();
@@ -84,7 +88,8 @@ void TextInput::ReadKeyboard() {
         }
         SetText(Text::EncodeUtf8(text));
     }
-    const bool pressedElsewhere = Input::WasPointerPressed() && !Get<RectTransform>()->ContainsScreenPoint(Input::PointerPosition());
+    const bool pressedElsewhere =
+        Input::WasPointerPressed() && !Get<RectTransform>()->ContainsScreenPoint(Input::PointerPosition());
     if (Input::WasKeyPressed(Key::Enter))
         EndEdit(true);
     else if (pressedElsewhere || Input::WasKeyPressed(Key::Escape) || !IsUsable())

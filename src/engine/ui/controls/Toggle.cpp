@@ -13,9 +13,13 @@ void Toggle::Describe(Fields& fields) {
     fields("onChange", _onChange);
 }
 
-void Toggle::SetOn(bool on) { Set(on, true); }
+void Toggle::SetOn(bool on) {
+    Set(on, true);
+}
 
-void Toggle::SetOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::OnPointerClick(const PointerEvent&) {
     const Ref<ToggleGroup> group = GetInParents<ToggleGroup>();
@@ -46,7 +50,9 @@ void Toggle::ShowState() {
     if (_offNode) _offNode->SetActive(!_isOn);
 }
 
-void ToggleGroup::Describe(Fields& fields) { fields("allowSwitchOff", AllowSwitchOff); }
+void ToggleGroup::Describe(Fields& fields) {
+    fields("allowSwitchOff", AllowSwitchOff);
+}
 
 Ref<Toggle> ToggleGroup::ActiveToggle() const {
     for (const Ref<Toggle>& toggle : GetAllInChildren<Toggle>(Search::IncludeInactive))

@@ -50,7 +50,8 @@ Region Pack(const Bitmap& picture) {
     Bitmap padded(picture.Width + 2, picture.Height + 2);
     for (int y = 0; y < padded.Height; ++y)
         for (int x = 0; x < padded.Width; ++x)
-            padded.At(x, y) = picture.At(std::clamp(x - 1, 0, picture.Width - 1), std::clamp(y - 1, 0, picture.Height - 1));
+            padded.At(x, y) =
+                picture.At(std::clamp(x - 1, 0, picture.Width - 1), std::clamp(y - 1, 0, picture.Height - 1));
 
     Shelf& shelf = ShelfFor(padded.Width, padded.Height);
     const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);

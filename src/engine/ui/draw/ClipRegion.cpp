@@ -2,7 +2,9 @@
 
 namespace pitfold {
 
-void ClipRegion::AddSide(Vec2 point, Vec2 inward) { _sides.push_back({inward, glm::dot(inward, point)}); }
+void ClipRegion::AddSide(Vec2 point, Vec2 inward) {
+    _sides.push_back({inward, glm::dot(inward, point)});
+}
 
 void ClipRegion::AddPolygon(const std::vector<Vec2>& corners) {
     float twiceArea = 0;

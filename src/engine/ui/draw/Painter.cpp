@@ -14,7 +14,9 @@ namespace {
 constexpr float WorldSpritePixels = 192;
 
 /// In octaves, so that a node which springs or pulses does not need new pictures in every frame.
-float SteadyZoom(float zoom) { return std::exp2(Math::Clamp(std::round(std::log2(zoom)), -1, 2)); }
+float SteadyZoom(float zoom) {
+    return std::exp2(Math::Clamp(std::round(std::log2(zoom)), -1, 2));
+}
 
 Color Desaturated(Color color) {
     const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
@@ -64,13 +66,15 @@ Painter::Painter(Batch& batch, const UiTree::Entry& entry, const Graphic& graphi
     : _batch(batch), _state(entry.Inherited), _inWorld(entry.InWorld), _grey(entry.Inherited.Grey || graphic.Grey) {
     if (_inWorld) return;
     const Mat4& world = entry.Owner->WorldMatrix();
-    _toOutput = {Vec2(world[0]) * _state.Scale, Vec2(world[1]) * _state.Scale, Vec2(world[3]) * _state.Scale + _state.Shift};
+    _toOutput = {Vec2(world[0]) * _state.Scale, Vec2(world[1]) * _state.Scale,
+                 Vec2(world[3]) * _state.Scale + _state.Shift};
     const float canvasScale = Canvas::ScaleFactor();
     _pixelsPerUnit = canvasScale * SteadyZoom(glm::length(Vec2(world[1])) / canvasScale);
 }
 
 void Painter::DrawSprite(const Sprite& sprite, float scale, const Rect& place, const Rect& uv, Color color) {
-    const Atlas::Region& whole = Atlas::Of(sprite, _inWorld ? WorldSpritePixels / sprite.Size().y : scale * _pixelsPerUnit);
+    const Atlas::Region& whole =
+        Atlas::Of(sprite, _inWorld ? WorldSpritePixels / sprite.Size().y : scale * _pixelsPerUnit);
     if (whole.Page) Emit({whole.Page, PartOf(whole.Uv, uv)}, place, PictureStyle(color));
 }
 
@@ -79,11 +83,15 @@ void Painter::DrawSpriteFitted(const Sprite& sprite, const Rect& place, Color co
     const float scale = std::min(ratio.x, ratio.y);
     if (scale <= 0) return;
     const Vec2 half = sprite.Size() * scale / 2.0f;
-    const Atlas::Region& region = Atlas::Of(sprite, _inWorld ? WorldSpritePixels / sprite.Size().y : scale * _pixelsPerUnit);
-    if (region.Page) Emit(region, Rect::FromMinMax(place.Center() - half, place.Center() + half), PictureStyle(color), degrees);
+    const Atlas::Region& region =
+        Atlas::Of(sprite, _inWorld ? WorldSpritePixels / sprite.Size().y : scale * _pixelsPerUnit);
+    if (region.Page)
+        Emit(region, Rect::FromMinMax(place.Center() - half, place.Center() + half), PictureStyle(color), degrees);
 }
 
-void Painter::DrawSolid(const Rect& place, Color color) { DrawRegion(Atlas::White(), place, color); }
+void Painter::DrawSolid(const Rect& place, Color color) {
+    DrawRegion(Atlas::White(), place, color);
+}
 
 void Painter::DrawRegion(const Atlas::Region& region, const Rect& place, Color color) {
     Emit(region, place, PictureStyle(color));
@@ -107,7 +115,8 @@ void Painter::DrawGlyph(const Font& font, uint32_t glyph, Vec2 pen, float size, 
 
 BatchVertex Painter::PictureStyle(Color color) const {
     color.a *= _state.Alpha;
-    return {.Color = Color32::From(_grey ? Desaturated(color) : color), .Mode = _grey ? BatchMode::Grey : BatchMode::Picture};
+    return {.Color = Color32::From(_grey ? Desaturated(color) : color),
+            .Mode = _grey ? BatchMode::Grey : BatchMode::Picture};
 }
 
 void Painter::Emit(const Atlas::Region& region, const Rect& place, BatchVertex style, float degrees) {
@@ -120,11 +129,13 @@ void Painter::Emit(const Atlas::Region& region, const Rect& place, BatchVertex s
     for (Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
         Vec2 position = place.Min() + place.Size() * corner;
         if (degrees != 0)
-            position = place.Center() + Vec2(Math::AngleAxis(degrees, Math::Forward) * Vec3(position - place.Center(), 0));
+            position =
+                place.Center() + Vec2(Math::AngleAxis(degrees, Math::Forward) * Vec3(position - place.Center(), 0));
         polygon.push_back({position, region.Uv.Min() + region.Uv.Size() * corner});
     }
     LocalClip.Cut(polygon);
-    for (ClipRegion::Corner& corner : polygon) corner.Position = _toOutput * Vec3(corner.Position, 1);
+    for (ClipRegion::Corner& corner : polygon)
+        corner.Position = _toOutput * Vec3(corner.Position, 1);
     if (_state.Clip) _state.Clip->Cut(polygon);
     if (polygon.size() < 3) return;
 
@@ -135,7 +146,8 @@ void Painter::Emit(const Atlas::Region& region, const Rect& place, BatchVertex s
         style.Uv = corner.Uv;
         vertices.push_back(style);
     }
-    for (uint32_t i = 2; i < vertices.size(); ++i) indices.insert(indices.end(), {0, i - 1, i});
+    for (uint32_t i = 2; i < vertices.size(); ++i)
+        indices.insert(indices.end(), {0, i - 1, i});
     _batch.Add(region.Page, vertices, indices);
 }
 

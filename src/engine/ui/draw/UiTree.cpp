@@ -52,7 +52,8 @@ void Collect(Node& node, const Entry& inherited) {
         forChildren.Parent = int(entries.size());
         entries.push_back(std::move(entry));
     }
-    for (const std::unique_ptr<Node>& child : node.ChildList()) Collect(*child, forChildren);
+    for (const std::unique_ptr<Node>& child : node.ChildList())
+        Collect(*child, forChildren);
 }
 
 const WorldDrawing* WorldDrawingOf(const Component& root) {
@@ -84,8 +85,10 @@ std::vector<Vec2> OutlineOf(const Entry& entry) {
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= (radius > 0 ? StepsPerCorner : 0); ++step) {
             const float angle = (float(corner) + float(step) / StepsPerCorner) * Math::Pi / 2;
-            const Vec2 local = area.Center() + quadrants[corner] * reach + Vec2(std::cos(angle), std::sin(angle)) * radius;
-            outline.push_back(Vec2(entry.Owner->ToWorldPoint({local, 0})) * entry.Inherited.Scale + entry.Inherited.Shift);
+            const Vec2 local =
+                area.Center() + quadrants[corner] * reach + Vec2(std::cos(angle), std::sin(angle)) * radius;
+            outline.push_back(Vec2(entry.Owner->ToWorldPoint({local, 0})) * entry.Inherited.Scale +
+                              entry.Inherited.Shift);
         }
     }
     return outline;
@@ -128,7 +131,9 @@ void RefreshState(Entry& entry) {
 
 } // namespace
 
-void Invalidate() { stale = true; }
+void Invalidate() {
+    stale = true;
+}
 
 void SetRoot(Component& component, bool isRoot) {
     stale = true;
@@ -140,7 +145,8 @@ void SetRoot(Component& component, bool isRoot) {
 
 const std::vector<const Entry*>& Entries() {
     if (stale) Rebuild();
-    for (Entry& entry : entries) RefreshState(entry);
+    for (Entry& entry : entries)
+        RefreshState(entry);
     return backToFront;
 }
 

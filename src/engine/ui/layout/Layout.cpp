@@ -19,7 +19,8 @@ const FrameHook layoutHook(FramePhase::Layout, Layout::RebuildNow);
 
 int DepthOf(const Component& component) {
     int depth = 0;
-    for (Ref<Node> node = component.GetNode(); node; node = node->Parent()) ++depth;
+    for (Ref<Node> node = component.GetNode(); node; node = node->Parent())
+        ++depth;
     return depth;
 }
 
@@ -28,14 +29,17 @@ void RunPass() {
     for (const Ref<ILayoutDriver>& driver : std::exchange(marked, {}))
         if (const Ref<Component> component = driver.As<Component>(); component && component->IsEnabled())
             due.emplace_back(DepthOf(*component), driver);
-    std::ranges::sort(due, std::greater(), [](const auto& entry) { return std::pair(entry.first, entry.second.Handle()); });
+    std::ranges::sort(due, std::greater(),
+                      [](const auto& entry) { return std::pair(entry.first, entry.second.Handle()); });
     for (const auto& [depth, driver] : due)
         if (driver) Log::Guarded([&] { driver->ApplyLayout(); }, "layout");
 }
 
 } // namespace
 
-void Layout::Mark(Ref<ILayoutDriver> driver) { marked.insert(driver); }
+void Layout::Mark(Ref<ILayoutDriver> driver) {
+    marked.insert(driver);
+}
 
 void Layout::MarkGroupOn(const Node& node) {
     if (const Ref<LayoutGroup> group = node.Get<LayoutGroup>()) Mark(group);
@@ -43,7 +47,8 @@ void Layout::MarkGroupOn(const Node& node) {
 
 void Layout::RebuildNow() {
     if (std::exchange(rebuilding, true)) return;
-    for (int pass = 0; pass < MaxPasses && !marked.empty(); ++pass) RunPass();
+    for (int pass = 0; pass < MaxPasses && !marked.empty(); ++pass)
+        RunPass();
     marked.clear();
     rebuilding = false;
 }

@@ -7,7 +7,9 @@ namespace pitfold {
 /// The axes on which a rect takes the size of what it holds.
 enum class Fit { None, Width, Height, Both };
 ENUM_NAMES(Fit, None, Width, Height, Both)
-constexpr bool Fits(Fit fit, int axis) { return fit == Fit::Both || fit == (axis == 0 ? Fit::Width : Fit::Height); }
+constexpr bool Fits(Fit fit, int axis) {
+    return fit == Fit::Both || fit == (axis == 0 ? Fit::Width : Fit::Height);
+}
 
 /// A component that sizes its own rect or places its children, when it has been marked.
 class ILayoutDriver {

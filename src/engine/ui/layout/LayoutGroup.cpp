@@ -20,7 +20,9 @@ void StopStretching(RectTransform& child, int axis) {
     child.SetSize(size);
 }
 
-float LengthOf(int count, float each, float spacing) { return count > 0 ? float(count) * (each + spacing) - spacing : 0; }
+float LengthOf(int count, float each, float spacing) {
+    return count > 0 ? float(count) * (each + spacing) - spacing : 0;
+}
 
 } // namespace
 
@@ -58,7 +60,8 @@ void LayoutGroup::ApplyLayout() {
     for (const Ref<Node>& node : GetNode()->Children()) {
         const Ref<RectTransform> child = node->Get<RectTransform>();
         const Ref<LayoutItem> item = node->Get<LayoutItem>();
-        if (child && node->IsActiveSelf() && !node->IsBeingDestroyed() && !(item && item->IsIgnored())) children.push_back(child);
+        if (child && node->IsActiveSelf() && !node->IsBeingDestroyed() && !(item && item->IsIgnored()))
+            children.push_back(child);
     }
     if (_reverse) std::ranges::reverse(children);
 
@@ -69,7 +72,8 @@ void LayoutGroup::ApplyLayout() {
         for (int axis : {0, 1}) {
             if (!Fits(_fit, axis)) continue;
             size[axis] = needed[axis];
-            for (const Ref<RectTransform>& child : children) StopStretching(*child, axis);
+            for (const Ref<RectTransform>& child : children)
+                StopStretching(*child, axis);
         }
         rect->SetSize(size);
     }
@@ -87,13 +91,21 @@ void LayoutGroup::Put(RectTransform& child, const Rect& place) {
     child.SetAnchoredPosition(child.AnchoredPosition() + wanted - Vec2(child.GetNode()->LocalPosition()));
 }
 
-void LayoutGroup::OnCreate() { RectTransform::Of(GetNode())->Resized.Subscribe(this, &LayoutGroup::MarkSelf); }
+void LayoutGroup::OnCreate() {
+    RectTransform::Of(GetNode())->Resized.Subscribe(this, &LayoutGroup::MarkSelf);
+}
 
-void LayoutGroup::OnEnable() { MarkSelf(); }
+void LayoutGroup::OnEnable() {
+    MarkSelf();
+}
 
-void LayoutGroup::OnChildrenChanged() { MarkSelf(); }
+void LayoutGroup::OnChildrenChanged() {
+    MarkSelf();
+}
 
-void LayoutGroup::MarkSelf() { Layout::Mark(this); }
+void LayoutGroup::MarkSelf() {
+    Layout::Mark(this);
+}
 
 void LinearLayout::Describe(Fields& fields) {
     LayoutGroup::Describe(fields);
@@ -163,7 +175,8 @@ int GridLayout::ColumnsIn(float width) const {
 Vec2 GridLayout::Measure(const Children& children, Vec2 room) const {
     const int count = int(children.size());
     const int columns = ColumnsIn(room.x);
-    return {LengthOf(std::min(columns, count), _cell.x, Spacing().x), LengthOf((count + columns - 1) / columns, _cell.y, Spacing().y)};
+    return {LengthOf(std::min(columns, count), _cell.x, Spacing().x),
+            LengthOf((count + columns - 1) / columns, _cell.y, Spacing().y)};
 }
 
 void GridLayout::Arrange(const Children& children, const Rect& area) const {
@@ -175,7 +188,8 @@ void GridLayout::Arrange(const Children& children, const Rect& area) const {
         const int row = i / columns;
         const float rowWidth = LengthOf(std::min(columns, count - row * columns), _cell.x, Spacing().x);
         const float left = block.x + (block.width - rowWidth) * Align().x;
-        Put(*children[i], {left + float(i % columns) * pitch.x, block.Max().y - float(row) * pitch.y - _cell.y, _cell.x, _cell.y});
+        Put(*children[i],
+            {left + float(i % columns) * pitch.x, block.Max().y - float(row) * pitch.y - _cell.y, _cell.x, _cell.y});
     }
 }
 
@@ -194,8 +208,10 @@ float TableLayout::RowHeight(const Children& children, size_t first) const {
 Vec2 TableLayout::Measure(const Children& children, Vec2) const {
     if (_columnWidths.empty() || children.empty()) return {};
     Vec2 size = -Spacing();
-    for (float width : _columnWidths) size.x += width + Spacing().x;
-    for (size_t first = 0; first < children.size(); first += _columnWidths.size()) size.y += RowHeight(children, first) + Spacing().y;
+    for (float width : _columnWidths)
+        size.x += width + Spacing().x;
+    for (size_t first = 0; first < children.size(); first += _columnWidths.size())
+        size.y += RowHeight(children, first) + Spacing().y;
     return size;
 }
 

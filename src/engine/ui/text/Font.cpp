@@ -44,7 +44,8 @@ void SpreadAlong(float* values, int count, int stride) {
     std::vector<float> heights(count);
     std::vector<int> lowest(count);
     std::vector<float> starts(count);
-    for (int i = 0; i < count; ++i) heights[i] = values[i * stride];
+    for (int i = 0; i < count; ++i)
+        heights[i] = values[i * stride];
 
     int top = 0;
     starts[0] = -INFINITY;
@@ -52,12 +53,14 @@ void SpreadAlong(float* values, int count, int stride) {
         const auto crossing = [&](int other) {
             return (heights[i] - heights[other] + float(i * i - other * other)) / float(2 * (i - other));
         };
-        while (crossing(lowest[top]) <= starts[top]) --top;
+        while (crossing(lowest[top]) <= starts[top])
+            --top;
         starts[top + 1] = crossing(lowest[top]);
         lowest[++top] = i;
     }
     for (int i = 0, piece = 0; i < count; ++i) {
-        while (piece < top && starts[piece + 1] < float(i)) ++piece;
+        while (piece < top && starts[piece + 1] < float(i))
+            ++piece;
         const int gap = i - lowest[piece];
         values[i * stride] = heights[lowest[piece]] + float(gap * gap);
     }
@@ -73,8 +76,10 @@ std::vector<float> SquaredDistances(const std::vector<float>& coverage, Vec2Int 
         const float gap = std::max(0.5f - share, 0.0f);
         distances.push_back(share <= 0 ? Far : gap * gap);
     }
-    for (int x = 0; x < size.x; ++x) SpreadAlong(&distances[x], size.y, size.x);
-    for (int y = 0; y < size.y; ++y) SpreadAlong(&distances[size_t(y) * size.x], size.x, 1);
+    for (int x = 0; x < size.x; ++x)
+        SpreadAlong(&distances[x], size.y, size.x);
+    for (int y = 0; y < size.y; ++y)
+        SpreadAlong(&distances[size_t(y) * size.x], size.x, 1);
     return distances;
 }
 
@@ -87,10 +92,12 @@ Bitmap FieldOf(const std::vector<float>& coverage, Vec2Int size) {
         for (int x = 0; x < field.Width; ++x) {
             float depth = 0;
             for (int sample = 0; sample < Oversampling * Oversampling; ++sample) {
-                const int index = (y * Oversampling + sample / Oversampling) * size.x + x * Oversampling + sample % Oversampling;
+                const int index =
+                    (y * Oversampling + sample / Oversampling) * size.x + x * Oversampling + sample % Oversampling;
                 depth += std::sqrt(inside[index]) - std::sqrt(outside[index]);
             }
-            field.At(x, y) = Color32::From(Color::White().WithAlpha(Math::Clamp01(0.5f + depth / (Oversampling * Oversampling) / Range)));
+            field.At(x, y) = Color32::From(
+                Color::White().WithAlpha(Math::Clamp01(0.5f + depth / (Oversampling * Oversampling) / Range)));
         }
     }
     return field;
@@ -156,7 +163,9 @@ const Font* Font::Emoji() {
     return font.get();
 }
 
-bool Font::Has(char32_t character) const { return FT_Get_Char_Index(_face, character) != 0; }
+bool Font::Has(char32_t character) const {
+    return FT_Get_Char_Index(_face, character) != 0;
+}
 
 std::vector<Font::ShapedGlyph> Font::Shape(std::u32string_view text) const {
     const std::vector<uint32_t> characters(text.begin(), text.end());
@@ -200,7 +209,9 @@ Bitmap Font::RenderColor(uint32_t glyph) const {
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
             const uint8_t* bgra = &ink.buffer[y * ink.pitch + x * 4];
-            const auto straight = [alpha = bgra[3]](uint8_t channel) { return uint8_t(std::min(channel * 255 / alpha, 255)); };
+            const auto straight = [alpha = bgra[3]](uint8_t channel) {
+                return uint8_t(std::min(channel * 255 / alpha, 255));
+            };
             if (bgra[3] != 0) picture.At(x, y) = {straight(bgra[2]), straight(bgra[1]), straight(bgra[0]), bgra[3]};
         }
     }

@@ -17,7 +17,9 @@ constexpr float MaxScale = 20;
 constexpr float PictureGap = 0.08f;
 constexpr float BoldWidening = 0.03f;
 
-bool IsFlagLetter(char32_t c) { return c >= 0x1f1e6 && c <= 0x1f1ff; }
+bool IsFlagLetter(char32_t c) {
+    return c >= 0x1f1e6 && c <= 0x1f1ff;
+}
 
 bool ExtendsEmoji(char32_t c) {
     const bool skinTone = c >= 0x1f3fb && c <= 0x1f3ff;
@@ -46,7 +48,8 @@ public:
     explicit Shaper(float baseSize) : _baseSize(baseSize) {}
 
     ShapedText Run(std::u32string_view text, bool readTags) {
-        while (!text.empty()) text.remove_prefix(ReadNext(text, readTags));
+        while (!text.empty())
+            text.remove_prefix(ReadNext(text, readTags));
         FlushRun();
         return std::move(_result);
     }
@@ -138,7 +141,8 @@ private:
     }
 
     ShapedText::Style CurrentStyle() const {
-        return {_scales.empty() ? 1 : _scales.back(), _colors.empty() ? std::nullopt : std::optional(_colors.back()), _bold};
+        return {_scales.empty() ? 1 : _scales.back(), _colors.empty() ? std::nullopt : std::optional(_colors.back()),
+                _bold};
     }
 
     void FlushRun() {
@@ -147,7 +151,8 @@ private:
         for (const Font::ShapedGlyph& glyph : _runFont->Shape(_run)) {
             const auto kind = _run[glyph.Cluster] == U' ' ? ShapedText::Kind::Space : ShapedText::Kind::Glyph;
             const float advance = glyph.Advance + (style.Bold ? BoldWidening : 0);
-            _result.Pieces.push_back({kind, style, advance * style.Scale, glyph.Offset * style.Scale, _runFont, glyph.Id});
+            _result.Pieces.push_back(
+                {kind, style, advance * style.Scale, glyph.Offset * style.Scale, _runFont, glyph.Id});
         }
         _run.clear();
     }

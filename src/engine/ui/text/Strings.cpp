@@ -21,17 +21,22 @@ const std::string* Find(std::string_view key) {
     for (const std::string& file : Assets::KeysUnder(Folder)) {
         if (!filesRead.insert(file).second) continue;
         const Json strings = Assets::ReadJson(file);
-        for (const JsonMember& member : strings.Members()) table[member.Name] = member.Value.ToText();
+        for (const JsonMember& member : strings.Members())
+            table[member.Name] = member.Value.ToText();
     }
     found = table.find(key);
     return found == table.end() ? nullptr : &found->second;
 }
 
-bool IsKey(std::string_view text) { return text.size() > 1 && text.front() == '@'; }
+bool IsKey(std::string_view text) {
+    return text.size() > 1 && text.front() == '@';
+}
 
 } // namespace
 
-bool Strings::Has(std::string_view key) { return Find(key) != nullptr; }
+bool Strings::Has(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 std::string Strings::Get(std::string_view key) {
     if (const std::string* text = Find(key)) return *text;
@@ -43,7 +48,9 @@ std::string Strings::Resolve(std::string_view textOrKey) {
     return IsKey(textOrKey) ? Get(textOrKey.substr(1)) : std::string(textOrKey);
 }
 
-bool Strings::IsMissingKey(std::string_view text) { return missingKeys.contains(text); }
+bool Strings::IsMissingKey(std::string_view text) {
+    return missingKeys.contains(text);
+}
 
 void Strings::Reload() {
     table.clear();
@@ -57,6 +64,8 @@ void ReadValue(Reader& reader, const Json& json, LocalizedString& value) {
         reader.Fail("there is no string \"" + value.Source.substr(1) + "\"");
 }
 
-Json WriteValue(Writer&, const LocalizedString& value) { return value.Source; }
+Json WriteValue(Writer&, const LocalizedString& value) {
+    return value.Source;
+}
 
 } // namespace pitfold

@@ -78,7 +78,8 @@ bool TextBlock::BreakAt(float size, Vec2 box, bool wrap) {
     if (!pieces.empty()) AddLine(lineStart, pieces.size());
 
     Vec2 ems(0, Lines.empty() ? 0 : Lines.back().Scale / 2);
-    for (size_t line = 0; line < Lines.size(); ++line) ems = {std::max(ems.x, Lines[line].Width), ems.y + Descent(line)};
+    for (size_t line = 0; line < Lines.size(); ++line)
+        ems = {std::max(ems.x, Lines[line].Width), ems.y + Descent(line)};
     FontSize = size;
     Extent = ems * size;
     Overflows = glm::any(glm::greaterThan(Extent, box + 2 * Tolerance * size));
@@ -86,7 +87,8 @@ bool TextBlock::BreakAt(float size, Vec2 box, bool wrap) {
 }
 
 void TextBlock::AddLine(size_t begin, size_t end) {
-    while (end > begin && Shaped.Pieces[end - 1].What == Kind::Space) --end;
+    while (end > begin && Shaped.Pieces[end - 1].What == Kind::Space)
+        --end;
     Line line{begin, end, 0, begin == end ? 1.0f : 0.0f};
     for (size_t i = begin; i < end; ++i) {
         line.Width += Shaped.Pieces[i].Advance;

@@ -13,7 +13,9 @@ namespace {
 constexpr float BoldGrowth = 0.015f;
 constexpr float SmallestSize = 0.001f;
 
-float Growth(const ShapedText::Piece& piece) { return piece.Look.Bold ? BoldGrowth : 0; }
+float Growth(const ShapedText::Piece& piece) {
+    return piece.Look.Bold ? BoldGrowth : 0;
+}
 
 } // namespace
 
@@ -60,14 +62,18 @@ void TextLabel::SetPlainText(std::string text) {
     Invalidate();
 }
 
-std::string TextLabel::PlainText() { return Block().Shaped.Plain; }
+std::string TextLabel::PlainText() {
+    return Block().Shaped.Plain;
+}
 
 void TextLabel::SetFontSize(float size) {
     _size = size;
     Invalidate();
 }
 
-void TextLabel::SetAlignment(Vec2 alignment) { _align.Point = alignment; }
+void TextLabel::SetAlignment(Vec2 alignment) {
+    _align.Point = alignment;
+}
 
 void TextLabel::SetWrap(bool wrap) {
     _wrap = wrap;
@@ -94,12 +100,15 @@ Vec2 TextLabel::EndOfText() {
     if (block.Lines.empty()) return bounds.Min() + Vec2(0, (0.5f - _align.Point.y) * block.FontSize);
     const TextBlock::Line& last = block.Lines.back();
     float ems = 0;
-    for (size_t i = last.Begin; i < block.Shaped.Pieces.size(); ++i) ems += block.Shaped.Pieces[i].Advance;
+    for (size_t i = last.Begin; i < block.Shaped.Pieces.size(); ++i)
+        ems += block.Shaped.Pieces[i].Advance;
     const float left = bounds.x + (bounds.width - last.Width * block.FontSize) * _align.Point.x;
     return {left + ems * block.FontSize, bounds.y + block.FontSize / 2};
 }
 
-bool TextLabel::IsOverflowing() { return Block().Overflows; }
+bool TextLabel::IsOverflowing() {
+    return Block().Overflows;
+}
 
 bool TextLabel::HasGlyph(char32_t character) {
     return Font::For(character) || (Font::Emoji() && Font::Emoji()->Has(character));
@@ -177,7 +186,8 @@ void TextLabel::Paint(Painter& painter) {
     ForEachPiece([&](const ShapedText::Piece& piece, Vec2 pen, float size) {
         if (!piece.Face) return;
         const float growth = OutlineWidth + Growth(piece);
-        if (Shadow > 0) painter.DrawGlyph(*piece.Face, piece.Glyph, pen - Vec2(0, Shadow * size), size, growth, outline);
+        if (Shadow > 0)
+            painter.DrawGlyph(*piece.Face, piece.Glyph, pen - Vec2(0, Shadow * size), size, growth, outline);
         if (OutlineWidth > 0) painter.DrawGlyph(*piece.Face, piece.Glyph, pen, size, growth, outline);
     });
     ForEachPiece([&](const ShapedText::Piece& piece, Vec2 pen, float size) {
@@ -186,7 +196,8 @@ void TextLabel::Paint(Painter& painter) {
             return painter.DrawGlyph(*piece.Face, piece.Glyph, pen, size, Growth(piece), ink);
         }
         const float height = ShapedText::PictureSize * size;
-        const Rect place{pen.x, pen.y + (Font::Main().CapHeight() * size - height) / 2, piece.Advance * _block->FontSize, height};
+        const Rect place{pen.x, pen.y + (Font::Main().CapHeight() * size - height) / 2,
+                         piece.Advance * _block->FontSize, height};
         painter.DrawSpriteFitted(*piece.Picture, place, Color::White().WithAlpha(Tint.a));
     });
 }

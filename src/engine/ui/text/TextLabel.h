@@ -8,11 +8,11 @@ namespace pitfold {
 
 struct TextBlock;
 
-/// "Text" in content. It wraps, and shrinks towards `minSize` until it fits. With no canvas above it, it is drawn in the
-/// 3D scene, in its node's XY plane, and its sizes are in the node's units.
+/// "Text" in content. It wraps, and shrinks towards `minSize` until it fits. With no canvas above it, it is drawn in
+/// the 3D scene, in its node's XY plane, and its sizes are in the node's units.
 ///
-/// Tags: `<color=#ffe25c>`, `<size=60>` or `<size=150%>`, `<b>`, each with its closing tag; `<br>`; `<sprite=KEY>`, where
-/// a key without a folder is looked for under "sprites/". Emoji need no tag.
+/// Tags: `<color=#ffe25c>`, `<size=60>` or `<size=150%>`, `<b>`, each with its closing tag; `<br>`; `<sprite=KEY>`,
+/// where a key without a folder is looked for under "sprites/". Emoji need no tag.
 class TextLabel : public Graphic, public ILayoutDriver {
 public:
     TextLabel();

@@ -9,8 +9,11 @@ namespace pitfold {
 
 ServerCallData::ServerCallData(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                                FunctionFailureCallback onFailure)
-    : FunctionCallData(fmt::format("{}/{}", AzureFunctionName, functionName)), FunctionName(std::move(functionName)),
-      Args(std::move(args)), OnSuccess(std::move(onSuccess)), OnFailure(std::move(onFailure)) {}
+    : FunctionCallData(fmt::format("{}/{}", AzureFunctionName, functionName)),
+      FunctionName(std::move(functionName)),
+      Args(std::move(args)),
+      OnSuccess(std::move(onSuccess)),
+      OnFailure(std::move(onFailure)) {}
 
 void ServerCallData::Execute() {
     if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager->DebugMode) {
@@ -42,8 +45,8 @@ void HostedCallData::Succeed(const Json& result, const Action& notify) {
 void HostedCallData::Fail(const HostedError& error) {
     Log::Error("Playfab function call failed: name: {} path: {}, code: {}, message: {}", Name, error.ApiEndpoint,
                error.HttpCode, error.ErrorMessage);
-    ServerRequestTelemetry::TrackPlayFabAPIRequest(false, Name, Index, int64_t(_stopwatch.Elapsed().TotalMilliseconds()),
-                                                   error.ErrorMessage);
+    ServerRequestTelemetry::TrackPlayFabAPIRequest(
+        false, Name, Index, int64_t(_stopwatch.Elapsed().TotalMilliseconds()), error.ErrorMessage);
     if (_onError) Log::Guarded([&] { _onError(error); });
     PlayfabManager::ExecuteNextServerCall();
 }

@@ -58,7 +58,9 @@ public:
 
     PlayfabCallData(const std::string& operationName, Operation operation, Request request,
                     HostedClient::OnResult<Result> onSuccess, HostedClient::OnError onError)
-        : HostedCallData(operationName, std::move(onError)), _operation(operation), _request(std::move(request)),
+        : HostedCallData(operationName, std::move(onError)),
+          _operation(operation),
+          _request(std::move(request)),
           _onSuccess(std::move(onSuccess)) {}
 
     void Execute() override {

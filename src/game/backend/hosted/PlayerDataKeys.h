@@ -18,7 +18,8 @@ inline constexpr const char* USER_DATA_TIMER_UNLIMITED_LIVES = "unlimitedLivesTi
 inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO = "unlimitedBonusChronoTimer";
 inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING = "unlimitedBonusLightningTimer";
 inline constexpr const char* USER_DATA_TIMER_SPECIAL_ITEM_X2 = "specialItem_x2Timer";
-inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO_ANALYTICS_COUNT = "unlimitedBonusChronoAnalyticsCount";
+inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_CHRONO_ANALYTICS_COUNT =
+    "unlimitedBonusChronoAnalyticsCount";
 inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING_ANALYTICS_COUNT =
     "unlimitedBonusLightningAnalyticsCount";
 inline constexpr const char* USER_DATA_CHATENABLED = "chatEnabled";

@@ -101,31 +101,22 @@ PlayerDataMap KeysOf(GameRecordType kind) {
         data[USER_DATA_LIVES] = ToWire(player.Lives());
         data[USER_DATA_LIVES_TIMER] = player.LivesTimer.ToString();
         break;
-    case UpdateCoins:
-        data[USER_DATA_COINS] = ToWire(player.Coins());
-        break;
-    case UpdateInventory:
-        data[USER_DATA_BONUS_INVENTORY] = ToJson(player.BonusInventory).Dump();
-        break;
+    case UpdateCoins: data[USER_DATA_COINS] = ToWire(player.Coins()); break;
+    case UpdateInventory: data[USER_DATA_BONUS_INVENTORY] = ToJson(player.BonusInventory).Dump(); break;
     case UpdateScore:
         data[USER_DATA_PROGRESSION] = ToJson(player.ProgressionData()).Dump();
         data[USER_DATA_DYNAMIC_DIFFICULTY] = ToJson(player.DynamicDifficultyData).Dump();
         break;
-    case UpdateFirstDefeatLevelsList:
-        data[USER_DATA_FIRST_DEFEAT_LEVEL_LIST] = "[]";
-        break;
+    case UpdateFirstDefeatLevelsList: data[USER_DATA_FIRST_DEFEAT_LEVEL_LIST] = "[]"; break;
     case PersistentSettings:
         data[USER_DATA_PERSISTENT_SETTINGS] =
             ToJson(PlayerPersistentSettings{PfdSaveGame::Get<ApplicationState>().HasLikedFacebook}).Dump();
         break;
-    case UpdateGameVersion:
-        data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion();
-        break;
+    case UpdateGameVersion: data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion(); break;
     case UpdateMetaFeatureState:
         if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
         break;
-    default:
-        break;
+    default: break;
     }
     for (const PlainKey& plain : PlainKeys())
         if (plain.kind == kind) data[plain.key] = std::visit([](auto* value) { return ToWire(*value); }, plain.member);
@@ -193,7 +184,8 @@ void RestoreCount(const PlayerDataMap& data, const char* key, const char* what, 
 
 void RestoreProgression(const std::string& text) {
     try {
-        PfdSaveGame::Get<PlayerState>().SetProgressionData(FromJson<std::vector<PackBasedProgressionData>>(Json::Parse(text)));
+        PfdSaveGame::Get<PlayerState>().SetProgressionData(
+            FromJson<std::vector<PackBasedProgressionData>>(Json::Parse(text)));
     } catch (const JsonError& error) {
         Log::Error("Error while re-creating user data: {} {}", TypeName(typeid(error)), error.what());
         PlayerProgressionHelper::RecreateProgressionData("PlayfabCacheModule.LoadUserData");
@@ -256,10 +248,12 @@ void RestoreInventory(const PlayerDataMap& data) {
         player.LivesTimer = DateTime::TryParseUtc(data.at(USER_DATA_LIVES_TIMER)).value_or(player.LivesTimer);
 
     Log::Guarded([&] {
-        const Json stored = data.contains(USER_DATA_BONUS_INVENTORY) ? Json::Parse(data.at(USER_DATA_BONUS_INVENTORY)) : Json();
+        const Json stored =
+            data.contains(USER_DATA_BONUS_INVENTORY) ? Json::Parse(data.at(USER_DATA_BONUS_INVENTORY)) : Json();
         const auto inventory = FromJson<OrderedMap<std::string, int>>(stored);
         player.BonusInventory.clear();
-        for (const auto& [id, count] : inventory) player.AddInventoryCount(id, count);
+        for (const auto& [id, count] : inventory)
+            player.AddInventoryCount(id, count);
     });
     SetDirty<PlayerState>();
 }

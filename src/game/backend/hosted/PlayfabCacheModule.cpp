@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/shared/AvatarFramesCollection.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/MetaState.h"
@@ -20,7 +21,6 @@
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "platform/hosted/HostedModels.h"
 #include "platform/text/BadWordFilter.h"
-#include "game/meta/shared/AvatarFramesCollection.h"
 
 namespace pitfold {
 namespace {
@@ -42,7 +42,8 @@ std::string HideYears(std::string name) {
 
 void AdoptAvatar(const PlayerProfileDBEntry& entry) {
     const auto account = PfdSaveGame::TryGet<AccountState>();
-    if (!account || (account->AvatarFrameId() == entry.avatarFrame && account->AvatarPictureId() == entry.avatarPicture))
+    if (!account ||
+        (account->AvatarFrameId() == entry.avatarFrame && account->AvatarPictureId() == entry.avatarPicture))
         return;
     account->SetAvatarFrameID(entry.avatarFrame);
     account->SetAvatarPictureID(entry.avatarPicture);
@@ -85,8 +86,8 @@ bool PlayfabCacheModule::TryGetProfileData(const std::string& playfabId,
 
 bool PlayfabCacheModule::HasFreshProfile(const std::string& playfabId) const {
     const auto profile = GetProfileData(playfabId);
-    return profile &&
-           (PlayfabManager::GetSecuredDateTime() - profile->LastUpdate).TotalHours() <= PROFILE_DATA_TIME_BEFORE_EXPIRE_HOURS;
+    return profile && (PlayfabManager::GetSecuredDateTime() - profile->LastUpdate).TotalHours() <=
+                          PROFILE_DATA_TIME_BEFORE_EXPIRE_HOURS;
 }
 
 std::string PlayfabCacheModule::GetDisplayName(const std::string& id) const {

@@ -26,7 +26,8 @@ public:
     void SetProfileData(const std::string& playerId, std::shared_ptr<PlayerProfileData> profile);
 
     /// Fetches those that are missing or stale, or all when `forced`.
-    void GetDatabaseProfiles(const std::vector<std::string>& ids, Action onSuccess, Action onError, bool forced = false);
+    void GetDatabaseProfiles(const std::vector<std::string>& ids, Action onSuccess, Action onError,
+                             bool forced = false);
     /// For ids joined by commas, fresh or not.
     void GetDatabaseProfiles(const std::string& ids, Action onSuccess, Action onError);
     void UpdateProfile(const PlayerProfileDBEntry& entry);

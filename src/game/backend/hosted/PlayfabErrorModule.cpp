@@ -23,14 +23,17 @@ void PlayfabErrorModule::Show(const HostedError& error) {
 }
 
 void PlayfabErrorModule::Show(const HostedError& error, const std::string& errorMessage) {
-    for (const Ref<TextLabel>& label : _errorCodeTexts) label->SetText(Strings::Format("backend_error_code", int(error.Error)));
-    for (const Ref<TextLabel>& label : _errorMessageTexts) label->SetText(errorMessage);
+    for (const Ref<TextLabel>& label : _errorCodeTexts)
+        label->SetText(Strings::Format("backend_error_code", int(error.Error)));
+    for (const Ref<TextLabel>& label : _errorMessageTexts)
+        label->SetText(errorMessage);
     _popupNormal->Open();
 }
 
 std::string PlayfabErrorModule::GetErrorMessage(const HostedError& error) {
     std::string message = error.ErrorMessage;
-    for (const auto& [key, details] : error.ErrorDetails) message += "\n" + key + ":" + ToJson(details).Dump();
+    for (const auto& [key, details] : error.ErrorDetails)
+        message += "\n" + key + ":" + ToJson(details).Dump();
     return message;
 }
 

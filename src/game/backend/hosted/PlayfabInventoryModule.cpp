@@ -70,8 +70,10 @@ bool PlayfabInventoryModule::AcceptRequest(Callback onFinished) {
     return loggedIn;
 }
 
-void PlayfabInventoryModule::TryRecordInventoryChanges(bool forced, std::optional<std::vector<GameRecordType>> records) {
-    if (PlayerDataRecords::IsReplacedByStateSync() || (!records && !PfdSaveGame::Get<PlayerState>().RecordData.HasData()))
+void PlayfabInventoryModule::TryRecordInventoryChanges(bool forced,
+                                                       std::optional<std::vector<GameRecordType>> records) {
+    if (PlayerDataRecords::IsReplacedByStateSync() ||
+        (!records && !PfdSaveGame::Get<PlayerState>().RecordData.HasData()))
         return InvokeCallbacks(true);
     PlayfabManager::Instance()->GetServerStateVersion(
         Guard(this, [this, forced, records](int version) { OnServerStateVersion(version, forced, records); }),

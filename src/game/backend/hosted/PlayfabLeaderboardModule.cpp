@@ -105,7 +105,8 @@ void PlayfabLeaderboardModule::Preload(Action onComplete) {
     Log::Info("BOARD PRELOAD");
     Invoke("PreloadGuard", PreloadGuardSeconds, [this] { FinishPreload(); });
 
-    // The list itself counts as one, or a board that is ready at once would end the preload before the next is asked for.
+    // The list itself counts as one, or a board that is ready at once would end the preload before the next is asked
+    // for.
     _loadingCount = 1;
     for (const char* board : {PoolLeaderboard, GlobalLeaderboard, TeamLeaderboard, LocalLeaderboard})
         LoadLeaderboardData(board, Guard(this, [this](const std::string& filled) { OnBoardCompleted(filled); }));
@@ -174,7 +175,8 @@ void PlayfabLeaderboardModule::FetchBoard(const std::string& board, const char* 
 void PlayfabLeaderboardModule::ReadPlayerBoard(const std::string& board, const Json& answer) {
     std::vector<LeaderboardData> rows;
     for (const PlayerLeaderboardDBEntry& entry : FromJson<std::vector<PlayerLeaderboardDBEntry>>(answer)) {
-        if (!Cache().GetProfileData(entry.id)) Cache().SetProfileData(entry.id, PlayerProfileData::FromLeaderboardEntry(entry));
+        if (!Cache().GetProfileData(entry.id))
+            Cache().SetProfileData(entry.id, PlayerProfileData::FromLeaderboardEntry(entry));
         rows.push_back({entry.id, entry.score});
     }
     SetBoard(board, std::move(rows));
@@ -214,7 +216,8 @@ std::vector<LeaderboardData> PlayfabLeaderboardModule::GetLeaderboardData(const 
 void PlayfabLeaderboardModule::InitializePooledLeaderboard(BoardCallback onSuccess) {
     const std::shared_ptr<SocialEventData> stored = SocialEventManager::FindEvent(WeeklyEventId);
     const bool isRunning = stored && !stored->PlayersData.empty();
-    const std::shared_ptr<SocialEventData> event = isRunning ? SocialEvents().GetSocialEventData(WeeklyEventId, true) : StartWeek();
+    const std::shared_ptr<SocialEventData> event =
+        isRunning ? SocialEvents().GetSocialEventData(WeeklyEventId, true) : StartWeek();
     if (!event) {
         Log::Error("Leaderboard loading failed: {}", PoolLeaderboard);
         return OnBoardFailed(PoolLeaderboard);
@@ -232,9 +235,9 @@ std::shared_ptr<SocialEventData> PlayfabLeaderboardModule::StartWeek() {
 
     const DateTime start = WeekStart();
     const int pendingScore = PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore;
-    auto event = SocialEvents().CreateSocialEventAndGetData(WeeklyEventId, weeksStarted > 0 ? 1 : 0, start.AddDays(DaysPerWeek),
-                                                            start, SocialEventManager::DefaultBotsGeneratedProcessors(),
-                                                            pendingScore);
+    auto event = SocialEvents().CreateSocialEventAndGetData(
+        WeeklyEventId, weeksStarted > 0 ? 1 : 0, start.AddDays(DaysPerWeek), start,
+        SocialEventManager::DefaultBotsGeneratedProcessors(), pendingScore);
     if (event && pendingScore > 0) SetPendingWeeklyScore(0);
     return event;
 }
@@ -258,7 +261,8 @@ void PlayfabLeaderboardModule::UpdateWeeklyBots(SocialEventData& event) {
         std::vector<int> archetypeIds;
         Log::Guarded([&] { ReadJson(Json::Parse(DVR::PooledLeaderboardV5BotArchetypeIds().Value()), archetypeIds); });
         _pooledLeaderboardBotSystem = std::make_shared<PooledLeaderboardBotSystem>(event.Seed, archetypeIds);
-        _pooledLeaderboardBotSystem->InitializeBots(DateTime::FromBinary(event.StartDate), DateTime::FromBinary(event.EndDate));
+        _pooledLeaderboardBotSystem->InitializeBots(DateTime::FromBinary(event.StartDate),
+                                                    DateTime::FromBinary(event.EndDate));
     }
     const SocialEventPlayers bots = _pooledLeaderboardBotSystem->GetCurrentBots();
     SocialEventPlayers& players = event.PlayersData;

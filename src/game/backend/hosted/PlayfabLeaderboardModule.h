@@ -42,7 +42,8 @@ public:
 private:
     using BoardReader = void (PlayfabLeaderboardModule::*)(const std::string& board, const Json& answer);
 
-    void FetchBoard(const std::string& board, const char* function, Json args, BoardReader read, BoardCallback onSuccess);
+    void FetchBoard(const std::string& board, const char* function, Json args, BoardReader read,
+                    BoardCallback onSuccess);
     void ReadPlayerBoard(const std::string& board, const Json& answer);
     void ReadTeamBoards(const std::string& board, const Json& answer);
     void SetBoard(const std::string& board, std::vector<LeaderboardData> rows);

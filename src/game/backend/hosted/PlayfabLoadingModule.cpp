@@ -86,7 +86,8 @@ void PlayfabLoadingModule::OnSceneLoaded() {
 }
 
 Routine PlayfabLoadingModule::WatchForCompletion() {
-    while (!_isLoaded) co_await NextFrame();
+    while (!_isLoaded)
+        co_await NextFrame();
     co_await EndOfFrame();
     OnLoadingHasComplete();
 }

@@ -50,7 +50,8 @@ int ReadVersion(const Json& answer) {
 REGISTER_TYPE(PlayfabManager);
 
 PlayfabManager::PlayfabManager()
-    : OfflineModule(std::make_unique<PlayfabOfflineModule>()), RewardsModule(std::make_unique<PlayfabRewardsModule>()) {}
+    : OfflineModule(std::make_unique<PlayfabOfflineModule>()),
+      RewardsModule(std::make_unique<PlayfabRewardsModule>()) {}
 
 PlayfabManager::~PlayfabManager() = default;
 

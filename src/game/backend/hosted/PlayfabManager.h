@@ -62,8 +62,9 @@ public:
                            FunctionFailureCallback onFailure);
     /// Queues one of `HostedClient`'s own operations, behind the same calls.
     template <class Request, class Result>
-    void CallPlayfabAPI(std::string name, typename PlayfabCallData<Request, Result>::Operation operation, Request request,
-                        std::function<void(const Result&)> onSuccess, std::function<void(const HostedError&)> onError) {
+    void CallPlayfabAPI(std::string name, typename PlayfabCallData<Request, Result>::Operation operation,
+                        Request request, std::function<void(const Result&)> onSuccess,
+                        std::function<void(const HostedError&)> onError) {
         Enqueue(std::make_shared<PlayfabCallData<Request, Result>>(name, operation, request, onSuccess, onError));
     }
     /// For whoever ends a call.

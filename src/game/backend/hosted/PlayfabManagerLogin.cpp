@@ -110,7 +110,8 @@ void PlayfabManager::OnLoginSuccess(std::shared_ptr<HostedLoginResult> login) {
 }
 
 void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
-    RunStep("Naming the new player", [&] { CacheModule->UpdateDisplayName(PfdSaveGame::Get<AccountState>().DisplayName()); });
+    RunStep("Naming the new player",
+            [&] { CacheModule->UpdateDisplayName(PfdSaveGame::Get<AccountState>().DisplayName()); });
     InventoryModule->Reset();
     InventoryModule->SendCurrentInventoryChanges(Guard(this, [this, login](bool success) {
         for (Phase phase : {Phase::Login, Phase::SendSavedRecordData, Phase::Inventory})
@@ -128,8 +129,8 @@ void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
 void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login) {
     LoadingModule->SetLoadingPhaseComplete(Phase::Login);
     const bool hasPendingRecords = PfdSaveGame::Get<PlayerState>().RecordData.HasData();
-    const char* step =
-        hasPendingRecords ? "AfterPlayfabLogin_LoadExistingPlayerUpdateInventory" : "AfterPlayfabLogin_LoadExistingPlayer";
+    const char* step = hasPendingRecords ? "AfterPlayfabLogin_LoadExistingPlayerUpdateInventory"
+                                         : "AfterPlayfabLogin_LoadExistingPlayer";
     auto onSent = Guard(this, [this, login, step](bool success) {
         LoadingModule->SetLoadingPhaseComplete(Phase::SendSavedRecordData);
         if (!success) {
@@ -154,7 +155,8 @@ void PlayfabManager::FetchPlayerData(std::shared_ptr<HostedLoginResult> login) {
 void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& playerData) {
     const bool hasData = playerData.IsObject();
     PlayerDataMap data;
-    for (const auto& [key, value] : playerData.Members()) data[key] = value.ToText();
+    for (const auto& [key, value] : playerData.Members())
+        data[key] = value.ToText();
 
     PlayerDataMap restored;
     if (!PlayerDataRecords::IsReplacedByStateSync()) {

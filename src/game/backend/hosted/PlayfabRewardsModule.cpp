@@ -46,7 +46,8 @@ void KeepClaimed(const std::string& answer) {
     const std::optional<Rewards> rewards = TryRead(answer);
     if (!rewards) return;
     if (rewards->empty()) return Log::Warning("Player rewards result empty.");
-    for (const PlayerPendingReward& reward : *rewards) Ungranted().push_back(ToJson(reward));
+    for (const PlayerPendingReward& reward : *rewards)
+        Ungranted().push_back(ToJson(reward));
     SavePlayer();
 }
 
@@ -55,7 +56,8 @@ std::vector<Chest::RewardObject> ChestContents(const PlayerPendingReward& reward
     for (const PlayerPendingRewardItem& item : reward.Items) {
         if (item.Amount <= 0) continue;
         if (const std::optional<RewardType> type = ParseEnum<RewardType>(item.Item))
-            contents.push_back({.Type = *type, .Sprite = App::Settings().GetRewardSprite(*type), .Quantity = item.Amount});
+            contents.push_back(
+                {.Type = *type, .Sprite = App::Settings().GetRewardSprite(*type), .Quantity = item.Amount});
         else
             Log::Error("Invalid pending reward type: " + item.Item);
     }
@@ -114,11 +116,11 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         Log::Guarded([&] { KeepClaimed(result.FunctionResult.ToText()); });
         GrantClaimedRewards(onComplete);
     };
-    PlayfabManager::CallServer("ClaimPendingRewards", {}, Guard(this, onClaimed),
-                               [onComplete](const BackendRequestFailureDetails& failure) {
-                                   failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
-                                   if (onComplete) onComplete();
-                               });
+    PlayfabManager::CallServer(
+        "ClaimPendingRewards", {}, Guard(this, onClaimed), [onComplete](const BackendRequestFailureDetails& failure) {
+            failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
+            if (onComplete) onComplete();
+        });
 }
 
 Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
@@ -132,7 +134,8 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
 
             if (!HasUngranted() || Ungranted().front() != stored) break;
             Ungranted().erase(Ungranted().begin());
-            for (const Chest::RewardObject& item : contents) Log::Guarded([&] { Grant(item); }, Source);
+            for (const Chest::RewardObject& item : contents)
+                Log::Guarded([&] { Grant(item); }, Source);
             co_await SavePlayer();
         }
     } catch (const std::exception&) {

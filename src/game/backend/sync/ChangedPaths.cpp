@@ -110,8 +110,8 @@ void AppendArrayDiffs(Lines& lines, const std::string& root, const Json& oldArra
             changed.push_back(key);
     }
 
-    lines.Add(fmt::format("{} (array by {}: +{} -{} ~{}){}", root, keyName, added.size(), removed.size(), changed.size(),
-                          old.isCut || now.isCut ? " (truncated scan)" : ""));
+    lines.Add(fmt::format("{} (array by {}: +{} -{} ~{}){}", root, keyName, added.size(), removed.size(),
+                          changed.size(), old.isCut || now.isCut ? " (truncated scan)" : ""));
     const auto element = [&](const std::string& key) { return fmt::format("{}[{}={}]", root, keyName, key); };
     for (const std::string& key : Detailed(added))
         if (!lines.IsFull()) lines.Add(element(key) + " (added)");

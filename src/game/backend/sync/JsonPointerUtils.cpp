@@ -21,7 +21,8 @@ std::vector<std::string> ParsePath(std::string_view pointer) {
     if (pointer.front() != '/')
         throw std::invalid_argument(fmt::format("JSON Pointer must start with '/' but got: '{}'", pointer));
     std::vector<std::string> segments = Text::Split(pointer.substr(1), '/');
-    for (std::string& segment : segments) segment = UnescapeSegment(segment);
+    for (std::string& segment : segments)
+        segment = UnescapeSegment(segment);
     return segments;
 }
 

@@ -98,9 +98,11 @@ void DiffArray(Operations& ops, const std::string& path, const Json& oldArray, c
     if (const std::optional<Operations> keyed = key ? TryKeyedArrayDiff(path, old, now, key, depth) : std::nullopt) {
         ops.insert(ops.end(), keyed->begin(), keyed->end());
     } else if (IsPrefix(old, now)) {
-        for (size_t i = old.size(); i < now.size(); ++i) ops.push_back(WithValue("add", AppendEnd(path), now[i]));
+        for (size_t i = old.size(); i < now.size(); ++i)
+            ops.push_back(WithValue("add", AppendEnd(path), now[i]));
     } else if (IsPrefix(now, old)) {
-        for (size_t i = old.size(); i-- > now.size();) ops.push_back(Removal(AppendIndex(path, i)));
+        for (size_t i = old.size(); i-- > now.size();)
+            ops.push_back(Removal(AppendIndex(path, i)));
     } else if (old.size() == now.size()) {
         DiffSameLengthArray(ops, path, old, now, depth);
     } else {

@@ -26,7 +26,8 @@ std::string StateSnapshotStore::GetSnapshotPersistenceFilePath() {
 }
 
 Task<> StateSnapshotStore::TryLoadPersistedSnapshots() {
-    if (!DVR::StateSyncSetPlayerStateWithJsonPatch().Value() || !IsPersistenceOn() || _persistedSnapshotsLoaded) co_return;
+    if (!DVR::StateSyncSetPlayerStateWithJsonPatch().Value() || !IsPersistenceOn() || _persistedSnapshotsLoaded)
+        co_return;
     _persistedSnapshotsLoaded = true;
     const IStateSyncDebugger::Timer timer = _debugger->StartTimer();
     try {
@@ -53,7 +54,8 @@ Task<> StateSnapshotStore::TryLoadPersistedSnapshots() {
 
 void StateSnapshotStore::StoreSnapshots(const SerializedStatesMap& map) {
     if (!_lastSyncedSnapshots) _lastSyncedSnapshots.emplace();
-    for (const auto& [key, state] : map) (*_lastSyncedSnapshots)[key] = state;
+    for (const auto& [key, state] : map)
+        (*_lastSyncedSnapshots)[key] = state;
     _debugger->SaveSnapshotsToFile(map);
     if (IsPersistenceOn()) PersistSnapshotsToDisk(map);
 }
@@ -86,7 +88,8 @@ Task<> StateSnapshotStore::DeletePersistedSnapshotFile() {
     try {
         _debugger->LogSnapshotFileInvalidated(timer, _fileSystem->DeleteFile(GetSnapshotPersistenceFilePath()));
     } catch (const std::exception&) {
-        _logger->Log(LogLevel::Warning, "Failed to invalidate persisted snapshot file.", nullptr, std::current_exception());
+        _logger->Log(LogLevel::Warning, "Failed to invalidate persisted snapshot file.", nullptr,
+                     std::current_exception());
     }
 }
 

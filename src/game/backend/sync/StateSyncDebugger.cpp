@@ -23,9 +23,11 @@ size_t TextSize(const Json& json) {
 void StateSyncDebugger::LogUploadSizeComparison(const Timer& diffTimer, const SetPlayerStateRequest& upload,
                                                 const std::vector<StateKey>& keys, const SerializedStatesMap& states) {
     size_t sent = 0;
-    for (const UploadState& whole : upload.Uploads) sent += TextSize(whole.Json);
+    for (const UploadState& whole : upload.Uploads)
+        sent += TextSize(whole.Json);
     if (upload.Patches)
-        for (const PatchUploadState& patch : *upload.Patches) sent += TextSize(ToJson(patch.Ops));
+        for (const PatchUploadState& patch : *upload.Patches)
+            sent += TextSize(ToJson(patch.Ops));
     size_t unpatched = 0;
     for (const StateKey& key : keys)
         if (states.contains(key.Name)) unpatched += TextSize(states.at(key.Name));
@@ -43,7 +45,8 @@ void StateSyncDebugger::LogSnapshotCloneTime(const Timer& timer) {
 void StateSyncDebugger::SaveSnapshotsToFile(const SerializedStatesMap& states) {
     try {
         const std::string name = "snapshot_" + Clock::UtcNow().ToString("yyyyMMdd_HHmmss_fff") + ".json";
-        const Files::Path file = Files::Path(StateSnapshotStore::GetSnapshotPersistenceFilePath()).replace_filename(name);
+        const Files::Path file =
+            Files::Path(StateSnapshotStore::GetSnapshotPersistenceFilePath()).replace_filename(name);
         Files::Write(file, ToJson(states).Dump(true), Files::Access::OwnerOnly);
         Log::Info("[PartialUpload] Saved snapshot to: " + file.string());
     } catch (const std::exception&) {
@@ -71,11 +74,13 @@ void StateSyncDebugger::LogSnapshotsInvalidatedAfterDownload(const std::vector<s
 void StateSyncDebugger::LogFullUploadFallback(size_t stateCount, bool hadSnapshots) {
     const char* reason = hadSnapshots ? "partial uploads disabled"
                                       : "no snapshots (first sync after app start or invalidated after upload failure)";
-    _logger->LogInfo(fmt::format("[PartialUpload] SKIPPED patches — {}. Uploading all {} states fully.", reason, stateCount));
+    _logger->LogInfo(
+        fmt::format("[PartialUpload] SKIPPED patches — {}. Uploading all {} states fully.", reason, stateCount));
 }
 
 void StateSyncDebugger::LogSnapshotsInvalidatedAfterUploadFailure() {
-    _logger->LogInfo("[PartialUpload] All snapshots invalidated after upload failure — next sync will use full uploads.");
+    _logger->LogInfo(
+        "[PartialUpload] All snapshots invalidated after upload failure — next sync will use full uploads.");
 }
 
 void StateSyncDebugger::LogSnapshotsLoadedFromDisk(const Timer& timer, int count) {

@@ -45,7 +45,8 @@ void StoreRevisions(const StatesInfo& info) {
 
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
-    for (const auto& [key, state] : map) hashes.push_back({{key}, JTokenExtensions::GetCanonicalHash(state)});
+    for (const auto& [key, state] : map)
+        hashes.push_back({{key}, JTokenExtensions::GetCanonicalHash(state)});
     return hashes;
 }
 
@@ -57,11 +58,14 @@ void HardReload() {
 
 StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
                                    std::shared_ptr<SessionService> sessionService,
-                                   std::shared_ptr<IFileSystem> fileSystem, std::shared_ptr<IStateSyncDebugger> debugger)
-    : _backendService(std::move(backendService)), _sessionService(std::move(sessionService)),
+                                   std::shared_ptr<IFileSystem> fileSystem,
+                                   std::shared_ptr<IStateSyncDebugger> debugger)
+    : _backendService(std::move(backendService)),
+      _sessionService(std::move(sessionService)),
       _logger(LoggerFactory::Create("StateSync")),
       _debugger(debugger ? std::move(debugger) : std::make_shared<StateSyncDebuggerStub>()),
-      _snapshots(std::make_shared<StateSnapshotStore>(fileSystem ? fileSystem : IFileSystem::Default(), _debugger, _logger)) {
+      _snapshots(
+          std::make_shared<StateSnapshotStore>(fileSystem ? fileSystem : IFileSystem::Default(), _debugger, _logger)) {
     Instance = this;
 }
 
@@ -134,7 +138,8 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     StoreRevisions(revisions);
     // From here the map is what the backend holds once the upload is done. Serialising a downloaded state again would
     // not give that: it has this device's version and system in it, and a patch from there would be refused.
-    for (const StateDownload& download : answer->Download) (*map)[download.StateKey.Name] = download.Json;
+    for (const StateDownload& download : answer->Download)
+        (*map)[download.StateKey.Name] = download.Json;
 
     if (answer->Upload.empty()) {
         StoreSnapshots(*map);
@@ -151,7 +156,8 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
 const OrderedMap<std::string, const std::type_info*>& StateSyncService::ServerStateTypes() {
     if (_serverStateTypes.empty())
         for (const std::shared_ptr<IGameState>& state : Save().GetAll())
-            if (!state->ServerStateKey().empty()) _serverStateTypes[std::string(state->ServerStateKey())] = &TypeOf(*state);
+            if (!state->ServerStateKey().empty())
+                _serverStateTypes[std::string(state->ServerStateKey())] = &TypeOf(*state);
     return _serverStateTypes;
 }
 
@@ -171,7 +177,8 @@ std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized()
             else
                 _logger->LogInfo("Server snapshot is null, skipping state " + TypeName(*type));
         } catch (const std::exception&) {
-            _logger->LogError("StateSyncService: Failed to serialize state '" + TypeName(*type) + "', interrupting sync.",
+            _logger->LogError("StateSyncService: Failed to serialize state '" + TypeName(*type) +
+                                  "', interrupting sync.",
                               std::current_exception());
             return std::nullopt;
         }
@@ -203,11 +210,13 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
 
 void StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads) {
     std::vector<std::string> keys;
-    for (const StateDownload& download : downloads) keys.push_back(download.StateKey.Name);
+    for (const StateDownload& download : downloads)
+        keys.push_back(download.StateKey.Name);
     _logger->LogInfo(fmt::format("Applying {} state changes.", downloads.size()));
     _logger->LogInfo("Downloaded states => " + Text::Join(", ", keys));
 
-    for (const StateDownload& download : downloads) ApplyDownloadedState(download);
+    for (const StateDownload& download : downloads)
+        ApplyDownloadedState(download);
     if (ArePatchesOn()) _snapshots->RemoveDownloaded(downloads);
 }
 
@@ -245,8 +254,9 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
         else
             _logger->LogWarning("Background upload failed; will retry on next reload.");
     } catch (const SessionInvalidatedException&) {
-        _logger->Log(LogLevel::Warning, "Background upload aborted — session invalidated. Will hard-reload on next reload.",
-                     nullptr, std::current_exception());
+        _logger->Log(LogLevel::Warning,
+                     "Background upload aborted — session invalidated. Will hard-reload on next reload.", nullptr,
+                     std::current_exception());
     } catch (const std::exception&) {
         _logger->LogError("Background upload error!", std::current_exception());
     }
@@ -254,7 +264,8 @@ Task<> StateSyncService::UploadInBackground(std::vector<StateKey> keys, Serializ
 
 Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map) {
     std::vector<std::string> names;
-    for (const StateKey& key : keys) names.push_back(key.Name);
+    for (const StateKey& key : keys)
+        names.push_back(key.Name);
     _logger->LogInfo(fmt::format("Uploading {} changed states.", keys.size()));
     _logger->LogInfo("Uploading states => " + Text::Join(", ", names));
 

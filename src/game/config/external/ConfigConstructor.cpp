@@ -14,7 +14,8 @@ constexpr int MaxPasses = 16;
 } // namespace
 
 ConfigConstructor::ConfigConstructor()
-    : _providers{std::make_shared<HttpConfigSource>(IFileSystem::Default()), std::make_shared<ResourcesConfigSource>()} {}
+    : _providers{std::make_shared<HttpConfigSource>(IFileSystem::Default()),
+                 std::make_shared<ResourcesConfigSource>()} {}
 
 ConfigConstructor::ConfigConstructor(std::vector<std::shared_ptr<IExtensionContentsProvider>> providers)
     : _providers(std::move(providers)) {}
@@ -53,8 +54,9 @@ Task<Json> ConfigConstructor::Fetch(Expansion expansion) {
             provider->Reject(source.Path);
         }
     }
-    Log::Warning("No content provider was able to fetch content for expansion at path {}. It will be substituted with null",
-                 expansion.JsonPath());
+    Log::Warning(
+        "No content provider was able to fetch content for expansion at path {}. It will be substituted with null",
+        expansion.JsonPath());
     co_return Json();
 }
 

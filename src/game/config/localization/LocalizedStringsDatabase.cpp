@@ -77,8 +77,10 @@ const LocalizedString SeasonPassStageTokenLockedTooltip{"@season_pass_stage_toke
 const LocalizedString SeasonPassStageDividerLockerTooltip{"@season_pass_stage_divider_locker_tooltip"};
 const LocalizedString SeasonPassAlreadyCollectedSingleRewardTooltip{"@season_pass_single_reward_claimed_tooltip"};
 const LocalizedString SeasonPassLockedSingleRewardTooltip{"@season_pass_single_reward_locked_tooltip"};
-const LocalizedString SeasonPassSingleRewardUnlockedNoPassPremiumTooltip{"@season_pass_single_reward_unlocked_no_pass_premium_tooltip"};
-const LocalizedString SeasonPassSingleRewardLockedNoPassPremiumTooltip{"@season_pass_single_reward_locked_no_pass_premium_tooltip"};
+const LocalizedString SeasonPassSingleRewardUnlockedNoPassPremiumTooltip{
+    "@season_pass_single_reward_unlocked_no_pass_premium_tooltip"};
+const LocalizedString SeasonPassSingleRewardLockedNoPassPremiumTooltip{
+    "@season_pass_single_reward_locked_no_pass_premium_tooltip"};
 const LocalizedString DownloadInfo1{"@download_info_1"};
 const LocalizedString DownloadInfo2{"@download_info_2"};
 const LocalizedString DownloadInfo3{"@download_info_3"};

@@ -44,7 +44,7 @@ const TeamBattleTestParameters* TeamBattleEntry(const ABTestParameters& local) {
     return local.TryGetMetaFeatureConfig<TeamBattleTestParameters>(FeatureId::TeamBattle);
 }
 
-bool IsDebugSwitchOn(bool DebugState::*flag) {
+bool IsDebugSwitchOn(bool DebugState::* flag) {
     const auto state = PfdSaveGame::TryGet<DebugState>();
     return state && (*state).*flag;
 }
@@ -53,7 +53,8 @@ bool IsDebugSwitchOn(bool DebugState::*flag) {
 
 std::vector<EventStartDateAndDuration> tunables::Schedule(std::string_view text) {
     std::vector<EventStartDateAndDuration> windows;
-    if (!text.empty()) Log::Guarded([&] { windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(text); });
+    if (!text.empty())
+        Log::Guarded([&] { windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(text); });
     return windows;
 }
 

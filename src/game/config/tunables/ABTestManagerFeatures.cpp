@@ -18,7 +18,7 @@ using Entry = MetaFeatureABTestParameters;
 constexpr const char* NoWindows = "1_0_0|2_0_0|3_0_0|4_0_0|5_0_0|6_0_0|7_0_0";
 
 template <class T>
-T Read(const ABTestParameters& local, FeatureId feature, T Entry::*field, std::string_view suffix,
+T Read(const ABTestParameters& local, FeatureId feature, T Entry::* field, std::string_view suffix,
        std::type_identity_t<T> defaultValue) {
     if (ABTestManager::IsEditorEnvironment())
         if (const Entry* entry = local.TryGetMetaFeatureConfig(feature)) return entry->*field;
@@ -60,7 +60,8 @@ int ABTestManager::FeatureOnboardingDeadline(FeatureId feature) const {
 }
 
 bool ABTestManager::FeatureShowBadgeWhenCannotOnboard(FeatureId feature) const {
-    return Read(*LocalParameters, feature, &Entry::show_badge_when_cannot_onboard, "_SHOW_BADGE_WHEN_CANNOT_ONBOARD", false);
+    return Read(*LocalParameters, feature, &Entry::show_badge_when_cannot_onboard, "_SHOW_BADGE_WHEN_CANNOT_ONBOARD",
+                false);
 }
 
 bool ABTestManager::FeatureRequiresOnlineConnection(FeatureId feature) const {
@@ -92,7 +93,8 @@ int ABTestManager::FeatureOnboardingMode(FeatureId feature) const {
 }
 
 std::vector<EventStartDateAndDuration> ABTestManager::FeatureStartDateAndDuration(FeatureId feature) const {
-    return Schedule(Read(*LocalParameters, feature, &Entry::start_date_and_duration, "_START_DATE_AND_DURATION", NoWindows));
+    return Schedule(
+        Read(*LocalParameters, feature, &Entry::start_date_and_duration, "_START_DATE_AND_DURATION", NoWindows));
 }
 
 std::vector<int> ABTestManager::FeatureWeekAppearance(FeatureId feature) const {
@@ -116,7 +118,8 @@ int ABTestManager::OnlineFeatureRefetchIntervalMinutes(FeatureId feature) const 
 }
 
 int ABTestManager::OnlineFeatureFinishedRefetchIntervalSeconds(FeatureId feature) const {
-    return Read(*LocalParameters, feature, &Entry::finished_refetch_interval_seconds, "_FINISHED_REFETCH_INTERVAL_SECONDS", 1);
+    return Read(*LocalParameters, feature, &Entry::finished_refetch_interval_seconds,
+                "_FINISHED_REFETCH_INTERVAL_SECONDS", 1);
 }
 
 int ABTestManager::OnlineFeatureMinTeamMembers(FeatureId feature) const {

@@ -7,9 +7,15 @@ namespace pitfold {
 using namespace tunables;
 
 // Level play and boosters
-int ABTestManager::BombsUnlockLevel() const { return DVR::BombsUnlockLevel(); }
-int ABTestManager::CoinsOnFloorMax() const { return DVR::CoinsOnFloorMax(); }
-int ABTestManager::CoinsOnFloorMin() const { return DVR::CoinsOnFloorMin(); }
+int ABTestManager::BombsUnlockLevel() const {
+    return DVR::BombsUnlockLevel();
+}
+int ABTestManager::CoinsOnFloorMax() const {
+    return DVR::CoinsOnFloorMax();
+}
+int ABTestManager::CoinsOnFloorMin() const {
+    return DVR::CoinsOnFloorMin();
+}
 bool ABTestManager::ImprovedMagnetEnabled() const {
     return Select(LocalParameters->improvedMagnetEnabled, DVR::ImprovedMagnetEnabled());
 }
@@ -131,17 +137,39 @@ int ABTestManager::MinPlayfabInventorySyncInterval() const {
 }
 
 // Economy
-int ABTestManager::StartingCoins() const { return DVR::StartingCoins(); }
-int ABTestManager::RevivePrice() const { return DVR::RevivePrice(); }
-int ABTestManager::RefillLivesPrice() const { return DVR::RefillLivesPrice(); }
-int ABTestManager::BonusBiggerPrice() const { return DVR::BonusBiggerPrice(); }
-int ABTestManager::BonusMagnetPrice() const { return DVR::BonusMagnetPrice(); }
-int ABTestManager::BonusCompassPrice() const { return DVR::BonusCompassPrice(); }
-int ABTestManager::BonusFreezePrice() const { return DVR::BonusFreezePrice(); }
-int ABTestManager::BonusLightningPrice() const { return DVR::BonusLightningPrice(); }
-int ABTestManager::BonusChronoPrice() const { return DVR::BonusChronoPrice(); }
-int ABTestManager::TeamHelpReward() const { return DVR::TeamHelpReward(); }
-int ABTestManager::CreateTeamPrice() const { return DVR::CreateTeamPrice(); }
+int ABTestManager::StartingCoins() const {
+    return DVR::StartingCoins();
+}
+int ABTestManager::RevivePrice() const {
+    return DVR::RevivePrice();
+}
+int ABTestManager::RefillLivesPrice() const {
+    return DVR::RefillLivesPrice();
+}
+int ABTestManager::BonusBiggerPrice() const {
+    return DVR::BonusBiggerPrice();
+}
+int ABTestManager::BonusMagnetPrice() const {
+    return DVR::BonusMagnetPrice();
+}
+int ABTestManager::BonusCompassPrice() const {
+    return DVR::BonusCompassPrice();
+}
+int ABTestManager::BonusFreezePrice() const {
+    return DVR::BonusFreezePrice();
+}
+int ABTestManager::BonusLightningPrice() const {
+    return DVR::BonusLightningPrice();
+}
+int ABTestManager::BonusChronoPrice() const {
+    return DVR::BonusChronoPrice();
+}
+int ABTestManager::TeamHelpReward() const {
+    return DVR::TeamHelpReward();
+}
+int ABTestManager::CreateTeamPrice() const {
+    return DVR::CreateTeamPrice();
+}
 
 // Advertising and offers
 int ABTestManager::InterstitialsLevelAppearance() const {
@@ -170,7 +198,7 @@ std::string ABTestManager::special_offer_start_date_and_duration() const {
 }
 std::vector<int> ABTestManager::special_offer_week_appearance() const {
     return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_appearance,
-                  _cache->SpecialOffer.WeekAppearance));
+                       _cache->SpecialOffer.WeekAppearance));
 }
 std::vector<int> ABTestManager::special_offer_week_theme() const {
     return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_theme, _cache->SpecialOffer.WeekTheme));
@@ -226,8 +254,8 @@ std::string ABTestManager::StarTournamentStartDateAndDuration() const {
     return Select(LocalParameters->starTournamentStartDateAndDuration, DVR::StarTournamentStartDateAndDuration());
 }
 std::vector<int> ABTestManager::StarTournamentDifficultyVariationRule() const {
-    return Ints(Select(LocalParameters->starTournamentDifficultyVariationRule,
-                  DVR::StarTournamentDifficultyVariationRule()));
+    return Ints(
+        Select(LocalParameters->starTournamentDifficultyVariationRule, DVR::StarTournamentDifficultyVariationRule()));
 }
 bool ABTestManager::StarTournamentAutomaticReward() const {
     return Select(LocalParameters->starTournamentAutomaticReward, DVR::StarTournamentAutomaticReward());
@@ -262,8 +290,7 @@ int ABTestManager::TeamsLevelAppearance() const {
     return Select(LocalParameters->teamsLevelAppearance, DVR::TeamsLevelAppearance());
 }
 bool ABTestManager::TeamEventEnabled() const {
-    return IsOn(LegacyFeatureId::TeamEvent) &&
-           Select(LocalParameters->teamEventEnabled, DVR::TeamEventEnabled());
+    return IsOn(LegacyFeatureId::TeamEvent) && Select(LocalParameters->teamEventEnabled, DVR::TeamEventEnabled());
 }
 int ABTestManager::TeamEventLevelAppearance() const {
     return Select(LocalParameters->teamEventLevelAppearance, DVR::TeamEventLevelAppearance());
@@ -319,8 +346,7 @@ int ABTestManager::ClassicRaceGrantUnlimitedLivesForFirstStage() const {
                   DVR::ClassicRaceGrantUnlimitedLivesForFirstStage());
 }
 bool ABTestManager::race_solo_enabled() const {
-    return IsSocialOn(LegacyFeatureId::RaceSolo) &&
-           Select(LocalParameters->race_solo_enabled, DVR::RaceSoloEnabled());
+    return IsSocialOn(LegacyFeatureId::RaceSolo) && Select(LocalParameters->race_solo_enabled, DVR::RaceSoloEnabled());
 }
 int ABTestManager::race_solo_level_appearance() const {
     return Select(LocalParameters->race_solo_level_appearance, DVR::RaceSoloLevelAppearance());
@@ -343,11 +369,10 @@ int ABTestManager::race_solo_no_automatic_rewards() const {
 }
 std::string ABTestManager::race_solo_difficulty_variation_and_rewards() const {
     return SelectDocument(LocalParameters->race_solo_difficulty_variation_and_rewards,
-                  DVR::RaceSoloDifficultyVariationAndRewards());
+                          DVR::RaceSoloDifficultyVariationAndRewards());
 }
 bool ABTestManager::SoloEventEnabled() const {
-    return IsOn(LegacyFeatureId::SoloEvent) &&
-           Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
+    return IsOn(LegacyFeatureId::SoloEvent) && Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
 }
 int ABTestManager::SoloEventLevelAppearance() const {
     return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
@@ -366,7 +391,7 @@ std::vector<int> ABTestManager::SoloEvent_DifficultyVariationRule() const {
 }
 std::string ABTestManager::SoloEvent_ProgressionRewardConfigurations() const {
     return SelectDocument(LocalParameters->soloEventProgressionRewardConfigurations,
-                  DVR::SoloEventProgressionRewardConfigurations());
+                          DVR::SoloEventProgressionRewardConfigurations());
 }
 bool ABTestManager::SoloEvent_AutomaticReward() const {
     return Select(LocalParameters->soloEventAutomaticReward, DVR::SoloEventAutomaticReward());
@@ -402,15 +427,13 @@ std::string ABTestManager::DailyRewardRewards() const {
     return SelectDocument(LocalParameters->dailyRewardRewards, DVR::DailyRewardRewards());
 }
 bool ABTestManager::RateUsPopupEnabled() const {
-    return IsOn(LegacyFeatureId::RateUsPopup) &&
-           Select(LocalParameters->rateUsPopupEnabled, DVR::RatingPopupEnabled());
+    return IsOn(LegacyFeatureId::RateUsPopup) && Select(LocalParameters->rateUsPopupEnabled, DVR::RatingPopupEnabled());
 }
 int ABTestManager::RateUsPopupFirstLevelAppearance() const {
     return Select(LocalParameters->rateUsPopupFirstLevelAppearance, DVR::RatingPopupFirstLevelAppearance());
 }
 bool ABTestManager::SeasonPassEnabled() const {
-    return IsOn(LegacyFeatureId::SeasonPass) &&
-           Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
+    return IsOn(LegacyFeatureId::SeasonPass) && Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
 }
 int ABTestManager::SeasonPassMinLevel() const {
     return Select(LocalParameters->season_pass_minLevel, DVR::SeasonPassMinLevel());
@@ -425,8 +448,7 @@ std::string ABTestManager::SeasonPassRulesConfig() const {
     return SelectDocument(LocalParameters->season_pass_Rules_config, DVR::SeasonPassRulesConfig());
 }
 bool ABTestManager::StrikeRushEnabled() const {
-    return IsOn(LegacyFeatureId::StrikeRush) &&
-           Select(LocalParameters->strike_rush_enabled, DVR::StrikeRushEnabled());
+    return IsOn(LegacyFeatureId::StrikeRush) && Select(LocalParameters->strike_rush_enabled, DVR::StrikeRushEnabled());
 }
 int ABTestManager::StrikeRushMinLevel() const {
     return Select(LocalParameters->strike_rush_level_appearance, DVR::StrikeRushLevelAppearance());
@@ -452,7 +474,8 @@ std::string ABTestManager::StrikeRushMultipliers() const {
 }
 std::string ABTestManager::StrikeRushSoloConfig() const {
     if (IsStrikeRushWithheld()) return {};
-    return SelectDocument(LocalParameters->strike_rush_solo_progression_rewards, DVR::StrikeRushSoloProgressionRewardsNewEconomy());
+    return SelectDocument(LocalParameters->strike_rush_solo_progression_rewards,
+                          DVR::StrikeRushSoloProgressionRewardsNewEconomy());
 }
 std::string ABTestManager::StrikeRushLeaderboardRewards() const {
     if (IsStrikeRushWithheld()) return {};
@@ -474,8 +497,8 @@ int ABTestManager::BattleRoyaleMinLevel() const {
     return Select(LocalParameters->battle_royale_minLevel, DVR::BattleRoyaleMinLevel());
 }
 std::vector<EventStartDateAndDuration> ABTestManager::BattleRoyaleStartDateAndDuration() const {
-    return Schedule(Select(LocalParameters->battle_royale_start_date_and_duration,
-                  DVR::BattleRoyaleStartDateAndDuration()));
+    return Schedule(
+        Select(LocalParameters->battle_royale_start_date_and_duration, DVR::BattleRoyaleStartDateAndDuration()));
 }
 std::vector<int> ABTestManager::BattleRoyaleWeekAppearance() const {
     return Ints(Select(LocalParameters->battle_royale_week_appearance, DVR::BattleRoyaleWeekAppearance()));
@@ -491,13 +514,19 @@ std::string ABTestManager::BattleRoyaleBotsConfig() const {
 }
 std::string ABTestManager::BattleRoyaleDifficultyTierModifier() const {
     return SelectDocument(LocalParameters->battle_royale_difficulty_tier_modifier,
-                  DVR::BattleRoyaleDifficultyTierModifier());
+                          DVR::BattleRoyaleDifficultyTierModifier());
 }
 
 // Bots
-bool ABTestManager::NewstarbotsEnabled() const { return DVR::NewstarbotsEnabled(); }
-std::string ABTestManager::NewstarbotsConfig() const { return DVR::NewstarbotsConfig(); }
-std::string ABTestManager::NewstarbotsDifficultyTiers() const { return DVR::NewstarbotsDifficultyTiersConfig(); }
+bool ABTestManager::NewstarbotsEnabled() const {
+    return DVR::NewstarbotsEnabled();
+}
+std::string ABTestManager::NewstarbotsConfig() const {
+    return DVR::NewstarbotsConfig();
+}
+std::string ABTestManager::NewstarbotsDifficultyTiers() const {
+    return DVR::NewstarbotsDifficultyTiersConfig();
+}
 int ABTestManager::PremiumBotsPercentage() const {
     return Select(LocalParameters->premium_bots_percentage, DVR::PremiumBotsPercentage());
 }

@@ -7,7 +7,8 @@ namespace pitfold {
 std::string DTOIAPTimedSpecialOffer::AlternatingThemes() {
     constexpr int Weeks = 51;
     std::string themes = "1";
-    for (int week = 1; week < Weeks; ++week) themes += week % 2 ? "_2" : "_1";
+    for (int week = 1; week < Weeks; ++week)
+        themes += week % 2 ? "_2" : "_1";
     return themes;
 }
 

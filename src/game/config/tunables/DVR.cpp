@@ -38,125 +38,293 @@ std::string DVR::WeekFlags(int weeks, int flag) {
 }
 
 // Level play
-Observable<bool>& DVR::AwaitAllLevelTasks() { return Bool("AWAIT_ALL_LEVEL_TASKS", false); }
-Observable<int>& DVR::BombsUnlockLevel() { return Int("BOMBS_UNLOCK_LEVEL", 27); }
-Observable<std::string>& DVR::BoostersConfig() { return Document("BOOSTERS_CONFIG"); }
-Observable<int>& DVR::CoinsOnFloorMax() { return Int("COINS_ON_FLOOR_MAX", 10); }
-Observable<int>& DVR::CoinsOnFloorMin() { return Int("COINS_ON_FLOOR_MIN", 5); }
+Observable<bool>& DVR::AwaitAllLevelTasks() {
+    return Bool("AWAIT_ALL_LEVEL_TASKS", false);
+}
+Observable<int>& DVR::BombsUnlockLevel() {
+    return Int("BOMBS_UNLOCK_LEVEL", 27);
+}
+Observable<std::string>& DVR::BoostersConfig() {
+    return Document("BOOSTERS_CONFIG");
+}
+Observable<int>& DVR::CoinsOnFloorMax() {
+    return Int("COINS_ON_FLOOR_MAX", 10);
+}
+Observable<int>& DVR::CoinsOnFloorMin() {
+    return Int("COINS_ON_FLOOR_MIN", 5);
+}
 Observable<bool>& DVR::ConfigBasedStarCalculationEnabled() {
     return Bool("CONFIG_BASED_STAR_CALCULATION_ENABLED", true);
 }
-Observable<std::string>& DVR::DynamicDifficultyBrackets() { return Document("DYNAMIC_DIFFICULTY_BRACKETS"); }
-Observable<bool>& DVR::DynamicDifficultyEnabled() { return Bool("DYNAMIC_DIFFICULTY_ENABLED", false); }
-Observable<std::string>& DVR::DynamicDifficultyTiers() { return Document("DYNAMIC_DIFFICULTY_TIERS"); }
+Observable<std::string>& DVR::DynamicDifficultyBrackets() {
+    return Document("DYNAMIC_DIFFICULTY_BRACKETS");
+}
+Observable<bool>& DVR::DynamicDifficultyEnabled() {
+    return Bool("DYNAMIC_DIFFICULTY_ENABLED", false);
+}
+Observable<std::string>& DVR::DynamicDifficultyTiers() {
+    return Document("DYNAMIC_DIFFICULTY_TIERS");
+}
 Observable<std::string>& DVR::EaseMechanicActivationLevelList() {
     return Document("EASE_MECHANIC_ACTIVATION_LEVEL_LIST");
 }
-Observable<double>& DVR::EaseMechanicAdditional() { return Double("EASE_MECHANIC_ADDITIONAL", 0.0); }
-Observable<double>& DVR::EaseMechanicCap() { return Double("EASE_MECHANIC_CAP", 0.5); }
-Observable<double>& DVR::EaseMechanicCoeff() { return Double("EASE_MECHANIC_COEFF", 0.6); }
-Observable<bool>& DVR::EaseMechanicEnabled() { return Bool("EASE_MECHANIC_ENABLED", true); }
+Observable<double>& DVR::EaseMechanicAdditional() {
+    return Double("EASE_MECHANIC_ADDITIONAL", 0.0);
+}
+Observable<double>& DVR::EaseMechanicCap() {
+    return Double("EASE_MECHANIC_CAP", 0.5);
+}
+Observable<double>& DVR::EaseMechanicCoeff() {
+    return Double("EASE_MECHANIC_COEFF", 0.6);
+}
+Observable<bool>& DVR::EaseMechanicEnabled() {
+    return Bool("EASE_MECHANIC_ENABLED", true);
+}
 Observable<double>& DVR::EaseMechanicMalusReductionCoeff() {
     return Double("EASE_MECHANIC_MALUS_REDUCTION_COEFF", 0.5);
 }
-Observable<std::string>& DVR::EaseMechanicProgressiveCoef() { return Document("EASE_MECHANIC_PROGRESSIVE_COEF"); }
-Observable<std::string>& DVR::EaseMechConfig() { return Document("EASE_MECH_CONFIG"); }
-Observable<bool>& DVR::EaseMechNewVersion() { return Bool("EASE_MECH_NEW_VERSION", true); }
-Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() { return Bool("ENTERMAINMENUBEFOREITEMSSPAWNED", false); }
-Observable<bool>& DVR::ImprovedMagnetEnabled() { return Bool("IMPROVED_MAGNET_ENABLED", false); }
-Observable<int>& DVR::MaxSpecialItemsInLevel() { return Int("MAX_SPECIAL_ITEMS_IN_LEVEL", 5); }
-Observable<int>& DVR::MinSpecialItemsInLevel() { return Int("MIN_SPECIAL_ITEMS_IN_LEVEL", 3); }
-Observable<std::string>& DVR::SbhConfig() { return Document("SBH_CONFIG"); }
-Observable<bool>& DVR::SbhFeatureEnabled() { return Bool("SBH_FEATURE_ENABLED", true); }
-Observable<int>& DVR::SbhLevelWin() { return Int("SBH_LEVEL_WIN", 250); }
-Observable<int>& DVR::SbhWinNeeded() { return Int("SBH_WIN_NEEDED", 10); }
-Observable<int>& DVR::SoloEventItemsPerLevelCount() { return Int("SOLO_EVENT_ITEMS_PER_LEVEL_COUNT", 3); }
-Observable<int>& DVR::SpecialItemsInFirst2Levels() { return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4); }
-Observable<std::string>& DVR::StarCalculationConfig() { return Document("STAR_CALCULATION_CONFIG"); }
+Observable<std::string>& DVR::EaseMechanicProgressiveCoef() {
+    return Document("EASE_MECHANIC_PROGRESSIVE_COEF");
+}
+Observable<std::string>& DVR::EaseMechConfig() {
+    return Document("EASE_MECH_CONFIG");
+}
+Observable<bool>& DVR::EaseMechNewVersion() {
+    return Bool("EASE_MECH_NEW_VERSION", true);
+}
+Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() {
+    return Bool("ENTERMAINMENUBEFOREITEMSSPAWNED", false);
+}
+Observable<bool>& DVR::ImprovedMagnetEnabled() {
+    return Bool("IMPROVED_MAGNET_ENABLED", false);
+}
+Observable<int>& DVR::MaxSpecialItemsInLevel() {
+    return Int("MAX_SPECIAL_ITEMS_IN_LEVEL", 5);
+}
+Observable<int>& DVR::MinSpecialItemsInLevel() {
+    return Int("MIN_SPECIAL_ITEMS_IN_LEVEL", 3);
+}
+Observable<std::string>& DVR::SbhConfig() {
+    return Document("SBH_CONFIG");
+}
+Observable<bool>& DVR::SbhFeatureEnabled() {
+    return Bool("SBH_FEATURE_ENABLED", true);
+}
+Observable<int>& DVR::SbhLevelWin() {
+    return Int("SBH_LEVEL_WIN", 250);
+}
+Observable<int>& DVR::SbhWinNeeded() {
+    return Int("SBH_WIN_NEEDED", 10);
+}
+Observable<int>& DVR::SoloEventItemsPerLevelCount() {
+    return Int("SOLO_EVENT_ITEMS_PER_LEVEL_COUNT", 3);
+}
+Observable<int>& DVR::SpecialItemsInFirst2Levels() {
+    return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4);
+}
+Observable<std::string>& DVR::StarCalculationConfig() {
+    return Document("STAR_CALCULATION_CONFIG");
+}
 
 // Economy
-Observable<int>& DVR::BonusBiggerPrice() { return Int("BONUS_BIGGER_PRICE", 1800); }
-Observable<int>& DVR::BonusChronoPrice() { return Int("BONUS_CHRONO_PRICE", 1800); }
-Observable<int>& DVR::BonusCompassPrice() { return Int("BONUS_COMPASS_PRICE", 1800); }
-Observable<int>& DVR::BonusFreezePrice() { return Int("BONUS_FREEZE_PRICE", 1800); }
-Observable<int>& DVR::BonusLightningPrice() { return Int("BONUS_LIGHTNING_PRICE", 1800); }
-Observable<int>& DVR::BonusMagnetPrice() { return Int("BONUS_MAGNET_PRICE", 1800); }
-Observable<std::string>& DVR::CoinsPerLevel() { return Document("COINS_PER_LEVEL"); }
-Observable<int>& DVR::CreateTeamPrice() { return Int("CREATE_TEAM_PRICE", 100); }
-Observable<std::string>& DVR::ExtraTimePrice() { return Document("EXTRA_TIME_PRICE"); }
-Observable<int>& DVR::RefillLivesPrice() { return Int("REFILL_LIVES_PRICE", 900); }
-Observable<int>& DVR::RevivePrice() { return Int("REVIVE_PRICE", 900); }
-Observable<int>& DVR::StartingCoins() { return Int("STARTING_COINS", 2000); }
-Observable<int>& DVR::TeamHelpReward() { return Int("TEAM_HELP_REWARD", 5); }
+Observable<int>& DVR::BonusBiggerPrice() {
+    return Int("BONUS_BIGGER_PRICE", 1800);
+}
+Observable<int>& DVR::BonusChronoPrice() {
+    return Int("BONUS_CHRONO_PRICE", 1800);
+}
+Observable<int>& DVR::BonusCompassPrice() {
+    return Int("BONUS_COMPASS_PRICE", 1800);
+}
+Observable<int>& DVR::BonusFreezePrice() {
+    return Int("BONUS_FREEZE_PRICE", 1800);
+}
+Observable<int>& DVR::BonusLightningPrice() {
+    return Int("BONUS_LIGHTNING_PRICE", 1800);
+}
+Observable<int>& DVR::BonusMagnetPrice() {
+    return Int("BONUS_MAGNET_PRICE", 1800);
+}
+Observable<std::string>& DVR::CoinsPerLevel() {
+    return Document("COINS_PER_LEVEL");
+}
+Observable<int>& DVR::CreateTeamPrice() {
+    return Int("CREATE_TEAM_PRICE", 100);
+}
+Observable<std::string>& DVR::ExtraTimePrice() {
+    return Document("EXTRA_TIME_PRICE");
+}
+Observable<int>& DVR::RefillLivesPrice() {
+    return Int("REFILL_LIVES_PRICE", 900);
+}
+Observable<int>& DVR::RevivePrice() {
+    return Int("REVIVE_PRICE", 900);
+}
+Observable<int>& DVR::StartingCoins() {
+    return Int("STARTING_COINS", 2000);
+}
+Observable<int>& DVR::TeamHelpReward() {
+    return Int("TEAM_HELP_REWARD", 5);
+}
 
 // Advertising, offers, shop and daily rewards
-Observable<int>& DVR::BeginnerPackIconLevelAppearance() { return Int("BEGINNER_PACK_ICON_LEVEL_APPEARANCE", 40); }
-Observable<std::string>& DVR::ChainOffersConfigJson() { return Document("CHAIN_OFFERS_CONFIG_JSON"); }
-Observable<bool>& DVR::ChainOffersEnabled() { return Bool("CHAIN_OFFERS_ENABLED", true); }
-Observable<int>& DVR::ChainOffersMinLevel() { return Int("CHAIN_OFFERS_MINLEVEL", 60); }
-Observable<std::string>& DVR::ChainOffersScheduleConfig() { return String("CHAIN_OFFERS_SCHEDULE_CONFIG", "1_8_168"); }
-Observable<std::string>& DVR::ChainOffersWeeklyLayoutConfig() { return Document("CHAIN_OFFERS_WEEKLY_LAYOUT_CONFIG"); }
-Observable<bool>& DVR::DailyRewardAutomaticReward() { return Bool("DAILY_REWARD_AUTOMATIC_REWARD", false); }
+Observable<int>& DVR::BeginnerPackIconLevelAppearance() {
+    return Int("BEGINNER_PACK_ICON_LEVEL_APPEARANCE", 40);
+}
+Observable<std::string>& DVR::ChainOffersConfigJson() {
+    return Document("CHAIN_OFFERS_CONFIG_JSON");
+}
+Observable<bool>& DVR::ChainOffersEnabled() {
+    return Bool("CHAIN_OFFERS_ENABLED", true);
+}
+Observable<int>& DVR::ChainOffersMinLevel() {
+    return Int("CHAIN_OFFERS_MINLEVEL", 60);
+}
+Observable<std::string>& DVR::ChainOffersScheduleConfig() {
+    return String("CHAIN_OFFERS_SCHEDULE_CONFIG", "1_8_168");
+}
+Observable<std::string>& DVR::ChainOffersWeeklyLayoutConfig() {
+    return Document("CHAIN_OFFERS_WEEKLY_LAYOUT_CONFIG");
+}
+Observable<bool>& DVR::DailyRewardAutomaticReward() {
+    return Bool("DAILY_REWARD_AUTOMATIC_REWARD", false);
+}
 Observable<int>& DVR::DailyRewardAutomaticRewardGamesRequired() {
     return Int("DAILY_REWARD_AUTOMATIC_REWARD_GAMES_REQUIRED", 2);
 }
-Observable<bool>& DVR::DailyRewardEnabled() { return Bool("DAILY_REWARD_ENABLED", true); }
-Observable<std::string>& DVR::DailyRewardRewards() { return Document("DAILY_REWARD_REWARDS"); }
-Observable<int>& DVR::DailyRewardStartAtLevel() { return Int("DAILY_REWARD_START_AT_LEVEL", 10); }
-Observable<bool>& DVR::IapPlacementBannerEnabled() { return Bool("IAP_PLACEMENT_BANNER_ENABLED", true); }
-Observable<std::string>& DVR::IapPlacementBannerLoseScreen() { return Document("IAP_PLACEMENT_BANNER_LOSE_SCREEN"); }
-Observable<std::string>& DVR::IapShopContentMain() { return Document("IAP_SHOP_CONTENT_MAIN"); }
-Observable<std::string>& DVR::IapShopContentSmaller() { return Document("IAP_SHOP_CONTENT_SMALLER"); }
-Observable<bool>& DVR::IsEnabled() { return Bool("IS_ENABLED", true); }
-Observable<int>& DVR::IsFrequencyLevelAttempt() { return Int("IS_FREQUENCY_LEVEL_ATTEMPT", 2); }
-Observable<int>& DVR::IsFrequencyLevelCompleted() { return Int("IS_FREQUENCY_LEVEL_COMPLETED", 2); }
-Observable<int>& DVR::IsLevelAppearance() { return Int("IS_LEVEL_APPEARANCE", 35); }
-Observable<bool>& DVR::NoAdsChoicePopupEnabled() { return Bool("NO_ADS_CHOICE_POPUP_ENABLED", true); }
-Observable<int>& DVR::NoAdsPackLevelAppearance() { return Int("NO_ADS_PACK_LEVEL_APPEARANCE", 20); }
-Observable<std::string>& DVR::PlayfabStoreCatalogBundles() { return Document("PLAYFAB_STORE_CATALOG_BUNDLES"); }
+Observable<bool>& DVR::DailyRewardEnabled() {
+    return Bool("DAILY_REWARD_ENABLED", true);
+}
+Observable<std::string>& DVR::DailyRewardRewards() {
+    return Document("DAILY_REWARD_REWARDS");
+}
+Observable<int>& DVR::DailyRewardStartAtLevel() {
+    return Int("DAILY_REWARD_START_AT_LEVEL", 10);
+}
+Observable<bool>& DVR::IapPlacementBannerEnabled() {
+    return Bool("IAP_PLACEMENT_BANNER_ENABLED", true);
+}
+Observable<std::string>& DVR::IapPlacementBannerLoseScreen() {
+    return Document("IAP_PLACEMENT_BANNER_LOSE_SCREEN");
+}
+Observable<std::string>& DVR::IapShopContentMain() {
+    return Document("IAP_SHOP_CONTENT_MAIN");
+}
+Observable<std::string>& DVR::IapShopContentSmaller() {
+    return Document("IAP_SHOP_CONTENT_SMALLER");
+}
+Observable<bool>& DVR::IsEnabled() {
+    return Bool("IS_ENABLED", true);
+}
+Observable<int>& DVR::IsFrequencyLevelAttempt() {
+    return Int("IS_FREQUENCY_LEVEL_ATTEMPT", 2);
+}
+Observable<int>& DVR::IsFrequencyLevelCompleted() {
+    return Int("IS_FREQUENCY_LEVEL_COMPLETED", 2);
+}
+Observable<int>& DVR::IsLevelAppearance() {
+    return Int("IS_LEVEL_APPEARANCE", 35);
+}
+Observable<bool>& DVR::NoAdsChoicePopupEnabled() {
+    return Bool("NO_ADS_CHOICE_POPUP_ENABLED", true);
+}
+Observable<int>& DVR::NoAdsPackLevelAppearance() {
+    return Int("NO_ADS_PACK_LEVEL_APPEARANCE", 20);
+}
+Observable<std::string>& DVR::PlayfabStoreCatalogBundles() {
+    return Document("PLAYFAB_STORE_CATALOG_BUNDLES");
+}
 Observable<bool>& DVR::SpecialNoAdsPackAutomaticOpening() {
     return Bool("SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING", true);
 }
-Observable<std::string>& DVR::TimedSpecialOfferConfig() { return Document("TIMED_SPECIAL_OFFER_CONFIG"); }
-Observable<std::string>& DVR::ZeroLivesOffering() { return Document("ZERO_LIVES_OFFERING"); }
+Observable<std::string>& DVR::TimedSpecialOfferConfig() {
+    return Document("TIMED_SPECIAL_OFFER_CONFIG");
+}
+Observable<std::string>& DVR::ZeroLivesOffering() {
+    return Document("ZERO_LIVES_OFFERING");
+}
 
 // Home screen, pop-ups and feature framework
-Observable<int>& DVR::EolFailMaxScreens() { return Int("EOL_FAIL_MAX_SCREENS", 3); }
-Observable<bool>& DVR::EolFailScreenPriorityToggle() { return Bool("EOL_FAIL_SCREEN_PRIORITY_TOGGLE", false); }
-Observable<std::string>& DVR::FeatureGroupingConfig() { return Document("FEATURE_GROUPING_CONFIG"); }
-Observable<std::string>& DVR::MetaFeatureBadgesConfig() { return Document("META_FEATURE_BADGES_CONFIG"); }
-Observable<std::string>& DVR::PopupManagerConfig() { return Document("POPUP_MANAGER_CONFIG"); }
-Observable<bool>& DVR::PopupManagerEnabled() { return Bool("POPUP_MANAGER_ENABLED", false); }
-Observable<std::string>& DVR::PopupManagerPopupConfig() { return Document("POPUP_MANAGER_POPUP_CONFIG"); }
-Observable<std::string>& DVR::PopupManagerSchedule() { return Document("POPUP_MANAGER_SCHEDULE"); }
-Observable<int>& DVR::PopupManagerViewCounterResetHour() { return Int("POPUP_MANAGER_VIEW_COUNTER_RESET_HOUR", 8); }
-Observable<bool>& DVR::RatingPopupEnabled() { return Bool("RATING_POPUP_ENABLED", true); }
-Observable<int>& DVR::RatingPopupFirstLevelAppearance() { return Int("RATING_POPUP_FIRST_LEVEL_APPEARANCE", 15); }
+Observable<int>& DVR::EolFailMaxScreens() {
+    return Int("EOL_FAIL_MAX_SCREENS", 3);
+}
+Observable<bool>& DVR::EolFailScreenPriorityToggle() {
+    return Bool("EOL_FAIL_SCREEN_PRIORITY_TOGGLE", false);
+}
+Observable<std::string>& DVR::FeatureGroupingConfig() {
+    return Document("FEATURE_GROUPING_CONFIG");
+}
+Observable<std::string>& DVR::MetaFeatureBadgesConfig() {
+    return Document("META_FEATURE_BADGES_CONFIG");
+}
+Observable<std::string>& DVR::PopupManagerConfig() {
+    return Document("POPUP_MANAGER_CONFIG");
+}
+Observable<bool>& DVR::PopupManagerEnabled() {
+    return Bool("POPUP_MANAGER_ENABLED", false);
+}
+Observable<std::string>& DVR::PopupManagerPopupConfig() {
+    return Document("POPUP_MANAGER_POPUP_CONFIG");
+}
+Observable<std::string>& DVR::PopupManagerSchedule() {
+    return Document("POPUP_MANAGER_SCHEDULE");
+}
+Observable<int>& DVR::PopupManagerViewCounterResetHour() {
+    return Int("POPUP_MANAGER_VIEW_COUNTER_RESET_HOUR", 8);
+}
+Observable<bool>& DVR::RatingPopupEnabled() {
+    return Bool("RATING_POPUP_ENABLED", true);
+}
+Observable<int>& DVR::RatingPopupFirstLevelAppearance() {
+    return Int("RATING_POPUP_FIRST_LEVEL_APPEARANCE", 15);
+}
 Observable<std::string>& DVR::RatingPopupPostponedAppearance() {
     return String("RATING_POPUP_POSTPONED_APPEARANCE", "1_3_5_7");
 }
-Observable<bool>& DVR::StartGamePopupBeforeBoosters() { return Bool("START_GAME_POPUP_BEFORE_BOOSTERS", true); }
-Observable<int>& DVR::TeamsLevelAppearance() { return Int("TEAMS_LEVEL_APPEARANCE", 21); }
-Observable<std::string>& DVR::ThematicOverrideConfig() { return Document("THEMATIC_OVERRIDE_CONFIG"); }
-Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() { return Int("WEEKLY_LEADERBOARD_LEVEL_APPEARANCE", 22); }
+Observable<bool>& DVR::StartGamePopupBeforeBoosters() {
+    return Bool("START_GAME_POPUP_BEFORE_BOOSTERS", true);
+}
+Observable<int>& DVR::TeamsLevelAppearance() {
+    return Int("TEAMS_LEVEL_APPEARANCE", 21);
+}
+Observable<std::string>& DVR::ThematicOverrideConfig() {
+    return Document("THEMATIC_OVERRIDE_CONFIG");
+}
+Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() {
+    return Int("WEEKLY_LEADERBOARD_LEVEL_APPEARANCE", 22);
+}
 
 // Events, races and bots
-Observable<std::string>& DVR::BattleRoyaleBotsConfig() { return Document("BATTLE_ROYALE_BOTS_CONFIG"); }
-Observable<int>& DVR::BattleRoyaleCoinsShared() { return Int("BATTLE_ROYALE_COINS_SHARED", 10000); }
-Observable<int>& DVR::BattleRoyaleCooldown() { return Int("BATTLE_ROYALE_COOLDOWN", 30); }
+Observable<std::string>& DVR::BattleRoyaleBotsConfig() {
+    return Document("BATTLE_ROYALE_BOTS_CONFIG");
+}
+Observable<int>& DVR::BattleRoyaleCoinsShared() {
+    return Int("BATTLE_ROYALE_COINS_SHARED", 10000);
+}
+Observable<int>& DVR::BattleRoyaleCooldown() {
+    return Int("BATTLE_ROYALE_COOLDOWN", 30);
+}
 Observable<std::string>& DVR::BattleRoyaleDifficultyTierModifier() {
     return Document("BATTLE_ROYALE_DIFFICULTY_TIER_MODIFIER");
 }
-Observable<bool>& DVR::BattleRoyaleEnabled() { return Bool("BATTLE_ROYALE_ENABLED", true); }
-Observable<int>& DVR::BattleRoyaleMinLevel() { return Int("BATTLE_ROYALE_MINLEVEL", 50); }
+Observable<bool>& DVR::BattleRoyaleEnabled() {
+    return Bool("BATTLE_ROYALE_ENABLED", true);
+}
+Observable<int>& DVR::BattleRoyaleMinLevel() {
+    return Int("BATTLE_ROYALE_MINLEVEL", 50);
+}
 Observable<std::string>& DVR::BattleRoyaleStartDateAndDuration() {
     return String("BATTLE_ROYALE_START_DATE_AND_DURATION", "1_8_23|2_8_23|3_8_23|4_8_23|5_8_23|6_8_23|7_8_23");
 }
 Observable<std::string>& DVR::BattleRoyaleWeekAppearance() {
     return String("BATTLE_ROYALE_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
-Observable<std::string>& DVR::CentralBotConfig() { return Document("CENTRAL_BOT_CONFIG"); }
-Observable<bool>& DVR::ClassicRaceAutomaticReward() { return Bool("CLASSIC_RACE_AUTOMATIC_REWARD", true); }
+Observable<std::string>& DVR::CentralBotConfig() {
+    return Document("CENTRAL_BOT_CONFIG");
+}
+Observable<bool>& DVR::ClassicRaceAutomaticReward() {
+    return Bool("CLASSIC_RACE_AUTOMATIC_REWARD", true);
+}
 Observable<int>& DVR::ClassicRaceAutomaticRewardGamesRequired() {
     return Int("CLASSIC_RACE_AUTOMATIC_REWARD_GAMES_REQUIRED", 0);
 }
@@ -166,18 +334,30 @@ Observable<std::string>& DVR::ClassicRaceDifficultyVariationRule() {
 Observable<int>& DVR::ClassicRaceDifficultyVariationStart() {
     return Int("CLASSIC_RACE_DIFFICULTY_VARIATION_START", 0);
 }
-Observable<bool>& DVR::ClassicRaceEnabled() { return Bool("CLASSIC_RACE_ENABLED", true); }
+Observable<bool>& DVR::ClassicRaceEnabled() {
+    return Bool("CLASSIC_RACE_ENABLED", true);
+}
 Observable<int>& DVR::ClassicRaceGrantUnlimitedLivesForFirstStage() {
     return Int("CLASSIC_RACE_GRANT_UNLIMITED_LIVES_FOR_FIRST_STAGE", 0);
 }
-Observable<int>& DVR::ClassicRaceLevelAppearance() { return Int("CLASSIC_RACE_LEVEL_APPEARANCE", 32); }
-Observable<std::string>& DVR::ClassicRaceRankedRewards() { return Document("CLASSIC_RACE_RANKED_REWARDS"); }
-Observable<std::string>& DVR::ClassicRaceStages() { return Document("CLASSIC_RACE_STAGES"); }
-Observable<std::string>& DVR::ClassicRaceStageBotsConfig() { return Document("CLASSIC_RACE_STAGE_BOTS_CONFIG"); }
+Observable<int>& DVR::ClassicRaceLevelAppearance() {
+    return Int("CLASSIC_RACE_LEVEL_APPEARANCE", 32);
+}
+Observable<std::string>& DVR::ClassicRaceRankedRewards() {
+    return Document("CLASSIC_RACE_RANKED_REWARDS");
+}
+Observable<std::string>& DVR::ClassicRaceStages() {
+    return Document("CLASSIC_RACE_STAGES");
+}
+Observable<std::string>& DVR::ClassicRaceStageBotsConfig() {
+    return Document("CLASSIC_RACE_STAGE_BOTS_CONFIG");
+}
 Observable<std::string>& DVR::ClassicRaceStartDateAndDuration() {
     return String("CLASSIC_RACE_START_DATE_AND_DURATION", EveryDayFromEight);
 }
-Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() { return Document("CLASSIC_RACE_TITLE_DATA_BOT_RULES"); }
+Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() {
+    return Document("CLASSIC_RACE_TITLE_DATA_BOT_RULES");
+}
 Observable<std::string>& DVR::ClassicRaceWeekAppearance() {
     return String("CLASSIC_RACE_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
@@ -187,52 +367,96 @@ Observable<std::string>& DVR::FlashEventBotSelectionCriteria() {
 Observable<std::string>& DVR::FlashEventBotSelectionPlayerSkill() {
     return String("FLASH_EVENT_BOT_SELECTION_PLAYER_SKILL", "master");
 }
-Observable<std::string>& DVR::FlashEventConfig2() { return Document("FLASH_EVENT_CONFIG_2"); }
-Observable<std::string>& DVR::FlashEventTitleDataBotRules() { return Document("FLASH_EVENT_TITLE_DATA_BOT_RULES"); }
-Observable<bool>& DVR::LadderEnabled() { return Bool("LADDER_ENABLED", true); }
-Observable<std::string>& DVR::NewstarbotsConfig() { return Document("NEWSTARBOTS_CONFIG"); }
+Observable<std::string>& DVR::FlashEventConfig2() {
+    return Document("FLASH_EVENT_CONFIG_2");
+}
+Observable<std::string>& DVR::FlashEventTitleDataBotRules() {
+    return Document("FLASH_EVENT_TITLE_DATA_BOT_RULES");
+}
+Observable<bool>& DVR::LadderEnabled() {
+    return Bool("LADDER_ENABLED", true);
+}
+Observable<std::string>& DVR::NewstarbotsConfig() {
+    return Document("NEWSTARBOTS_CONFIG");
+}
 Observable<std::string>& DVR::NewstarbotsDifficultyTiersConfig() {
     return Document("NEWSTARBOTS_DIFFICULTY_TIERS_CONFIG");
 }
-Observable<bool>& DVR::NewstarbotsEnabled() { return Bool("NEWSTARBOTS_ENABLED", true); }
-Observable<int>& DVR::PooledLeaderboardBotVersion() { return Int("POOLED_LEADERBOARD_BOT_VERSION", 1); }
-Observable<std::string>& DVR::PooledLeaderboardRankedRewards() { return Document("POOLED_LEADERBOARD_RANKED_REWARDS"); }
+Observable<bool>& DVR::NewstarbotsEnabled() {
+    return Bool("NEWSTARBOTS_ENABLED", true);
+}
+Observable<int>& DVR::PooledLeaderboardBotVersion() {
+    return Int("POOLED_LEADERBOARD_BOT_VERSION", 1);
+}
+Observable<std::string>& DVR::PooledLeaderboardRankedRewards() {
+    return Document("POOLED_LEADERBOARD_RANKED_REWARDS");
+}
 Observable<std::string>& DVR::PooledLeaderboardV5BotArchetypeIds() {
     return Document("POOLED_LEADERBOARD_V5_BOT_ARCHETYPE_IDS");
 }
 Observable<std::string>& DVR::PoolLeaderboardTitleDataBotRules() {
     return Document("POOL_LEADERBOARD_TITLE_DATA_BOT_RULES");
 }
-Observable<int>& DVR::PremiumBotsPercentage() { return Int("PREMIUM_BOTS_PERCENTAGE", 20); }
-Observable<bool>& DVR::RaceSoloAutomaticReward() { return Bool("RACE_SOLO_AUTOMATIC_REWARD", false); }
+Observable<int>& DVR::PremiumBotsPercentage() {
+    return Int("PREMIUM_BOTS_PERCENTAGE", 20);
+}
+Observable<bool>& DVR::RaceSoloAutomaticReward() {
+    return Bool("RACE_SOLO_AUTOMATIC_REWARD", false);
+}
 Observable<int>& DVR::RaceSoloAutomaticRewardGamesRequired() {
     return Int("RACE_SOLO_AUTOMATIC_REWARD_GAMES_REQUIRED", 2);
 }
 Observable<std::string>& DVR::RaceSoloDifficultyVariationAndRewards() {
     return Document("RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS");
 }
-Observable<bool>& DVR::RaceSoloEnabled() { return Bool("RACE_SOLO_ENABLED", true); }
-Observable<int>& DVR::RaceSoloLevelAppearance() { return Int("RACE_SOLO_LEVEL_APPEARANCE", 25); }
-Observable<int>& DVR::RaceSoloNoAutomaticRewards() { return Int("RACE_SOLO_NO_AUTOMATIC_REWARDS", 99); }
+Observable<bool>& DVR::RaceSoloEnabled() {
+    return Bool("RACE_SOLO_ENABLED", true);
+}
+Observable<int>& DVR::RaceSoloLevelAppearance() {
+    return Int("RACE_SOLO_LEVEL_APPEARANCE", 25);
+}
+Observable<int>& DVR::RaceSoloNoAutomaticRewards() {
+    return Int("RACE_SOLO_NO_AUTOMATIC_REWARDS", 99);
+}
 Observable<std::string>& DVR::RaceSoloStartDateAndDuration() {
     return String("RACE_SOLO_START_DATE_AND_DURATION", "5_8_72");
 }
-Observable<std::string>& DVR::RaceSoloWeekAppearance() { return String("RACE_SOLO_WEEK_APPEARANCE", WeekFlags(53, 1)); }
-Observable<bool>& DVR::SeasonPassEnabled() { return Bool("SEASON_PASS_ENABLED", true); }
-Observable<int>& DVR::SeasonPassLivesBonus() { return Int("SEASON_PASS_LIVES_BONUS", 3); }
-Observable<int>& DVR::SeasonPassMinLevel() { return Int("SEASON_PASS_MIN_LEVEL", 37); }
-Observable<std::string>& DVR::SeasonPassRulesConfig() { return Document("SEASON_PASS_RULES_CONFIG"); }
-Observable<std::string>& DVR::SeasonPassScheduleConfig() { return Document("SEASON_PASS_SCHEDULE_CONFIG"); }
-Observable<bool>& DVR::SoloEventAutomaticReward() { return Bool("SOLO_EVENT_AUTOMATIC_REWARD", true); }
+Observable<std::string>& DVR::RaceSoloWeekAppearance() {
+    return String("RACE_SOLO_WEEK_APPEARANCE", WeekFlags(53, 1));
+}
+Observable<bool>& DVR::SeasonPassEnabled() {
+    return Bool("SEASON_PASS_ENABLED", true);
+}
+Observable<int>& DVR::SeasonPassLivesBonus() {
+    return Int("SEASON_PASS_LIVES_BONUS", 3);
+}
+Observable<int>& DVR::SeasonPassMinLevel() {
+    return Int("SEASON_PASS_MIN_LEVEL", 37);
+}
+Observable<std::string>& DVR::SeasonPassRulesConfig() {
+    return Document("SEASON_PASS_RULES_CONFIG");
+}
+Observable<std::string>& DVR::SeasonPassScheduleConfig() {
+    return Document("SEASON_PASS_SCHEDULE_CONFIG");
+}
+Observable<bool>& DVR::SoloEventAutomaticReward() {
+    return Bool("SOLO_EVENT_AUTOMATIC_REWARD", true);
+}
 Observable<int>& DVR::SoloEventAutomaticRewardGamesRequired() {
     return Int("SOLO_EVENT_AUTOMATIC_REWARD_GAMES_REQUIRED", 1);
 }
 Observable<std::string>& DVR::SoloEventDifficultyVariationRule() {
     return String("SOLO_EVENT_DIFFICULTY_VARIATION_RULE", "1_2");
 }
-Observable<int>& DVR::SoloEventDifficultyVariationStart() { return Int("SOLO_EVENT_DIFFICULTY_VARIATION_START", 0); }
-Observable<bool>& DVR::SoloEventEnabled() { return Bool("SOLO_EVENT_ENABLED", true); }
-Observable<int>& DVR::SoloEventLevelAppearance() { return Int("SOLO_EVENT_LEVEL_APPEARANCE", 40); }
+Observable<int>& DVR::SoloEventDifficultyVariationStart() {
+    return Int("SOLO_EVENT_DIFFICULTY_VARIATION_START", 0);
+}
+Observable<bool>& DVR::SoloEventEnabled() {
+    return Bool("SOLO_EVENT_ENABLED", true);
+}
+Observable<int>& DVR::SoloEventLevelAppearance() {
+    return Int("SOLO_EVENT_LEVEL_APPEARANCE", 40);
+}
 Observable<int>& DVR::SoloEventNoAutomaticRewardIconDisappears() {
     return Int("SOLO_EVENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS", 999);
 }
@@ -245,23 +469,39 @@ Observable<std::string>& DVR::SoloEventStartDateAndDuration() {
 Observable<std::string>& DVR::SoloEventWeekAppearance() {
     return String("SOLO_EVENT_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
-Observable<int>& DVR::SpecialItemsLadderEarlyWeekDays() { return Int("SPECIAL_ITEMS_LADDER_EARLY_WEEK_DAYS", 4); }
-Observable<std::string>& DVR::SpecialItemsLadderInfos() { return Document("SPECIAL_ITEMS_LADDER_INFOS"); }
-Observable<int>& DVR::SpecialItemsLadderResetTimeUtc() { return Int("SPECIAL_ITEMS_LADDER_RESET_TIME_UTC", 8); }
-Observable<int>& DVR::SpecialItemLadderLevelAppearance() { return Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11); }
+Observable<int>& DVR::SpecialItemsLadderEarlyWeekDays() {
+    return Int("SPECIAL_ITEMS_LADDER_EARLY_WEEK_DAYS", 4);
+}
+Observable<std::string>& DVR::SpecialItemsLadderInfos() {
+    return Document("SPECIAL_ITEMS_LADDER_INFOS");
+}
+Observable<int>& DVR::SpecialItemsLadderResetTimeUtc() {
+    return Int("SPECIAL_ITEMS_LADDER_RESET_TIME_UTC", 8);
+}
+Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
+    return Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11);
+}
 Observable<std::string>& DVR::StartTournamentTitleDataBotRules() {
     return Document("START_TOURNAMENT_TITLE_DATA_BOT_RULES");
 }
-Observable<bool>& DVR::StarTournamentAutomaticReward() { return Bool("STAR_TOURNAMENT_AUTOMATIC_REWARD", true); }
+Observable<bool>& DVR::StarTournamentAutomaticReward() {
+    return Bool("STAR_TOURNAMENT_AUTOMATIC_REWARD", true);
+}
 Observable<std::string>& DVR::StarTournamentDifficultyVariationRule() {
     return String("STAR_TOURNAMENT_DIFFICULTY_VARIATION_RULE", "3_10");
 }
-Observable<bool>& DVR::StarTournamentEnabled() { return Bool("STAR_TOURNAMENT_ENABLED", true); }
-Observable<int>& DVR::StarTournamentLevelAppearance() { return Int("STAR_TOURNAMENT_LEVEL_APPEARANCE", 30); }
+Observable<bool>& DVR::StarTournamentEnabled() {
+    return Bool("STAR_TOURNAMENT_ENABLED", true);
+}
+Observable<int>& DVR::StarTournamentLevelAppearance() {
+    return Int("STAR_TOURNAMENT_LEVEL_APPEARANCE", 30);
+}
 Observable<int>& DVR::StarTournamentNoAutomaticRewardIconDisappears() {
     return Int("STAR_TOURNAMENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS", 2);
 }
-Observable<std::string>& DVR::StarTournamentRankedRewards() { return Document("STAR_TOURNAMENT_RANKED_REWARDS"); }
+Observable<std::string>& DVR::StarTournamentRankedRewards() {
+    return Document("STAR_TOURNAMENT_RANKED_REWARDS");
+}
 Observable<int>& DVR::StarTournamentRewardAutomaticGamesRequired() {
     return Int("STAR_TOURNAMENT_REWARD_AUTOMATIC_GAMES_REQUIRED", 1);
 }
@@ -277,68 +517,134 @@ Observable<std::string>& DVR::StrikeRushBotsConfigNewEconomy() {
 Observable<std::string>& DVR::StrikeRushDifficultyTiersConfig() {
     return Document("STRIKE_RUSH_DIFFICULTY_TIERS_CONFIG");
 }
-Observable<bool>& DVR::StrikeRushEnabled() { return Bool("STRIKE_RUSH_ENABLED", false); }
-Observable<std::string>& DVR::StrikeRushLeaderboardRewards() { return Document("STRIKE_RUSH_LEADERBOARD_REWARDS"); }
-Observable<int>& DVR::StrikeRushLevelAppearance() { return Int("STRIKE_RUSH_LEVEL_APPEARANCE", 30); }
+Observable<bool>& DVR::StrikeRushEnabled() {
+    return Bool("STRIKE_RUSH_ENABLED", false);
+}
+Observable<std::string>& DVR::StrikeRushLeaderboardRewards() {
+    return Document("STRIKE_RUSH_LEADERBOARD_REWARDS");
+}
+Observable<int>& DVR::StrikeRushLevelAppearance() {
+    return Int("STRIKE_RUSH_LEVEL_APPEARANCE", 30);
+}
 Observable<std::string>& DVR::StrikeRushMultiplierValues() {
     return String("STRIKE_RUSH_MULTIPLIER_VALUES", "1_5_10_20_100");
 }
-Observable<int>& DVR::StrikeRushOpponentsCount() { return Int("STRIKE_RUSH_OPPONENTS_COUNT", 49); }
+Observable<int>& DVR::StrikeRushOpponentsCount() {
+    return Int("STRIKE_RUSH_OPPONENTS_COUNT", 49);
+}
 Observable<std::string>& DVR::StrikeRushSoloProgressionRewardsNewEconomy() {
     return Document("STRIKE_RUSH_SOLO_PROGRESSION_REWARDS_NEW_ECONOMY");
 }
 Observable<std::string>& DVR::StrikeRushStartDateAndDuration() {
     return String("STRIKE_RUSH_START_DATE_AND_DURATION", "5_8_24|6_8_24|7_8_24");
 }
-Observable<int>& DVR::StrikeRushTimeRemainingThreshold() { return Int("STRIKE_RUSH_TIME_REMAINING_THRESHOLD", 60); }
+Observable<int>& DVR::StrikeRushTimeRemainingThreshold() {
+    return Int("STRIKE_RUSH_TIME_REMAINING_THRESHOLD", 60);
+}
 Observable<std::string>& DVR::StrikeRushWeekAppearance() {
     return String("STRIKE_RUSH_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
-Observable<std::string>& DVR::TeamBattleLeaderboardConfig() { return Document("TEAM_BATTLE_LEADERBOARD_CONFIG"); }
+Observable<std::string>& DVR::TeamBattleLeaderboardConfig() {
+    return Document("TEAM_BATTLE_LEADERBOARD_CONFIG");
+}
 Observable<std::string>& DVR::TeamBattleTeamLeaderboardConfig() {
     return Document("TEAM_BATTLE_TEAM_LEADERBOARD_CONFIG");
 }
-Observable<bool>& DVR::TeamEventAutomaticRewards() { return Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true); }
+Observable<bool>& DVR::TeamEventAutomaticRewards() {
+    return Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true);
+}
 Observable<int>& DVR::TeamEventAutomaticRewardsGamesRequired() {
     return Int("TEAM_EVENT_AUTOMATIC_REWARDS_GAMES_REQUIRED", 1);
 }
 Observable<int>& DVR::TeamEventAutomaticRewardIconDisappears() {
     return Int("TEAM_EVENT_AUTOMATIC_REWARD_ICON_DISAPPEARS", 5);
 }
-Observable<bool>& DVR::TeamEventEnabled() { return Bool("TEAM_EVENT_ENABLED", true); }
-Observable<std::string>& DVR::TeamEventInfos() { return Document("TEAM_EVENT_INFOS"); }
-Observable<int>& DVR::TeamEventLevelAppearance() { return Int("TEAM_EVENT_LEVEL_APPEARANCE", 23); }
+Observable<bool>& DVR::TeamEventEnabled() {
+    return Bool("TEAM_EVENT_ENABLED", true);
+}
+Observable<std::string>& DVR::TeamEventInfos() {
+    return Document("TEAM_EVENT_INFOS");
+}
+Observable<int>& DVR::TeamEventLevelAppearance() {
+    return Int("TEAM_EVENT_LEVEL_APPEARANCE", 23);
+}
 
 // Start-up, backend, content and telemetry
 Observable<std::string>& DVR::AddressablesContentPath() {
     return String("ADDRESSABLES_CONTENT_PATH", "http://services.pitfold.local/content/bundles/v8.3/Primary/");
 }
-Observable<int>& DVR::BackendRequestsDnsTimeout() { return Int("BACKEND_REQUESTS_DNS_TIMEOUT", 5); }
-Observable<int>& DVR::BackendRequestsTimeout() { return Int("BACKEND_REQUESTS_TIMEOUT", 20); }
-Observable<int>& DVR::BackendRequestRetriesAmount() { return Int("BACKEND_REQUEST_RETRIES_AMOUNT", 0); }
-Observable<std::string>& DVR::CoralogixMonitoringConfig() { return Document("CORALOGIX_MONITORING_CONFIG"); }
-Observable<std::string>& DVR::CoralogixMonitoringDevConfig() { return Document("CORALOGIX_MONITORING_DEV_CONFIG"); }
-Observable<std::string>& DVR::CrossDeviceInitConfig() { return Document("CROSS_DEVICE_INIT_CONFIG"); }
-Observable<bool>& DVR::EnableParallelAssetsLoading() { return Bool("ENABLE_PARALLEL_ASSETS_LOADING", true); }
-Observable<std::string>& DVR::HelpshiftIapSegment() { return String("HELPSHIFT_IAP_SEGMENT", "F2P"); }
-Observable<std::string>& DVR::LevelDownloaderConfig() { return Document("LEVEL_DOWNLOADER_CONFIG"); }
-Observable<std::string>& DVR::LocalNotificationSettings() { return Document("LOCAL_NOTIFICATION_SETTINGS"); }
-Observable<std::string>& DVR::MetricsConfig() { return Document("METRICS_CONFIG"); }
-Observable<int>& DVR::MinPlayfabInventorySyncInterval() { return Int("MIN_PLAYFAB_INVENTORY_SYNC_INTERVAL", 180); }
+Observable<int>& DVR::BackendRequestsDnsTimeout() {
+    return Int("BACKEND_REQUESTS_DNS_TIMEOUT", 5);
+}
+Observable<int>& DVR::BackendRequestsTimeout() {
+    return Int("BACKEND_REQUESTS_TIMEOUT", 20);
+}
+Observable<int>& DVR::BackendRequestRetriesAmount() {
+    return Int("BACKEND_REQUEST_RETRIES_AMOUNT", 0);
+}
+Observable<std::string>& DVR::CoralogixMonitoringConfig() {
+    return Document("CORALOGIX_MONITORING_CONFIG");
+}
+Observable<std::string>& DVR::CoralogixMonitoringDevConfig() {
+    return Document("CORALOGIX_MONITORING_DEV_CONFIG");
+}
+Observable<std::string>& DVR::CrossDeviceInitConfig() {
+    return Document("CROSS_DEVICE_INIT_CONFIG");
+}
+Observable<bool>& DVR::EnableParallelAssetsLoading() {
+    return Bool("ENABLE_PARALLEL_ASSETS_LOADING", true);
+}
+Observable<std::string>& DVR::HelpshiftIapSegment() {
+    return String("HELPSHIFT_IAP_SEGMENT", "F2P");
+}
+Observable<std::string>& DVR::LevelDownloaderConfig() {
+    return Document("LEVEL_DOWNLOADER_CONFIG");
+}
+Observable<std::string>& DVR::LocalNotificationSettings() {
+    return Document("LOCAL_NOTIFICATION_SETTINGS");
+}
+Observable<std::string>& DVR::MetricsConfig() {
+    return Document("METRICS_CONFIG");
+}
+Observable<int>& DVR::MinPlayfabInventorySyncInterval() {
+    return Int("MIN_PLAYFAB_INVENTORY_SYNC_INTERVAL", 180);
+}
 Observable<std::string>& DVR::OutdatedDevicePromptBehaviour() {
     return String("OUTDATED_DEVICE_PROMPT_BEHAVIOUR", "None");
 }
-Observable<bool>& DVR::OverridePhysicsTimestep() { return Bool("OVERRIDE_PHYSICS_TIMESTEP", false); }
-Observable<bool>& DVR::PersistentMainScene() { return Bool("PERSISTENT_MAIN_SCENE", false); }
-Observable<int>& DVR::PhysicsDefaultSolverIterations() { return Int("PHYSICS_DEFAULT_SOLVER_ITERATIONS", 6); }
-Observable<double>& DVR::PhysicsFixedTimestep() { return Double("PHYSICS_FIXED_TIMESTEP", 0.02); }
-Observable<double>& DVR::PhysicsMaximumTimestep() { return Double("PHYSICS_MAXIMUM_TIMESTEP", 0.333); }
-Observable<double>& DVR::PhysicsSleepThreshold() { return Double("PHYSICS_SLEEP_THRESHOLD", 0.005); }
-Observable<std::string>& DVR::PreloadedAssets() { return Document("PRELOADED_ASSETS"); }
-Observable<std::string>& DVR::ProgressionDataLive() { return Document("PROGRESSION_DATA_LIVE"); }
-Observable<int>& DVR::QualityLevel() { return Int("QUALITY_LEVEL", 0); }
-Observable<bool>& DVR::ShaderPrewarmingEnabled() { return Bool("SHADER_PREWARMING_ENABLED", false); }
-Observable<bool>& DVR::SkipCdnCertificateValidation() { return Bool("SKIP_CDN_CERTIFICATE_VALIDATION", false); }
+Observable<bool>& DVR::OverridePhysicsTimestep() {
+    return Bool("OVERRIDE_PHYSICS_TIMESTEP", false);
+}
+Observable<bool>& DVR::PersistentMainScene() {
+    return Bool("PERSISTENT_MAIN_SCENE", false);
+}
+Observable<int>& DVR::PhysicsDefaultSolverIterations() {
+    return Int("PHYSICS_DEFAULT_SOLVER_ITERATIONS", 6);
+}
+Observable<double>& DVR::PhysicsFixedTimestep() {
+    return Double("PHYSICS_FIXED_TIMESTEP", 0.02);
+}
+Observable<double>& DVR::PhysicsMaximumTimestep() {
+    return Double("PHYSICS_MAXIMUM_TIMESTEP", 0.333);
+}
+Observable<double>& DVR::PhysicsSleepThreshold() {
+    return Double("PHYSICS_SLEEP_THRESHOLD", 0.005);
+}
+Observable<std::string>& DVR::PreloadedAssets() {
+    return Document("PRELOADED_ASSETS");
+}
+Observable<std::string>& DVR::ProgressionDataLive() {
+    return Document("PROGRESSION_DATA_LIVE");
+}
+Observable<int>& DVR::QualityLevel() {
+    return Int("QUALITY_LEVEL", 0);
+}
+Observable<bool>& DVR::ShaderPrewarmingEnabled() {
+    return Bool("SHADER_PREWARMING_ENABLED", false);
+}
+Observable<bool>& DVR::SkipCdnCertificateValidation() {
+    return Bool("SKIP_CDN_CERTIFICATE_VALIDATION", false);
+}
 Observable<bool>& DVR::StateSyncSetPlayerStateCompression() {
     return Bool("STATE_SYNC_SET_PLAYER_STATE_COMPRESSION", true);
 }
@@ -348,9 +654,17 @@ Observable<bool>& DVR::StateSyncSetPlayerStateWithJsonPatch() {
 Observable<bool>& DVR::StateSyncSetPlayerStateWithJsonPatchPersistence() {
     return Bool("STATE_SYNC_SET_PLAYER_STATE_WITH_JSON_PATCH_PERSISTENCE", true);
 }
-Observable<bool>& DVR::TaUseReducedHttpExpireTime() { return Bool("TA_USE_REDUCED_HTTP_EXPIRE_TIME", false); }
-Observable<std::string>& DVR::UpdatePromptConfig() { return Document("UPDATE_PROMPT_CONFIG"); }
-Observable<bool>& DVR::UseDirectBackendCalls() { return Bool("USE_DIRECT_BACKEND_CALLS", true); }
-Observable<bool>& DVR::UseNewStateSync() { return Bool("USE_NEW_STATE_SYNC", true); }
+Observable<bool>& DVR::TaUseReducedHttpExpireTime() {
+    return Bool("TA_USE_REDUCED_HTTP_EXPIRE_TIME", false);
+}
+Observable<std::string>& DVR::UpdatePromptConfig() {
+    return Document("UPDATE_PROMPT_CONFIG");
+}
+Observable<bool>& DVR::UseDirectBackendCalls() {
+    return Bool("USE_DIRECT_BACKEND_CALLS", true);
+}
+Observable<bool>& DVR::UseNewStateSync() {
+    return Bool("USE_NEW_STATE_SYNC", true);
+}
 
 } // namespace pitfold

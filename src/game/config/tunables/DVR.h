@@ -4,8 +4,8 @@
 
 namespace pitfold {
 
-/// The remote variables: `DVR::BombsUnlockLevel().Value()`. Each is created on first use, and whoever is first fixes its
-/// default. Most game code reads them through `ABTestManager`. Main thread only.
+/// The remote variables: `DVR::BombsUnlockLevel().Value()`. Each is created on first use, and whoever is first fixes
+/// its default. Most game code reads them through `ABTestManager`. Main thread only.
 class DVR {
 public:
     static Observable<bool>& Bool(std::string_view key, bool defaultValue);

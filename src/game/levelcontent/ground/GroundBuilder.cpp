@@ -140,7 +140,8 @@ Routine GroundBuilder::ShowDecorationsNearHole() {
     _lastUpdatePosition.reset();
 
     while (hole) {
-        if (!_lastUpdatePosition || Math::SquaredLength(hole->Position() - *_lastUpdatePosition) >= MinSquaredMoveForPass) {
+        if (!_lastUpdatePosition ||
+            Math::SquaredLength(hole->Position() - *_lastUpdatePosition) >= MinSquaredMoveForPass) {
             _lastUpdatePosition = hole->Position();
             _decorations->ShowAround(hole->Position(), hole->Level());
         }

@@ -35,7 +35,8 @@ public:
 
 private:
     void Scatter(Ref<GroundDecorationPlane> plane, float cellSize);
-    static GroundDecorationOctreeNodeData PlanCell(Ref<GroundDecorationPlane> plane, const Bounds& area, const Rect& cell);
+    static GroundDecorationOctreeNodeData PlanCell(Ref<GroundDecorationPlane> plane, const Bounds& area,
+                                                   const Rect& cell);
     Pool<Ref<Node>>& PoolFor(const GroundDecorationSpawnData& decoration);
 
     Ref<Node> _root;

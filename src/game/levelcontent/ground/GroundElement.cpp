@@ -70,8 +70,10 @@ void GroundElement_Darkness::UpdateDarkness() {
     _cenderTransform->SetLocalPosition({0, DarknessHeight, 0});
     if (_originalLocalScale.x <= SmallDarkness) {
         _cenderTransform->SetLocalScale(1);
-        for (const Ref<Node>& corner : _corners) corner->SetActive(false);
-        for (const Ref<Node>& side : _sides) side->SetActive(false);
+        for (const Ref<Node>& corner : _corners)
+            corner->SetActive(false);
+        for (const Ref<Node>& side : _sides)
+            side->SetActive(false);
         return;
     }
 

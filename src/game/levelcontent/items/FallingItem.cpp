@@ -416,7 +416,8 @@ Ref<Mechanic_Balloon> FallingItem::AddBalloon(Ref<Mechanic_Balloon> prefab, bool
 }
 
 void FallingItem::AddItemInfluencer(Ref<IItemInfluencer> influencer) {
-    if (std::ranges::find(_itemInfluencers, influencer) == _itemInfluencers.end()) _itemInfluencers.push_back(influencer);
+    if (std::ranges::find(_itemInfluencers, influencer) == _itemInfluencers.end())
+        _itemInfluencers.push_back(influencer);
 }
 
 void FallingItem::RemoveItemInfluencer(Ref<IItemInfluencer> influencer) {
@@ -451,10 +452,12 @@ void FallingItem::Update() {
 
 void FallingItem::ApplyScaleInfluencers() {
     if (_scaleInfluencers.empty()) return;
-    for (const auto& removed : std::exchange(_scaleInfluencersToRemove, {})) std::erase(_scaleInfluencers, removed);
+    for (const auto& removed : std::exchange(_scaleInfluencersToRemove, {}))
+        std::erase(_scaleInfluencers, removed);
 
     Vec3 target(SpawningScale);
-    for (const auto& influencer : _scaleInfluencers) target *= influencer->GetScale();
+    for (const auto& influencer : _scaleInfluencers)
+        target *= influencer->GetScale();
     const Vec3 current = GetNode()->LocalScale();
     if (target != current) GetNode()->SetLocalScale(target);
     if (_scaleInfluencers.empty()) return;
@@ -468,7 +471,8 @@ void FallingItem::ApplyScaleInfluencers() {
 
 void FallingItem::ApplyLevelInfluencers() {
     _levelMultiplier = 1;
-    for (const auto& influencer : _levelInfluencers) _levelMultiplier *= influencer->GetLevelMultiplier();
+    for (const auto& influencer : _levelInfluencers)
+        _levelMultiplier *= influencer->GetLevelMultiplier();
     if (std::exchange(_lastSeenLevel, Level()) == Level()) return;
     if (const Ref<Hole> hole = LevelScene::Player()) hole->RetriggerLargeObjects();
 }

@@ -31,7 +31,8 @@ struct FallingItemSpawnData {
     void Describe(Fields& fields);
 };
 
-/// One kind of item. It is written inside the item's template, a file below "items/" named after its id (docs/items.md).
+/// One kind of item. It is written inside the item's template, a file below "items/" named after its id
+/// (docs/items.md).
 class FallingItemDefinition final : public Asset {
 public:
     static constexpr std::string_view MalusIdPrefix = "Malus_";

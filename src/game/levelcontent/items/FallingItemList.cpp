@@ -13,7 +13,8 @@ void FallingItemList::Describe(Fields& fields) {
 
 void FallingItemList::OnAfterRead() {
     ItemDefinitions.clear();
-    for (const std::string& id : _itemIds) ItemDefinitions.push_back(FallingItemDefinition::Find(id));
+    for (const std::string& id : _itemIds)
+        ItemDefinitions.push_back(FallingItemDefinition::Find(id));
     MapItemDefinitions();
 }
 
@@ -24,7 +25,8 @@ void FallingItemList::MapItemDefinitions() {
         if (!definition)
             Log::Warning("Null definition in itemDefinitions list at index {}!", index);
         else if (!_definitionsById.try_emplace(definition->ID, definition).second)
-            Log::Warning("[FallingItemsList-{}]::Duplicate definition {} found at index {}!!", Key, definition->ID, index);
+            Log::Warning("[FallingItemsList-{}]::Duplicate definition {} found at index {}!!", Key, definition->ID,
+                         index);
     }
 }
 

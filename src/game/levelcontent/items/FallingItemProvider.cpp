@@ -20,7 +20,8 @@ Task<Ref<FallingItem>> AddressableFallingItemProvider::GetFallingItem(std::strin
     co_return nullptr;
 }
 
-Task<Ref<FallingItem>> AddressableFallingItemProvider::LoadTemplateOf(std::shared_ptr<FallingItemDefinition> definition) {
+Task<Ref<FallingItem>>
+AddressableFallingItemProvider::LoadTemplateOf(std::shared_ptr<FallingItemDefinition> definition) {
     const Ref<FallingItem> item =
         co_await AssetsManager::LoadLevelBoundAssetAsync(Prefab<FallingItem>(definition->PrefabReference));
     // The template may have been released and read again since the definition was taken from it.

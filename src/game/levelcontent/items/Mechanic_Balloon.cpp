@@ -58,7 +58,8 @@ void Mechanic_Balloon::Start() {
     _windSpeed = _windSpeedRange.Random();
     _windPower = _windPowerRange.Random();
 
-    for (int i = 0; i < segments; ++i) _points.emplace_back(0, _heightPerSegment * float(i), 0);
+    for (int i = 0; i < segments; ++i)
+        _points.emplace_back(0, _heightPerSegment * float(i), 0);
     _line->SetPoints(_points);
     _head->SetLocalPosition(_points.back());
 }
@@ -102,7 +103,8 @@ void Mechanic_Balloon::PullIntoHole() {
     for (Vec3& point : _points) {
         const float height = node.ToWorldPoint(point).y;
         if (height >= FunnelHeight) continue;
-        const float radius = FunnelRadius * hole->Size() / node.WorldScale().y * (1 + Math::Clamp01(height / FunnelHeight));
+        const float radius =
+            FunnelRadius * hole->Size() / node.WorldScale().y * (1 + Math::Clamp01(height / FunnelHeight));
         point = center + Math::ClampLength(Math::Flat(point) - center, radius) + Math::Up * point.y;
     }
 }

@@ -110,7 +110,8 @@ void SpawnSettings::AddCollider(const Bounds& bounds) const {
 std::vector<Vec3> SpawnSettings::HullPoints() const {
     std::vector<Vec3> vertices;
     ForEachMesh(GetNode(), [&](const Mesh& mesh, const Mat4& toItem) {
-        for (const Vec3& position : mesh.Positions()) vertices.emplace_back(toItem * Vec4(position, 1));
+        for (const Vec3& position : mesh.Positions())
+            vertices.emplace_back(toItem * Vec4(position, 1));
     });
 
     // The furthest vertex towards each face, edge and corner of the model's box.

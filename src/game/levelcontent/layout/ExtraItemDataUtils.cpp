@@ -16,8 +16,8 @@ struct HandlerType {
 };
 
 constexpr HandlerType HandlerTypes[] = {
-    {"BubbleExtraDataController"},         {"ExpanderFreezeExtraDataController"}, {"MoatExtraDataController"},
-    {"MovingTracksExtraDataController"},   {"TimerConditionExtraDataController"}, {"WallWidthExtraDataController"},
+    {"BubbleExtraDataController"},          {"ExpanderFreezeExtraDataController"}, {"MoatExtraDataController"},
+    {"MovingTracksExtraDataController"},    {"TimerConditionExtraDataController"}, {"WallWidthExtraDataController"},
     {"Effect_IceBlock", /*isEffect=*/true},
 };
 

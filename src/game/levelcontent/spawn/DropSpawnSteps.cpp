@@ -1,8 +1,8 @@
 #include "game/levelcontent/spawn/DropSpawnSteps.h"
 
 #include "core/math/Random.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/config/App.h"
+#include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
@@ -40,12 +40,14 @@ Task<> LayArc(Context context, std::string id, std::span<const float> yaws) {
     const Ref<FallingItem> original = co_await context->Request.BonusPrefabsList->LoadPrefabWithIdAsync(id);
     if (!original) co_return;
     const ItemDrops drops(*context->State, context->Request.LevelContainer);
-    for (size_t i = 0; i < yaws.size(); ++i) drops.Drop(original, ArcPlaces[i], Math::Euler(0, yaws[i], 0), ArcItemScale);
+    for (size_t i = 0; i < yaws.size(); ++i)
+        drops.Drop(original, ArcPlaces[i], Math::Euler(0, yaws[i], 0), ArcItemScale);
 }
 
 void KeepOnlyBombHosts(SpawnContext& context) {
     Vec2 window = context.Request.LevelData->BombProximity;
-    if (const auto& tier = context.Request.DifficultyTier) window += Vec2(tier->MinBombProximity, tier->MaxBombProximity);
+    if (const auto& tier = context.Request.DifficultyTier)
+        window += Vec2(tier->MinBombProximity, tier->MaxBombProximity);
     const auto isGoal = [&](const FallingItem& item) {
         return std::ranges::find(context.RecipeIds, item.Id()) != context.RecipeIds.end();
     };

@@ -34,7 +34,8 @@ Vec3 ItemDrops::TakePointOverHost(int index) const {
     std::vector<Ref<FallingItem>>& hosts = _state.AvailableItemsToSpawnOn;
     const Ref<FallingItem> host = Random::Pick(hosts);
     std::erase(hosts, host);
-    return host->Position() + Math::Up * (host->SpawnSettings()->Dimensions.y + ClearanceOverHost + HeightStep * float(index));
+    return host->Position() +
+           Math::Up * (host->SpawnSettings()->Dimensions.y + ClearanceOverHost + HeightStep * float(index));
 }
 
 } // namespace pitfold

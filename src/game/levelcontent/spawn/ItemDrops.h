@@ -13,7 +13,8 @@ public:
 
     ItemDrops(LevelState& state, Ref<Node> container) : _state(state), _container(container) {}
 
-    Ref<FallingItem> Drop(Ref<FallingItem> original, Vec3 position, Quat rotation, std::optional<float> scale = {}) const;
+    Ref<FallingItem> Drop(Ref<FallingItem> original, Vec3 position, Quat rotation,
+                          std::optional<float> scale = {}) const;
     /// At a random size, over a host that is then used up.
     void DropOverHost(Ref<FallingItem> original, int index) const;
 

@@ -19,12 +19,14 @@ ItemSpawnService::~ItemSpawnService() = default;
 
 Task<std::shared_ptr<LevelState>> ItemSpawnService::SpawnItems(ItemSpawnRequest request) {
     const auto context = std::make_shared<SpawnContext>(std::move(request));
-    for (const auto& step : _spawnSteps) co_await step->Execute(context);
+    for (const auto& step : _spawnSteps)
+        co_await step->Execute(context);
     co_return context->State;
 }
 
 Task<> ItemSpawnService::SpawnSpecialItems(SpecialItemSpawnRequest request) {
-    for (const auto& step : _specialSteps) co_await step->Execute(request);
+    for (const auto& step : _specialSteps)
+        co_await step->Execute(request);
 }
 
 } // namespace pitfold

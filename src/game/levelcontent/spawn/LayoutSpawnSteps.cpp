@@ -84,7 +84,8 @@ Task<> PlaceAll(Context context, size_t entryIndex, Ref<FallingItem> original) {
     const std::shared_ptr<FallingItemDefinition> definition = original->Definition();
     LevelState& state = *context->State;
 
-    if (!definition->TutorialTriggerId.empty()) state.PossibleGameItemTutorials.push_back(definition->TutorialTriggerId);
+    if (!definition->TutorialTriggerId.empty())
+        state.PossibleGameItemTutorials.push_back(definition->TutorialTriggerId);
     if (definition->CanBeGoal)
         state.ItemsInLevel.push_back({entry.itemId, definition->Level, definition->Size, int(entry.itemData.size())});
     context->ItemsData.try_emplace(entry.itemId, definition);
@@ -100,13 +101,16 @@ Task<> PlaceAll(Context context, size_t entryIndex, Ref<FallingItem> original) {
         state.Items.push_back(item);
         state.TotalPoints += definition->Xp;
         if (!placement.cont.empty())
-            item->IsContainedIn = co_await context->Request.FallingItemProvider->GetFallingItemDefinition(placement.cont);
+            item->IsContainedIn =
+                co_await context->Request.FallingItemProvider->GetFallingItemDefinition(placement.cont);
 
-        for (const auto& [id, amount] : releases) context->SpawnDataItems[id] += amount;
+        for (const auto& [id, amount] : releases)
+            context->SpawnDataItems[id] += amount;
         for (const auto& spawner : SpawnersOf(*item)) {
             if (spawner->AdditionalSpawnedItems().empty()) continue;
             co_await spawner->SpawnItems();
-            for (const auto& [id, count] : spawner->AdditionalSpawnedItems()) context->RuntimeSpawnerItems[id] += count;
+            for (const auto& [id, count] : spawner->AdditionalSpawnedItems())
+                context->RuntimeSpawnerItems[id] += count;
         }
         state.AvailableItemsToSpawnOn.push_back(item);
     }
@@ -116,8 +120,8 @@ Task<> PlaceAll(Context context, size_t entryIndex, Ref<FallingItem> original) {
 int ClampToSupply(SpawnContext& context, const RecipeItem& goal) {
     const auto placed = context.SpawnedItems.find(goal.Id);
     if (placed == context.SpawnedItems.end()) return goal.Count;
-    const int available =
-        CountOf(context.SpawnDataItems, goal.Id) + CountOf(context.RuntimeSpawnerItems, goal.Id) + int(placed->second.size());
+    const int available = CountOf(context.SpawnDataItems, goal.Id) + CountOf(context.RuntimeSpawnerItems, goal.Id) +
+                          int(placed->second.size());
     const int count = Math::Clamp(goal.Count, 0, available);
     context.State->TotalTargetItems += count;
     context.State->TotalTargetItemXp += count * context.ItemsData.at(goal.Id)->Xp;
@@ -128,8 +132,9 @@ Task<> AddItemGoal(Context context, RecipeItem goal) {
     const bool isBreaktime = LevelScene::IsBreaktime();
     const auto known = context->ItemsData.find(goal.Id);
     const std::shared_ptr<FallingItemDefinition> definition =
-        known != context->ItemsData.end() ? known->second
-                                          : co_await context->Request.FallingItemProvider->GetFallingItemDefinition(goal.Id);
+        known != context->ItemsData.end()
+            ? known->second
+            : co_await context->Request.FallingItemProvider->GetFallingItemDefinition(goal.Id);
     if (!definition) throw std::runtime_error(fmt::format("The goal {} is not an item.", goal.Id));
 
     const int count = isBreaktime ? goal.Count : ClampToSupply(*context, goal);
@@ -151,7 +156,8 @@ Task<> LoadItemPrefabsStep::Execute(Context context) {
 
     if (!DVR::AwaitAllLevelTasks().Value()) return {};
     std::vector<Task<>> loads;
-    for (const auto& [id, task] : context->LoadingTasks) loads.push_back(task);
+    for (const auto& [id, task] : context->LoadingTasks)
+        loads.push_back(task);
     return WhenAll(std::move(loads));
 }
 

@@ -54,7 +54,8 @@ Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
 
     const ItemDrops drops(*request.State, request.LevelContainer);
     if (count < drops.HostCount())
-        for (int i = 0; i < count; ++i) drops.DropOverHost(original, i);
+        for (int i = 0; i < count; ++i)
+            drops.DropOverHost(original, i);
     if (levelsSinceAppearance == 0) drops.Drop(original, FrontPoint, Unturned, FrontScale);
 }
 
@@ -66,7 +67,8 @@ Task<> SpawnTeamEventItemsStep::Execute(SpecialItemSpawnRequest request) {
     const Ref<FallingItem> original = co_await LoadAnyOf(*request.TeamEventPrefabsList);
     if (!original) co_return;
     drops.Drop(original, FrontPoint, Unturned, FrontScale);
-    for (int i = 0; i < TeamEventItemsPerLevel - 1; ++i) drops.DropOverHost(original, i);
+    for (int i = 0; i < TeamEventItemsPerLevel - 1; ++i)
+        drops.DropOverHost(original, i);
 }
 
 Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {

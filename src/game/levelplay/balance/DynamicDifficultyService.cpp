@@ -85,7 +85,8 @@ void DynamicDifficultyService::EvaluatePlayerTier() {
 int DynamicDifficultyService::TierChangeFor(const DifficultyBracket& bracket) const {
     const DynamicDifficultyPlayerData& data = PlayerData();
     const DifficultyMetrics& metrics = bracket.SkillMetrics;
-    const auto extraRuns = double(data.AttemptsInCurrentBracket + data.RevivesInCurrentBracket - bracket.LevelsInBracket());
+    const auto extraRuns =
+        double(data.AttemptsInCurrentBracket + data.RevivesInCurrentBracket - bracket.LevelsInBracket());
     if (const int change = Judge(metrics.ExtraLevelAttemptsAndRevives, extraRuns)) return change;
     if (const int change = Judge(metrics.TimeSpent, data.TotalTimeSpentInCurrentBracket)) return change;
     return Judge(metrics.Aps, data.AttemptsPerSuccess());
@@ -96,7 +97,8 @@ void DynamicDifficultyService::ChangeTier(int change) {
     DynamicDifficultyPlayerData& data = PlayerData();
     const std::vector<DifficultyTier>& tiers = _config->DifficultyTiers;
     ++data.DifficultyTierChanges;
-    data.DifficultyTier = tiers.empty() ? 0 : Math::Clamp(data.DifficultyTier + change, tiers.front().Id, tiers.back().Id);
+    data.DifficultyTier =
+        tiers.empty() ? 0 : Math::Clamp(data.DifficultyTier + change, tiers.front().Id, tiers.back().Id);
 }
 
 void DynamicDifficultyService::ResetCountersFor(int level) {
@@ -113,7 +115,8 @@ DifficultyTier DynamicDifficultyService::TierByProgression() const {
     const int saved = PlayerData().DifficultyTier;
     if (!_config->Enabled || saved == 0 || tiers.empty()) return {};
 
-    const auto found = std::ranges::find(tiers, Math::Clamp(saved, tiers.front().Id, tiers.back().Id), &DifficultyTier::Id);
+    const auto found =
+        std::ranges::find(tiers, Math::Clamp(saved, tiers.front().Id, tiers.back().Id), &DifficultyTier::Id);
     if (found != tiers.end()) return *found;
     Log::Error("There is no difficulty tier {}; using the neutral one.", saved);
     return {};
@@ -137,12 +140,14 @@ void DynamicDifficultyService::RemoveDifficultyTierModifier(const std::string& k
 
 int DynamicDifficultyService::GetDifficultyTierModifiersTimerAdjustment() const {
     int seconds = 0;
-    for (const auto& [key, modifier] : _difficultyTierModifiers) seconds += modifier.TimerAdjustmentDelta;
+    for (const auto& [key, modifier] : _difficultyTierModifiers)
+        seconds += modifier.TimerAdjustmentDelta;
     return seconds;
 }
 
 bool DynamicDifficultyService::IsMalusItemsDisabledByDifficultyTierModifiers() const {
-    return std::ranges::any_of(_difficultyTierModifiers, [](const auto& entry) { return entry.second.DisableMalusItems; });
+    return std::ranges::any_of(_difficultyTierModifiers,
+                               [](const auto& entry) { return entry.second.DisableMalusItems; });
 }
 
 } // namespace pitfold

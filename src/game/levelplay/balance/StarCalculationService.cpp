@@ -19,8 +19,8 @@ int StarCalculationService::CalculateStars(float duration, float completeLevelDu
         const std::string levelType = Require(_progressionService->GetActiveLevelData(), "the active level")->Type;
         if (StarCalculator::ShouldAlwaysGetThreeStars(levelType)) return 3;
         if (const std::optional<StarThresholdsData> thresholds = FindThresholds(levelType))
-            return StarCalculator::CalculateStarsBasedOnTime(duration, completeLevelDuration,
-                                                             thresholds->TwoStarThreshold, thresholds->ThreeStarThreshold);
+            return StarCalculator::CalculateStarsBasedOnTime(
+                duration, completeLevelDuration, thresholds->TwoStarThreshold, thresholds->ThreeStarThreshold);
     } catch (const std::exception& error) {
         Log::Error("Error calculating stars based on time: {}. Falling back to legacy system.", error.what());
     }
@@ -46,7 +46,8 @@ std::optional<StarThresholdsData> StarCalculationService::FindThresholds(const s
 }
 
 int StarCalculationService::CalculateStarsLegacy(float duration, float completeLevelDuration) const {
-    return StarCalculator::CalculateStarsBasedOnTimeLegacy(duration, completeLevelDuration, _gameSettings.StarThresholds);
+    return StarCalculator::CalculateStarsBasedOnTimeLegacy(duration, completeLevelDuration,
+                                                           _gameSettings.StarThresholds);
 }
 
 const std::optional<StarThresholdsConfig>& StarCalculationService::GetStarThresholdsConfig() {

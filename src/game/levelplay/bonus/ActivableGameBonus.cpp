@@ -17,7 +17,8 @@ void ActivableGameBonus::OnActivateBonus(bool isFree) {
     Percent = 1;
     if (isFree) return;
     ConsumeBonus();
-    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>()) analytics->AddAnalyticsBoosterUsed(Id);
+    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
+        analytics->AddAnalyticsBoosterUsed(Id);
     DynamicDifficultyService::Instance().BoosterUsed();
 }
 

@@ -35,7 +35,8 @@ void BagBonus::Show(int winStreak) {
 }
 
 void BagBonus::SetBag(int index) {
-    for (int i = 0; i < int(_bags.size()); ++i) _bags[i]->SetActive(i == index);
+    for (int i = 0; i < int(_bags.size()); ++i)
+        _bags[i]->SetActive(i == index);
 }
 
 void BagBonus::OnAppear() {

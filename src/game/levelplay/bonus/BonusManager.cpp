@@ -70,7 +70,8 @@ void BonusManager::Update() {
     const Ref<GameManager> game = timers.empty() ? nullptr : GameManager::Instance();
     if (!game || !game->HasGameStarted) return;
     if (game->HasGameEnded) {
-        for (const BonusTimer& timer : std::exchange(timers, {})) DeactivateBonus(timer.BonusId);
+        for (const BonusTimer& timer : std::exchange(timers, {}))
+            DeactivateBonus(timer.BonusId);
         return;
     }
 
@@ -82,16 +83,19 @@ void BonusManager::Update() {
 }
 
 void BonusManager::StartAllTimers() {
-    for (const BonusTimer& timer : timers) timer.Stopwatch->Start();
+    for (const BonusTimer& timer : timers)
+        timer.Stopwatch->Start();
 }
 
 void BonusManager::StopAllTimers() {
-    for (const BonusTimer& timer : timers) timer.Stopwatch->Stop();
+    for (const BonusTimer& timer : timers)
+        timer.Stopwatch->Stop();
 }
 
 void BonusManager::CheckTimers() {
     // Out of the list first, since a completion may start a timer.
-    const auto over = std::ranges::stable_partition(timers, [](const auto& timer) { return timer.ElapsedSeconds() < timer.Duration; });
+    const auto over = std::ranges::stable_partition(
+        timers, [](const auto& timer) { return timer.ElapsedSeconds() < timer.Duration; });
     const std::vector<BonusTimer> ended(over.begin(), over.end());
     timers.erase(over.begin(), over.end());
     for (const BonusTimer& timer : ended) {

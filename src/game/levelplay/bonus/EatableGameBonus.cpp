@@ -17,7 +17,8 @@ REGISTER_TYPE(EatableGameBonus_Lightning);
 namespace {
 
 void CountInventoryUse(const std::string& id) {
-    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>()) analytics->TryAddInventoryBoosterUsed(id);
+    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
+        analytics->TryAddInventoryBoosterUsed(id);
 }
 
 } // namespace

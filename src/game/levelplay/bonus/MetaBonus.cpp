@@ -18,7 +18,8 @@ namespace {
 template <class Bonus>
 std::vector<Ref<Bonus>> OriginalsOf(const std::vector<Prefab<Bonus>>& prefabs) {
     std::vector<Ref<Bonus>> originals;
-    for (const Prefab<Bonus>& prefab : prefabs) originals.push_back(prefab.Original());
+    for (const Prefab<Bonus>& prefab : prefabs)
+        originals.push_back(prefab.Original());
     return originals;
 }
 

@@ -32,7 +32,8 @@ Ref<GameMalus> MetaMalus::GetMalusToUnlock() const {
     const bool bombsBegin = LevelScene::LevelNumber() == ABTestManager::Instance->BombsUnlockLevel();
     for (const Prefab<GameMalus>& malus : _parameters->Malus) {
         if (malus->Type != GameBonus::TYPE::MALUS) continue;
-        if (allMaluses ? malus->UnlocksNow() : bombsBegin && malus->FallingItemId == ItemIds::Bomb) return malus.Original();
+        if (allMaluses ? malus->UnlocksNow() : bombsBegin && malus->FallingItemId == ItemIds::Bomb)
+            return malus.Original();
     }
     return nullptr;
 }

@@ -42,7 +42,8 @@ void VortexEffect::Start() {
 void VortexEffect::FixedUpdate() {
     for (const Ref<Node>& target : targetObjects) {
         if (!target) continue;
-        for (const Ref<Rigidbody>& body : target->GetAllInChildren<Rigidbody>()) Pull(*body);
+        for (const Ref<Rigidbody>& body : target->GetAllInChildren<Rigidbody>())
+            Pull(*body);
     }
 }
 
@@ -53,7 +54,8 @@ void VortexEffect::Pull(Rigidbody& body) const {
     const float distance = glm::length(offset);
     if (distance > radius) return;
 
-    const float seconds = travelTime.useRandom ? Random::Range(travelTime.randomMin, travelTime.randomMax) : travelTime.constant;
+    const float seconds =
+        travelTime.useRandom ? Random::Range(travelTime.randomMin, travelTime.randomMax) : travelTime.constant;
     const float magnitude = 2 * distance / (seconds * seconds);
     const Vec3 inwards = -Math::Normalized(offset);
     const Vec3 acceleration = inwards * magnitude;

@@ -67,8 +67,8 @@ float LegacyEaseFactor(int threshold, int level) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     if (PfdSaveGame::Get<DebugState>().EaseMechanicForce) threshold = 0;
     const int extraDefeats = PfdSaveGame::Get<PlayerState>().EaseMechanicDefeatCount - threshold;
-    const double coefficient =
-        std::max(tunables.EaseMechanicCoeff() - extraDefeats * tunables.EaseMechanicAdditional(), tunables.EaseMechanicCap());
+    const double coefficient = std::max(tunables.EaseMechanicCoeff() - extraDefeats * tunables.EaseMechanicAdditional(),
+                                        tunables.EaseMechanicCap());
     return 1 - (1 - float(coefficient)) * ClampedAt(tunables.EaseMechanicProgressiveCoef(), level, 0);
 }
 
@@ -198,7 +198,8 @@ void Hole::TryApplyEaseMechanic(int level) {
     if (ease.IsNewEaseMechanicActive())
         m_requiredXp = ease.ApplyEaseMechanic(m_requiredXp, level, levelManager.CurrentLevel->FailNumberForActivation);
     else if (levelManager.IsLegacyEaseMechanicActive())
-        m_requiredXp = Math::RoundToInt(LegacyEaseFactor(*levelManager.LegacyEaseThreshold(), level) * float(m_requiredXp));
+        m_requiredXp =
+            Math::RoundToInt(LegacyEaseFactor(*levelManager.LegacyEaseThreshold(), level) * float(m_requiredXp));
     m_requiredXp = std::max(m_requiredXp, 1);
 }
 
@@ -236,7 +237,8 @@ void Hole::AddXp(Ref<FallingItem> item) {
 }
 
 void Hole::AddXp(int xp, Vec3 itemPosition, int itemLevel, bool invokeXpUpdate) {
-    if (const auto* superHole = ActiveSuperHoleConfig()) xp = Math::RoundToInt(float(xp) * superHole->GrowthValueMultiplier);
+    if (const auto* superHole = ActiveSuperHoleConfig())
+        xp = Math::RoundToInt(float(xp) * superHole->GrowthValueMultiplier);
     m_xp += xp;
     _totalXpCurrentLevel += xp;
     ShowXpText(xp, itemPosition, itemLevel);

@@ -50,8 +50,9 @@ void HoleXpBar::SetFillAmount(float percent, bool tween) {
     const float target = _percent * FullFill;
     Tween::Kill(_mainImage);
     if (!tween || std::abs(_mainImage->FillAmount - target) <= MinTweenedChange) return ShowFill(target);
-    Tween::Value(_mainImage, _mainImage->FillAmount, target, FillSeconds, [this](float fill) { ShowFill(fill); })
-        .Ease(Ease::Linear);
+    Tween::Value(_mainImage, _mainImage->FillAmount, target, FillSeconds, [this](float fill) {
+        ShowFill(fill);
+    }).Ease(Ease::Linear);
 }
 
 void HoleXpBar::ShowFill(float fill) {
@@ -63,7 +64,8 @@ void HoleXpBar::ShowFill(float fill) {
         glow->FillAmount = fill;
         glow->Tint = _glowColor;
     }
-    for (const Ref<Node>& container : _innerGlowContainer) container->SetLocalEuler(turn);
+    for (const Ref<Node>& container : _innerGlowContainer)
+        container->SetLocalEuler(turn);
     _endGaugeTransform->SetLocalEuler(turn);
     _endGaugeContentTransform->SetLocalEuler(-turn);
 
@@ -74,25 +76,31 @@ void HoleXpBar::ShowFill(float fill) {
 void HoleXpBar::SetColor(Color main, Color glow) {
     _glowColor = glow;
     _mainImage->Tint = _startGaugeImage->Tint = _endGaugeImage->Tint = main;
-    for (const Ref<Image>& image : _gaugeImage) image->Tint = main;
-    for (const Ref<Image>& image : _innerGlowImage) image->Tint = glow;
-    for (const Ref<Image>& image : _innerEndGlowImage) image->Tint = glow;
+    for (const Ref<Image>& image : _gaugeImage)
+        image->Tint = main;
+    for (const Ref<Image>& image : _innerGlowImage)
+        image->Tint = glow;
+    for (const Ref<Image>& image : _innerEndGlowImage)
+        image->Tint = glow;
 }
 
 void HoleXpBar::ValidateLevel() {
-    for (const Ref<Image>& glow : _innerEndGlowImage) glow->SetActive(false);
+    for (const Ref<Image>& glow : _innerEndGlowImage)
+        glow->SetActive(false);
     _startGaugeObject->SetActive(false);
     _endGaugeObject->SetActive(false);
     _outlineImage->SetActive(false);
-    Tween::Value(this, _canvasGroup->Alpha, 0, FadeSeconds, [this](float alpha) { _canvasGroup->Alpha = alpha; })
-        .OnComplete([this] { SetActive(false); });
+    Tween::Value(this, _canvasGroup->Alpha, 0, FadeSeconds, [this](float alpha) {
+        _canvasGroup->Alpha = alpha;
+    }).OnComplete([this] { SetActive(false); });
 }
 
 void HoleXpBar::LateUpdate() {
     if (_percent <= ThrobFrom) return;
     _cos += Time::Delta() * _percent * ThrobRate;
     const float beat = Math::Clamp01(std::cos(_cos));
-    for (const Ref<Image>& glow : _innerGlowImage) glow->Tint = _glowColor.WithAlpha(Math::Lerp(_percent / 2, _percent, beat));
+    for (const Ref<Image>& glow : _innerGlowImage)
+        glow->Tint = _glowColor.WithAlpha(Math::Lerp(_percent / 2, _percent, beat));
     _barContainer->SetLocalScale({1 + ThrobScale * beat, 1 + ThrobScale * beat, 1});
 }
 

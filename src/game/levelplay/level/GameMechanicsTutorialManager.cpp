@@ -10,12 +10,14 @@ REGISTER_TYPE(GameMechanicsTutorialManager);
 
 Task<> GameMechanicsTutorialManager::CheckTutorials(std::vector<std::string> possibleTutorials) {
     for (const std::string& id : possibleTutorials)
-        if (!PfdSaveGame::Get<PlayerState>().HasFlag(id)) co_await UIScreenManager::Instance()->OpenScreenByIdAsync(id, std::nullopt);
+        if (!PfdSaveGame::Get<PlayerState>().HasFlag(id))
+            co_await UIScreenManager::Instance()->OpenScreenByIdAsync(id, std::nullopt);
 }
 
 void GameMechanicsTutorialManager::ResetTutorialFlags(const std::vector<std::string>& tutorials) {
     if (tutorials.empty()) return;
-    for (const std::string& id : tutorials) std::erase(PfdSaveGame::Get<PlayerState>().Flags, id);
+    for (const std::string& id : tutorials)
+        std::erase(PfdSaveGame::Get<PlayerState>().Flags, id);
     PfdSaveGame::SetDirty<PlayerState>();
 }
 

@@ -71,7 +71,8 @@ Task<> LevelManager::SpawnLevel(std::shared_ptr<LevelData> levelData, std::optio
     const LevelInformation layout = co_await LevelDataSource::Instance()->LoadLevelLayout(levelData);
     if (!layout.Ready) throw std::runtime_error(layout.Error);
     const std::optional<GroundConfig> ground = Require(layout.Level, "the level's layout")->GroundConfig;
-    co_await GroundBuilder->Rebuild(levelData->JsonFilePath, ground, levelData->GridUsed, ground ? ground->GroundSkin : "");
+    co_await GroundBuilder->Rebuild(levelData->JsonFilePath, ground, levelData->GridUsed,
+                                    ground ? ground->GroundSkin : "");
 
     _itemSpawningTask = SpawnLevelItems(layout.Level, levelData, difficultyTier);
     if (!DVR::EnterMainMenuBeforeItemsSpawned().Value()) co_await _itemSpawningTask;
@@ -182,12 +183,14 @@ bool LevelManager::IsLegacyEaseMechanicActive() const {
 }
 
 void LevelManager::CollectAllItems() {
-    while (!_levelState->Items.empty()) OnValidateItem(_levelState->Items.front());
+    while (!_levelState->Items.empty())
+        OnValidateItem(_levelState->Items.front());
 }
 
 Task<Ref<FallingItem>> LevelManager::SpawnItem(std::string id, Vec3 position, Quat rotation) {
     const Ref<FallingItem> original = co_await LoadItemPrefabWithIdAsync(id);
-    const Ref<FallingItem> item = Instantiate(Require(original, "the item to spawn"), {position, rotation, LevelContainer});
+    const Ref<FallingItem> item =
+        Instantiate(Require(original, "the item to spawn"), {position, rotation, LevelContainer});
     item->StartAsKinematic = true;
     item->Initialize();
     _levelState->Items.push_back(item);
@@ -281,7 +284,8 @@ void LevelManager::AddEndGameFrozenItem(Ref<FallingItem> item) {
 std::vector<Ref<FallingItem>> LevelManager::GetAllItemsInRange(float distance, Ref<Node> target,
                                                                LayerMask layerMask) const {
     const Vec3 foot = target ? target->Position() : LevelScene::Player()->Position();
-    std::vector<Ref<Collider>> colliders = Physics::OverlapCapsule(foot, foot + Math::Up * RangeHeight, distance, layerMask);
+    std::vector<Ref<Collider>> colliders =
+        Physics::OverlapCapsule(foot, foot + Math::Up * RangeHeight, distance, layerMask);
     colliders.resize(std::min(colliders.size(), MaxCollidersInRange));
 
     std::vector<Ref<FallingItem>> items;

@@ -93,10 +93,13 @@ void LevelManager::EnableCompass() {
     ShowCompass(true);
     const std::unordered_set listed(CompassTargetItems.begin(), CompassTargetItems.end());
     std::vector<Ref<FallingItem>> targets = _levelState->Items;
-    std::erase_if(targets, [&](const auto& item) { return !item || listed.contains(item) || EvaluateFallingItemForCompass(item); });
+    std::erase_if(targets, [&](const auto& item) {
+        return !item || listed.contains(item) || EvaluateFallingItemForCompass(item);
+    });
 
     const Vec3 hole = LevelScene::Player()->Position();
-    std::ranges::stable_sort(targets, {}, [hole](const auto& item) { return Math::SquaredLength(item->Position() - hole); });
+    std::ranges::stable_sort(targets, {},
+                             [hole](const auto& item) { return Math::SquaredLength(item->Position() - hole); });
     CompassTargetItems.insert(CompassTargetItems.end(), targets.begin(), targets.end());
     RefreshCompassMarkers();
 
@@ -132,7 +135,8 @@ bool LevelManager::EvaluateFallingItemForCompass(Ref<FallingItem> item) const {
     return !IsGoalItem(item) && std::ranges::none_of(item->Definition()->SpawnData, isGoal);
 }
 
-void LevelManager::AddItemToCompass(Ref<FallingItem> item, Ref<Indicator> customIndicator, bool showArrow, bool showBox) {
+void LevelManager::AddItemToCompass(Ref<FallingItem> item, Ref<Indicator> customIndicator, bool showArrow,
+                                    bool showBox) {
     ShowCompass(true);
     std::erase(CompassTargetItems, item);
     CompassTargetItems.insert(CompassTargetItems.begin(), item);
@@ -172,7 +176,8 @@ void LevelManager::ExplodeSurroundingItems(float sizeRatio) {
 }
 
 void LevelManager::ShrinkSurroundingItems(float sizeRatio, float scaleFactor, float duration) {
-    const std::vector<Ref<FallingItem>> items = WithoutFixtures(GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio));
+    const std::vector<Ref<FallingItem>> items =
+        WithoutFixtures(GetAllItemsInRange(LevelScene::Player()->Size() * sizeRatio));
     ResizeSoon(items, 1 / scaleFactor);
     Tween::After(this, duration, [items] { ResizeSoon(items, 1); });
 }
@@ -181,7 +186,8 @@ void LevelManager::EnlargeSurroundingItems(float sizeRatio, float scaleFactor) {
     const Ref<Hole> hole = LevelScene::Player();
     LevelScene::Hud()->ShowRedFlag();
     hole->Gigantism();
-    for (const Ref<FallingItem>& item : WithoutFixtures(GetAllItemsInRange(hole->Size() * sizeRatio))) item->ActivateGiant(scaleFactor);
+    for (const Ref<FallingItem>& item : WithoutFixtures(GetAllItemsInRange(hole->Size() * sizeRatio)))
+        item->ActivateGiant(scaleFactor);
 }
 
 void LevelManager::PlayerExplode() {

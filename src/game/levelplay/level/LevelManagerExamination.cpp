@@ -87,7 +87,8 @@ void LevelManager::CheckGoalItem(Ref<FallingItem> item) {
     _levelState->CollectedPoints += definition.Xp;
     if (!IsGoalItem(item)) {
         SoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem);
-        VibrationsManager::VibrateHaptic(definition.Level <= MaxLightItemLevel ? VibrationType::Medium : VibrationType::Hard);
+        VibrationsManager::VibrateHaptic(definition.Level <= MaxLightItemLevel ? VibrationType::Medium
+                                                                               : VibrationType::Hard);
         return;
     }
 
@@ -106,8 +107,8 @@ void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {
     ++_coins;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowCoinItem);
     LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [this, definition = item->Definition()] {
-        LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
-    }));
+                                               LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
+                                           }));
     LevelScene::Hud()->SetReward(RewardType::Coin, _coins);
 }
 
@@ -121,7 +122,8 @@ void LevelManager::CheckBalloons(Ref<FallingItem> item) {
     if (!_levelState->IsGoalOpen(original->Id)) return;
 
     const int left = --_levelState->Goal[original->Id];
-    StartRoutine(DelayedCallCoroutine(item->Balloon->Height * BalloonSecondsPerUnit, [id = original->Id, icon = original->Icon, left] {
+    StartRoutine(DelayedCallCoroutine(item->Balloon->Height * BalloonSecondsPerUnit, [id = original->Id,
+                                                                                      icon = original->Icon, left] {
         const Ref<UIGame> hud = LevelScene::Hud();
         hud->ShowRecipeIcon(LevelScene::Player()->Position(), id, icon, [hud, id, left] { hud->UpdateGoal(id, left); });
     }));

@@ -17,9 +17,11 @@ void LevelPhysics::OnEnable() {
     Physics::SetGravity(-Math::Up * _gravity);
     // Start-up has applied the remote settings, when they are to be used.
     if (!DVR::OverridePhysicsTimestep().Value()) Physics::SetSolverIterations(_solverIterations);
-    for (const auto& [layer, others] : _collisions) Physics::SetLayerCollisions(Layers::Index(layer), {});
     for (const auto& [layer, others] : _collisions)
-        for (const std::string& other : others) Physics::SetLayersCollide(layer, other, true);
+        Physics::SetLayerCollisions(Layers::Index(layer), {});
+    for (const auto& [layer, others] : _collisions)
+        for (const std::string& other : others)
+            Physics::SetLayersCollide(layer, other, true);
 }
 
 } // namespace pitfold

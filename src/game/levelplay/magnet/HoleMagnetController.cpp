@@ -55,8 +55,10 @@ void HoleMagnetController::UnregisterBomb(Ref<FallingItem> bomb) {
 }
 
 void HoleMagnetController::UnregisterAll() {
-    while (!_bombsHashed.empty()) UnregisterBomb(*_bombsHashed.begin());
-    while (!_items.empty()) UnregisterItem(_items.back());
+    while (!_bombsHashed.empty())
+        UnregisterBomb(*_bombsHashed.begin());
+    while (!_items.empty())
+        UnregisterItem(_items.back());
 }
 
 void HoleMagnetController::OnLeft(Ref<FallingItem> item) {

@@ -48,7 +48,8 @@ void MagnetBase::StopSound() {
 void MagnetBase::OnDisable() {
     StopSound();
     _ignoreExit.clear();
-    while (!_items.empty()) UnregisterItem(_items.back());
+    while (!_items.empty())
+        UnregisterItem(_items.back());
 }
 
 void MagnetBase::OnTriggerEnter(Ref<Collider> other) {
@@ -88,7 +89,8 @@ void MagnetBase::UnregisterItem(Ref<FallingItem> item) {
 
 void MagnetBase::Update() {
     if (LevelScene::IsPaused()) return;
-    for (const auto& [item, scaler] : _scalers) scaler->Update(Time::Delta());
+    for (const auto& [item, scaler] : _scalers)
+        scaler->Update(Time::Delta());
 }
 
 } // namespace pitfold

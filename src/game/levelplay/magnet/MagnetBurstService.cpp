@@ -14,7 +14,9 @@ constexpr size_t BatchSize = 32;
 
 MagnetBurstService::MagnetBurstService(const HoleMagnetModel& model, Ref<ImprovedHoleController> holeController,
                                        Ref<Node> magnet)
-    : _job(model), _attractionDistance(model.AttractionDistance), _holeController(holeController),
+    : _job(model),
+      _attractionDistance(model.AttractionDistance),
+      _holeController(holeController),
       _magnetTransform(magnet) {}
 
 void MagnetBurstService::Update(const std::vector<Ref<FallingItem>>& items) {
@@ -30,7 +32,8 @@ void MagnetBurstService::Update(const std::vector<Ref<FallingItem>>& items) {
     _job.HoleVelocity = _holeController->ComputeVelocity();
     _job.AttractionDistanceSquared = reach * reach;
     ParallelFor(items.size(), BatchSize, [this](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) _itemOutputData[i] = _job.Execute(_itemInputData[i]);
+        for (size_t i = begin; i < end; ++i)
+            _itemOutputData[i] = _job.Execute(_itemInputData[i]);
     });
 
     for (size_t i = 0; i < items.size(); ++i) {

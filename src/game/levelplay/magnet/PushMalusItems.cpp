@@ -20,7 +20,8 @@ Task<> PushMalusItems::ExecutePushBacks(Ref<Node> target, float maxDistance, flo
 
 void PushMalusItems::ApplyForceAroundTarget(Ref<Node> target, float maxDistance, float maxForce) const {
     const float reach = _hole->Size() * maxDistance;
-    for (const auto& item : LevelManager::Instance()->GetAllItemsInRange(reach * target->WorldScale().x, target, _worldLayers)) {
+    for (const auto& item :
+         LevelManager::Instance()->GetAllItemsInRange(reach * target->WorldScale().x, target, _worldLayers)) {
         const Vec3 outwards = Math::Flat(item->Position() - target->Position());
         const float beyondRim = glm::length(outwards) - _hole->Size() / 2;
         if (!item->IsMalusItem() || beyondRim > reach) continue;

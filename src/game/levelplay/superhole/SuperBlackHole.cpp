@@ -70,7 +70,8 @@ void SuperBlackHole::Initalize(Ref<Hole> hole) {
         std::make_shared<EndOfLevelViewModelBase>());
     if (!m_config) return Log::Error("SuperBlackHoleConfigObject is not set.");
 
-    if (m_config->BombPushRange != 0 && m_config->BombPushForce != 0) _pushMalus = std::make_unique<PushMalusItems>(hole);
+    if (m_config->BombPushRange != 0 && m_config->BombPushForce != 0)
+        _pushMalus = std::make_unique<PushMalusItems>(hole);
     _blackHoleParticles->Stop();
     if (_idleParticles) _idleParticles->SetActive(true);
     hole->OnXpChanged.Subscribe(this, &SuperBlackHole::OnHoleXpChanged);
@@ -145,7 +146,8 @@ void SuperBlackHole::UpdateDynamicDurationDisplay() {
 
 void SuperBlackHole::UpdateSizeDownStepDuration() {
     currentSizeDown = 0;
-    sizeDownStep = ClampedAt(m_config->SizeDownTimers, --_sizeDownIndex, m_config->Duration / float(m_config->SizeUpCount));
+    sizeDownStep =
+        ClampedAt(m_config->SizeDownTimers, --_sizeDownIndex, m_config->Duration / float(m_config->SizeUpCount));
 }
 
 std::optional<Vec3> SuperBlackHole::TryGetRayIntersection(const Ray& ray1, const Ray& ray2) {
@@ -162,16 +164,18 @@ std::optional<Vec3> SuperBlackHole::TryGetRayIntersection(const Ray& ray1, const
 
 void SuperBlackHole::SpawnActivationBoosterItem() {
     // Over the hole, as high as makes it appear where the swirl on the screen ended.
-    const Ray fromEye = Camera::Main()->ScreenPointToRay(Vec2(LevelScene::Hud()->SBHAnimationFinalPosition()->Position()));
+    const Ray fromEye =
+        Camera::Main()->ScreenPointToRay(Vec2(LevelScene::Hud()->SBHAnimationFinalPosition()->Position()));
     const Vec3 point = TryGetRayIntersection(fromEye, {GetNode()->Position(), Math::Up}).value_or(Vec3(0));
-    SpawnBonus(SBHProxy::BoosterItemID, point, {}, m_hole->GetScaleFactorInRelationToCameraDistance() * ItemScale, true);
+    SpawnBonus(SBHProxy::BoosterItemID, point, {}, m_hole->GetScaleFactorInRelationToCameraDistance() * ItemScale,
+               true);
     SuperBlackHoleAnalytics::Instance().RegisterItemDropped();
 }
 
 Task<> SuperBlackHole::SpawnBonus(std::string id, Vec3 position, Vec3 maxVelocity, float scale, bool addToCompass) {
     const Ref<LevelManager> level = LevelManager::Instance();
-    const Ref<FallingItem> item =
-        co_await level->SpawnItem(id, position, {1, 0, 0, 0}, Vec3(scale), maxVelocity, m_config.value().BonusFollowPlayer);
+    const Ref<FallingItem> item = co_await level->SpawnItem(id, position, {1, 0, 0, 0}, Vec3(scale), maxVelocity,
+                                                            m_config.value().BonusFollowPlayer);
     Tween::Rotate(item->GetNode(), Vec3(0, 360, 0), ItemSpinSeconds, RotateMode::Add);
 
     if (addToCompass && _customOPffscreenIndicator) {
@@ -197,8 +201,8 @@ void SuperBlackHole::ActivateSuperBlackHole() {
     const SuperBlackHoleConfigObject& config = *m_config;
 
     if (_pushMalus)
-        _pushMalus->ExecutePushBacks(m_hole->GetNode(), config.BombPushRange, config.BombPushForce, config.BombPushCount,
-                                     config.BombPushDelay);
+        _pushMalus->ExecutePushBacks(m_hole->GetNode(), config.BombPushRange, config.BombPushForce,
+                                     config.BombPushCount, config.BombPushDelay);
     _invincibleTimer = 0;
     m_frenzyProgress = 0;
     Log::Info("Activating Super Black Hole with config: {}", ToJson(config).Dump());

@@ -29,7 +29,8 @@ void EffectMovePath::SetupPath(const std::vector<MovingTrackWaypoint>& waypoints
     const Ref<Node> anchor = GetNode()->Parent();
     std::vector<Vec3> points;
     for (const MovingTrackWaypoint& waypoint : waypoints) {
-        const Vec3 point = points.emplace_back(Math::Flat(anchor->Position() + waypoint.Position) + Math::Up * LineHeight);
+        const Vec3 point =
+            points.emplace_back(Math::Flat(anchor->Position() + waypoint.Position) + Math::Up * LineHeight);
         if (isCircle || !_waypointTemplate) continue;
         const Ref<Node> marker = _waypoints.emplace_back(_waypointTemplate.Instantiate(GetNode()));
         marker->SetPosition(point + Math::Up * (_waypointAboveLine ? MarkerOffset : -MarkerOffset));
@@ -38,7 +39,8 @@ void EffectMovePath::SetupPath(const std::vector<MovingTrackWaypoint>& waypoints
     if (isCircle) points.front().z -= SeamOverlap;
 
     float length = 0;
-    for (size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::distance(points[i - 1], points[i]);
     _lineRenderer->SetPoints(std::move(points));
     _lineRenderer->Overrides().SetFloat("_Tiling_texture", length);
 }

@@ -36,7 +36,8 @@ private:
         constexpr float Lift = 0.04f;
         Node& node = *GetNode();
         node.SetPosition(Math::Flat(node.Parent()->Position()) + Math::Up * Lift);
-        const float scale = Math::Lerp(_maxScale, _minScale, Math::InverseLerp(0, _maxHeight, std::abs(node.LocalPosition().y)));
+        const float scale =
+            Math::Lerp(_maxScale, _minScale, Math::InverseLerp(0, _maxHeight, std::abs(node.LocalPosition().y)));
         node.SetLocalScale({scale, 1, scale});
     }
 
@@ -58,7 +59,8 @@ public:
 private:
     void Start() override {
         if (_timerEffectController) _timerEffect = _timerEffectController->FirstEffect<Effect_IncreaseTimer>();
-        const auto spawnEffect = _spawnEffectController ? _spawnEffectController->FirstEffect<Effect_SpawnItem>() : nullptr;
+        const auto spawnEffect =
+            _spawnEffectController ? _spawnEffectController->FirstEffect<Effect_SpawnItem>() : nullptr;
         const auto definition = spawnEffect ? FallingItemDefinition::Find(spawnEffect->ItemToSpawn) : nullptr;
         if (!definition) return;
         _objectIcon->SetSprite(definition->Icon);
@@ -87,7 +89,9 @@ public:
 
 private:
     void OnCreate() override { _initialScale = GetNode()->LocalScale(); }
-    void LateUpdate() override { GetNode()->SetLocalScale(_scaleFactor * _initialScale / _trackingTransform->LocalScale()); }
+    void LateUpdate() override {
+        GetNode()->SetLocalScale(_scaleFactor * _initialScale / _trackingTransform->LocalScale());
+    }
 
     Ref<Node> _trackingTransform;
     float _scaleFactor = 1;

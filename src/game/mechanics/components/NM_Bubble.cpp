@@ -58,7 +58,8 @@ Task<> NM_Bubble::SpawnItem() {
     _container->SetLocalPosition(centre);
     _bubbleContainerTransform->SetLocalPosition(centre);
 
-    for (const auto& growth : _playerTouchEffectController->EffectsOf<Effect_ContinuousScaleTransform>()) _maxSize *= growth->TargetScale();
+    for (const auto& growth : _playerTouchEffectController->EffectsOf<Effect_ContinuousScaleTransform>())
+        _maxSize *= growth->TargetScale();
     WidenRanges(_maxSize / 2);
 }
 
@@ -68,7 +69,8 @@ void NM_Bubble::WidenRanges(float margin) const {
         Widen(controller->StartCondition(), margin);
         Widen(controller->StopCondition(), margin);
     }
-    for (const auto& trigger : _bubblePopEffectController->EffectsOf<Effect_TriggerBubbleInRange>()) trigger->Distance += margin;
+    for (const auto& trigger : _bubblePopEffectController->EffectsOf<Effect_TriggerBubbleInRange>())
+        trigger->Distance += margin;
 }
 
 void NM_Bubble::Update() {
@@ -79,8 +81,10 @@ void NM_Bubble::Update() {
 }
 
 void NM_Bubble::Quicken(float factor) const {
-    for (const auto& motion : _playerTouchEffectController->EffectsOf<ApproachEffect>()) motion->SetSpeed(motion->Speed() * factor);
-    for (const auto& pop : _playerTouchEffectController->EffectsOf<Effect_StartEffectController>()) pop->SetDelay(pop->Delay() / factor);
+    for (const auto& motion : _playerTouchEffectController->EffectsOf<ApproachEffect>())
+        motion->SetSpeed(motion->Speed() * factor);
+    for (const auto& pop : _playerTouchEffectController->EffectsOf<Effect_StartEffectController>())
+        pop->SetDelay(pop->Delay() / factor);
 }
 
 } // namespace pitfold

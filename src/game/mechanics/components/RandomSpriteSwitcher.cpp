@@ -44,7 +44,8 @@ void RandomSpriteSwitcher::Switch() {
     if (count == 0) return;
     // Any but the present one.
     _currentIndex = _currentIndex < 0 ? Random::Range(0, count) : (_currentIndex + Random::Range(1, count)) % count;
-    for (Ref<SpriteRenderer> renderer : _spriteRenderers) renderer->SetSprite(_sprites[_currentIndex]);
+    for (Ref<SpriteRenderer> renderer : _spriteRenderers)
+        renderer->SetSprite(_sprites[_currentIndex]);
 }
 
 } // namespace pitfold

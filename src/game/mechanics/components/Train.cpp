@@ -28,7 +28,8 @@ float Wagon::Length() const {
 }
 
 void Wagon::StopFromChainBreak() {
-    for (Ref<Wagon> wagon = this; wagon && !wagon->_isStopped; wagon = wagon->_nextWagon) wagon->_isStopped = true;
+    for (Ref<Wagon> wagon = this; wagon && !wagon->_isStopped; wagon = wagon->_nextWagon)
+        wagon->_isStopped = true;
 }
 
 bool Wagon::IsInsideHole() const {
@@ -53,7 +54,8 @@ void Wagon::Follow(const Wagon& vehicle) {
     const Vec3 hitch = vehicle._backConnector->Position();
     const Vec3 heading = Math::Flat(Math::Normalized(vehicle._frontConnector->Position() - hitch));
     const float speed = _train ? _train->Speed() : 1;
-    if (glm::length(heading) > 0.1f) node.SetRotation(Math::Slerp(node.Rotation(), Math::LookRotation(heading), speed * Stiffness * Time::Delta()));
+    if (glm::length(heading) > 0.1f)
+        node.SetRotation(Math::Slerp(node.Rotation(), Math::LookRotation(heading), speed * Stiffness * Time::Delta()));
     node.SetPosition(Math::Flat(hitch) + node.Position() - _frontConnector->Position());
 }
 
@@ -90,8 +92,10 @@ Task<> Train::SpawnWagons() {
     for (int i = 0; i < _wagonCount; ++i) {
         const float angle = -float(i + 1) * step;
         const Vec3 position = centre + Vec3(std::cos(angle), 0, std::sin(angle)) * _radius;
-        const Ref<Wagon> wagon = _debugMode ? _debugNextWagon.Instantiate(position)
-                                            : (co_await LevelManager::Instance()->SpawnItem(_wagonAssetName, position, {1, 0, 0, 0}))->Get<Wagon>();
+        const Ref<Wagon> wagon =
+            _debugMode
+                ? _debugNextWagon.Instantiate(position)
+                : (co_await LevelManager::Instance()->SpawnItem(_wagonAssetName, position, {1, 0, 0, 0}))->Get<Wagon>();
         if (!wagon) continue;
         wagon->SetTrain(this);
         _wagons.push_back(wagon);
@@ -100,7 +104,8 @@ Task<> Train::SpawnWagons() {
     std::vector<Ref<Wagon>> chain = {nullptr, this};
     std::ranges::copy_if(_wagons, std::back_inserter(chain), [](Ref<Wagon> wagon) { return bool(wagon); });
     chain.push_back(nullptr);
-    for (size_t i = 1; i + 1 < chain.size(); ++i) chain[i]->SetNeighbors(chain[i - 1], chain[i + 1]);
+    for (size_t i = 1; i + 1 < chain.size(); ++i)
+        chain[i]->SetNeighbors(chain[i - 1], chain[i + 1]);
 }
 
 } // namespace pitfold

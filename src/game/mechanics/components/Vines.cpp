@@ -24,7 +24,8 @@ void Draw(const Spline& spline, LineRenderer& line) {
     constexpr int SamplesPerPoint = 8;
     const int samples = (int(spline.Points().size()) - 1) * SamplesPerPoint;
     std::vector<Vec3> points;
-    for (int i = 0; i <= samples && samples > 0; ++i) points.push_back(spline.GetNode()->ToLocalPoint(spline.PositionAt(float(i) / float(samples))));
+    for (int i = 0; i <= samples && samples > 0; ++i)
+        points.push_back(spline.GetNode()->ToLocalPoint(spline.PositionAt(float(i) / float(samples))));
     line.WorldSpace = false;
     line.SetPoints(std::move(points));
 }
@@ -52,7 +53,8 @@ void Vines::Describe(Fields& fields) {
 
 void Vines::Start() {
     for (const PositionList& list : _positions) {
-        Vine& vine = _vines.emplace_back(ActiveCopy(_splineComputer, GetNode()), ActiveCopy(_vineEnd, GetNode()), list.blockPlayer, list.points);
+        Vine& vine = _vines.emplace_back(ActiveCopy(_splineComputer, GetNode()), ActiveCopy(_vineEnd, GetNode()),
+                                         list.blockPlayer, list.points);
         BuildSplineFromPositions(vine);
         if (vine.blockPlayer) AddWalls(vine);
     }
@@ -80,7 +82,8 @@ void Vines::AddWalls(Vine& vine) const {
     for (size_t i = 1; i < vine.positions.size(); ++i) {
         const Vec3 from = GetNode()->ToWorldPoint(vine.positions[i - 1]);
         const Vec3 to = GetNode()->ToWorldPoint(vine.positions[i]);
-        const Ref<Node> wall = vine.walls.emplace_back(ActiveCopy(_wall, {(from + to) / 2.0f, Math::LookRotation(to - from), GetNode()->Parent()}));
+        const Ref<Node> wall = vine.walls.emplace_back(
+            ActiveCopy(_wall, {(from + to) / 2.0f, Math::LookRotation(to - from), GetNode()->Parent()}));
         wall->SetLocalScale({Vec2(wall->LocalScale()), glm::distance(from, to)});
         wall->SetLayer(LevelLayers::Get().Wall);
     }
@@ -88,12 +91,14 @@ void Vines::AddWalls(Vine& vine) const {
 
 void Vines::CheckHeadCollider() const {
     if (!_vineHead) return;
-    _vineHead->Get<Collider>()->SetEnabled(std::ranges::all_of(_vines, [](const Vine& vine) { return vine.positions.size() < 3; }));
+    _vineHead->Get<Collider>()->SetEnabled(
+        std::ranges::all_of(_vines, [](const Vine& vine) { return vine.positions.size() < 3; }));
 }
 
 void Vines::RemovePointFromVineEnd(Ref<Node> vineEnd) {
     const auto vine = std::ranges::find(_vines, vineEnd, &Vine::vineEnd);
-    if (vine != _vines.end() && vine->positions.size() >= 2 && !_removal) _removal = StartRoutine(Shorten(vine - _vines.begin()));
+    if (vine != _vines.end() && vine->positions.size() >= 2 && !_removal)
+        _removal = StartRoutine(Shorten(vine - _vines.begin()));
 }
 
 Routine Vines::Shorten(size_t index) {

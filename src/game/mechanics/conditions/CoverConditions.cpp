@@ -29,7 +29,9 @@ public:
 
 protected:
     bool Evaluate() const {
-        return std::ranges::any_of(_group, [this](Ref<Node> member) { return member && IsCovered(member->Position()); }) != _invertResult;
+        return std::ranges::any_of(_group, [this](Ref<Node> member) {
+                   return member && IsCovered(member->Position());
+               }) != _invertResult;
     }
 
     /// The items that are judged together. They do not cover each other.
@@ -39,9 +41,11 @@ private:
     bool IsCovered(Vec3 position) const {
         if (_holeIsObject && MechanicsWorld::DistanceToHole(position) <= 0) return true;
         const LayerMask onTheGround{1u << LevelLayers::Get().MainWorld};
-        return std::ranges::any_of(Physics::OverlapBox(position, _checkSize / 2.0f, {1, 0, 0, 0}, onTheGround), [this](Ref<Collider> other) {
-            return std::ranges::none_of(_group, [&](Ref<Node> member) { return other->GetNode()->IsUnder(member); });
-        });
+        return std::ranges::any_of(Physics::OverlapBox(position, _checkSize / 2.0f, {1, 0, 0, 0}, onTheGround),
+                                   [this](Ref<Collider> other) {
+                                       return std::ranges::none_of(
+                                           _group, [&](Ref<Node> member) { return other->GetNode()->IsUnder(member); });
+                                   });
     }
 
     Vec3 _checkSize{1};
@@ -78,7 +82,8 @@ private:
     Ref<IsItemAboveAllItemsCondition> CounterpartOn(Ref<Node> node) const {
         const Ref<EffectController> controller = node ? node->Get<EffectController>() : nullptr;
         if (!controller) return {};
-        return (_isStartingCondition ? controller->StartCondition() : controller->StopCondition()).As<IsItemAboveAllItemsCondition>();
+        return (_isStartingCondition ? controller->StartCondition() : controller->StopCondition())
+            .As<IsItemAboveAllItemsCondition>();
     }
 
     bool _isStartingCondition = false;

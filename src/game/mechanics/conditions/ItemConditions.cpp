@@ -115,7 +115,8 @@ private:
     bool Matches(const std::string& id) const {
         if (Text::EqualsIgnoreCase(_compareString, "any")) return true;
         if (_compareType == CompareType::StartsWith) return id.starts_with(_compareString);
-        return _compareType == CompareType::Contains ? Text::Contains(id, _compareString) : id.ends_with(_compareString);
+        return _compareType == CompareType::Contains ? Text::Contains(id, _compareString)
+                                                     : id.ends_with(_compareString);
     }
 
     void OnItemValidated(Ref<FallingItem> item) {
@@ -132,7 +133,8 @@ private:
         const std::string text = std::to_string(_remaining);
         if (_textLabel) _textLabel->SetText(text);
         const Ref<Target> target = _item ? _item->Get<Target>() : nullptr;
-        if (const auto indicator = target ? target->indicator.As<MissionIndicator>() : nullptr) indicator->SetText(text);
+        if (const auto indicator = target ? target->indicator.As<MissionIndicator>() : nullptr)
+            indicator->SetText(text);
     }
 
     CompareType _compareType = CompareType::StartsWith;

@@ -55,7 +55,8 @@ public:
     bool IsChecking() const override { return std::ranges::any_of(_conditions, &ICondition::IsChecking); }
 
     void CheckCondition() override {
-        for (const auto& condition : _conditions) condition->CheckCondition();
+        for (const auto& condition : _conditions)
+            condition->CheckCondition();
     }
 
 private:

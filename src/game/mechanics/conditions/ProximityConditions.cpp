@@ -66,7 +66,8 @@ private:
         const Vec3 position = target.Position();
         const bool looksAllRound = _viewAngle < 0 || _viewAngle > 360;
         ReportChange(MechanicsWorld::DistanceToHole(position) <= Distance &&
-                     (looksAllRound || Math::Angle(target.Forward(), MechanicsWorld::DirectionToHole(position)) < _viewAngle / 2));
+                     (looksAllRound ||
+                      Math::Angle(target.Forward(), MechanicsWorld::DirectionToHole(position)) < _viewAngle / 2));
     }
 
     float _viewAngle = -1;

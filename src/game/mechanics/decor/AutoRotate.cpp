@@ -38,7 +38,8 @@ void AutoRotate::OnEnable() {
 
 void AutoRotate::Update() {
     if (!isActive || !_disksSpin) return;
-    for (const Ref<Node>& disk : {disk1, disk2}) Decor::Spin(disk, rotationAxis, rotationSpeed);
+    for (const Ref<Node>& disk : {disk1, disk2})
+        Decor::Spin(disk, rotationAxis, rotationSpeed);
 }
 
 Routine AutoRotate::Perform() {

@@ -65,7 +65,8 @@ void BroomHoverPro::OnDisable() {
 
 bool BroomHoverPro::IsInHole() {
     if (_selfCols.empty()) _selfCols = GetAllInChildren<Collider>();
-    return std::ranges::any_of(_selfCols, [&](Ref<Collider> collider) { return collider && collider->Layer() == _holeLayer; });
+    return std::ranges::any_of(_selfCols,
+                               [&](Ref<Collider> collider) { return collider && collider->Layer() == _holeLayer; });
 }
 
 Vec3 BroomHoverPro::ReferenceUp() const {

@@ -7,7 +7,8 @@
 namespace pitfold::Decor {
 
 Ref<Node> CloneParent(Ref<Node> node) {
-    while (node && node->Name().find("(Clone)") == std::string::npos) node = node->Parent();
+    while (node && node->Name().find("(Clone)") == std::string::npos)
+        node = node->Parent();
     return node;
 }
 
@@ -22,7 +23,8 @@ Ref<Node> HoleNode() {
 
 void Spin(Ref<Node> node, Vec3 axis, float degreesPerSecond) {
     if (!node) return;
-    node->SetLocalRotation(glm::normalize(node->LocalRotation() * Math::AngleAxis(degreesPerSecond * Time::Delta(), axis)));
+    node->SetLocalRotation(
+        glm::normalize(node->LocalRotation() * Math::AngleAxis(degreesPerSecond * Time::Delta(), axis)));
 }
 
 float Clock() {

@@ -49,9 +49,11 @@ void DebugGround::Describe(Fields& fields) {
 }
 
 void DebugGround::ToggleBackground() {
-    for (const Ref<Node>& object : _grounds.at(size_t(_groundIndex)).Objects) object->SetActive(false);
+    for (const Ref<Node>& object : _grounds.at(size_t(_groundIndex)).Objects)
+        object->SetActive(false);
     _groundIndex = (_groundIndex + 1) % int(_grounds.size());
-    for (const Ref<Node>& object : _grounds[size_t(_groundIndex)].Objects) object->SetActive(true);
+    for (const Ref<Node>& object : _grounds[size_t(_groundIndex)].Objects)
+        object->SetActive(true);
 }
 
 REGISTER_TYPE(RemoveFromParentAtStart);

@@ -21,7 +21,8 @@ void BookEyeBlink::Describe(Fields& fields) {
 
 void BookEyeBlink::Start() {
     _renderer = Get<MeshRenderer>();
-    const std::vector<Color> colors = _renderer && _renderer->GetMesh() ? _renderer->OwnMesh().Colors() : std::vector<Color>();
+    const std::vector<Color> colors =
+        _renderer && _renderer->GetMesh() ? _renderer->OwnMesh().Colors() : std::vector<Color>();
     if (colors.empty()) return Log::Error("Le mesh n'a pas de vertex colors.");
     baseVertices = _renderer->OwnMesh().Positions();
 
@@ -30,7 +31,8 @@ void BookEyeBlink::Start() {
     };
     for (size_t i = 0; i < colors.size(); ++i)
         if (matches(colors[i], upperLidColor) || matches(colors[i], lowerLidColor)) _lidIndices.push_back(i);
-    for (size_t i : _lidIndices) centerZ += baseVertices[i].z / float(_lidIndices.size());
+    for (size_t i : _lidIndices)
+        centerZ += baseVertices[i].z / float(_lidIndices.size());
     StartRoutine(Blink());
 }
 
@@ -47,7 +49,8 @@ Routine BookEyeBlink::Blink() {
 
 void BookEyeBlink::Squeeze(float amount) {
     std::vector<Vec3> workVertices = baseVertices;
-    for (size_t i : _lidIndices) workVertices[i].z = Math::Lerp(baseVertices[i].z, centerZ, amount);
+    for (size_t i : _lidIndices)
+        workVertices[i].z = Math::Lerp(baseVertices[i].z, centerZ, amount);
     Mesh& mesh = _renderer->OwnMesh();
     mesh.SetPositions(workVertices);
     mesh.RecalculateNormals();
@@ -123,7 +126,8 @@ Routine BookEyeMovement::MoveTo(Vec3 point) {
 Vec3 BookEyeMovement::NextDirection() {
     const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}};
     int next = 0;
-    do next = Random::Range(0, int(std::size(directions)));
+    do
+        next = Random::Range(0, int(std::size(directions)));
     while (next == lastDirection && repeatCount > 1);
     repeatCount = std::exchange(lastDirection, next) == next ? 2 : 1;
     return Math::Normalized(directions[next]);

@@ -29,7 +29,9 @@ void SBH_FX::AnimateFX(float targetValue, float duration) {
     if (duration <= 0)
         _fxValue = targetValue;
     else
-        Tween::Value(this, _fxValue, targetValue, duration, [this](float value) { _fxValue = value; }).Ease(Ease::Linear);
+        Tween::Value(this, _fxValue, targetValue, duration, [this](float value) {
+            _fxValue = value;
+        }).Ease(Ease::Linear);
 }
 
 void SBH_FX::OnCreate() {
@@ -68,7 +70,8 @@ void HoleXpBarScaleSync::Describe(Fields& fields) {
 void HoleXpBarScaleSync::LateUpdate() {
     constexpr float EmptyBarScale = 0.9f;
     if (!_xpBar) return;
-    const float scale = Math::Lerp(_minScale, _maxScale, Math::InverseLerp(EmptyBarScale, 1, _xpBar->GetNode()->LocalScale().x));
+    const float scale =
+        Math::Lerp(_minScale, _maxScale, Math::InverseLerp(EmptyBarScale, 1, _xpBar->GetNode()->LocalScale().x));
     GetNode()->SetLocalScale({scale, scale, 1});
 }
 

@@ -27,7 +27,9 @@ void EqualizerManager::Describe(Fields& fields) {
 
 std::vector<EqualizerManager::Band> EqualizerManager::BuildBands(int columns, float freqPerBin) {
     constexpr int LastBin = Audio::SpectrumSize - 1;
-    const auto binAt = [&](int edge) { return Math::FloorToInt(std::pow(10.0, 1.30103 + 2.9542422 * edge / columns) / freqPerBin); };
+    const auto binAt = [&](int edge) {
+        return Math::FloorToInt(std::pow(10.0, 1.30103 + 2.9542422 * edge / columns) / freqPerBin);
+    };
     std::vector<Band> bands;
     for (int k = 0; k < columns; ++k) {
         const int first = Math::Clamp(std::max(bands.empty() ? 0 : bands.back().LastBin + 1, binAt(k)), 0, LastBin);
@@ -62,7 +64,8 @@ void EqualizerManager::Analyse() {
     for (size_t k = 0; k < _bands.size(); ++k) {
         const auto [first, last] = _bands[k];
         float squares = 0;
-        for (int bin = first; bin <= last; ++bin) squares += spectrum[size_t(bin)] * spectrum[size_t(bin)];
+        for (int bin = first; bin <= last; ++bin)
+            squares += spectrum[size_t(bin)] * spectrum[size_t(bin)];
         const float gain = Math::Lerp(_bassDampener, _trebleBoost, float(k) / float(std::max(_columns - 1, 1)));
         const float target = Math::Clamp01(std::sqrt(squares / float(last - first + 1)) * _sensitivity * gain);
         const float speed = target > _columnValues[k] ? _attackSpeed : _releaseSpeed;
@@ -138,7 +141,8 @@ void HeadphoneBounce::OnCreate() {
         Log::Warning("[HeadphoneBounce] No targets assigned.");
         return SetEnabled(false);
     }
-    for (const Ref<Node>& target : targets) originalScales.push_back(target ? target->LocalScale() : Vec3(1));
+    for (const Ref<Node>& target : targets)
+        originalScales.push_back(target ? target->LocalScale() : Vec3(1));
     _random = SeededRandom(seed < 0 ? int(Time::FrameCount()) : seed);
     phase = float(_random.NextDouble()) * 1000;
 }
@@ -152,10 +156,13 @@ void HeadphoneBounce::Update() {
     if (kickProbabilityPerSecond > 0 && Random::Value() < kickProbabilityPerSecond * Time::Delta())
         kick += Math::Lerp(kickStrengthRange.x, kickStrengthRange.y, float(_random.NextDouble()));
     kick = std::max(kick - kickDecay * Time::Delta(), 0.0f);
-    const float squash = (2 * Math::PerlinNoise(phase, Decor::Clock() * noiseFrequency) - 1) * baseAmplitude * (1 + kick);
+    const float squash =
+        (2 * Math::PerlinNoise(phase, Decor::Clock() * noiseFrequency) - 1) * baseAmplitude * (1 + kick);
     const Vec3 shape(1 - squash, compensateY ? 1 + squash * yCompensation : 1, 1);
     for (size_t i = 0; i < originalScales.size(); ++i)
-        if (targets[i]) targets[i]->SetLocalScale(Math::Lerp(targets[i]->LocalScale(), originalScales[i] * shape, Time::Delta() * smoothing));
+        if (targets[i])
+            targets[i]->SetLocalScale(
+                Math::Lerp(targets[i]->LocalScale(), originalScales[i] * shape, Time::Delta() * smoothing));
 }
 
 } // namespace pitfold

@@ -60,7 +60,8 @@ void LampController::SetExtinguished(bool extinguished) {
     SetSwitch(lampMaterial, "_UseOverrideColor", "_USEOVERRIDECOLOR_ON", extinguished);
     SetSwitch(lampMaterial, "_UseAnimation", "_USEANIMATION_ON", !extinguished);
     lampMaterial.SetColor("_OverrideColor", DarkLamp);
-    Log::Info("[LampController] {}", extinguished ? "Lamp extinguished - Keywords enabled" : "Lamp lit - Keywords disabled");
+    Log::Info("[LampController] {}",
+              extinguished ? "Lamp extinguished - Keywords enabled" : "Lamp lit - Keywords disabled");
 }
 
 REGISTER_TYPE(TorchController);

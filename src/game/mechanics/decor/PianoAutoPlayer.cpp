@@ -11,7 +11,8 @@ constexpr float SecondsBetweenPasses = 0.5f;
 /// Gives how many there were.
 int RemoveTrailing(std::string& text, char mark) {
     int count = 0;
-    for (; text.ends_with(mark); ++count) text.pop_back();
+    for (; text.ends_with(mark); ++count)
+        text.pop_back();
     return count;
 }
 
@@ -84,7 +85,8 @@ void PianoAutoPlayer::ParseNote(const std::string& text, float startTime) {
     std::vector<std::string> marks;
     if (stars > 0) marks.push_back(fmt::format("{}* (+{:.2f}s)", stars, longer));
     if (dollars > 0) marks.push_back(fmt::format("{}$ (-{:.2f}s)", dollars, shorter));
-    if (!marks.empty()) Log::Info("Key {} with {} = {:.2f}s", *number, Text::Join(" ", marks), sequence.back().duration);
+    if (!marks.empty())
+        Log::Info("Key {} with {} = {:.2f}s", *number, Text::Join(" ", marks), sequence.back().duration);
 }
 
 void PianoAutoPlayer::PlaySequence() {
@@ -97,7 +99,8 @@ void PianoAutoPlayer::PlaySequence() {
 void PianoAutoPlayer::StopSequence() {
     _playback.Stop();
     isPlaying = false;
-    for (auto& [number, key] : keys) key.TargetAngle = 0;
+    for (auto& [number, key] : keys)
+        key.TargetAngle = 0;
 }
 
 Routine PianoAutoPlayer::Playback() {
@@ -107,11 +110,13 @@ Routine PianoAutoPlayer::Playback() {
         std::ranges::stable_sort(notes, {}, &Note::startTime);
         const float begun = Decor::Clock();
         for (const Note& note : notes) {
-            while (Decor::Clock() - begun < note.startTime) co_await NextFrame();
+            while (Decor::Clock() - begun < note.startTime)
+                co_await NextFrame();
             StartRoutine(PlayNote(note));
             co_await NextFrame();
         }
-        if (!notes.empty()) co_await WaitSeconds(begun + notes.back().startTime + notes.back().duration - Decor::Clock());
+        if (!notes.empty())
+            co_await WaitSeconds(begun + notes.back().startTime + notes.back().duration - Decor::Clock());
         if (loop) co_await WaitSeconds(SecondsBetweenPasses);
     } while (loop);
     isPlaying = false;

@@ -28,7 +28,9 @@ public:
     void StopSequence();
     void AddSimpleNote(std::string text) { simpleSequence.push_back(std::move(text)); }
     void AddSimpleNote(int keyNumber) { AddSimpleNote(std::to_string(keyNumber)); }
-    void AddNote(int keyNumber, float startTime, float duration) { sequence.push_back({keyNumber, startTime, duration}); }
+    void AddNote(int keyNumber, float startTime, float duration) {
+        sequence.push_back({keyNumber, startTime, duration});
+    }
     void ClearSequence();
     const std::vector<Note>& Sequence() const { return sequence; }
 

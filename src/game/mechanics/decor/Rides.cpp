@@ -57,7 +57,8 @@ void MerryGoRound::OnEnable() {
 void MerryGoRound::Update() {
     if (Decor::Tilt(cloneParent) > tiltStopThreshold) return;
     Decor::Spin(rotate, Math::Up, rotationSpeed);
-    const float lift = amplitude > 0 && frequency > 0 ? amplitude * std::sin(Decor::Clock() * 2 * Math::Pi * frequency) : 0;
+    const float lift =
+        amplitude > 0 && frequency > 0 ? amplitude * std::sin(Decor::Clock() * 2 * Math::Pi * frequency) : 0;
     for (size_t i = 0; i < _basePositions.size(); ++i) {
         const Ref<Node> horse = Horses()[i];
         if (!horse) continue;

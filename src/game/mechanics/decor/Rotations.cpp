@@ -51,7 +51,8 @@ void PlanetRotation::Update() {
     if (detectFalling && !movementDetected) DetectMovement();
     if (!rotationEnabled) return;
     const Vec3 centerPoint = objectRenderer ? objectRenderer->WorldBounds().Center : GetNode()->Position();
-    GetNode()->RotateAround(centerPoint, Math::Euler(axisTiltX, 0, axisTiltZ) * Math::Up, rotationSpeed * Time::Delta());
+    GetNode()->RotateAround(centerPoint, Math::Euler(axisTiltX, 0, axisTiltZ) * Math::Up,
+                            rotationSpeed * Time::Delta());
 }
 
 REGISTER_TYPE(RouletteRotation);
@@ -67,7 +68,8 @@ void RouletteRotation::Describe(Fields& fields) {
 void RouletteRotation::Update() {
     timer += Time::Delta();
     if (!isPaused) {
-        const float factor = RotationCurve.Evaluate(RotationCurve.EndTime() * Math::InverseLerp(0, TotalDuration, timer));
+        const float factor =
+            RotationCurve.Evaluate(RotationCurve.EndTime() * Math::InverseLerp(0, TotalDuration, timer));
         GetNode()->Rotate(Math::Normalized(rotationAxis) * factor * rotationSpeed * Time::Delta());
     }
     if (timer < (isPaused ? Pause : TotalDuration)) return;
@@ -89,13 +91,15 @@ void ShipOnWater::Describe(Fields& fields) {
 void ShipOnWater::Start() {
     startPosition = GetNode()->Position();
     startRotation = GetNode()->Rotation();
-    for (int axis = 0; axis < 3; ++axis) _randomOffset[axis] = Random::Range(-1000.0f, 1000.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        _randomOffset[axis] = Random::Range(-1000.0f, 1000.0f);
     randomRotationSpeedX = Random::Range(0.5f, 2.0f) * rotationSpeedX;
     randomRotationSpeedZ = Random::Range(0.5f, 2.0f) * rotationSpeedZ;
 }
 
 void ShipOnWater::Update() {
-    const Vec3 wave = glm::sin((Decor::Clock() + _randomOffset) * Vec3(randomRotationSpeedX, bobbingSpeed, randomRotationSpeedZ));
+    const Vec3 wave =
+        glm::sin((Decor::Clock() + _randomOffset) * Vec3(randomRotationSpeedX, bobbingSpeed, randomRotationSpeedZ));
     GetNode()->SetPose(startPosition + Math::Up * bobbingAmount * wave.y,
                        startRotation * Math::Euler(rotationAmountX * wave.x, 0, rotationAmountZ * wave.z));
 }
@@ -133,7 +137,8 @@ void CompassNeedle::LateUpdate() {
     direction -= up * glm::dot(direction, up);
     if (Math::SquaredLength(direction) < 1e-6f) return;
     const Quat goal = Math::LookRotation(direction, up);
-    needlePivot->SetRotation(rotationSpeed > 0 ? Math::RotateTowards(needlePivot->Rotation(), goal, rotationSpeed * Time::Delta()) : goal);
+    needlePivot->SetRotation(
+        rotationSpeed > 0 ? Math::RotateTowards(needlePivot->Rotation(), goal, rotationSpeed * Time::Delta()) : goal);
 }
 
 } // namespace pitfold

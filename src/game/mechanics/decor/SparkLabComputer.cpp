@@ -53,15 +53,18 @@ bool SparkLabComputer::IsHoleNear() {
 void SparkLabComputer::Update() {
     if (Decor::Tilt(cloneParent) > tiltStopThreshold) {
         currentProgress = 0;
-        for (const Screen& screen : _screens) screen.Pivot->SetLocalScale(0);
+        for (const Screen& screen : _screens)
+            screen.Pivot->SetLocalScale(0);
         return;
     }
-    currentProgress = Math::Clamp01(currentProgress + (IsHoleNear() ? 1.0f : -1.0f) * Time::Delta() / animationDuration);
+    currentProgress =
+        Math::Clamp01(currentProgress + (IsHoleNear() ? 1.0f : -1.0f) * Time::Delta() / animationDuration);
     const float width = scaleXZCurve.Evaluate(currentProgress);
     for (const Screen& screen : _screens) {
         if (!screen.SpawnPoint) continue;
         const Vec3 away = screen.Pivot->Parent()->ToLocalPoint(screen.SpawnPoint->Position());
-        screen.Pivot->SetLocalPosition(Math::LerpUnclamped(screen.RestPosition, away, movementCurve.Evaluate(currentProgress)));
+        screen.Pivot->SetLocalPosition(
+            Math::LerpUnclamped(screen.RestPosition, away, movementCurve.Evaluate(currentProgress)));
         screen.Pivot->SetLocalScale(screen.RestScale * Vec3(width, scaleYCurve.Evaluate(currentProgress), width));
     }
 }

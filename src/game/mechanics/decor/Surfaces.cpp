@@ -41,7 +41,8 @@ void FresnelModulator::Describe(Fields& fields) {
 }
 
 void FresnelModulator::Update() {
-    if (Material* material = targetMaterial.Get()) material->SetFloat("_FresnelPower", Pulse(minPower, maxPower, speed));
+    if (Material* material = targetMaterial.Get())
+        material->SetFloat("_FresnelPower", Pulse(minPower, maxPower, speed));
 }
 
 REGISTER_TYPE(SetRenderQueue);
@@ -53,7 +54,8 @@ void SetRenderQueue::Describe(Fields& fields) {
 void SetRenderQueue::Start() {
     const Ref<Renderer> renderer = Get<Renderer>();
     if (!renderer) return Log::Error("Renderer component not found on this GameObject. Cannot set Render Queue.");
-    Log::Info("Render Queue for material '{}' on '{}' set to: {}", renderer->GetMaterial().Key(), NodeName(), forcedRenderQueue);
+    Log::Info("Render Queue for material '{}' on '{}' set to: {}", renderer->GetMaterial().Key(), NodeName(),
+              forcedRenderQueue);
     renderer->OwnMaterial().Queue = forcedRenderQueue;
 }
 

@@ -66,7 +66,8 @@ private:
     void Affect(FallingItem& item) override {
         if (item.Id() != _itemIdToAffect) return;
         for (Ref<EffectController> controller : item.GetNode()->GetAll<EffectController>())
-            if (controller->IsEffectControllerActive() && Text::Contains(controller->Description(), _effectControllerFilter))
+            if (controller->IsEffectControllerActive() &&
+                Text::Contains(controller->Description(), _effectControllerFilter))
                 controller->StartEffect();
     }
 

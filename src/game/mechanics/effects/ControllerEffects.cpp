@@ -63,11 +63,13 @@ public:
         if (!_isRunning) return false;
         if (_hasStartedEffects) {
             bool anyRunning = false;
-            for (const auto& effect : _effects) anyRunning |= effect->Tick(deltaTime);
+            for (const auto& effect : _effects)
+                anyRunning |= effect->Tick(deltaTime);
             if (!anyRunning) Stop();
         } else if ((_currentDelay += deltaTime) > _delay) {
             _hasStartedEffects = true;
-            for (const auto& effect : _effects) effect->Start(_controller);
+            for (const auto& effect : _effects)
+                effect->Start(_controller);
         }
         return _isRunning;
     }

@@ -71,7 +71,8 @@ public:
     /// What has not been laid yet comes out now, since the level may be counting on it.
     void Stop() override {
         if (!std::exchange(_isRunning, false) || !_item) return;
-        while (_amountSpawned < _spawnCount) Lay();
+        while (_amountSpawned < _spawnCount)
+            Lay();
     }
 
 private:
@@ -115,7 +116,9 @@ public:
 
 protected:
     bool PointsAtHole() const { return glm::dot(TowardsHole(), Math::Normalized(_direction)) > 0.25f; }
-    void Walk(Vec3 direction, float deltaTime) { MoveBy(_rigidbody->Rotation() * Math::Normalized(direction) * _speed * deltaTime); }
+    void Walk(Vec3 direction, float deltaTime) {
+        MoveBy(_rigidbody->Rotation() * Math::Normalized(direction) * _speed * deltaTime);
+    }
 
     Vec3 _direction = Math::Forward;
 
@@ -136,14 +139,16 @@ public:
         DirectedWalk::Start(controller);
         if (const Ref<Node> group = controller->GetNode()->Parent()) SetOff(*group);
         // Its first walk goes the way that it was placed.
-        if (std::exchange(_hasWalked, true) && _towardHoleDirection && _rigidbody && !PointsAtHole()) _direction = -_direction;
+        if (std::exchange(_hasWalked, true) && _towardHoleDirection && _rigidbody && !PointsAtHole())
+            _direction = -_direction;
     }
 
 private:
     static void SetOff(const Node& group) {
         for (Ref<Node> sibling : group.Children())
             for (Ref<EffectController> controller : sibling->GetAll<EffectController>())
-                if (const auto condition = controller->StartCondition().As<CrabCondition>()) condition->ValidateCondition();
+                if (const auto condition = controller->StartCondition().As<CrabCondition>())
+                    condition->ValidateCondition();
     }
 
     void Step(float deltaTime) override { Walk(_direction, deltaTime); }
@@ -160,7 +165,9 @@ public:
     }
 
 private:
-    void Step(float deltaTime) override { Walk(_inverseOfHoleDirection && PointsAtHole() ? -_direction : _direction, deltaTime); }
+    void Step(float deltaTime) override {
+        Walk(_inverseOfHoleDirection && PointsAtHole() ? -_direction : _direction, deltaTime);
+    }
 
     bool _inverseOfHoleDirection = false;
 };
@@ -196,7 +203,8 @@ public:
     void Start(Ref<EffectController>) override {
         const Vec3 kick = MechanicsWorld::RandomBetween(_minVelocity, _maxVelocity);
         _target->SetAngularVelocity({});
-        _target->AddForce(_moveSpace == MoveSpace::Local ? _target->GetNode()->ToLocalDirection(kick) : kick, _forceMode);
+        _target->AddForce(_moveSpace == MoveSpace::Local ? _target->GetNode()->ToLocalDirection(kick) : kick,
+                          _forceMode);
     }
 
 private:

@@ -23,9 +23,11 @@ void Effect_MoveObjectsOnPath::Describe(Fields& fields) {
 void Effect_MoveObjectsOnPath::ApplySettings(MovingTracksSettings settings) {
     _settings = std::move(settings);
     if (_settings.CalculateTotalDuration() == 0) _settings.Derive(_globalSpeed);
-    if (_settings._objectsToMove.empty() && _settings._objectCount > 0) Log::Error("A moving track has riders, but no kind of item for them.");
+    if (_settings._objectsToMove.empty() && _settings._objectCount > 0)
+        Log::Error("A moving track has riders, but no kind of item for them.");
     _additionalSpawnedItems.clear();
-    for (const ObjectToMove& rider : _settings.Riders()) ++_additionalSpawnedItems[rider.ObjectName];
+    for (const ObjectToMove& rider : _settings.Riders())
+        ++_additionalSpawnedItems[rider.ObjectName];
 }
 
 Vec3 Effect_MoveObjectsOnPath::WorldPoint(const MovingTrackWaypoint& waypoint) {
@@ -36,7 +38,8 @@ Vec3 Effect_MoveObjectsOnPath::WorldPoint(const MovingTrackWaypoint& waypoint) {
 Task<> Effect_MoveObjectsOnPath::SpawnItems() {
     const Vec3 start = WorldPoint(_settings._waypoints.empty() ? MovingTrackWaypoint() : _settings._waypoints.front());
     for (const ObjectToMove& kind : _settings.Riders()) {
-        const Ref<FallingItem> item = co_await LevelManager::Instance()->SpawnItem(kind.ObjectName, start, {1, 0, 0, 0});
+        const Ref<FallingItem> item =
+            co_await LevelManager::Instance()->SpawnItem(kind.ObjectName, start, {1, 0, 0, 0});
         item->GetNode()->SetName(fmt::format("MovedItem_{}", _riders.size()));
         _riders.push_back({item, kind.RotationOffset, _settings._objectDelay * float(_riders.size())});
     }
@@ -53,12 +56,15 @@ void Effect_MoveObjectsOnPath::Start(Ref<EffectController>) {
         item->Rigidbody()->SetKinematic(true);
         item->OnWakeUp.Subscribe(this, [this, i] { LetGo(i); });
     }
-    if (_movePathEffectReference) _movePathEffectReference->SetupPath(_settings._waypoints, _settings.IsCycle(), _settings.IsCircle());
+    if (_movePathEffectReference)
+        _movePathEffectReference->SetupPath(_settings._waypoints, _settings.IsCycle(), _settings.IsCircle());
 }
 
 bool Effect_MoveObjectsOnPath::Tick(float deltaTime) {
     if (_settings._waypoints.empty()) return false;
-    const auto hasRunOut = [this](const Rider& rider) { return rider.Item && (rider.Timer < 0 || rider.Timer > _totalDuration); };
+    const auto hasRunOut = [this](const Rider& rider) {
+        return rider.Item && (rider.Timer < 0 || rider.Timer > _totalDuration);
+    };
     if (!_settings.IsCycle() && std::ranges::any_of(_riders, hasRunOut)) ReverseAllTimers();
 
     for (Rider& rider : _riders) {
@@ -80,7 +86,8 @@ void Effect_MoveObjectsOnPath::Place(const Rider& rider) {
 
     float time = rider.Timer;
     size_t segment = 0;
-    while (segment + 1 < segments && time >= points[segment + 1].Duration) time -= points[++segment].Duration;
+    while (segment + 1 < segments && time >= points[segment + 1].Duration)
+        time -= points[++segment].Duration;
     const MovingTrackWaypoint& to = points[(segment + 1) % points.size()];
     MoveItem(rider, WorldPoint(points[segment]), WorldPoint(to), Math::InverseLerp(0, to.Duration, time));
 }

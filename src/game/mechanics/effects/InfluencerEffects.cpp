@@ -120,7 +120,8 @@ public:
 
     void Stop() override {
         // Only once: the controller stops an effect that has stopped itself.
-        if (_isRunning && _setTargetScaleOnStop && _target) _target->SetSpawningScale(_swell.Current.x * _target->SpawningScale);
+        if (_isRunning && _setTargetScaleOnStop && _target)
+            _target->SetSpawningScale(_swell.Current.x * _target->SpawningScale);
         InfluencerEffect::Stop();
     }
 

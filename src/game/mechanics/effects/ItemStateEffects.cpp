@@ -82,7 +82,9 @@ class Effect_DisablePhysics final : public ItemSwitch {
 };
 
 class Effect_BlockPlayer final : public ItemSwitch {
-    void SwitchItem(FallingItem& item, bool on) override { on ? item.SetItemBlockingPlayer() : item.SetItemToNormalState(true); }
+    void SwitchItem(FallingItem& item, bool on) override {
+        on ? item.SetItemBlockingPlayer() : item.SetItemToNormalState(true);
+    }
 };
 
 class Effect_SetItemToNormalState final : public ItemSwitch {
@@ -141,7 +143,8 @@ public:
 
 private:
     void Act() override {
-        if (const Ref<LevelManager> level = MechanicsWorld::RunningLevel(); level && _item) level->OnValidateItem(_item);
+        if (const Ref<LevelManager> level = MechanicsWorld::RunningLevel(); level && _item)
+            level->OnValidateItem(_item);
     }
 
     Ref<FallingItem> _item;
@@ -210,7 +213,9 @@ public:
         fields("_castShadows", _castShadows);
         fields("_receiveShadows", _receiveShadows);
     }
-    void Start(Ref<EffectController> controller) override { controller->Item()->EnableShadows(_castShadows, _receiveShadows); }
+    void Start(Ref<EffectController> controller) override {
+        controller->Item()->EnableShadows(_castShadows, _receiveShadows);
+    }
 
 private:
     bool _castShadows = false;

@@ -29,14 +29,16 @@ void MovingTracksSettings::Describe(Fields& fields) {
 
 float MovingTracksSettings::CalculateTotalDuration() const {
     float total = 0;
-    for (size_t i = IsCycle() ? 0 : 1; i < _waypoints.size(); ++i) total += _waypoints[i].Duration;
+    for (size_t i = IsCycle() ? 0 : 1; i < _waypoints.size(); ++i)
+        total += _waypoints[i].Duration;
     return total;
 }
 
 std::vector<ObjectToMove> MovingTracksSettings::Riders() const {
     std::vector<ObjectToMove> riders;
     const int count = _objectsToMove.empty() ? 0 : std::min(Math::CeilToInt(_objectCount), MaxObjects);
-    for (int i = 0; i < count; ++i) riders.push_back(_objectsToMove[i % _objectsToMove.size()]);
+    for (int i = 0; i < count; ++i)
+        riders.push_back(_objectsToMove[i % _objectsToMove.size()]);
     return riders;
 }
 
@@ -61,7 +63,8 @@ void MovingTracksSettings::CreateSpecialPath() {
 void MovingTracksSettings::ApplyGlobalSettingsToWaypoints(float speed) {
     const size_t count = _waypoints.size();
     for (size_t i = IsCycle() ? 0 : 1; i < count; ++i)
-        _waypoints[i].Duration = glm::length(Math::Flat(_waypoints[i].Position - _waypoints[(i + count - 1) % count].Position)) / speed;
+        _waypoints[i].Duration =
+            glm::length(Math::Flat(_waypoints[i].Position - _waypoints[(i + count - 1) % count].Position)) / speed;
     _globalDuration = CalculateTotalDuration();
     if (!_customObjectDelay && _objectCount > 0) _objectDelay = _globalDuration / _objectCount;
 }

@@ -25,7 +25,8 @@ bool Effect_ItemMoveInCircles::Tick(float deltaTime) {
     _currentAngle = Math::Repeat(_currentAngle + _speed * 2 * Math::Pi * deltaTime * direction, 2 * Math::Pi);
     const Vec3 outwards(std::cos(_currentAngle), 0, std::sin(_currentAngle));
     const Vec3 tangent = Vec3(-outwards.z, 0, outwards.x) * direction;
-    _target->SetPose(Math::Flat(_centerPosition) + outwards * _radius + Math::Up * _target->Position().y, Math::LookRotation(tangent));
+    _target->SetPose(Math::Flat(_centerPosition) + outwards * _radius + Math::Up * _target->Position().y,
+                     Math::LookRotation(tangent));
     return true;
 }
 
@@ -63,10 +64,12 @@ public:
     void OnValidate() override {
         if (_individualWaypointSettings || _waypoints.size() < 2) return;
         float length = 0;
-        for (size_t i = 1; i < _waypoints.size(); ++i) length += glm::distance(_waypoints[i - 1].Position, _waypoints[i].Position);
+        for (size_t i = 1; i < _waypoints.size(); ++i)
+            length += glm::distance(_waypoints[i - 1].Position, _waypoints[i].Position);
         const bool bySpeed = (_globalDuration == 1 || _globalDuration <= 0) && _globalSpeed != 1 && _globalSpeed > 0;
         const float duration = bySpeed ? length / _globalSpeed : _globalDuration;
-        for (Waypoint& waypoint : _waypoints) waypoint.Duration = duration / float(_waypoints.size() - 1);
+        for (Waypoint& waypoint : _waypoints)
+            waypoint.Duration = duration / float(_waypoints.size() - 1);
     }
 
     void Start(Ref<EffectController> controller) override {
@@ -99,7 +102,9 @@ protected:
 
 private:
     Vec3 Position() const { return MovesInParentSpace() ? _target->LocalPosition() : _target->Position(); }
-    void SetPosition(Vec3 position) { MovesInParentSpace() ? _target->SetLocalPosition(position) : _target->SetPosition(position); }
+    void SetPosition(Vec3 position) {
+        MovesInParentSpace() ? _target->SetLocalPosition(position) : _target->SetPosition(position);
+    }
 
     void AimAtWaypoint() {
         const Waypoint& waypoint = _waypoints.at(_waypointIndex);
@@ -111,8 +116,10 @@ private:
 
     void TurnTowardsWaypoint(float progress) {
         const Ref<Node> space = MovesInParentSpace() ? _target->Parent() : nullptr;
-        const Vec3 heading = (space ? space->ToWorldPoint(_waypointTargetPosition) : _waypointTargetPosition) - _target->Position();
-        if (Math::SquaredLength(heading) > 0.001f) _target->SetRotation(Math::Slerp(_target->Rotation(), Math::LookRotation(heading), progress));
+        const Vec3 heading =
+            (space ? space->ToWorldPoint(_waypointTargetPosition) : _waypointTargetPosition) - _target->Position();
+        if (Math::SquaredLength(heading) > 0.001f)
+            _target->SetRotation(Math::Slerp(_target->Rotation(), Math::LookRotation(heading), progress));
     }
 
     void TakeNextWaypoint() {

@@ -39,7 +39,8 @@ Task<> BatchSpawnEffect::SpawnBatch() {
         for (int i = 0; i < _itemAmount; ++i) {
             const Vec3 position = origin + MechanicsWorld::RandomBetween(_minSpawnOffset, _maxSpawnOffset);
             const Ref<FallingItem> item = items.emplace_back(co_await SpawnAwakeItem(NextItemId(), position, ghostly));
-            if (item) item->Rigidbody()->SetVelocity(MechanicsWorld::RandomBetween(_minSpawnVelocity, _maxSpawnVelocity));
+            if (item)
+                item->Rigidbody()->SetVelocity(MechanicsWorld::RandomBetween(_minSpawnVelocity, _maxSpawnVelocity));
         }
     } catch (const std::exception& error) {
         Log::Exception(error, "An item's mechanic could not spawn");
@@ -73,7 +74,8 @@ struct WeightedItem {
     float Weight() const {
         const Ref<GameManager> game = GameManager::Instance();
         if (!game) return StartWeight;
-        return Math::Lerp(StartWeight, EndWeight, float(game->Duration()) / (0.9f * float(game->CompleteLevelDuration())));
+        return Math::Lerp(StartWeight, EndWeight,
+                          float(game->Duration()) / (0.9f * float(game->CompleteLevelDuration())));
     }
 
     std::string ItemName;
@@ -94,7 +96,8 @@ private:
 
     std::string NextItemId() const override {
         float total = 0;
-        for (const WeightedItem& item : _itemsToSpawn) total += item.Weight();
+        for (const WeightedItem& item : _itemsToSpawn)
+            total += item.Weight();
         float draw = Random::Range(0.0f, total);
         for (const WeightedItem& item : _itemsToSpawn)
             if ((draw -= item.Weight()) <= 0) return item.ItemName;
@@ -117,7 +120,8 @@ public:
         const Ref<Node> place = _spawnTarget ? _spawnTarget : MechanicsWorld::LocalHole()->GetNode();
         for (int i = 0; i < _itemAmount; ++i) {
             const Ref<Node> copy = _templateToSpawn.Instantiate({place->Position(), {1, 0, 0, 0}, place->Parent()});
-            for (Ref<EffectController> spawned : copy->GetAll<EffectController>()) spawned->SetItem(controller->Item());
+            for (Ref<EffectController> spawned : copy->GetAll<EffectController>())
+                spawned->SetItem(controller->Item());
         }
     }
 

@@ -100,8 +100,10 @@ public:
         if (std::exchange(_isRunning, true)) return;
         if (!_target) _target = controller->Item()->GetNode();
         Tween::Kill(_target);
-        _tween = Tween::Sequence(_target).AppendInterval(_delay).Append(Tween::Scale(_target, FirstGoal(), _scaleInDuration));
-        if (_stayScaledDuration >= 0) _tween.AppendInterval(_stayScaledDuration).Append(Tween::Scale(_target, _targetScale, _scaleOutDuration));
+        _tween = Tween::Sequence(_target).AppendInterval(_delay).Append(
+            Tween::Scale(_target, FirstGoal(), _scaleInDuration));
+        if (_stayScaledDuration >= 0)
+            _tween.AppendInterval(_stayScaledDuration).Append(Tween::Scale(_target, _targetScale, _scaleOutDuration));
     }
 
     bool Tick(float) override { return _isRunning = _isRunning && _tween; }

@@ -149,7 +149,8 @@ public:
 
     void Start(Ref<EffectController>) override {
         if (std::exchange(_initalized, true)) return;
-        _pulse ? _spriteSwitcher->InitializeWithPulse(_sprites, _times) : _spriteSwitcher->InitializeWithoutPulse(_sprites, _switchTime);
+        _pulse ? _spriteSwitcher->InitializeWithPulse(_sprites, _times)
+               : _spriteSwitcher->InitializeWithoutPulse(_sprites, _switchTime);
     }
 
 private:

@@ -54,7 +54,8 @@ void BubbleExtraDataController::Describe(Fields& fields) {
 }
 
 bool BubbleExtraDataController::HasTargets() const {
-    return _spawnEffectController && _spawnEffectController->FirstEffect<Effect_SpawnItem>() && _spawnEffectController->Get<NM_Bubble>();
+    return _spawnEffectController && _spawnEffectController->FirstEffect<Effect_SpawnItem>() &&
+           _spawnEffectController->Get<NM_Bubble>();
 }
 
 void BubbleExtraDataController::Apply(const Json& jObject) {
@@ -104,7 +105,8 @@ std::shared_ptr<Effect_MoveObjectsOnPath> MovingTracksExtraDataController::MoveO
 }
 
 void MovingTracksExtraDataController::Apply(const Json& jObject) {
-    if (const auto track = MoveObjectsOnPath()) track->ApplySettings(ReadMember<MovingTracksSettings>(jObject, "value"));
+    if (const auto track = MoveObjectsOnPath())
+        track->ApplySettings(ReadMember<MovingTracksSettings>(jObject, "value"));
 }
 
 Json MovingTracksExtraDataController::Extract() const {
@@ -115,7 +117,8 @@ Json MovingTracksExtraDataController::Extract() const {
 std::vector<std::string> MovingTracksExtraDataController::GetSpawnObjectIds() const {
     std::vector<std::string> ids;
     if (const auto track = MoveObjectsOnPath())
-        for (const ObjectToMove& rider : track->Settings().Riders()) ids.push_back(rider.ObjectName);
+        for (const ObjectToMove& rider : track->Settings().Riders())
+            ids.push_back(rider.ObjectName);
     return ids;
 }
 

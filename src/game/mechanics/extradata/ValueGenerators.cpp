@@ -22,8 +22,13 @@ float Fraction(int place, int count) {
 class GridCell {
 public:
     GridCell(int index, int totalCount, int rowSize, RotationAngle rotation)
-        : _columns(std::max(rowSize, 1)), _rows(Math::CeilToInt(double(totalCount) / _columns)), _column(index % _columns),
-          _row(index / _columns), _x(Fraction(_column, _columns)), _y(Fraction(_row, _rows)), _turn(int(rotation) & 3) {
+        : _columns(std::max(rowSize, 1)),
+          _rows(Math::CeilToInt(double(totalCount) / _columns)),
+          _column(index % _columns),
+          _row(index / _columns),
+          _x(Fraction(_column, _columns)),
+          _y(Fraction(_row, _rows)),
+          _turn(int(rotation) & 3) {
         if (rowSize < 1) Log::Error("RowSize is not valid - setting to 1");
     }
 
@@ -131,7 +136,9 @@ public:
 
     float Generate(int index) const override {
         const GridCell cell = _grid.CellAt(index);
-        const float t = _mode == GradientMode::Linear ? cell.Linear() : _mode == GradientMode::Diagonal ? cell.Diagonal() : 0;
+        const float t = _mode == GradientMode::Linear     ? cell.Linear()
+                        : _mode == GradientMode::Diagonal ? cell.Diagonal()
+                                                          : 0;
         return t <= 0.5f ? _valueA : _valueB;
     }
 

@@ -9,7 +9,8 @@ public:
         // Emptied however the run ends, or a tutorial that fails would block every later visit.
         const std::shared_ptr<void> emptyQueue(nullptr, [this](void*) { _requests.clear(); });
         bool anyShown = false;
-        for (const Request& request : std::vector(_requests)) anyShown |= co_await request();
+        for (const Request& request : std::vector(_requests))
+            anyShown |= co_await request();
         co_return anyShown;
     }
 

@@ -13,13 +13,15 @@ using FeatureList = MetaFeatureManager::FeatureList;
 std::vector<std::shared_ptr<IMetaFeatureController>> TemplateFeaturesOf(const FeatureList& features) {
     std::vector<std::shared_ptr<IMetaFeatureController>> controllers;
     for (const auto& feature : features)
-        if (auto controller = std::dynamic_pointer_cast<IMetaFeatureController>(feature)) controllers.push_back(controller);
+        if (auto controller = std::dynamic_pointer_cast<IMetaFeatureController>(feature))
+            controllers.push_back(controller);
     return controllers;
 }
 
 Task<> RunTogether(FeatureList features, Task<> (IManagedFeature::*stage)()) {
     std::vector<Task<>> running;
-    for (const auto& feature : features) running.push_back((*feature.*stage)());
+    for (const auto& feature : features)
+        running.push_back((*feature.*stage)());
     co_await WhenAll(std::move(running));
 }
 
@@ -39,12 +41,14 @@ MetaFeatureManager& MetaFeatureManager::GetOrCreate() {
 }
 
 MetaFeatureManager::MetaFeatureManager() {
-    for (const auto& create : Factories) _features.push_back(create());
+    for (const auto& create : Factories)
+        _features.push_back(create());
     std::ranges::stable_partition(_features, [](const auto& feature) { return !feature->IsLegacy(); });
 }
 
 Task<> MetaFeatureManager::LoadOrCreateStatesAsync() {
-    for (const auto& feature : TemplateFeaturesOf(_features)) co_await feature->LoadOrCreateStateAsync();
+    for (const auto& feature : TemplateFeaturesOf(_features))
+        co_await feature->LoadOrCreateStateAsync();
 }
 
 Task<> MetaFeatureManager::Initialize() {
@@ -74,7 +78,8 @@ void MetaFeatureManager::RegisterEnabledFeatures() {
 
 void MetaFeatureManager::ApplyRestoredStates() {
     for (const auto& feature : Features())
-        if (const auto snapshot = _backendRestoredData->find(feature->BackendIdentifier()); snapshot != _backendRestoredData->end())
+        if (const auto snapshot = _backendRestoredData->find(feature->BackendIdentifier());
+            snapshot != _backendRestoredData->end())
             feature->RestoreFromBackend(snapshot->second);
     _backendRestoredData->clear();
 }
@@ -88,7 +93,8 @@ Task<> MetaFeatureManager::PreInitialize(FeatureList features) {
 void MetaFeatureManager::ApplyFeatureGrouping() {
     if (const auto debug = PfdSaveGame::TryGet<DebugState>(); debug && debug->FeatureGroupingDisabled) return;
     OrderedMap<int, FeatureList> groups;
-    for (const auto& feature : _registered) groups[feature->FeatureGroupId()].push_back(feature);
+    for (const auto& feature : _registered)
+        groups[feature->FeatureGroupId()].push_back(feature);
 
     for (auto& [id, members] : groups) {
         if (id == 0 || members.size() < 2) continue;
@@ -104,7 +110,8 @@ void MetaFeatureManager::ApplyFeatureGrouping() {
 
 void MetaFeatureManager::Dispose() {
     const auto self = Shared(this);
-    for (const auto& feature : _features) Log::Guarded([&] { feature->Dispose(); }, feature->Name());
+    for (const auto& feature : _features)
+        Log::Guarded([&] { feature->Dispose(); }, feature->Name());
     _registered.clear();
     if (Instance == self) Instance.reset();
 }
@@ -125,7 +132,8 @@ FeatureList MetaFeatureManager::LegacyFeatures() const {
 
 std::vector<StateType> MetaFeatureManager::GetStandaloneStateTypes() const {
     std::vector<StateType> types;
-    for (const auto& feature : Features()) types.push_back(feature->GetStateType());
+    for (const auto& feature : Features())
+        types.push_back(feature->GetStateType());
     return types;
 }
 
@@ -147,13 +155,15 @@ void MetaFeatureManager::OnPlayerSetTeamData(SetTeamDataMode mode) {
 void MetaFeatureManager::PrepareBackendData(PlayerData& data) {
     const std::set<FeatureId> pending = std::exchange(_pendingFeaturesForBackendSync, {});
     for (const auto& feature : Features())
-        if (pending.contains(std::get<FeatureId>(feature->Id()))) data[feature->BackendIdentifier()] = feature->GetBackendSnapshot();
+        if (pending.contains(std::get<FeatureId>(feature->Id())))
+            data[feature->BackendIdentifier()] = feature->GetBackendSnapshot();
 }
 
 void MetaFeatureManager::AddBackendScores(Json& arguments) const {
     for (const auto& feature : Features()) {
         const Json score = feature->IsInitialized() ? feature->GetBackendScore() : Json();
-        for (const auto& [key, value] : score.Members()) arguments.Set(key, value);
+        for (const auto& [key, value] : score.Members())
+            arguments.Set(key, value);
     }
 }
 

@@ -26,7 +26,8 @@ void AvatarFramesCollection::Describe(Fields& fields) {
 const AvatarFrame& AvatarFramesCollection::GetWithId(const std::string& id) const {
     auto found = std::ranges::find(Frames, id, &AvatarFrame::Id);
     const std::vector<std::string> parts = Text::Split(id, '_');
-    if (const auto number = parts.size() >= 2 ? Text::ParseInt(parts[1]) : std::nullopt; number && found == Frames.end())
+    if (const auto number = parts.size() >= 2 ? Text::ParseInt(parts[1]) : std::nullopt;
+        number && found == Frames.end())
         found = std::ranges::find(Frames, fmt::format("{}_{:05}", parts[0], *number), &AvatarFrame::Id);
     return found == Frames.end() ? Default : *found;
 }

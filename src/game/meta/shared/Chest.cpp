@@ -3,12 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/Sprite.h"
 #include "game/gameflow/UIManager.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/widgets/props/Jiggle.h"
 #include "game/util/VibrationsManager.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 namespace {
@@ -43,7 +43,8 @@ void Chest::Start() {
 
 void Chest::Show(CHEST_TYPE type) {
     _animator = _animators.at(size_t(type));
-    for (const Ref<Animator>& look : _animators) look->SetActive(look == _animator);
+    for (const Ref<Animator>& look : _animators)
+        look->SetActive(look == _animator);
     _isOpened = false;
     _jiggle->SetEnabled(true);
     _jiggle->Amount = WiggleReach;
@@ -64,7 +65,8 @@ void Chest::ChestAppears(float duration) {
     _chestContainer->SetActive(true);
     _chestContainer->SetLocalPosition(_destination + Math::Up * DropHeight);
     Tween::LocalMove(_chestContainer, _destination, duration).Ease(Ease::OutBounce);
-    Tween::After(this, duration * FirstTouchdown, [] { HomeFeedback::PlaySound(&SoundParameters::SFX_Menu_Reward_ChestFall); });
+    Tween::After(this, duration * FirstTouchdown,
+                 [] { HomeFeedback::PlaySound(&SoundParameters::SFX_Menu_Reward_ChestFall); });
 }
 
 void Chest::ResetChest() {
@@ -114,7 +116,8 @@ Routine Chest::HideRoutine() {
 
 void Chest::ShowEffects(bool shown) {
     _outsideVFX->SetActive(shown);
-    for (const Ref<Node>& effect : _VFXs) effect->SetActive(shown);
+    for (const Ref<Node>& effect : _VFXs)
+        effect->SetActive(shown);
 }
 
 void Chest::OnChestJiggle() {

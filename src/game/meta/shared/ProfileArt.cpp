@@ -9,7 +9,7 @@ namespace pitfold::ProfileArt {
 namespace {
 
 template <class T>
-const T& Collection(AssetRef<T> PlayfabCacheModule::*member, const char* shippedKey) {
+const T& Collection(AssetRef<T> PlayfabCacheModule::* member, const char* shippedKey) {
     const Ref<PlayfabManager> backend = PlayfabManager::Instance();
     if (backend && backend->CacheModule && (*backend->CacheModule).*member) return *((*backend->CacheModule).*member);
     return *Assets::Load<T>(shippedKey);

@@ -36,7 +36,8 @@ void RewardIconView::SetReward(const RewardSettings& reward) {
 
 void RewardIconView::Show(const RewardSettings& reward) {
     const bool isContainer = reward.Type == RewardType::RewardContainer;
-    iconImage->SetSprite(App::Settings().GetRewardSprite(reward.Type, isContainer ? std::optional(reward.ContainerStyle) : std::nullopt));
+    iconImage->SetSprite(App::Settings().GetRewardSprite(reward.Type, isContainer ? std::optional(reward.ContainerStyle)
+                                                                                  : std::nullopt));
     iconImage->SetActive(true);
     if (!isContainer && !amountText) return;
     if (amountContainer) amountContainer->SetActive(!isContainer);

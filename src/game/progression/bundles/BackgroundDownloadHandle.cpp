@@ -5,7 +5,9 @@ namespace pitfold {
 BackgroundDownloadHandle::BackgroundDownloadHandle(std::shared_ptr<BundleDownloadRequest> request)
     : DownloadHandle(std::make_shared<pitfold::DownloadHandle>(std::move(request))) {}
 
-void BackgroundDownloadHandle::SetDownloadScheduled() { _backgroundDownloadState = BackgroundDownloadState::Scheduled; }
+void BackgroundDownloadHandle::SetDownloadScheduled() {
+    _backgroundDownloadState = BackgroundDownloadState::Scheduled;
+}
 
 void BackgroundDownloadHandle::SetDownloadStarted() {
     _backgroundDownloadState = BackgroundDownloadState::Started;

@@ -16,7 +16,8 @@ public:
     virtual std::shared_ptr<IBackgroundDownloadHandle>
     RegisterBackgroundDownload(std::shared_ptr<BundleDownloadRequest> request) = 0;
     /// Starts at once, or takes over the background download of the same id.
-    virtual std::shared_ptr<IDownloadHandle> DownloadBlockingRequest(std::shared_ptr<BundleDownloadRequest> request) = 0;
+    virtual std::shared_ptr<IDownloadHandle>
+    DownloadBlockingRequest(std::shared_ptr<BundleDownloadRequest> request) = 0;
     virtual std::shared_ptr<IBackgroundDownloadHandle>
     TryGetBackgroundDownloadHandle(const std::string& requestId) const = 0;
     virtual bool IsDownloadCompleted(const std::string& requestId) const = 0;

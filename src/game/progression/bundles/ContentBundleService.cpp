@@ -64,7 +64,9 @@ void ContentBundleService::Init() {
     Bundles::SetLocationTransform([this](const std::string& location) { return TransformFunction(location); });
 }
 
-void ContentBundleService::RequestDeleteAssetBundles() { Preferences::SetInt(ShouldDeleteAssetBundlesKey, 1); }
+void ContentBundleService::RequestDeleteAssetBundles() {
+    Preferences::SetInt(ShouldDeleteAssetBundlesKey, 1);
+}
 
 void ContentBundleService::AddResourceLocationTransformer(std::unique_ptr<IResourceLocationTransformer> transformer) {
     _transformers.push_back(std::move(transformer));

@@ -76,6 +76,8 @@ bool RemoteCatalogFetchStep::IsContentBundlePathCompatible(const std::string& ne
            (content->Build < 0 || content->Build == client->Build);
 }
 
-Task<> PreloadAssetsStep::ExecuteAsync() { return ContentBundleService::Instance().PreloadAssets(); }
+Task<> PreloadAssetsStep::ExecuteAsync() {
+    return ContentBundleService::Instance().PreloadAssets();
+}
 
 } // namespace pitfold

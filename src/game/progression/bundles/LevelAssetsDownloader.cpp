@@ -30,8 +30,8 @@ void LevelAssetsDownloader::RequestLevelContentBackgroundDownload(const LevelDat
         CreateDownloadRequest(levelData.Name, levelData, DownloadType::Background));
 }
 
-std::shared_ptr<IDownloadHandle> LevelAssetsDownloader::RequestLevelContentBlockingDownload(const std::string& levelName,
-                                                                                            const LevelData& levelData) {
+std::shared_ptr<IDownloadHandle>
+LevelAssetsDownloader::RequestLevelContentBlockingDownload(const std::string& levelName, const LevelData& levelData) {
     Log::Info("Requesting blocking download for {}", levelName);
     return BundleDownloadManager::Instance()->DownloadBlockingRequest(
         CreateDownloadRequest(levelName, levelData, DownloadType::Blocking));
@@ -47,7 +47,8 @@ std::shared_ptr<BundleDownloadRequest> LevelAssetsDownloader::CreateDownloadRequ
                                                                                     const LevelData& levelData,
                                                                                     DownloadType downloadType) {
     auto request = std::make_shared<BundleDownloadRequest>(levelName);
-    for (std::string& label : GetContentBundleDependencies(levelData)) request->AddKey(std::move(label));
+    for (std::string& label : GetContentBundleDependencies(levelData))
+        request->AddKey(std::move(label));
 
     request->StartedCallback.Subscribe(this, [this, levelName, downloadType] {
         LevelDownloadTelemetry::TrackDownloadStarted(levelName, downloadType, Category::Assets,

@@ -28,7 +28,8 @@ void LevelMetadataModel::OnBeforeSerialize() {
 
 void LevelMetadataModel::OnAfterDeserialize() {
     Sizes.clear();
-    for (size_t i = 0; i < std::min(_sizeKeys.size(), _sizeValues.size()); ++i) Sizes[_sizeKeys[i]] = _sizeValues[i];
+    for (size_t i = 0; i < std::min(_sizeKeys.size(), _sizeValues.size()); ++i)
+        Sizes[_sizeKeys[i]] = _sizeValues[i];
 }
 
 } // namespace pitfold

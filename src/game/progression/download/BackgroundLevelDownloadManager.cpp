@@ -32,8 +32,10 @@ BackgroundLevelDownloadManager::BackgroundLevelDownloadManager(std::shared_ptr<L
                                                                std::shared_ptr<IProgressionService> progressionService,
                                                                std::shared_ptr<IPlayerProgression> playerProgression,
                                                                std::shared_ptr<ILevelDownloaderConfigSource> config)
-    : _levelDataSource(std::move(levelDataSource)), _progressionService(std::move(progressionService)),
-      _playerProgression(std::move(playerProgression)), _config(std::move(config)) {
+    : _levelDataSource(std::move(levelDataSource)),
+      _progressionService(std::move(progressionService)),
+      _playerProgression(std::move(playerProgression)),
+      _config(std::move(config)) {
     _levelDataSource->LevelsDownloader().AllDownloadsCompleted.Subscribe(
         this, &BackgroundLevelDownloadManager::OnAllDownloadsCompleted);
 }

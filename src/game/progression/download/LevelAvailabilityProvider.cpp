@@ -21,7 +21,8 @@ const char* DescribeAvailability(LevelAvailability availability) {
 LevelAvailabilityProvider::LevelAvailabilityProvider(Ref<LevelDataSource> levelDataSource,
                                                      std::shared_ptr<IProgressionService> progressionService,
                                                      std::shared_ptr<LevelAssetsDownloader> assetsDownloader)
-    : _levelDataSource(levelDataSource), _progressionService(std::move(progressionService)),
+    : _levelDataSource(levelDataSource),
+      _progressionService(std::move(progressionService)),
       _assetsDownloader(std::move(assetsDownloader)) {}
 
 Task<LevelCheckResult> LevelAvailabilityProvider::GetLevelDataAvailability(int playerLevel) {
@@ -30,8 +31,8 @@ Task<LevelCheckResult> LevelAvailabilityProvider::GetLevelDataAvailability(int p
     try {
         forecast = _progressionService->GetLevelDatasForecast(playerLevel);
     } catch (const std::exception&) {
-        co_return LevelCheckResult::Invalid(ProgressionServiceFailure, "Critical: Failed to obtain level configuration.",
-                                            std::current_exception());
+        co_return LevelCheckResult::Invalid(
+            ProgressionServiceFailure, "Critical: Failed to obtain level configuration.", std::current_exception());
     }
     if (forecast.empty())
         co_return LevelCheckResult::Invalid(ForecastEmpty, "Critical: No level configuration available.");

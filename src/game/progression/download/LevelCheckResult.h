@@ -14,9 +14,15 @@ constexpr LevelAvailability operator|(LevelAvailability a, LevelAvailability b) 
 }
 
 namespace LevelAvailabilityExtensions {
-constexpr bool HasLayout(LevelAvailability value) { return (value | LevelAvailability::Layout) == value; }
-constexpr bool HasContent(LevelAvailability value) { return (value | LevelAvailability::Content) == value; }
-constexpr bool HasContentAndLayout(LevelAvailability value) { return HasLayout(value) && HasContent(value); }
+constexpr bool HasLayout(LevelAvailability value) {
+    return (value | LevelAvailability::Layout) == value;
+}
+constexpr bool HasContent(LevelAvailability value) {
+    return (value | LevelAvailability::Content) == value;
+}
+constexpr bool HasContentAndLayout(LevelAvailability value) {
+    return HasLayout(value) && HasContent(value);
+}
 /// "None", "Layout", "Content" or "Layout, Content".
 const char* FlagNames(LevelAvailability value);
 } // namespace LevelAvailabilityExtensions

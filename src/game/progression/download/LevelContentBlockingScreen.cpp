@@ -7,7 +7,9 @@
 namespace pitfold {
 namespace {
 
-double BytesToKB(double bytes) { return bytes / 1000; }
+double BytesToKB(double bytes) {
+    return bytes / 1000;
+}
 
 } // namespace
 
@@ -24,11 +26,17 @@ void LevelContentBlockingScreen::Describe(Fields& fields) {
     fields("_sizeText", _sizeText);
 }
 
-void LevelContentBlockingScreen::OnCreate() { Hide(); }
+void LevelContentBlockingScreen::OnCreate() {
+    Hide();
+}
 
-void LevelContentBlockingScreen::Show() { SetActive(true); }
+void LevelContentBlockingScreen::Show() {
+    SetActive(true);
+}
 
-void LevelContentBlockingScreen::Hide() { SetActive(false); }
+void LevelContentBlockingScreen::Hide() {
+    SetActive(false);
+}
 
 void LevelContentBlockingScreen::SetViewType(ViewType viewType) {
     _downloadingView->SetActive(viewType == ViewType::Downloading);
@@ -53,6 +61,8 @@ void LevelContentBlockingScreen::SetProgress(float progress) {
         Text::Format("{0:F1} KB | {1:F1} KB", BytesToKB(_downloadSize * progress), BytesToKB(_downloadSize)));
 }
 
-void LevelContentBlockingScreen::OnRetryClicked() { RetryClicked.Raise(); }
+void LevelContentBlockingScreen::OnRetryClicked() {
+    RetryClicked.Raise();
+}
 
 } // namespace pitfold

@@ -31,7 +31,9 @@ Ref<LevelContentBlockingScreen> ShowScreen() {
     return Require(screen, "the download screen");
 }
 
-bool IsNetworkReachable() { return INetworkInformation::Default()->IsNetworkReachable(); }
+bool IsNetworkReachable() {
+    return INetworkInformation::Default()->IsNetworkReachable();
+}
 
 Task<bool> CanLoadLayout(std::shared_ptr<LevelData> levelData) {
     const LevelInformation layout = co_await LevelDataSource::Instance()->LoadLevelLayout(levelData);

@@ -22,7 +22,9 @@ using LevelDownloadTelemetry::DownloadType;
 
 constexpr size_t QuotedCharacters = 10;
 
-LevelInformation NotAvailable(const std::string& errors) { return {.Error = "Level data is not available. " + errors}; }
+LevelInformation NotAvailable(const std::string& errors) {
+    return {.Error = "Level data is not available. " + errors};
+}
 
 } // namespace
 
@@ -34,7 +36,8 @@ const std::shared_ptr<LevelDataSource>& LevelDataSource::Instance() {
 
 LevelDataSource::LevelDataSource(std::shared_ptr<IProgressionService> progressionService,
                                  std::shared_ptr<IPlayerProgression> playerProgression)
-    : _playerProgression(std::move(playerProgression)), _fileSystem(IFileSystem::Default()),
+    : _playerProgression(std::move(playerProgression)),
+      _fileSystem(IFileSystem::Default()),
       _levelsDownloader(std::make_shared<pitfold::LevelsDownloader>()),
       _assetsDownloader(std::make_shared<LevelAssetsDownloader>(_playerProgression)),
       _availabilityProvider(
@@ -97,13 +100,16 @@ Task<LevelInformation> LevelDataSource::LoadRemoteLayout(std::shared_ptr<LevelDa
     const std::string url = GetServerUrl(levelData->RemoteLevelUrl);
     const std::optional<std::string> text = co_await _levelsDownloader->GetLevelAsync(url);
     if (!text)
-        co_return NotAvailable(earlierErrors + "Couldn't load downloaded level from " + levelData->RemoteLevelUrl + ". ");
+        co_return NotAvailable(earlierErrors + "Couldn't load downloaded level from " + levelData->RemoteLevelUrl +
+                               ". ");
     try {
-        co_return {true, co_await RunOnWorker([text] { return pitfold::LevelsDownloader::ParseDownloadedLayout(*text); })};
+        co_return {true,
+                   co_await RunOnWorker([text] { return pitfold::LevelsDownloader::ParseDownloadedLayout(*text); })};
     } catch (const std::exception& error) {
         _levelsDownloader->DeleteLevel(url);
-        co_return {.Error = fmt::format("Level data corrupted. Url: {} Error: {} {} Data: {}", levelData->RemoteLevelUrl,
-                                        TypeName(typeid(error)), error.what(), Text::Truncate(*text, QuotedCharacters))};
+        co_return {.Error =
+                       fmt::format("Level data corrupted. Url: {} Error: {} {} Data: {}", levelData->RemoteLevelUrl,
+                                   TypeName(typeid(error)), error.what(), Text::Truncate(*text, QuotedCharacters))};
     }
 }
 

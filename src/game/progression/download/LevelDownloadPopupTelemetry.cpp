@@ -19,7 +19,9 @@ void TrackPopupOpened(int currentPlayerLevel, const std::string& reason, const s
     Send("open", currentPlayerLevel, reason, details);
 }
 
-void TrackPopupClosed(int currentPlayerLevel) { Send("close", currentPlayerLevel, "", ""); }
+void TrackPopupClosed(int currentPlayerLevel) {
+    Send("close", currentPlayerLevel, "", "");
+}
 
 void TrackRetryPopup(LevelContentBlockingScreen::ViewType viewType) {
     using enum LevelContentBlockingScreen::ViewType;

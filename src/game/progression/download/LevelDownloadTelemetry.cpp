@@ -40,7 +40,9 @@ OngoingDownload Identify(const std::string& levelName, DownloadType downloadType
             category};
 }
 
-void StoreOngoingDownloads() { Preferences::SetString(OngoingDownloadsKey, ToJson(ongoingDownloads).Dump()); }
+void StoreOngoingDownloads() {
+    Preferences::SetString(OngoingDownloadsKey, ToJson(ongoingDownloads).Dump());
+}
 
 void Send(const OngoingDownload& download, const LevelDownloadTelemetryEventData& data) {
     Json parameters = Json::Object({{"level_name", download.LevelName},

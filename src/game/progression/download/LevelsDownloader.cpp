@@ -41,9 +41,13 @@ void LevelsDownloader::RequestLevelDownload(std::string url, DownloadedCallback 
     StartNextDownloads();
 }
 
-bool LevelsDownloader::LevelFileExists(const std::string& url) const { return _downloader->FileExistsInCache(url); }
+bool LevelsDownloader::LevelFileExists(const std::string& url) const {
+    return _downloader->FileExistsInCache(url);
+}
 
-void LevelsDownloader::DeleteLevel(const std::string& url) { _downloader->DeleteLevel(url); }
+void LevelsDownloader::DeleteLevel(const std::string& url) {
+    _downloader->DeleteLevel(url);
+}
 
 void LevelsDownloader::StartNextDownloads() {
     while (_activeDownloads.size() < MaxActiveDownloads && !_downloadQueue.empty() && !FrameLoop::IsQuitting()) {

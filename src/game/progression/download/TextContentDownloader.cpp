@@ -56,7 +56,9 @@ std::string TextContentDownloader::GetDiskRelativePath(const std::string& url) c
     return PathUtils::UnixCombine({_subdirectory, HashUrl(url)});
 }
 
-std::string TextContentDownloader::HashUrl(const std::string& value) { return Digest::Sha1Hex(value); }
+std::string TextContentDownloader::HashUrl(const std::string& value) {
+    return Digest::Sha1Hex(value);
+}
 
 Task<TextContentsDownloadResult> TextContentDownloader::TryGetFromServer(std::string url) {
     const auto request = HttpRequestBuilder::GetRaw(url)
@@ -69,7 +71,8 @@ Task<TextContentsDownloadResult> TextContentDownloader::TryGetFromServer(std::st
         co_return {.Success = true, .Contents = std::move(response.Content)};
     } catch (const HttpRequestExecutionException& error) {
         if (!error.IsNetworkFailure())
-            Log::Error("Failed to download file from {}. Cause: {} Error: {}", url, EnumName(error.Cause), error.what());
+            Log::Error("Failed to download file from {}. Cause: {} Error: {}", url, EnumName(error.Cause),
+                       error.what());
         co_return {.FailureCause = error.Cause};
     }
 }

@@ -48,7 +48,8 @@ Task<> GameFlowCheckpoints::StartAutoSaveHeartbeat() {
     const CancellationToken token = _resetTokenSource.Token();
     while (!token.IsCancelled()) {
         co_await Delay(AutoSaveIntervalMilliseconds, token);
-        while (UIScreensTracker::OpenedScreensCount() > 0) co_await Delay(AutoSavePopupDelayMilliseconds, token);
+        while (UIScreensTracker::OpenedScreensCount() > 0)
+            co_await Delay(AutoSavePopupDelayMilliseconds, token);
         if (IsReadyToAutoSave()) co_await TriggerAsync(GameFlowCheckpointKind::AutoSave);
     }
 }

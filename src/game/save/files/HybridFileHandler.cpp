@@ -30,9 +30,12 @@ void RemoveState(Json& states, const std::type_info& type) {
 
 HybridFileHandler::HybridFileHandler(std::shared_ptr<ISaveGameSerializer> serializer,
                                      std::filesystem::path destinationFolder,
-                                     std::vector<StateType> standaloneStateTypes, std::vector<StateType> knownStateTypes)
-    : _serializer(std::move(serializer)), _destinationFolder(std::move(destinationFolder)),
-      _standaloneStateTypes(std::move(standaloneStateTypes)), _knownStateTypes(std::move(knownStateTypes)) {}
+                                     std::vector<StateType> standaloneStateTypes,
+                                     std::vector<StateType> knownStateTypes)
+    : _serializer(std::move(serializer)),
+      _destinationFolder(std::move(destinationFolder)),
+      _standaloneStateTypes(std::move(standaloneStateTypes)),
+      _knownStateTypes(std::move(knownStateTypes)) {}
 
 bool HybridFileHandler::IsStandalone(const std::type_info& type) const {
     return std::ranges::any_of(_standaloneStateTypes, [&](StateType standalone) { return *standalone.Info == type; });
@@ -68,7 +71,8 @@ Task<SaveStatesResult> HybridFileHandler::WriteAsync(GameStateRecords statesToSa
     if (!globalStates.empty()) files.push_back(globalStates);
 
     std::vector<Task<bool>> writes;
-    for (const States& states : files) writes.push_back(WriteStatesToDiskAsync(states, saveMonitor));
+    for (const States& states : files)
+        writes.push_back(WriteStatesToDiskAsync(states, saveMonitor));
 
     SaveStatesResult result;
     for (size_t index = 0; index < files.size(); ++index) {
@@ -103,9 +107,11 @@ Task<bool> HybridFileHandler::WriteStatesToDiskAsync(States states, std::shared_
         }
         if (co_await IFileSystem::Default()->TryWriteTextFileAsync(path, _serializer->Encode(document), true))
             co_return true;
-        SaveSystemLogger::LogException(fmt::format("Failed saving state of type '{}' to disk at path '{}'.", name, path));
+        SaveSystemLogger::LogException(
+            fmt::format("Failed saving state of type '{}' to disk at path '{}'.", name, path));
     } catch (const std::exception& error) {
-        SaveSystemLogger::LogException(fmt::format("Error serializing state of type '{}' to file: {}", name, path), &error);
+        SaveSystemLogger::LogException(fmt::format("Error serializing state of type '{}' to file: {}", name, path),
+                                       &error);
     }
     co_return false;
 }
@@ -160,7 +166,8 @@ HybridFileHandler::States HybridFileHandler::ParseStandalone(StateType type, con
                                        " is null after deserialization!");
     } catch (const std::exception& error) {
         SaveSystemLogger::LogException(
-            fmt::format("Error deserializing state of type '{}' from file: {}", type.Name(), PathOf(type).string()), &error);
+            fmt::format("Error deserializing state of type '{}' from file: {}", type.Name(), PathOf(type).string()),
+            &error);
     }
     return {};
 }
@@ -172,12 +179,14 @@ HybridFileHandler::States HybridFileHandler::ParseGlobal(const std::string& text
         if (!document[StatesMember].IsObject()) throw JsonError("it has no \"States\" object");
 
         std::vector<std::pair<StateType, const Json*>> entries;
-        for (const auto& [key, value] : document[StatesMember].Members()) entries.emplace_back(ResolveTypeKey(key), &value);
+        for (const auto& [key, value] : document[StatesMember].Members())
+            entries.emplace_back(ResolveTypeKey(key), &value);
         for (const auto& [type, value] : entries) {
             if (auto state = _serializer->DeserializeRawValue(type, *value))
                 states.push_back(std::move(state));
             else
-                SaveSystemLogger::LogException("Loaded state of type " + type.Name() + " is null after deserialization!");
+                SaveSystemLogger::LogException("Loaded state of type " + type.Name() +
+                                               " is null after deserialization!");
         }
     } catch (const std::exception& error) {
         SaveSystemLogger::LogException(
@@ -201,7 +210,8 @@ void HybridFileHandler::Delete(const std::type_info& type) {
     const size_t countBefore = stored.Size();
     RemoveState(stored, type);
     if (stored.Size() == countBefore) return;
-    IFileSystem::Default()->WriteTextFile(PathOf(type), _serializer->Encode(Json::Object({{StatesMember, stored}})), true);
+    IFileSystem::Default()->WriteTextFile(PathOf(type), _serializer->Encode(Json::Object({{StatesMember, stored}})),
+                                          true);
 }
 
 void HybridFileHandler::DeleteAll() {

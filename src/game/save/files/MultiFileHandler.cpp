@@ -68,7 +68,9 @@ Task<bool> MultiFileHandler::WriteStateToDiskAsync(std::shared_ptr<IGameState> s
             co_return false;
         }
         if (threadedSerialization)
-            encode = [serializer = _serializer, snapshot = std::move(snapshot)] { return serializer->Encode(snapshot); };
+            encode = [serializer = _serializer, snapshot = std::move(snapshot)] {
+                return serializer->Encode(snapshot);
+            };
         else
             encode = [text = _serializer->Encode(snapshot)] { return text; };
     } catch (const std::exception& error) {

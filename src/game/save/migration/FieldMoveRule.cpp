@@ -35,9 +35,12 @@ bool HoldsValue(const IGameState& state, StateType type, const std::string& name
 FieldMoveRule::FieldMoveRule(std::string versionAdded, StateType sourceStateType, std::string sourceMemberName,
                              StateType destinationStateType, std::string destinationMemberName,
                              bool clearSourceAfterMove, Transform transform)
-    : _versionAdded(std::move(versionAdded)), _sourceStateType(sourceStateType),
-      _sourceMemberName(std::move(sourceMemberName)), _destStateType(destinationStateType),
-      _destMemberName(std::move(destinationMemberName)), _clearSourceAfterMove(clearSourceAfterMove),
+    : _versionAdded(std::move(versionAdded)),
+      _sourceStateType(sourceStateType),
+      _sourceMemberName(std::move(sourceMemberName)),
+      _destStateType(destinationStateType),
+      _destMemberName(std::move(destinationMemberName)),
+      _clearSourceAfterMove(clearSourceAfterMove),
       _transform(std::move(transform)) {
     if (_versionAdded.empty()) throw std::invalid_argument("versionAdded");
 }

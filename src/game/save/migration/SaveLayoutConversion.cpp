@@ -18,8 +18,8 @@ std::vector<Path> ListSaveFiles(const Path& folder) {
         std::erase_if(files, [](const Path& file) { return file.extension() != MultiFileHandler::SaveFileExtension; });
         return files;
     } catch (const std::exception& error) {
-        Log::Error("[SaveSystemInitStep] Error accessing legacy save files with GetFiles. {} {}", TypeName(typeid(error)),
-                   error.what());
+        Log::Error("[SaveSystemInitStep] Error accessing legacy save files with GetFiles. {} {}",
+                   TypeName(typeid(error)), error.what());
         return {};
     }
 }
@@ -30,7 +30,8 @@ void CopyInto(const Path& folder, const Path& file) {
     try {
         Files::Copy(file, copy);
     } catch (const std::exception& error) {
-        Log::Error("[SaveSystemInitStep] Error moving file: {}. {} {}", file.string(), TypeName(typeid(error)), error.what());
+        Log::Error("[SaveSystemInitStep] Error moving file: {}. {} {}", file.string(), TypeName(typeid(error)),
+                   error.what());
     }
 }
 
@@ -58,7 +59,8 @@ bool TryToCopyFiles(const Path& sourceFolder, const Path& destinationFolder) {
                    error.what());
         return false;
     }
-    for (const Path& file : files) CopyInto(destinationFolder, file);
+    for (const Path& file : files)
+        CopyInto(destinationFolder, file);
     return true;
 }
 
@@ -76,8 +78,9 @@ Task<> InitializeSaveGameHandlingMigrationToMultiFileHandler(Path playerFolder) 
     Log::Info("[MultiFileHandler-Migration] Backup of save game files from HybridFileHandler completed: {}",
               isBackedUp ? "True" : "False");
     if (!isBackedUp) {
-        Log::Error("[MultiFileHandler-Migration] Failed to backup save game files from HybridFileHandler. Migration may "
-                   "not be safe.");
+        Log::Error(
+            "[MultiFileHandler-Migration] Failed to backup save game files from HybridFileHandler. Migration may "
+            "not be safe.");
         co_return;
     }
 
@@ -94,7 +97,8 @@ Task<> InitializeSaveGameHandlingMigrationToMultiFileHandler(Path playerFolder) 
 
     Log::Info("[MultiFileHandler-Migration] All states saved using MultiFileHandler.");
     Files::Delete(globalFile);
-    Log::Info("[MultiFileHandler-Migration] Migration from HybridFileHandler to MultiFileHandler completed successfully.");
+    Log::Info(
+        "[MultiFileHandler-Migration] Migration from HybridFileHandler to MultiFileHandler completed successfully.");
 }
 
 } // namespace pitfold::SaveLayoutConversion

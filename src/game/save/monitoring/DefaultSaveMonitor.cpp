@@ -21,13 +21,15 @@ DefaultSaveMonitor::Entry& DefaultSaveMonitor::EntryOf(const std::type_info& sta
 
 std::vector<GameStateMonitoringInfo> DefaultSaveMonitor::GetMonitoringInfo() const {
     std::vector<GameStateMonitoringInfo> infos;
-    for (const auto& [type, entry] : _gameStatesMonitoringInfos) infos.push_back(entry);
+    for (const auto& [type, entry] : _gameStatesMonitoringInfos)
+        infos.push_back(entry);
     return infos;
 }
 
 int DefaultSaveMonitor::GetOverallSizeInBytes() const {
     int bytes = 0;
-    for (const auto& [type, entry] : _gameStatesMonitoringInfos) bytes += entry.SerializedSizeInBytes;
+    for (const auto& [type, entry] : _gameStatesMonitoringInfos)
+        bytes += entry.SerializedSizeInBytes;
     return bytes;
 }
 

@@ -35,7 +35,8 @@ public:
     virtual std::string GetFileWriteStats() const = 0;
     virtual void Reset() = 0;
 
-    virtual void LinkPropertiesToState(const std::type_info& stateType, std::shared_ptr<GameStateProperties> record) = 0;
+    virtual void LinkPropertiesToState(const std::type_info& stateType,
+                                       std::shared_ptr<GameStateProperties> record) = 0;
     virtual void LoadStarted(const std::type_info& stateType) = 0;
     virtual void LoadFinished(const std::type_info& stateType, std::string finalPath) = 0;
     virtual void UpdateSize(const std::type_info& stateType, std::string_view stateJsonFromFile) = 0;

@@ -36,7 +36,8 @@ SaveError SaveError::WithContext(const std::type_info& stateType, const std::exc
 
 std::string SaveError::ToString() const {
     std::string line = fmt::format("[{}]: {}{}", EnumName(Reason), Message, Context.empty() ? "" : " - ");
-    for (const auto& [key, value] : Context) line += fmt::format("{}: {} ", key, value);
+    for (const auto& [key, value] : Context)
+        line += fmt::format("{}: {} ", key, value);
     return line;
 }
 
@@ -56,7 +57,8 @@ const SaveError UnexpectedDeserializationError{Why::DeserializationFailed,
                                                "There was an error while deserializing state."};
 const SaveError NullStateError{Why::NullState, "Attempted to save an null state instance."};
 const SaveError PrepareStateForSerializationError{
-    Why::PrepareStateForSerializationError, "An exception has been thrown while preparing the state for serialization."};
+    Why::PrepareStateForSerializationError,
+    "An exception has been thrown while preparing the state for serialization."};
 const SaveError SaveDirtyStatesFailedError{Why::SaveDirtyStatesFailed,
                                            "An exception has been thrown while saving dirty states."};
 const SaveError SaveRequestFailedError{Why::SaveRequestFailed,

@@ -35,7 +35,8 @@ enum class SaveErrorReason {
     SaveRequestFailed,
 };
 ENUM_NAMES(SaveErrorReason, Unknown, FileNotFound, CorruptedFile, NoDiskSpace, IOError, SerializationFailed,
-           DeserializationFailed, NullState, PrepareStateForSerializationError, SaveDirtyStatesFailed, SaveRequestFailed)
+           DeserializationFailed, NullState, PrepareStateForSerializationError, SaveDirtyStatesFailed,
+           SaveRequestFailed)
 
 /// A kind of failure. A copy with the details of one occurrence is what gets logged.
 struct SaveError {

@@ -37,11 +37,13 @@ void ResourceFlow::TrackSink(const RewardSettings& reward) const {
 }
 
 GameResourcesManager::GameResourcesManager() {
-    for (const auto& handler : CreateRewardHandlers()) RegisterRewardHandler(handler);
+    for (const auto& handler : CreateRewardHandlers())
+        RegisterRewardHandler(handler);
 }
 
 void GameResourcesManager::RegisterRewardHandler(const std::shared_ptr<IReward>& handler) {
-    for (const RewardType type : handler->Types()) rewardHandlerMap[type] = handler;
+    for (const RewardType type : handler->Types())
+        rewardHandlerMap[type] = handler;
 }
 
 IReward* GameResourcesManager::GetRewardHandler(RewardType type) const {
@@ -62,7 +64,8 @@ void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std:
     Log::Info("{}Grant {} x{} from {}", GameResourcesManagerLogId, typeName, reward.Quantity, source);
 
     auto* handler = dynamic_cast<IGrantableReward*>(GetRewardHandler(reward.Type));
-    if (!handler) return Log::Error("{}GrantRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
+    if (!handler)
+        return Log::Error("{}GrantRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
     handler->Grant(reward, {source, reason, eventId, trackAnalytics});
     Require(PfdSaveGame::Checkpoints, "the save")->Trigger(GameFlowCheckpointKind::RewardsGranted);
 }
@@ -70,18 +73,21 @@ void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std:
 void GameResourcesManager::ConsumeGameResource(RewardType rewardType, int consumeAmount, const std::string& source,
                                                ResourceFlowReason reason, const EventId& eventId, bool trackAnalytics) {
     if (rewardType == RewardType::None)
-        return Log::Info("{}ConsumeGameResource called with RewardType: None from {}", GameResourcesManagerLogId, source);
+        return Log::Info("{}ConsumeGameResource called with RewardType: None from {}", GameResourcesManagerLogId,
+                         source);
     const std::string typeName = EnumName(rewardType);
     Log::Info("{}Consume {} x{} from {}", GameResourcesManagerLogId, typeName, consumeAmount, source);
 
     auto* handler = dynamic_cast<IConsumableReward*>(GetRewardHandler(rewardType));
-    if (!handler) return Log::Error("{}ConsumeRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
+    if (!handler)
+        return Log::Error("{}ConsumeRewards does not support reward type {}", GameResourcesManagerLogId, typeName);
     handler->Consume({rewardType, consumeAmount}, {source, reason, eventId, trackAnalytics});
 }
 
 void GameResourcesManager::GiveBoosterReward(const std::string& id, int count, const std::string& source,
                                              const EventId& eventId) {
-    GrantRewards(PlayerBonusesHelper::GetBonusRewardTypeById(id), count, source, ResourceFlowReason::Other, eventId, true);
+    GrantRewards(PlayerBonusesHelper::GetBonusRewardTypeById(id), count, source, ResourceFlowReason::Other, eventId,
+                 true);
 }
 
 void GameResourcesManager::ConsumeBoosterReward(const std::string& id, int amount, const std::string& source,
@@ -130,7 +136,8 @@ void GameResourcesManager::TrackBoosterUnlockEvents() {
     for (const Ref<GameBonus>& booster : game->MetaBonus->AllBonuses())
         if (booster->UnlocksNow())
             TrackSourceResource(PlayerBonusesHelper::GetBonusRewardTypeById(booster->Id),
-                                App::Settings().BonusNewPlayerGiftCount, "BoosterTutorialEnd", ResourceFlowReason::Other, {});
+                                App::Settings().BonusNewPlayerGiftCount, "BoosterTutorialEnd",
+                                ResourceFlowReason::Other, {});
 }
 
 void GameResourcesManager::ClampMaxLives() {

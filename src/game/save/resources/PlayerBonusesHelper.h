@@ -9,8 +9,12 @@ namespace pitfold::PlayerBonusesHelper {
 /// Empty, and `None`, for what the reward catalogue does not list.
 std::string GetBonusIdByType(RewardType rewardType);
 RewardType GetBonusRewardTypeById(std::string_view bonusId);
-inline bool IsChrono(std::string_view id) { return id == "Chrono"; }
-inline bool IsLightning(std::string_view id) { return id == "Lightning"; }
+inline bool IsChrono(std::string_view id) {
+    return id == "Chrono";
+}
+inline bool IsLightning(std::string_view id) {
+    return id == "Lightning";
+}
 
 bool HasInfiniteLives();
 /// The first call after the timer has run out reports that to analytics.

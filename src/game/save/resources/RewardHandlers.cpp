@@ -99,7 +99,8 @@ class UnlimitedBonusRewardHandler : public IGrantableReward {
 
     void Grant(const RewardSettings& reward, const ResourceFlow& flow) override {
         const std::array boosters{UnlimitedBooster::Chrono, UnlimitedBooster::Lightning};
-        for (const UnlimitedBooster& booster : boosters) ExtendBooster(booster, reward, flow);
+        for (const UnlimitedBooster& booster : boosters)
+            ExtendBooster(booster, reward, flow);
         ReportTimed("unlimited_allbonus_system", reward);
 
         for (const UnlimitedBooster& booster : boosters) {

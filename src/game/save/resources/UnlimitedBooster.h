@@ -19,9 +19,9 @@ struct UnlimitedBooster {
     }
 
     RewardType Booster;
-    DateTime PlayerState::*Timer;
+    DateTime PlayerState::* Timer;
     GameRecordType TimerRecord;
-    int AnalyticsState::*AnalyticsCount;
+    int AnalyticsState::* AnalyticsCount;
     GameRecordType AnalyticsCountRecord;
 };
 

@@ -53,7 +53,8 @@ void DebugState::SetMetaFeatureEnabled(LegacyFeatureId featureId, bool enabled) 
 void DebugState::SwitchAllMetaFeatures(bool value) {
     for (auto& [feature, state] : MetaFeatureMatrix)
         state = value ? MetaFeatureMatrixState::Default : MetaFeatureMatrixState::ForcedOff;
-    for (auto& [feature, switchedOff] : LegacyMetaFeatureMatrix) switchedOff = !value;
+    for (auto& [feature, switchedOff] : LegacyMetaFeatureMatrix)
+        switchedOff = !value;
 }
 
 } // namespace pitfold

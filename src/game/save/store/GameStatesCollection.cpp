@@ -31,7 +31,8 @@ bool GameStatesCollection::IsDirty(const std::type_info& type) const {
 }
 
 void GameStatesCollection::SetDirtyAllStates() {
-    for (const auto& record : _states) record->IsDirty = true;
+    for (const auto& record : _states)
+        record->IsDirty = true;
 }
 
 int GameStatesCollection::GetDirtyStatesCount() const {

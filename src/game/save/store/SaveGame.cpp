@@ -26,7 +26,8 @@ std::vector<std::shared_ptr<IGameState>> ISaveGame::GetAll(const std::vector<Sta
 
 SaveGame::SaveGame(std::shared_ptr<ISaveGameFileHandler> fileHandler, std::shared_ptr<IStatesBlacklist> statesBlacklist,
                    ISaveNotifier* saveNotifier, std::shared_ptr<ISaveMonitor> saveMonitor)
-    : _fileHandler(std::move(fileHandler)), _statesBlacklist(std::move(statesBlacklist)),
+    : _fileHandler(std::move(fileHandler)),
+      _statesBlacklist(std::move(statesBlacklist)),
       _saveMonitor(std::move(saveMonitor)) {
     if (saveNotifier)
         saveNotifier->Subscribe([self = Ref<SaveGame>(this)](std::string source) {
@@ -60,7 +61,8 @@ std::shared_ptr<IGameState> SaveGame::Get(const std::type_info& type) const {
 
 std::vector<std::shared_ptr<IGameState>> SaveGame::GetAll() const {
     std::vector<std::shared_ptr<IGameState>> states;
-    for (const auto& record : _statesCollection.States()) states.push_back(record->State);
+    for (const auto& record : _statesCollection.States())
+        states.push_back(record->State);
     return states;
 }
 
@@ -73,7 +75,8 @@ void SaveGame::Replace(const std::type_info& type, std::shared_ptr<IGameState> g
 void SaveGame::SetDirty(const std::type_info& type) {
     const auto record = _statesCollection.TryGet(type);
     if (!record)
-        return SaveSystemLogger::LogError("State of type '" + TypeName(type) + "' not found, it should be loaded first.");
+        return SaveSystemLogger::LogError("State of type '" + TypeName(type) +
+                                          "' not found, it should be loaded first.");
     record->IsDirty = true;
     if (_saveGameLogFile) _saveGameLogFile->WriteSetDirty(TypeName(type));
 }
@@ -108,7 +111,8 @@ Task<> SaveGame::SaveDirtyStatesAsync(std::string source, bool useDebounce) {
         if (!batch.empty()) co_await WriteBatch(batch, source);
     } catch (const std::exception& error) {
         _debounceActiveTask = {};
-        for (const auto& record : batch) record->IsDirty = true;
+        for (const auto& record : batch)
+            record->IsDirty = true;
         SaveSystemErrors::SaveDirtyStatesFailedError.WithContext({{"Source", source}, {"Exception", error.what()}})
             .LogAsError();
     }
@@ -127,12 +131,14 @@ GameStateRecords SaveGame::CollectStatesToSave() const {
 
 Task<> SaveGame::WriteBatch(GameStateRecords batch, std::string source) {
     if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameStarted");
-    for (const auto& record : batch) record->IsDirty = false;
+    for (const auto& record : batch)
+        record->IsDirty = false;
 
     const SaveStatesResult result = co_await _fileHandler->WriteAsync(batch, true, _saveMonitor);
     if (_saveMonitor) _saveMonitor->WriteFinished(int(batch.size()));
     if (!result.IsSuccess) SaveSystemLogger::LogError("Error saving multiple states. Source: " + source + ".");
-    for (const std::type_info* type : result.FailedStates) SetDirty(*type);
+    for (const std::type_info* type : result.FailedStates)
+        SetDirty(*type);
     if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameFinished");
 }
 

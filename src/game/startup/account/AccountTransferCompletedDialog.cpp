@@ -4,6 +4,8 @@ namespace pitfold {
 
 REGISTER_TYPE(AccountTransferCompletedDialog);
 
-void AccountTransferCompletedDialog::OnAwake() { _instance = this; }
+void AccountTransferCompletedDialog::OnAwake() {
+    _instance = this;
+}
 
 } // namespace pitfold

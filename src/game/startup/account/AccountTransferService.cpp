@@ -119,15 +119,21 @@ void AccountTransferService::NotifyTransferCompletion() {
     if (const auto dialog = RestoreAccountDialog::Instance()) dialog->Close();
 }
 
-bool AccountTransferService::IsDonorDevice() const { return _platformPreferences->GetLocal(DonorDeviceKey) == "true"; }
+bool AccountTransferService::IsDonorDevice() const {
+    return _platformPreferences->GetLocal(DonorDeviceKey) == "true";
+}
 
 bool AccountTransferService::IsLastActiveDevice() const {
     return SharedText(LastActiveDeviceIdKey) == ApplicationInfo::DeviceUniqueIdentifier();
 }
 
-void AccountTransferService::ResetLastActiveDeviceId() { _platformPreferences->SetShared(LastActiveDeviceIdKey, ""); }
+void AccountTransferService::ResetLastActiveDeviceId() {
+    _platformPreferences->SetShared(LastActiveDeviceIdKey, "");
+}
 
-bool AccountTransferService::IsSameAccount() const { return _playerIdentity->GetToken() == SharedText(LoginTokenKey); }
+bool AccountTransferService::IsSameAccount() const {
+    return _playerIdentity->GetToken() == SharedText(LoginTokenKey);
+}
 
 void AccountTransferService::BecomeDonor() {
     _platformPreferences->SetLocal(DonorDeviceKey, "true");
@@ -136,7 +142,8 @@ void AccountTransferService::BecomeDonor() {
 }
 
 void AccountTransferService::ClearTransferData() {
-    for (const char* key : {AccountInfoKey, DeviceIdKey, DonorDeviceKey, LastActiveDeviceIdKey, LoginTokenKey, PlayerIdKey}) {
+    for (const char* key :
+         {AccountInfoKey, DeviceIdKey, DonorDeviceKey, LastActiveDeviceIdKey, LoginTokenKey, PlayerIdKey}) {
         _platformPreferences->DeleteShared(key);
         _platformPreferences->DeleteLocal(key);
     }

@@ -101,7 +101,8 @@ Task<> GetActiveDeviceIdInitStep::ExecuteAsync() {
 Task<> CheckAccountTransferredInitStep::ExecuteAsync() {
     if (!_loginService->IsLoggedIn()) return Skip("[CheckAccountTransferred]: User not logged in, skipping step...");
     const std::string& activeDeviceId = PfdSaveGame::Get<PlayerState>().ActiveDeviceId;
-    if (activeDeviceId.empty()) return Skip("[CheckAccountTransferred]: No active device ID in PlayerState, skipping...");
+    if (activeDeviceId.empty())
+        return Skip("[CheckAccountTransferred]: No active device ID in PlayerState, skipping...");
     if (IsDonor(activeDeviceId) && _accountTransferService->IsSameAccount()) return NotifyCompletionAndReload();
     return Skip("[CheckAccountTransferred]: Current device isn't the donor device, skipping transfer completion...");
 }

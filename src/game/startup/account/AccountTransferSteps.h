@@ -51,7 +51,8 @@ class GetActiveDeviceIdInitStep final : public IInitStep {
 public:
     GetActiveDeviceIdInitStep(std::shared_ptr<ILoginService> loginService, std::shared_ptr<ISaveGame> saveGame,
                               std::shared_ptr<AccountTransferService> accountTransferService)
-        : _loginService(std::move(loginService)), _saveGame(std::move(saveGame)),
+        : _loginService(std::move(loginService)),
+          _saveGame(std::move(saveGame)),
           _accountTransferService(std::move(accountTransferService)) {}
 
     std::string Name() const override { return "Get Active Device ID"; }

@@ -33,8 +33,11 @@ DetectAccountChangedStep::DetectAccountChangedStep(std::shared_ptr<AccountChange
                                                    std::shared_ptr<IFileSystem> fileSystem,
                                                    std::shared_ptr<ISaveGame> saveGame,
                                                    std::shared_ptr<SessionService> sessionService)
-    : _accountChangeService(std::move(accountChangeService)), _loginService(std::move(loginService)),
-      _fileSystem(std::move(fileSystem)), _saveGame(std::move(saveGame)), _sessionService(std::move(sessionService)),
+    : _accountChangeService(std::move(accountChangeService)),
+      _loginService(std::move(loginService)),
+      _fileSystem(std::move(fileSystem)),
+      _saveGame(std::move(saveGame)),
+      _sessionService(std::move(sessionService)),
       _logger(LoggerFactory::Create<DetectAccountChangedStep>()) {}
 
 Task<> DetectAccountChangedStep::ExecuteAsync() {
@@ -54,7 +57,8 @@ Task<> DetectAccountChangedStep::HandleConflict(std::string currentId, std::stri
         if (chooseRemote) {
             _logger->LogInfo("User chose remote account, no action needed.");
         } else {
-            _logger->LogInfo(fmt::format("User chose local account, moving save files of {} to {}.", lastId, currentId));
+            _logger->LogInfo(
+                fmt::format("User chose local account, moving save files of {} to {}.", lastId, currentId));
             co_await ResolveLocal(currentId, lastId, LastUsedDevice());
         }
         _accountChangeService->MarkResolution(chooseRemote);
@@ -101,7 +105,8 @@ void DetectAccountChangedStep::CopyFiles(const std::filesystem::path& sourceFold
     if (files.empty()) return;
     _logger->LogInfo(fmt::format("Migrating {} save files from source folder '{}' to destination '{}'", files.size(),
                                  sourceFolder.string(), destinationFolder.string()));
-    for (const Files::Path file : files) CopyFile(file, destinationFolder / file.filename());
+    for (const Files::Path file : files)
+        CopyFile(file, destinationFolder / file.filename());
 }
 
 void DetectAccountChangedStep::CopyFile(const std::filesystem::path& source, const std::filesystem::path& target) {

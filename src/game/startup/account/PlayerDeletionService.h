@@ -22,7 +22,8 @@ public:
     void SetDependencies(std::shared_ptr<ILoginService> loginService,
                          std::shared_ptr<AccountTransferService> accountTransferService,
                          std::shared_ptr<IPlayerIdentity> playerIdentity, std::shared_ptr<FirstLogin> firstLogin,
-                         std::shared_ptr<BackendService> backendService, std::shared_ptr<SessionService> sessionService);
+                         std::shared_ptr<BackendService> backendService,
+                         std::shared_ptr<SessionService> sessionService);
 
     void MarkPlayerForDeletion(std::string playerId);
     bool IsPlayerMarkedForDeletion(std::string& playerId) const;

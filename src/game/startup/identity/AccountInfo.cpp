@@ -16,7 +16,9 @@ AccountInfo AccountInfo::FromJson(std::string_view json) {
     }
 }
 
-std::string AccountInfo::ToJson() const { return pitfold::ToJson(*this).Dump(); }
+std::string AccountInfo::ToJson() const {
+    return pitfold::ToJson(*this).Dump();
+}
 
 std::string AccountInfo::ToString() const {
     return fmt::format("PlayerName={}, Level={}, Coins={}", PlayerName.value_or(""), Level, Coins);

@@ -5,9 +5,13 @@
 
 namespace pitfold {
 
-EditorAccount EditorAccount::Default() { return {"Device", ApplicationInfo::DeviceUniqueIdentifier()}; }
+EditorAccount EditorAccount::Default() {
+    return {"Device", ApplicationInfo::DeviceUniqueIdentifier()};
+}
 
-EditorAccount EditorAccount::Create(std::string name) { return {std::move(name), Guid::NewGuid().ToString()}; }
+EditorAccount EditorAccount::Create(std::string name) {
+    return {std::move(name), Guid::NewGuid().ToString()};
+}
 
 void EditorAccount::Describe(Fields& fields) {
     fields("Name", Name);

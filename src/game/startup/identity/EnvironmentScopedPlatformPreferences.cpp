@@ -5,9 +5,13 @@
 namespace pitfold {
 namespace {
 
-bool IsDebugBuild() { return ApplicationInfo::IsDevelopmentBuild(); }
+bool IsDebugBuild() {
+    return ApplicationInfo::IsDevelopmentBuild();
+}
 
-bool IsEmpty(const std::optional<std::string>& value) { return !value || value->empty(); }
+bool IsEmpty(const std::optional<std::string>& value) {
+    return !value || value->empty();
+}
 
 } // namespace
 

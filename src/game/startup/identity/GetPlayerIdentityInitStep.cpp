@@ -22,7 +22,9 @@ using SearchResult = GetPlayerIdentityInitStep::IdentitySearchResult;
 
 constexpr const char* PlatformPrefsMetric = "pfd.identity.load.platformprefs";
 
-void Note(std::string_view message) { Log::Info("[GetPlayerIdentity]: {}", message); }
+void Note(std::string_view message) {
+    Log::Info("[GetPlayerIdentity]: {}", message);
+}
 
 bool HasAnySaveFile(const Files::Path& folder) {
     try {

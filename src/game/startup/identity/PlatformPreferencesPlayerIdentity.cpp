@@ -30,7 +30,8 @@ void PlatformPreferencesPlayerIdentity::SetPlayerId(const std::string& id) {
 }
 
 const AccountInfo& PlatformPreferencesPlayerIdentity::GetAccountInfo() const {
-    if (!_accountInfo) _accountInfo = AccountInfo::FromJson(_platformPreferences->GetLocal(AccountInfoKey).value_or(""));
+    if (!_accountInfo)
+        _accountInfo = AccountInfo::FromJson(_platformPreferences->GetLocal(AccountInfoKey).value_or(""));
     return *_accountInfo;
 }
 

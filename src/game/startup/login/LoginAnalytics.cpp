@@ -24,9 +24,13 @@ constexpr const char* KeyAuthProvider = "auth_provider_name";
 constexpr const char* KeyIsAvailable = "is_available";
 constexpr const char* KeyIsAuthenticated = "is_authenticated";
 
-std::string GetTraceId() { return LoginSystemLogger::TraceId.empty() ? "NoTraceId" : LoginSystemLogger::TraceId; }
+std::string GetTraceId() {
+    return LoginSystemLogger::TraceId.empty() ? "NoTraceId" : LoginSystemLogger::TraceId;
+}
 
-JsonMember ErrorCode(const std::string& code) { return {KeyErrorCode, code.empty() ? Json() : Json(code)}; }
+JsonMember ErrorCode(const std::string& code) {
+    return {KeyErrorCode, code.empty() ? Json() : Json(code)};
+}
 
 } // namespace
 
@@ -37,10 +41,10 @@ void LoginAnalytics::LoginFlowStarted(bool isFirstLoginCompleted, int attempts) 
 void LoginAnalytics::LoginFlowCompleted(bool isSuccess, bool isFirstLoginCompleted, const std::string& errorCode,
                                         bool resultNewlyCreated, int attempts) {
     Track(EventLoginFlowCompleted, {{KeyIsSuccess, isSuccess},
-                                   {KeyIsFirstLoginCompleted, isFirstLoginCompleted},
-                                   ErrorCode(errorCode),
-                                   {KeyResultNewlyCreated, resultNewlyCreated},
-                                   {KeyAttempts, attempts}});
+                                    {KeyIsFirstLoginCompleted, isFirstLoginCompleted},
+                                    ErrorCode(errorCode),
+                                    {KeyResultNewlyCreated, resultNewlyCreated},
+                                    {KeyAttempts, attempts}});
 }
 
 void LoginAnalytics::AuthProviderLoginAttempt(const std::string& authProviderName, bool isAvailable,
@@ -60,9 +64,9 @@ void LoginAnalytics::AuthProviderLoginResult(const std::string& authProviderName
 void LoginAnalytics::AuthProviderSoftLinkAttempt(const std::string& authProviderName, bool isAvailable,
                                                  bool isAuthenticated, bool isAlreadyLinked) {
     Track(EventAuthProviderSoftLinkAttempt, {{KeyAuthProvider, authProviderName},
-                                              {KeyIsAvailable, isAvailable},
-                                              {KeyIsAuthenticated, isAuthenticated},
-                                              {KeyIsAlreadyLinked, isAlreadyLinked}});
+                                             {KeyIsAvailable, isAvailable},
+                                             {KeyIsAuthenticated, isAuthenticated},
+                                             {KeyIsAlreadyLinked, isAlreadyLinked}});
 }
 
 void LoginAnalytics::AuthProviderSoftLinkResult(const std::string& authProviderName, bool success,

@@ -46,7 +46,8 @@ HostedAccountInfo LoginAttemptResult::Credentials() const {
 void LoginAttemptResult::LogErrorDetails(bool isCreatingUser) const {
     if (IsSuccess) return;
     if (FailedBecauseConnectionIssues())
-        Log::Warning("Login failed, probably the devices doesn't have internet access: {}", Error.GenerateErrorReport());
+        Log::Warning("Login failed, probably the devices doesn't have internet access: {}",
+                     Error.GenerateErrorReport());
     else if (FailedBecauseAccountIsNotFound() && !isCreatingUser)
         Log::Warning(AccountNotFoundMessage);
     else
@@ -55,8 +56,9 @@ void LoginAttemptResult::LogErrorDetails(bool isCreatingUser) const {
 
 void LoginAttemptResult::LogErrorDetails(bool isCreatingUser, int attempt, const IAuthProvider* authProvider) const {
     if (IsSuccess || ErrorCode == ErrorTypes::NoConnectivityError) return;
-    const std::string summary = fmt::format("AuthProvider: {}, Attempt: {} Error: {}",
-                                            authProvider ? authProvider->Name() : "UnknownProvider", attempt, ErrorCode);
+    const std::string summary =
+        fmt::format("AuthProvider: {}, Attempt: {} Error: {}", authProvider ? authProvider->Name() : "UnknownProvider",
+                    attempt, ErrorCode);
     const std::string details = summary + " Details: " + Error.GenerateErrorReport();
     if (FailedBecauseConnectionIssues())
         LoginSystemLogger::LogWarning("Login failed, probably the device doesn't have internet access. " + details);

@@ -26,7 +26,8 @@ LoginService::Outcome LoginService::TryLoginExistingUser() {
 
 LoginService::Outcome LoginService::CreateNewUser() {
     // Sharing the result of a running login would store a token that no account has.
-    while (!_activeLoginAttempt.IsDone()) co_await _activeLoginAttempt;
+    while (!_activeLoginAttempt.IsDone())
+        co_await _activeLoginAttempt;
     const std::string token = Guid::NewGuid().ToString();
     const auto result = co_await Login(true, token);
     if (result->IsSuccess) _playerIdentity->SetToken(token);

@@ -6,7 +6,9 @@
 
 namespace pitfold {
 
-bool LoginServiceBase::IsLoggedIn() const { return _lastLoginResult && _lastLoginResult->IsSuccess; }
+bool LoginServiceBase::IsLoggedIn() const {
+    return _lastLoginResult && _lastLoginResult->IsSuccess;
+}
 
 void LoginServiceBase::FinishLoginProcess(std::shared_ptr<LoginAttemptResult> result) {
     if (result->IsSuccess) {

@@ -16,7 +16,9 @@ Label FailureLabel(const char* name, const LoginAttemptResult& result) {
     return result.IsSuccess ? nullptr : MakeLabel(name, result.ErrorCode);
 }
 
-Label FirstSessionLabel(bool isFirstSession) { return MakeLabel("is_first_session", Text::ToString(isFirstSession)); }
+Label FirstSessionLabel(bool isFirstSession) {
+    return MakeLabel("is_first_session", Text::ToString(isFirstSession));
+}
 
 } // namespace
 

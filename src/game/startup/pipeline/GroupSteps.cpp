@@ -10,12 +10,14 @@ Task<> Run(std::unique_ptr<IInitStep> step) {
 } // namespace
 
 Task<> SequentialGroupStep::ExecuteAsync() {
-    for (const InitStepFactory& makeStep : _steps) co_await Run(makeStep());
+    for (const InitStepFactory& makeStep : _steps)
+        co_await Run(makeStep());
 }
 
 Task<> ParallelGroupStep::ExecuteAsync() {
     std::vector<Task<>> running;
-    for (const InitStepFactory& makeStep : _steps) running.push_back(Run(makeStep()));
+    for (const InitStepFactory& makeStep : _steps)
+        running.push_back(Run(makeStep()));
     co_await WhenAll(std::move(running));
 }
 

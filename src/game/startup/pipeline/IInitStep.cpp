@@ -6,7 +6,9 @@
 
 namespace pitfold {
 
-std::string IInitStep::Name() const { return TypeName(typeid(*this)); }
+std::string IInitStep::Name() const {
+    return TypeName(typeid(*this));
+}
 
 Task<> IInitStep::TryExecuteAsync() {
     try {

@@ -26,7 +26,8 @@ void SessionInitAnalytics::TrackSessionResultEvent(const char* resultType, const
                                                    const Devices& userDevices) {
     _analyticsService->TrackCustomEvent(
         EventSessionValidationResult,
-        Json::Object({{KeyResult, resultType}, {KeyHttpStatus, httpStatus}, {KeyDevices, SerializeDevices(userDevices)}}));
+        Json::Object(
+            {{KeyResult, resultType}, {KeyHttpStatus, httpStatus}, {KeyDevices, SerializeDevices(userDevices)}}));
 }
 
 } // namespace pitfold

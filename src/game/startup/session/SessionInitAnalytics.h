@@ -14,7 +14,9 @@ public:
     explicit SessionInitAnalytics(std::shared_ptr<IAnalyticsService> analyticsService)
         : _analyticsService(std::move(analyticsService)) {}
 
-    void SessionValidationResultSuccess(const Devices& userDevices) { TrackSessionResultEvent("success", {}, userDevices); }
+    void SessionValidationResultSuccess(const Devices& userDevices) {
+        TrackSessionResultEvent("success", {}, userDevices);
+    }
     void SessionValidationResultSkipped() { TrackSessionResultEvent("skipped"); }
     void SessionValidationResultPlayerOffline() { TrackSessionResultEvent("player_offline"); }
     void SessionValidationResultPlayerDeleted() { TrackSessionResultEvent("player_deleted"); }

@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-/// Tells the player that the game is open on another device. It outlasts the scenes, since any upload may find that out.
+/// Tells the player that the game is open on another device. It outlasts the scenes, since any upload may find that
+/// out.
 class SessionInvalidatedDialog final : public ConfirmationDialog {
 public:
     static Ref<SessionInvalidatedDialog> Instance() { return _instance; }

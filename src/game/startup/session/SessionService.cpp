@@ -33,8 +33,10 @@ std::string SanitizeString(std::string_view value, size_t maxLength) {
 SessionService::SessionService(std::shared_ptr<BackendService> backendService,
                                std::shared_ptr<PlayerDeletionService> playerDeletionService,
                                std::shared_ptr<SessionTelemetry> sessionTelemetry)
-    : _backendService(std::move(backendService)), _playerDeletionService(std::move(playerDeletionService)),
-      _sessionTelemetry(std::move(sessionTelemetry)), _logger(LoggerFactory::Create("SessionService")) {
+    : _backendService(std::move(backendService)),
+      _playerDeletionService(std::move(playerDeletionService)),
+      _sessionTelemetry(std::move(sessionTelemetry)),
+      _logger(LoggerFactory::Create("SessionService")) {
     Instance = this;
 }
 

@@ -25,7 +25,9 @@ void SetPhysicsTimestamp() {
               Time::MaximumDelta());
 }
 
-std::string CollectionKey(const char* name) { return std::string("config/") + name; }
+std::string CollectionKey(const char* name) {
+    return std::string("config/") + name;
+}
 
 /// `kind` is for the log, in lower case and capitalised.
 void WarmUpCollection(const char* name, const char* kind, const char* capitalKind) {

@@ -34,7 +34,8 @@ void RestartIfMarkedForDeletion(const LoginAttemptResult& result, PlayerDeletion
 IdentityBasedLoginInitStep::IdentityBasedLoginInitStep(const std::shared_ptr<ILoginService>& loginService,
                                                        Ref<FirstLogin> firstLogin,
                                                        std::shared_ptr<PlayerDeletionService> playerDeletionService)
-    : _loginService(std::dynamic_pointer_cast<LoginService>(loginService)), _firstLogin(firstLogin),
+    : _loginService(std::dynamic_pointer_cast<LoginService>(loginService)),
+      _firstLogin(firstLogin),
       _playerDeletionService(std::move(playerDeletionService)) {}
 
 Task<> IdentityBasedLoginInitStep::ExecuteAsync() {
@@ -85,15 +86,19 @@ LoginFlowInitStep::LoginFlowInitStep(Ref<AuthProviderLoginService> loginService,
                                      Ref<ConnectivityManager> connectivityManager,
                                      std::shared_ptr<LoginAnalytics> loginAnalytics,
                                      std::shared_ptr<LoginTelemetry> loginTelemetry)
-    : _loginService(loginService), _firstLogin(firstLogin), _playerDeletionService(std::move(playerDeletionService)),
-      _connectivityManager(connectivityManager), _loginAnalytics(std::move(loginAnalytics)),
+    : _loginService(loginService),
+      _firstLogin(firstLogin),
+      _playerDeletionService(std::move(playerDeletionService)),
+      _connectivityManager(connectivityManager),
+      _loginAnalytics(std::move(loginAnalytics)),
       _loginTelemetry(std::move(loginTelemetry)) {}
 
 Task<> LoginFlowInitStep::ExecuteAsync() {
     LoginSystemLogger::SetNewTraceId();
     std::shared_ptr<LoginAttemptResult> result;
     try {
-        do result = co_await RunPass();
+        do
+            result = co_await RunPass();
         while (!result->IsSuccess && !_firstLogin->IsFirstLoginCompleted());
     } catch (const InitPipelineRestartRequestException&) {
         ReportCompletion({ErrorTypes::InitRestartRequested, ""});

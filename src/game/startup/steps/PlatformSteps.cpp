@@ -62,7 +62,9 @@ Task<> WaitForConnectivity::ExecuteAsync() {
         Log::Warning("Network not reachable at start of the app.");
 }
 
-Task<> RequestConsentInitStep::ExecuteAsync() { return PrivacyService::Instance().RequestAllConsents(); }
+Task<> RequestConsentInitStep::ExecuteAsync() {
+    return PrivacyService::Instance().RequestAllConsents();
+}
 
 Task<> StartSdkInitAndWaitForConfig::ExecuteAsync() {
     const CompletionSource<> configReady;

@@ -70,7 +70,8 @@ Task<> SetupNewPlayerInitStep::SetupNewPlayer() {
         player.SetInventoryCount(booster, settings.BonusNewPlayerGiftCount);
     player.SetLives(settings.MaxLives());
     player.SetCoins(Require(ABTestManager::Instance, "the tunables")->StartingCoins());
-    for (const GameRecordType record : {UpdateLives, UpdateCoins, UpdateInventory}) player.AddToRecordData(record, now);
+    for (const GameRecordType record : {UpdateLives, UpdateCoins, UpdateInventory})
+        player.AddToRecordData(record, now);
 
     PfdSaveGame::SetDirty<PlayerState>();
     PfdSaveGame::SetDirty<AccountState>();

@@ -21,7 +21,9 @@ namespace {
 
 enum class OutdatedSecondDeviceBehaviour { None, SoftPrompt, HardPrompt };
 
-bool IsFirstInit() { return PfdSaveGame::Get<ApplicationState>().IsFirstLaunch; }
+bool IsFirstInit() {
+    return PfdSaveGame::Get<ApplicationState>().IsFirstLaunch;
+}
 
 bool IsDeviceVersionNewerThanCurrent(const UserMetaState::DeviceInfo& device) {
     return !device.DeviceId.empty() && device.DeviceId != ApplicationInfo::DeviceUniqueIdentifier() &&

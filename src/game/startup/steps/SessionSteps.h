@@ -16,7 +16,8 @@ class BackendSessionInitStep final : public IInitStep {
 public:
     BackendSessionInitStep(std::shared_ptr<SessionService> sessionService, std::shared_ptr<ILoginService> loginService,
                            std::shared_ptr<IAnalyticsService> analyticsService)
-        : _sessionService(std::move(sessionService)), _loginService(std::move(loginService)),
+        : _sessionService(std::move(sessionService)),
+          _loginService(std::move(loginService)),
           _sessionInitAnalytics(std::move(analyticsService)) {}
 
     Task<> ExecuteAsync() override;
@@ -34,7 +35,8 @@ class OutdatedSecondDeviceInitStep final : public IInitStep {
 public:
     OutdatedSecondDeviceInitStep(std::shared_ptr<ILogger> logger, std::shared_ptr<SessionService> sessionService,
                                  std::shared_ptr<IAnalyticsService> analyticsService)
-        : _logger(std::move(logger)), _sessionService(std::move(sessionService)),
+        : _logger(std::move(logger)),
+          _sessionService(std::move(sessionService)),
           _initAnalytics(std::move(analyticsService)) {}
 
     Task<> ExecuteAsync() override;

@@ -37,9 +37,12 @@ StatesSyncInitStep::StatesSyncInitStep(std::shared_ptr<StateSyncService> stateSy
                                        std::shared_ptr<SessionTelemetry> sessionTelemetry,
                                        std::shared_ptr<AccountChangeService> accountChangeService,
                                        std::shared_ptr<ILogger> logger)
-    : _stateSyncService(std::move(stateSyncService)), _sessionService(std::move(sessionService)),
-      _stateConflictAnalytics(std::move(analyticsService)), _sessionTelemetry(std::move(sessionTelemetry)),
-      _accountChangeService(std::move(accountChangeService)), _logger(std::move(logger)) {}
+    : _stateSyncService(std::move(stateSyncService)),
+      _sessionService(std::move(sessionService)),
+      _stateConflictAnalytics(std::move(analyticsService)),
+      _sessionTelemetry(std::move(sessionTelemetry)),
+      _accountChangeService(std::move(accountChangeService)),
+      _logger(std::move(logger)) {}
 
 Task<> StatesSyncInitStep::ExecuteAsync() {
     if (const char* why = SkipIfNotDue(*_sessionService, *_stateSyncService)) co_return _logger->LogInfo(why);
@@ -95,7 +98,8 @@ Policy StatesSyncInitStep::GetResolutionPolicyForAccountChange(bool choseRemote)
     return choseRemote ? Policy::Download : Policy::ForceUpload;
 }
 
-std::optional<UserMetaState::DeviceInfo> StatesSyncInitStep::FindConflictingDevice(const UserMetaState& metaState) const {
+std::optional<UserMetaState::DeviceInfo>
+StatesSyncInitStep::FindConflictingDevice(const UserMetaState& metaState) const {
     if (metaState.Devices.empty()) return {};
     const std::string thisDevice = ApplicationInfo::DeviceUniqueIdentifier();
     const int64_t localRevision = PfdSaveGame::Get<PlayerState>().ClientStateRevision;
@@ -138,7 +142,8 @@ Task<Policy> StatesSyncInitStep::GetResolutionForStateConflict(UserMetaState met
 StateSyncReloadStep::StateSyncReloadStep(std::shared_ptr<SessionService> sessionService,
                                          std::shared_ptr<StateSyncService> stateSyncService,
                                          std::shared_ptr<IAnalyticsService> analyticsService)
-    : _sessionService(std::move(sessionService)), _stateSyncService(std::move(stateSyncService)),
+    : _sessionService(std::move(sessionService)),
+      _stateSyncService(std::move(stateSyncService)),
       _stateConflictAnalytics(std::move(analyticsService)) {}
 
 Task<> StateSyncReloadStep::ExecuteAsync() {

@@ -21,14 +21,20 @@ std::string BoosterAnalyticsConstants::ToAnalyticsId(std::string_view id) {
     return Text::ToLower(words);
 }
 
-std::string BoosterAnalyticsConstants::ToInventoryUsedId(std::string_view id) { return ToAnalyticsId(id) + "_inventory_used"; }
-std::string BoosterAnalyticsConstants::ToTivvysBagUsedId(std::string_view id) { return ToAnalyticsId(id) + "_tivvys_bag_used"; }
+std::string BoosterAnalyticsConstants::ToInventoryUsedId(std::string_view id) {
+    return ToAnalyticsId(id) + "_inventory_used";
+}
+std::string BoosterAnalyticsConstants::ToTivvysBagUsedId(std::string_view id) {
+    return ToAnalyticsId(id) + "_tivvys_bag_used";
+}
 
 namespace {
 
 using namespace BoosterAnalyticsConstants;
 
-std::string KeyOf(std::string_view id, std::string_view suffix = {}) { return fmt::format("booster_{}{}", ToAnalyticsId(id), suffix); }
+std::string KeyOf(std::string_view id, std::string_view suffix = {}) {
+    return fmt::format("booster_{}{}", ToAnalyticsId(id), suffix);
+}
 
 int SavedCount(const std::string& key) {
     const std::shared_ptr<AnalyticsState> state = PfdSaveGame::TryGet<AnalyticsState>();
@@ -64,7 +70,8 @@ void BoosterAnalyticsHandler::TryAddInventoryBoosterUsed(const std::string& id) 
 
 Json BoosterAnalyticsHandler::GetBoosterAnalytics() const {
     Json boosters;
-    for (const char* id : {ChronoInventoryId, LightningInventoryId}) boosters.Set(KeyOf(id), UnlimitedBoosterData(id));
+    for (const char* id : {ChronoInventoryId, LightningInventoryId})
+        boosters.Set(KeyOf(id), UnlimitedBoosterData(id));
     for (const char* id : {CompassInventoryId, EnlargeInventoryId, MagnetInventoryId, TimeFreezeInventoryId})
         boosters.Set(KeyOf(id), UsableBoosterData(id));
     return boosters;

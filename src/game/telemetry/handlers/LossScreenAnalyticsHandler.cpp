@@ -6,7 +6,9 @@
 namespace pitfold {
 
 Json PurchaseInfoData::ToDictionary() const {
-    const auto listOrEmptyText = [](const std::vector<std::string>& list) { return list.empty() ? Json("") : ToJson(list); };
+    const auto listOrEmptyText = [](const std::vector<std::string>& list) {
+        return list.empty() ? Json("") : ToJson(list);
+    };
     return Json::Object({
         {"purchase_count", PurchaseProduct.size()},
         {"purchased_product", listOrEmptyText(PurchaseProduct)},

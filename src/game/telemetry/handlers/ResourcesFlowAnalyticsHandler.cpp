@@ -51,8 +51,8 @@ float FinalAmountOf(const RewardSettings& reward) {
 
 void ResourcesFlowAnalyticsHandler::TrackSourceEvent(const RewardSettings& reward, const std::string& itemType,
                                                      ResourceFlowReason reason, const EventId& eventId) const {
-    TrackResourceEventWithCustomFinalAmount(ResourceFlowType::Source, reward.Type, reward.Quantity, FinalAmountOf(reward),
-                                            itemType, reason, eventId);
+    TrackResourceEventWithCustomFinalAmount(ResourceFlowType::Source, reward.Type, reward.Quantity,
+                                            FinalAmountOf(reward), itemType, reason, eventId);
 }
 
 void ResourcesFlowAnalyticsHandler::TrackSinkEvent(const RewardSettings& reward, const std::string& itemType,
@@ -61,11 +61,9 @@ void ResourcesFlowAnalyticsHandler::TrackSinkEvent(const RewardSettings& reward,
                                             itemType, reason, eventId);
 }
 
-void ResourcesFlowAnalyticsHandler::TrackResourceEventWithCustomFinalAmount(ResourceFlowType flowType, RewardType rewardType,
-                                                                            int flowAmount, float finalAmount,
-                                                                            const std::string& itemType,
-                                                                            ResourceFlowReason reason,
-                                                                            const EventId& eventId) const {
+void ResourcesFlowAnalyticsHandler::TrackResourceEventWithCustomFinalAmount(
+    ResourceFlowType flowType, RewardType rewardType, int flowAmount, float finalAmount, const std::string& itemType,
+    ResourceFlowReason reason, const EventId& eventId) const {
     const auto [currency, itemId] = ResourceOf(rewardType);
     Analytics::ResourceFlowEvent(flowType, currency, float(flowAmount), finalAmount, itemType, itemId, reason, eventId);
 }
@@ -79,14 +77,18 @@ void ResourcesFlowAnalyticsHandler::TrackTivvysBagUsage() const {
     const int streak = Math::Clamp(game ? game->PreviousWinStreak() : 0, 0, App::Settings().MaxWinStreak);
     const auto track = [&](ResourceFlowType flowType, RewardType type, int amount) {
         if (amount < 1) return;
-        TrackResourceEventWithCustomFinalAmount(flowType, type, amount, float(streak), "TivvysBag", ResourceFlowReason::Other);
+        TrackResourceEventWithCustomFinalAmount(flowType, type, amount, float(streak), "TivvysBag",
+                                                ResourceFlowReason::Other);
     };
-    for (const auto& [type, used] : _bagUsage) track(ResourceFlowType::Sink, type, used);
-    for (const auto& [type, used] : _bagUsage) track(ResourceFlowType::Source, type, streak);
+    for (const auto& [type, used] : _bagUsage)
+        track(ResourceFlowType::Sink, type, used);
+    for (const auto& [type, used] : _bagUsage)
+        track(ResourceFlowType::Source, type, streak);
 }
 
 void ResourcesFlowAnalyticsHandler::ResetTivvysBagUsage() {
-    for (auto& [type, used] : _bagUsage) used = 0;
+    for (auto& [type, used] : _bagUsage)
+        used = 0;
 }
 
 } // namespace pitfold

@@ -6,11 +6,14 @@
 
 namespace pitfold {
 
-int BaseLiveOpsAnalytics::LevelsCompleted() const { return PfdSaveGame::Get<PlayerState>().Level(); }
+int BaseLiveOpsAnalytics::LevelsCompleted() const {
+    return PfdSaveGame::Get<PlayerState>().Level();
+}
 
 void BaseLiveOpsAnalytics::Track() const {
     Json parameters = ToDictionary();
-    for (const auto& [name, value] : CustomParameters.Members()) parameters.Set(name, value);
+    for (const auto& [name, value] : CustomParameters.Members())
+        parameters.Set(name, value);
     Analytics::CustomEvent(AnalyticEventName(), std::move(parameters));
 }
 

@@ -11,7 +11,8 @@ Json EventAnalyticsData::WithEventKeys(std::initializer_list<JsonMember> others)
         {"is_auto_start", IsAutoStart},
         {"levels_completed", LevelsCompleted()},
     });
-    for (const auto& [name, value] : others) parameters.Set(name, value);
+    for (const auto& [name, value] : others)
+        parameters.Set(name, value);
     return parameters;
 }
 

@@ -6,10 +6,12 @@
 namespace pitfold {
 
 Json MenuClosedAnalyticsGrantedReward::ToDictionary() const {
-    return Json::Object({{"step", Step}, {"product_id", BaseLiveOpsAnalytics::TextOrNull(ProductID)}, {"claimed", Claimed}});
+    return Json::Object(
+        {{"step", Step}, {"product_id", BaseLiveOpsAnalytics::TextOrNull(ProductID)}, {"claimed", Claimed}});
 }
 
-MenuClosedAnalyticsExtendedGrantedReward::MenuClosedAnalyticsExtendedGrantedReward(const std::vector<RewardSettings>& rewards) {
+MenuClosedAnalyticsExtendedGrantedReward::MenuClosedAnalyticsExtendedGrantedReward(
+    const std::vector<RewardSettings>& rewards) {
     using enum RewardType;
     for (const RewardSettings& reward : rewards) {
         const auto amount = unsigned(std::max(reward.Quantity, 0));
@@ -47,7 +49,8 @@ Json MenuClosedAnalyticsExtendedGrantedReward::ToDictionary() const {
 
 Json ToDictionaries(const GrantedRewardList& rewards) {
     Json entries = Json::Array();
-    for (const auto& reward : rewards) entries.Add(Require(reward, "a granted reward")->ToDictionary());
+    for (const auto& reward : rewards)
+        entries.Add(Require(reward, "a granted reward")->ToDictionary());
     return entries;
 }
 

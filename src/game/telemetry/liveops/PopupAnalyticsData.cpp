@@ -26,7 +26,8 @@ Json PopupCloseAnalyticsData::ToDictionary() const {
     Json parameters = PopupOpenAnalyticsData::ToDictionary();
     parameters.Set("call_to_action", int(CallToAction));
     Json& purchases = parameters.Set("purchase_info", Json::Array());
-    for (const pitfold::PurchaseInfo& purchase : PurchaseInfo) purchases.Add(purchase.ToDictionary());
+    for (const pitfold::PurchaseInfo& purchase : PurchaseInfo)
+        purchases.Add(purchase.ToDictionary());
     return parameters;
 }
 

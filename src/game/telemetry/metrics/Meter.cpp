@@ -31,7 +31,8 @@ std::optional<Json> GaugeInstrument::TryCollectMetrics() {
     Json metric = Json::Object({{"name", Name}});
     if (Unit) metric.Set("unit", *Unit);
     Json& points = metric.Edit("gauge").Edit("data_points");
-    for (Json& point : std::exchange(_points, {})) points.Add(std::move(point));
+    for (Json& point : std::exchange(_points, {}))
+        points.Add(std::move(point));
     return metric;
 }
 

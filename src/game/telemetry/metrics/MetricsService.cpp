@@ -24,7 +24,8 @@ Json CreateBatch(Json scopes) {
     });
     Json batch;
     batch.Edit("resource_metrics")
-        .Add(Json::Object({{"resource", Json::Object({{"attributes", attributes}})}, {"scope_metrics", std::move(scopes)}}));
+        .Add(Json::Object(
+            {{"resource", Json::Object({{"attributes", attributes}})}, {"scope_metrics", std::move(scopes)}}));
     return batch;
 }
 
@@ -112,7 +113,8 @@ Task<> MetricsService::Sink() {
     if (!collected && _pendingScopes.empty()) co_return;
     Json scopes;
     if (collected) scopes.Add(*collected);
-    for (const Json& scope : _pendingScopes) scopes.Add(scope);
+    for (const Json& scope : _pendingScopes)
+        scopes.Add(scope);
 
     try {
         co_await SinkToRelay(CreateBatch(std::move(scopes)));

@@ -6,7 +6,9 @@ namespace pitfold {
 namespace {
 
 std::optional<Json> ToAttribute(const IMetricLabel& label) {
-    const auto attribute = [&](const char* kind, Json value) { return MakeMetricAttribute(label.Name(), kind, std::move(value)); };
+    const auto attribute = [&](const char* kind, Json value) {
+        return MakeMetricAttribute(label.Name(), kind, std::move(value));
+    };
     if (const auto text = label.StringValue()) return attribute("string_value", *text);
     if (const auto flag = label.BoolValue()) return attribute("bool_value", *flag);
     if (const auto number = label.IntValue()) return attribute("int_value", *number);
@@ -49,14 +51,15 @@ private:
 
 } // namespace
 
-std::shared_ptr<IMetricRecorder> PitfoldMetricsFactory::CreateCounter(std::string name, Unit unit, MetricLabels labels) {
+std::shared_ptr<IMetricRecorder> PitfoldMetricsFactory::CreateCounter(std::string name, Unit unit,
+                                                                      MetricLabels labels) {
     Log::Warning("Counter instrument is not yet supported in this implementation. Will use gauge.");
     return CreateGauge(std::move(name), std::move(unit), std::move(labels));
 }
 
 std::shared_ptr<IMetricRecorder> PitfoldMetricsFactory::CreateGauge(std::string name, Unit unit, MetricLabels labels) {
-    return std::make_shared<PitfoldMetricGauge>(MetricsService::Instance().GameMeter.GetOrCreateGauge(name, std::move(unit)),
-                                                std::move(labels));
+    return std::make_shared<PitfoldMetricGauge>(
+        MetricsService::Instance().GameMeter.GetOrCreateGauge(name, std::move(unit)), std::move(labels));
 }
 
 } // namespace pitfold

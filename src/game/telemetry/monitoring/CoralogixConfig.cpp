@@ -25,7 +25,8 @@ const CoralogixLevelConfig* CoralogixConfig::LevelOf(RemoteSeverity severity) co
 
 int64_t CoralogixConfig::MaxLogs() const {
     int64_t total = 0;
-    for (const CoralogixLevelConfig& level : Levels) total += level.LogsLimit;
+    for (const CoralogixLevelConfig& level : Levels)
+        total += level.LogsLimit;
     return total;
 }
 

@@ -19,7 +19,9 @@
 namespace pitfold {
 namespace {
 
-Json TextOrNull(const std::string& text) { return text.empty() ? Json() : Json(text); }
+Json TextOrNull(const std::string& text) {
+    return text.empty() ? Json() : Json(text);
+}
 
 Json Variants() {
     std::string variants = Config::COHORTEX_ID;
@@ -92,8 +94,9 @@ Json CoralogixHelper::CaptureDetails() {
     });
 }
 
-CoralogixLogEntry CoralogixHelper::CreateLogEntry(std::optional<std::string> message, std::optional<std::string> stackTrace,
-                                                  RemoteSeverity severity, const Json& details) {
+CoralogixLogEntry CoralogixHelper::CreateLogEntry(std::optional<std::string> message,
+                                                  std::optional<std::string> stackTrace, RemoteSeverity severity,
+                                                  const Json& details) {
     Json text = Json::Object({{"message", message}, {"stackTrace", stackTrace}});
     std::ranges::copy(details.Members(), std::back_inserter(text.EditMembers()));
     std::erase_if(text.EditMembers(), [](const JsonMember& member) { return member.Value.IsNull(); });

@@ -32,7 +32,8 @@ RemoteSeverity ToSeverityLevel(LogSeverity type) {
 
 Task<> SinkToCoralogix(const std::vector<CoralogixLogEntry>& entries) {
     Json body;
-    for (const CoralogixLogEntry& entry : entries) body.Add(entry.ToJson());
+    for (const CoralogixLogEntry& entry : entries)
+        body.Add(entry.ToJson());
     const ServiceSettings& settings = ServiceSettings::Current();
     return HttpRequestBuilder::Post(settings.LogsUrl)
         .SetJsonRequestBody(body)
@@ -54,7 +55,8 @@ CoralogixService::CoralogixService() {
         ApplicationInfo::IsDevelopmentBuild() ? DVR::CoralogixMonitoringDevConfig() : DVR::CoralogixMonitoringConfig();
     variable.Subscribe(this, [this](const std::string& text) { OnCoralogixConfigChanged(text); });
     KeepDetailsCurrent();
-    _listener.emplace([this](LogSeverity type, std::string_view message) { OnLogMessageReceivedThreaded(type, message); });
+    _listener.emplace(
+        [this](LogSeverity type, std::string_view message) { OnLogMessageReceivedThreaded(type, message); });
     PersistentLogsDispatcher();
 }
 
@@ -75,7 +77,9 @@ bool CoralogixService::IsEnabled() const {
     return _config.IsEnabled || (ApplicationInfo::IsDevelopmentBuild() && !ApplicationInfo::IsEditor());
 }
 
-bool CoralogixService::IsForceSendDue() const { return std::ssize(_logEntriesQueue) >= _config.ForceSendAmount; }
+bool CoralogixService::IsForceSendDue() const {
+    return std::ssize(_logEntriesQueue) >= _config.ForceSendAmount;
+}
 
 void CoralogixService::OnLogMessageReceivedThreaded(LogSeverity type, std::string_view message) {
     const RemoteSeverity severity = ToSeverityLevel(type);
@@ -93,7 +97,8 @@ bool CoralogixService::CanDispatchIncomingLog(std::string_view message, RemoteSe
     if (!level || message.starts_with(Context) || _logEntriesQueue.size() >= MaxQueued) return false;
 
     int64_t total = std::ssize(_logEntriesQueue);
-    for (const auto& [known, amount] : _dispatchedAmounts) total += amount;
+    for (const auto& [known, amount] : _dispatchedAmounts)
+        total += amount;
     const int64_t queuedAlike = std::ranges::count(_logEntriesQueue, severity, &CoralogixLogEntry::Severity);
     return total < _config.MaxLogs() && _dispatchedAmounts[severity] + queuedAlike < level->LogsLimit;
 }
@@ -146,7 +151,8 @@ Task<bool> CoralogixService::SinkLogs() {
 }
 
 void CoralogixService::CountDispatched(const std::vector<CoralogixLogEntry>& batch, int change) {
-    for (const CoralogixLogEntry& entry : batch) _dispatchedAmounts[entry.Severity] += change;
+    for (const CoralogixLogEntry& entry : batch)
+        _dispatchedAmounts[entry.Severity] += change;
 }
 
 } // namespace pitfold

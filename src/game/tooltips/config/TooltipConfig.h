@@ -9,7 +9,9 @@ template <class Strategy>
 class PositionConfigOf final : public Asset {
 public:
     void Describe(Fields& fields) override { fields("_positionStrategy", _positionStrategy); }
-    std::shared_ptr<ITooltipPositionStrategy> GetPositionStrategy() const { return std::make_shared<Strategy>(_positionStrategy); }
+    std::shared_ptr<ITooltipPositionStrategy> GetPositionStrategy() const {
+        return std::make_shared<Strategy>(_positionStrategy);
+    }
 
 private:
     Strategy _positionStrategy;

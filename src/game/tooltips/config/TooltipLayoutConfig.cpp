@@ -22,7 +22,8 @@ void TooltipLayoutConfig::Describe(Fields& fields) {
 TooltipContentType TooltipLayoutConfig::DetermineContentType(const TooltipViewModel& viewModel) {
     if (viewModel.HasCustomContent()) return TooltipContentType::Custom;
     if (!viewModel.HasText()) return TooltipContentType::RewardOnly;
-    return viewModel.HasSingleReward() || viewModel.HasRewardGrid() ? TooltipContentType::Mixed : TooltipContentType::TextOnly;
+    return viewModel.HasSingleReward() || viewModel.HasRewardGrid() ? TooltipContentType::Mixed
+                                                                    : TooltipContentType::TextOnly;
 }
 
 TooltipLayoutSettings TooltipLayoutConfig::GetLayoutSettings(TooltipContentType contentType) const {

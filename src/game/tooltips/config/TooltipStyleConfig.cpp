@@ -14,7 +14,8 @@ void TooltipStyleBundle::Describe(Fields& fields) {
 }
 
 std::string TooltipStyleBundle::GetValidationSummary() const {
-    return IsValid() ? "Style key and all AssetReferences assigned and valid" : "Missing: " + Text::Join(", ", MissingParts());
+    return IsValid() ? "Style key and all AssetReferences assigned and valid"
+                     : "Missing: " + Text::Join(", ", MissingParts());
 }
 
 std::vector<std::string> TooltipStyleBundle::MissingParts() const {
@@ -46,15 +47,18 @@ std::vector<std::string> TooltipStyleConfig::ValidateConfiguration() const {
     for (size_t i = 0; i < StyleBundles.size(); ++i) {
         const TooltipStyleBundle* bundle = StyleBundles[i].Get();
         if (!bundle || !bundle->HasStyleKey()) {
-            issues.push_back(fmt::format("Bundle at index {}: {}", i, bundle ? "Style key is null or empty" : "Style bundle is null"));
+            issues.push_back(fmt::format("Bundle at index {}: {}", i,
+                                         bundle ? "Style key is null or empty" : "Style bundle is null"));
             continue;
         }
         const std::string& key = bundle->StyleKey;
-        if (!seen.insert(key).second) issues.push_back(fmt::format("Duplicate Style Key '{}' found at index {}", key, i));
+        if (!seen.insert(key).second)
+            issues.push_back(fmt::format("Duplicate Style Key '{}' found at index {}", key, i));
         if (!bundle->IsValid()) issues.push_back("Style '" + key + "': " + bundle->GetValidationSummary());
         if (!TooltipStyleRegistry::IsStyleRegistered(key))
-            issues.push_back("Style '" + key +
-                             "' is not registered in TooltipStyleRegistry. Make sure to register it during initialization.");
+            issues.push_back(
+                "Style '" + key +
+                "' is not registered in TooltipStyleRegistry. Make sure to register it during initialization.");
     }
     return issues;
 }

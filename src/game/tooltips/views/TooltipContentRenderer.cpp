@@ -9,9 +9,11 @@
 
 namespace pitfold {
 
-AddressableTooltipContentRenderer::AddressableTooltipContentRenderer(Prefab<> rewardItemPrefab, Prefab<> tooltipRewardsRowPrefab,
-                                                                     std::shared_ptr<AddressableTooltipProvider> styleProvider)
-    : _rewardItemPrefab(std::move(rewardItemPrefab)), _tooltipRewardsRowPrefab(std::move(tooltipRewardsRowPrefab)),
+AddressableTooltipContentRenderer::AddressableTooltipContentRenderer(
+    Prefab<> rewardItemPrefab, Prefab<> tooltipRewardsRowPrefab,
+    std::shared_ptr<AddressableTooltipProvider> styleProvider)
+    : _rewardItemPrefab(std::move(rewardItemPrefab)),
+      _tooltipRewardsRowPrefab(std::move(tooltipRewardsRowPrefab)),
       _styleProvider(std::move(styleProvider)) {}
 
 void AddressableTooltipContentRenderer::RenderContent(const TooltipViewModel& viewModel, Ref<Node> contentContainer) {
@@ -33,7 +35,8 @@ void AddressableTooltipContentRenderer::ClearContent(Ref<Node> contentContainer)
 
 Task<> AddressableTooltipContentRenderer::SetTooltipStyleAsync(std::string styleKey) {
     _currentTooltipStyle = styleKey;
-    if (!_styleProvider->GetStyleBundle(styleKey)) co_return Log::Warning("Could not get style bundle for {}", styleKey);
+    if (!_styleProvider->GetStyleBundle(styleKey))
+        co_return Log::Warning("Could not get style bundle for {}", styleKey);
     Log::Info("Loading style assets for {}...", styleKey);
     co_await _styleProvider->LoadStyleAssetsAsync(styleKey);
     if (_styleProvider->IsStyleFullyLoaded(styleKey))
@@ -48,7 +51,8 @@ void AddressableTooltipContentRenderer::RenderText(const std::string& text, Ref<
     Instantiate(prefab->Root(), container)->GetInChildren<TextLabel>()->SetText(text);
 }
 
-void AddressableTooltipContentRenderer::RenderSingleReward(const TooltipRewardViewModel& reward, Ref<Node> container) const {
+void AddressableTooltipContentRenderer::RenderSingleReward(const TooltipRewardViewModel& reward,
+                                                           Ref<Node> container) const {
     const Ref<TooltipPool> pool = TooltipManager::PoolFor("render single reward");
     if (!pool) return;
     const Ref<Node> item = pool->GetRewardItem();
@@ -57,15 +61,18 @@ void AddressableTooltipContentRenderer::RenderSingleReward(const TooltipRewardVi
     item->Get<TooltipRewardItemView>()->SetReward(reward);
 }
 
-void AddressableTooltipContentRenderer::RenderRewardGrid(std::span<const TooltipRewardViewModel> rewards, Ref<Node> container) const {
+void AddressableTooltipContentRenderer::RenderRewardGrid(std::span<const TooltipRewardViewModel> rewards,
+                                                         Ref<Node> container) const {
     constexpr size_t MaxPerRow = 3;
     for (size_t first = 0; first < rewards.size(); first += MaxPerRow)
         RenderTooltipRewardsRow(rewards.subspan(first, std::min(MaxPerRow, rewards.size() - first)), container);
 }
 
-void AddressableTooltipContentRenderer::RenderTooltipRewardsRow(std::span<const TooltipRewardViewModel> rewards, Ref<Node> container) const {
+void AddressableTooltipContentRenderer::RenderTooltipRewardsRow(std::span<const TooltipRewardViewModel> rewards,
+                                                                Ref<Node> container) const {
     if (!_tooltipRewardsRowPrefab) return Log::Warning("Tooltip rewards row prefab not configured");
-    const Ref<TooltipRewardsRowView> row = _tooltipRewardsRowPrefab.Instantiate(container)->Get<TooltipRewardsRowView>();
+    const Ref<TooltipRewardsRowView> row =
+        _tooltipRewardsRowPrefab.Instantiate(container)->Get<TooltipRewardsRowView>();
     if (!row) return;
     row->SetCurrentStyle(_currentTooltipStyle);
     row->SetRewardItemPrefab(_rewardItemPrefab.Source.Shared());
@@ -92,12 +99,16 @@ std::shared_ptr<Template> AddressableTooltipContentRenderer::GetPlusSeparatorPre
         }
     }
     if (assets)
-        Log::Error(Text::Format("❌ Plus separator prefab not loaded for style {0} (Tooltip: {1}, Text: {2}) - plus separators "
-                                "will be skipped. Check if the PlusSeparatorPrefabReference is correctly configured in the "
-                                "style bundle.", _currentTooltipStyle, bool(assets->TooltipPrefab), bool(assets->TextItemPrefab)));
+        Log::Error(Text::Format(
+            "❌ Plus separator prefab not loaded for style {0} (Tooltip: {1}, Text: {2}) - plus separators "
+            "will be skipped. Check if the PlusSeparatorPrefabReference is correctly configured in the "
+            "style bundle.",
+            _currentTooltipStyle, bool(assets->TooltipPrefab), bool(assets->TextItemPrefab)));
     else
-        Log::Error("❌ No loaded assets found for style {} - plus separators will be skipped. This usually means assets "
-                   "weren't preloaded or failed to load.", _currentTooltipStyle);
+        Log::Error(
+            "❌ No loaded assets found for style {} - plus separators will be skipped. This usually means assets "
+            "weren't preloaded or failed to load.",
+            _currentTooltipStyle);
     return nullptr;
 }
 

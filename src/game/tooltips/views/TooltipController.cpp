@@ -21,13 +21,15 @@ void TooltipController::Describe(Fields& fields) {
 
 void TooltipController::OnCreate() {
     if (!_contentContainer->Get<VerticalLayout>())
-        Log::Warning("No vertical layout group was found on the content container; layout configuration will not work.");
+        Log::Warning(
+            "No vertical layout group was found on the content container; layout configuration will not work.");
 }
 
 void TooltipController::SetContent(const TooltipViewModel& viewModel) {
     if (!_contentRenderer) return Log::Error("TooltipController not initialized with content renderer!");
     if (_currentLayoutConfig) {
-        ApplyLayoutSettings(_currentLayoutConfig->GetLayoutSettings(TooltipLayoutConfig::DetermineContentType(viewModel)));
+        ApplyLayoutSettings(
+            _currentLayoutConfig->GetLayoutSettings(TooltipLayoutConfig::DetermineContentType(viewModel)));
     } else {
         Log::Warning("TooltipLayoutConfig not provided by TooltipManager. Using default layout settings.");
         ApplyLayoutSettings(TooltipLayoutSettings::DefaultReward());
@@ -44,7 +46,9 @@ void TooltipController::ClearContent() {
     _currentLayoutConfig = nullptr;
 }
 
-Vec2 TooltipController::GetContentSize() const { return _contentContainer->Size(); }
+Vec2 TooltipController::GetContentSize() const {
+    return _contentContainer->Size();
+}
 
 void TooltipController::SetArrowDirection(bool pointUp, TooltipAxis axis, bool arrowPointsLeft) {
     HideAllArrows();
@@ -73,7 +77,8 @@ void TooltipController::SetContentOffset(Vec2 offset) {
 void TooltipController::ApplyLayoutSettings(const TooltipLayoutSettings& settings) {
     const Ref<VerticalLayout> layout = _contentContainer->Get<VerticalLayout>();
     if (!layout) return;
-    layout->SetPadding({float(settings.PaddingLeft), float(settings.PaddingTop), float(settings.PaddingRight), float(settings.PaddingBottom)});
+    layout->SetPadding({float(settings.PaddingLeft), float(settings.PaddingTop), float(settings.PaddingRight),
+                        float(settings.PaddingBottom)});
     layout->SetSpacing(Vec2(float(settings.Spacing)));
 }
 
@@ -106,6 +111,8 @@ void TooltipController::UpdateArrowAnchor(Ref<RectTransform> arrow, float normal
     arrow->SetAnchors(min, max);
 }
 
-void TooltipController::PlaceHolder() { _contentHolder->SetAnchoredPosition(_currentContentOffset + _currentArrowOffset); }
+void TooltipController::PlaceHolder() {
+    _contentHolder->SetAnchoredPosition(_currentContentOffset + _currentArrowOffset);
+}
 
 } // namespace pitfold

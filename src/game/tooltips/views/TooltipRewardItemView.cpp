@@ -18,6 +18,8 @@ void TooltipRewardItemView::SetReward(const TooltipRewardViewModel& reward) {
     if (_quantityText) _quantityText->SetText(reward.QuantityText);
 }
 
-void TooltipRewardItemView::SetReward(const RewardSettings& reward) { SetReward(TooltipRewardViewModel::FromSettings(reward)); }
+void TooltipRewardItemView::SetReward(const RewardSettings& reward) {
+    SetReward(TooltipRewardViewModel::FromSettings(reward));
+}
 
 } // namespace pitfold

@@ -41,11 +41,13 @@ void TooltipRewardsRowView::SetRewards(const std::vector<RewardSettings>& reward
 }
 
 void TooltipRewardsRowView::ClearRow() {
-    if (const Ref<TooltipPool> pool = TooltipManager::PoolFor("return objects to pool")) pool->ReturnAllUIComponents(GetNode());
+    if (const Ref<TooltipPool> pool = TooltipManager::PoolFor("return objects to pool"))
+        pool->ReturnAllUIComponents(GetNode());
 }
 
 void TooltipRewardsRowView::SetRewardItemPrefab(std::shared_ptr<Template> prefab) {
-    if (const Ref<TooltipPool> pool = TooltipManager::PoolFor("set reward item prefab")) pool->RegisterRewardItemPrefab(std::move(prefab));
+    if (const Ref<TooltipPool> pool = TooltipManager::PoolFor("set reward item prefab"))
+        pool->RegisterRewardItemPrefab(std::move(prefab));
 }
 
 void TooltipRewardsRowView::AddSeparator(size_t index) {
@@ -54,9 +56,11 @@ void TooltipRewardsRowView::AddSeparator(size_t index) {
         return Log::Info("✅ Created plus separator for style {}", _currentStyle);
     }
     Log::Error("❌ Plus separator prefab not set for style {}! This indicates the style assets may not have finished "
-               "loading. Skipping separator.", _currentStyle);
+               "loading. Skipping separator.",
+               _currentStyle);
     Log::Warning("🔍 Debug: Current style = {}, Plus prefab = {}", _currentStyle, "none");
-    Log::Warning("⚠️ Failed to create plus separator between reward {} and {} for style {}", index, index + 1, _currentStyle);
+    Log::Warning("⚠️ Failed to create plus separator between reward {} and {} for style {}", index, index + 1,
+                 _currentStyle);
 }
 
 } // namespace pitfold

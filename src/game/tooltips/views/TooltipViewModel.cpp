@@ -6,13 +6,16 @@
 namespace pitfold {
 
 TooltipRewardViewModel TooltipRewardViewModel::FromSettings(const RewardSettings& reward) {
-    return {App::Settings().GetRewardSprite(reward.Type), RewardQuantityTextHelper::GetTooltipRewardQuantityText(reward), reward.Type};
+    return {App::Settings().GetRewardSprite(reward.Type),
+            RewardQuantityTextHelper::GetTooltipRewardQuantityText(reward), reward.Type};
 }
 
 TooltipViewModel TooltipViewModel::FromData(const TooltipData& data) {
-    TooltipViewModel viewModel{.DisplayText = data.Text, .CustomContent = data.CustomContent, .CustomData = data.CustomData};
+    TooltipViewModel viewModel{
+        .DisplayText = data.Text, .CustomContent = data.CustomContent, .CustomData = data.CustomData};
     if (data.Reward) viewModel.SingleTooltipReward = TooltipRewardViewModel::FromSettings(*data.Reward);
-    for (const RewardSettings& reward : data.Rewards) viewModel.RewardGrid.push_back(TooltipRewardViewModel::FromSettings(reward));
+    for (const RewardSettings& reward : data.Rewards)
+        viewModel.RewardGrid.push_back(TooltipRewardViewModel::FromSettings(reward));
     return viewModel;
 }
 

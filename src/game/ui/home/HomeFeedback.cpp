@@ -8,12 +8,12 @@
 
 namespace pitfold::HomeFeedback {
 
-void Play(AudioData SoundParameters::*sound) {
+void Play(AudioData SoundParameters::* sound) {
     Pulse();
     PlaySound(sound);
 }
 
-void PlaySound(AudioData SoundParameters::*sound) {
+void PlaySound(AudioData SoundParameters::* sound) {
     SoundManager::PlaySFX(SoundManager::Sounds().*sound);
 }
 

@@ -8,8 +8,8 @@
 namespace pitfold::HomeFeedback {
 
 /// A light haptic pulse and a sound.
-void Play(AudioData SoundParameters::*sound);
-void PlaySound(AudioData SoundParameters::*sound);
+void Play(AudioData SoundParameters::* sound);
+void PlaySound(AudioData SoundParameters::* sound);
 void Pulse();
 
 /// Calls back now, and then on the backend's one-second clock until `StopTicking` or the owner's end.

@@ -7,7 +7,7 @@ namespace pitfold::HomeOnboarding {
 
 /// Dims the screen around `target` and points at it. The first press takes the overlay away: `onPress` runs then, and
 /// `onHidden` when it has gone.
-Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> target, Action onHidden, Action onPress = {},
-                          Action onShown = {});
+Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> target, Action onHidden,
+                          Action onPress = {}, Action onShown = {});
 
 } // namespace pitfold::HomeOnboarding

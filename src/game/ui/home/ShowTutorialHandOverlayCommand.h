@@ -11,7 +11,8 @@ class Button;
 class ShowTutorialHandOverlayCommand : public BaseCommand {
 public:
     /// An override takes the place of whatever code had subscribed to the button, and is waited for.
-    ShowTutorialHandOverlayCommand(Ref<Node> target, Ref<Button> button, std::function<Task<>()> buttonTaskOverride = {});
+    ShowTutorialHandOverlayCommand(Ref<Node> target, Ref<Button> button,
+                                   std::function<Task<>()> buttonTaskOverride = {});
 
 protected:
     void CleanUp() override {}

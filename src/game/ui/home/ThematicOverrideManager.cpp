@@ -56,7 +56,8 @@ void ThematicOverrideManager::Describe(Fields& fields) {
 
 void ThematicOverrideManager::Initialize() {
     thematicOverrideDict.clear();
-    for (const auto& theme : thematicOverrides) thematicOverrideDict[theme->GetThematicEvent()] = theme;
+    for (const auto& theme : thematicOverrides)
+        thematicOverrideDict[theme->GetThematicEvent()] = theme;
     try {
         leanConfig = ParseConfig(Require(ABTestManager::Instance, "the tunables")->ThematicOverrideConfig());
     } catch (const std::exception& error) {
@@ -79,7 +80,8 @@ auto ThematicOverrideManager::ParseConfig(const std::string& text) -> std::vecto
 
     std::vector<LeanThematicOverrideConfig> rules;
     for (const auto& entry : FromJson<std::vector<ThematicOverrideConfigEntry>>(config["entries"]))
-        rules.push_back({entry.featureId, entry.thematicId, ABTestManager::GetIntArrayFromUnderscoreSeparatedValues(entry.week),
+        rules.push_back({entry.featureId, entry.thematicId,
+                         ABTestManager::GetIntArrayFromUnderscoreSeparatedValues(entry.week),
                          EventStartDateAndDurationHelper::GetStartDatesAndDurations(entry.startDate)});
     return rules;
 }

@@ -22,7 +22,8 @@ public:
     /// Logs an error if none was set.
     ThematicEvent GetThematicEvent() const;
     /// Null when the theme has nothing for that.
-    virtual std::shared_ptr<Asset> GetAssetFromFeature(OverridableFeature feature, OverridableElement element) const = 0;
+    virtual std::shared_ptr<Asset> GetAssetFromFeature(OverridableFeature feature,
+                                                       OverridableElement element) const = 0;
 
 private:
     ThematicEvent thematicEvent = ThematicEvent::Unassigned;
@@ -68,7 +69,8 @@ private:
     };
 
     static std::vector<LeanThematicOverrideConfig> ParseConfig(const std::string& text);
-    std::shared_ptr<Asset> FindAsset(OverridableFeature feature, OverridableElement element, ThematicEvent& theme) const;
+    std::shared_ptr<Asset> FindAsset(OverridableFeature feature, OverridableElement element,
+                                     ThematicEvent& theme) const;
 
     std::vector<std::shared_ptr<ThematicOverrideEvent>> thematicOverrides;
     std::map<ThematicEvent, std::shared_ptr<ThematicOverrideEvent>> thematicOverrideDict;

@@ -120,7 +120,8 @@ void UIFooter::Hide() {
 void UIFooter::SetSelectedPage(MenuPage page) {
     const int index = Math::Clamp(int(page), 0, int(_buttons.size()) - 1);
     if (MenuPage(index) != _selectedPage) OnPageSelected(MenuPage(index), _selectedPage);
-    for (size_t button = 0; button < _buttons.size(); ++button) _buttons[button].IsSelected = int(button) == index;
+    for (size_t button = 0; button < _buttons.size(); ++button)
+        _buttons[button].IsSelected = int(button) == index;
     _selectedPage = MenuPage(index);
 }
 
@@ -213,7 +214,8 @@ bool UIFooter::HasLeaderboardOnboarding() const {
 }
 
 Task<bool> UIFooter::CheckTeamOnboarding() {
-    return RunOnboarding(OnboardingConstants::ONBOARDING_CLICK_TEAM, "Team onboarding", _teamOnboarding, MenuPage::Teams);
+    return RunOnboarding(OnboardingConstants::ONBOARDING_CLICK_TEAM, "Team onboarding", _teamOnboarding,
+                         MenuPage::Teams);
 }
 
 Task<bool> UIFooter::CheckOnboardingLeaderboard() {
@@ -242,14 +244,16 @@ void UIFooter::Update() {
     Animate(Time::Delta() * _buttonLerpSpeed);
     if (IsFooterLocked()) return CancelPress();
 
-    const Vec2 pointer = Input::PointerPosition() * (SwipeUnitsPerScreenHeight / std::max(Canvas::ScreenSize().y, 1.0f));
+    const Vec2 pointer =
+        Input::PointerPosition() * (SwipeUnitsPerScreenHeight / std::max(Canvas::ScreenSize().y, 1.0f));
     if (_press) FollowPress(pointer);
     if (Input::WasPointerPressed()) _press = Press{Time::Real(), pointer, pointer, {}};
     if (_press && Input::WasPointerReleased()) EndPress(pointer);
 }
 
 void UIFooter::Animate(float step) {
-    for (ButtonData& button : _buttons) button.Update(step);
+    for (ButtonData& button : _buttons)
+        button.Update(step);
     const Rect slot = _buttons[size_t(_selectedPage)].buttonContainer->RectIn(_highlightObject->GetNode()->Parent());
     Approach(_highlightImage, -HighlightLean * _softDelta, step);
     Approach(_highlightObject, slot.Center().x, step);

@@ -22,12 +22,12 @@
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/home/collect/UINotificationPin.h"
-#include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/home/profile/UIAvatar.h"
-#include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/home/profile/UIProfile.h"
-#include "game/ui/level/UIRefillLives.h"
+#include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/level/InfoPopups.h"
+#include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/level/UIRefillLives.h"
 #include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/settings/UISettingsPopup.h"
@@ -156,8 +156,8 @@ void UIHome::RefreshSettingsSocialNotification() {
     const ApplicationState& state = PfdSaveGame::Get<ApplicationState>();
     const bool hasSeenButtons = state.HasOpenedSettingsAfterSocialButtonUpdate || state.HasLikedFacebook ||
                                 state.HasLikedFacebookMainPage || state.HasLikedInstagramPage;
-    _settingsNotificationObject->SetActive(!hasSeenButtons &&
-                                           HomeFeedback::NextLevel() >= App::Settings().FacebookGroupLikeAppearanceLevel);
+    _settingsNotificationObject->SetActive(!hasSeenButtons && HomeFeedback::NextLevel() >=
+                                                                  App::Settings().FacebookGroupLikeAppearanceLevel);
 }
 
 void UIHome::SetAvatarPictureId(const std::string& id) {
@@ -190,14 +190,14 @@ Task<bool> UIHome::CheckProfileOnboarding() {
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     queue->AddInterval(0.1f);
     queue->AddCallback("Profile onboarding", Guard(this, [this, followed](Action end) {
-        const auto onHidden = [this, followed, end] {
-            OnClickProfile();
-            end();
-            followed.SetResult();
-        };
-        HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
-                             [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
-    }));
+                           const auto onHidden = [this, followed, end] {
+                               OnClickProfile();
+                               end();
+                               followed.SetResult();
+                           };
+                           HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
+                                                [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
+                       }));
     co_await followed.GetTask();
     co_return true;
 }
@@ -206,8 +206,9 @@ Task<> UIHome::UnlockBonusAsync(GameBonusType type) {
     const CompletionSource<> unlocked;
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     queue->AddInterval(0.25f);
-    queue->AddCallback("Unlock Bonus",
-                       [type](Action end) { GameManager::Instance()->MetaBonus->CheckUnlockBonus(type, std::move(end)); });
+    queue->AddCallback("Unlock Bonus", [type](Action end) {
+        GameManager::Instance()->MetaBonus->CheckUnlockBonus(type, std::move(end));
+    });
     queue->AddCallback("Unlock Bonus After Reward", [unlocked](Action end) {
         end();
         unlocked.SetResult();

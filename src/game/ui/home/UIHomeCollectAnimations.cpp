@@ -3,6 +3,7 @@
 #include "core/math/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
@@ -19,7 +20,6 @@
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 
@@ -77,8 +77,9 @@ void UIHomeCollectAnimations::Queue(std::string step, Action onStart, std::funct
 }
 
 void UIHomeCollectAnimations::GiveCoins(Vec2 sourcePosition, int count, Action onStart, Action onComplete) {
-    Queue("Coins", std::move(onStart), [=, this](Action end) { FlyCoins(sourcePosition, count, std::move(end)); },
-          std::move(onComplete));
+    Queue(
+        "Coins", std::move(onStart), [=, this](Action end) { FlyCoins(sourcePosition, count, std::move(end)); },
+        std::move(onComplete));
 }
 
 Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action end) {
@@ -114,7 +115,8 @@ Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action 
         _coinAnimationParticles->Emit(1);
         co_await WaitSeconds(CoinSpreadSeconds / coins);
     }
-    co_await WaitUntil([this] { return !_coinAnimationParticles->IsActive() || !_coinAnimationParticles->IsPlaying(); });
+    co_await WaitUntil(
+        [this] { return !_coinAnimationParticles->IsActive() || !_coinAnimationParticles->IsPlaying(); });
 
     _coinAnimationParticles->ParticleArrived.Unsubscribe(landings);
     settle(count);
@@ -161,7 +163,8 @@ void UIHomeCollectAnimations::GiveUnlimitedLives(int minutes, Ref<Node> source, 
     const std::string label = minutes > 60 ? fmt::format("+{}h", minutes / 60) : fmt::format("+{}mn", minutes);
     const auto onLanded = [minutes] {
         UIHome::PendingLivesTimer = std::max(Math::TruncateToInt(UIHome::PendingLivesTimer - minutes * 60.0), 0);
-        if (const Ref<GameManager> game = GameManager::Instance()) game->OnLivesTimer(PlayfabManager::GetSecuredDateTime());
+        if (const Ref<GameManager> game = GameManager::Instance())
+            game->OnLivesTimer(PlayfabManager::GetSecuredDateTime());
     };
     const auto play = [=, this](Action end) {
         FlyHeart({_unlimitedLivesTemplate, label, source, target, duration, 1, HighJump, onLanded});
@@ -193,10 +196,11 @@ Task<> UIHomeCollectAnimations::FlyHeart(HeartFlight flight) {
     Burst(_livesCollectParticlePool, landing);
 }
 
-void UIHomeCollectAnimations::PlayTreasureItemsGivingAnimation(std::string tagName, TreasureFlight flight, Action onStart,
-                                                               Action onComplete) {
-    Queue(std::move(tagName), std::move(onStart), [this, flight](Action end) { FlyTreasure(flight, std::move(end)); },
-          std::move(onComplete));
+void UIHomeCollectAnimations::PlayTreasureItemsGivingAnimation(std::string tagName, TreasureFlight flight,
+                                                               Action onStart, Action onComplete) {
+    Queue(
+        std::move(tagName), std::move(onStart), [this, flight](Action end) { FlyTreasure(flight, std::move(end)); },
+        std::move(onComplete));
 }
 
 Task<> UIHomeCollectAnimations::FlyTreasure(TreasureFlight flight, Action end) {
@@ -213,7 +217,8 @@ Task<> UIHomeCollectAnimations::FlyTreasure(TreasureFlight flight, Action end) {
     const Vec3 start = item->Position();
     const Vec3 dip(Math::Lerp(start.x, flight.Destination.x, 0.8f), start.y - 25 * Canvas::ScaleFactor(), 0);
     Tween::Scale(item, 1, FlightSeconds).Ease(Ease::Linear);
-    const Tween path = Tween::Path(item, {dip, flight.Destination}, FlightSeconds, PathType::CatmullRom).Ease(Ease::InQuad);
+    const Tween path =
+        Tween::Path(item, {dip, flight.Destination}, FlightSeconds, PathType::CatmullRom).Ease(Ease::InQuad);
     end();
     co_await path;
 
@@ -281,7 +286,8 @@ void RewardAnimationUtils::ShowRewardsToHUD(const std::vector<RewardSettings>& r
     const auto fly = [=](const RewardSettings& reward) {
         const Ref<Node> heart = home->LivesIconTransform();
         switch (reward.Type) {
-        case RewardType::UnlimitedLives: return layer->GiveUnlimitedLives(reward.Quantity, source, heart, {}, {}, timePerReward);
+        case RewardType::UnlimitedLives:
+            return layer->GiveUnlimitedLives(reward.Quantity, source, heart, {}, {}, timePerReward);
         case RewardType::Coin: return layer->GiveCoins({}, reward.Quantity);
         case RewardType::FreeLife: return layer->GiveFreeLives(reward.Quantity, source, heart, {}, {}, timePerReward);
         case RewardType::LifeRefill: return layer->GiveLives(reward.Quantity, source, heart);

@@ -35,8 +35,8 @@ public:
     void GiveLives(int count, Ref<Node> source, Ref<Node> target, Action onStart = {}, Action onComplete = {});
     void GiveFreeLives(int count, Ref<Node> source, Ref<Node> target, Action onStart = {}, Action onComplete = {},
                        float duration = 0.5f);
-    void GiveUnlimitedLives(int minutes, Ref<Node> source, Ref<Node> target, Action onStart = {}, Action onComplete = {},
-                            float duration = 0.3f);
+    void GiveUnlimitedLives(int minutes, Ref<Node> source, Ref<Node> target, Action onStart = {},
+                            Action onComplete = {}, float duration = 0.3f);
     void GiveUnlimitedLivesInSeconds(int seconds, Ref<Node> source, Ref<Node> target, Action onStart = {},
                                      Action onComplete = {});
     void PlayTreasureItemsGivingAnimation(std::string tagName, TreasureFlight flight, Action onStart = {},

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/controls/RecyclingList.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/Layout.h"
@@ -11,6 +12,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/GameSettings.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/shared/ProfileArt.h"
@@ -20,15 +22,13 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/home/leaderboard/WeeklyBoard.h"
 #include "game/ui/home/profile/UIAvatar.h"
-#include "game/ui/home/HomeFeedback.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
 #include "game/util/TimeSpanUtils.h"
-#include "game/config/GameSettings.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 namespace {
@@ -46,7 +46,8 @@ Boards& Module() {
 }
 
 void Select(const std::vector<Ref<Toggle>>& toggles, int index) {
-    for (size_t toggle = 0; toggle < toggles.size(); ++toggle) toggles[toggle]->SetOnWithoutNotify(int(toggle) == index);
+    for (size_t toggle = 0; toggle < toggles.size(); ++toggle)
+        toggles[toggle]->SetOnWithoutNotify(int(toggle) == index);
 }
 
 std::string CountryName(const std::string& code) {
@@ -156,8 +157,8 @@ void UIHomeScreenLeaderboard::ShowLeaderboard(const std::string& board) {
     // Offline, the module answers with the weekly board whichever was asked for. A slow answer must not replace the
     // board that the player has turned to since.
     Module().LoadLeaderboardData(board, Guard(this, [this, request = ++_latestRequest](const std::string& loaded) {
-        if (request == _latestRequest) OnLeaderBoardLoaded(loaded);
-    }));
+                                     if (request == _latestRequest) OnLeaderBoardLoaded(loaded);
+                                 }));
 }
 
 void UIHomeScreenLeaderboard::Choose(const char* board, std::optional<int> tab, std::optional<int> scope) {
@@ -190,22 +191,25 @@ void UIHomeScreenLeaderboard::ONCLICK_SHOW_WORLD() {
 void UIHomeScreenLeaderboard::OnLeaderBoardLoaded(const std::string& board) {
     _currentBoard = board;
     _leaderboard = Module().GetLeaderboardData(board);
-    const std::string myId = IsTeamBoard() ? PfdSaveGame::Get<PlayFabTeamState>().TeamID : IPlayerIdentity::Default->GetPlayerId();
-    std::ranges::stable_sort(_leaderboard, std::greater(),
-                             [&](const LeaderboardData& entry) { return std::pair(entry.Score, IsWeekly() && entry.Id == myId); });
+    const std::string myId =
+        IsTeamBoard() ? PfdSaveGame::Get<PlayFabTeamState>().TeamID : IPlayerIdentity::Default->GetPlayerId();
+    std::ranges::stable_sort(_leaderboard, std::greater(), [&](const LeaderboardData& entry) {
+        return std::pair(entry.Score, IsWeekly() && entry.Id == myId);
+    });
     const auto me = std::ranges::find(_leaderboard, myId, &LeaderboardData::Id);
     _myIndex = me == _leaderboard.end() ? -1 : int(me - _leaderboard.begin());
 
     _countdownGO->SetActive(IsWeekly());
     _floatingSelectorGO->SetActive(!IsWeekly());
-    _bannerText->SetKey(IsWeekly() ? "ranks_weekly_banner" : IsTeamBoard() ? "ranks_teams_banner" : "ranks_players_banner");
+    _bannerText->SetKey(IsWeekly()      ? "ranks_weekly_banner"
+                        : IsTeamBoard() ? "ranks_teams_banner"
+                                        : "ranks_players_banner");
     const Ref<RectTransform> area = RectTransform::Of(_recyclingList->GetNode()->Parent());
     area->SetOffsets(area->OffsetMin(), {area->OffsetMax().x, IsWeekly() ? -WeeklyListTop : -OtherListTop});
 
     ToggleLoading(false);
-    _recyclingList->SetSource({int(_leaderboard.size()), [this](Ref<Node> row, int index) {
-                                   FillRow(row->Get<UILeaderboardSlot>(), index);
-                               }});
+    _recyclingList->SetSource({int(_leaderboard.size()),
+                               [this](Ref<Node> row, int index) { FillRow(row->Get<UILeaderboardSlot>(), index); }});
     if (!_leaderboard.empty()) _recyclingList->JumpTo(0);
 
     const std::string rankText = _myIndex >= 0 ? fmt::to_string(_myIndex + 1) : fmt::format("{}+", _leaderboard.size());
@@ -266,7 +270,8 @@ void UIHomeScreenLeaderboard::PopulateTeamSlot(const std::string& rankText) {
     const std::string& teamId = PfdSaveGame::Get<PlayFabTeamState>().TeamID;
     const PlayFabTeamEntry* team = teamId.empty() ? nullptr : FindTeam(teamId);
     const bool isLocalBoard = _currentBoard == Boards::TeamLocalLeaderboard;
-    if (!team || (isLocalBoard && team->Country != PfdSaveGame::Get<AccountState>().Country)) return _playerSlot->SetNoData();
+    if (!team || (isLocalBoard && team->Country != PfdSaveGame::Get<AccountState>().Country))
+        return _playerSlot->SetNoData();
     UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true}, teamId);
 }
 
@@ -274,11 +279,12 @@ void UIHomeScreenLeaderboard::PopulateIndividualSlot(const std::string& rankText
     if (IsWeekly() && _myIndex < 0) return _playerSlot->SetNoData();
     const AccountState& account = PfdSaveGame::Get<AccountState>();
     const PlayFabTeamEntry* team = FindTeam(PfdSaveGame::Get<PlayFabTeamState>().TeamID);
-    _playerSlot->Populate({.Rank = rankText,
-                           .Name = account.DisplayName(),
-                           .Score = IsWeekly() ? _leaderboard[size_t(_myIndex)].Score : PfdSaveGame::Get<PlayerState>().Level(),
-                           .IsMe = true,
-                           .TeamName = team ? team->GroupName : ""});
+    _playerSlot->Populate(
+        {.Rank = rankText,
+         .Name = account.DisplayName(),
+         .Score = IsWeekly() ? _leaderboard[size_t(_myIndex)].Score : PfdSaveGame::Get<PlayerState>().Level(),
+         .IsMe = true,
+         .TeamName = team ? team->GroupName : ""});
     _playerSlot->Avatar()->SetAvatar(account.AvatarPictureId(), account.AvatarFrameId());
 }
 
@@ -290,7 +296,8 @@ void UIHomeScreenLeaderboard::PlaceFloatingRow() {
 }
 
 void UIHomeScreenLeaderboard::ShowReward(int rank, Ref<Node> anchor) {
-    for (const Ref<Node>& old : _rewardFirstLineContainer->Children()) old->DestroyNow();
+    for (const Ref<Node>& old : _rewardFirstLineContainer->Children())
+        old->DestroyNow();
     for (const RewardSettings& reward : GameSettings::UnpackRewards(WeeklyBoard::RewardsForRank(rank))) {
         if (_rewardFirstLineContainer->ChildCount() > 0) _rewardSlotPlus.Instantiate(_rewardFirstLineContainer);
         RewardsListView::SetReward(_rewardSlot.Instantiate(_rewardFirstLineContainer), reward);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
 #include "game/backend/hosted/records/LeaderboardData.h"
 #include "game/ui/home/leaderboard/UILeaderboardSlot.h"
-#include "core/time/DateTime.h"
 
 namespace pitfold {
 
@@ -49,7 +49,8 @@ private:
 
     void FillRow(Ref<UILeaderboardSlot> slot, int index) const;
     void UpdateTeamSlot(Ref<UILeaderboardSlot> slot, UILeaderboardSlot::Row row, const std::string& teamId) const;
-    void UpdatePlayerSlot(Ref<UILeaderboardSlot> slot, UILeaderboardSlot::Row row, const std::string& id, int rank) const;
+    void UpdatePlayerSlot(Ref<UILeaderboardSlot> slot, UILeaderboardSlot::Row row, const std::string& id,
+                          int rank) const;
     void PopulateTeamSlot(const std::string& rankText);
     void PopulateIndividualSlot(const std::string& rankText);
     void PlaceFloatingRow();

@@ -33,7 +33,8 @@ std::vector<AssetRef<Sprite>> PickSprites(const std::string& packId, int level) 
     keys.resize(std::min(keys.size(), KindsOfItem));
 
     std::vector<AssetRef<Sprite>> sprites;
-    for (const std::string& key : keys) sprites.emplace_back("icon:" + key);
+    for (const std::string& key : keys)
+        sprites.emplace_back("icon:" + key);
     return sprites;
 }
 

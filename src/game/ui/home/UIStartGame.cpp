@@ -47,7 +47,8 @@ bool NeedsSBHOnboarding() {
 }
 
 void SetAllActive(const std::vector<Ref<Node>>& nodes, bool active) {
-    for (const Ref<Node>& node : nodes) node->SetActive(active);
+    for (const Ref<Node>& node : nodes)
+        node->SetActive(active);
 }
 
 } // namespace
@@ -92,7 +93,8 @@ void UIStartGame::OnDestroy() {
 
 void UIStartGame::OnEnable() {
     HomeFeedback::TickEverySecond(this, [this](DateTime now) { CheckDoubledItems(now); });
-    if (const auto banners = UIBannerManager::Instance()) banners->ShowBannerByPriorityAsync(BannerPlacement::StartLevel);
+    if (const auto banners = UIBannerManager::Instance())
+        banners->ShowBannerByPriorityAsync(BannerPlacement::StartLevel);
 }
 
 void UIStartGame::OnDisable() {
@@ -148,7 +150,8 @@ void UIStartGame::StartGame() {
 }
 
 void UIStartGame::SetLevel(int level, LevelDifficulty type) {
-    for (const Ref<TextLabel>& text : _levelTexts) text->SetText(LocalizedStringsDatabase::LevelWithNumber.Format(level));
+    for (const Ref<TextLabel>& text : _levelTexts)
+        text->SetText(LocalizedStringsDatabase::LevelWithNumber.Format(level));
     const bool isCoinLevel = type == LevelDifficulty::Breaktime;
     _coinLevelPopup->SetActive(isCoinLevel);
     _normalPopup->SetActive(!isCoinLevel);
@@ -206,8 +209,9 @@ void UIStartGame::ShowOnboarding() {
     if (NeedsBagOnboarding()) {
         _tivvyBagDefaultDisplay->SetOnboardingActive(App::Settings().UnlockCrownLevel);
         const Ref<Node> bag = superHole->IsActiveSelf() ? superHole : _tivvyBagDefaultDisplay->GetNode();
-        HomeOnboarding::Show(_onboardingTivvy, bag, [this] { OpenBagInfo(); },
-                             [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_TIVVY_BAG); });
+        HomeOnboarding::Show(
+            _onboardingTivvy, bag, [this] { OpenBagInfo(); },
+            [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_TIVVY_BAG); });
     } else if (NeedsSBHOnboarding()) {
         HomeOnboarding::Show(_sbhOnboarding, superHole, [this] { OpenSBHInfo(); }, SBHProxy::SetSeenOnboarding);
     }

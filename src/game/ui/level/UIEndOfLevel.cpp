@@ -15,7 +15,9 @@ namespace {
 
 using Warning = Ref<UILossWarningBase>;
 
-const std::type_info& ClassOf(const Component& screen) { return typeid(screen); }
+const std::type_info& ClassOf(const Component& screen) {
+    return typeid(screen);
+}
 
 /// Those that can open now, most pressing first.
 std::vector<Warning> InOrder(std::vector<Warning> warnings) {
@@ -35,7 +37,8 @@ void UIEndOfLevel::Describe(Fields& fields) {
 }
 
 void UIEndOfLevel::OnCreate() {
-    for (Ref<UIEndOfLevelScreenBase> screen : _screens) _screensByType[ClassOf(*screen)] = screen;
+    for (Ref<UIEndOfLevelScreenBase> screen : _screens)
+        _screensByType[ClassOf(*screen)] = screen;
     for (const Prefab<UILossWarningBase>& prefab : _legacyScreens->Screens) {
         if (prefab)
             RegisterScreen(prefab.Instantiate(_screensAnchor));

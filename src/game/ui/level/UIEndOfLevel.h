@@ -12,8 +12,8 @@ public:
     std::vector<Prefab<UILossWarningBase>> Screens;
 };
 
-/// Runs what the player sees when a level ends: after a loss the warnings that offer a way on, and then game over; after
-/// a win the level-complete screen. Features register their own warnings here.
+/// Runs what the player sees when a level ends: after a loss the warnings that offer a way on, and then game over;
+/// after a win the level-complete screen. Features register their own warnings here.
 class UIEndOfLevel final : public Component {
 public:
     void Describe(Fields& fields) override;

@@ -93,13 +93,16 @@ void UIGame::Show() {
     constexpr float PauseWithoutHome = 0.5f;
     constexpr float PauseAfter = 0.2f;
     SetActive(true);
-    for (Ref<Node> bubble : {_tutorialLevel1, _tutorialLevelMove, _tutorialLevelUp}) bubble->SetActive(false);
+    for (Ref<Node> bubble : {_tutorialLevel1, _tutorialLevelMove, _tutorialLevelUp})
+        bubble->SetActive(false);
     _goalContainer->SetAnchoredPosition({});
-    for (Ref<Node> slot : _recipeSlotsTransforms) slot->SetLocalScale(0);
+    for (Ref<Node> slot : _recipeSlotsTransforms)
+        slot->SetLocalScale(0);
     _bonusesContainer->Hide();
 
     Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
-    if (PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip) queue->AddInterval(PauseWithoutHome);
+    if (PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip)
+        queue->AddInterval(PauseWithoutHome);
     queue->AddCallback("Game UI", Guard(this, [this](Action end) { ShowGameUI(std::move(end)); }));
     queue->AddInterval(PauseAfter);
 }
@@ -120,15 +123,21 @@ void UIGame::Hide() {
     _bonusesContainer->Hide(SlideSeconds);
 }
 
-void UIGame::PauseGame() { UIManager::Instance()->GamePause->Open(); }
-void UIGame::AskQuitConfirm() { UIManager::Instance()->GameQuitConfirm->Open(); }
+void UIGame::PauseGame() {
+    UIManager::Instance()->GamePause->Open();
+}
+void UIGame::AskQuitConfirm() {
+    UIManager::Instance()->GameQuitConfirm->Open();
+}
 
 void UIGame::ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color) {
     Initialize();
     if (xp != 0) _xpDisplay.ShowXpText(position, xp, itemLevel, sizeMultiplier, color);
 }
 
-void UIGame::ShowSizeUp(Vec3 position) { FloatUp(position, _floatingXpSizeUp->GetText()); }
+void UIGame::ShowSizeUp(Vec3 position) {
+    FloatUp(position, _floatingXpSizeUp->GetText());
+}
 
 void UIGame::ShowLevelUp(Vec3 position, int level) {
     FloatUp(position, Strings::Format("size_level_exclamation", level + 1));
@@ -158,8 +167,12 @@ void UIGame::InitializeActivableBonus(std::vector<Ref<ActivableGameBonus>> bonus
     _bonusesContainer->InitializeActivableBonus(bonuses);
 }
 
-void UIGame::CheckBonus(Action callback) { _bonusesContainer->CheckBonus(std::move(callback)); }
-void UIGame::UpdateBonusCount() { _bonusesContainer->UpdateBonusCount(); }
+void UIGame::CheckBonus(Action callback) {
+    _bonusesContainer->CheckBonus(std::move(callback));
+}
+void UIGame::UpdateBonusCount() {
+    _bonusesContainer->UpdateBonusCount();
+}
 
 void UIGame::OpenBonusShop(Ref<GameBonus> bonus) {
     Ref<UIBonusShopPopup> shop = UIManager::Instance()->BonusShopPopup;
@@ -181,16 +194,36 @@ float UIGame::PlaySBHSwirlAnimation() {
     return _boosterAnimator->Clips().at(0)->Length;
 }
 
-void UIGame::HideSBHSwirlAnimation() { _boosterAnimator->SetActive(false); }
-void UIGame::SetSBHImageVisible(bool visible) { _sbhImage->SetActive(visible); }
-void UIGame::SetSBHFillVisible(bool visible) { _sbhFillObjectAnimator->SetActive(visible); }
+void UIGame::HideSBHSwirlAnimation() {
+    _boosterAnimator->SetActive(false);
+}
+void UIGame::SetSBHImageVisible(bool visible) {
+    _sbhImage->SetActive(visible);
+}
+void UIGame::SetSBHFillVisible(bool visible) {
+    _sbhFillObjectAnimator->SetActive(visible);
+}
 
-void UIGame::SetTime(int seconds, int max) { _timer->SetTime(seconds, max); }
-void UIGame::AddTimerSeconds(int currentTime, int seconds) { _timer->AddTimerSeconds(currentTime, seconds); }
-void UIGame::RemoveTimerSeconds(int currentTime, int seconds) { _timer->RemoveTimerSeconds(currentTime, seconds); }
-void UIGame::ShowFreezeTime() { _timer->ShowFreezeTime(_bonusesContainer->ShowFreezeTime()); }
-void UIGame::HideFreezeTime() { _timer->HideFreezeTime(); }
-void UIGame::ShowRedFlag() { _timer->ShowRedFlag(); }
-Ref<Node> UIGame::TimerTransform() const { return _timer->TimerTransform(); }
+void UIGame::SetTime(int seconds, int max) {
+    _timer->SetTime(seconds, max);
+}
+void UIGame::AddTimerSeconds(int currentTime, int seconds) {
+    _timer->AddTimerSeconds(currentTime, seconds);
+}
+void UIGame::RemoveTimerSeconds(int currentTime, int seconds) {
+    _timer->RemoveTimerSeconds(currentTime, seconds);
+}
+void UIGame::ShowFreezeTime() {
+    _timer->ShowFreezeTime(_bonusesContainer->ShowFreezeTime());
+}
+void UIGame::HideFreezeTime() {
+    _timer->HideFreezeTime();
+}
+void UIGame::ShowRedFlag() {
+    _timer->ShowRedFlag();
+}
+Ref<Node> UIGame::TimerTransform() const {
+    return _timer->TimerTransform();
+}
 
 } // namespace pitfold

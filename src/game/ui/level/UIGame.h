@@ -22,8 +22,8 @@ class UIRecipeItem;
 class UISpecialItemDisplay;
 class UiParticles;
 
-/// The HUD of a running level. It holds no rules: the level and the game flow decide, and it shows. Positions that it is
-/// given are in the world, and those that it returns are on the screen. It may be called while it is inactive.
+/// The HUD of a running level. It holds no rules: the level and the game flow decide, and it shows. Positions that it
+/// is given are in the world, and those that it returns are on the screen. It may be called while it is inactive.
 ///
 /// Its code is split by area: UIGame.cpp, then UIGameGoals, -Counters and -Tutorials.
 class UIGame final : public Component {

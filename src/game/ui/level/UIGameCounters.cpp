@@ -22,7 +22,8 @@ constexpr float CountersWidth = 115;
 } // namespace
 
 void UIGame::HideAllSpecialItemIcons() {
-    for (Ref<UISpecialItemDisplay> counter : _specialItemDisplays) counter->MainObject->SetActive(false);
+    for (Ref<UISpecialItemDisplay> counter : _specialItemDisplays)
+        counter->MainObject->SetActive(false);
     _weeklyItemObject->MainObject->SetActive(false);
 }
 
@@ -46,7 +47,9 @@ void UIGame::SetSpecialItemCount(const FallingItemDefinition& item, int count) {
     if (Ref<UISpecialItemDisplay> counter = FindCounter(item)) counter->ShowCount(count);
 }
 
-void UIGame::SetWeeklyItemCount(int count) { _weeklyItemObject->ShowCount(count); }
+void UIGame::SetWeeklyItemCount(int count) {
+    _weeklyItemObject->ShowCount(count);
+}
 
 void UIGame::SetWeeklyItem(AssetRef<Sprite> icon) {
     _weeklyIcon = icon;

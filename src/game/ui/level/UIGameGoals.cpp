@@ -37,7 +37,8 @@ std::vector<Vec3> FlightPath(Vec3 start, Vec3 end, float side) {
 
 void UIGame::AddGoal(const std::string& id, AssetRef<Sprite> icon, int count) {
     Initialize();
-    if (_recipeItems.size() >= _recipeSlotsTransforms.size()) return Log::Error("The HUD has no room for the goal {}.", id);
+    if (_recipeItems.size() >= _recipeSlotsTransforms.size())
+        return Log::Error("The HUD has no room for the goal {}.", id);
     Ref<UIRecipeItem> card = _recipeItemTemplate.Instantiate(_recipeSlotsTransforms[_recipeItems.size()]);
     card->SetGoal(id, std::move(icon), count);
     card->CollectAnimation = _recipeParticleAnimation;
@@ -45,7 +46,8 @@ void UIGame::AddGoal(const std::string& id, AssetRef<Sprite> icon, int count) {
 }
 
 void UIGame::ResetGoals() {
-    for (Ref<UIRecipeItem> card : std::exchange(_recipeItems, {})) card->GetNode()->Destroy();
+    for (Ref<UIRecipeItem> card : std::exchange(_recipeItems, {}))
+        card->GetNode()->Destroy();
 }
 
 Ref<UIRecipeItem> UIGame::FindCard(std::string_view id) const {
@@ -81,7 +83,8 @@ void UIGame::UpdateGoalLayout(bool animate) {
 }
 
 void UIGame::ShowUsedSlots() {
-    for (size_t i = 0; i < _recipeSlotsTransforms.size(); ++i) _recipeSlotsTransforms[i]->SetActive(i < _recipeItems.size());
+    for (size_t i = 0; i < _recipeSlotsTransforms.size(); ++i)
+        _recipeSlotsTransforms[i]->SetActive(i < _recipeItems.size());
     Layout::RebuildNow();
     FitGoals();
 }

@@ -46,7 +46,9 @@ void UIGameOver::SetWinStreak(int winStreak) {
     _tivvysGiftProgressBar->SetValue(float(winStreak) / FullBag);
 }
 
-void UIGameOver::ShowFill(int wins) { _tivvyFillText->SetText(fmt::format("{}/{}", wins, FullBag)); }
+void UIGameOver::ShowFill(int wins) {
+    _tivvyFillText->SetText(fmt::format("{}/{}", wins, FullBag));
+}
 
 void UIGameOver::AddGameBonus(Ref<EatableGameBonus> bonus) {
     for (Ref<UIEatableGameBonus> tile : _bonusItems)
@@ -55,7 +57,8 @@ void UIGameOver::AddGameBonus(Ref<EatableGameBonus> bonus) {
 }
 
 void UIGameOver::UpdateGameBonus() {
-    for (Ref<UIEatableGameBonus> tile : _bonusItems) tile->UpdateBonus();
+    for (Ref<UIEatableGameBonus> tile : _bonusItems)
+        tile->UpdateBonus();
 }
 
 void UIGameOver::OnOpening() {

@@ -11,7 +11,8 @@ class Sprite;
 class TextLabel;
 class UIEatableGameBonus;
 
-/// Shown when a level is lost for good: the win streak drains away, and the player picks boosters and retries, or goes home.
+/// Shown when a level is lost for good: the win streak drains away, and the player picks boosters and retries, or goes
+/// home.
 class UIGameOver final : public UIEndOfLevelScreenBase {
 public:
     void Describe(Fields& fields) override;

@@ -27,7 +27,9 @@ void ShowBubbleTutorial(Ref<Node> bubble, Action onComplete = {}) {
 
 void HideBubbleTuto(Ref<Node> bubble, float delay = 0) {
     if (!bubble->IsActiveSelf()) return;
-    Tween::Scale(bubble, 0.0f, FadeSeconds).Ease(Ease::InBack).Delay(delay).OnComplete([bubble] { bubble->SetActive(false); });
+    Tween::Scale(bubble, 0.0f, FadeSeconds).Ease(Ease::InBack).Delay(delay).OnComplete([bubble] {
+        bubble->SetActive(false);
+    });
 }
 
 Tween FadeIn(Ref<CanvasGroup> hint) {
@@ -52,7 +54,8 @@ void ShowTutoSpecial(Ref<CanvasGroup> hint, Action end) {
 
 void UIGame::ShowAnyTutorial() {
     auto queue = [this](const char* name, auto step) {
-        UIManager::Instance()->AnimationQueue->AddCallback(name, Guard(this, [this, step](Action end) { (this->*step)(end); }));
+        UIManager::Instance()->AnimationQueue->AddCallback(
+            name, Guard(this, [this, step](Action end) { (this->*step)(end); }));
     };
     queue("Bonus Tutorial UI", &UIGame::CheckBonus);
     queue("Malus Tutorial UI", &UIGame::CheckMalus);
@@ -105,7 +108,9 @@ void UIGame::FirstTutoPlayerHasMoved() {
     UiTween::Fade(_tutoLevel1GrayArea, Dimming, FadeSeconds);
 }
 
-void UIGame::FirstTutoPlayerHasLevelUp() { HideBubbleTuto(_tutorialLevelUp); }
+void UIGame::FirstTutoPlayerHasLevelUp() {
+    HideBubbleTuto(_tutorialLevelUp);
+}
 
 void UIGame::FirstTutoPlayerHasCollectAll() {
     HideBubbleTuto(_tutorialLevel1);

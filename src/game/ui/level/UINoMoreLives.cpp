@@ -78,7 +78,8 @@ void UINoMoreLives::OnCloseButtonClicked() {
 void UINoMoreLives::ClosePopup() {
     Close();
     Ref<GameManager> game = GameManager::Instance();
-    if (!game->HasFinishedAnimationsLoop() && std::exchange(game->HasOpenedStartGamePopup, false)) game->StartHomeAnimations();
+    if (!game->HasFinishedAnimationsLoop() && std::exchange(game->HasOpenedStartGamePopup, false))
+        game->StartHomeAnimations();
 }
 
 } // namespace pitfold

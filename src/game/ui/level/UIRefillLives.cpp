@@ -43,7 +43,8 @@ void UIRefillLives::OnRefill() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
     if (!CheckCanRefill()) return;
-    if (!PlayerBonusesHelper::HasInfiniteLives()) UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
+    if (!PlayerBonusesHelper::HasInfiniteLives())
+        UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
     Close();
     PlayfabManager::Instance()->InventoryModule->RefillLives({}, "refill");
 }

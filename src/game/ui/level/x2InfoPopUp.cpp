@@ -17,7 +17,9 @@ constexpr float ReadingSeconds = 3;
 REGISTER_TYPE_AS(x2InfoPopUp, "X2InfoPopUp");
 REGISTER_HANDLER(x2InfoPopUp, ShowPopUp);
 
-void x2InfoPopUp::Describe(Fields& fields) { fields("canvasGroup", _canvasGroup); }
+void x2InfoPopUp::Describe(Fields& fields) {
+    fields("canvasGroup", _canvasGroup);
+}
 
 void x2InfoPopUp::OnEnable() {
     Tween::Kill(this);

@@ -46,7 +46,9 @@ Task<> PlayFabLoadingView::Hide() {
 
 void PlayFabLoadingView::SetProgress(float value) {
     Tween::Kill(this);
-    Tween::Value(this, _shownProgress, value, TweenSeconds, [this](float shown) { ShowProgress(shown); }).Ease(Ease::Linear);
+    Tween::Value(this, _shownProgress, value, TweenSeconds, [this](float shown) {
+        ShowProgress(shown);
+    }).Ease(Ease::Linear);
 }
 
 void PlayFabLoadingView::SetLoadingText(const std::string& text) {

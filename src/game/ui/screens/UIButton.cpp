@@ -11,7 +11,8 @@ void UIButton::Describe(Fields& fields) {
 }
 
 void UIButton::SetText(const std::string& text) {
-    for (Ref<TextLabel> label : _buttonTexts) label->SetText(text);
+    for (Ref<TextLabel> label : _buttonTexts)
+        label->SetText(text);
 }
 
 } // namespace pitfold

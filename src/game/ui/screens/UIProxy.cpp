@@ -17,7 +17,9 @@ Task<Ref<UIScreenBase>> UIProxy::OpenScreenByIdAsync(std::string id, std::option
     return _uiService->OpenScreenByIdAsync(std::move(id), std::move(parameters));
 }
 
-Task<Ref<UIScreenBaseWithViewModel>> UIProxy::OpenScreenByIdAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel, Prefab<> assetReference) {
+Task<Ref<UIScreenBaseWithViewModel>> UIProxy::OpenScreenByIdAsync(std::string id,
+                                                                  std::shared_ptr<IScreenViewModel> screenViewModel,
+                                                                  Prefab<> assetReference) {
     return _uiService->OpenScreenByIdAsync(std::move(id), std::move(screenViewModel), std::move(assetReference));
 }
 
@@ -25,7 +27,9 @@ Task<bool> UIProxy::OpenScreenByIdAndWaitForCloseAsync(std::string id, std::opti
     co_return co_await WaitForCloseIfOpened(co_await OpenScreenByIdAsync(id, parameters));
 }
 
-Task<bool> UIProxy::OpenScreenByIdAndWaitForCloseAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel, Prefab<> assetReference) {
+Task<bool> UIProxy::OpenScreenByIdAndWaitForCloseAsync(std::string id,
+                                                       std::shared_ptr<IScreenViewModel> screenViewModel,
+                                                       Prefab<> assetReference) {
     co_return co_await WaitForCloseIfOpened(co_await OpenScreenByIdAsync(id, screenViewModel, assetReference));
 }
 

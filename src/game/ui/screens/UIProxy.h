@@ -11,16 +11,23 @@ public:
     static void Initialize(Ref<IUIService> uiService) { _uiService = uiService; }
 
     static Task<Ref<UIScreenBase>> OpenScreenByIdAsync(std::string id, std::optional<ScreenParameters> parameters = {});
-    static Task<Ref<UIScreenBaseWithViewModel>>
-    OpenScreenByIdAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel, Prefab<> assetReference = {});
+    static Task<Ref<UIScreenBaseWithViewModel>> OpenScreenByIdAsync(std::string id,
+                                                                    std::shared_ptr<IScreenViewModel> screenViewModel,
+                                                                    Prefab<> assetReference = {});
 
     /// False, at once, if the screen could not be opened.
-    static Task<bool> OpenScreenByIdAndWaitForCloseAsync(std::string id, std::optional<ScreenParameters> parameters = {});
-    static Task<bool> OpenScreenByIdAndWaitForCloseAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel,
+    static Task<bool> OpenScreenByIdAndWaitForCloseAsync(std::string id,
+                                                         std::optional<ScreenParameters> parameters = {});
+    static Task<bool> OpenScreenByIdAndWaitForCloseAsync(std::string id,
+                                                         std::shared_ptr<IScreenViewModel> screenViewModel,
                                                          Prefab<> assetReference = {});
 
-    static Task<> WaitForScreenToCloseAsync(Ref<UIScreenBase> screen) { return _uiService->WaitForScreenToCloseAsync(screen); }
-    static Task<> WaitForScreenToCloseByIdAsync(const std::string& id) { return _uiService->WaitForScreenToCloseByIdAsync(id); }
+    static Task<> WaitForScreenToCloseAsync(Ref<UIScreenBase> screen) {
+        return _uiService->WaitForScreenToCloseAsync(screen);
+    }
+    static Task<> WaitForScreenToCloseByIdAsync(const std::string& id) {
+        return _uiService->WaitForScreenToCloseByIdAsync(id);
+    }
     static bool IsScreenTracked(Ref<UIScreenBase> screen) { return _uiService->IsScreenTracked(screen); }
     static void NotifyCloseScreen(Ref<UIScreenBase> screen) { _uiService->NotifyScreenClosed(screen); }
     static void Back(Ref<UIScreenBase> window);

@@ -80,7 +80,8 @@ public:
 
         if (const auto receiver = screen->Get<UIScreenAnimationEventReceiver>())
             return receiver->AwaitCompletion(std::move(onComplete));
-        Log::Warning("AnimationEventReceiver component not found on window. Please add it to receive animation events.");
+        Log::Warning(
+            "AnimationEventReceiver component not found on window. Please add it to receive animation events.");
         onComplete();
     }
 
@@ -136,7 +137,8 @@ public:
     }
 
 private:
-    static Task<> PlayInTurn(std::vector<AssetRef<UIScreenAnimationBase>> animations, Ref<UIScreenBase> screen, Action onComplete) {
+    static Task<> PlayInTurn(std::vector<AssetRef<UIScreenAnimationBase>> animations, Ref<UIScreenBase> screen,
+                             Action onComplete) {
         for (const auto& animation : animations) {
             const CompletionSource<> played;
             animation->PlayAnimation(screen, [played] { played.SetResult(); });

@@ -127,7 +127,8 @@ void UIScreenBase::CloseSoundPlay() {
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
-void UIScreenBase::LogParameterMismatch(std::string_view key, const std::type_info& wanted, const std::type_info& stored) {
+void UIScreenBase::LogParameterMismatch(std::string_view key, const std::type_info& wanted,
+                                        const std::type_info& stored) {
     Log::Error("Error casting parameter '{}' to {}: it is a {}", key, TypeName(wanted), TypeName(stored));
 }
 

@@ -14,8 +14,10 @@ inline constexpr const char* SubmarineRaceInfo = "Zivoduzod Adiz Info";
 inline constexpr const char* SubmarineRaceProgression = "Zivoduzod Adiz Progression";
 inline constexpr const char* SubmarineRaceOnboarding = "Zivoduzod Adiz Onboarding";
 inline constexpr const char* StrikeRushOnBoarding = "Strike Rush On Boarding";
-inline constexpr const char* StrikeRushUnclaimedLeaderboardRewardsScreen = "Strike Rush Unclaimed Leaderboard Rewards Screen";
-inline constexpr const char* StrikeRushUnclaimedSoloMilestonesRewardsScreen = "Strike Rush Unclaimed Solo Milestones Rewards Screen";
+inline constexpr const char* StrikeRushUnclaimedLeaderboardRewardsScreen =
+    "Strike Rush Unclaimed Leaderboard Rewards Screen";
+inline constexpr const char* StrikeRushUnclaimedSoloMilestonesRewardsScreen =
+    "Strike Rush Unclaimed Solo Milestones Rewards Screen";
 inline constexpr const char* StrikeRush = "Strike Rush";
 inline constexpr const char* StrikeRushInfo = "Strike Rush Info";
 inline constexpr const char* ChainOffersJungleTreasureScreen = "Chain Offers Jungle Treasure Screen";

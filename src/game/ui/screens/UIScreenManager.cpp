@@ -19,14 +19,17 @@ void UIScreenManager::OnCreate() {
     _screenPool->Initialize(_poolCanvas);
 }
 
-Task<Ref<UIScreenBase>> UIScreenManager::OpenScreenByIdAsync(std::string id, std::optional<ScreenParameters> parameters) {
+Task<Ref<UIScreenBase>> UIScreenManager::OpenScreenByIdAsync(std::string id,
+                                                             std::optional<ScreenParameters> parameters) {
     const bool wasOpen = IsScreenAlreadyOpen(id);
     const Ref<UIScreenBase> screen = PreOpenScreenById(id, {});
     if (screen && !wasOpen) co_await screen->Open(std::move(parameters));
     co_return screen;
 }
 
-Task<Ref<UIScreenBaseWithViewModel>> UIScreenManager::OpenScreenByIdAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel, Prefab<> assetReference) {
+Task<Ref<UIScreenBaseWithViewModel>>
+UIScreenManager::OpenScreenByIdAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel,
+                                     Prefab<> assetReference) {
     if (!screenViewModel) {
         Log::Error("Failed to open screen with id {}, the view model is null", id);
         co_return nullptr;
@@ -96,7 +99,8 @@ void UIScreenManager::PlaceFullScreen(Ref<UIScreenBase> screen) {
 
 void UIScreenManager::PlacePopup(Ref<UIScreenBase> screen) {
     if (screen->ScreenType() == UIScreenType::Popup && _activePopups.size() >= MaxActivePopups) SuspendPopup();
-    screen->GetNode()->SetParent(_popupCanvases.at(std::min(_activePopups.size(), _popupCanvases.size() - 1)), Keep::LocalPose);
+    screen->GetNode()->SetParent(_popupCanvases.at(std::min(_activePopups.size(), _popupCanvases.size() - 1)),
+                                 Keep::LocalPose);
     _activePopups.push_back(screen);
 }
 

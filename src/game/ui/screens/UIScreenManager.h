@@ -14,7 +14,8 @@ public:
     void Describe(Fields& fields) override;
 
     Task<Ref<UIScreenBase>> OpenScreenByIdAsync(std::string id, std::optional<ScreenParameters> parameters) override;
-    Task<Ref<UIScreenBaseWithViewModel>> OpenScreenByIdAsync(std::string id, std::shared_ptr<IScreenViewModel> screenViewModel,
+    Task<Ref<UIScreenBaseWithViewModel>> OpenScreenByIdAsync(std::string id,
+                                                             std::shared_ptr<IScreenViewModel> screenViewModel,
                                                              Prefab<> assetReference) override;
     void NotifyScreenClosed(Ref<UIScreenBase> screen) override;
     Task<> WaitForScreenToCloseAsync(Ref<UIScreenBase> screen) override;

@@ -45,8 +45,9 @@ void AddPlayer(Json& details) {
 
 void AddAccount(Json& details) {
     const Ref<SessionService> session = SessionService::Instance;
-    details.Set("Device Count",
-                session && session->HasSession() ? std::to_string(session->SessionInitResult->MetaState.Devices.size()) : "N/A");
+    details.Set("Device Count", session && session->HasSession()
+                                    ? std::to_string(session->SessionInitResult->MetaState.Devices.size())
+                                    : "N/A");
 
     const auto login = std::dynamic_pointer_cast<AuthProviderLoginService>(ILoginService::Default);
     const std::shared_ptr<LoginAttemptResult> attempt = login ? login->LastLoginResult() : nullptr;

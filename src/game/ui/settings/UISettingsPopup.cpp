@@ -104,7 +104,9 @@ void UISettingsPopup::Describe(Fields& fields) {
     fields("_termsAndConditionsUrl", _termsAndConditionsUrl);
 }
 
-void UISettingsPopup::Start() { HelpDesk::Instance().SetSDKLanguage("en"); }
+void UISettingsPopup::Start() {
+    HelpDesk::Instance().SetSDKLanguage("en");
+}
 
 void UISettingsPopup::OnOpening() {
     UIPopup::OnOpening();
@@ -118,8 +120,10 @@ void UISettingsPopup::OnOpening() {
     _playerIdWidget->Initialize("");
     _version->SetText("Ver. " + ApplicationInfo::ApplicationVersion());
 
-    const bool pagesAreAdvertised = PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().FacebookGroupLikeAppearanceLevel;
-    if (pagesAreAdvertised && !std::exchange(PfdSaveGame::Get<ApplicationState>().HasOpenedSettingsAfterSocialButtonUpdate, true))
+    const bool pagesAreAdvertised =
+        PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().FacebookGroupLikeAppearanceLevel;
+    if (pagesAreAdvertised &&
+        !std::exchange(PfdSaveGame::Get<ApplicationState>().HasOpenedSettingsAfterSocialButtonUpdate, true))
         PfdSaveGame::SetDirty<ApplicationState>();
     RefreshSocialNotificationAndRewards();
     ShowSwitch(_gdprEnabledObject, _gdprDisabledObject,
@@ -153,7 +157,7 @@ void UISettingsPopup::RefreshTargetedAds() {
     UiTween::AnchoredMoveX(_toggleSector, on ? KnobTravel : -KnobTravel, KnobSeconds);
 }
 
-bool UISettingsPopup::Flip(bool ApplicationState::*flag) {
+bool UISettingsPopup::Flip(bool ApplicationState::* flag) {
     bool& value = PfdSaveGame::Get<ApplicationState>().*flag;
     value = !value;
     PfdSaveGame::SetDirty<ApplicationState>();
@@ -161,19 +165,27 @@ bool UISettingsPopup::Flip(bool ApplicationState::*flag) {
     return value;
 }
 
-void UISettingsPopup::FlipAndReport(bool ApplicationState::*flag, const char* customEvent, const char* designEvent) {
+void UISettingsPopup::FlipAndReport(bool ApplicationState::* flag, const char* customEvent, const char* designEvent) {
     const bool on = Flip(flag);
     Analytics::CustomEvent(customEvent, Json::Object({{"enabled", on}}));
     Analytics::DesignEvent(designEvent, {.Key1 = on ? "on" : "off"});
 }
 
-void UISettingsPopup::OnToggleVibrate() { FlipAndReport(&ApplicationState::IsVibrationsEnabled, "toggle_vibration", "haptic"); }
+void UISettingsPopup::OnToggleVibrate() {
+    FlipAndReport(&ApplicationState::IsVibrationsEnabled, "toggle_vibration", "haptic");
+}
 
-void UISettingsPopup::OnToggleMusic() { FlipAndReport(&ApplicationState::IsMusicEnabled, "toggle_mute_music", "music"); }
+void UISettingsPopup::OnToggleMusic() {
+    FlipAndReport(&ApplicationState::IsMusicEnabled, "toggle_mute_music", "music");
+}
 
-void UISettingsPopup::OnToggleSound() { FlipAndReport(&ApplicationState::IsSoundsEnabled, "toggle_mute", "sound"); }
+void UISettingsPopup::OnToggleSound() {
+    FlipAndReport(&ApplicationState::IsSoundsEnabled, "toggle_mute", "sound");
+}
 
-void UISettingsPopup::OnToggleTargetedAds() { Flip(&ApplicationState::IsTargetedAdsEnabled); }
+void UISettingsPopup::OnToggleTargetedAds() {
+    Flip(&ApplicationState::IsTargetedAdsEnabled);
+}
 
 void UISettingsPopup::ToggleChat() {
     PlayFabChatState& chat = PfdSaveGame::Get<PlayFabChatState>();
@@ -184,9 +196,13 @@ void UISettingsPopup::ToggleChat() {
     PfdSaveGame::SetDirty<PlayFabState>();
 }
 
-void UISettingsPopup::OpenPrivacyPolicy() { OpenLink(_privacyPolicyUrl); }
+void UISettingsPopup::OpenPrivacyPolicy() {
+    OpenLink(_privacyPolicyUrl);
+}
 
-void UISettingsPopup::OpenTermsAndConditions() { OpenLink(_termsAndConditionsUrl); }
+void UISettingsPopup::OpenTermsAndConditions() {
+    OpenLink(_termsAndConditionsUrl);
+}
 
 Task<> UISettingsPopup::OpenGDPR() {
     if (ApplicationInfo::IsEditor()) co_return;
@@ -203,7 +219,8 @@ Task<> UISettingsPopup::OpenGDPR() {
 }
 
 void UISettingsPopup::OnClickSupportButton() {
-    HelpDesk::Instance().SetSDKLanguage(LocalizationHelper::ConvertToLanguageCode(LocalizationHelper::DeviceLanguage()));
+    HelpDesk::Instance().SetSDKLanguage(
+        LocalizationHelper::ConvertToLanguageCode(LocalizationHelper::DeviceLanguage()));
     const std::shared_ptr<ICustomerSupport> support = TarvoBridgeServices::GetCustomerSupport();
     if (!support) return Log::Warning("No Customer Support Available.");
     const bool isHelpDesk = std::dynamic_pointer_cast<HelpDeskSupport>(support) != nullptr;
@@ -211,17 +228,19 @@ void UISettingsPopup::OnClickSupportButton() {
     if (support->IsInitialised()) support->ShowFAQs(isHelpDesk ? GetHelpshiftFAQMetadata() : Json());
 }
 
-void UISettingsPopup::DummyCallback() { VibrationsManager::VibrateHaptic(VibrationType::Light); }
+void UISettingsPopup::DummyCallback() {
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+}
 
 std::vector<UISettingsPopup::SocialPage> UISettingsPopup::SocialPages() const {
     const GameSettings& settings = App::Settings();
     return {
-        {_facebookGroupButton, settings.FacebookGroupLinkWeb, settings.FacebookGroupLinkIOS, settings.CoinRewardFacebookGroup,
-         &ApplicationState::HasLikedFacebook, "facebook_like"},
-        {_facebookPageButton, settings.FacebookPageLinkWeb, settings.FacebookPageLinkIOS, settings.CoinRewardFacebookPage,
-         &ApplicationState::HasLikedFacebookMainPage, "facebook_page_click"},
-        {_instagramPageButton, settings.InstagramPageLinkWeb, settings.InstagramPageLinkIOS, settings.CoinRewardInstagramPage,
-         &ApplicationState::HasLikedInstagramPage, "instagram_page_click"},
+        {_facebookGroupButton, settings.FacebookGroupLinkWeb, settings.FacebookGroupLinkIOS,
+         settings.CoinRewardFacebookGroup, &ApplicationState::HasLikedFacebook, "facebook_like"},
+        {_facebookPageButton, settings.FacebookPageLinkWeb, settings.FacebookPageLinkIOS,
+         settings.CoinRewardFacebookPage, &ApplicationState::HasLikedFacebookMainPage, "facebook_page_click"},
+        {_instagramPageButton, settings.InstagramPageLinkWeb, settings.InstagramPageLinkIOS,
+         settings.CoinRewardInstagramPage, &ApplicationState::HasLikedInstagramPage, "instagram_page_click"},
     };
 }
 
@@ -232,7 +251,8 @@ void UISettingsPopup::RefreshSocialNotificationAndRewards() {
 }
 
 Task<> UISettingsPopup::Visit(SocialPage page) {
-    const bool onPhone = ApplicationInfo::TargetRuntimePlatform() == TargetRuntimePlatform::IOs && !ApplicationInfo::IsEditor();
+    const bool onPhone =
+        ApplicationInfo::TargetRuntimePlatform() == TargetRuntimePlatform::IOs && !ApplicationInfo::IsEditor();
     OpenLink(onPhone ? page.PhoneAddress : page.WebAddress);
     co_await WaitSeconds(VisitSeconds);
     // Tested only now: a second tap during the wait must not pay again.
@@ -243,7 +263,8 @@ Task<> UISettingsPopup::Visit(SocialPage page) {
 void UISettingsPopup::PayForVisit(const SocialPage& page) {
     PfdSaveGame::SetDirty<ApplicationState>();
     RefreshSocialNotificationAndRewards();
-    Require(IGameResourcesManager::Instance, "the resources manager")->GrantRewards(RewardType::Coin, page.Coins, page.AnalyticsSource);
+    Require(IGameResourcesManager::Instance, "the resources manager")
+        ->GrantRewards(RewardType::Coin, page.Coins, page.AnalyticsSource);
     QueueForUpload(GameRecordType::PersistentSettings);
     if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->HomeCollectAnimations) {
         ui->AnimationQueue->AddInterval(PauseBeforeCoins);

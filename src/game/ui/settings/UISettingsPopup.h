@@ -33,7 +33,7 @@ private:
         std::string WebAddress;
         std::string PhoneAddress;
         int Coins;
-        bool ApplicationState::*Visited;
+        bool ApplicationState::* Visited;
         const char* AnalyticsSource;
     };
 
@@ -44,8 +44,8 @@ private:
     void RefreshSwitches();
     void RefreshTargetedAds();
     /// Gives the new value.
-    bool Flip(bool ApplicationState::*flag);
-    void FlipAndReport(bool ApplicationState::*flag, const char* customEvent, const char* designEvent);
+    bool Flip(bool ApplicationState::* flag);
+    void FlipAndReport(bool ApplicationState::* flag, const char* customEvent, const char* designEvent);
 
     std::vector<SocialPage> SocialPages() const;
     void RefreshSocialNotificationAndRewards();

@@ -13,10 +13,16 @@ void UISettingsSocialButton::Describe(Fields& fields) {
     fields("_rewardContaineer", _rewardContaineer);
 }
 
-void UISettingsSocialButton::Initialize() { _button->OnClick.Subscribe(this, &UISettingsSocialButton::OnClick); }
+void UISettingsSocialButton::Initialize() {
+    _button->OnClick.Subscribe(this, &UISettingsSocialButton::OnClick);
+}
 
-void UISettingsSocialButton::Uninitialize() { _button->OnClick.Unsubscribe(this); }
+void UISettingsSocialButton::Uninitialize() {
+    _button->OnClick.Unsubscribe(this);
+}
 
-void UISettingsSocialButton::SetRewardText(int amount) { _rewardText->SetText(fmt::format("+{}", amount)); }
+void UISettingsSocialButton::SetRewardText(int amount) {
+    _rewardText->SetText(fmt::format("+{}", amount));
+}
 
 } // namespace pitfold

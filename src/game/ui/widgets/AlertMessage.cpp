@@ -46,7 +46,9 @@ void AlertMessage::ShowMessage(const std::string& message, const Animation& anim
 void AlertMessage::PlayDefaultAnimation(Ref<TextLabel> text) const {
     text->Tint.a = 0;
     // Not an ease: an eased tween ends on its end value, and this curve has to come back down.
-    const auto show = [text, curve = _defaultFadeCurve](float elapsed) { text->Tint.a = Math::Clamp01(curve.Evaluate(elapsed)); };
+    const auto show = [text, curve = _defaultFadeCurve](float elapsed) {
+        text->Tint.a = Math::Clamp01(curve.Evaluate(elapsed));
+    };
     Tween::Progress(text, _defaultFadeDuration, show).Ease(Ease::Linear).Unscaled();
 }
 

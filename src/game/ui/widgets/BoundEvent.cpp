@@ -33,6 +33,8 @@ void ReadValue(Reader& reader, const Json& json, BoundEvent& value) {
         reader.ReadMember({}, json, ValueTypeOf<std::vector<std::string>>, &value.HandlerNames);
 }
 
-Json WriteValue(Writer&, const BoundEvent& value) { return ToJson(value.HandlerNames); }
+Json WriteValue(Writer&, const BoundEvent& value) {
+    return ToJson(value.HandlerNames);
+}
 
 } // namespace pitfold

@@ -6,7 +6,9 @@ namespace pitfold {
 
 REGISTER_TYPE(ConfirmationDialog);
 
-void ConfirmationDialog::Describe(Fields& fields) { fields("_continueButton", _continueButton); }
+void ConfirmationDialog::Describe(Fields& fields) {
+    fields("_continueButton", _continueButton);
+}
 
 void ConfirmationDialog::OnCreate() {
     OnAwake();

@@ -8,7 +8,9 @@ namespace pitfold {
 REGISTER_TYPE(Indicator);
 REGISTER_TYPE(MissionIndicator);
 
-void Indicator::Describe(Fields& fields) { fields("indicatorType", _indicatorType); }
+void Indicator::Describe(Fields& fields) {
+    fields("indicatorType", _indicatorType);
+}
 
 void Indicator::SetImageColor(Color color) {
     if (const Ref<Image> image = Get<Image>()) image->Tint = color;
@@ -32,11 +34,17 @@ void MissionIndicator::Describe(Fields& fields) {
     fields("amountLabel", _amountLabel);
 }
 
-void MissionIndicator::SetText(const std::string& text) { _amountLabel->SetText(text); }
+void MissionIndicator::SetText(const std::string& text) {
+    _amountLabel->SetText(text);
+}
 
-void MissionIndicator::SetObjectiveSprite(AssetRef<Sprite> sprite) { _objectiveImage->SetSprite(std::move(sprite)); }
+void MissionIndicator::SetObjectiveSprite(AssetRef<Sprite> sprite) {
+    _objectiveImage->SetSprite(std::move(sprite));
+}
 
-void MissionIndicator::SetTargetSprite(AssetRef<Sprite> sprite) { _targetImage->SetSprite(std::move(sprite)); }
+void MissionIndicator::SetTargetSprite(AssetRef<Sprite> sprite) {
+    _targetImage->SetSprite(std::move(sprite));
+}
 
 void MissionIndicator::SetAngle(float degrees) {
     GetNode()->SetEuler({0, 0, degrees});

@@ -14,7 +14,8 @@ void IndicatorPool::Describe(Fields& fields) {
 }
 
 void IndicatorPool::Start() {
-    while (std::ssize(_pooledObjects) < _pooledAmount) AddCopy();
+    while (std::ssize(_pooledObjects) < _pooledAmount)
+        AddCopy();
 }
 
 Ref<Indicator> IndicatorPool::GetPooledObject() {

@@ -45,7 +45,8 @@ void OffScreenIndicator::LateUpdate() {
 void OffScreenIndicator::Draw(Target& target, const Camera& camera) const {
     const Vec3 projected = camera.WorldToScreenPoint(target.GetNode()->Position());
     const Vec2 screen = Canvas::ScreenSize();
-    const bool visible = projected.z > 0 && projected.x > 0 && projected.x < screen.x && projected.y > 0 && projected.y < screen.y;
+    const bool visible =
+        projected.z > 0 && projected.x > 0 && projected.x < screen.x && projected.y > 0 && projected.y < screen.y;
     if (!(visible ? target.NeedBoxIndicator : target.NeedArrowIndicator)) return HideIndicator(target);
 
     const Ref<Indicator> indicator = TakeIndicator(target, visible ? IndicatorType::BOX : IndicatorType::ARROW);
@@ -70,14 +71,17 @@ std::pair<Vec2, float> OffScreenIndicator::OnArrowFrame(Vec3 projected) const {
 }
 
 Ref<Indicator> OffScreenIndicator::TakeIndicator(Target& target, IndicatorType type) {
-    const bool suits = target.indicator && (target.indicator->Type() == type || target.indicator->Type() == IndicatorType::Custom);
+    const bool suits =
+        target.indicator && (target.indicator->Type() == type || target.indicator->Type() == IndicatorType::Custom);
     if (!suits) {
         HideIndicator(target);
-        const Ref<IndicatorPool> pool = type == IndicatorType::ARROW ? ArrowObjectPool::current : BoxObjectPool::current;
+        const Ref<IndicatorPool> pool =
+            type == IndicatorType::ARROW ? ArrowObjectPool::current : BoxObjectPool::current;
         target.indicator = pool ? pool->GetPooledObject() : nullptr;
         if (!target.indicator) return {};
         target.indicator->SetDistanceText(-1);
-        const Ref<UICompassIndicator> compass = target.indicator->GetInChildren<UICompassIndicator>(Search::IncludeInactive);
+        const Ref<UICompassIndicator> compass =
+            target.indicator->GetInChildren<UICompassIndicator>(Search::IncludeInactive);
         const Ref<FallingItem> item = target.GetInParents<FallingItem>();
         if (compass && item) compass->SetIcon(item->Definition()->Icon);
     }

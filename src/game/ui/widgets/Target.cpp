@@ -13,10 +13,16 @@ void Target::Describe(Fields& fields) {
     fields("needDistanceText", NeedDistanceText);
 }
 
-float Target::GetDistanceFromCamera(Vec3 cameraPosition) const { return glm::distance(cameraPosition, GetNode()->Position()); }
+float Target::GetDistanceFromCamera(Vec3 cameraPosition) const {
+    return glm::distance(cameraPosition, GetNode()->Position());
+}
 
-void Target::OnEnable() { OffScreenIndicator::TargetStateChanged.Raise(this, true); }
+void Target::OnEnable() {
+    OffScreenIndicator::TargetStateChanged.Raise(this, true);
+}
 
-void Target::OnDisable() { OffScreenIndicator::TargetStateChanged.Raise(this, false); }
+void Target::OnDisable() {
+    OffScreenIndicator::TargetStateChanged.Raise(this, false);
+}
 
 } // namespace pitfold

@@ -46,7 +46,9 @@ void TitleObject::Show() {
     SetText(LocalizedStringsDatabase::Level.Get());
 }
 
-void TitleObject::Hide() { SetActive(false); }
+void TitleObject::Hide() {
+    SetActive(false);
+}
 
 void TitleObject::SetText(const std::string& text) {
     std::vector<Prefab<>> row;
@@ -60,9 +62,11 @@ void TitleObject::SetText(const std::string& text) {
 void TitleObject::SetLevel(int level) {
     const std::string digits = std::to_string(level);
     if (digits.size() > DigitsAtFullSize)
-        _numberTransform->SetLocalScale(LongNumberScales[std::min(digits.size() - DigitsAtFullSize, LongNumberScales.size()) - 1]);
+        _numberTransform->SetLocalScale(
+            LongNumberScales[std::min(digits.size() - DigitsAtFullSize, LongNumberScales.size()) - 1]);
     std::vector<Prefab<>> row;
-    for (char digit : digits) AddModelOf(digit, '0', _numberTemplates, row);
+    for (char digit : digits)
+        AddModelOf(digit, '0', _numberTemplates, row);
     Spell(row, _numberContainer);
 }
 
@@ -90,7 +94,8 @@ void TitleObject::SetGameMode(LevelDifficulty mode) {
 
 void TitleObject::OnStartGame() {
     Paint(_normalMaterial);
-    for (const Ref<Collider>& collider : GetAllInChildren<Collider>()) StartRoutine(Drop(collider));
+    for (const Ref<Collider>& collider : GetAllInChildren<Collider>())
+        StartRoutine(Drop(collider));
     Invoke("Hide", HideDelay, [this] { Hide(); });
 }
 

@@ -17,7 +17,9 @@ constexpr float FadeSeconds = 1.2f;
 
 } // namespace
 
-void UIError::Describe(Fields& fields) { fields("_errorMessage", _errorMessage); }
+void UIError::Describe(Fields& fields) {
+    fields("_errorMessage", _errorMessage);
+}
 
 void UIError::OnCreate() {
     _errorMessagePool = Pool<Ref<TextLabel>>({
@@ -34,7 +36,9 @@ void UIError::Show(const std::string& text) {
     label->Tint = Color::White();
     label->SetText(text);
     UiTween::AnchoredMoveY(label->GetRect(), Rise, RiseSeconds);
-    UiTween::Fade(label, 0, FadeSeconds).Delay(FadeDelay).OnComplete(Guard(this, [this, label] { _errorMessagePool.Release(label); }));
+    UiTween::Fade(label, 0, FadeSeconds).Delay(FadeDelay).OnComplete(Guard(this, [this, label] {
+        _errorMessagePool.Release(label);
+    }));
 }
 
 } // namespace pitfold

@@ -13,7 +13,9 @@ REGISTER_TYPE(UiPlayerIdWidget);
 
 namespace {
 
-std::string PlayerId() { return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : ""; }
+std::string PlayerId() {
+    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "";
+}
 
 } // namespace
 
@@ -27,9 +29,13 @@ void UiPlayerIdWidget::OnCreate() {
     if (const Ref<Button> button = Get<Button>()) button->OnClick.Subscribe(this, CopyToClipboard);
 }
 
-void UiPlayerIdWidget::OnEnable() { PfdPlayerIdentifier::PlayerIdentifierChanged.Subscribe(this, &UiPlayerIdWidget::Refresh); }
+void UiPlayerIdWidget::OnEnable() {
+    PfdPlayerIdentifier::PlayerIdentifierChanged.Subscribe(this, &UiPlayerIdWidget::Refresh);
+}
 
-void UiPlayerIdWidget::OnDisable() { PfdPlayerIdentifier::PlayerIdentifierChanged.Unsubscribe(this); }
+void UiPlayerIdWidget::OnDisable() {
+    PfdPlayerIdentifier::PlayerIdentifierChanged.Unsubscribe(this);
+}
 
 void UiPlayerIdWidget::Initialize(const std::string& initialText) {
     Show(initialText);
@@ -40,12 +46,15 @@ void UiPlayerIdWidget::Refresh() {
     if (const std::string id = PlayerId(); !id.empty()) Show(id);
 }
 
-void UiPlayerIdWidget::CopyToClipboard() { Input::SetClipboard(PlayerId()); }
+void UiPlayerIdWidget::CopyToClipboard() {
+    Input::SetClipboard(PlayerId());
+}
 
 void UiPlayerIdWidget::Show(const std::string& id) {
     std::string line = _prefix.Get() + id;
     if (_showVersion)
-        line += fmt::format(" - Version : {} ({})", ApplicationInfo::ApplicationVersion(), ApplicationInfo::ApplicationBuildNumber());
+        line += fmt::format(" - Version : {} ({})", ApplicationInfo::ApplicationVersion(),
+                            ApplicationInfo::ApplicationBuildNumber());
     _text->SetPlainText(line);
 }
 

@@ -29,7 +29,8 @@ Task<> ToTaskWithInteractionDisabled(Routine routine, Ref<Component> host, std::
 namespace AsyncHelpers {
 
 /// Polls in real time. It outlives its caller, so the condition must hold `Ref`s and copies, never `this`.
-Task<> WaitUntilAsync(std::function<bool()> condition, int pollIntervalMilliseconds = 100, CancellationToken token = {});
+Task<> WaitUntilAsync(std::function<bool()> condition, int pollIntervalMilliseconds = 100,
+                      CancellationToken token = {});
 
 } // namespace AsyncHelpers
 

@@ -5,7 +5,8 @@
 
 namespace pitfold {
 
-/// Counts down in game time, to a moment on the server's clock or for a number of seconds. It stops when it is destroyed.
+/// Counts down in game time, to a moment on the server's clock or for a number of seconds. It stops when it is
+/// destroyed.
 class Timer : public Object {
 public:
     static std::shared_ptr<Timer> StartNew(float seconds);

@@ -31,7 +31,8 @@ void UserInteractionManager::SetInteractionEnabled(const std::string& key, bool 
 
 void UserInteractionManager::SetAllInteractionsEnabled(bool enabled) {
     const auto providers = registeredProviders;
-    for (const auto& [key, provider] : providers) SetInteractionEnabled(key, enabled);
+    for (const auto& [key, provider] : providers)
+        SetInteractionEnabled(key, enabled);
 }
 
 bool UserInteractionManager::IsInteractionEnabled(const std::string& key) {

@@ -23,8 +23,10 @@ float DrawPointsPerHour(const BotConfig& archetype) {
 }
 
 int DrawCopiedPoints(const BotConfig& archetype, int playerScore, int reductionPercent) {
-    if (playerScore < 1 || archetype.copyPlayerWinRate * 100 - float(reductionPercent) < float(Random::Range(0, 100))) return 0;
-    const int percent = Random::Range(int(archetype.copyPlayerPointMinRate * 100), int(archetype.copyPlayerPointMaxRate * 100));
+    if (playerScore < 1 || archetype.copyPlayerWinRate * 100 - float(reductionPercent) < float(Random::Range(0, 100)))
+        return 0;
+    const int percent =
+        Random::Range(int(archetype.copyPlayerPointMinRate * 100), int(archetype.copyPlayerPointMaxRate * 100));
     return int(std::nearbyint(float(percent) / 100 * float(playerScore)));
 }
 
@@ -32,15 +34,19 @@ int SteadyPoints(const BotConfig& archetype, double hours) {
     const double counted = std::min(hours, MaxHoursPerUpdate);
     const int wholeHours = int(counted);
     float points = DrawPointsPerHour(archetype) * float(counted - wholeHours);
-    for (int hour = 0; hour < wholeHours; ++hour) points += DrawPointsPerHour(archetype);
+    for (int hour = 0; hour < wholeHours; ++hour)
+        points += DrawPointsPerHour(archetype);
     return int(std::floor(points));
 }
 
 /// Near the end, those just behind the leaders ease off while the player is among the best.
 int ReductionPercent(const SocialEventConfig& config, int rank, int playerRank) {
-    const auto places = [&](int percent) { return std::ceil((config.nbOpponents + 1.0) * double(float(percent) / 100)); };
+    const auto places = [&](int percent) {
+        return std::ceil((config.nbOpponents + 1.0) * double(float(percent) / 100));
+    };
     const SocialEventBotsConfig& rules = *config.botRules;
-    const bool easesOff = playerRank <= places(rules.slowDownTopPercent) && rank > places(rules.reduceChanceForNextPercent) &&
+    const bool easesOff = playerRank <= places(rules.slowDownTopPercent) &&
+                          rank > places(rules.reduceChanceForNextPercent) &&
                           rank <= places(rules.reduceChanceForAboveBotPercent);
     return easesOff ? SlowDownPercent : 0;
 }
@@ -62,7 +68,8 @@ std::vector<int> DrawFromBuckets(int nbBots) {
 int DrawStartingScore(const BotConfig& archetype, double elapsedHours) {
     const int score = Random::Range(archetype.startPointsMin, archetype.startPointsMax + 1);
     if (elapsedHours <= 0) return score;
-    return score + int(std::floor(elapsedHours * double(float(Random::Range(0, Tenths(archetype.offlinePointMax))) / 10)));
+    return score +
+           int(std::floor(elapsedHours * double(float(Random::Range(0, Tenths(archetype.offlinePointMax))) / 10)));
 }
 
 } // namespace
@@ -106,7 +113,8 @@ int CalculateScoreToAdd(const std::string& eventId, int difficulty, int64_t last
                         int playerRank) {
     const std::optional<BotConfig> archetype = GetBotConfig(eventId, difficulty);
     if (!archetype) return 0;
-    const DateTime end = DateTime::FromBinary(Require(SocialEventManager::FindEvent(eventId), "the social event")->EndDate);
+    const DateTime end =
+        DateTime::FromBinary(Require(SocialEventManager::FindEvent(eventId), "the social event")->EndDate);
     const DateTime finalPhase = end.AddHours(-FinalPhaseHours);
     const DateTime last = DateTime::FromBinary(lastConnexion);
     const DateTime now = PlayfabManager::GetSecuredDateTime();
@@ -134,7 +142,8 @@ void UpdateBots(const std::string& eventId, int playerScore) {
 
     for (int rank = 0; const auto& entry : players) {
         if (entry->id != playerId) {
-            entry->Score += CalculateScoreToAdd(eventId, entry->BotDifficulty, entry->LastConnexion, playerScore, rank, playerRank);
+            entry->Score +=
+                CalculateScoreToAdd(eventId, entry->BotDifficulty, entry->LastConnexion, playerScore, rank, playerRank);
             entry->LastConnexion = PlayfabManager::GetSecuredDateTime().ToBinary();
         }
         ++rank;

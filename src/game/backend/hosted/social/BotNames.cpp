@@ -31,14 +31,10 @@ std::string BotNames::GetName(int index) {
 
     const int n = index / StyleCount;
     switch (index % StyleCount) {
-    case MoodAndThing:
-        return Word("moods", n) + Word("things", n);
-    case NameAndNumber:
-        return Word("firstNames", n) + std::to_string(FirstTwoDigitNumber + n % TwoDigitNumbers);
-    case MoodAndName:
-        return Word("moods", n) + " " + Word("firstNames", n);
-    default:
-        return Text::ToLower(Word("firstNames", n) + "_" + Word("things", n));
+    case MoodAndThing: return Word("moods", n) + Word("things", n);
+    case NameAndNumber: return Word("firstNames", n) + std::to_string(FirstTwoDigitNumber + n % TwoDigitNumbers);
+    case MoodAndName: return Word("moods", n) + " " + Word("firstNames", n);
+    default: return Text::ToLower(Word("firstNames", n) + "_" + Word("things", n));
     }
 }
 

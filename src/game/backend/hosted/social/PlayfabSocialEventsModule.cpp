@@ -23,7 +23,8 @@ constexpr double LateJoinHours = 1;
 
 std::shared_ptr<SocialEventData> FindEventOrOfflineCopy(const std::string& eventId) {
     const auto& offline = PfdSaveGame::Get<PlayFabSocialEventsState>().OfflineEventsData;
-    if (!ConnectivityManager::IsOnline() && offline.contains(eventId) && offline.at(eventId)) return offline.at(eventId);
+    if (!ConnectivityManager::IsOnline() && offline.contains(eventId) && offline.at(eventId))
+        return offline.at(eventId);
     return SocialEventManager::FindEvent(eventId);
 }
 
@@ -61,7 +62,8 @@ void PlayfabSocialEventsModule::CreateSocialEventAndGetData(const std::string& e
                                                             DateTime endDate, DateTime startDate,
                                                             const EventCallback& onGetSocialEventDataSuccess,
                                                             const Action& onFail, const BotsProcessors& botsProcessors,
-                                                            int playerInitScore, std::optional<int> opponentsCountOverride) {
+                                                            int playerInitScore,
+                                                            std::optional<int> opponentsCountOverride) {
     Deliver(CreateSocialEventAndGetData(eventId, botRepartionKey, endDate, startDate, botsProcessors, playerInitScore,
                                         opponentsCountOverride),
             onGetSocialEventDataSuccess, onFail);
@@ -78,8 +80,8 @@ std::shared_ptr<SocialEventData> PlayfabSocialEventsModule::GetSocialEventData(c
 }
 
 void PlayfabSocialEventsModule::GetSocialEventData(const std::string& eventId,
-                                                   const EventCallback& onGetSocialEventDataSuccess, const Action& onFail,
-                                                   bool getOfflineCache) {
+                                                   const EventCallback& onGetSocialEventDataSuccess,
+                                                   const Action& onFail, bool getOfflineCache) {
     Deliver(GetSocialEventData(eventId, getOfflineCache), onGetSocialEventDataSuccess, onFail);
 }
 
@@ -125,7 +127,8 @@ int PlayfabSocialEventsModule::GetPlayerRank(const std::string& eventId) const {
     const std::shared_ptr<SocialEventData> event = SocialEventManager::FindEvent(eventId);
     if (!event || event->PlayersData.empty()) return -1;
     const SocialEventPlayers& players = event->PlayersData;
-    return 1 + int(std::ranges::find(players, SocialEventManager::LocalPlayerId(), &SocialEventPlayersData::id) - players.begin());
+    return 1 + int(std::ranges::find(players, SocialEventManager::LocalPlayerId(), &SocialEventPlayersData::id) -
+                   players.begin());
 }
 
 std::vector<RewardSettings> PlayfabSocialEventsModule::GetRewardForRank(const std::string& eventId, int rank,
@@ -139,13 +142,15 @@ std::vector<RewardSettings> PlayfabSocialEventsModule::GetRewardForRank(const st
     return rewards;
 }
 
-std::shared_ptr<const RewardsByDifficulty> PlayfabSocialEventsModule::GetRewardsConfigForEvent(const std::string& eventId) {
+std::shared_ptr<const RewardsByDifficulty>
+PlayfabSocialEventsModule::GetRewardsConfigForEvent(const std::string& eventId) {
     std::shared_ptr<const RewardsByDifficulty>& config = _rewardConfigurationsByEvent[eventId];
     if (config) return config;
     const std::string text = SelectRewardsConfigJson(eventId);
     if (text.empty()) {
-        Log::Error(" We don't have a case for : " + eventId +
-                   " to get rewards from Cohortex, use EventHasRewardsInLegacyFormat() to check if an event has rewards");
+        Log::Error(
+            " We don't have a case for : " + eventId +
+            " to get rewards from Cohortex, use EventHasRewardsInLegacyFormat() to check if an event has rewards");
         return nullptr;
     }
     try {

@@ -127,7 +127,8 @@ void SocialEventBot::UpdateBots() const {
 }
 
 int SocialEventBot::GetBotPoints(int botLevel, int pointVariance) const {
-    return GetBotPoints(*Require(SocialEventManager::FindEvent(_eventId), "the social event"), botLevel, pointVariance, 0);
+    return GetBotPoints(*Require(SocialEventManager::FindEvent(_eventId), "the social event"), botLevel, pointVariance,
+                        0);
 }
 
 int SocialEventBot::GetBotPoints(SocialEventData& eventData, int botLevel, int pointVariance, int forcedTime) const {

@@ -140,7 +140,8 @@ void UpdatePlayerScoreIfSocialEventDataExists(const std::string& eventId) {
         SocialEventBot(eventId).UpdateBots();
     else if (eventId != FlashEventId)
         BotEvent::UpdateBots(eventId, 0);
-    for (const auto& participant : event->PlayersData) participant->LastConnexion = Now();
+    for (const auto& participant : event->PlayersData)
+        participant->LastConnexion = Now();
 }
 
 void UpdateSocialEventScore(const std::string& eventId, int score, float scoreRationForBot) {
@@ -148,7 +149,8 @@ void UpdateSocialEventScore(const std::string& eventId, int score, float scoreRa
     if (!event) return Warn(fmt::format("Event with ID {} is missing, can't update score to {}!", eventId, score));
 
     const std::string playerId = LocalPlayerId();
-    if (const auto offline = State().OfflineEventsData.find(eventId); offline != State().OfflineEventsData.end() && offline->second)
+    if (const auto offline = State().OfflineEventsData.find(eventId);
+        offline != State().OfflineEventsData.end() && offline->second)
         if (const auto own = FindParticipant(offline->second->PlayersData, playerId)) own->Score = score;
 
     if (event->PlayersData.empty()) {
@@ -163,7 +165,8 @@ void UpdateSocialEventScore(const std::string& eventId, int score, float scoreRa
 
 void CleanEventData(const std::string& eventId) {
     if (!FindEvent(eventId)) return;
-    State().EventsData[eventId] = std::make_shared<SocialEventData>(SocialEventData{.Id = eventId, .LastUpdate = Now()});
+    State().EventsData[eventId] =
+        std::make_shared<SocialEventData>(SocialEventData{.Id = eventId, .LastUpdate = Now()});
     MarkChanged();
 }
 
@@ -202,7 +205,8 @@ std::shared_ptr<SocialEventPlayersData> GetMainPlayerData() {
 
 const BotsProcessors& DefaultBotsGeneratedProcessors() {
     static const BotsProcessors processors = {[](SocialEventPlayers& players) {
-        DistributeSeasonPassPremiumToBots(players, Require(ABTestManager::Instance, "the tunables")->PremiumBotsPercentage());
+        DistributeSeasonPassPremiumToBots(players,
+                                          Require(ABTestManager::Instance, "the tunables")->PremiumBotsPercentage());
     }};
     return processors;
 }
@@ -241,7 +245,8 @@ std::shared_ptr<SocialEventPlayersData> GenerateOpponent(size_t participantsSoFa
 std::string RandomString(int length) {
     constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string text;
-    for (int i = 0; i < length; ++i) text += Random::Pick(Alphabet);
+    for (int i = 0; i < length; ++i)
+        text += Random::Pick(Alphabet);
     return text;
 }
 

@@ -11,13 +11,31 @@ ENUM_NAMES(TriggerType, Unknown, Mandatory, EventStart, EventProgress, EventEnd,
 
 /// Who asks for it. Saves and the remote configuration hold these names.
 enum class TriggerSource {
-    Unknown, BeginnerOffer, TimedOffer, StarTournament, BattleRoyale, DrillUp, StrikeRush, RateUs, NotificationsPermission,
-    SeasonPass, ZezeVozUvav, TeamGardening, UpdatePrompt, PendingPurchase, TransactionRecovery, SubmarineRace, DailyRewards,
-    CookingParty, NoAds, TeamBattle, ChainedOffers,
+    Unknown,
+    BeginnerOffer,
+    TimedOffer,
+    StarTournament,
+    BattleRoyale,
+    DrillUp,
+    StrikeRush,
+    RateUs,
+    NotificationsPermission,
+    SeasonPass,
+    ZezeVozUvav,
+    TeamGardening,
+    UpdatePrompt,
+    PendingPurchase,
+    TransactionRecovery,
+    SubmarineRace,
+    DailyRewards,
+    CookingParty,
+    NoAds,
+    TeamBattle,
+    ChainedOffers,
 };
 ENUM_NAMES(TriggerSource, Unknown, BeginnerOffer, TimedOffer, StarTournament, BattleRoyale, DrillUp, StrikeRush, RateUs,
-           NotificationsPermission, SeasonPass, ZezeVozUvav, TeamGardening, UpdatePrompt, PendingPurchase, TransactionRecovery,
-           SubmarineRace, DailyRewards, CookingParty, NoAds, TeamBattle, ChainedOffers)
+           NotificationsPermission, SeasonPass, ZezeVozUvav, TeamGardening, UpdatePrompt, PendingPurchase,
+           TransactionRecovery, SubmarineRace, DailyRewards, CookingParty, NoAds, TeamBattle, ChainedOffers)
 
 /// The kind of home visit.
 enum class PlacementType { Unknown, SessionStart, PostLevel };

@@ -19,13 +19,16 @@ int64_t UnixNow() {
 }
 
 bool ComesBefore(const AutoPopupRequest& a, const AutoPopupRequest& b) {
-    const auto rank = [](const AutoPopupContext& context) { return std::pair(context.IsEssential, context.Priority.value_or(-1)); };
+    const auto rank = [](const AutoPopupContext& context) {
+        return std::pair(context.IsEssential, context.Priority.value_or(-1));
+    };
     return rank(*a.Context) > rank(*b.Context);
 }
 
 bool IsRested(const AutoPopupContext& context, const TriggerState& state) {
     if (context.ViewLimit != 0 && state.ShowCounter >= context.ViewLimit) return false;
-    return context.Cooldown <= 0 || !state.CooldownTimestamp || double(UnixNow()) - double(*state.CooldownTimestamp) >= context.Cooldown * 60.0;
+    return context.Cooldown <= 0 || !state.CooldownTimestamp ||
+           double(UnixNow()) - double(*state.CooldownTimestamp) >= context.Cooldown * 60.0;
 }
 
 /// Shows the mandatory requests, without limits; or, if none of those showed, the best of the others.
@@ -33,7 +36,8 @@ class PopupManager final : public Service, public IPopupManager {
 public:
     explicit PopupManager(const PopupManagerInitializationParameters& parameters)
         : _configService(parameters.Config, parameters.Schedule, parameters.PopupConfig),
-          _saveGame(parameters.SaveGame), _viewCounterResetHour(ValidateResetHour(parameters.ViewCounterResetHour)) {}
+          _saveGame(parameters.SaveGame),
+          _viewCounterResetHour(ValidateResetHour(parameters.ViewCounterResetHour)) {}
 
     Task<> RegisterRequest(AutoPopupRequest request) override {
         StateOf(request);
@@ -77,7 +81,8 @@ private:
             ++_perSessionViewCounter;
             ++_currentPlacementCounter;
         }
-        if (std::exchange(_placement, PlacementType::PostLevel) == PlacementType::PostLevel) ++_totalLevelPlayedThisSession;
+        if (std::exchange(_placement, PlacementType::PostLevel) == PlacementType::PostLevel)
+            ++_totalLevelPlayedThisSession;
     }
 
     void ResetPopupViewCounters(const std::vector<AutoPopupRequest>& requests) const {
@@ -100,7 +105,8 @@ private:
 
     Task<bool> Show(AutoPopupRequest request) {
         const TriggerState before = StateOf(request);
-        const float minutesSinceLast = before.CooldownTimestamp ? float(double(UnixNow()) - double(*before.CooldownTimestamp)) / 60 : 0;
+        const float minutesSinceLast =
+            before.CooldownTimestamp ? float(double(UnixNow()) - double(*before.CooldownTimestamp)) / 60 : 0;
         PopupManagerAnalyticsHandler analytics;
         if (!request.TryShowPopupCallback || !co_await request.TryShowPopupCallback()) co_return false;
 

@@ -8,9 +8,8 @@ namespace pitfold {
 
 PopupManagerAnalyticsHandler::PopupManagerAnalyticsHandler() {
     AnalyticsEvents::CtaClicked.Subscribe(this, [this] { _clickedCta = true; });
-    AnalyticsEvents::ProductPresented.Subscribe(this, [this](const StoreProduct& product) {
-        _purchaseInfoList.push_back({.ProductId = product.Id});
-    });
+    AnalyticsEvents::ProductPresented.Subscribe(
+        this, [this](const StoreProduct& product) { _purchaseInfoList.push_back({.ProductId = product.Id}); });
     StoreEvents::PurchaseSucceeded.Subscribe(this, &PopupManagerAnalyticsHandler::OnPurchased);
     StoreEvents::PendingPurchaseSucceeded.Subscribe(this, &PopupManagerAnalyticsHandler::OnPurchased);
 }
@@ -21,7 +20,8 @@ void PopupManagerAnalyticsHandler::OnPurchased(const StoreProduct& product) {
 }
 
 void PopupManagerAnalyticsHandler::TrackPopupOpenAndClose(const AutoPopupRequest& request, PlacementType placement,
-                                                          const TriggerState& state, float minutesSinceLastPopup) const {
+                                                          const TriggerState& state,
+                                                          float minutesSinceLastPopup) const {
     const AutoPopupContext context = request.Context.value_or(AutoPopupContext());
     PopupOpenAnalyticsData opened;
     opened.PopupName = request.PopupName();

@@ -32,7 +32,8 @@ void PopupSchedule::Describe(Fields& fields) {
     fields("is_essential", IsEssential);
     fields("placement", Placement);
     fields("id", Id);
-    for (size_t day = 0; day < Priorities.size(); ++day) fields(Days[day], Priorities[day]);
+    for (size_t day = 0; day < Priorities.size(); ++day)
+        fields(Days[day], Priorities[day]);
 }
 
 void PopupConfig::Describe(Fields& fields) {
@@ -43,22 +44,26 @@ void PopupConfig::Describe(Fields& fields) {
     fields("trigger_event", Trigger.Source);
 }
 
-PopupManagerConfigService::PopupManagerConfigService(std::string_view config, std::string_view schedule, std::string_view popupConfig)
+PopupManagerConfigService::PopupManagerConfigService(std::string_view config, std::string_view schedule,
+                                                     std::string_view popupConfig)
     : Config(ParseOrEmpty<PopupManagerConfig>(config, "Config is null, the JSON is invalid")) {
-    for (const PopupSchedule& row : ParseOrEmpty<std::vector<PopupSchedule>>(schedule, "Popup schedule is null, the JSON is invalid"))
+    for (const PopupSchedule& row :
+         ParseOrEmpty<std::vector<PopupSchedule>>(schedule, "Popup schedule is null, the JSON is invalid"))
         if (!_popupSchedules.try_emplace({row.Placement, row.Id}, row).second)
-            LogError(fmt::format("Popup schedule with placement: {} and ID: {} already exists", EnumName(row.Placement), row.Id));
+            LogError(fmt::format("Popup schedule with placement: {} and ID: {} already exists", EnumName(row.Placement),
+                                 row.Id));
 
-    for (const PopupConfig& rule : ParseOrEmpty<std::vector<PopupConfig>>(popupConfig, "Popup config is null, the JSON is invalid")) {
+    for (const PopupConfig& rule :
+         ParseOrEmpty<std::vector<PopupConfig>>(popupConfig, "Popup config is null, the JSON is invalid")) {
         if (rule.Trigger.Source == TriggerSource::Unknown || rule.Trigger.Type == TriggerType::Unknown) continue;
         if (!_popupsConfig.try_emplace(rule.Trigger, rule).second)
-            LogError(fmt::format("Popup config with trigger type: {} and trigger event: {} already exists", EnumName(rule.Trigger.Type),
-                                 EnumName(rule.Trigger.Source)));
+            LogError(fmt::format("Popup config with trigger type: {} and trigger event: {} already exists",
+                                 EnumName(rule.Trigger.Type), EnumName(rule.Trigger.Source)));
     }
 }
 
-void PopupManagerConfigService::PopulateRequestContexts(std::vector<AutoPopupRequest>& requests, PlacementType placement,
-                                                        DayOfWeek nowDayOfWeek) const {
+void PopupManagerConfigService::PopulateRequestContexts(std::vector<AutoPopupRequest>& requests,
+                                                        PlacementType placement, DayOfWeek nowDayOfWeek) const {
     for (AutoPopupRequest& request : requests) {
         const auto rule = _popupsConfig.find(request.Entry());
         if (rule == _popupsConfig.end()) continue;

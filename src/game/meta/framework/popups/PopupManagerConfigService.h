@@ -42,7 +42,8 @@ public:
     PopupManagerConfigService(std::string_view config, std::string_view schedule, std::string_view popupConfig);
 
     /// A request with no rule, or with no schedule row for this placement, gets no context.
-    void PopulateRequestContexts(std::vector<AutoPopupRequest>& requests, PlacementType placement, DayOfWeek nowDayOfWeek) const;
+    void PopulateRequestContexts(std::vector<AutoPopupRequest>& requests, PlacementType placement,
+                                 DayOfWeek nowDayOfWeek) const;
 
     PopupManagerConfig Config;
 

@@ -18,7 +18,8 @@ void ReadValue(Reader& reader, const Json& json, TriggerStates& value) {
 
 Json WriteValue(Writer& writer, const TriggerStates& value) {
     Json json = Json::Object();
-    for (const auto& [entry, state] : value) json.Set(entry.ToString(), ToJson(state, writer.Settings));
+    for (const auto& [entry, state] : value)
+        json.Set(entry.ToString(), ToJson(state, writer.Settings));
     return json;
 }
 

@@ -33,7 +33,8 @@ std::optional<SocialEventPlayers> BaseFeatureBotService::TryGetLeaderboardAtMinu
         const std::shared_ptr<SocialEventPlayersData> entry = profile->CreateCopy();
         entry->Score = PointsAt(points->second, minute);
         // After those with as many points, so that ties keep the order of the profiles.
-        leaderboard.insert(std::ranges::upper_bound(leaderboard, entry->Score, std::greater(), &SocialEventPlayersData::Score), entry);
+        leaderboard.insert(
+            std::ranges::upper_bound(leaderboard, entry->Score, std::greater(), &SocialEventPlayersData::Score), entry);
     }
     return leaderboard;
 }

@@ -39,7 +39,9 @@ SocialEventPlayers DefaultBotProfileService::GenerateBotProfiles(int count, int 
     return profiles;
 }
 
-std::string DefaultBotProfileService::GenerateTeamName(int seed) { return GroupDBEntryNames::GetDeterministicName(seed); }
+std::string DefaultBotProfileService::GenerateTeamName(int seed) {
+    return GroupDBEntryNames::GetDeterministicName(seed);
+}
 
 std::string DefaultBotProfileService::GenerateTeamEmblemId(SeededRandom& random) {
     return fmt::format("b_{:05}", random.Next(0, MaxEmblemId));

@@ -38,7 +38,9 @@ public:
 private:
     int64_t RemainingMinutes() const { return _totalMinutes - _bot.StartMinute; }
 
-    SeededRandom CreateBotScopedRandom(uint32_t salt) const { return SeededRandom(int(_seed + salt + StableHash(_bot.BotId))); }
+    SeededRandom CreateBotScopedRandom(uint32_t salt) const {
+        return SeededRandom(int(_seed + salt + StableHash(_bot.BotId)));
+    }
 
     int64_t ComputeSessionCount() const {
         const BotSessionPolicy& policy = _bot.SessionPolicy;
@@ -59,7 +61,8 @@ private:
 
         std::vector<int> starts;
         if (policy.GuaranteedAtStart) starts.push_back(_bot.StartMinute);
-        const int64_t freeCount = std::max<int64_t>(sessionCount - policy.GuaranteedAtStart - policy.GuaranteedAtEnd, 0);
+        const int64_t freeCount =
+            std::max<int64_t>(sessionCount - policy.GuaranteedAtStart - policy.GuaranteedAtEnd, 0);
         const int64_t room = lastStart - _bot.StartMinute;
         const int64_t interval = room / (freeCount + 1);
         const int maxJitter = std::max(1, Math::TruncateToInt(float(interval) * 0.25f));
@@ -74,7 +77,8 @@ private:
         std::vector<BotMatchResult> matches;
         for (uint32_t session = 0; session < starts.size(); ++session)
             SimulateSession(starts[session], CreateBotScopedRandom(_seed + session), matches);
-        std::ranges::sort(matches, {}, [](const BotMatchResult& match) { return std::pair(match.Minute, match.IsWin); });
+        std::ranges::sort(matches, {},
+                          [](const BotMatchResult& match) { return std::pair(match.Minute, match.IsWin); });
         return matches;
     }
 

@@ -16,8 +16,8 @@ std::vector<BotMatchResult> BotProgression::GetMatchesUpToMinute(int minute) con
 }
 
 std::string BotProgression::ToString() const {
-    std::string text =
-        Text::Format("BotID: {0}\nSession Start Minutes: [{1}]\nMatch Results:\n", BotId, Text::Join(", ", SessionStartMinutes));
+    std::string text = Text::Format("BotID: {0}\nSession Start Minutes: [{1}]\nMatch Results:\n", BotId,
+                                    Text::Join(", ", SessionStartMinutes));
     for (const BotMatchResult& match : Matches)
         text += Text::Format("Minute of Match: {0}, Result: {1}\n", match.Minute,
                              match.IsWin ? "<color=green>Win</color>" : "<color=red>Lose</color>");

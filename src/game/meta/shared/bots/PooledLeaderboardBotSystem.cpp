@@ -21,13 +21,15 @@ std::shared_ptr<IBotArchetypeRepository> InitArchetypes() {
 PooledLeaderboardBotService::PooledLeaderboardBotService(int seed, std::vector<int> archetypeIds,
                                                          std::shared_ptr<IBotProfileService> profileService,
                                                          std::shared_ptr<IBotArchetypeRepository> archetypeRepository)
-    : BaseFeatureBotService(std::move(profileService), std::move(archetypeRepository)), _seed(seed),
+    : BaseFeatureBotService(std::move(profileService), std::move(archetypeRepository)),
+      _seed(seed),
       _archetypeIds(std::move(archetypeIds)) {}
 
 void PooledLeaderboardBotService::InitializeBots(DateTime startDate, DateTime endDate) {
     _startDate = startDate;
     _endDate = endDate;
-    if (!_archetypeRepository) return Log::Error("PooledLeaderboardBotService: Bot Service is not properly initialized");
+    if (!_archetypeRepository)
+        return Log::Error("PooledLeaderboardBotService: Bot Service is not properly initialized");
     SetupBots();
 }
 

@@ -7,7 +7,8 @@ namespace pitfold {
 /// Bots that score a point for each win, and that all play at the start and at the end of the event.
 class PooledLeaderboardBotService final : public BaseFeatureBotService {
 public:
-    PooledLeaderboardBotService(int seed, std::vector<int> archetypeIds, std::shared_ptr<IBotProfileService> profileService,
+    PooledLeaderboardBotService(int seed, std::vector<int> archetypeIds,
+                                std::shared_ptr<IBotProfileService> profileService,
                                 std::shared_ptr<IBotArchetypeRepository> archetypeRepository);
 
     void InitializeBots(DateTime startDate, DateTime endDate);

@@ -57,7 +57,10 @@ int IndexOfSmallest(const EventSchedule& windows, Gap gap) {
 
 EventStartDateAndDuration::EventStartDateAndDuration(DayOfWeek startDay, int startHour, int startMinute,
                                                      int durationHours, int durationMinutes)
-    : StartDay(startDay), StartHour(startHour), StartMinute(startMinute), DurationHours(durationHours),
+    : StartDay(startDay),
+      StartHour(startHour),
+      StartMinute(startMinute),
+      DurationHours(durationHours),
       DurationMinutes(durationMinutes) {}
 
 EventStartDateAndDuration::EventStartDateAndDuration(DayOfWeek startDay, int startHour, int durationHours,

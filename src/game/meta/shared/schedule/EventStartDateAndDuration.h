@@ -9,7 +9,8 @@ namespace pitfold {
 class EventStartDateAndDuration {
 public:
     EventStartDateAndDuration() = default;
-    EventStartDateAndDuration(DayOfWeek startDay, int startHour, int startMinute, int durationHours, int durationMinutes);
+    EventStartDateAndDuration(DayOfWeek startDay, int startHour, int startMinute, int durationHours,
+                              int durationMinutes);
     EventStartDateAndDuration(DayOfWeek startDay, int startHour, int durationHours, int durationMinutes);
 
     int64_t DurationMinutesTotal() const { return int64_t(DurationHours) * 60 + DurationMinutes; }

@@ -30,9 +30,12 @@ AuthProviderLoginService::AuthProviderLoginService(std::shared_ptr<IPlayerIdenti
                                                    std::shared_ptr<LoginToken> loginToken, Providers authProviders,
                                                    std::shared_ptr<LoginAnalytics> loginAnalytics,
                                                    std::shared_ptr<LoginTelemetry> loginTelemetry, int maxLoginAttempts)
-    : LoginServiceBase(std::move(playerIdentity)), _loginToken(std::move(loginToken)),
-      _authProviders(std::move(authProviders)), _loginAnalytics(std::move(loginAnalytics)),
-      _loginTelemetry(std::move(loginTelemetry)), _maxLoginAttempts(maxLoginAttempts),
+    : LoginServiceBase(std::move(playerIdentity)),
+      _loginToken(std::move(loginToken)),
+      _authProviders(std::move(authProviders)),
+      _loginAnalytics(std::move(loginAnalytics)),
+      _loginTelemetry(std::move(loginTelemetry)),
+      _maxLoginAttempts(maxLoginAttempts),
       _requestParams(HostedLogin::RequestParams()) {
     for (const auto& provider : _authProviders)
         if (!_createAccountProvider)
@@ -64,7 +67,8 @@ Task<Result> AuthProviderLoginService::LoginOrCreate(bool isFirstSession, bool f
 
 Task<> AuthProviderLoginService::InitAuthProviders() {
     std::vector<Task<>> tasks;
-    for (const auto& provider : _authProviders) tasks.push_back(provider->InitAsync());
+    for (const auto& provider : _authProviders)
+        tasks.push_back(provider->InitAsync());
     return WhenAll(std::move(tasks));
 }
 
@@ -72,8 +76,8 @@ Task<Result> AuthProviderLoginService::TryToLoginExistingUserAsync(bool isFirstS
     std::vector<Result> failures;
     for (const auto& provider : _authProviders) {
         if (!co_await AuthenthicateInProvider(isFirstSession, provider)) continue;
-        const Result result = co_await LoginOrCreateAccountAsync(
-            provider, [&] { return provider->LoginAsync(_requestParams); }, false);
+        const Result result =
+            co_await LoginOrCreateAccountAsync(provider, [&] { return provider->LoginAsync(_requestParams); }, false);
         _loginAnalytics->AuthProviderLoginResult(provider->Name(), result->IsSuccess, result->ErrorCode);
         result->LogErrorDetails(false, _totalLoginAttempts, nullptr);
         _loginTelemetry->RecordAuthProviderLoginCompleted(*result, *provider);

@@ -49,7 +49,9 @@ Task<std::string> GooglePlayGamesAuthProvider::GetServerAuthenticationCode() {
     return GamesSignIn::RequestServerSideAccess();
 }
 
-bool GooglePlayGamesAuthProvider::IsAuthenticated() const { return GamesSignIn::IsAuthenticated(); }
+bool GooglePlayGamesAuthProvider::IsAuthenticated() const {
+    return GamesSignIn::IsAuthenticated();
+}
 
 Task<bool> GooglePlayGamesAuthProvider::ManualAuthenticationAsync() {
     const SignInStatus status = co_await GamesSignIn::ManuallyAuthenticate();

@@ -25,7 +25,8 @@ void UIBannerManager::Describe(Fields& fields) {
 std::vector<Ref<IBanner>> UIBannerManager::BannersAt(BannerPlacement placement) {
     std::erase_if(_banners[placement], [](const auto& entry) { return !entry.second; });
     std::vector<Ref<IBanner>> banners;
-    for (const auto& [priority, banner] : _banners[placement]) banners.push_back(banner);
+    for (const auto& [priority, banner] : _banners[placement])
+        banners.push_back(banner);
     return banners;
 }
 
@@ -38,7 +39,8 @@ void UIBannerManager::RegisterBanner(BannerPlacement placement, Ref<IBanner> ban
 }
 
 void UIBannerManager::UnregisterBanner(BannerPlacement placement, Ref<IBanner> banner) {
-    const bool wasRegistered = std::erase_if(_banners[placement], [&](const auto& entry) { return entry.second == banner; });
+    const bool wasRegistered =
+        std::erase_if(_banners[placement], [&](const auto& entry) { return entry.second == banner; });
     if (wasRegistered && banner)
         Log::Info("[BannerManager] Unregistered banner {} for placement {}", NameOf(*banner), EnumName(placement));
 }
@@ -48,7 +50,8 @@ Task<bool> UIBannerManager::ShowBannerByPriorityAsync(BannerPlacement placement)
     for (const Ref<IBanner>& banner : BannersAt(placement)) {
         if (!banner) continue;
         if (!banner->CanShow())
-            Log::Info("[BannerManager] Banner {} cannot be shown for placement {}", NameOf(*banner), EnumName(placement));
+            Log::Info("[BannerManager] Banner {} cannot be shown for placement {}", NameOf(*banner),
+                      EnumName(placement));
         else if (!settings)
             Log::Warning("[BannerManager] Banner placement {} has no settings. Skipping", EnumName(placement));
         else if (co_await banner->ShowAsync(settings->container))
@@ -63,7 +66,8 @@ Task<> UIBannerManager::HideBanners(BannerPlacement placement) {
 }
 
 Task<> UIBannerManager::HideAllBanners() {
-    for (const BannerPlacement placement : EnumValues<BannerPlacement>()) co_await HideBanners(placement);
+    for (const BannerPlacement placement : EnumValues<BannerPlacement>())
+        co_await HideBanners(placement);
 }
 
 const UIBannerManager::BannerPlacementSettings* UIBannerManager::GetPlacementSettings(BannerPlacement placement) const {

@@ -71,8 +71,10 @@ void UIHomeBadgeManager::RefreshLayout() {
 
     for (const auto& badge : Badges(_allBadges))
         if (!Contains(left, badge) && !Contains(right, badge)) badge->SetVisible(false, _badgesContainer, 0);
-    for (size_t index = 0; index < left.size(); ++index) left[index]->SetVisible(true, _leftColumn, int(index));
-    for (size_t index = 0; index < right.size(); ++index) right[index]->SetVisible(true, _rightColumn, int(index));
+    for (size_t index = 0; index < left.size(); ++index)
+        left[index]->SetVisible(true, _leftColumn, int(index));
+    for (size_t index = 0; index < right.size(); ++index)
+        right[index]->SetVisible(true, _rightColumn, int(index));
 }
 
 } // namespace pitfold

@@ -7,7 +7,9 @@ namespace pitfold {
 /// Lays the features' badges out in two columns, by priority. Those that do not fit wait out of sight.
 class UIHomeBadgeManager : public Component {
 public:
-    static void TriggerBadgeVisibleRequestChanged(Ref<IMetaFeatureBadge> badge) { BadgeVisibleRequestChanged.Raise(badge); }
+    static void TriggerBadgeVisibleRequestChanged(Ref<IMetaFeatureBadge> badge) {
+        BadgeVisibleRequestChanged.Raise(badge);
+    }
     static inline Event<Ref<IMetaFeatureBadge>> BadgeVisibleRequestChanged;
 
     void Describe(Fields& fields) override;

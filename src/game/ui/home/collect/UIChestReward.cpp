@@ -73,8 +73,8 @@ UIChestReward::Rewards UIChestReward::SortRewards(Rewards rewards) {
     return rewards;
 }
 
-void UIChestReward::Show(ChestType type, Rewards rewards, std::string title, Action onCloseChest, bool askConfirmToClose,
-                         bool showCollectAnimation) {
+void UIChestReward::Show(ChestType type, Rewards rewards, std::string title, Action onCloseChest,
+                         bool askConfirmToClose, bool showCollectAnimation) {
     Enqueue({type, SortRewards(std::move(rewards)), std::move(title), std::move(onCloseChest), askConfirmToClose,
              showCollectAnimation});
 }
@@ -82,17 +82,19 @@ void UIChestReward::Show(ChestType type, Rewards rewards, std::string title, Act
 Task<> UIChestReward::ShowAsync(ChestType type, Rewards rewards, std::string title, bool askConfirmToClose,
                                 bool showCollectAnimation) {
     const CompletionSource<> closed;
-    Show(type, std::move(rewards), std::move(title), [closed] { closed.SetResult(); }, askConfirmToClose,
-         showCollectAnimation);
+    Show(
+        type, std::move(rewards), std::move(title), [closed] { closed.SetResult(); }, askConfirmToClose,
+        showCollectAnimation);
     return closed.GetTask();
 }
 
 void UIChestReward::Enqueue(Request request) {
     UIManager::Instance()->AnimationQueue->AddCallback("Chest Opening", Guard(this, [this, request](Action end) {
-        if (!GetNode()->IsActiveSelf()) return Begin(request, std::move(end));
-        Enqueue(request);
-        end();
-    }));
+                                                           if (!GetNode()->IsActiveSelf())
+                                                               return Begin(request, std::move(end));
+                                                           Enqueue(request);
+                                                           end();
+                                                       }));
 }
 
 void UIChestReward::Begin(Request request, Action end) {
@@ -100,7 +102,8 @@ void UIChestReward::Begin(Request request, Action end) {
     _endCallback = std::move(end);
     _canCollect = false;
     _isClosing = false;
-    for (const Ref<UIChestRewardSlot>& slot : std::exchange(_rewardSlots, {})) slot->GetNode()->Destroy();
+    for (const Ref<UIChestRewardSlot>& slot : std::exchange(_rewardSlots, {}))
+        slot->GetNode()->Destroy();
 
     const bool isLoot = _request.Type == ChestType::NONE;
     SetActive(true);
@@ -215,7 +218,8 @@ void UIChestReward::Hide() {
     _reveal.Stop();
     _canCollect = false;
     // Whatever has not come out yet is still owed to the counters.
-    while (CreateNextSlot()) {}
+    while (CreateNextSlot()) {
+    }
     for (size_t index = 0; index < _rewardSlots.size(); ++index) {
         const Ref<Node> slot = _rewardSlots[index]->GetNode();
         Tween::Kill(slot);

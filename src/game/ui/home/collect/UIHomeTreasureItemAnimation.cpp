@@ -2,8 +2,8 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/text/TextLabel.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/text/TextLabel.h"
 
 namespace pitfold {
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
@@ -10,12 +11,11 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/ui/home/collect/UIChestReward.h"
-#include "game/ui/home/UIFooter.h"
-#include "game/ui/home/leaderboard/WeeklyBoard.h"
 #include "game/ui/home/HomeFeedback.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/leaderboard/WeeklyBoard.h"
 #include "game/util/RewardUtils.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 namespace {
@@ -87,7 +87,8 @@ void UILastSeasonResult::ONCLICK_CollectSesonReward() {
 
     const int rank = WeeklyBoard::RankPlayer(*event);
     const std::vector<RewardSettings> rewards = WeeklyBoard::RewardsForRank(rank);
-    for (const RewardSettings& reward : rewards) IGameResourcesManager::Instance->GrantRewards(reward, "reward_pool");
+    for (const RewardSettings& reward : rewards)
+        IGameResourcesManager::Instance->GrantRewards(reward, "reward_pool");
     Analytics::DesignEvent("Ranking", {fmt::to_string(HomeFeedback::NextLevel()), fmt::to_string(rank),
                                        fmt::to_string(ScoreAt(*event, rank)), fmt::to_string(ScoreAt(*event, 3))});
     // In the same frame as the grant, so that no save can hold the reward together with the week that pays it.

@@ -18,7 +18,8 @@ public:
 
     void Describe(Fields& fields) override;
 
-    /// Shows itself if the week is over and the backend can be reached. `rewardIcons` has one for each bracket of ranks.
+    /// Shows itself if the week is over and the backend can be reached. `rewardIcons` has one for each bracket of
+    /// ranks.
     void Refresh(const std::vector<AssetRef<Sprite>>& rewardIcons);
     void ONCLICK_CollectSesonReward();
     void ONCLICK_HideLastSeasonResult();

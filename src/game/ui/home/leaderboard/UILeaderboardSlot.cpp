@@ -3,13 +3,13 @@
 #include "core/text/Text.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
+#include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeScreenLeaderboard.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"
-#include "game/ui/home/HomeFeedback.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 namespace {

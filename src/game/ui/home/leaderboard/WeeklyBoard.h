@@ -11,7 +11,8 @@ std::shared_ptr<SocialEventData> Event();
 std::vector<RewardSettings> RewardsForRank(int rank);
 /// The indexes of the reward brackets that hold that rank.
 std::vector<size_t> BracketsOf(int rank);
-/// Sorts the participants, the player ahead of any with the same score, and gives the player's rank; 0 if they are absent.
+/// Sorts the participants, the player ahead of any with the same score, and gives the player's rank; 0 if they are
+/// absent.
 int RankPlayer(SocialEventData& event);
 void Clear(Action onCleared);
 

@@ -42,7 +42,8 @@ void UIProgression::Show() {
 }
 
 void UIProgression::RefreshSlots() {
-    for (const Ref<UIProgressionSlot>& slot : _slotList) slot->Refresh();
+    for (const Ref<UIProgressionSlot>& slot : _slotList)
+        slot->Refresh();
     Show();
 }
 
@@ -53,7 +54,8 @@ void UIProgression::SnapTo(Ref<RectTransform> target) {
     const float travel = content->Height() - viewHeight;
     if (travel <= 0) return;
     const Ref<Node> space = content->GetNode();
-    const float aboveBottom = target->RectIn(space).Center().y - content->RectIn(space).Center().y + content->Height() / 2;
+    const float aboveBottom =
+        target->RectIn(space).Center().y - content->RectIn(space).Center().y + content->Height() / 2;
     _scrollRect->SetVerticalPosition(Math::Clamp((aboveBottom - viewHeight / 2) / travel, 0, 1));
 }
 

@@ -37,7 +37,8 @@ void UIProgressionSlot::Describe(Fields& fields) {
 std::string UIProgressionSlot::PackName(const std::string& packId) {
     if (Strings::Has(packId)) return Strings::Get(packId);
     std::vector<std::string> words = Text::Split(packId, '_', Text::SplitOptions::RemoveEmpty);
-    for (std::string& word : words) word = StringExtensions::ToPascalCase(word);
+    for (std::string& word : words)
+        word = StringExtensions::ToPascalCase(word);
     return Text::Join(" ", words);
 }
 
@@ -92,7 +93,8 @@ void UIProgressionSlot::ShowStatus(std::string text) {
 }
 
 void UIProgressionSlot::SetupAsUnlocked() {
-    const bool isCompleted = PfdSaveGame::Get<PlayerState>().GetProgressionForPack(_pack->PackId)->CompletedAtLeastOnce();
+    const bool isCompleted =
+        PfdSaveGame::Get<PlayerState>().GetProgressionForPack(_pack->PackId)->CompletedAtLeastOnce();
     _icon->Tint = Color::White();
     _completedMark->SetActive(isCompleted);
     ShowStatus(isCompleted ? LocalizedStringsDatabase::EventCompleted.Get() : Strings::Get("pack_playing"));

@@ -4,8 +4,8 @@
 #include "engine/scene/Handlers.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/ui/home/profile/UIProfileCard.h"
 #include "game/ui/home/HomeFeedback.h"
+#include "game/ui/home/profile/UIProfileCard.h"
 
 namespace pitfold {
 

@@ -38,9 +38,8 @@ bool UIPlayerNamePopup::TrySetName(const std::string& name) {
 }
 
 void UIPlayerNamePopup::KeepClean(Ref<TextInput> input) {
-    input->OnValueChanged.Subscribe(input, [input](const std::string& text) {
-        input->SetTextWithoutNotify(TextUtils::RemoveEmoji(text));
-    });
+    input->OnValueChanged.Subscribe(
+        input, [input](const std::string& text) { input->SetTextWithoutNotify(TextUtils::RemoveEmoji(text)); });
 }
 
 void UIPlayerNamePopup::OnCreate() {

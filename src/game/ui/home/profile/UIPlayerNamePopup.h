@@ -9,7 +9,8 @@ class TextInput;
 /// Asks the player for a name.
 class UIPlayerNamePopup : public UIPopup {
 public:
-    /// Makes `name` the player's, and notes that they have chosen one. False, with a message to the player, if it is refused.
+    /// Makes `name` the player's, and notes that they have chosen one. False, with a message to the player, if it is
+    /// refused.
     static bool TrySetName(const std::string& name);
     /// Keeps characters that the font cannot draw out of `input`.
     static void KeepClean(Ref<TextInput> input);

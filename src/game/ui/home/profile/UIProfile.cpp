@@ -14,12 +14,12 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerNamePopup.h"
 #include "game/ui/home/profile/UIProfileCard.h"
 #include "game/ui/home/profile/UIProfileItems.h"
-#include "game/ui/home/HomeFeedback.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/util/TextUtils.h"
@@ -38,7 +38,8 @@ AccountState& Account() {
 }
 
 void Select(const std::vector<Ref<UIProfileItemBase>>& items, const std::string& id) {
-    for (const Ref<UIProfileItemBase>& item : items) item->SetOn(item->Id() == id);
+    for (const Ref<UIProfileItemBase>& item : items)
+        item->SetOn(item->Id() == id);
 }
 
 } // namespace
@@ -69,7 +70,8 @@ void UIProfile::OnCreate() {
     _playerNamePopup->OnClose.Subscribe(this, &UIProfile::OnNamePopupClosed);
     UIPlayerNamePopup::KeepClean(_newDisplayNameInput);
     _newDisplayNameInput->OnEndEdit.Subscribe(this, &UIProfile::SetDisplayName);
-    _newDisplayNameInput->OnSelect.Subscribe(this, [] { HomeFeedback::Play(&SoundParameters::SFX_Menu_MainHome_OpenCloseMenu); });
+    _newDisplayNameInput->OnSelect.Subscribe(
+        this, [] { HomeFeedback::Play(&SoundParameters::SFX_Menu_MainHome_OpenCloseMenu); });
 }
 
 void UIProfile::OnEnable() {
@@ -100,7 +102,8 @@ void UIProfile::Show() {
     const bool needsName = ShouldShowForceNameChange();
     _container->SetActive(!needsName);
     SetActive(true);
-    if (needsName) return _playerNamePopup->Open(HomeFeedback::NextLevel() == App::Settings().MandatoryProfileOnboarding);
+    if (needsName)
+        return _playerNamePopup->Open(HomeFeedback::NextLevel() == App::Settings().MandatoryProfileOnboarding);
 
     _currentAvatar = Account().AvatarPictureId();
     _currentFrame = Account().AvatarFrameId();
@@ -119,7 +122,8 @@ void UIProfile::UpdateProfile() {
     profile.DisplayName = Account().DisplayName();
     profile.FirstTryWinCount = Account().FirstTryWinCount;
     profile.Score = player.Level();
-    profile.Created = player.AccountCreationDate == DateTime() ? PlayfabManager::GetSecuredDateTime() : player.AccountCreationDate;
+    profile.Created =
+        player.AccountCreationDate == DateTime() ? PlayfabManager::GetSecuredDateTime() : player.AccountCreationDate;
     profile.TeamName = team.TeamName;
     profile.TeamEmblemId = team.TeamEmblemId;
     profile.SendHelpCountTotal = team.SendHelpCountTotal;
@@ -170,7 +174,8 @@ void UIProfile::EditProfile() {
 }
 
 void UIProfile::UpdatePopup(int index) {
-    for (size_t tab = 0; tab < _tabs.size(); ++tab) _tabs[tab]->SetOnWithoutNotify(int(tab) == index);
+    for (size_t tab = 0; tab < _tabs.size(); ++tab)
+        _tabs[tab]->SetOnWithoutNotify(int(tab) == index);
     _avatarsContainer->SetActive(index == 0);
     _framesContainer->SetActive(index == 1);
 }
@@ -188,7 +193,8 @@ void UIProfile::ShowFrames() {
 void UIProfile::PopulateAvatarPictures() {
     const PlayfabSpriteCollectionParameters& pictures = ProfileArt::AvatarPictures();
     const AssetRef<Sprite> worn = pictures.GetSpriteWithId(Account().AvatarPictureId());
-    for (const auto& item : std::exchange(_profilePicturesList, {})) item->GetNode()->DestroyNow();
+    for (const auto& item : std::exchange(_profilePicturesList, {}))
+        item->GetNode()->DestroyNow();
     for (const auto& [id, sprite] : pictures.Sprites) {
         const auto item = _profilePicturesList.emplace_back(_pictureItemTemplate.Instantiate(_avatarsContainer));
         item->GetNode()->SetName(id);
@@ -200,7 +206,8 @@ void UIProfile::PopulateAvatarPictures() {
 
 void UIProfile::PopulateAvatarFrames() {
     const AvatarFramesCollection& frames = ProfileArt::AvatarFrames();
-    for (const auto& item : std::exchange(_profileFramesList, {})) item->GetNode()->DestroyNow();
+    for (const auto& item : std::exchange(_profileFramesList, {}))
+        item->GetNode()->DestroyNow();
     for (const AvatarFrame& frame : frames.Frames) {
         const auto item = _profileFramesList.emplace_back(frame.frameTemplate.Instantiate(_framesContainer));
         item->GetNode()->SetName(frame.Id());

@@ -2,13 +2,13 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/controls/Button.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
-#include "game/ui/home/profile/UIProfile.h"
 #include "game/ui/home/HomeFeedback.h"
-#include "engine/ui/Sprite.h"
+#include "game/ui/home/profile/UIProfile.h"
 
 namespace pitfold {
 

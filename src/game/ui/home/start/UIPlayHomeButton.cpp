@@ -2,6 +2,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
@@ -11,7 +12,6 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/util/TimeSpanUtils.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 
@@ -37,7 +37,9 @@ void UIPlayHomeButton::Describe(Fields& fields) {
 }
 
 void UIPlayHomeButton::SetLevelType(LevelDifficulty type) {
-    const Look& look = type == LevelDifficulty::ExtraHard ? _extraHard : type == LevelDifficulty::Hard ? _hard : _normal;
+    const Look& look = type == LevelDifficulty::ExtraHard ? _extraHard
+                       : type == LevelDifficulty::Hard    ? _hard
+                                                          : _normal;
     _buttonBaseImage->SetSprite(look.Sprite);
     _levelText->OutlineColor = look.Outline;
     _levelText->SetText(LocalizedStringsDatabase::LevelWithNumber.Format(HomeFeedback::NextLevel()));

@@ -1,6 +1,7 @@
 #include "game/ui/home/start/UIStartGameTivvysBag.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
@@ -8,7 +9,6 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "engine/ui/Sprite.h"
 
 namespace pitfold {
 

@@ -55,7 +55,8 @@ void UIActivateGameBonus::OnDisable() {
 void UIActivateGameBonus::SetActivableBonus(Ref<ActivableGameBonus> bonus) {
     _bonus = bonus;
     _button->GetNode()->SetName("booster" + bonus->Id);
-    for (Ref<Image> icon : _iconImage) icon->SetSprite(bonus->Icon);
+    for (Ref<Image> icon : _iconImage)
+        icon->SetSprite(bonus->Icon);
     _unlockLevelText->SetKey("level_unlock", bonus->UnlockAtLevel);
     if (_onboardingText) _onboardingText->SetText(bonus->GetDescriptionTuto());
     UpdateBonusCount();

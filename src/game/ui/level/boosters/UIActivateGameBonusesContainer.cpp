@@ -26,7 +26,9 @@ void UIActivateGameBonusesContainer::Show(float duration, float delay) {
     UiTween::AnchoredMoveY(Get<RectTransform>(), float(_shownPosition), duration).Delay(delay);
 }
 
-void UIActivateGameBonusesContainer::Hide() { Get<RectTransform>()->SetAnchoredPosition({0, _hiddenPosition}); }
+void UIActivateGameBonusesContainer::Hide() {
+    Get<RectTransform>()->SetAnchoredPosition({0, _hiddenPosition});
+}
 
 void UIActivateGameBonusesContainer::Hide(float duration) {
     UiTween::AnchoredMoveY(Get<RectTransform>(), float(_hiddenPosition), duration);
@@ -43,12 +45,14 @@ void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<
 
 void UIActivateGameBonusesContainer::CheckBonus(Action onComplete) {
     if (GameManager::Instance()->MetaBonus->HasBonusToUnlock(GameBonusType::ACTIVABLE))
-        for (Ref<UIActivateGameBonus> tile : _bonusItems) tile->ShowOnboardingIfNeeded();
+        for (Ref<UIActivateGameBonus> tile : _bonusItems)
+            tile->ShowOnboardingIfNeeded();
     if (onComplete) onComplete();
 }
 
 void UIActivateGameBonusesContainer::UpdateBonusCount() {
-    for (Ref<UIActivateGameBonus> tile : _bonusItems) tile->UpdateBonusCount();
+    for (Ref<UIActivateGameBonus> tile : _bonusItems)
+        tile->UpdateBonusCount();
 }
 
 Ref<Node> UIActivateGameBonusesContainer::ShowFreezeTime() {

@@ -51,11 +51,14 @@ void UIBonusShopPopup::OnClosing() {
     GameManager::Instance()->IsPause = false;
 }
 
-int UIBonusShopPopup::Price() const { return ABTestManager::Instance->GetBonusPrice(_bonus->Id); }
+int UIBonusShopPopup::Price() const {
+    return ABTestManager::Instance->GetBonusPrice(_bonus->Id);
+}
 
 void UIBonusShopPopup::UpdateCoins() {
     _priceText->SetText(std::to_string(Price()));
-    _purchaseButton->Interactable = PfdSaveGame::Get<PlayerState>().Coins() >= Price() || GameManager::Instance()->HasGameStarted;
+    _purchaseButton->Interactable =
+        PfdSaveGame::Get<PlayerState>().Coins() >= Price() || GameManager::Instance()->HasGameStarted;
 }
 
 void UIBonusShopPopup::BuyBonus() {

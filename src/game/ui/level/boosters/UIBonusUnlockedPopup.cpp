@@ -13,7 +13,8 @@ namespace {
 std::vector<Chest::RewardObject> GetRewardObjects(std::string_view id) {
     const GameSettings::RewardInfos* info = App::Settings().GetRewardWithId(id);
     if (!info) return {};
-    return std::vector(size_t(std::max(App::Settings().BonusNewPlayerGiftCount, 0)), Chest::RewardObject{info->Type, info->Icon, 1});
+    return std::vector(size_t(std::max(App::Settings().BonusNewPlayerGiftCount, 0)),
+                       Chest::RewardObject{info->Type, info->Icon, 1});
 }
 
 Task<> GrantRewards(std::string id, Action onChestClosed) {

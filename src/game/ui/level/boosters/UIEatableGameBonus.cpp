@@ -56,7 +56,9 @@ void UIEatableGameBonus::OnDisable() {
     if (PlayfabManager::HasInstance()) PlayfabManager::Instance()->UnregisterTimerCallback(this);
 }
 
-bool UIEatableGameBonus::HasInfiniteBonus() const { return PlayerBonusesHelper::HasInfiniteBonus(_gameBonus->Id); }
+bool UIEatableGameBonus::HasInfiniteBonus() const {
+    return PlayerBonusesHelper::HasInfiniteBonus(_gameBonus->Id);
+}
 
 bool UIEatableGameBonus::IsChosen() const {
     return std::ranges::count(PfdSaveGame::Get<PlayerState>().EnabledStartEatableBonus, _gameBonus->Id) > 0;
@@ -71,7 +73,8 @@ void UIEatableGameBonus::Choose(bool chosen) {
 
 void UIEatableGameBonus::SetGameBonus(Ref<EatableGameBonus> bonus) {
     _gameBonus = bonus;
-    for (Ref<Image> icon : _icons) icon->SetSprite(bonus->Icon);
+    for (Ref<Image> icon : _icons)
+        icon->SetSprite(bonus->Icon);
     _button->GetNode()->SetName("booster" + bonus->Id);
     _button->GetNode()->GetOrAdd<AnalyticsButton>()->AnalyticsId = "StartGameBoostertSelection_" + bonus->Id;
     _unlockLevelText->SetText(fmt::format("Lv.{}", bonus->UnlockAtLevel));
@@ -91,7 +94,9 @@ void UIEatableGameBonus::OnInventoryChanged(const std::string& id, int count) {
     if (!_gameBonus || id != _gameBonus->Id) return;
     _countText->SetText(std::to_string(count));
     SetSelected(IsChosen());
-    SetState(HasInfiniteBonus() ? AvailableState::Unlimited : count < 1 ? AvailableState::Empty : AvailableState::Normal);
+    SetState(HasInfiniteBonus() ? AvailableState::Unlimited
+             : count < 1        ? AvailableState::Empty
+                                : AvailableState::Normal);
 }
 
 void UIEatableGameBonus::SetState(AvailableState state) {
@@ -103,8 +108,10 @@ void UIEatableGameBonus::SetState(AvailableState state) {
 }
 
 void UIEatableGameBonus::SetSelected(bool selected) {
-    for (Ref<Node> node : _onObjects) node->SetActive(selected);
-    for (Ref<Node> node : _offObjects) node->SetActive(!selected);
+    for (Ref<Node> node : _onObjects)
+        node->SetActive(selected);
+    for (Ref<Node> node : _offObjects)
+        node->SetActive(!selected);
 }
 
 void UIEatableGameBonus::CheckUnlimitedTimer() {
@@ -121,7 +128,8 @@ void UIEatableGameBonus::CheckUnlimitedTimer() {
 }
 
 void UIEatableGameBonus::ToggleBonus() {
-    if (_gameBonus->GetCount() < 1 && !HasInfiniteBonus()) return UIManager::Instance()->Game->OpenBonusShop(_gameBonus);
+    if (_gameBonus->GetCount() < 1 && !HasInfiniteBonus())
+        return UIManager::Instance()->Game->OpenBonusShop(_gameBonus);
     // A gift cannot be put back.
     Choose(!IsChosen() || _availableState == AvailableState::Free);
 }

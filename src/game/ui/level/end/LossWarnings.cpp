@@ -62,10 +62,16 @@ void UIDeadLossWarningPopUp::FillBonusArea() {
     _extraBonusMagnet.SetShown(includes(RewardType::Bonus_Magnet));
 }
 
-bool UISBHLossWarningPopUp::CanOpen() const { return bool(SBHProxy::SBH()); }
-void UISBHLossWarningPopUp::OnPlayerBuyExtraTime() { SuperBlackHoleAnalytics::Instance().RegisterRevive(); }
+bool UISBHLossWarningPopUp::CanOpen() const {
+    return bool(SBHProxy::SBH());
+}
+void UISBHLossWarningPopUp::OnPlayerBuyExtraTime() {
+    SuperBlackHoleAnalytics::Instance().RegisterRevive();
+}
 
-int TivvysBagEndOfLevelScreenViewModel::WinStreak() const { return GameManager::Instance()->PreviousWinStreak(); }
+int TivvysBagEndOfLevelScreenViewModel::WinStreak() const {
+    return GameManager::Instance()->PreviousWinStreak();
+}
 
 void UITivvyBagLossWarningPopup::Describe(Fields& fields) {
     UILossWarningBase::Describe(fields);
@@ -81,7 +87,8 @@ int UITivvyBagLossWarningPopup::GetOrderIndex() const {
 
 void UITivvyBagLossWarningPopup::OnOpening() {
     int tier = std::min(ViewModel->WinStreak(), int(_winstreaks.size()));
-    for (int i = 0; i < int(_winstreaks.size()); ++i) _winstreaks[i]->SetActive(i + 1 == tier);
+    for (int i = 0; i < int(_winstreaks.size()); ++i)
+        _winstreaks[i]->SetActive(i + 1 == tier);
     UILossWarningBase::OnOpening();
 }
 

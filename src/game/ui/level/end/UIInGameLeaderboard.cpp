@@ -36,15 +36,18 @@ void UIInGameLeaderboardSlot::Describe(Fields& fields) {
 
 void UIInGameLeaderboardSlot::Populate(int rank, int score, AssetRef<Sprite> medal, const PlayerProfileData& profile,
                                        bool isMe) {
-    for (Ref<TextLabel> label : {_rank, _rankWOMedal}) label->SetText(std::to_string(rank));
+    for (Ref<TextLabel> label : {_rank, _rankWOMedal})
+        label->SetText(std::to_string(rank));
     _rankWOMedal->SetActive(!medal);
     _medal->SetActive(bool(medal));
     _medal->SetSprite(std::move(medal));
     _score->SetText(std::to_string(score));
     _nickname->SetPlayerData(profile.DisplayName, isMe, profile.HasSeasonPass);
     isMe ? _avatar->SetAvatar(profile.AvatarPictureId, profile.AvatarFrameId) : _avatar->FromPlayerProfile(profile);
-    for (Ref<Node> node : _otherSlot) node->SetActive(!isMe);
-    for (Ref<Node> node : _playerSlot) node->SetActive(isMe);
+    for (Ref<Node> node : _otherSlot)
+        node->SetActive(!isMe);
+    for (Ref<Node> node : _playerSlot)
+        node->SetActive(isMe);
 }
 
 void UIInGameLeaderboard::Describe(Fields& fields) {
@@ -63,8 +66,9 @@ Task<> UIInGameLeaderboard::Show() {
     // The player wins a tie.
     std::string playerId = backend->CacheModule->PlayerId();
     auto entries = backend->LeaderboardModule->GetLeaderboardData(PlayfabLeaderboardModule::PoolLeaderboard);
-    std::ranges::stable_sort(entries, std::greater(),
-                             [&](const LeaderboardData& entry) { return std::pair(entry.Score, entry.Id == playerId); });
+    std::ranges::stable_sort(entries, std::greater(), [&](const LeaderboardData& entry) {
+        return std::pair(entry.Score, entry.Id == playerId);
+    });
 
     _slotsContainer->DestroyChildren();
     Ref<RectTransform> playerSlot;

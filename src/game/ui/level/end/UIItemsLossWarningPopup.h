@@ -19,7 +19,9 @@ public:
     }
 
 private:
-    std::string AnalyticsButtonPopupName() const override { return IsOutOfTime() ? "extraTimeConfirm" : "extraLifeConfirm"; }
+    std::string AnalyticsButtonPopupName() const override {
+        return IsOutOfTime() ? "extraTimeConfirm" : "extraLifeConfirm";
+    }
     std::string AnalyticsRevivePopupName() const override { return "Item"; }
     void OnOpening() override;
 

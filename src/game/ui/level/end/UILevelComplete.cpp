@@ -40,7 +40,8 @@ constexpr std::array<StarLook, 3> StarLooks = {{
 }};
 
 bool IsOnWeeklyLeaderboard() {
-    if (PfdSaveGame::Get<PlayerState>().Level() < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance()) return false;
+    if (PfdSaveGame::Get<PlayerState>().Level() < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance())
+        return false;
     const auto& events = PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData;
     auto found = events.find(PlayfabConfigsModule::PoolLeaderboardEventKey);
     return found != events.end() && found->second && !found->second->PlayersData.empty();
@@ -119,14 +120,16 @@ void UILevelComplete::SetInfo() {
     _timerContainer->SetActive(!isBreaktime);
     _timerText->SetText(fmt::format("{}:{:02}", seconds / 60, seconds % 60));
     _coinsContainer->SetActive(isBreaktime);
-    _coinsText->SetText(fmt::format("x {}", isBreaktime ? LevelManager::Instance()->Coins() : GameManager::LastWonCoins));
+    _coinsText->SetText(
+        fmt::format("x {}", isBreaktime ? LevelManager::Instance()->Coins() : GameManager::LastWonCoins));
 }
 
 void UILevelComplete::AnimateStars() {
     constexpr float FirstDelay = 0.3f;
     constexpr float StartScale = 1.5f;
     constexpr float LandSeconds = 0.3f;
-    for (Ref<Node> star : _starObjects) star->SetActive(false);
+    for (Ref<Node> star : _starObjects)
+        star->SetActive(false);
     for (int i = 0; i < _nbStars; ++i) {
         Ref<Node> star = _starObjects.at(i);
         StarLook look = StarLooks[i];

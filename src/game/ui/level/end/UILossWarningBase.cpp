@@ -71,7 +71,9 @@ void UILossWarningBase::OpenWithType(LossType type) {
     Open();
 }
 
-void UILossWarningBase::SkipPopup() { _state == States::Closed ? onCloseAndContinueFlow.Raise(true) : Close(); }
+void UILossWarningBase::SkipPopup() {
+    _state == States::Closed ? onCloseAndContinueFlow.Raise(true) : Close();
+}
 
 void UILossWarningBase::Open() {
     constexpr float OffScreen = 1500;
@@ -100,7 +102,8 @@ void UILossWarningBase::OnClosed() {
 }
 
 int UILossWarningBase::GetPrice() const {
-    return IsOutOfTime() ? GameManager::Instance()->GetExtraTimeSetting().Price : ABTestManager::Instance->RevivePrice();
+    return IsOutOfTime() ? GameManager::Instance()->GetExtraTimeSetting().Price
+                         : ABTestManager::Instance->RevivePrice();
 }
 
 void UILossWarningBase::OnBuy() {

@@ -7,9 +7,15 @@ namespace pitfold {
 
 REGISTER_TYPE(UISBHLossWarningInfoItem);
 
-void UILossWarningInfoItemBase::Describe(Fields& fields) { fields("quantityText", _quantityText); }
-void UILossWarningInfoItemBase::SetLossInfoText() { _quantityText->SetText(GetLossInfoString()); }
+void UILossWarningInfoItemBase::Describe(Fields& fields) {
+    fields("quantityText", _quantityText);
+}
+void UILossWarningInfoItemBase::SetLossInfoText() {
+    _quantityText->SetText(GetLossInfoString());
+}
 
-bool UISBHLossWarningInfoItem::ShouldShowLossInfo() const { return ViewModel && SBHProxy::SBH(); }
+bool UISBHLossWarningInfoItem::ShouldShowLossInfo() const {
+    return ViewModel && SBHProxy::SBH();
+}
 
 } // namespace pitfold

@@ -11,6 +11,8 @@ Tween HudCopies::DriftAway(Ref<Graphic> graphic, const Drift& drift) {
     return Tween::LocalMoveY(graphic->GetNode(), drift.Distance, drift.Seconds).Relative();
 }
 
-Vec3 HudCopies::OnScreen(Vec3 world) { return {Vec2(Camera::Main()->WorldToScreenPoint(world)), 0}; }
+Vec3 HudCopies::OnScreen(Vec3 world) {
+    return {Vec2(Camera::Main()->WorldToScreenPoint(world)), 0};
+}
 
 } // namespace pitfold

@@ -23,7 +23,8 @@ Ref<Node> UIGameXPDisplay::GetOrCreateLayer(int xpValue) {
     if (layer) return layer;
     layer = Node::Create(fmt::format("XPDisplayPool_{}", xpValue), _textTemplate->GetNode()->Parent());
     RectTransform::Of(layer);
-    for (const auto& [value, each] : _layerDictionary) each->SetAsLastSibling();
+    for (const auto& [value, each] : _layerDictionary)
+        each->SetAsLastSibling();
     return layer;
 }
 

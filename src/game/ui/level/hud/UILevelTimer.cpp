@@ -62,7 +62,9 @@ void UILevelTimer::Describe(Fields& fields) {
     fields("_antichronoIconAnchorTransform", _antichronoIconAnchorTransform);
 }
 
-void UILevelTimer::OnEnable() { _timerText->Tint = Color::White(); }
+void UILevelTimer::OnEnable() {
+    _timerText->Tint = Color::White();
+}
 
 void UILevelTimer::OnDisable() {
     SetTimeGaugeColor(_timerColor3Stars);
@@ -79,7 +81,9 @@ void UILevelTimer::SetTime(int seconds, int max) {
     if (seconds <= WarningSeconds) Warn(seconds);
 }
 
-void UILevelTimer::ShowSeconds(int seconds) { _timerText->SetText(fmt::format("{}:{:02}", seconds / 60 % 60, seconds % 60)); }
+void UILevelTimer::ShowSeconds(int seconds) {
+    _timerText->SetText(fmt::format("{}:{:02}", seconds / 60 % 60, seconds % 60));
+}
 
 void UILevelTimer::ShowStarBand(float fraction) {
     constexpr float ChangeSeconds = 2;
@@ -144,8 +148,12 @@ void UILevelTimer::EndChronoWarning() {
     _timerWarningTween = UiTween::Tint(_timerText, Color::White(), FadeSeconds);
 }
 
-void UILevelTimer::AddTimerSeconds(int currentTime, int seconds) { StartRoutine(CountUp(currentTime, seconds)); }
-void UILevelTimer::RemoveTimerSeconds(int currentTime, int seconds) { StartRoutine(CountDown(currentTime, seconds)); }
+void UILevelTimer::AddTimerSeconds(int currentTime, int seconds) {
+    StartRoutine(CountUp(currentTime, seconds));
+}
+void UILevelTimer::RemoveTimerSeconds(int currentTime, int seconds) {
+    StartRoutine(CountDown(currentTime, seconds));
+}
 
 Routine UILevelTimer::CountUp(int currentTime, int seconds) {
     constexpr float EffectSeconds = 1;
@@ -202,9 +210,8 @@ void UILevelTimer::Announce(const std::string& text, Color color, float drift) {
     Ref<TextLabel> label = HudCopies::Make(_timerAddText);
     label->SetText(text);
     label->Tint = color;
-    HudCopies::DriftAway(label, {.Distance = drift, .Seconds = 2, .FadeDelay = 1, .FadeSeconds = 1}).OnComplete([label] {
-        label->GetNode()->Destroy();
-    });
+    HudCopies::DriftAway(label, {.Distance = drift, .Seconds = 2, .FadeDelay = 1, .FadeSeconds = 1})
+        .OnComplete([label] { label->GetNode()->Destroy(); });
     Tween::Scale(_timerScaleObject, EmphasisScale, MoveSeconds);
     _timerText->Tint = color;
 }
@@ -227,10 +234,12 @@ void UILevelTimer::ShowFreezeTime(Ref<Node> icon) {
     constexpr float ShakeSeconds = 1;
     constexpr float ShakeStrength = 10;
     constexpr float ChangeSeconds = 1;
-    Swoop(icon, _timerScaleObject->Position(), {0.5f, 0.8f}).Ease(Ease::OutSine).OnComplete([icon, block = _timerScaleObject] {
-        Tween::ShakePosition(block, ShakeSeconds, {ShakeStrength, ShakeStrength, 0});
-        icon->Destroy();
-    });
+    Swoop(icon, _timerScaleObject->Position(), {0.5f, 0.8f})
+        .Ease(Ease::OutSine)
+        .OnComplete([icon, block = _timerScaleObject] {
+            Tween::ShakePosition(block, ShakeSeconds, {ShakeStrength, ShakeStrength, 0});
+            icon->Destroy();
+        });
     _freezeVFX->Show();
     StopFreezeSound();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_On);

@@ -28,7 +28,9 @@ void UIRecipeItem::OnCreate() {
     _bursts = HudCopies::PoolOf(_bumpFXTemplate, MostBurstsKept);
 }
 
-Vec3 UIRecipeItem::SpritePosition() const { return _icon->GetNode()->Position(); }
+Vec3 UIRecipeItem::SpritePosition() const {
+    return _icon->GetNode()->Position();
+}
 
 void UIRecipeItem::SetGoal(std::string id, AssetRef<Sprite> icon, int count) {
     _id = std::move(id);
@@ -67,6 +69,8 @@ void UIRecipeItem::PlayBurst() {
     burst->Play();
 }
 
-void UIRecipeItem::OnRemoveCard() { GetInParents<UIGame>()->OnGoalItemValidated(this); }
+void UIRecipeItem::OnRemoveCard() {
+    GetInParents<UIGame>()->OnGoalItemValidated(this);
+}
 
 } // namespace pitfold

@@ -7,10 +7,16 @@ namespace pitfold {
 
 REGISTER_TYPE(AnalyticsButton);
 
-void AnalyticsButton::Describe(Fields& fields) { fields("_analyticsId", AnalyticsId); }
+void AnalyticsButton::Describe(Fields& fields) {
+    fields("_analyticsId", AnalyticsId);
+}
 
-void AnalyticsButton::OnCreate() { Get<Button>()->OnClick.Subscribe(this, &AnalyticsButton::TrackClick); }
+void AnalyticsButton::OnCreate() {
+    Get<Button>()->OnClick.Subscribe(this, &AnalyticsButton::TrackClick);
+}
 
-void AnalyticsButton::TrackClick() { Analytics::DesignEvent("button", {.Key1 = AnalyticsId}); }
+void AnalyticsButton::TrackClick() {
+    Analytics::DesignEvent("button", {.Key1 = AnalyticsId});
+}
 
 } // namespace pitfold

@@ -29,7 +29,8 @@ public:
 
 private:
     void Start() override {
-        if (const Ref<Button> button = Get<Button>()) button->OnClick.Subscribe(this, [this] { SoundManager::PlaySFX(Clip()); });
+        if (const Ref<Button> button = Get<Button>())
+            button->OnClick.Subscribe(this, [this] { SoundManager::PlaySFX(Clip()); });
     }
 
     const AudioData& Clip() const {

@@ -22,7 +22,8 @@ private:
         if (_type == DelayUnit::Seconds)
             co_await WaitSeconds(_delay);
         else if (_type == DelayUnit::Frames)
-            for (int frame = 0; float(frame) < _delay; ++frame) co_await NextFrame();
+            for (int frame = 0; float(frame) < _delay; ++frame)
+                co_await NextFrame();
         else
             throw std::out_of_range("The delay is in no known unit.");
         _event.Invoke(*this);

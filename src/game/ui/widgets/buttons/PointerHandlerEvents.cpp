@@ -15,7 +15,9 @@ void PointerHandlerEvents::Describe(Fields& fields) {
     fields("onClickEvent", onClickEvent);
 }
 
-Ref<RectTransform> PointerHandlerEvents::GetRect() const { return Get<RectTransform>(); }
+Ref<RectTransform> PointerHandlerEvents::GetRect() const {
+    return Get<RectTransform>();
+}
 
 void PointerHandlerEvents::OnPointerClick(const PointerEvent&) {
     if (_enableClick) onClickEvent.Invoke(*this);

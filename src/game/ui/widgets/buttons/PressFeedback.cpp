@@ -80,7 +80,8 @@ void HapticButton::Describe(Fields& fields) {
 }
 
 void HapticButton::Show(bool pressed) {
-    if (IsInteractable() && (pressed ? _vibrateOnDown : _vibrateOnUp)) VibrationsManager::VibrateHaptic(pressed ? _down : _up);
+    if (IsInteractable() && (pressed ? _vibrateOnDown : _vibrateOnUp))
+        VibrationsManager::VibrateHaptic(pressed ? _down : _up);
 }
 
 } // namespace pitfold

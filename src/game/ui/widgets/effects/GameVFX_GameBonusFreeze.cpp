@@ -18,6 +18,8 @@ void GameVFX_GameBonusFreeze::Show() {
     _vfx->Show(true);
 }
 
-void GameVFX_GameBonusFreeze::Hide() { _vfx->Hide(false); }
+void GameVFX_GameBonusFreeze::Hide() {
+    _vfx->Hide(false);
+}
 
 } // namespace pitfold

@@ -14,7 +14,9 @@ GameVFX_ParticleImagePool::GameVFX_ParticleImagePool()
           .OnDiscard = [](const Ref<UiParticles>& fx) { fx->GetNode()->Destroy(); },
       }) {}
 
-void GameVFX_ParticleImagePool::Describe(Fields& fields) { fields("_emitterTemplate", _emitterTemplate); }
+void GameVFX_ParticleImagePool::Describe(Fields& fields) {
+    fields("_emitterTemplate", _emitterTemplate);
+}
 
 Ref<UiParticles> GameVFX_ParticleImagePool::CreateEmitter() {
     const Ref<UiParticles> fx = _emitterTemplate.Instantiate(GetNode());

@@ -39,7 +39,8 @@ void GameVFX_PlayableDirector::Hide(bool restart) {
 
 void GameVFX_PlayableDirector::StopAll() {
     StopAllRoutines();
-    for (const Ref<Timeline>& timeline : {_showPlayable, _idlePlayable, _hidePlayable}) StopIfPlaying(timeline);
+    for (const Ref<Timeline>& timeline : {_showPlayable, _idlePlayable, _hidePlayable})
+        StopIfPlaying(timeline);
 }
 
 Routine GameVFX_PlayableDirector::IdleAfterShow() {

@@ -24,7 +24,8 @@ private:
     }
 
     void ReleaseTrails() {
-        for (const auto& [serial, trail] : std::exchange(_particlesReferences, {})) _trailPool.Release(trail);
+        for (const auto& [serial, trail] : std::exchange(_particlesReferences, {}))
+            _trailPool.Release(trail);
     }
 
     void LateUpdate() override {
@@ -34,7 +35,8 @@ private:
             const auto [reference, isNew] = _particlesReferences.try_emplace(particle.Serial);
             Ref<UiParticles>& trail = reference->second;
             if (isNew) trail = _trailPool.Take();
-            trail->GetNode()->SetPosition(_baseParticle->GetNode()->ToWorldPoint({_baseParticle->PositionOf(particle), 0}));
+            trail->GetNode()->SetPosition(
+                _baseParticle->GetNode()->ToWorldPoint({_baseParticle->PositionOf(particle), 0}));
             if (isNew) trail->Play();
         }
         std::erase_if(_particlesReferences, [&](const auto& reference) {

@@ -12,7 +12,9 @@ void AspectRatioHandler::RatioEvent::Describe(Fields& fields) {
     fields("OnAspectRatioChanged", OnAspectRatioChanged);
 }
 
-float AspectRatioHandler::AspectRatio() { return Canvas::ScreenSize().x / Canvas::ScreenSize().y; }
+float AspectRatioHandler::AspectRatio() {
+    return Canvas::ScreenSize().x / Canvas::ScreenSize().y;
+}
 
 void AspectRatioHandler::Describe(Fields& fields) {
     fields("_minimumAspectRatio", _minimumAspectRatio);
@@ -23,7 +25,8 @@ void AspectRatioHandler::Describe(Fields& fields) {
 
 void AspectRatioHandler::OnAfterRead() {
     float bound = _minimumAspectRatio;
-    for (RatioEvent& range : _ranges) bound = range.MaxAspectRatio = std::max(range.MaxAspectRatio, bound);
+    for (RatioEvent& range : _ranges)
+        bound = range.MaxAspectRatio = std::max(range.MaxAspectRatio, bound);
 }
 
 void AspectRatioHandler::OnEnable() {
@@ -31,12 +34,15 @@ void AspectRatioHandler::OnEnable() {
     Synchronize();
 }
 
-void AspectRatioHandler::OnDisable() { Display::SizeChanged.Unsubscribe(this); }
+void AspectRatioHandler::OnDisable() {
+    Display::SizeChanged.Unsubscribe(this);
+}
 
 void AspectRatioHandler::Synchronize() {
     const float ratio = AspectRatio();
     if (ratio <= _minimumAspectRatio) return OnAspectRatioLesserOrEqual.Invoke(*this);
-    const auto band = std::ranges::find_if(_ranges, [ratio](const RatioEvent& range) { return range.MaxAspectRatio > ratio; });
+    const auto band =
+        std::ranges::find_if(_ranges, [ratio](const RatioEvent& range) { return range.MaxAspectRatio > ratio; });
     (band == _ranges.end() ? OnAspectRatioGreater : band->OnAspectRatioChanged).Invoke(*this);
 }
 

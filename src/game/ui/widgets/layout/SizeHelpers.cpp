@@ -45,7 +45,8 @@ class UIResizeToScreen final : public Component {
     void Start() override {
         const Ref<Canvas> canvas = GetInParents<Canvas>();
         const Ref<RectTransform> rect = Get<RectTransform>();
-        if (canvas && rect) rect->SetWidth(canvas->Root()->Get<RectTransform>()->Height() * AspectRatioHandler::AspectRatio());
+        if (canvas && rect)
+            rect->SetWidth(canvas->Root()->Get<RectTransform>()->Height() * AspectRatioHandler::AspectRatio());
     }
 };
 REGISTER_TYPE(UIResizeToScreen);

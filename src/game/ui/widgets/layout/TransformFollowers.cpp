@@ -26,9 +26,13 @@ void FollowTarget::Update() {
     if (target) GetNode()->SetLocalPosition(target->LocalPosition());
 }
 
-void ScaleWithParent::Start() { GetNode()->SetLocalScale(GetNode()->Parent()->LocalScale()); }
+void ScaleWithParent::Start() {
+    GetNode()->SetLocalScale(GetNode()->Parent()->LocalScale());
+}
 
-void DisableScaling::Update() { CancelParentScale(*GetNode()); }
+void DisableScaling::Update() {
+    CancelParentScale(*GetNode());
+}
 
 void DisableTransform::Describe(Fields& fields) {
     fields("_disablePosition", _disablePosition);

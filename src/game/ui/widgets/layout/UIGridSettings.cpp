@@ -18,10 +18,13 @@ void UIGridSettings::Describe(Fields& fields) {
     fields("settings", _settings);
 }
 
-void UIGridSettings::Refresh() { Refresh(_gridLayoutGroup->GetNode()->ChildCount()); }
+void UIGridSettings::Refresh() {
+    Refresh(_gridLayoutGroup->GetNode()->ChildCount());
+}
 
 void UIGridSettings::Refresh(int itemCount) {
-    const auto chosen = std::ranges::find_if(_settings, [itemCount](const Settings& entry) { return entry.MaxCount >= itemCount; });
+    const auto chosen =
+        std::ranges::find_if(_settings, [itemCount](const Settings& entry) { return entry.MaxCount >= itemCount; });
     if (chosen == _settings.end()) return;
     _gridLayoutGroup->SetCellSize(chosen->CellSize);
     _gridLayoutGroup->SetSpacing(chosen->Spacing);

@@ -58,7 +58,8 @@ void OnboardingPopup::SetHandPosition(Vec3 worldPosition) {
 void OnboardingPopup::MoveForward() {
     RevertMovingForward();
     const int order = std::max(_canvasSortingOrder, Canvas::OrderOf(GetNode()) + 1);
-    for (const Ref<Node>& node : _objectToMoveForward) Lift(node, order);
+    for (const Ref<Node>& node : _objectToMoveForward)
+        Lift(node, order);
     Lift(_handTransform, order + 1);
 }
 

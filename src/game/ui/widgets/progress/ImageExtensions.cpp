@@ -10,8 +10,11 @@ void ImageExtensions::SetFillAmountWidth(Ref<Image> image, float value, float mi
     image->GetRect()->SetWidth(Math::Lerp(minSize, maxSize, image->FillAmount));
 }
 
-Tween ImageExtensions::DOFillAmountWidth(Ref<Image> image, float endValue, float minSize, float maxSize, float duration) {
-    return UiTween::Fill(image, endValue, duration).OnUpdate([=] { SetFillAmountWidth(image, image->FillAmount, minSize, maxSize); });
+Tween ImageExtensions::DOFillAmountWidth(Ref<Image> image, float endValue, float minSize, float maxSize,
+                                         float duration) {
+    return UiTween::Fill(image, endValue, duration).OnUpdate([=] {
+        SetFillAmountWidth(image, image->FillAmount, minSize, maxSize);
+    });
 }
 
 } // namespace pitfold

@@ -23,7 +23,8 @@ void ProgressBar::SetValue(float value) {
 }
 
 Tween ProgressBar::DOValue(float endValue, float duration) {
-    _currentTween = Tween::To<float>(this, [this] { return _value; }, [this](float value) { SetValue(value); }, endValue, duration);
+    _currentTween =
+        Tween::To<float>(this, [this] { return _value; }, [this](float value) { SetValue(value); }, endValue, duration);
     return _currentTween;
 }
 

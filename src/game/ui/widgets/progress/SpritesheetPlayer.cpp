@@ -7,7 +7,8 @@ namespace pitfold {
 REGISTER_TYPE(SpritesheetPlayer);
 
 SpritesheetAnimationModel::SpritesheetAnimationModel(std::string_view atlas) {
-    for (std::string& key : Assets::KeysUnder(atlas)) Frames.emplace_back(std::move(key));
+    for (std::string& key : Assets::KeysUnder(atlas))
+        Frames.emplace_back(std::move(key));
 }
 
 void SpritesheetPlayer::Describe(Fields& fields) {
@@ -21,7 +22,9 @@ void SpritesheetPlayer::Play() {
     _playRoutine = StartRoutine(PlayRoutine());
 }
 
-void SpritesheetPlayer::Stop() { _playRoutine.Stop(); }
+void SpritesheetPlayer::Stop() {
+    _playRoutine.Stop();
+}
 
 Routine SpritesheetPlayer::PlayRoutine() {
     const double start = Time::Now();

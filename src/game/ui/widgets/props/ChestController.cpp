@@ -20,15 +20,16 @@ public:
 private:
     void Update() override {
         if (!Input::WasPointerPressed() || Pointer::IsOverUi() || !Camera::Main()) return;
-        const std::optional<RaycastHit> hit = Physics::Raycast(Camera::Main()->ScreenPointToRay(Input::PointerPosition()));
+        const std::optional<RaycastHit> hit =
+            Physics::Raycast(Camera::Main()->ScreenPointToRay(Input::PointerPosition()));
         if (hit && hit->Other->GetNode() == GetNode()) Toggle();
     }
 
     void Toggle() {
         const auto stateName = [](bool open) { return open ? "opened" : "closed"; };
         if (_printDebugInformation)
-            Log::Info("{}: Toggling chest state from {} to {} and executing actions", LogIdentifier(), stateName(_isOpen),
-                      stateName(!_isOpen));
+            Log::Info("{}: Toggling chest state from {} to {} and executing actions", LogIdentifier(),
+                      stateName(_isOpen), stateName(!_isOpen));
         _isOpen = !_isOpen;
         Log::Info("{}: Executing {} actions", LogIdentifier(), _isOpen ? "open" : "close");
         (_isOpen ? _onOpen : _onClose).Invoke(*this);

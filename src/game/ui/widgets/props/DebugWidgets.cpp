@@ -16,17 +16,23 @@ constexpr const char* Production = "Prod";
 
 } // namespace
 
-void DebugMessage::Describe(Fields& fields) { fields("_messageText", _messageText); }
+void DebugMessage::Describe(Fields& fields) {
+    fields("_messageText", _messageText);
+}
 
-void DebugMessage::SetMessage(const std::string& message) { _messageText->SetPlainText(message); }
+void DebugMessage::SetMessage(const std::string& message) {
+    _messageText->SetPlainText(message);
+}
 
 std::string VersionDebugText::GetEnv() {
-    return Assets::Exists(EnvironmentKey) ? Assets::ReadJson(EnvironmentKey)["name"].StringOr("Unrecognized") : Production;
+    return Assets::Exists(EnvironmentKey) ? Assets::ReadJson(EnvironmentKey)["name"].StringOr("Unrecognized")
+                                          : Production;
 }
 
 void VersionDebugText::OnEnable() {
     const std::string environment = GetEnv();
-    Get<TextLabel>()->SetText(environment == Production ? "" : "NON PRODUCTION ENVIRONMENT IN PROD BUILD: " + environment);
+    Get<TextLabel>()->SetText(environment == Production ? ""
+                                                        : "NON PRODUCTION ENVIRONMENT IN PROD BUILD: " + environment);
 }
 
 } // namespace pitfold

@@ -68,7 +68,8 @@ void JumpTween::OnEnable() {
 
 void JumpTween::OnDisable() {
     StopPercentageEvents();
-    if (const std::optional<Tween> tween = std::exchange(_tween, {})) tween->Kill(_completeOnDisable && !tween->IsComplete());
+    if (const std::optional<Tween> tween = std::exchange(_tween, {}))
+        tween->Kill(_completeOnDisable && !tween->IsComplete());
 }
 
 Vec2 JumpTween::Landing() const {
@@ -100,7 +101,8 @@ void JumpTween::SchedulePercentageEvents() {
 }
 
 void JumpTween::StopPercentageEvents() {
-    for (const TweenDurationPercentageEvent& event : PercentageEvents) event.Pending.Stop();
+    for (const TweenDurationPercentageEvent& event : PercentageEvents)
+        event.Pending.Stop();
 }
 
 } // namespace pitfold

@@ -9,7 +9,8 @@ std::string QuantityText(const RewardSettings& reward, const LocalizedString& ho
     constexpr int MinutesPerHour = 60;
     if (reward.Type == RewardType::Coin) return std::to_string(reward.Quantity);
     if (!reward.IsTimedReward()) return fmt::format("x{}", reward.Quantity);
-    return reward.Quantity >= MinutesPerHour ? hours.Format(reward.Quantity / MinutesPerHour) : minutes.Format(reward.Quantity);
+    return reward.Quantity >= MinutesPerHour ? hours.Format(reward.Quantity / MinutesPerHour)
+                                             : minutes.Format(reward.Quantity);
 }
 
 } // namespace

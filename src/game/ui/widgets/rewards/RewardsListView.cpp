@@ -33,7 +33,8 @@ void RewardsListView::SetRewards(const std::vector<RewardSettings>& rewards) {
 
 void RewardsListView::SetReward(Ref<VisualRewardInLeaderboard> widget, const RewardSettings& reward) {
     Log::Guarded([&] {
-        widget->SetReward(App::Settings().GetRewardSprite(reward.Type), RewardQuantityTextHelper::GetRewardQuantityText(reward));
+        widget->SetReward(App::Settings().GetRewardSprite(reward.Type),
+                          RewardQuantityTextHelper::GetRewardQuantityText(reward));
     });
 }
 

@@ -17,8 +17,8 @@ constexpr float LandingScale = 0.4f;
 
 } // namespace
 
-void SendCurrencyVisually::SendVisualCurrency(int numberOfCurrencies, Ref<ObjectPool> objectToSendPool, Ref<Node> target,
-                                              Action onComplete) {
+void SendCurrencyVisually::SendVisualCurrency(int numberOfCurrencies, Ref<ObjectPool> objectToSendPool,
+                                              Ref<Node> target, Action onComplete) {
     const Vec3 landing = GetNode()->ToLocalPoint(target->Position());
     const Tween flights = Tween::Sequence(this);
     for (int i = 0; i < numberOfCurrencies; ++i) {

@@ -12,7 +12,8 @@ public:
     static inline Ref<SendCurrencyVisually> instance;
 
     /// `onComplete` runs when the last has landed.
-    void SendVisualCurrency(int numberOfCurrencies, Ref<ObjectPool> objectToSendPool, Ref<Node> target, Action onComplete = {});
+    void SendVisualCurrency(int numberOfCurrencies, Ref<ObjectPool> objectToSendPool, Ref<Node> target,
+                            Action onComplete = {});
 
 private:
     void OnCreate() override { instance = this; }

@@ -11,11 +11,14 @@ void XpTextLookupModel::XpSpriteEntry::Describe(Fields& fields) {
     fields("Sprite", Sprite);
 }
 
-void XpTextLookupModel::Describe(Fields& fields) { fields("_entries", _entries); }
+void XpTextLookupModel::Describe(Fields& fields) {
+    fields("_entries", _entries);
+}
 
 void XpTextLookupModel::OnAfterRead() {
     _lookup.clear();
-    for (const XpSpriteEntry& entry : _entries) _lookup[entry.Value] = entry.Sprite;
+    for (const XpSpriteEntry& entry : _entries)
+        _lookup[entry.Value] = entry.Sprite;
 }
 
 bool XpTextLookupModel::GetSprite(int value, AssetRef<Sprite>& sprite) const {

@@ -95,8 +95,8 @@ void DotsScrollView::OnEndDrag() {
 void DotsScrollView::ScrollToPage(int index) {
     _currentGlide.Stop();
     const float x = ScrollRectExtension::GetNormalizedScrollToCenterPosition(_scrollView, _pages.at(index), 0);
-    _currentGlide = StartRoutine(
-        ScrollViewFocusFunctions::LerpToScrollPositionRoutine(_scrollView, {x, _scrollView->VerticalPosition()}, _speed));
+    _currentGlide = StartRoutine(ScrollViewFocusFunctions::LerpToScrollPositionRoutine(
+        _scrollView, {x, _scrollView->VerticalPosition()}, _speed));
 }
 
 } // namespace pitfold

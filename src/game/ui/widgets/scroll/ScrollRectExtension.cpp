@@ -33,7 +33,9 @@ bool ContainsPoint(Ref<RectTransform> rect, Vec2 point) {
     return glm::all(glm::lessThanEqual(glm::abs(point - rect->AnchoredPosition()), rect->Size() / 2.0f));
 }
 
-Rect GetWorldSpaceRect(Ref<RectTransform> rect) { return rect->WorldRect(); }
+Rect GetWorldSpaceRect(Ref<RectTransform> rect) {
+    return rect->WorldRect();
+}
 
 } // namespace ScrollRectExtension
 

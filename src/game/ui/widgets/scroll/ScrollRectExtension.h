@@ -8,7 +8,8 @@ namespace pitfold {
 class RectTransform;
 class ScrollView;
 
-/// Centring in a scroll view. Axis 0 is horizontal and 1 vertical; along one that has nothing to scroll, the position stays.
+/// Centring in a scroll view. Axis 0 is horizontal and 1 vertical; along one that has nothing to scroll, the position
+/// stays.
 namespace ScrollRectExtension {
 
 float GetNormalizedScrollToCenterPosition(Ref<ScrollView> scrollRect, Ref<RectTransform> target, int axis);

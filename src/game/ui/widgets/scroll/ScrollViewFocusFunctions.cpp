@@ -22,7 +22,8 @@ Vec2 CalculateFocusedScrollPosition(Ref<ScrollView> scrollView, Vec2 focusPoint)
 Vec2 CalculateFocusedScrollPosition(Ref<ScrollView> scrollView, Ref<RectTransform> item) {
     Layout::RebuildNow();
     const Ref<RectTransform> content = scrollView->Content();
-    return CalculateFocusedScrollPosition(scrollView, item->RectIn(content->GetNode()).Center() - content->LocalRect().Min());
+    return CalculateFocusedScrollPosition(scrollView,
+                                          item->RectIn(content->GetNode()).Center() - content->LocalRect().Min());
 }
 
 void FocusAtPoint(Ref<ScrollView> scrollView, Vec2 point) {

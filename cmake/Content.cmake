@@ -10,7 +10,7 @@ file(CREATE_LINK ${content_link} ${SHARE}/content SYMBOLIC)
 # The content build links only the few parts of the engine and the game that it uses, so that work on the rest does not
 # make it run again.
 set(engine_parts "/(assets/(Assets|BundleBuilder|BundleCatalog)|render/(model/.*|Bitmap|MeshData|ModelIcon))\\.cpp")
-set(game_parts "/(layout/Level(Records)?|ground/GroundData)\\.cpp")
+set(game_parts "/(layout/Level(Records)?|ground/GroundData|creator/SpawnerDataConverter)\\.cpp")
 target_sources(pitfold-content PRIVATE "$<FILTER:$<TARGET_OBJECTS:engine>,INCLUDE,${engine_parts}>"
                                        "$<FILTER:$<TARGET_OBJECTS:game>,INCLUDE,${game_parts}>")
 target_link_libraries(pitfold-content PRIVATE SDL2 SDL2_image)

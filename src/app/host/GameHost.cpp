@@ -71,8 +71,14 @@ void GameHost::ConnectServices(const HostOptions& options) {
     HttpTransport::SetOffline(options.Offline);
     if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);
 
-    _server = std::make_unique<server::LocalServer>(
-        server::LocalServer::Options{.DataFolder = Environment::Current().DataFolder / "services"});
+    try {
+        _server = std::make_unique<server::LocalServer>(
+            server::LocalServer::Options{.DataFolder = Environment::Current().DataFolder / "services"});
+    } catch (const std::exception& error) {
+        // Starting them afresh would make a new player of this one.
+        Log::Error("Playing offline. {}", error.what());
+        return HttpTransport::SetOffline(true);
+    }
     for (const auto& [key, value] : options.RemoteValues)
         _server->SetRemoteValue(key, value);
     HttpTransport::RouteServicesTo(_server->Origin());

@@ -7,6 +7,8 @@
 
 namespace pitfold {
 
+constexpr const char* ShippedDocument = "ConfigDefaults/progression_config";
+
 DocumentLevelsSource::DocumentLevelsSource() : _configConstructor(std::make_shared<ConfigConstructor>()) {}
 
 Task<Json> DocumentLevelsSource::Expand(std::string configString) {
@@ -41,10 +43,12 @@ Task<> DvrLevelsSource::LoadConfig(std::string configString) {
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
+    // There is no game without levels, so a first document that is damaged gives way to the shipped one.
+    if (CoreLevelPacks().empty()) Apply(co_await Expand(Assets::ReadBytes(ShippedDocument)));
 }
 
 Task<> LocalConfigLevelsSource::Initialize() {
-    const Json document = co_await Expand(Assets::ReadBytes("ConfigDefaults/progression_config"));
+    const Json document = co_await Expand(Assets::ReadBytes(ShippedDocument));
     try {
         Apply(document);
     } catch (const JsonError& error) {

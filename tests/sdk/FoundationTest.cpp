@@ -147,7 +147,7 @@ TEST_F(DeviceTest, PreferencesOutlastARestartAndADamagedFileIsSetAside) {
 
     Files::Write(DataFolder() / "preferences.json", "{\"runs\": ");
     Preferences::Reload();
-    EXPECT_EQ(Preferences::GetInt("runs", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("runs", -1), 3) << "The spare copy stands in.";
     EXPECT_TRUE(Files::Exists(DataFolder() / "preferences.json.damaged"));
 
     IPlatformPreferences::Default()->SetLocal("token", "secret");

@@ -4,6 +4,14 @@
 #include "core/io/Files.h"
 
 namespace pitfold {
+namespace {
+
+/// These files say who the player is, so each has a spare copy.
+Files::Path SpareOf(Files::Path file) {
+    return file.replace_extension(".spare");
+}
+
+} // namespace
 
 void KeyValueFile::EnsureLoaded() {
     const std::filesystem::path& folder = Environment::Current().DataFolder;
@@ -14,7 +22,11 @@ void KeyValueFile::EnsureLoaded() {
     Json values = Json::TryParse(text.value_or("{}")).value_or(Json());
     if (!values.IsObject()) {
         Files::Move(folder / _fileName, folder / (_fileName + ".damaged"));
-        values = Json::Object();
+        values = Json::TryParse(Files::TryRead(SpareOf(folder / _fileName)).value_or("")).value_or(Json());
+        if (values.IsObject())
+            Files::WriteAtomic(folder / _fileName, values.Dump(true), Files::Access::OwnerOnly);
+        else
+            values = Json::Object();
     }
     _values = std::move(values);
     _loadedFolder = folder;
@@ -57,6 +69,7 @@ void KeyValueFile::Save() {
     lock.unlock();
     try {
         Files::WriteAtomic(file, text, Files::Access::OwnerOnly);
+        Files::WriteAtomic(SpareOf(file), text, Files::Access::OwnerOnly);
     } catch (const FileError&) {
         lock.lock();
         _isDirty = true;

@@ -12,9 +12,12 @@
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/layout/ExtraItemDataUtils.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/mechanics/EffectController.h"
+#include "game/mechanics/effects/Effect_MoveObjectsOnPath.h"
+#include "game/mechanics/extradata/ValueGenerators.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -53,6 +56,31 @@ public:
 };
 
 REGISTER_TYPE(ProbeEffect);
+
+TEST(ValueGenerators, SpreadValuesOverAGridAndGiveTheFirstWhenThereAreNoSteps) {
+    const struct {
+        const char* Generator;
+        int Index;
+        float Value;
+    } cases[] = {
+        {R"({ "$type": "GradientFloatGenerator", "md": "Alternate", "min": 2, "max": 4, "a": 0, "tc": 6, "rc": 2 })", 5,
+         2},
+        {R"({ "$type": "GradientFloatGenerator", "md": "Alternate", "min": 2, "max": 4, "a": 1, "tc": 6, "rc": 2 })", 5,
+         2},
+        {R"({ "$type": "GradientFloatGenerator", "md": "Alternate", "min": 2, "max": 4, "a": 3, "tc": 6, "rc": 2 })", 3,
+         3},
+        {R"({ "$type": "CircularFloatGenerator", "md": "Alternate", "min": 2, "max": 4, "ac": 1 })", 7, 2},
+        {R"({ "$type": "CircularFloatGenerator", "min": 2, "max": 4, "tc": 1 })", 7, 2},
+        {R"({ "$type": "CircularFloatGenerator", "min": 0, "max": 10, "q": 3, "tc": 5 })", 1, 0},
+        {R"({ "$type": "GradientFloatGenerator", "md": "Pyramid", "min": 0, "max": 1, "tc": 25, "rc": 5 })", 12, 1},
+        {R"({ "$type": "BinaryFloatGenerator", "md": "Linear", "a": 1, "b": 2, "tc": 3, "rc": 1 })", 1, 1},
+        {R"({ "$type": "BinaryFloatGenerator", "md": "Linear", "a": 1, "b": 2, "tc": 3, "rc": 1 })", 2, 2},
+    };
+    for (const auto& [generator, index, value] : cases) {
+        const auto made = FromJson<std::shared_ptr<IFloatGenerator>>(Json::Parse(generator));
+        EXPECT_FLOAT_EQ(made->Generate(index), value) << generator << " at " << index;
+    }
+}
 
 /// The real game, in a level that each test lays out. Its goal is a large item out of the way.
 class ItemMechanicsTest : public testing::Test {
@@ -414,6 +442,11 @@ TEST_F(ItemMechanicsTest, ATrackCarriesItsRidersUntilTheyAreWoken) {
     Frames::RunFor(0.2);
     EXPECT_LT(chick->Position().z, chickZ - 0.5f);
     EXPECT_NEAR(bomb->Position().z, bombZ, 0.4f);
+
+    // Started again, as a restarted controller would, the track keeps the rider that it still has.
+    for (Ref<EffectController> controller : Manager().LevelContainer->GetAllInChildren<EffectController>())
+        if (const auto track = controller->FirstEffect<Effect_MoveObjectsOnPath>()) track->Start(controller);
+    EXPECT_TRUE(Moves(All("Chick").at(1)));
 }
 
 TEST_F(ItemMechanicsTest, ATrackWithNoLengthOrNoKindOfRiderDoesNoHarm) {
@@ -465,6 +498,50 @@ TEST_F(ItemMechanicsTest, CreaturesAndIceAnswerTheHolesApproach) {
 
     const Ref<Node> ice = First("Ice_Block")->GetNode()->Find("ice");
     EXPECT_TRUE(ice->IsActive());
+    DriveTo({-6, 5});
+    Frames::RunFor(2);
+    EXPECT_FALSE(ice && ice->IsActive());
+}
+
+TEST_F(ItemMechanicsTest, AScaleTweenThatWasStoppedEarlyRunsAgainAtItsNextStart) {
+    Start();
+    const Ref<EffectController> controller = AddController(R"("_activeAtStart": false,
+        "_effects": [{ "$type": "Effect_ScaleTransform", "targetScale": 3, "ScaleInDuration": 1 }])");
+    const std::shared_ptr<IEffect> growth = controller->GetEffect(0);
+    const Ref<FallingItem> item = First(Large);
+    growth->Start(controller);
+    Frames::RunFor(0.3);
+    growth->Stop();
+    EXPECT_FALSE(growth->Tick(0));
+    const float stopped = ScaleOf(item);
+    Frames::RunFor(0.3);
+    EXPECT_EQ(ScaleOf(item), stopped);
+
+    growth->Start(controller);
+    Frames::RunFor(0.3);
+    EXPECT_TRUE(growth->Tick(0));
+    EXPECT_GT(ScaleOf(item), stopped + 0.1f);
+}
+
+TEST_F(ItemMechanicsTest, ExtraDataThatIsWrittenOutReadsBackAndUnreadableDataKeepsTheTemplates) {
+    Setup.Place("Ice_Block", {-8, 0, 5});
+    Placed("Ice_Block").extraData = {
+        {"Tarvo.Pitfold.Mechanics.Effect.Effect_IceBlock", Json::Parse(R"({ "MeltSpeed": "fast" })")}};
+    Place("Carriage", {0, 0, 30}, "TimerCondition", R"({ "value": 0 })");
+    Place("Moat", {0, 0, 20}, "Moat", R"({ "MoatWidth": 6, "BridgeWidth": 0 })");
+    Start();
+    EXPECT_THAT(Errors(), Contains(HasSubstr("Error when deserializing extra data")));
+
+    // Zeros too are written out, since reading demands every value.
+    for (const char* id : {"Carriage", "Moat"}) {
+        const Ref<Node> node = First(id)->GetNode();
+        const std::vector<LevelItemExtraData> stored = ExtraItemDataUtils::ExtractItemDataFromGameObject(node);
+        EXPECT_FALSE(stored.empty()) << id;
+        ExtraItemDataUtils::ApplyExtraData(node, stored);
+        EXPECT_THAT(Errors(), IsEmpty()) << id;
+    }
+
+    const Ref<Node> ice = First("Ice_Block")->GetNode()->Find("ice");
     DriveTo({-6, 5});
     Frames::RunFor(2);
     EXPECT_FALSE(ice && ice->IsActive());

@@ -31,7 +31,8 @@ public:
 
     /// At once and alone, even if it is blacklisted.
     virtual Task<> SaveSingleStateAsync(StateType type, std::string source) = 0;
-    /// A state whose write failed is dirty afterwards.
+    /// Ends once every state has been handed to the file handler, also when another save was already waiting to
+    /// run. A state whose write failed is dirty afterwards.
     virtual Task<> ForcefullySaveAllStatesAsync(std::string reason) = 0;
 
     /// From memory and from disk.

@@ -124,6 +124,19 @@ TEST_F(SaveGameTest, ABurstOfRequestsIsOneWriteAndAChangeDuringItGetsTheNext) {
     EXPECT_EQ(handler->Batches, (std::vector<size_t>{2, 1}));
 }
 
+TEST_F(SaveGameTest, AForcedSaveEndsOnlyWhenTheSaveThatWasWaitingHasWritten) {
+    SetCoins(3);
+    PfdSaveGame::Checkpoints->Trigger(Kind::LevelStarted);
+    RunFrames();
+    ASSERT_TRUE(PfdSaveGame::Instance->IsSaving());
+
+    // As when a restart opens another player's folder: save everything, then close.
+    SaveAll();
+    EXPECT_EQ(Files::List(SaveFolder()).size(), PfdSaveGame::AllStateTypes().size() - 1);
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 3);
+}
+
 TEST_F(SaveGameTest, WhatFailsToBeWrittenStaysDirtyAndIsTriedAgain) {
     Block("PlayerState");
     SetCoins(5);

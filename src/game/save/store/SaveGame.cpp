@@ -92,7 +92,13 @@ Task<> SaveGame::OnSaveRequested(std::string source) {
 
 Task<> SaveGame::ForcefullySaveAllStatesAsync(std::string reason) {
     _statesCollection.SetDirtyAllStates();
-    return SaveDirtyStatesAsync(std::move(reason), true);
+    const bool isSaveWaiting = bool(_debounceActiveTask);
+    co_await SaveDirtyStatesAsync(std::move(reason), true);
+    // The save that was already waiting writes everything instead. Callers go on to close the save or copy its
+    // files, so they are let go only once it has.
+    if (isSaveWaiting) {
+        const AsyncLock::Held turn = co_await _saveLock.Acquire();
+    }
 }
 
 Task<> SaveGame::SaveDirtyStatesAsync(std::string source, bool useDebounce) {

@@ -1,3 +1,4 @@
+#include "core/io/Files.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -31,6 +32,27 @@ TEST_F(SaveJourney, AWinSurvivesBeingKilledOnItsScreen) {
     const Json state = game.State();
     EXPECT_EQ(state["level"], 5);
     EXPECT_EQ(state["lives"], 5);
+}
+
+TEST_F(SaveJourney, ASettingIsSavedOnceThePlayerIdlesAtHomeWithNothingOpen) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Do("until home");
+    game.Do("wait 2");
+    const auto isMusicSavedOn = [this] {
+        const std::vector<std::filesystem::path> files = FilesEndingIn("ApplicationState.save");
+        return files.size() == 1 && Json::Parse(Files::Read(files.front()))["IsMusicEnabled"] == true;
+    };
+    ASSERT_TRUE(isMusicSavedOn());
+
+    game.Press("settingsButton");
+    game.Press("Settings/musicButton");
+    game.Do("wait 5");
+    EXPECT_TRUE(isMusicSavedOn()) << "Nothing is saved while a popup is open.";
+    game.Press("Settings/closeButton");
+    game.Do("wait 3");
+    EXPECT_FALSE(isMusicSavedOn());
+    game.Kill();
 }
 
 TEST_F(SaveJourney, ARemotePriceIsRememberedForALaunchWithoutTheServer) {

@@ -9,6 +9,7 @@
 #include "game/progression/ShowcaseLevelsConfig.h"
 #include "game/progression/bundles/ContentBundleSteps.h"
 #include "game/progression/creator/SpawnerDataConverter.h"
+#include "game/ui/home/packs/UIProgressionSlot.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -70,6 +71,20 @@ TEST_F(ProgressionTest, APackTakesOverAtTheNextWinOnceItIsUnlockedAndReleased) {
     RunFrames();
     EXPECT_EQ(Win(3), "b1 c1 c2");
     EXPECT_EQ(Player().GetProgressionForPack("b")->Completed, 2);
+}
+
+TEST_F(ProgressionTest, ThePacksPageCountsDownToAReleaseAndThenShowsThePacksBeyondIt) {
+    UsePacks({Pack("a", 2), Pack("b", 2, 2, "2027-01-04T09:00:02"), Pack("c", 2, 4)});
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/home/packs"}]})");
+    RunFrames();
+    const auto card = [&](const std::string& pack) { return canvas->Find("Slot_" + pack); };
+    EXPECT_TRUE(card("b")->Get<UIProgressionSlot>()->IsTimeGated());
+    EXPECT_FALSE(card("c")->IsActiveSelf()) << "Nothing shows beyond a pack that is still to come.";
+
+    RunSeconds(4);
+    EXPECT_FALSE(card("b")->Get<UIProgressionSlot>()->IsTimeGated());
+    EXPECT_TRUE(card("c")->IsActiveSelf());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(ProgressionTest, UnlockLevelsOutOfOrderLeadToTheEndlessPackInsteadOfFailing) {

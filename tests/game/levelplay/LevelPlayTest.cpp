@@ -4,6 +4,7 @@
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Staging.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "game/config/App.h"
 #include "game/config/tunables/DVR.h"
@@ -144,6 +145,13 @@ TEST_F(LevelPlayTest, ExperienceCarriesOverAndEndsAtTheLastLevel) {
     EXPECT_EQ(std::tuple(TheHole().Level(), TheHole().Xp(), TheHole().ActivationLevel(), levelUps),
               std::tuple(3, 7, 2, 1));
 
+    // A super hole configured without multipliers leaves the requirements as they are.
+    TheHole().SetXpMultiplier({});
+    TheHole().AddXp(100 - 7 - 1, {}, 1, true);
+    EXPECT_EQ(TheHole().Level(), 3);
+    TheHole().AddXp(1, {}, 1, true);
+    EXPECT_EQ(TheHole().Level(), 4);
+
     // Neither a multiplier nor the ease mechanic may turn "never" into "always".
     PfdSaveGame::Get<PlayerState>().EaseMechanicDefeatCount = 20;
     TheHole().SetXpMultiplier({0.0001f});
@@ -188,6 +196,26 @@ TEST_P(MagnetTest, PullsRestingItemsForTenSecondsOfPlay) {
 
     DriveTo({0, 22});
     EXPECT_EQ(Count(Small), 1);
+}
+
+TEST_P(MagnetTest, AMagnetItemDuringTheBoosterLeavesNoHumBehind) {
+    Setup.Place("Bonus_Magnet", {10, 0.2f, 0});
+    Start();
+    DVR::ImprovedMagnetEnabled().SetValue(GetParam());
+    const auto looping = [] {
+        return std::ranges::count_if(Node::FindAll<AudioSource>(),
+                                     [](const auto& source) { return source->Loop && source->IsPlaying(); });
+    };
+    const auto quiet = looping();
+
+    Booster("Magnet")->OnActivateBonus(true);
+    Frames::RunFor(1);
+    Manager().OnValidateItem(First("Bonus_Magnet"));
+    Frames::RunFor(1);
+    EXPECT_EQ(looping(), quiet + 1);
+    Frames::RunFor(10);
+    EXPECT_FALSE(Booster("Magnet")->IsActivated);
+    EXPECT_EQ(looping(), quiet);
 }
 
 TEST_F(LevelPlayTest, FreezeStopsTheTimerAndAnItemDoesNotLockTheBooster) {

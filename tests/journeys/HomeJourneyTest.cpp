@@ -1,4 +1,8 @@
 #include "core/text/Text.h"
+#include "drive/driver/Driver.h"
+#include "game/gameflow/UIManager.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/collect/UIChestReward.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -95,6 +99,22 @@ TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
     game.Press("facebookGroupButton");
     game.Do("wait 3");
     EXPECT_EQ(game.State()["coins"], coins + 100);
+}
+
+TEST(HomeInProcessJourney, AChestWithNothingInItClosesEvenWhenItWouldWaitForATap) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path()});
+    for (const char* command : {"skip 3", "until home", "wait 5"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    const Ref<UIManager> ui = UIManager::Instance();
+    ASSERT_FALSE(ui->Footer->IsFooterLocked());
+
+    const Task<> closed = ui->ChestRewards->ShowAsync(ChestType::GIFT_TIER_1, {}, {}, true, true);
+    driver.Execute("wait 3");
+    EXPECT_TRUE(closed.IsDone());
+    EXPECT_FALSE(ui->ChestRewards->IsActive());
+    EXPECT_FALSE(ui->Footer->IsFooterLocked());
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
 } // namespace

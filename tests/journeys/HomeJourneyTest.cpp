@@ -1,7 +1,9 @@
 #include "core/text/Text.h"
 #include "drive/driver/Driver.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "support/DrivenGame.h"
 
@@ -101,20 +103,39 @@ TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
     EXPECT_EQ(game.State()["coins"], coins + 100);
 }
 
-TEST(HomeInProcessJourney, AChestWithNothingInItClosesEvenWhenItWouldWaitForATap) {
-    const TempFolder folder;
-    Driver driver({.DataFolder = folder.Path()});
-    for (const char* command : {"skip 3", "until home", "wait 5"})
-        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
-    const Ref<UIManager> ui = UIManager::Instance();
-    ASSERT_FALSE(ui->Footer->IsFooterLocked());
+/// The home screen of a game that runs in this process, for what no player can bring about.
+class HomeInProcessJourney : public testing::Test {
+protected:
+    HomeInProcessJourney() : _driver({.DataFolder = _folder.Path()}) {
+        for (const char* command : {"skip 3", "until home", "wait 5"})
+            EXPECT_TRUE(_driver.Execute(command)["ok"].AsBool()) << command;
+    }
+    void TearDown() override {
+        EXPECT_THAT(FromJson<std::vector<std::string>>(_driver.Execute("errors")["errors"]), IsEmpty());
+    }
 
-    const Task<> closed = ui->ChestRewards->ShowAsync(ChestType::GIFT_TIER_1, {}, {}, true, true);
-    driver.Execute("wait 3");
+    void Wait(int seconds) { _driver.Execute("wait " + std::to_string(seconds)); }
+    static Ref<UIManager> Ui() { return UIManager::Instance(); }
+
+private:
+    TempFolder _folder;
+    Driver _driver;
+};
+
+TEST_F(HomeInProcessJourney, AChestWithNothingInItClosesEvenWhenItWouldWaitForATap) {
+    ASSERT_FALSE(Ui()->Footer->IsFooterLocked());
+    const Task<> closed = Ui()->ChestRewards->ShowAsync(ChestType::GIFT_TIER_1, {}, {}, true, true);
+    Wait(3);
     EXPECT_TRUE(closed.IsDone());
-    EXPECT_FALSE(ui->ChestRewards->IsActive());
-    EXPECT_FALSE(ui->Footer->IsFooterLocked());
-    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
+    EXPECT_FALSE(Ui()->ChestRewards->IsActive());
+    EXPECT_FALSE(Ui()->Footer->IsFooterLocked());
+}
+
+TEST_F(HomeInProcessJourney, TheLivesLabelShowsNoFewerThanNone) {
+    UIHome::PendingLives = 10;
+    Ui()->Home->SetLives(4);
+    EXPECT_EQ(Ui()->Home->GetNode()->Find("lifeCount")->Get<TextLabel>()->GetText(), "0");
+    UIHome::PendingLives = 0;
 }
 
 } // namespace

@@ -264,6 +264,25 @@ TEST_F(AccountChangeTest, KeepingThisDevicesProgressBringsItIntoTheOtherAccount)
     Boot();
 }
 
+TEST_F(AccountChangeTest, AReloadWhoseLoginLeadsToTheOtherAccountAsksBeforeSynchronising) {
+    const Files::Path ownSave = PfdSaveGame::PlayerFolder(PlayerId()) / "PlayerState.save";
+    HttpTransport::SetOffline(true);
+    Boot();
+    HttpTransport::SetOffline(false);
+    RunSeconds(30); // A level's worth, in which the connection check finds the network back.
+    TakeSteps();
+
+    Reload();
+    Press("chooseRemoteButton");
+    FinishBoot();
+    EXPECT_EQ(TakeSteps().at(1), "MetricsInitStep");
+    EXPECT_EQ(PlayerId(), Other);
+    EXPECT_EQ(Player().Coins(), 500);
+    EXPECT_EQ(CoinsOnServer(), 500);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("Closing"));
+    EXPECT_EQ(PfdSaveGame::CreateSerializer()->Deserialize<PlayerState>(Files::Read(ownSave))->Coins(), 77);
+}
+
 TEST_F(AccountChangeTest, AChoiceThatCannotBeHadDoesNotOverwriteTheOtherAccount) {
     Launch();
     RunUntil([] { return !Scenes::IsLoaded("Gameplay"); });

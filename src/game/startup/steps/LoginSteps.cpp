@@ -6,6 +6,7 @@
 #include "game/save/ISaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/PlayerDeletionService.h"
+#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/login/FirstLogin.h"
 #include "game/startup/login/LoginAnalytics.h"
 #include "game/startup/login/LoginService.h"
@@ -154,6 +155,8 @@ void LoginFlowInitStep::ReportCompletion(const LoginAttemptResult& result) {
 }
 
 Task<> RetryLoginStep::ExecuteAsync() {
+    // The save that is open belongs to the player of the offline start.
+    const std::string savedPlayer = Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
     try {
         SaveOfflineData();
         LoginSystemLogger::SetNewTraceId();
@@ -163,6 +166,11 @@ Task<> RetryLoginStep::ExecuteAsync() {
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
+    // A platform account can lead to another player. Synchronising this save with that account would overwrite one of
+    // the two, so the start-up opens the right folder and lets the player choose.
+    const std::string loggedInPlayer = IPlayerIdentity::Default->GetPlayerId();
+    if (_loginService->IsLoggedIn() && !savedPlayer.empty() && loggedInPlayer != savedPlayer)
+        throw InitPipelineRestartRequestException("RetryLoginStep: The login led to another player.");
 }
 
 void RetryLoginStep::SaveOfflineData() {

@@ -14,9 +14,17 @@ protected:
     /// Enough wins for the game to show its home screen between levels.
     static constexpr const char* ReachHome = "advance 3";
 
-    std::unique_ptr<DrivenGame> Launch(const std::string& device) {
-        return std::make_unique<DrivenGame>(DataFolder() / device,
-                                            std::vector<std::string>{"--server", server.Origin()});
+    std::unique_ptr<DrivenGame> Launch(const std::string& device, std::vector<std::string> options = {}) {
+        options.insert(options.begin(), {"--server", server.Origin()});
+        return std::make_unique<DrivenGame>(DataFolder() / device, std::move(options));
+    }
+
+    /// The games account, which is what two devices share, belongs to the provider-based login.
+    void UseLoginFlow() {
+        const std::string loginFlow = R"({"UseLoginFlow": true})";
+        server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
+        for (const char* device : {"phone", "tablet"})
+            Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
     }
 
     TempFolder serverFolder;
@@ -27,11 +35,7 @@ class TwoDevices : public BackendJourney, public testing::WithParamInterface<boo
 
 TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
     const bool keepsRemote = GetParam();
-    // The games account, which is what two devices share, belongs to the provider-based login.
-    const std::string loginFlow = R"({"UseLoginFlow": true})";
-    server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
-    for (const char* device : {"phone", "tablet"})
-        Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
+    UseLoginFlow();
 
     const auto phone = Launch("phone");
     const int shared = phone->Do(ReachHome)["level"].AsInt();
@@ -68,6 +72,36 @@ TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackendJourney, TwoDevices, testing::Bool());
+
+TEST_F(BackendJourney, ASignInThatLeadsToAnotherPlayerAfterAnOfflineStartOverwritesNeither) {
+    UseLoginFlow();
+    const int phoneLevel = Launch("phone")->Do("advance 5")["level"].AsInt();
+    Launch("tablet")->Do(ReachHome);
+
+    // The tablet is signed in to the phone's games account while it is offline, and plays a level.
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    const auto tablet = Launch("tablet", {"--offline"});
+    tablet->Press("playButton");
+    tablet->Press("StartGame/playButton");
+    tablet->Do("until playing");
+    tablet->Do("net on");
+    tablet->Do("play");
+    tablet->TakeEvents("init_step");
+    tablet->Press("continueButton");
+
+    tablet->Press("chooseRemoteButton");
+    tablet->Do("until home");
+    EXPECT_EQ(tablet->State()["level"], phoneLevel);
+    const std::vector<Json> steps = tablet->TakeEvents("init_step");
+    EXPECT_TRUE(std::ranges::any_of(steps, [](const Json& step) { return step["name"] == "Preloads"; }))
+        << "the backend modules load that player's data";
+    tablet->Quit();
+
+    const auto phone = Launch("phone");
+    phone->Do("until home");
+    EXPECT_EQ(phone->State()["level"], phoneLevel);
+}
 
 TEST_F(BackendJourney, AGiftIsPaidOnceEvenIfTheGameDiesWithItsChestOpen) {
     const int coins = Launch("phone")->Do(ReachHome)["coins"].AsInt();

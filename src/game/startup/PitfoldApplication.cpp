@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/spawn/ItemSpawnService.h"
@@ -107,6 +109,10 @@ Task<bool> PitfoldApplication::RunPipeline(std::string name, InitSteps steps, st
     if (const auto stopwatch = _stopwatchSource.Get(StartupStopwatches::Pipeline)) stopwatch->Stop();
     EventGauge("init.pipeline.restart.request").Record();
     Log::Info("[PitfoldApplication]: {} Reason: {}", restartMessage, *restartReason);
+    // A run that went on offline has none of the backend's data. The next one logs in again, and its game scene is to
+    // load that data, as after a hard reload.
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && !backend->IsLoggedInAndLoaded)
+        backend->LoadingModule->ResetLoading();
     RestartApplication();
     co_return false;
 }

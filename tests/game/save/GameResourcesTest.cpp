@@ -45,6 +45,18 @@ TEST_F(GameResourcesTest, CoinsStopAtZeroAndLivesAtTheMaximum) {
     EXPECT_EQ(UIHome::PendingLives, 0);
 }
 
+TEST_F(GameResourcesTest, ASpendBelowZeroGivesNothing) {
+    resources.GrantRewards(Coin, 30, "test");
+    Player().SetLives(2);
+    resources.ConsumeGameResource(Coin, -1000, "shop");
+    resources.ConsumeGameResource(Life, -3, "refill");
+    resources.ConsumeBoosterReward("Magnet", -2, "shop");
+    EXPECT_EQ(Player().Coins(), 30);
+    EXPECT_EQ(Player().Lives(), 2);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);
+    EXPECT_EQ(TakeErrors().size(), 3u);
+}
+
 TEST_F(GameResourcesTest, TimeIsAddedToARunningTimerAndRestartsOneThatRanOut) {
     Player().UnlimitedLivesTimer = Clock::UtcNow().AddDays(-1);
     resources.GrantRewards(UnlimitedLives, 30, "test");

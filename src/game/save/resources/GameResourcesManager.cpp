@@ -77,6 +77,10 @@ void GameResourcesManager::ConsumeGameResource(RewardType rewardType, int consum
                          source);
     const std::string typeName = EnumName(rewardType);
     Log::Info("{}Consume {} x{} from {}", GameResourcesManagerLogId, typeName, consumeAmount, source);
+    // A price below zero, say from a remote value, would otherwise pay the player for buying.
+    if (consumeAmount < 0)
+        return Log::Error("{}Refused to consume {} x{} from {}: the amount is below zero", GameResourcesManagerLogId,
+                          typeName, consumeAmount, source);
 
     auto* handler = dynamic_cast<IConsumableReward*>(GetRewardHandler(rewardType));
     if (!handler)

@@ -12,6 +12,18 @@
 namespace pitfold {
 namespace {
 
+/// What the remote values hold by default. One of no time at all would fail every request at once, and a player could
+/// then not even log in.
+constexpr int DefaultTimeoutSeconds = 20;
+constexpr int DefaultDnsTimeoutSeconds = 5;
+
+/// More would keep a failing request, and whatever waits for it, going all but for ever: each retry waits longer.
+constexpr int MaxRetries = 5;
+
+TimeSpan PositiveSecondsOr(int seconds, int fallback) {
+    return TimeSpan::FromSeconds(seconds > 0 ? seconds : fallback);
+}
+
 HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
     MetricLabels labels = request.Labels;
     labels.push_back(MetricsHelper::GetPlayerCountryCodeLabel());
@@ -20,9 +32,9 @@ HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
     builder.SetJsonPayload(request.Body.Dump())
         .UseHttpClient(request.HttpClientName)
         .AddHeader("client-version", ApplicationInfo::ApplicationVersion())
-        .SetSingleRequestTimeout(TimeSpan::FromSeconds(DVR::BackendRequestsTimeout().Value()))
-        .SetDnsResolutionTimeout(TimeSpan::FromSeconds(DVR::BackendRequestsDnsTimeout().Value()))
-        .SetRetries(DVR::BackendRequestRetriesAmount().Value())
+        .SetSingleRequestTimeout(PositiveSecondsOr(DVR::BackendRequestsTimeout(), DefaultTimeoutSeconds))
+        .SetDnsResolutionTimeout(PositiveSecondsOr(DVR::BackendRequestsDnsTimeout(), DefaultDnsTimeoutSeconds))
+        .SetRetries(std::min(DVR::BackendRequestRetriesAmount().Value(), MaxRetries))
         .SetMetricsOptions({.CustomLabels = std::move(labels)});
 
     const std::string playerId = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : "";

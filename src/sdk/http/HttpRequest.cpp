@@ -75,13 +75,13 @@ private:
     }
 
     Task<HttpResponseMessage> RunAttempts() {
-        const int attempts = std::max(_settings->Retries, 0) + 1;
+        const int retries = std::max(_settings->Retries, 0);
         while (true) {
             _token.ThrowIfCancelled();
             if (_attemptsMade > 0)
                 co_await WaitRealSeconds(FirstPauseSeconds + PauseGrowthSeconds * _attemptsMade, _token);
-            const bool isLast = ++_attemptsMade == attempts;
-            Trace(fmt::format("HTTP request to {}. Attempt {} of {}", _address, _attemptsMade, attempts));
+            const bool isLast = ++_attemptsMade > retries;
+            Trace(fmt::format("HTTP request to {}. Attempt {} of {}", _address, _attemptsMade, int64_t(retries) + 1));
             try {
                 HttpResponseMessage response = co_await Attempt();
                 Trace(fmt::format("HTTP response from {}: {}", _address, HttpStatusName(response.StatusCode)));

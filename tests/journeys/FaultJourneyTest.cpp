@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <regex>
 #include <thread>
 
+#include "core/io/Files.h"
 #include "core/math/Random.h"
 #include "drive/driver/Driver.h"
 #include "support/DrivenGame.h"
@@ -96,6 +98,132 @@ TEST_P(FaultyServer, DoesNotStopAPlayerInMidGame) {
 
 INSTANTIATE_TEST_SUITE_P(FaultJourney, FaultyServer,
                          testing::Values(ServerFault::Errors, ServerFault::Rubbish, ServerFault::WrongShape));
+
+enum class Slowness { Slow, Silent };
+
+/// A server that answers every request late, or takes it and never answers.
+class LateServer : public testing::TestWithParam<Slowness> {
+protected:
+    static constexpr double LateSeconds = 8;
+
+    void Delay(bool delay) {
+        services.AnswerAfterSeconds = delay && GetParam() == Slowness::Slow ? LateSeconds : 0;
+        services.IsSilent = delay && GetParam() == Slowness::Silent;
+    }
+    /// The answer, which the test expects to be "ok".
+    Json Do(Driver& driver, const std::string& command) {
+        Json answer = driver.Execute(command);
+        EXPECT_TRUE(answer["ok"].AsBool()) << command << ": " << answer["error"].ToText();
+        return answer;
+    }
+
+    RunningServices services;
+    const TempFolder folder;
+};
+
+TEST_P(LateServer, LeavesAFirstLaunchAWayIntoTheGame) {
+    Delay(true);
+    Driver driver({.DataFolder = folder.Path(), .ServerUrl = services.Server().Origin()});
+    if (GetParam() == Slowness::Silent) {
+        // A new player has no account yet, and so has to wait for one.
+        Do(driver, "until retryButton 120");
+        Delay(false);
+        Do(driver, "tap retryButton");
+    }
+    Do(driver, "until playing 120");
+    EXPECT_EQ(Do(driver, "advance 1")["level"], 2);
+}
+
+TEST_P(LateServer, LetsAReturningPlayerPlayOn) {
+    {
+        DrivenGame game(folder.Path(), {"--server", services.Server().Origin()});
+        game.Do("advance 2");
+    }
+    Delay(true);
+    Driver driver({.DataFolder = folder.Path(),
+                   .ServerUrl = services.Server().Origin(),
+                   .Clock = DateTime::Parse("2027-01-04T10:00:00Z")});
+    EXPECT_EQ(Do(driver, "advance 1")["level"], 4);
+}
+
+TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
+    Driver driver({.DataFolder = folder.Path(), .ServerUrl = services.Server().Origin()});
+    Do(driver, "skip 21");
+    ASSERT_EQ(Do(driver, "advance 1")["level"], 23);
+
+    Delay(true);
+    EXPECT_EQ(Do(driver, "advance 1")["level"], 24);
+    for (const char* page : {"ranksTab", "homeTab", "profileButton"}) {
+        Do(driver, fmt::format("until {} 10", page));
+        Do(driver, fmt::format("tap {}", page));
+        Do(driver, "wait 30");
+    }
+    EXPECT_EQ(Do(driver, "advance 1")["level"], 25);
+    EXPECT_GT(services.TakeRequests().size(), 0u);
+
+    Delay(false);
+    EXPECT_EQ(Do(driver, "advance 1")["level"], 26);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultJourney, LateServer, testing::Values(Slowness::Slow, Slowness::Silent));
+
+/// One hostile value for every remote value of a kind that the game reads. A kind that is not named keeps its value.
+struct HostileRemoteValues {
+    const char* Name;
+    /// "Bool", "Int", "Double", "String" or "Document", and the value as JSON; "!" flips a switch's default.
+    std::map<std::string, std::string> ValueOfKind;
+};
+
+class HostileRemote : public testing::TestWithParam<HostileRemoteValues> {
+protected:
+    /// Every remote value that the game declares, as "--remote" options.
+    static std::vector<std::string> Options(const HostileRemoteValues& values) {
+        const std::string declarations = Files::Read(PITFOLD_SOURCE_DIR "/src/game/config/tunables/DVR.cpp");
+        const std::regex declaration(R"re(\b(Bool|Int|Double|String|Document)\("([A-Z0-9_]+)"(, (true|false))?)re");
+        std::vector<std::string> options;
+        for (std::sregex_iterator found(declarations.begin(), declarations.end(), declaration), end; found != end;
+             ++found) {
+            const auto value = values.ValueOfKind.find((*found)[1]);
+            if (value == values.ValueOfKind.end()) continue;
+            const std::string json = value->second == "!" ? ((*found)[4] == "true" ? "false" : "true") : value->second;
+            options.insert(options.end(), {"--remote", fmt::format("{}={}", (*found)[2].str(), json)});
+        }
+        return options;
+    }
+};
+
+TEST_P(HostileRemote, StillLetsALevelBePlayedAndWonFairly) {
+    const std::vector<std::string> options = Options(GetParam());
+    ASSERT_GT(options.size(), 10u);
+    const TempFolder folder;
+    DrivenGame game(folder.Path(), options);
+    game.Do("skip 30");
+    game.Do("start");
+    const Json start = game.State();
+    const auto goals = start["goals"].Members();
+    EXPECT_TRUE(std::ranges::any_of(goals, [](const JsonMember& goal) { return goal.Value.AsInt() > 0; }));
+
+    const Json end = game.Do("play");
+    EXPECT_EQ(end["phase"], "won");
+    EXPECT_GT(start["timeLeft"].AsInt() - end["timeLeft"].AsInt(), 5) << "won too soon";
+    EXPECT_EQ(game.Do("advance 0")["level"], 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultJourney, HostileRemote,
+    testing::Values(HostileRemoteValues{"BelowZero", {{"Int", "-1"}, {"Double", "-1.5"}}},
+                    HostileRemoteValues{"Lowest", {{"Int", "-2147483648"}, {"Double", "-1e300"}}},
+                    HostileRemoteValues{"Zero", {{"Int", "0"}, {"Double", "0.0"}}},
+                    HostileRemoteValues{"Huge", {{"Int", "2147483647"}, {"Double", "1e300"}}},
+                    HostileRemoteValues{"Empty", {{"String", R"("")"}, {"Document", R"("")"}}},
+                    HostileRemoteValues{"Rubbish", {{"String", R"("x_|_-5|{")"}, {"Document", R"("<html>{")"}}},
+                    HostileRemoteValues{"WrongShape", {{"String", R"("{}")"}, {"Document", R"("[1, {\"a\": null}]")"}}},
+                    HostileRemoteValues{"EmptyObject", {{"Document", R"("{}")"}}},
+                    HostileRemoteValues{
+                        "WrongType",
+                        {{"Bool", "1"}, {"Int", R"("12")"}, {"Double", R"("x")"}, {"String", "7"}, {"Document", "3"}}},
+                    HostileRemoteValues{"FlippedSwitches", {{"Bool", "!"}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace pitfold

@@ -35,6 +35,11 @@ Json RunningServices::BodyOf(const HttpRequestMessage& request) {
 
 Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, CancellationToken token) {
     _current->_requests.push_back(request);
+    if (_current->IsSilent) {
+        co_await WaitRealSeconds(request.Timeout.TotalSeconds(), token);
+        throw HttpTransportError("Timed out.", true);
+    }
+    if (_current->AnswerAfterSeconds > 0) co_await WaitRealSeconds(_current->AnswerAfterSeconds, token);
     if (const auto canned = _current->Intercept ? _current->Intercept(request) : std::nullopt) {
         co_await NextFrame();
         co_return *canned;

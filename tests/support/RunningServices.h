@@ -27,6 +27,11 @@ public:
 
     /// When it gives an answer, the request goes no further. It may also throw `HttpTransportError`.
     std::function<std::optional<HttpResponseMessage>(const HttpRequestMessage&)> Intercept;
+    /// Every answer comes this much later, in the game's real time.
+    double AnswerAfterSeconds = 0;
+    /// Connections are taken and never answered: each request fails once its own time-out has passed, as it would
+    /// over the network.
+    bool IsSilent = false;
     /// The most requests that were ever open at once.
     int MostInFlight = 0;
 

@@ -148,16 +148,24 @@ TEST_P(LateServer, LetsAReturningPlayerPlayOn) {
 
 TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
     Driver driver({.DataFolder = folder.Path(), .ServerUrl = services.Server().Origin()});
-    Do(driver, "skip 21");
-    ASSERT_EQ(Do(driver, "advance 1")["level"], 23);
+    Do(driver, "skip 22");
+    ASSERT_EQ(Do(driver, "advance 0")["level"], 23);
 
     Delay(true);
     EXPECT_EQ(Do(driver, "advance 1")["level"], 24);
-    for (const char* page : {"ranksTab", "homeTab", "profileButton"}) {
-        Do(driver, fmt::format("until {} 10", page));
-        Do(driver, fmt::format("tap {}", page));
-        Do(driver, "wait 30");
-    }
+    const auto shows = [&](std::string_view text) {
+        const Json texts = Do(driver, "ui")["texts"];
+        return std::ranges::any_of(texts.Items(),
+                                   [&](const Json& shown) { return shown.AsString().find(text) != std::string::npos; });
+    };
+    Do(driver, "tap ranksTab");
+    Do(driver, "wait 30");
+    EXPECT_TRUE(shows("Ends in")) << "the week's board, and no endless loading";
+    Do(driver, "tap homeTab");
+    Do(driver, "until profileButton 10");
+    Do(driver, "tap profileButton");
+    Do(driver, "wait 30");
+    EXPECT_TRUE(shows("First-try wins")) << "the profile";
     EXPECT_EQ(Do(driver, "advance 1")["level"], 25);
     EXPECT_GT(services.TakeRequests().size(), 0u);
 

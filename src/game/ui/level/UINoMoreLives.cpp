@@ -25,11 +25,13 @@ void UINoMoreLives::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("_countdownText", _countdownText);
     fields("_priceText", _priceText);
+    fields("_coinsCounter", _coinsCounter);
 }
 
 void UINoMoreLives::OnOpening() {
     UIPopup::OnOpening();
     _priceText->SetText(std::to_string(ABTestManager::Instance->RefillLivesPrice()));
+    _coinsCounter->SetActive(GameManager::Instance()->HasGameStarted);
     ShowCountdown();
 }
 

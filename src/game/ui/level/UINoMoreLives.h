@@ -25,6 +25,8 @@ private:
 
     Ref<TextLabel> _countdownText;
     Ref<TextLabel> _priceText;
+    /// For a level, whose HUD has no coin counter; at home the header shows the coins.
+    Ref<Node> _coinsCounter;
 };
 
 } // namespace pitfold

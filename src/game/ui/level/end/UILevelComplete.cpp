@@ -163,13 +163,13 @@ Task<> UILevelComplete::ShowWorldProgression(float delay, CancellationToken toke
     _barprogtext->SetText(fmt::format("{}/{}", step->Done - 1, step->Total));
     _progressBar->SetValue(step->FractionBefore());
     _progressionContainer->SetActive(true);
+    // The pack's last level: the banner of the next pack comes first, and then takes the tap that continues.
+    if (step->UnlocksNextPack()) _continueButton->SetActive(false);
 
     co_await WaitSeconds(delay, token);
     FillBar(*step);
     if (!step->UnlocksNextPack()) co_return;
-    // The banner takes the tap that continues.
     _uiWorldUnlock->ShowLevelPackUnlock(icon, step->NextPack->PackId, UnlockDelay);
-    _continueButton->SetActive(false);
 }
 
 void UILevelComplete::FillBar(const PackProgressStep& step) {

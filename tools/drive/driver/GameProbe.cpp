@@ -13,6 +13,8 @@
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/loading/ILoadingView.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
@@ -73,6 +75,11 @@ std::vector<std::string> Screens() {
         add(prompt);
     for (Ref<OnboardingPopup> lesson : Node::FindAll<OnboardingPopup>())
         add(lesson);
+    // Rewards keep their screen until they have flown to the counters.
+    for (Ref<UIChestReward> chest : Node::FindAll<UIChestReward>())
+        add(chest);
+    for (Ref<UILastSeasonResult> result : Node::FindAll<UILastSeasonResult>())
+        add(result);
     return names;
 }
 

@@ -131,6 +131,8 @@ TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
     Game.Press("StartGame/playButton");
     Game.Do("until playing");
     ASSERT_EQ(Game.Do("play")["phase"], "won");
+    // Nothing offers to go on before the banner: a tap would skip it.
+    EXPECT_FALSE(Game.Try("until continueButton 6")["ok"].AsBool());
     LookAt("tapToContinue");
     EXPECT_TRUE(Game.ShowsText("Vegetables unlocked!"));
     Game.Do("tap tapToContinue");

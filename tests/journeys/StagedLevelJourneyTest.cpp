@@ -161,7 +161,8 @@ TEST_F(StagedLevelJourney, AHardLevelPaysMoreAndItsCardsLeaveAsTheyAreDone) {
     Do("wait 0.4");
     EXPECT_NEAR(glm::distance(cards[1]->SpritePosition(), firstPlace), 0, 0.5f);
     Do("play");
-    LookAt("continueButton");
+    // Here the win also opens the next pack, whose banner takes the place of the continue button.
+    LookAt("tapToContinue");
     EXPECT_THAT(Texts(), Contains("Perfect!"));
     EXPECT_EQ(Player().Coins(), coins + 75);
 }
@@ -219,6 +220,25 @@ TEST_F(StagedLevelJourney, RetryingWithNoLifeOffersARefill) {
     Press("refillButton");
     EXPECT_EQ(Player().Coins(), coins - 900);
     Do("until playing");
+}
+
+TEST_F(StagedLevelJourney, TheRefillShowsTheCoinsOnceInALevelAndAtHome) {
+    const auto coinCounters = [] { return std::ranges::count(Texts(), std::to_string(Player().Coins())); };
+    // The first levels are the game's own, and end at home.
+    Do("advance 3");
+    Player().SetLives(0);
+    Press("playButton");
+    Press("StartGame/playButton");
+    LookAt("refillButton");
+    EXPECT_EQ(coinCounters(), 1);
+    Press("NoMoreLivesPopup/closeButton");
+
+    RunOutOfTime();
+    GiveUp();
+    Player().SetLives(0);
+    Press("retryButton");
+    LookAt("refillButton");
+    EXPECT_EQ(coinCounters(), 1);
 }
 
 TEST_F(StagedLevelJourney, RetryingWithUnlimitedLivesNeedsNone) {

@@ -136,6 +136,15 @@ TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
     LookAt("tapToContinue");
     EXPECT_TRUE(Game.ShowsText("Vegetables unlocked!"));
     Game.Do("tap tapToContinue");
+
+    // The next pack brings a new home page, whose lives counter counts down from its first frame.
+    ASSERT_LT(Number("lives"), 5);
+    std::vector<std::string> texts;
+    for (int frame = 0; frame < 60 && !std::ranges::count(texts, "Vegetables"); ++frame) {
+        Game.Do("wait 0.05");
+        texts = FromJson<std::vector<std::string>>(Game.Do("ui")["texts"]);
+    }
+    EXPECT_THAT(texts, testing::Contains(testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]")));
     Game.Do("until home");
     EXPECT_EQ(Number("level"), 11);
 }

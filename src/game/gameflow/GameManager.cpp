@@ -290,6 +290,8 @@ Task<> GameManager::ShowHomeScreen(bool goToHome) {
             const Ref<UIManager> ui = UIManager::Instance();
             SoundManager::PlayMusic(SoundManager::Sounds().Music_Home, true);
             ui->Home->Show(ActiveLevel()->Difficulty());
+            // The lives' countdown shows at once, rather than at the clock's next tick.
+            OnLivesTimer(PlayfabManager::GetSecuredDateTime());
             ui->Footer->Show();
             ui->HomeCollectAnimations->Show();
         } else {

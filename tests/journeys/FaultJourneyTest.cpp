@@ -166,11 +166,13 @@ TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
     Do(driver, "tap profileButton");
     Do(driver, "wait 30");
     EXPECT_TRUE(shows("First-try wins")) << "the profile";
-    EXPECT_EQ(Do(driver, "advance 1")["level"], 25);
+    Do(driver, "monkey 300");
+    const int level = Do(driver, "state")["level"].AsInt();
+    EXPECT_EQ(Do(driver, "advance 1")["level"], level + 1);
     EXPECT_GT(services.TakeRequests().size(), 0u);
 
     Delay(false);
-    EXPECT_EQ(Do(driver, "advance 1")["level"], 26);
+    EXPECT_EQ(Do(driver, "advance 1")["level"], level + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultJourney, LateServer, testing::Values(Slowness::Slow, Slowness::Silent));

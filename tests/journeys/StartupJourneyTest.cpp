@@ -114,6 +114,19 @@ TEST_F(StartupJourney, AServedLevelThatFailsToDownloadOffersRetry) {
     EXPECT_THAT(Files::List(Stored("levels")), testing::Contains(testing::ResultOf(Files::Read, layoutText)));
 }
 
+TEST_F(StartupJourney, APlayerWhoBeganWithTheProviderLoginKeepsTheAccountWhenItIsSwitchedOff) {
+    StartServer();
+    // Only this start logs in through the providers: the remote value, which is off, takes over for the next one.
+    Files::Write(Stored("pipeline-config.json"), R"({"UseLoginFlow": true})");
+    const int level = Launch().Do("advance 2")["level"].AsInt();
+    EXPECT_EQ(Files::Read(Stored("pipeline-config.json")), "{}");
+
+    DrivenGame& game = Launch();
+    game.Do("until playing");
+    EXPECT_EQ(game.State()["level"], level);
+    EXPECT_EQ(Operator().PlayerIds().size(), 1u);
+}
+
 TEST_F(StartupJourney, AnAccountMarkedAsDeletedStartsOverAsANewPlayer) {
     StartServer();
     Launch().Do("advance 2");

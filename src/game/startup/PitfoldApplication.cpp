@@ -132,6 +132,11 @@ void PitfoldApplication::CreateServices() {
 
 void PitfoldApplication::CreateLoginService() {
     if (!UsesLoginFlow()) {
+        // An installation that began with the provider login has only that login's token. Without it, this road would
+        // give the player a new account in place of the one that holds the progress.
+        if (!IPlayerIdentity::Default->HasIdentity())
+            if (const auto token = LoginToken(*IPlayerIdentity::Default, _platformPreferences).TryGet())
+                IPlayerIdentity::Default->SetToken(*token);
         ILoginService::Default = std::make_shared<LoginService>(IPlayerIdentity::Default);
         return;
     }

@@ -106,6 +106,14 @@ TEST_F(StartupJourney, AServedLevelThatFailsToDownloadOffersRetry) {
     EXPECT_THAT(Files::List(Stored("levels")), IsEmpty());
     game.Errors();
 
+    // An answer that is not a layout is not kept either.
+    Files::Write(layout, layoutText.substr(0, layoutText.size() / 2));
+    game.Press("downloadFailedView/retryButton");
+    game.Do("until downloadFailedView/retryButton");
+    game.Do("wait 1");
+    EXPECT_THAT(Files::List(Stored("levels")), IsEmpty());
+    game.Errors();
+
     Files::Write(layout, layoutText);
     game.Press("downloadFailedView/retryButton");
     game.Do("until playing");

@@ -1,3 +1,5 @@
+#include <tbb/global_control.h>
+
 #include "core/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/FrameLoop.h"
@@ -162,8 +164,10 @@ TEST_F(HoleRigTest, AHoleTenTimesThatSizeTakesInTinyItemsAtSpeed) {
     ExpectAllSwallowed();
 }
 
-TEST_F(HoleRigTest, TheSameSeedGivesTheSameResult) {
-    auto run = [&] {
+TEST_F(HoleRigTest, TheSameSeedGivesTheSameResultOnAnyNumberOfThreads) {
+    auto run = [&](std::optional<size_t> threads) {
+        std::optional<tbb::global_control> limit;
+        if (threads) limit.emplace(tbb::global_control::max_allowed_parallelism, *threads);
         Build({.towers = 200, .height = 6, .holeRadius = 1.5f, .itemSize = 0.6f, .speed = 7}, 5);
         Plough(3);
         std::vector<Vec3> positions;
@@ -174,8 +178,8 @@ TEST_F(HoleRigTest, TheSameSeedGivesTheSameResult) {
         FrameLoop::Shutdown();
         return positions;
     };
-    std::vector<Vec3> first = run();
-    EXPECT_TRUE(first == run());
+    std::vector<Vec3> alone = run(1);
+    EXPECT_TRUE(alone == run(std::nullopt));
 }
 
 TEST_F(HoleRigTest, StepsLookOnlyAtWhatWasWoken) {

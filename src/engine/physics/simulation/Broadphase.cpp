@@ -1,5 +1,6 @@
 #include "engine/physics/simulation/Broadphase.h"
 
+#include "core/async/Workers.h"
 #include "engine/physics/simulation/Actor.h"
 
 namespace pitfold::physics {
@@ -9,6 +10,8 @@ namespace {
 constexpr float Slack = 0.05f;
 constexpr size_t UsualNeighbours = 64;
 constexpr int FewestAdditionsToBalance = 64;
+/// Fewer searches of the tree are not worth handing out.
+constexpr size_t SeekersPerSlice = 16;
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
     if (&a == &b || (a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0) return false;
@@ -120,9 +123,23 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (_noted.empty()) return;
     Balance();
     ReviewPairs(dispatcher);
+
+    // The tree stands still while the moved bodies look for their neighbours, so they all look at once; the pairs are
+    // then made in the order in which the bodies were noted.
+    std::vector<Proxy*> seekers;
+    for (Proxy* proxy : _noted)
+        if (proxy && proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) seekers.push_back(proxy);
+    std::vector<std::vector<btBroadphaseProxy*>> neighbours(seekers.size());
+    ParallelFor(seekers.size(), SeekersPerSlice, [&](size_t begin, size_t end) {
+        btNodeStack stack;
+        for (size_t i = begin; i < end; ++i)
+            neighbours[i] = Neighbours(*seekers[i], stack);
+    });
+
+    size_t next = 0;
     for (Proxy* proxy : _noted) {
         if (!proxy) continue;
-        if (proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) FindPairs(*proxy);
+        if (next < seekers.size() && seekers[next] == proxy) AddPairs(*proxy, neighbours[next++]);
         proxy->notedAt.reset();
         proxy->moved = proxy->reset = proxy->disturbing = false;
     }
@@ -154,11 +171,15 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
     }
 }
 
-void Broadphase::FindPairs(Proxy& proxy) {
+std::vector<btBroadphaseProxy*> Broadphase::Neighbours(const Proxy& proxy, btNodeStack& stack) const {
     Collector collector;
     collector.partner = &proxy;
-    _tree.collideTVNoStackAlloc(_tree.m_root, proxy.leaf->volume, _stack, collector);
-    for (btBroadphaseProxy* other : collector.OldestFirst()) {
+    _tree.collideTVNoStackAlloc(_tree.m_root, proxy.leaf->volume, stack, collector);
+    return collector.OldestFirst();
+}
+
+void Broadphase::AddPairs(Proxy& proxy, const std::vector<btBroadphaseProxy*>& neighbours) {
+    for (btBroadphaseProxy* other : neighbours) {
         int before = _pairs.getNumOverlappingPairs();
         _pairs.addOverlappingPair(&proxy, other);
         if (_pairs.getNumOverlappingPairs() == before) continue;

@@ -45,7 +45,9 @@ private:
     void Note(Proxy& proxy);
     void Balance();
     void ReviewPairs(btDispatcher* dispatcher);
-    void FindPairs(Proxy& proxy);
+    /// Those that the body may collide with, oldest first.
+    std::vector<btBroadphaseProxy*> Neighbours(const Proxy& proxy, btNodeStack& stack) const;
+    void AddPairs(Proxy& proxy, const std::vector<btBroadphaseProxy*>& neighbours);
     void RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher);
 
     btDbvt _tree;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/simulation/Broadphase.h"
+#include "engine/physics/simulation/Dispatcher.h"
 
 namespace pitfold::physics {
 
@@ -11,7 +12,7 @@ class Actor;
 /// What Bullet's world is built from, as a base so that it is there first and goes last.
 struct DynamicsWorldParts {
     btDefaultCollisionConfiguration Configuration;
-    btCollisionDispatcher Dispatcher{&Configuration};
+    physics::Dispatcher Dispatcher{&Configuration};
     Broadphase Pairs;
     btSequentialImpulseConstraintSolver Solver;
 };

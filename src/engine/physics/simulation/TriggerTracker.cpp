@@ -1,8 +1,15 @@
 #include "engine/physics/simulation/TriggerTracker.h"
 
+#include "core/async/Workers.h"
 #include "engine/physics/simulation/Simulation.h"
 
 namespace pitfold::physics {
+namespace {
+
+/// Fewer tests are not worth handing out.
+constexpr size_t CandidatesPerSlice = 32;
+
+} // namespace
 
 void TriggerTracker::Detect(Simulation& simulation) {
     for (auto& [serial, trigger] : _triggers) {
@@ -31,19 +38,37 @@ std::vector<TriggerTracker::Overlap> TriggerTracker::OverlapsOf(const Trigger& t
     btTransform frame = own.Frame();
     LayerMask sees = simulation.LayerMatrix[own.Layer];
 
-    std::vector<Overlap> overlaps;
+    struct Candidate {
+        Overlap overlap;
+        const Part* part;
+        /// Neither it nor the trigger has changed since they were last found to overlap.
+        bool known;
+    };
+    std::vector<Candidate> candidates;
     for (Part* other : simulation.PartsNear(own.Shape.BoundsAt(frame), sees, QueryTriggers::Include)) {
         if (other->Holder == own.Holder || (!own.Holder->Settings() && !other->Holder->Settings())) continue;
         // Of two triggers, the older one keeps the record.
         if (other->IsTrigger && other->Serial < own.Serial) continue;
 
         uint32_t changes = own.Holder->Changes() + other->Holder->Changes();
+        uint32_t timesTurnedDynamic = own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic();
         const Overlap* known = Find(trigger.overlaps, other->Serial);
-        if ((known && known->changes == changes) || own.Shape.Overlaps(frame, other->Shape, other->Frame())) {
-            uint32_t timesTurnedDynamic = own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic();
-            overlaps.push_back({other->Serial, other->Source, changes, timesTurnedDynamic});
-        }
+        candidates.push_back(
+            {{other->Serial, other->Source, changes, timesTurnedDynamic}, other, known && known->changes == changes});
     }
+
+    // When much moves at once, these tests are most of the work.
+    std::vector<char> overlapping(candidates.size());
+    ParallelFor(candidates.size(), CandidatesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const Candidate& candidate = candidates[i];
+            overlapping[i] =
+                candidate.known || own.Shape.Overlaps(frame, candidate.part->Shape, candidate.part->Frame());
+        }
+    });
+    std::vector<Overlap> overlaps;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (overlapping[i]) overlaps.push_back(std::move(candidates[i].overlap));
     std::ranges::sort(overlaps, {}, &Overlap::serial);
     return overlaps;
 }

@@ -10,7 +10,8 @@ namespace {
 constexpr float Slack = 0.05f;
 constexpr size_t UsualNeighbours = 64;
 constexpr int FewestAdditionsToBalance = 64;
-/// Fewer searches of the tree are not worth handing out.
+/// Below this many searches of the tree, the threads would cost more than they save.
+constexpr size_t FewestSeekersForWorkers = 64;
 constexpr size_t SeekersPerSlice = 16;
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -130,11 +131,15 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     for (Proxy* proxy : _noted)
         if (proxy && proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) seekers.push_back(proxy);
     std::vector<std::vector<btBroadphaseProxy*>> neighbours(seekers.size());
-    ParallelFor(seekers.size(), SeekersPerSlice, [&](size_t begin, size_t end) {
+    const auto seek = [&](size_t begin, size_t end) {
         btNodeStack stack;
         for (size_t i = begin; i < end; ++i)
             neighbours[i] = Neighbours(*seekers[i], stack);
-    });
+    };
+    if (seekers.size() < FewestSeekersForWorkers)
+        seek(0, seekers.size());
+    else
+        ParallelFor(seekers.size(), SeekersPerSlice, seek);
 
     size_t next = 0;
     for (Proxy* proxy : _noted) {

@@ -7,7 +7,8 @@
 namespace pitfold::physics {
 namespace {
 
-/// Fewer pairs are not worth handing out.
+/// Below this many pairs with a body awake, the threads would cost more than they save.
+constexpr size_t FewestPairsForWorkers = 256;
 constexpr size_t PairsPerSlice = 64;
 
 /// The pair that this thread is working on, while pairs are worked on at once; otherwise -1.
@@ -16,16 +17,27 @@ thread_local int pairAtWork = -1;
 } // namespace
 
 void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher*) {
+    // Most pairs lie still, and Bullet would look at them only to find that.
     btBroadphasePair* all = pairs->getOverlappingPairArrayPtr();
-    const size_t count = size_t(pairs->getNumOverlappingPairs());
-    btNearCallback nearCallback = getNearCallback();
-    ParallelFor(count, PairsPerSlice, [&](size_t begin, size_t end) {
+    _awake.clear();
+    for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(all[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(all[i].m_pProxy1->m_clientObject);
+        if (a->isActive() || b->isActive()) _awake.push_back(i);
+    }
+
+    const btNearCallback nearCallback = getNearCallback();
+    const auto work = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            pairAtWork = int(i);
-            nearCallback(all[i], *this, info);
+            pairAtWork = _awake[i];
+            nearCallback(all[pairAtWork], *this, info);
         }
         pairAtWork = -1;
-    });
+    };
+    if (_awake.size() < FewestPairsForWorkers)
+        work(0, _awake.size());
+    else
+        ParallelFor(_awake.size(), PairsPerSlice, work);
     ApplyChanges();
 }
 

@@ -33,6 +33,8 @@ private:
     /// Guards the pools and `_changes` while pairs are being worked on.
     std::mutex _mutex;
     std::vector<Change> _changes;
+    /// The pairs of this pass that have a body awake, by index.
+    std::vector<int> _awake;
 };
 
 } // namespace pitfold::physics

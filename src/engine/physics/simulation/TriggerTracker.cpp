@@ -6,7 +6,8 @@
 namespace pitfold::physics {
 namespace {
 
-/// Fewer tests are not worth handing out.
+/// Below this many exact tests, the threads would cost more than they save.
+constexpr ptrdiff_t FewestTestsForWorkers = 128;
 constexpr size_t CandidatesPerSlice = 32;
 
 } // namespace
@@ -59,13 +60,17 @@ std::vector<TriggerTracker::Overlap> TriggerTracker::OverlapsOf(const Trigger& t
 
     // When much moves at once, these tests are most of the work.
     std::vector<char> overlapping(candidates.size());
-    ParallelFor(candidates.size(), CandidatesPerSlice, [&](size_t begin, size_t end) {
+    const auto test = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const Candidate& candidate = candidates[i];
             overlapping[i] =
                 candidate.known || own.Shape.Overlaps(frame, candidate.part->Shape, candidate.part->Frame());
         }
-    });
+    };
+    if (std::ranges::count(candidates, false, &Candidate::known) < FewestTestsForWorkers)
+        test(0, candidates.size());
+    else
+        ParallelFor(candidates.size(), CandidatesPerSlice, test);
     std::vector<Overlap> overlaps;
     for (size_t i = 0; i < candidates.size(); ++i)
         if (overlapping[i]) overlaps.push_back(std::move(candidates[i].overlap));

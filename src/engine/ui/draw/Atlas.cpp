@@ -11,6 +11,9 @@ namespace {
 constexpr int PageWidth = 2048;
 constexpr int PageHeight = 1024;
 constexpr size_t MaxPages = 6;
+/// A picture that is taller than this gets a texture of its own: a page would hold little else beside it, since shelves
+/// of smaller pictures go below it and not next to it.
+constexpr int TallestOnPage = PageHeight / 3;
 constexpr float LongestSide = 1000;
 constexpr float ScaleStepsPerOctave = 3;
 
@@ -22,6 +25,9 @@ struct Shelf {
 
 struct Store {
     std::vector<std::unique_ptr<Texture>> Pages;
+    std::vector<std::unique_ptr<Texture>> OwnTextures;
+    /// In all the textures above.
+    size_t Pixels = 0;
     std::vector<Shelf> Shelves;
     std::map<std::pair<uint64_t, int>, Region> Sprites;
     std::map<std::pair<const Font*, uint32_t>, GlyphRegion> Glyphs;
@@ -39,6 +45,7 @@ Shelf& ShelfFor(int width, int height) {
     int top = store.Shelves.empty() ? PageHeight : store.Shelves.back().Top + store.Shelves.back().Height;
     if (top + height > PageHeight) {
         store.Pages.push_back(std::make_unique<Texture>(Bitmap(PageWidth, PageHeight)));
+        store.Pixels += size_t(PageWidth) * PageHeight;
         top = 0;
     }
     return store.Shelves.emplace_back(store.Pages.back().get(), top, height, 0);
@@ -52,6 +59,13 @@ Region Pack(const Bitmap& picture) {
         for (int x = 0; x < padded.Width; ++x)
             padded.At(x, y) =
                 picture.At(std::clamp(x - 1, 0, picture.Width - 1), std::clamp(y - 1, 0, picture.Height - 1));
+
+    if (padded.Height > TallestOnPage) {
+        const Vec2 size(padded.Width, padded.Height);
+        store.Pixels += size_t(padded.Width) * padded.Height;
+        const Texture* own = store.OwnTextures.emplace_back(std::make_unique<Texture>(std::move(padded))).get();
+        return {own, Rect::FromMinMax(Vec2(1, 1 + picture.Height) / size, Vec2(1 + picture.Width, 1) / size)};
+    }
 
     Shelf& shelf = ShelfFor(padded.Width, padded.Height);
     const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);
@@ -92,7 +106,7 @@ const Region& White() {
 }
 
 void Trim() {
-    if (store.Pages.size() > MaxPages) store = {};
+    if (store.Pixels > MaxPages * PageWidth * PageHeight) store = {};
 }
 
 } // namespace pitfold::Atlas

@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(FaultJourney, FaultyServer,
                          testing::Values(ServerFault::Errors, ServerFault::Rubbish, ServerFault::WrongShape));
 
 enum class Slowness { Slow, Silent };
+ENUM_NAMES(Slowness, Slow, Silent)
 
 /// A server that answers every request late, or takes it and never answers.
 class LateServer : public testing::TestWithParam<Slowness> {
@@ -175,7 +176,8 @@ TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
     EXPECT_EQ(Do(driver, "advance 1")["level"], level + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(FaultJourney, LateServer, testing::Values(Slowness::Slow, Slowness::Silent));
+INSTANTIATE_TEST_SUITE_P(FaultJourney, LateServer, testing::Values(Slowness::Slow, Slowness::Silent),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 /// One hostile value for every remote value of a kind that the game reads. A kind that is not named keeps its value.
 struct HostileRemoteValues {

@@ -10,6 +10,7 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
@@ -21,6 +22,7 @@
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/save/store/SaveGame.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/SavedGameTest.h"
 
@@ -343,6 +345,39 @@ TEST_F(SaveGameTest, OldFilesAreCopiedOnlyIntoAFolderThatIsNotThereYet) {
 
     PfdSaveGame::ResetAndDeleteAllFiles();
     EXPECT_FALSE(PfdSaveGame::Instance || Files::FolderExists(legacy) || Files::FolderExists(SaveFolder()));
+}
+
+/// Holds every text on the worker until it is let go, so that the test can act while a write is under way.
+class HeldSerializer : public JsonSaveGameSerializer {
+public:
+    HeldSerializer() : JsonSaveGameSerializer(false) {}
+
+    std::string Encode(const Json& snapshot) const override {
+        Entered = true;
+        Released.wait(false);
+        return JsonSaveGameSerializer::Encode(snapshot);
+    }
+    void Release() {
+        Released = true;
+        Released.notify_all();
+    }
+
+    mutable std::atomic<bool> Entered = false;
+    std::atomic<bool> Released = false;
+};
+
+TEST_F(SaveGameTest, AWriteUnderWayWhenEverythingIsDeletedBringsNoFileBack) {
+    const auto serializer = std::make_shared<HeldSerializer>();
+    Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer)));
+    SetCoins(4321);
+    const Task<> save = std::dynamic_pointer_cast<SaveGame>(PfdSaveGame::Instance)->SaveDirtyStatesAsync("test", false);
+    while (!serializer->Entered)
+        std::this_thread::yield();
+
+    PfdSaveGame::ResetAndDeleteAllFiles();
+    serializer->Release();
+    Await(save);
+    EXPECT_FALSE(Files::FolderExists(PfdSaveGame::DestinationFolder()));
 }
 
 TEST_F(SaveGameTest, PackProgressIsRebuiltFromALevelNumberHoweverFewPacksThereAre) {

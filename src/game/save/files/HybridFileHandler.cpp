@@ -1,5 +1,6 @@
 #include "game/save/files/HybridFileHandler.h"
 
+#include "core/async/Workers.h"
 #include "core/io/Files.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/monitoring/ISaveMonitor.h"
@@ -105,8 +106,15 @@ Task<bool> HybridFileHandler::WriteStatesToDiskAsync(States states, std::shared_
                 stored.Set(TypeKey(*state), Snapshot(*state, saveMonitor.get()));
             }
         }
-        if (co_await IFileSystem::Default()->TryWriteTextFileAsync(path, _serializer->Encode(document), true))
-            co_return true;
+        const auto write = [files = IFileSystem::Default(), path, text = _serializer->Encode(document),
+                            ticket = _writes.Begin()] { ticket.Run([&] { files->WriteTextFile(path, text, true); }); };
+        bool isWritten = true;
+        try {
+            co_await RunOnWorker(write);
+        } catch (const FileOperationException&) {
+            isWritten = false;
+        }
+        if (isWritten) co_return true;
         SaveSystemLogger::LogException(
             fmt::format("Failed saving state of type '{}' to disk at path '{}'.", name, path));
     } catch (const std::exception& error) {
@@ -215,7 +223,7 @@ void HybridFileHandler::Delete(const std::type_info& type) {
 }
 
 void HybridFileHandler::DeleteAll() {
-    Files::DeleteFolder(_destinationFolder);
+    _writes.Delete([this] { Files::DeleteFolder(_destinationFolder); });
 }
 
 } // namespace pitfold

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/save/files/FolderWrites.h"
 #include "game/save/files/ISaveGameFileHandler.h"
 
 namespace pitfold {
@@ -44,6 +45,7 @@ private:
     std::filesystem::path _destinationFolder;
     std::vector<StateType> _standaloneStateTypes;
     std::vector<StateType> _knownStateTypes;
+    FolderWrites _writes;
 };
 
 } // namespace pitfold

@@ -79,13 +79,13 @@ Task<bool> MultiFileHandler::WriteStateToDiskAsync(std::shared_ptr<IGameState> s
     }
 
     try {
-        const std::string written =
-            co_await RunOnWorker([encode = std::move(encode), files = IFileSystem::Default(), path = PathOf(type)] {
-                std::string text = encode();
-                files->WriteTextFile(path, text, true);
-                return text;
+        const std::optional<std::string> written = co_await RunOnWorker(
+            [encode = std::move(encode), files = IFileSystem::Default(), path = PathOf(type), write = _writes.Begin()] {
+                std::optional<std::string> text = encode();
+                return write.Run([&] { files->WriteTextFile(path, *text, true); }) ? text : std::nullopt;
             });
-        if (saveMonitor) saveMonitor->UpdateSize(type, written);
+        // Not written because the folder has been deleted since: that state is meant to be gone.
+        if (saveMonitor && written) saveMonitor->UpdateSize(type, *written);
         co_return true;
     } catch (const std::exception& error) {
         const auto* fileError = dynamic_cast<const FileOperationException*>(&error);
@@ -141,7 +141,7 @@ void MultiFileHandler::Delete(const std::type_info& type) {
 }
 
 void MultiFileHandler::DeleteAll() {
-    Files::DeleteFolder(_destinationFolder);
+    _writes.Delete([this] { Files::DeleteFolder(_destinationFolder); });
 }
 
 } // namespace pitfold

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/save/files/FolderWrites.h"
 #include "game/save/files/ISaveGameFileHandler.h"
 
 namespace pitfold {
@@ -34,6 +35,7 @@ private:
 
     std::shared_ptr<ISaveGameSerializer> _serializer;
     std::filesystem::path _destinationFolder;
+    FolderWrites _writes;
 };
 
 } // namespace pitfold

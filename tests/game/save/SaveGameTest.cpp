@@ -371,6 +371,7 @@ TEST_F(SaveGameTest, AWriteUnderWayWhenEverythingIsDeletedBringsNoFileBack) {
     Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer)));
     SetCoins(4321);
     const Task<> save = std::dynamic_pointer_cast<SaveGame>(PfdSaveGame::Instance)->SaveDirtyStatesAsync("test", false);
+    ASSERT_FALSE(save.IsDone());
     while (!serializer->Entered)
         std::this_thread::yield();
 

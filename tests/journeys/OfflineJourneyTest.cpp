@@ -1,0 +1,193 @@
+#include "core/io/Files.h"
+#include "platform/signin/GamesSignIn.h"
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+#include "support/RunningServices.h"
+
+namespace pitfold {
+namespace {
+
+using testing::AnyOf;
+using testing::Contains;
+using testing::Each;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+/// Whole games against one `pitfold-server` while the network goes away and comes back.
+class OfflineJourney : public EngineTest {
+protected:
+    std::unique_ptr<DrivenGame> Launch(const std::string& device, std::vector<std::string> options = {}) {
+        options.insert(options.begin(), {"--server", server.Origin()});
+        return std::make_unique<DrivenGame>(DataFolder() / device, std::move(options));
+    }
+
+    /// The games account, which two devices share, belongs to the provider-based login.
+    void UseLoginFlow() {
+        const std::string loginFlow = R"({"UseLoginFlow": true})";
+        server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
+        for (const char* device : {"phone", "tablet"})
+            Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
+    }
+
+    /// The names of the start-up and reload steps that ran since the last call.
+    static std::vector<std::string> StepsRun(DrivenGame& game) {
+        std::vector<std::string> names;
+        for (const Json& step : game.TakeEvents("init_step"))
+            names.push_back(step["name"].AsString());
+        return names;
+    }
+
+    /// The player's main state as the server keeps it.
+    Json OnServer() {
+        server::Database db(serverFolder.Path());
+        std::vector<Json> rows;
+        db.Transaction([&] { rows = db.Rows("SELECT document FROM states WHERE key = 'Main'"); });
+        if (rows.size() != 1) return {};
+        return Json::Parse(rows[0]["document"].AsString());
+    }
+
+    /// Wins a level, tapping through whatever shows, and expects the coins that the win left to be kept: what comes
+    /// after it, a reload and a sync among others, neither adds nor takes any.
+    static Json WinOne(DrivenGame& game) {
+        const Json before = game.Do("advance 0");
+        const Json after = game.Do("advance 1");
+        EXPECT_EQ(after["level"], before["level"].AsInt() + 1);
+        EXPECT_EQ(after["lives"], before["lives"]) << "a win costs no life";
+        const Json won = after["attempts"].Items().back();
+        EXPECT_GT(won["coins"].AsInt(), before["coins"].AsInt());
+        EXPECT_EQ(after["coins"], won["coins"]);
+        return after;
+    }
+
+    /// Wins `levels` levels with no network. A player who was not logged in tries again after each of them.
+    static void WinOffline(DrivenGame& game, int levels, bool isLoggedIn) {
+        for (int won = 0; won < levels; ++won) {
+            WinOne(game);
+            EXPECT_EQ(std::ranges::count(StepsRun(game), "RetryLoginStep"), isLoggedIn ? 0 : 1);
+        }
+        game.Do("until home");
+        EXPECT_THAT(game.Do("ui")["problems"].Items(), IsEmpty());
+        EXPECT_THAT(game.Errors(), Each(AnyOf(HasSubstr("network"), HasSubstr("Login failed"))))
+            << "only what needs the network fails";
+    }
+
+    /// The network comes back: the next reload logs in again if need be, and the one after that needs not. The server
+    /// then has what was won meanwhile. Answers the state after those two levels.
+    Json ComeBackOnline(DrivenGame& game, bool isLoggedIn) {
+        game.Do("net on");
+        WinOne(game);
+        EXPECT_EQ(std::ranges::count(StepsRun(game), "RetryLoginStep"), isLoggedIn ? 0 : 1);
+        const Json state = WinOne(game);
+        EXPECT_THAT(StepsRun(game), Not(Contains("RetryLoginStep"))) << "logged in again";
+        game.Do("wait 3");
+        const Json stored = OnServer();
+        EXPECT_EQ(stored["Score"].AsInt() + 1, state["level"]);
+        EXPECT_EQ(stored["Coins"], state["coins"]);
+        EXPECT_EQ(stored["Lives"], state["lives"]);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        return state;
+    }
+
+    /// A second device signed in to the same games account starts where the phone left off.
+    void ExpectTabletToSee(const Json& phone) {
+        Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                    DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+        const auto tablet = Launch("tablet");
+        tablet->Do("until home");
+        const Json there = tablet->State();
+        EXPECT_EQ(there["level"], phone["level"]);
+        EXPECT_EQ(there["coins"], phone["coins"]);
+        EXPECT_THAT(tablet->Errors(), IsEmpty());
+    }
+
+    TempFolder serverFolder;
+    ServerProcess server{serverFolder.Path()};
+};
+
+enum class Moment { InALevel, AtAWin, AtHome };
+
+class NetworkGoesAway : public OfflineJourney, public testing::WithParamInterface<Moment> {};
+
+TEST_P(NetworkGoesAway, AndTheServerGetsWhatWasWonMeanwhileOnce) {
+    UseLoginFlow();
+    const auto phone = Launch("phone");
+    phone->Do("advance 3");
+    phone->Do("until home");
+    EXPECT_THAT(phone->Errors(), IsEmpty());
+
+    const Moment moment = GetParam();
+    if (moment == Moment::AtHome) phone->Do("net off");
+    phone->Press("playButton");
+    phone->Press("StartGame/playButton");
+    phone->Do("until playing");
+    if (moment == Moment::InALevel) phone->Do("net off");
+    ASSERT_EQ(phone->Do("play")["phase"], "won");
+    phone->Do("until continueButton");
+    if (moment == Moment::AtAWin) phone->Do("net off");
+    phone->Do("advance 0");
+    WinOffline(*phone, 2, true);
+
+    const Json online = ComeBackOnline(*phone, true);
+    phone->Quit();
+    ExpectTabletToSee(online);
+}
+
+std::string NameOf(const testing::TestParamInfo<Moment>& info) {
+    const char* names[] = {"InALevel", "AtAWin", "AtHome"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(OfflineJourney, NetworkGoesAway,
+                         testing::Values(Moment::InALevel, Moment::AtAWin, Moment::AtHome), NameOf);
+
+TEST_F(OfflineJourney, ALaunchWithoutTheNetworkPlaysOnAndCatchesUpWhenItComes) {
+    UseLoginFlow();
+    Launch("phone")->Do("advance 3");
+    const auto phone = Launch("phone", {"--offline"});
+    const int lives = phone->Do("advance 0")["lives"].AsInt();
+    StepsRun(*phone);
+    WinOffline(*phone, 1, false);
+
+    // A level lost offline costs its life, and so does trying it again.
+    phone->Do("start");
+    phone->Do("stick 1 0");
+    phone->Do("wait 1");
+    phone->Do("stick 0 0");
+    phone->Do("until giveUpButton 300");
+    EXPECT_EQ(phone->State()["lives"], lives - 1);
+    phone->Press("giveUpButton");
+    const Json again = phone->Do("advance 0");
+    ASSERT_EQ(again["phase"], "playing");
+    EXPECT_EQ(again["lives"], lives - 2);
+    ASSERT_EQ(phone->Do("play")["phase"], "won");
+    EXPECT_EQ(phone->Do("advance 0")["lives"], lives - 1);
+    EXPECT_EQ(std::ranges::count(StepsRun(*phone), "RetryLoginStep"), 2) << "after the loss, and after the win";
+    WinOffline(*phone, 1, false);
+
+    const Json online = ComeBackOnline(*phone, false);
+    phone->Quit();
+    ExpectTabletToSee(online);
+}
+
+TEST_F(OfflineJourney, HoursAwayWithoutTheNetworkStartTheGameAfreshAndLoseNothing) {
+    const auto phone = Launch("phone");
+    phone->Do("advance 3");
+    phone->Do("net off");
+    WinOffline(*phone, 1, true);
+    const Json before = phone->State();
+
+    phone->Do("away 9000");
+    phone->Do("until loading");
+    phone->Do("until home");
+    const Json after = phone->State();
+    EXPECT_EQ(after["level"], before["level"]);
+    EXPECT_EQ(after["coins"], before["coins"]);
+    StepsRun(*phone);
+    WinOffline(*phone, 1, false);
+
+    ComeBackOnline(*phone, false);
+}
+
+} // namespace
+} // namespace pitfold

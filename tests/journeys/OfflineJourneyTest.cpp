@@ -183,7 +183,7 @@ TEST_F(OfflineJourney, HoursAwayWithoutTheNetworkStartTheGameAfreshAndLoseNothin
     const Json after = phone->State();
     EXPECT_EQ(after["level"], before["level"]);
     EXPECT_EQ(after["coins"], before["coins"]);
-    StepsRun(*phone);
+    EXPECT_THAT(StepsRun(*phone), Contains("IdentityBasedLoginInitStep")) << "started afresh";
     WinOffline(*phone, 1, false);
 
     ComeBackOnline(*phone, false);

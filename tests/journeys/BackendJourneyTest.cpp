@@ -1,34 +1,15 @@
-#include "core/io/Files.h"
 #include "platform/signin/GamesSignIn.h"
-#include "support/DrivenGame.h"
-#include "support/RunningServices.h"
+#include "support/ServerJourney.h"
 
 namespace pitfold {
 namespace {
 
 using testing::IsEmpty;
 
-/// Whole games against one `pitfold-server`.
-class BackendJourney : public EngineTest {
+class BackendJourney : public ServerJourney {
 protected:
     /// Enough wins for the game to show its home screen between levels.
     static constexpr const char* ReachHome = "advance 3";
-
-    std::unique_ptr<DrivenGame> Launch(const std::string& device, std::vector<std::string> options = {}) {
-        options.insert(options.begin(), {"--server", server.Origin()});
-        return std::make_unique<DrivenGame>(DataFolder() / device, std::move(options));
-    }
-
-    /// The games account, which is what two devices share, belongs to the provider-based login.
-    void UseLoginFlow() {
-        const std::string loginFlow = R"({"UseLoginFlow": true})";
-        server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
-        for (const char* device : {"phone", "tablet"})
-            Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
-    }
-
-    TempFolder serverFolder;
-    ServerProcess server{serverFolder.Path()};
 };
 
 class TwoDevices : public BackendJourney, public testing::WithParamInterface<bool> {};

@@ -1,8 +1,6 @@
-#include "core/io/Files.h"
 #include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
-#include "support/DrivenGame.h"
-#include "support/RunningServices.h"
+#include "support/ServerJourney.h"
 
 namespace pitfold {
 namespace {
@@ -14,22 +12,9 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-/// Whole games against one `pitfold-server` while the network goes away and comes back.
-class OfflineJourney : public EngineTest {
+/// The network goes away and comes back while the game runs.
+class OfflineJourney : public ServerJourney {
 protected:
-    std::unique_ptr<DrivenGame> Launch(const std::string& device, std::vector<std::string> options = {}) {
-        options.insert(options.begin(), {"--server", server.Origin()});
-        return std::make_unique<DrivenGame>(DataFolder() / device, std::move(options));
-    }
-
-    /// The games account, which two devices share, belongs to the provider-based login.
-    void UseLoginFlow() {
-        const std::string loginFlow = R"({"UseLoginFlow": true})";
-        server::Operator(serverFolder.Path()).SetRemoteValue("CROSS_DEVICE_INIT_CONFIG", loginFlow);
-        for (const char* device : {"phone", "tablet"})
-            Files::Write(DataFolder() / device / "Tarvo/pipeline-config.json", loginFlow);
-    }
-
     /// The names of the start-up and reload steps that ran since the last call.
     static std::vector<std::string> StepsRun(DrivenGame& game) {
         std::vector<std::string> names;
@@ -100,9 +85,6 @@ protected:
         EXPECT_EQ(there["coins"], phone["coins"]);
         EXPECT_THAT(tablet->Errors(), IsEmpty());
     }
-
-    TempFolder serverFolder;
-    ServerProcess server{serverFolder.Path()};
 };
 
 enum class Moment { InALevel, AtAWin, AtHome };

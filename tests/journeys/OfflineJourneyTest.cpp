@@ -152,6 +152,39 @@ TEST_F(OfflineJourney, ALaunchWithoutTheNetworkPlaysOnAndCatchesUpWhenItComes) {
     ExpectTabletToSee(online);
 }
 
+TEST_F(OfflineJourney, WhatWasWonOfflineWhileAnotherDevicePlayedCanBeKept) {
+    UseLoginFlow();
+    const auto phone = Launch("phone");
+    phone->Do("advance 3");
+    phone->Do("wait 2");
+    phone->Do("net off");
+    WinOffline(*phone, 2, true);
+    const int offlineLevel = phone->State()["level"].AsInt();
+
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    Launch("tablet")->Do("advance 1");
+
+    // The phone hears of the other device when it syncs after its next level, and asks.
+    phone->Do("net on");
+    phone->Do("start");
+    ASSERT_EQ(phone->Do("play")["phase"], "won");
+    phone->Press("continueButton");
+    phone->Press("SessionInvalidatedDialog/continueButton");
+    phone->Press("chooseLocalButton");
+    phone->Do("until home");
+    EXPECT_EQ(phone->State()["level"], offlineLevel + 1);
+    EXPECT_THAT(phone->Errors(), Each(HasSubstr("A newer session has replaced this one.")));
+    const Json online = ComeBackOnline(*phone, true);
+    phone->Quit();
+
+    const auto tablet = Launch("tablet");
+    tablet->Press("chooseRemoteButton");
+    tablet->Do("until home");
+    EXPECT_EQ(tablet->State()["level"], online["level"]);
+    EXPECT_EQ(tablet->State()["coins"], online["coins"]);
+}
+
 TEST_F(OfflineJourney, HoursAwayWithoutTheNetworkStartTheGameAfreshAndLoseNothing) {
     const auto phone = Launch("phone");
     phone->Do("advance 3");

@@ -25,6 +25,16 @@ class TooltipRewardItemPoolableComponent final : public PoolableComponent {
 public:
     void OnSpawned() override {
         PoolableComponent::OnSpawned();
+        ResetRewardItemState();
+    }
+
+    void OnReleased() override {
+        ResetRewardItemState();
+        PoolableComponent::OnReleased();
+    }
+
+private:
+    void ResetRewardItemState() {
         GetNode()->SetLocalScale(1);
         GetNode()->SetLocalEuler({});
     }

@@ -42,6 +42,7 @@ void BroomHoverPro::OnCreate() {
     _phaseMove = Random::Value() * 2 * Math::Pi;
     _phaseTilt = Random::Value() * 2 * Math::Pi;
     _blend = hoverEnabled ? 1 : 0;
+    if (!hoverEnabled) PutAtRest();
     if (!autoFindRefParentByName) return;
 
     const std::string wanted = Text::ToLower(refParentNameContains);
@@ -59,6 +60,10 @@ void BroomHoverPro::OnEnable() {
 
 void BroomHoverPro::OnDisable() {
     StopAllRoutines();
+    PutAtRest();
+}
+
+void BroomHoverPro::PutAtRest() {
     GetNode()->SetLocalPosition(_restLocalPos);
     GetNode()->SetLocalRotation(_restLocalRot);
 }

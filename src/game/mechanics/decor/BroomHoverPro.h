@@ -18,6 +18,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    void PutAtRest();
     bool IsInHole();
     Vec3 ReferenceUp() const;
     Routine Reactivate();

@@ -1,9 +1,20 @@
 #include "game/mechanics/decor/SparkLabComputer.h"
 
+#include "core/text/Text.h"
 #include "engine/render/Renderer.h"
 #include "game/mechanics/decor/Decor.h"
 
 namespace pitfold {
+namespace {
+
+/// The spawned copy, whatever the case of its "(Clone)" mark.
+Ref<Node> FindCloneParent(Ref<Node> node) {
+    while (node && Text::ToLower(node->Name()).find("(clone)") == std::string::npos)
+        node = node->Parent();
+    return node;
+}
+
+} // namespace
 
 REGISTER_TYPE(SparkLabComputer);
 
@@ -29,9 +40,12 @@ void SparkLabComputer::Start() {
         scaleYCurve = Curve(Keys{{0, 1}, {0.15f, 0.02f}, {1, 0}});
     if (scaleXZCurve.Keys().size() < 2) scaleXZCurve = Curve(Keys{{0, 1}, {0.2f, 1}, {1, 0}});
     if (movementCurve.Keys().size() < 2) movementCurve = Curve(Keys{{0, 0}, {0.2f, 0}, {1, 1}});
-    cloneParent = Decor::CloneParent(GetNode());
     AddScreen(screenLeft, spawnPointLeft, "AutoPivot_Left");
     AddScreen(screenRight, spawnPointRight, "AutoPivot_Right");
+}
+
+void SparkLabComputer::OnEnable() {
+    cloneParent = FindCloneParent(GetNode());
 }
 
 void SparkLabComputer::AddScreen(Ref<Node> screen, Ref<Node> spawnPoint, std::string pivotName) {

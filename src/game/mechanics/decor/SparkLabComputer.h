@@ -19,6 +19,8 @@ private:
     };
 
     void Start() override;
+    /// Finds the spawned copy that it is part of, each time.
+    void OnEnable() override;
     void Update() override;
     /// Hangs the screen from a pivot at its visual centre.
     void AddScreen(Ref<Node> screen, Ref<Node> spawnPoint, std::string pivotName);

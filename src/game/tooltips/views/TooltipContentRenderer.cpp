@@ -33,6 +33,12 @@ void AddressableTooltipContentRenderer::ClearContent(Ref<Node> contentContainer)
         contentContainer->DestroyChildren();
 }
 
+void AddressableTooltipContentRenderer::SetTooltipStyle(const std::string& styleKey) {
+    _currentTooltipStyle = styleKey;
+    if (!_styleProvider->GetStyleBundle(styleKey)) Log::Warning("Could not get style bundle for {}", styleKey);
+    _styleProvider->PreloadTooltipPrefab(styleKey);
+}
+
 Task<> AddressableTooltipContentRenderer::SetTooltipStyleAsync(std::string styleKey) {
     _currentTooltipStyle = styleKey;
     if (!_styleProvider->GetStyleBundle(styleKey))

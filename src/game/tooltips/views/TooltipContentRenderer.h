@@ -26,7 +26,8 @@ public:
 
     void RenderContent(const TooltipViewModel& viewModel, Ref<Node> contentContainer) override;
     void ClearContent(Ref<Node> contentContainer) override;
-    void SetTooltipStyle(const std::string& styleKey) override { SetTooltipStyleAsync(styleKey); }
+    /// Starts the load without waiting for it.
+    void SetTooltipStyle(const std::string& styleKey) override;
     Task<> SetTooltipStyleAsync(std::string styleKey) override;
 
 private:

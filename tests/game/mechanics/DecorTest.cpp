@@ -49,6 +49,22 @@ TEST_F(DecorTest, ATorchComesBackOnOnceItsUprightSpellsAddUp) {
     EXPECT_FALSE(isOffAfter(0, 0.2));
 }
 
+TEST_F(DecorTest, ATorchBurstOfThreeFlickersLeavesItDim) {
+    const Ref<Node> item = Spawn(R"({"children": [{"name": "lens", "MeshRenderer": {"mesh": "shapes/cube"},
+        "TorchController": {"multipleFlickerChance": 1, "minFlickerCount": 3, "maxFlickerCount": 3,
+                            "minFlickerInterval": 10, "maxFlickerInterval": 10}}]})");
+    const Material& material = item->GetInChildren<Renderer>()->OwnMaterial();
+    const auto intensityAt = [&](double seconds) {
+        RunSeconds(seconds);
+        return material.GetFloat("_GlobalIntensity");
+    };
+    EXPECT_FLOAT_EQ(intensityAt(9.9), 1);
+    EXPECT_FLOAT_EQ(intensityAt(0.15), 0.25f) << "the first flicker of the burst";
+    EXPECT_FLOAT_EQ(intensityAt(0.1), 1);
+    EXPECT_FLOAT_EQ(intensityAt(0.1), 0.25f);
+    EXPECT_FLOAT_EQ(intensityAt(5), 0.25f) << "no flicker is due until the next interval";
+}
+
 TEST_F(DecorTest, AHoveringPropSettlesOverTheOpeningAndRisesAWhileAfter) {
     const Ref<Node> prop = Spawn(R"({"BroomHoverPro": {"baseUpOffset": 1, "bobAmplitude": 0}, "BoxCollider": {}})");
     const auto heightAfter = [&](std::string_view layer, double seconds) {

@@ -146,26 +146,41 @@ void TorchController::Update() {
     if (isOff) {
         uprightTime += Time::Delta();
         if (uprightTime >= powerOnDelay) TurnOn();
-    } else if (enableDyingBattery && Decor::Clock() >= nextFlickerTime) {
-        Flicker();
+    } else if (enableDyingBattery) {
+        FlickerStep();
     }
 }
 
-void TorchController::Flicker() {
-    if (remainingFlickers < 1 && Random::Value() < multipleFlickerChance) {
+void TorchController::FlickerStep() {
+    const float now = Decor::Clock();
+    if (remainingFlickers < 1) {
+        if (now < nextFlickerTime) return;
+        if (Random::Value() >= multipleFlickerChance) {
+            Flicker();
+            ScheduleFlicker();
+            return Trace("Single flicker");
+        }
         remainingFlickers = Random::Range(minFlickerCount, maxFlickerCount + 1);
         Trace(fmt::format("Starting burst of {} flickers", remainingFlickers));
+        Flicker();
+        if (--remainingFlickers < 1)
+            ScheduleFlicker();
+        else
+            nextBurstFlickerTime = now + flickerBurstDelay;
+        return;
     }
+    if (now < nextBurstFlickerTime) return;
+    Flicker();
+    if (--remainingFlickers < 1) {
+        ScheduleFlicker();
+        return Trace("Burst flicker complete");
+    }
+    nextBurstFlickerTime = now + flickerBurstDelay;
+    Trace(fmt::format("Burst flicker - {} remaining", remainingFlickers));
+}
+
+void TorchController::Flicker() {
     SetLow(!isInLowState);
-    if (remainingFlickers < 1) {
-        Trace("Single flicker");
-    } else if (--remainingFlickers < 1) {
-        Trace("Burst flicker complete");
-    } else {
-        nextFlickerTime = Decor::Clock() + flickerBurstDelay;
-        return Trace(fmt::format("Burst flicker - {} remaining", remainingFlickers));
-    }
-    ScheduleFlicker();
 }
 
 void TorchController::SetLow(bool low) {

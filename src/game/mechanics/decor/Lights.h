@@ -46,6 +46,9 @@ private:
     void Update() override;
     void SetLow(bool low);
     void ScheduleFlicker();
+    /// Between single flickers, and within a burst.
+    void FlickerStep();
+    /// From the high state to the low one, or back.
     void Flicker();
     void Tune(float burstChance, Vec2 interval, Vec2Int count);
     void Trace(const std::string& text) const;
@@ -70,6 +73,7 @@ private:
     float nextFlickerTime = 0;
     bool isInLowState = false;
     int remainingFlickers = 0;
+    float nextBurstFlickerTime = 0;
 };
 
 } // namespace pitfold

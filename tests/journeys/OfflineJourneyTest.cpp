@@ -152,6 +152,27 @@ TEST_F(OfflineJourney, ALaunchWithoutTheNetworkPlaysOnAndCatchesUpWhenItComes) {
     ExpectTabletToSee(online);
 }
 
+TEST_F(OfflineJourney, AFirstLaunchWithoutTheNetworkWaitsForItAndThenPlays) {
+    const auto phone = Launch("phone", {"--offline"});
+    phone->Do("until retryButton");
+    // A new player has no account, and so nothing to play on yet; trying again without the network asks again.
+    phone->Press("retryButton");
+    phone->Do("wait 5");
+    phone->Do("until retryButton");
+    EXPECT_EQ(phone->State()["phase"], "loading");
+    EXPECT_THAT(phone->Errors(), IsEmpty()) << "having no network is no error";
+
+    phone->Do("net on");
+    phone->Press("retryButton");
+    phone->Do("until playing");
+    WinOne(*phone);
+    const Json state = WinOne(*phone);
+    phone->Do("wait 3");
+    EXPECT_EQ(OnServer()["Score"].AsInt() + 1, state["level"]);
+    EXPECT_EQ(OnServer()["Coins"], state["coins"]);
+    EXPECT_THAT(phone->Errors(), IsEmpty());
+}
+
 TEST_F(OfflineJourney, WhatWasWonOfflineWhileAnotherDevicePlayedCanBeKept) {
     UseLoginFlow();
     const auto phone = Launch("phone");

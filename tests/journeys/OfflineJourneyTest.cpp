@@ -1,3 +1,4 @@
+#include "drive/driver/Driver.h"
 #include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
 #include "support/ServerJourney.h"
@@ -12,6 +13,15 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
+/// The player's main state as the services of that data folder keep it.
+Json MainStateIn(const std::filesystem::path& folder) {
+    server::Database db(folder);
+    std::vector<Json> rows;
+    db.Transaction([&] { rows = db.Rows("SELECT document FROM states WHERE key = 'Main'"); });
+    if (rows.size() != 1) return {};
+    return Json::Parse(rows[0]["document"].AsString());
+}
+
 /// The network goes away and comes back while the game runs.
 class OfflineJourney : public ServerJourney {
 protected:
@@ -23,14 +33,7 @@ protected:
         return names;
     }
 
-    /// The player's main state as the server keeps it.
-    Json OnServer() {
-        server::Database db(serverFolder.Path());
-        std::vector<Json> rows;
-        db.Transaction([&] { rows = db.Rows("SELECT document FROM states WHERE key = 'Main'"); });
-        if (rows.size() != 1) return {};
-        return Json::Parse(rows[0]["document"].AsString());
-    }
+    Json OnServer() const { return MainStateIn(serverFolder.Path()); }
 
     /// Wins a level, tapping through whatever shows, and expects the coins that the win left to be kept: what comes
     /// after it, a reload and a sync among others, neither adds nor takes any.
@@ -223,6 +226,35 @@ TEST_F(OfflineJourney, HoursAwayWithoutTheNetworkStartTheGameAfreshAndLoseNothin
     WinOffline(*phone, 1, false);
 
     ComeBackOnline(*phone, false);
+}
+
+/// The hosted login answers but the game's own backend does not, as when the network goes away between the two.
+TEST(BackendAwayAtTheStart, GetsASessionAndTheProgressAtTheFirstReloadAfterItIsBack) {
+    RunningServices services;
+    const TempFolder folder;
+    DrivenGame(folder.Path(), {"--server", services.Server().Origin()}).Do("advance 3");
+
+    bool isAway = true;
+    services.Intercept = [&](const HttpRequestMessage& request) -> std::optional<HttpResponseMessage> {
+        if (isAway && request.Url.ends_with("/api/v1/auth/Login"))
+            throw HttpTransportError("The network is unreachable.");
+        return std::nullopt;
+    };
+    Driver driver({.DataFolder = folder.Path(),
+                   .ServerUrl = services.Server().Origin(),
+                   .Clock = DateTime::Parse("2027-01-04T10:00:00Z")});
+    ASSERT_EQ(driver.Execute("advance 1")["level"], 5);
+    EXPECT_EQ(MainStateIn(services.DataFolder())["Score"], 3);
+
+    isAway = false;
+    services.TakeRequests();
+    EXPECT_EQ(driver.Execute("advance 1")["level"], 6);
+    EXPECT_EQ(services.TakeRequests("/api/v1/auth/Login").size(), 1u);
+    EXPECT_EQ(MainStateIn(services.DataFolder())["Score"], 5);
+
+    EXPECT_EQ(driver.Execute("advance 1")["level"], 7);
+    EXPECT_THAT(services.TakeRequests("/api/v1/auth/Login"), IsEmpty()) << "the session is kept";
+    EXPECT_EQ(MainStateIn(services.DataFolder())["Score"], 6);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "game/startup/login/providers/GameCenterAuthProvider.h"
 #include "game/startup/login/providers/GooglePlayGamesAuthProvider.h"
 #include "game/startup/pipeline/GroupSteps.h"
+#include "game/startup/session/SessionService.h"
 #include "game/startup/steps/HandOverSteps.h"
 #include "game/startup/steps/LoginSteps.h"
 #include "game/startup/steps/PlatformSteps.h"
@@ -218,13 +219,15 @@ std::unique_ptr<IInitStep> PitfoldApplication::MakeSessionStep() const {
 }
 
 InitSteps PitfoldApplication::GetReloadPipelineSteps() {
-    // Only the reload itself logs in, so the answer cannot change before its second step.
+    // Only the reload itself logs in or opens a session, so neither answer can change before its second step.
     const bool wasOffline = !ILoginService::Default->IsLoggedIn();
+    // A login whose backend session failed, because the network went away between the two or the backend was down,
+    // would otherwise go without a session, and so without any sync, until the game starts again.
+    const bool lacksSession = !_services.Session->HasSession();
     InitSteps steps{MakeStep<ApplyDvrUpdatesStep>};
-    if (wasOffline) {
+    if (wasOffline)
         steps.push_back([] { return MakeStep<RetryLoginStep>(ILoginService::Default, PfdSaveGame::Instance); });
-        steps.push_back([this] { return MakeSessionStep(); });
-    }
+    if (wasOffline || lacksSession) steps.push_back([this] { return MakeSessionStep(); });
     steps.push_back([this] {
         return MakeStep<StateSyncReloadStep>(_services.Session, _services.StateSync, IAnalyticsService::Default());
     });

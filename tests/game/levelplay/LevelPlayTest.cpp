@@ -137,6 +137,29 @@ TEST_F(LevelPlayTest, TheHoleStaysOnTheLandAndReachesItsCorners) {
     }
 }
 
+TEST_F(LevelPlayTest, WhatWasTooBigFallsInWhenTheHoleGrowsUnderIt) {
+    // In a corner, on an edge and in the open: the hole stays where it is, as it does when pushed into a corner.
+    const struct {
+        Vec2 place, driveTo;
+    } cases[] = {{{29.1f, -14.1f}, {40, -40}}, {{29.1f, 10}, {40, 10}}, {{10, 30}, {10, 30}}};
+    for (const auto& c : cases)
+        Setup.Place(Medium, {c.place.x, 0, c.place.y});
+    Start();
+    for (const auto& [place, driveTo] : cases) {
+        const int before = Count(Medium);
+        TheHole().SetLevel(0, false);
+        TheHole().SetXp(0);
+        DriveTo(driveTo);
+        Frames::RunFor(1);
+        EXPECT_EQ(Count(Medium), before) << place.x << ", " << place.y;
+
+        TheHole().AddXp(20, {}, 1, true);
+        ASSERT_EQ(TheHole().Level(), 1);
+        Frames::RunFor(2);
+        EXPECT_EQ(Count(Medium), before - 1) << place.x << ", " << place.y;
+    }
+}
+
 TEST_F(LevelPlayTest, ExperienceCarriesOverAndEndsAtTheLastLevel) {
     Start();
     int levelUps = 0;

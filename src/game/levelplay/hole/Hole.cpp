@@ -278,6 +278,9 @@ void Hole::AddBonusXp(int xp) {
 void Hole::LevelUp(int count) {
     CreateNewXpBar();
     SetLevel(m_level + count, true);
+    // Whatever lies over the opening and was too big may fit now. Left to wait until it comes in again, an item that
+    // the hole is pressed against, as in a corner, would stay on the rim for good.
+    RetriggerLargeObjects();
     PlayAtHoleSize(_levelUpParticles);
 
     const Ref<Node> label = levelText->GetNode();

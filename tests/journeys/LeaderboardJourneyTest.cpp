@@ -52,10 +52,21 @@ TEST_F(LeaderboardJourney, TheWeeksWinnerIsPaidOnceAndANewWeekStarts) {
     game.Do("until loading");
     game.Do("until home");
     OpenPage(game);
+    // The result holds the footer as a popup does: no tab and no swipe leads away from it.
+    EXPECT_FALSE(game.Try("tap homeTab")["ok"].AsBool());
+    game.Do("swipe 100 500 900 500");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("You finished #1!"));
     game.Press("lastSeasonResult/claimButton");
     game.Do("wait 6");
     EXPECT_EQ(game.State()["coins"], coins + 1000);
     EXPECT_TRUE(game.ShowsText("1h")) << "An hour of lives, not sixty.";
+
+    game.Press("claimButton");
+    game.Do("wait 3");
+    game.Press("shopTab");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("The shop opens soon!"));
 
     game.Do("advance 1");
     OpenPage(game);

@@ -1,5 +1,6 @@
 #include "game/ui/home/leaderboard/UILastSeasonResult.h"
 
+#include "core/async/Wait.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -73,6 +74,24 @@ void UILastSeasonResult::Refresh(const std::vector<AssetRef<Sprite>>& rewardIcon
     const std::vector<size_t> brackets = WeeklyBoard::BracketsOf(rank);
     const bool hasOwnIcon = !brackets.empty() && brackets.front() < rewardIcons.size();
     _lastSeasonRewardImage->SetSprite(rewardIcons.at(hasOwnIcon ? brackets.front() : 0));
+}
+
+void UILastSeasonResult::OnEnable() {
+    StartRoutine(HoldFooterWhileInSight());
+}
+
+void UILastSeasonResult::OnDisable() {
+    _footerLock.Release();
+}
+
+Routine UILastSeasonResult::HoldFooterWhileInSight() {
+    // The page fills in before the footer has turned to it. A board that loads after the player has gone on to another
+    // page shows the panel out of sight, where it must not hold the footer; the page hides it and asks again when it is
+    // turned to.
+    co_await NextFrame();
+    const Ref<UIManager> ui = UIManager::Instance();
+    if (IsActiveAndEnabled() && ui && ui->Footer && ui->Footer->SelectedPage() == MenuPage::Leaderboards)
+        _footerLock.Take("Last Season Result");
 }
 
 bool UILastSeasonResult::BeginCollecting() {

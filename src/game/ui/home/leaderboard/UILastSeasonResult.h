@@ -3,6 +3,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
 #include "game/config/Rewards.h"
+#include "game/ui/screens/FooterLock.h"
 
 namespace pitfold {
 
@@ -28,6 +29,10 @@ public:
     Event<std::string> WeekRestarted;
 
 private:
+    /// Holds the footer while the panel shows on its page, as a popup does.
+    void OnEnable() override;
+    void OnDisable() override;
+    Routine HoldFooterWhileInSight();
     bool BeginCollecting();
     Task<> GoHomeAndGiveRewards(int rank, std::vector<RewardSettings> rewards);
     void ReinitEvent();
@@ -37,6 +42,7 @@ private:
     Ref<Node> _lastSeasonWithRewardContainer;
     Ref<Node> _lastSeasonWithoutRewardContainer;
     bool _collectingRewards = false;
+    FooterLock _footerLock;
 };
 
 } // namespace pitfold

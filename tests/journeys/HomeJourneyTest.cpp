@@ -1,10 +1,13 @@
 #include "core/text/Text.h"
 #include "drive/driver/Driver.h"
+#include "drive/driver/Frames.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/start/UIPlayHomeButton.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -136,6 +139,27 @@ TEST_F(HomeInProcessJourney, TheLivesLabelShowsNoFewerThanNone) {
     Ui()->Home->SetLives(4);
     EXPECT_EQ(Ui()->Home->GetNode()->Find("lifeCount")->Get<TextLabel>()->GetText(), "0");
     UIHome::PendingLives = 0;
+}
+
+TEST(HomeReloadJourney, ThePlayButtonSettlesOnceAsTheLoadingViewFades) {
+    TempFolder folder;
+    Driver driver({.DataFolder = folder.Path()});
+    // Home at the level that unlocks a booster, whose popup has shown already: nothing is left to wait for.
+    for (const char* command : {"advance 3", "until home", "wait 20", "away 30000", "until loading"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    std::vector<bool> looks;
+    Frames::RunUntil(
+        [&] {
+            const Ref<UIManager> ui = UIManager::Instance();
+            const Ref<UIPlayHomeButton> play = ui && ui->Home ? ui->Home->PlayButton() : nullptr;
+            const bool shows = play && play->IsActiveAndEnabled();
+            if (shows && (looks.empty() || looks.back() != play->GetButton()->Interactable))
+                looks.push_back(play->GetButton()->Interactable);
+            return false;
+        },
+        20);
+    EXPECT_THAT(looks, ElementsAre(true));
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
 } // namespace

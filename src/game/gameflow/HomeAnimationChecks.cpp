@@ -53,6 +53,13 @@ bool HasBoosterToUnlock() {
     return GameManager::Instance()->MetaBonus->HasBonusToUnlock(GameBonusType::ACTIVABLE);
 }
 
+/// Whether the booster that the level just won unlocks has still to show its popup. At the level that unlocks it, but
+/// with its popup shown, as after a reload or a lost level, nothing is to come, and play is not held.
+bool IsBoosterUnlockToShow() {
+    const Ref<GameBonus> bonus = GameManager::Instance()->MetaBonus->GetBonusToUnlock(GameBonusType::ACTIVABLE);
+    return bonus && GameManager::LastWonLevelForBonusUnlock > 0 && !Player().HasFlag(bonus->PopupFlag());
+}
+
 Task<> CheckUpdatePrompt() {
     const auto controller = Bootstrapper::Instance()->UpdatePromptController();
     if (controller) co_await controller->CheckAutoPopup();
@@ -120,7 +127,7 @@ constexpr HomeCheck Checks[] = {
 
 /// Play is locked between checks while any of these says that something is still to come.
 constexpr bool (*PlayLocks[])() = {
-    HasBoosterToUnlock,
+    IsBoosterUnlockToShow,
     [] { return Home()->HasProfileOnboarding(); },
     [] { return Footer()->HasLeaderboardOnboarding(); },
 };

@@ -1,6 +1,10 @@
 #include "engine/physics/simulation/Dispatcher.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include "core/async/Workers.h"
 
@@ -11,10 +15,9 @@ namespace {
 constexpr size_t FewestPairsForWorkers = 256;
 constexpr size_t PairsPerSlice = 64;
 
-/// The pair that this thread is working on, while pairs are worked on at once; otherwise -1.
-thread_local int pairAtWork = -1;
-
 } // namespace
+
+thread_local Dispatcher::Slice* Dispatcher::_slice = nullptr;
 
 void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher*) {
     // Most pairs lie still, and Bullet would look at them only to find that.
@@ -23,62 +26,103 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
     for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
         const auto* a = static_cast<const btCollisionObject*>(all[i].m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(all[i].m_pProxy1->m_clientObject);
-        if (a->isActive() || b->isActive()) _awake.push_back(i);
+        if ((a->isActive() || b->isActive()) && MayTouch(all[i])) _awake.push_back(i);
     }
 
-    const btNearCallback nearCallback = getNearCallback();
-    const auto work = [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            pairAtWork = _awake[i];
-            nearCallback(all[pairAtWork], *this, info);
-        }
-        pairAtWork = -1;
-    };
     if (_awake.size() < FewestPairsForWorkers)
-        work(0, _awake.size());
+        Work(all, 0, _awake.size(), info);
     else
-        ParallelFor(_awake.size(), PairsPerSlice, work);
+        ParallelFor(_awake.size(), PairsPerSlice, [&](size_t begin, size_t end) { Work(all, begin, end, info); });
     ApplyChanges();
 }
 
-btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
-    if (pairAtWork < 0) return btCollisionDispatcher::getNewManifold(a, b);
+void Dispatcher::Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info) {
+    Slice slice;
+    _slice = &slice;
+    for (size_t i = begin; i < end; ++i) {
+        slice.pair = _awake[i];
+        getNearCallback()(pairs[slice.pair], *this, info);
+    }
+    _slice = nullptr;
     std::lock_guard lock(_mutex);
-    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(a, b);
+    _changes.insert(_changes.end(), slice.changes.begin(), slice.changes.end());
+}
+
+bool Dispatcher::MayTouch(const btBroadphasePair& pair) {
+    const btBroadphaseProxy& a = *pair.m_pProxy0;
+    const btBroadphaseProxy& b = *pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) return true;
+    // A contact is kept up to a distance that grows with the shape, and the quick convex tests look as far as the
+    // least of those distances.
+    const auto reach = [](const btBroadphaseProxy& proxy) {
+        return static_cast<const btCollisionObject*>(proxy.m_clientObject)
+            ->getCollisionShape()
+            ->getContactBreakingThreshold(gContactBreakingThreshold);
+    };
+    const btScalar margin = std::max({gContactBreakingThreshold, reach(a), reach(b)});
+    const btVector3 gap(margin, margin, margin);
+    if (TestAabbAgainstAabb2(a.m_aabbMin - gap, a.m_aabbMax + gap, b.m_aabbMin, b.m_aabbMax)) return true;
+    if (!pair.m_algorithm) return false;
+    // Contacts that are still held must be let go of by the pair's own test.
+    _manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(_manifolds);
+    for (int i = 0; i < _manifolds.size(); ++i)
+        if (_manifolds[i]->getNumContacts() > 0) return true;
+    return false;
+}
+
+/// As Bullet makes one, but from the heap rather than its pool, which is for one thread at a time.
+btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!_slice) return btCollisionDispatcher::getNewManifold(a, b);
+    const btScalar breakingThreshold =
+        (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+            ? std::min(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                       b->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    const btScalar processingThreshold =
+        std::min(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
+    void* memory = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+    auto* manifold = new (memory) btPersistentManifold(a, b, 0, breakingThreshold, processingThreshold);
     // It joins the list later, in its pair's turn.
-    m_manifoldsPtr.pop_back();
-    _changes.push_back({pairAtWork, manifold, true});
+    _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Added});
     return manifold;
 }
 
 void Dispatcher::releaseManifold(btPersistentManifold* manifold) {
-    if (pairAtWork < 0) return btCollisionDispatcher::releaseManifold(manifold);
-    std::lock_guard lock(_mutex);
-    _changes.push_back({pairAtWork, manifold, false});
+    if (!_slice) return btCollisionDispatcher::releaseManifold(manifold);
+    _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Released});
 }
 
 void* Dispatcher::allocateCollisionAlgorithm(int size) {
-    if (pairAtWork < 0) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
-    std::lock_guard lock(_mutex);
-    return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+    if (!_slice) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+    return btAlignedAlloc(size, 16);
 }
 
 void Dispatcher::freeCollisionAlgorithm(void* memory) {
-    if (pairAtWork < 0) return btCollisionDispatcher::freeCollisionAlgorithm(memory);
-    std::lock_guard lock(_mutex);
-    btCollisionDispatcher::freeCollisionAlgorithm(memory);
+    if (!_slice) return btCollisionDispatcher::freeCollisionAlgorithm(memory);
+    // Only the pool needs one thread at a time; its piece goes back once the pairs are done.
+    if (m_collisionAlgorithmPoolAllocator->validPtr(memory))
+        _slice->changes.push_back({_slice->pair, memory, Change::Kind::FreedFromPool});
+    else
+        btAlignedFree(memory);
 }
 
 void Dispatcher::ApplyChanges() {
-    // A thread notes the changes of one pair in the order in which they happen.
+    // The changes of one pair come from one slice, in the order in which they happened.
     std::ranges::stable_sort(_changes, {}, &Change::pair);
     for (const Change& change : _changes) {
-        if (!change.added) {
-            btCollisionDispatcher::releaseManifold(change.manifold);
-            continue;
+        switch (change.kind) {
+        case Change::Kind::Added: {
+            auto* manifold = static_cast<btPersistentManifold*>(change.memory);
+            manifold->m_index1a = m_manifoldsPtr.size();
+            m_manifoldsPtr.push_back(manifold);
+            break;
         }
-        change.manifold->m_index1a = m_manifoldsPtr.size();
-        m_manifoldsPtr.push_back(change.manifold);
+        case Change::Kind::Released:
+            btCollisionDispatcher::releaseManifold(static_cast<btPersistentManifold*>(change.memory));
+            break;
+        case Change::Kind::FreedFromPool: btCollisionDispatcher::freeCollisionAlgorithm(change.memory); break;
+        }
     }
     _changes.clear();
 }

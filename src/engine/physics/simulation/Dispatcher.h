@@ -2,13 +2,15 @@
 
 #include <mutex>
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 namespace pitfold::physics {
 
 /// Finds the contacts of many pairs at once on the worker threads. What the pairs do to the list of manifolds is kept
 /// aside and done afterwards in the order of the pairs, so that the list, and with it the solver, comes out exactly as
-/// it would on one thread.
+/// it would on one thread. A thread keeps the notes of its slice of the pairs to itself until the slice is done, and
+/// takes its memory from the heap, so that the threads seldom wait for one another.
 class Dispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -22,19 +24,33 @@ public:
 
 private:
     struct Change {
+        enum class Kind { Added, Released, FreedFromPool };
+
         int pair;
-        btPersistentManifold* manifold;
-        bool added;
+        void* memory;
+        Kind kind;
     };
 
-    void Note(btPersistentManifold* manifold, bool added);
+    /// Bullet would look at every pair whose loose boxes meet. When the boxes themselves are further apart than any
+    /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing.
+    /// What one thread notes while it works through a run of pairs.
+    struct Slice {
+        int pair = -1;
+        std::vector<Change> changes;
+    };
+
+    bool MayTouch(const btBroadphasePair& pair);
+    void Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info);
     void ApplyChanges();
 
-    /// Guards the pools and `_changes` while pairs are being worked on.
+    /// Null unless this thread is working on pairs.
+    static thread_local Slice* _slice;
+    /// Guards `_changes` while slices hand in their notes.
     std::mutex _mutex;
     std::vector<Change> _changes;
     /// The pairs of this pass that have a body awake, by index.
     std::vector<int> _awake;
+    btManifoldArray _manifolds;
 };
 
 } // namespace pitfold::physics

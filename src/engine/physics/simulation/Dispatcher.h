@@ -31,14 +31,14 @@ private:
         Kind kind;
     };
 
-    /// Bullet would look at every pair whose loose boxes meet. When the boxes themselves are further apart than any
-    /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing.
     /// What one thread notes while it works through a run of pairs.
     struct Slice {
         int pair = -1;
         std::vector<Change> changes;
     };
 
+    /// Bullet would look at every pair whose loose boxes meet. When the boxes themselves are further apart than any
+    /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing.
     bool MayTouch(const btBroadphasePair& pair);
     void Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info);
     void ApplyChanges();

@@ -113,6 +113,23 @@ TEST_F(PhysicsTest, ASleepingTowerIsKnockedOverAndFallsWhole) {
     EXPECT_LT(tower.back()->Position().y, 4.6f);
 }
 
+TEST_F(PhysicsTest, AHeapOfCoinsComesToRestAndCostsNothing) {
+    Floor();
+    // Thin cylinders dropped on one another, flat and leaning: a heap that trembles wherever they touch.
+    std::vector<Ref<Rigidbody>> coins;
+    for (int i = 0; i < 60; ++i)
+        coins.push_back(
+            Spawn(fmt::format(R"({{"position": [{}, {}, {}], "rotation": [{}, {}, 0], "scale": [0.9, 0.19, 0.9],
+                                              "Rigidbody": {{"angularDrag": 3}}, "CylinderCollider": {{}}}})",
+                              0.3f * float(i % 5), 0.3f + 0.25f * float(i), 0.3f * float(i % 3), (i % 4) * 12, i * 37))
+                ->Get<Rigidbody>());
+    ASSERT_TRUE(RunUntil([&] { return std::ranges::all_of(coins, &Rigidbody::IsSleeping); }, 10));
+    Step();
+    EXPECT_EQ(Physics::Stats().MovingBodies, 0);
+    for (const Ref<Rigidbody>& coin : coins)
+        EXPECT_GT(coin->GetNode()->Position().y, 0);
+}
+
 TEST_F(PhysicsTest, EachColliderOfABodyHasItsOwnLayer) {
     Floor();
     Physics::SetLayersCollide("Floor", "Ghost", false);

@@ -15,7 +15,8 @@ constexpr float SmallestMass = 1e-4f;
 constexpr float JumpSpeed = 100;
 /// The part of a body's thickness that is swept when it goes fast.
 constexpr float SweptCore = 0.3f;
-/// A heap that gravity presses together never stops creeping, so it may sleep at this many times the usual speed.
+/// A heap that gravity presses together never stops creeping, so a body with weight may sleep at this many times the
+/// usual speed.
 constexpr float RestingTremble = 2;
 constexpr float SecondsStillBeforeSleep = 0.3f;
 /// A typical item rolls at this many radians for each unit that it travels.
@@ -230,6 +231,7 @@ void Actor::ApplySettings() {
     }
     _asleep = false;
     _stillSeconds = 0;
+    _rest.reset();
     if (!_dynamic) return;
 
     float mass = Math::Clamp(_settings->_mass, SmallestMass, 1 / SmallestMass / SmallestMass);
@@ -326,6 +328,7 @@ void Actor::BeforeStep(float seconds) {
     if (!_dynamic) return DriveKinematic(seconds);
     _poseBeforeStep = _pose;
     if (_asleep) return;
+    if (!_rest) _rest = _body.getWorldTransform();
     _body.setGravity(ToBullet(_settings->_useGravity ? _simulation.Gravity : Vec3()));
     Restrain(seconds);
     _velocityBeforeStep = FromBullet(_body.getLinearVelocity());
@@ -381,12 +384,22 @@ void Actor::ReadBody() {
 }
 
 void Actor::TrackRest(float seconds) {
-    float limit = _simulation.SleepSpeed * (_settings->_useGravity ? RestingTremble : 1);
-    _lively =
-        _body.getLinearVelocity().length() >= limit || _body.getAngularVelocity().length() >= limit * TurnRatePerSpeed;
+    const float limit = _simulation.SleepSpeed * (_settings->_useGravity ? RestingTremble : 1);
+    const bool slow =
+        _body.getLinearVelocity().length() < limit && _body.getAngularVelocity().length() < limit * TurnRatePerSpeed;
+    const btTransform& now = _body.getWorldTransform();
+    if (!_rest) _rest = now;
+    // A body with weight is judged by where it stays rather than by its speed: the bodies of a heap that gravity
+    // presses together tremble on the spot, and would seldom be slow for long. It falls asleep in a slow moment.
+    const float reach = limit * SecondsStillBeforeSleep;
+    _lively = _settings->_useGravity
+                  ? now.getOrigin().distance(_rest->getOrigin()) > reach ||
+                        now.getRotation().angleShortestPath(_rest->getRotation()) > reach * TurnRatePerSpeed
+                  : !slow;
+    if (_lively) _rest = now;
     _stillSeconds = _lively ? 0 : _stillSeconds + seconds;
     if (_lively) _simulation.Pairs().Disturb(_body.getBroadphaseHandle());
-    if (_stillSeconds > SecondsStillBeforeSleep) Sleep();
+    if (_stillSeconds > SecondsStillBeforeSleep && slow) Sleep();
 }
 
 void Actor::AfterStep(float seconds) {

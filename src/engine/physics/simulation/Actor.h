@@ -105,6 +105,8 @@ private:
     std::optional<Pose> _destination;
     Vec3 _centerOfMass;
     Vec3 _velocityBeforeStep;
+    /// Where the body last came to rest, if it is awake.
+    std::optional<btTransform> _rest;
     int64_t _stepsAtCreation;
     uint32_t _changes = 0;
     uint32_t _timesTurnedDynamic = 0;

@@ -13,6 +13,8 @@ namespace {
 constexpr float ClearGap = 0.02f;
 /// From deeper than this the shortest way out may not be through the face.
 constexpr float DeepestOnFace = 0.1f;
+/// A cylinder that leans less than this far from a face (about 14 degrees) lies on it with its whole end.
+constexpr float FlatEndCosine = 0.97f;
 
 const btConvexShape& ShapeOf(const btCollisionObjectWrapper& object) {
     return *static_cast<const btConvexShape*>(object.getCollisionShape());
@@ -31,6 +33,7 @@ struct FaceContact {
     btVector3 normal;
     btVector3 pointOnOther;
     float distance;
+    int axis;
 };
 
 /// Whether a point, in the shape's own space, lies over its face on that axis and clear of the rounded edges.
@@ -65,9 +68,68 @@ std::optional<FaceContact> ContactOnFace(const btCollisionObjectWrapper& object,
         const float distance = (point - frame.getOrigin()).dot(normal) - core[axis] - margin;
         const bool isNearest = distance > -DeepestOnFace &&
                                IsOverFace(shape, core, axis, frame.invXform(point), std::max(-distance, 0.0f));
-        if (isNearest || distance > ClearGap) return FaceContact{normal, point, distance};
+        if (isNearest || distance > ClearGap) return FaceContact{normal, point, distance, axis};
     }
     return {};
+}
+
+/// How much of the way from a point over a face to another point stays over it, in the face's own space.
+float ShareOverFace(const btConvexShape& shape, const btVector3& half, int axis, const btVector3& from,
+                    const btVector3& to) {
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    const float du = to[u] - from[u];
+    const float dv = to[v] - from[v];
+    if (shape.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
+        // Where |from + t (to - from)| reaches the rim: the larger root, since `from` is inside.
+        const float a = du * du + dv * dv;
+        const float b = from[u] * du + from[v] * dv;
+        const float c = from[u] * from[u] + from[v] * from[v] - half[u] * half[u];
+        if (a <= 0) return 1;
+        return Math::Clamp01((-b + std::sqrt(std::max(b * b - a * c, 0.0f))) / a);
+    }
+    float share = 1;
+    for (const auto& [start, step, limit] : {std::tuple{from[u], du, half[u]}, std::tuple{from[v], dv, half[v]}})
+        if (std::abs(start + step) > limit) share = std::min(share, (std::copysign(limit, step) - start) / step);
+    return Math::Clamp01(share);
+}
+
+/// A cylinder lying on a face touches it all round its end, and a single point, the deepest, would leave it rocking
+/// on its rim from step to step. These are the deepest point and four points round that end, each drawn in until it
+/// lies over the face. None when the cylinder leans too far, or its end's middle is not over the face.
+using EndPoints = std::array<FaceContact, 5>;
+int EndOnFace(const btCollisionObjectWrapper& object, const btCollisionObjectWrapper& other, const FaceContact& deepest,
+              EndPoints& points) {
+    if (deepest.distance > ClearGap || ShapeOf(other).getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return 0;
+    const auto& cylinder = static_cast<const btCylinderShape&>(ShapeOf(other));
+    const int up = cylinder.getUpAxis();
+    const btMatrix3x3& basis = other.getWorldTransform().getBasis();
+    const float lean = basis.getColumn(up).dot(deepest.normal);
+    if (std::abs(lean) < FlatEndCosine) return 0;
+
+    const btVector3 size = cylinder.getImplicitShapeDimensions();
+    const btVector3 towardsFace = basis.getColumn(up) * (lean > 0 ? -1.0f : 1.0f);
+    const btVector3 middle = other.getWorldTransform().getOrigin() + towardsFace * size[up] -
+                             deepest.normal * cylinder.getMarginNonVirtual();
+    const btTransform& frame = object.getWorldTransform();
+    const btConvexShape& shape = ShapeOf(object);
+    const btVector3 half = static_cast<const btConvexInternalShape&>(shape).getImplicitShapeDimensions();
+    const btVector3 localMiddle = frame.invXform(middle);
+    if (!IsOverFace(shape, half, deepest.axis, localMiddle, 0)) return 0;
+
+    const float radius = size[(up + 1) % 3];
+    const btVector3 first = basis.getColumn((up + 1) % 3) * radius;
+    const btVector3 second = basis.getColumn((up + 2) % 3) * radius;
+    int count = 0;
+    points[count++] = deepest;
+    for (const btVector3& out : {first, -first, second, -second}) {
+        const float share = ShareOverFace(shape, half, deepest.axis, localMiddle, frame.invXform(middle + out));
+        const btVector3 point = middle + out * share;
+        const float distance =
+            (point - frame.getOrigin()).dot(deepest.normal) - half[deepest.axis] - shape.getMarginNonVirtual();
+        points[count++] = {deepest.normal, point, distance, deepest.axis};
+    }
+    return count;
 }
 
 /// Tries the directions that part a box or a cylinder from most of its neighbours: out of its faces, and off its side.
@@ -135,12 +197,15 @@ private:
         if (faceIsOfB) contact = ContactOnFace(b, a);
         if (!contact) return false;
 
-        const auto& [normal, point, distance] = *contact;
+        EndPoints points;
+        int count = faceIsOfB ? EndOnFace(b, a, *contact, points) : EndOnFace(a, b, *contact, points);
+        if (count == 0) points[count++] = *contact;
         result.setPersistentManifold(const_cast<btPersistentManifold*>(getManifold()));
         // Bullet wants the point on the second shape, and the normal out of that.
-        if (distance <= ClearGap)
-            result.addContactPoint(faceIsOfB ? normal : -normal, faceIsOfB ? point - normal * distance : point,
-                                   distance);
+        for (const auto& [normal, point, distance, axis] : std::span(points).first(count))
+            if (distance <= ClearGap)
+                result.addContactPoint(faceIsOfB ? normal : -normal, faceIsOfB ? point - normal * distance : point,
+                                       distance);
         result.refreshContactPoints();
         return true;
     }

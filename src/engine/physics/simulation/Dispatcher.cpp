@@ -13,7 +13,7 @@ namespace {
 
 /// Below this many pairs with a body awake, the threads would cost more than they save.
 constexpr size_t FewestPairsForWorkers = 256;
-constexpr size_t PairsPerSlice = 64;
+constexpr size_t PairsPerSlice = 16;
 
 } // namespace
 

@@ -26,7 +26,7 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
     for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
         const auto* a = static_cast<const btCollisionObject*>(all[i].m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(all[i].m_pProxy1->m_clientObject);
-        if ((a->isActive() || b->isActive()) && MayTouch(all[i])) _awake.push_back(i);
+        if (a->isActive() || b->isActive()) _awake.push_back(i);
     }
 
     if (_awake.size() < FewestPairsForWorkers)
@@ -41,14 +41,14 @@ void Dispatcher::Work(btBroadphasePair* pairs, size_t begin, size_t end, const b
     _slice = &slice;
     for (size_t i = begin; i < end; ++i) {
         slice.pair = _awake[i];
-        getNearCallback()(pairs[slice.pair], *this, info);
+        if (MayTouch(pairs[slice.pair], slice.manifolds)) getNearCallback()(pairs[slice.pair], *this, info);
     }
     _slice = nullptr;
     std::lock_guard lock(_mutex);
     _changes.insert(_changes.end(), slice.changes.begin(), slice.changes.end());
 }
 
-bool Dispatcher::MayTouch(const btBroadphasePair& pair) {
+bool Dispatcher::MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds) {
     const btBroadphaseProxy& a = *pair.m_pProxy0;
     const btBroadphaseProxy& b = *pair.m_pProxy1;
     if (TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) return true;
@@ -64,10 +64,10 @@ bool Dispatcher::MayTouch(const btBroadphasePair& pair) {
     if (TestAabbAgainstAabb2(a.m_aabbMin - gap, a.m_aabbMax + gap, b.m_aabbMin, b.m_aabbMax)) return true;
     if (!pair.m_algorithm) return false;
     // Contacts that are still held must be let go of by the pair's own test.
-    _manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(_manifolds);
-    for (int i = 0; i < _manifolds.size(); ++i)
-        if (_manifolds[i]->getNumContacts() > 0) return true;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return true;
     return false;
 }
 

@@ -35,11 +35,13 @@ private:
     struct Slice {
         int pair = -1;
         std::vector<Change> changes;
+        btManifoldArray manifolds;
     };
 
     /// Bullet would look at every pair whose loose boxes meet. When the boxes themselves are further apart than any
-    /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing.
-    bool MayTouch(const btBroadphasePair& pair);
+    /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing. It asks
+    /// the shapes, which takes time, so the threads do it too.
+    static bool MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds);
     void Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info);
     void ApplyChanges();
 
@@ -50,7 +52,6 @@ private:
     std::vector<Change> _changes;
     /// The pairs of this pass that have a body awake, by index.
     std::vector<int> _awake;
-    btManifoldArray _manifolds;
 };
 
 } // namespace pitfold::physics

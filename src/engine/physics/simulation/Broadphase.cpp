@@ -134,7 +134,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     const auto seek = [&](size_t begin, size_t end) {
         btNodeStack stack;
         for (size_t i = begin; i < end; ++i)
-            neighbours[i] = Neighbours(*seekers[i], stack);
+            neighbours[i] = NewNeighbours(*seekers[i], stack);
     };
     if (seekers.size() < FewestSeekersForWorkers)
         seek(0, seekers.size());
@@ -176,10 +176,12 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
     }
 }
 
-std::vector<btBroadphaseProxy*> Broadphase::Neighbours(const Proxy& proxy, btNodeStack& stack) const {
+std::vector<btBroadphaseProxy*> Broadphase::NewNeighbours(Proxy& proxy, btNodeStack& stack) {
     Collector collector;
     collector.partner = &proxy;
     _tree.collideTVNoStackAlloc(_tree.m_root, proxy.leaf->volume, stack, collector);
+    // Most of them are paired already. Looking a pair up only reads the cache, which stands still while bodies look.
+    std::erase_if(collector.found, [&](btBroadphaseProxy* other) { return _pairs.findPair(&proxy, other); });
     return collector.OldestFirst();
 }
 

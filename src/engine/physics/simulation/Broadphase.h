@@ -45,8 +45,8 @@ private:
     void Note(Proxy& proxy);
     void Balance();
     void ReviewPairs(btDispatcher* dispatcher);
-    /// Those that the body may collide with, oldest first.
-    std::vector<btBroadphaseProxy*> Neighbours(const Proxy& proxy, btNodeStack& stack) const;
+    /// Those that the body may collide with and is not yet paired with, oldest first.
+    std::vector<btBroadphaseProxy*> NewNeighbours(Proxy& proxy, btNodeStack& stack);
     void AddPairs(Proxy& proxy, const std::vector<btBroadphaseProxy*>& neighbours);
     void RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher);
 

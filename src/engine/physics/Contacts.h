@@ -15,12 +15,20 @@ class Collider;
 class ITriggerListener {
 public:
     virtual void OnTriggerEnter(Ref<Collider> other) {}
-    /// At every step of the overlap, the first included.
-    virtual void OnTriggerStay(Ref<Collider> other) {}
     virtual void OnTriggerExit(Ref<Collider> other) {}
 
 protected:
     ~ITriggerListener() = default;
+};
+
+/// Also hears of an overlap at every step of it, the first included, after the enters. A separate interface, since
+/// a magnet holds hundreds of items and a call for each at every step would go mostly to listeners that ignore it.
+class ITriggerStayListener : public ITriggerListener {
+public:
+    virtual void OnTriggerStay(Ref<Collider> other) = 0;
+
+protected:
+    ~ITriggerStayListener() = default;
 };
 
 struct Collision {

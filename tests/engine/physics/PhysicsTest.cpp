@@ -19,6 +19,20 @@ private:
     std::string _log;
 };
 
+/// Writes "+" for an enter, "=" for a stay and "-" for an exit, and counts the fixed steps.
+class StayRecorder : public Component, public ITriggerStayListener {
+public:
+    void OnTriggerEnter(Ref<Collider>) override { Log += "+"; }
+    void OnTriggerStay(Ref<Collider>) override { Log += "="; }
+    void OnTriggerExit(Ref<Collider>) override { Log += "-"; }
+
+    std::string Log;
+    int Steps = 0;
+
+private:
+    void FixedUpdate() override { ++Steps; }
+};
+
 class PhysicsTest : public EngineTest {
 protected:
     static Ref<Node> Floor() {
@@ -163,6 +177,30 @@ TEST_F(PhysicsTest, TriggersReportExactOverlapsAndOnlyTrueExits) {
         Step();
         EXPECT_EQ(zone->Take(), script[i].second) << "line " << i;
     }
+}
+
+TEST_F(PhysicsTest, StayListenersHearEveryStepOfAnOverlapOnBothSidesAndOthersOnlyItsEnds) {
+    const Ref<Node> zone = Spawn(R"({"SphereCollider": {"radius": 2, "trigger": true}})");
+    const Ref<Recorder> ends = zone->Add<Recorder>();
+    const Ref<StayRecorder> zoneSide = zone->Add<StayRecorder>();
+    const Ref<Node> body = Spawn(R"({"tag": "a", "position": [5, 0, 0], "BoxCollider": {},
+        "Rigidbody": {"kinematic": true, "useGravity": false}})");
+    const Ref<StayRecorder> bodySide = body->Add<StayRecorder>();
+    Step();
+    EXPECT_EQ(zoneSide->Log, "");
+
+    body->SetPosition({1, 0, 0});
+    const int before = zoneSide->Steps;
+    RunSeconds(0.5);
+    const int inside = zoneSide->Steps - before;
+    ASSERT_GT(inside, 20);
+    body->SetPosition({5, 0, 0});
+    Step();
+
+    const std::string expected = "+" + std::string(inside, '=') + "-";
+    EXPECT_EQ(zoneSide->Log, expected);
+    EXPECT_EQ(bodySide->Log, expected);
+    EXPECT_EQ(ends->Take(), "+a-a");
 }
 
 TEST_F(PhysicsTest, ForceModesDifferByMassAndStep) {

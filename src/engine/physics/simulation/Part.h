@@ -8,8 +8,9 @@ namespace pitfold::physics {
 struct Part {
     /// Where `Shape` is.
     btTransform Frame() const;
-    /// The components on the collider's node that hear of triggers.
+    /// The components on the collider's node that hear of triggers, and those of them that hear every step.
     const std::vector<Ref<ITriggerListener>>& Listeners();
+    const std::vector<Ref<ITriggerStayListener>>& StayListeners();
 
     Collider* Source = nullptr;
     Actor* Holder = nullptr;
@@ -24,7 +25,11 @@ struct Part {
     bool ShapeIsStale = true;
 
     std::vector<Ref<ITriggerListener>> KnownListeners;
+    std::vector<Ref<ITriggerStayListener>> KnownStayListeners;
     size_t KnownComponentCount = 0;
+
+private:
+    void FindListeners();
 };
 
 } // namespace pitfold::physics

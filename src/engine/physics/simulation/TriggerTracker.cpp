@@ -12,20 +12,23 @@ constexpr size_t CandidatesPerSlice = 32;
 
 } // namespace
 
+/// The candidates of every trigger are gathered first, so that all the exact tests share one trip to the threads.
 void TriggerTracker::Detect(Simulation& simulation) {
+    _probes.clear();
+    _candidates.clear();
+    std::vector<size_t> firsts;
+    firsts.reserve(_triggers.size() + 1);
+    for (const auto& [serial, trigger] : _triggers) {
+        firsts.push_back(_candidates.size());
+        Gather(trigger, simulation);
+    }
+    firsts.push_back(_candidates.size());
+    Test();
+
+    size_t index = 0;
     for (auto& [serial, trigger] : _triggers) {
-        std::vector<Overlap> overlaps = OverlapsOf(trigger, simulation);
-        auto goesOn = [](const Overlap& overlap, const std::vector<Overlap>& others) {
-            const Overlap* same = Find(others, overlap.serial);
-            return same && same->timesTurnedDynamic == overlap.timesTurnedDynamic;
-        };
-        for (const Overlap& old : trigger.overlaps)
-            if (!goesOn(old, overlaps)) Post(_exits, *trigger.part, old);
-        for (const Overlap& overlap : overlaps) {
-            if (!goesOn(overlap, trigger.overlaps)) Post(_enters, *trigger.part, overlap);
-            Post(_stays, *trigger.part, overlap);
-        }
-        trigger.overlaps = std::move(overlaps);
+        Compare(trigger, firsts[index], firsts[index + 1]);
+        ++index;
     }
 }
 
@@ -34,18 +37,12 @@ const TriggerTracker::Overlap* TriggerTracker::Find(const std::vector<Overlap>& 
     return found != overlaps.end() && found->serial == serial ? &*found : nullptr;
 }
 
-std::vector<TriggerTracker::Overlap> TriggerTracker::OverlapsOf(const Trigger& trigger, Simulation& simulation) {
+void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
     const Part& own = *trigger.part;
-    btTransform frame = own.Frame();
+    const auto probe = uint32_t(_probes.size());
+    const btTransform& frame = _probes.emplace_back(&own, own.Frame()).frame;
     LayerMask sees = simulation.LayerMatrix[own.Layer];
 
-    struct Candidate {
-        Overlap overlap;
-        const Part* part;
-        /// Neither it nor the trigger has changed since they were last found to overlap.
-        bool known;
-    };
-    std::vector<Candidate> candidates;
     for (Part* other : simulation.PartsNear(own.Shape.BoundsAt(frame), sees, QueryTriggers::Include)) {
         if (other->Holder == own.Holder || (!own.Holder->Settings() && !other->Holder->Settings())) continue;
         // Of two triggers, the older one keeps the record.
@@ -54,48 +51,72 @@ std::vector<TriggerTracker::Overlap> TriggerTracker::OverlapsOf(const Trigger& t
         uint32_t changes = own.Holder->Changes() + other->Holder->Changes();
         uint32_t timesTurnedDynamic = own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic();
         const Overlap* known = Find(trigger.overlaps, other->Serial);
-        candidates.push_back(
-            {{other->Serial, other->Source, changes, timesTurnedDynamic}, other, known && known->changes == changes});
+        _candidates.push_back({{other->Serial, other->Source, changes, timesTurnedDynamic},
+                               other,
+                               probe,
+                               known && known->changes == changes});
     }
-
-    // When much moves at once, these tests are most of the work.
-    std::vector<char> overlapping(candidates.size());
-    const auto test = [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const Candidate& candidate = candidates[i];
-            overlapping[i] =
-                candidate.known || own.Shape.Overlaps(frame, candidate.part->Shape, candidate.part->Frame());
-        }
-    };
-    if (std::ranges::count(candidates, false, &Candidate::known) < FewestTestsForWorkers)
-        test(0, candidates.size());
-    else
-        ParallelFor(candidates.size(), CandidatesPerSlice, test);
-    std::vector<Overlap> overlaps;
-    for (size_t i = 0; i < candidates.size(); ++i)
-        if (overlapping[i]) overlaps.push_back(std::move(candidates[i].overlap));
-    std::ranges::sort(overlaps, {}, &Overlap::serial);
-    return overlaps;
 }
 
-void TriggerTracker::Post(std::vector<Notice>& notices, Part& trigger, const Overlap& overlap) {
+/// When much moves at once, these tests are most of the work.
+void TriggerTracker::Test() {
+    _overlapping.assign(_candidates.size(), 0);
+    const auto test = [this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const Candidate& candidate = _candidates[i];
+            const Probe& probe = _probes[candidate.probe];
+            _overlapping[i] = candidate.known ||
+                              probe.part->Shape.Overlaps(probe.frame, candidate.part->Shape, candidate.part->Frame());
+        }
+    };
+    if (std::ranges::count(_candidates, false, &Candidate::known) < FewestTestsForWorkers)
+        test(0, _candidates.size());
+    else
+        ParallelFor(_candidates.size(), CandidatesPerSlice, test);
+}
+
+void TriggerTracker::Compare(Trigger& trigger, size_t first, size_t end) {
+    _overlaps.clear();
+    for (size_t i = first; i < end; ++i)
+        if (_overlapping[i]) _overlaps.push_back(std::move(_candidates[i].overlap));
+    std::ranges::sort(_overlaps, {}, &Overlap::serial);
+
+    auto goesOn = [](const Overlap& overlap, const std::vector<Overlap>& others) {
+        const Overlap* same = Find(others, overlap.serial);
+        return same && same->timesTurnedDynamic == overlap.timesTurnedDynamic;
+    };
+    Part& own = *trigger.part;
+    for (const Overlap& old : trigger.overlaps)
+        if (!goesOn(old, _overlaps)) Post(_exits, &Part::Listeners, own, old);
+    for (const Overlap& overlap : _overlaps) {
+        if (!goesOn(overlap, trigger.overlaps)) Post(_enters, &Part::Listeners, own, overlap);
+        Post(_stays, &Part::StayListeners, own, overlap);
+    }
+    std::swap(trigger.overlaps, _overlaps);
+}
+
+template <class Listener>
+void TriggerTracker::Post(std::vector<Notice<Listener>>& notices,
+                          const std::vector<Ref<Listener>>& (Part::*listeners)(), Part& trigger,
+                          const Overlap& overlap) {
     Part* other = overlap.collider ? Simulation::PartOf(*overlap.collider) : nullptr;
     if (!other || other->Serial != overlap.serial) return;
-    for (const auto& listener : trigger.Listeners())
+    for (const auto& listener : (trigger.*listeners)())
         notices.push_back({listener, trigger.Source, other->Source});
-    for (const auto& listener : other->Listeners())
+    for (const auto& listener : (other->*listeners)())
         notices.push_back({listener, other->Source, trigger.Source});
 }
 
 void TriggerTracker::Notify() {
     Deliver(_exits, &ITriggerListener::OnTriggerExit);
     Deliver(_enters, &ITriggerListener::OnTriggerEnter);
-    Deliver(_stays, &ITriggerListener::OnTriggerStay);
+    Deliver(_stays, &ITriggerStayListener::OnTriggerStay);
 }
 
-void TriggerTracker::Deliver(std::vector<Notice>& notices, void (ITriggerListener::*callback)(Ref<Collider>)) {
+template <class Listener>
+void TriggerTracker::Deliver(std::vector<Notice<Listener>>& notices, void (Listener::*callback)(Ref<Collider>)) {
     auto isOn = [](Ref<Collider> collider) { return collider && collider->IsActiveAndEnabled(); };
-    for (const Notice& notice : notices)
+    for (const Notice<Listener>& notice : notices)
         if (notice.listener && isOn(notice.own) && isOn(notice.other))
             Log::Guarded([&] { ((*notice.listener).*callback)(notice.other); }, "in a trigger's listener");
     notices.clear();

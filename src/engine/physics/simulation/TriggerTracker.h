@@ -27,21 +27,44 @@ private:
         /// By serial.
         std::vector<Overlap> overlaps;
     };
+    /// A trigger where it is in this step.
+    struct Probe {
+        const Part* part;
+        btTransform frame;
+    };
+    struct Candidate {
+        Overlap overlap;
+        const Part* part;
+        uint32_t probe;
+        /// Neither it nor the trigger has changed since they were last found to overlap.
+        bool known;
+    };
+    template <class Listener>
     struct Notice {
-        Ref<ITriggerListener> listener;
+        Ref<Listener> listener;
         Ref<Collider> own;
         Ref<Collider> other;
     };
 
     static const Overlap* Find(const std::vector<Overlap>& overlaps, uint64_t serial);
-    static std::vector<Overlap> OverlapsOf(const Trigger& trigger, Simulation& simulation);
-    static void Post(std::vector<Notice>& notices, Part& trigger, const Overlap& overlap);
-    static void Deliver(std::vector<Notice>& notices, void (ITriggerListener::*callback)(Ref<Collider>));
+    void Gather(const Trigger& trigger, Simulation& simulation);
+    void Test();
+    void Compare(Trigger& trigger, size_t first, size_t end);
+    template <class Listener>
+    static void Post(std::vector<Notice<Listener>>& notices, const std::vector<Ref<Listener>>& (Part::*listeners)(),
+                     Part& trigger, const Overlap& overlap);
+    template <class Listener>
+    static void Deliver(std::vector<Notice<Listener>>& notices, void (Listener::*callback)(Ref<Collider>));
 
     std::map<uint64_t, Trigger> _triggers;
-    std::vector<Notice> _exits;
-    std::vector<Notice> _enters;
-    std::vector<Notice> _stays;
+    /// Kept from step to step for their room.
+    std::vector<Probe> _probes;
+    std::vector<Candidate> _candidates;
+    std::vector<char> _overlapping;
+    std::vector<Overlap> _overlaps;
+    std::vector<Notice<ITriggerListener>> _exits;
+    std::vector<Notice<ITriggerListener>> _enters;
+    std::vector<Notice<ITriggerStayListener>> _stays;
 };
 
 } // namespace pitfold::physics

@@ -6,7 +6,7 @@
 namespace pitfold {
 
 /// Makes ground decorations duck while the hole is under them.
-class HoleGroundTrigger final : public Component, public ITriggerListener {
+class HoleGroundTrigger final : public Component, public ITriggerStayListener {
 public:
     void OnTriggerStay(Ref<Collider> other) override;
     void OnTriggerExit(Ref<Collider> other) override;

@@ -147,16 +147,24 @@ Vec3 Node::LocalEuler() const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
-    if (position == _position || !Math::IsFinite(position)) return;
-    _position = position;
-    PoseChanged();
+    if (TakePosition(position)) PoseChanged();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
-    if (rotation == _rotation || !Math::IsFinite(rotation)) return;
+    if (TakeRotation(rotation)) PoseChanged();
+}
+
+bool Node::TakePosition(Vec3 position) {
+    if (position == _position || !Math::IsFinite(position)) return false;
+    _position = position;
+    return true;
+}
+
+bool Node::TakeRotation(Quat rotation) {
+    if (rotation == _rotation || !Math::IsFinite(rotation)) return false;
     _rotation = glm::normalize(rotation);
     _eulerAsSet.reset();
-    PoseChanged();
+    return true;
 }
 
 void Node::SetLocalEuler(Vec3 degrees) {
@@ -196,9 +204,11 @@ void Node::SetEuler(Vec3 degrees) {
     SetRotation(Math::Euler(degrees));
 }
 
+/// One walk of the subtree for both, since every moving body comes through here in every frame.
 void Node::SetPose(Vec3 position, Quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    const bool shifted = TakePosition(_parent ? _parent->ToLocalPoint(position) : position);
+    const bool turned = TakeRotation(_parent ? glm::conjugate(_parent->Rotation()) * rotation : rotation);
+    if (shifted || turned) PoseChanged();
 }
 
 void Node::Rotate(Vec3 degrees) {

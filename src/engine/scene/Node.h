@@ -176,6 +176,9 @@ private:
     std::vector<Object*> All(Scope scope, Search search, Filter filter) const;
     static std::vector<Object*> AllInScenes(Search search, Filter filter);
     void RefreshWorld() const;
+    /// False when the value is the same or not finite.
+    bool TakePosition(Vec3 position);
+    bool TakeRotation(Quat rotation);
     void PoseChanged();
 
     std::string _name;

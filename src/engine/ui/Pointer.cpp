@@ -33,14 +33,16 @@ bool CatchesPointer(const Component& component) {
     return dynamic_cast<const IDragHandler*>(&component) != nullptr;
 }
 
+/// The tests have no effects, so their order only decides the cost: the box turns most entries away.
 bool IsHit(const UiTree::Entry& entry, Vec2 point) {
     const UiTree::State& state = entry.Inherited;
     if (entry.InWorld || !state.Blocks || !state.ReceivesPointer) return false;
-    const Vec3 scale = entry.Owner->WorldScale();
-    if (scale.x == 0 || scale.y == 0 || (state.Clip && !state.Clip->Contains(point))) return false;
+    if (state.Clip && !state.Clip->Contains(point)) return false;
     const float reach = entry.OwnControl ? entry.OwnControl->Reach : 0;
     if (!Edges{-reach, -reach, -reach, -reach}.Shrink(entry.Box->LocalRect()).Contains(entry.Box->ScreenToLocal(point)))
         return false;
+    const Vec3 scale = entry.Owner->WorldScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     return std::ranges::any_of(entry.Owner->ComponentList(),
                                [](const auto& component) { return CatchesPointer(*component); });
 }

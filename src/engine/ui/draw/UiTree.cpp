@@ -15,34 +15,52 @@ std::vector<Entry> entries;
 std::vector<const Entry*> backToFront;
 bool stale = true;
 
+/// What a component is to an entry, the kinds being tried in this order.
+enum class Role : uint8_t { None, Canvas, Box, Graphic, Group, Mask, Control };
+
+/// A type's role never changes, and the casts that find it were most of the cost of a rebuild.
+Role RoleOf(Component& component) {
+    static std::unordered_map<const std::type_info*, Role> roles;
+    const auto [known, added] = roles.try_emplace(&typeid(component));
+    if (!added) return known->second;
+    Component* inside = &component;
+    return known->second = dynamic_cast<Canvas*>(inside)          ? Role::Canvas
+                           : dynamic_cast<RectTransform*>(inside) ? Role::Box
+                           : dynamic_cast<Graphic*>(inside)       ? Role::Graphic
+                           : dynamic_cast<CanvasGroup*>(inside)   ? Role::Group
+                           : dynamic_cast<Mask*>(inside)          ? Role::Mask
+                           : dynamic_cast<Control*>(inside)       ? Role::Control
+                                                                  : Role::None;
+}
+
 /// False if a disabled canvas hides the node.
 bool FindComponents(Entry& entry) {
     for (const std::unique_ptr<Component>& owned : entry.Owner->ComponentList()) {
         Component* component = owned.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-            if (!canvas->IsActiveAndEnabled()) return false;
-            entry.OwnCanvas = canvas;
-        } else if (!component->IsActiveAndEnabled()) {
+        const Role role = RoleOf(*component);
+        if (!component->IsActiveAndEnabled()) {
+            if (role == Role::Canvas) return false;
             continue;
-        } else if (auto* rect = dynamic_cast<RectTransform*>(component)) {
-            entry.Box = rect;
-        } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
-            entry.Graphics.push_back(graphic);
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-            entry.Group = group;
-        } else if (auto* mask = dynamic_cast<Mask*>(component)) {
-            entry.OwnMask = mask;
-        } else if (auto* control = dynamic_cast<Control*>(component)) {
-            entry.OwnControl = control;
+        }
+        switch (role) {
+        case Role::Canvas: entry.OwnCanvas = static_cast<Canvas*>(component); break;
+        case Role::Box: entry.Box = static_cast<RectTransform*>(component); break;
+        case Role::Graphic: entry.Graphics.push_back(static_cast<Graphic*>(component)); break;
+        case Role::Group: entry.Group = static_cast<CanvasGroup*>(component); break;
+        case Role::Mask: entry.OwnMask = static_cast<Mask*>(component); break;
+        case Role::Control: entry.OwnControl = static_cast<Control*>(component); break;
+        case Role::None: break;
         }
     }
     return true;
 }
 
 void Collect(Node& node, const Entry& inherited) {
+    // Most of the nodes met are the inactive ones of pools, so they are left before anything is copied.
+    if (!node.IsActive()) return;
     Entry entry = inherited;
     entry.Owner = &node;
-    if (!node.IsActive() || !FindComponents(entry)) return;
+    if (!FindComponents(entry)) return;
     if (entry.OwnCanvas && (entry.Root == &node || entry.OwnCanvas->OverrideSorting()))
         entry.SortingOrder = entry.OwnCanvas->SortingOrder();
 

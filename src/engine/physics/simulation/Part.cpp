@@ -5,6 +5,8 @@
 namespace pitfold::physics {
 
 btTransform Part::Frame() const {
+    // Most colliders sit on their body's own node, and this is asked for every part in every step.
+    if (Offset.Position == Vec3() && Offset.Rotation == Pose().Rotation) return Holder->Frame();
     return Holder->Frame() * Offset.Transform();
 }
 

@@ -109,7 +109,11 @@ TEST_F(UiTest, APressGoesToWhatIsInFront) {
     Find<Canvas>("back")->SetOverrideSorting(true);
     Ui::TapAt(middle);
     Ui::Swipe(middle, {540, 100});
-    EXPECT_THAT(_clicks, ElementsAre("front", "back", "back"));
+    // Flattened to nothing, a button still has its box but takes no press.
+    Find<CanvasGroup>("cover")->Interactable = true;
+    Find<RectTransform>("back")->GetNode()->SetLocalScale({0, 1, 1});
+    Ui::TapAt(middle);
+    EXPECT_THAT(_clicks, ElementsAre("front", "back", "back", "front"));
 }
 
 TEST_F(UiTest, AScrollViewTakesTheDragMasksItsRowsAndSpringsBack) {

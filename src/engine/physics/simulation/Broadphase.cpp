@@ -10,6 +10,9 @@ namespace {
 constexpr float Slack = 0.05f;
 constexpr size_t UsualNeighbours = 64;
 constexpr int FewestAdditionsToBalance = 64;
+/// A body that leaves its box moves little, so it goes back into the tree this many levels above where it was, not
+/// from the root. The shape of the tree has no say in the order of the pairs.
+constexpr int LevelsUpToReinsert = 4;
 /// Below this many searches of the tree, the threads would cost more than they save.
 constexpr size_t FewestSeekersForWorkers = 64;
 constexpr size_t SeekersPerSlice = 16;
@@ -58,6 +61,10 @@ struct Broadphase::Collector : btDbvt::ICollide {
     const Proxy* partner = nullptr;
     std::vector<btBroadphaseProxy*> found;
 };
+
+Broadphase::Broadphase() {
+    _tree.m_lkhd = LevelsUpToReinsert;
+}
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3& max, int, void* body, int layers,
                                            int collidesWith, btDispatcher*) {

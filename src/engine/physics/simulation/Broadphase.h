@@ -12,6 +12,8 @@ namespace pitfold::physics {
 /// order of its pairs does not depend on addresses, so the same run gives the same result.
 class Broadphase final : public btBroadphaseInterface {
 public:
+    Broadphase();
+
     btBroadphaseProxy* createProxy(const btVector3& min, const btVector3& max, int shapeType, void* body, int layers,
                                    int collidesWith, btDispatcher* dispatcher) override;
     /// Wakes whatever it was paired with.

@@ -35,6 +35,8 @@ struct Broadphase::Proxy : btBroadphaseProxy {
 
     /// Null while it is withdrawn.
     btDbvtNode* leaf = nullptr;
+    /// The leaf's box, kept here as well, so that reviewing the pairs need not visit the tree.
+    btDbvtVolume box;
     int pairCount = 0;
     /// Its place in `_noted`, while any of the flags below is set.
     std::optional<size_t> notedAt;
@@ -70,7 +72,8 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3
                                            int collidesWith, btDispatcher*) {
     auto* proxy = new Proxy(min, max, body, layers, collidesWith);
     proxy->m_uniqueId = ++_lastId;
-    proxy->leaf = _tree.insert(Loosely(min, max), proxy);
+    proxy->box = Loosely(min, max);
+    proxy->leaf = _tree.insert(proxy->box, proxy);
     proxy->moved = true;
     Note(*proxy);
     ++_addedSinceBalance;
@@ -98,12 +101,12 @@ void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& min, const bt
     auto& proxy = static_cast<Proxy&>(*base);
     proxy.m_aabbMin = min;
     proxy.m_aabbMax = max;
-    if (proxy.leaf && !proxy.reset && proxy.leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) return;
-    btDbvtVolume volume = Loosely(min, max);
+    if (proxy.leaf && !proxy.reset && proxy.box.Contain(btDbvtVolume::FromMM(min, max))) return;
+    proxy.box = Loosely(min, max);
     if (proxy.leaf)
-        _tree.update(proxy.leaf, volume);
+        _tree.update(proxy.leaf, proxy.box);
     else
-        proxy.leaf = _tree.insert(volume, &proxy);
+        proxy.leaf = _tree.insert(proxy.box, &proxy);
     proxy.moved = true;
     Note(proxy);
 }
@@ -176,7 +179,7 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
         if (a.disturbing) Actor::Of(b).Wake();
         if (b.disturbing) Actor::Of(a).Wake();
         bool reset = a.reset || b.reset;
-        if (!a.leaf || !b.leaf || !Intersect(a.leaf->volume, b.leaf->volume) || (reset && !MayCollide(a, b)))
+        if (!a.leaf || !b.leaf || !Intersect(a.box, b.box) || (reset && !MayCollide(a, b)))
             RemovePair(a, b, dispatcher);
         else if (reset)
             _pairs.cleanOverlappingPair(pairs[i], dispatcher);
@@ -186,7 +189,7 @@ void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
 std::vector<btBroadphaseProxy*> Broadphase::NewNeighbours(Proxy& proxy, btNodeStack& stack) {
     Collector collector;
     collector.partner = &proxy;
-    _tree.collideTVNoStackAlloc(_tree.m_root, proxy.leaf->volume, stack, collector);
+    _tree.collideTVNoStackAlloc(_tree.m_root, proxy.box, stack, collector);
     // Most of them are paired already. Looking a pair up only reads the cache, which stands still while bodies look.
     std::erase_if(collector.found, [&](btBroadphaseProxy* other) { return _pairs.findPair(&proxy, other); });
     return collector.OldestFirst();

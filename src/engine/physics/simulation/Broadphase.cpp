@@ -13,9 +13,20 @@ constexpr int FewestAdditionsToBalance = 64;
 /// A body that leaves its box moves little, so it goes back into the tree this many levels above where it was, not
 /// from the root. The shape of the tree has no say in the order of the pairs.
 constexpr int LevelsUpToReinsert = 4;
-/// Below this many searches of the tree, the threads would cost more than they save.
+/// Below this many searches of the tree, or pairs to judge, the threads would cost more than they save.
 constexpr size_t FewestSeekersForWorkers = 64;
+constexpr size_t FewestPairsForWorkers = 4096;
 constexpr size_t SeekersPerSlice = 16;
+constexpr size_t PairsPerSlice = 1024;
+
+/// What the review of the pairs does to one of them; several may apply.
+enum Verdict : uint8_t {
+    Keep = 0,
+    WakeSecond = 1 << 0,
+    WakeFirst = 1 << 1,
+    Drop = 1 << 2,
+    Clean = 1 << 3,
+};
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
     if (&a == &b || (a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0) return false;
@@ -67,6 +78,8 @@ struct Broadphase::Collector : btDbvt::ICollide {
 Broadphase::Broadphase() {
     _tree.m_lkhd = LevelsUpToReinsert;
 }
+
+Broadphase::~Broadphase() = default;
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3& max, int, void* body, int layers,
                                            int collidesWith, btDispatcher*) {
@@ -133,28 +146,53 @@ void Broadphase::Note(Proxy& proxy) {
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (_noted.empty()) return;
     Balance();
-    ReviewPairs(dispatcher);
 
-    // The tree stands still while the moved bodies look for their neighbours, so they all look at once; the pairs are
-    // then made in the order in which the bodies were noted.
+    // Neither the tree nor the pairs change while the threads judge the pairs and the moved bodies look for their
+    // neighbours, so all of that is done at once. The pairs are then dropped, and made, on this thread, in the order
+    // in which they lie and in which the bodies were noted.
     std::vector<Proxy*> seekers;
     for (Proxy* proxy : _noted)
         if (proxy && proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) seekers.push_back(proxy);
-    std::vector<std::vector<btBroadphaseProxy*>> neighbours(seekers.size());
-    const auto seek = [&](size_t begin, size_t end) {
+    btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
+    const size_t pairCount = size_t(pairs.size());
+    std::vector<uint8_t> verdicts(pairCount);
+    // Each slice of seekers writes what it finds to a list of its own, which keeps its memory from step to step.
+    std::vector<std::pair<size_t, size_t>> found(seekers.size());
+    const size_t pairSlices = (pairCount + PairsPerSlice - 1) / PairsPerSlice;
+    const size_t seekerSlices = (seekers.size() + SeekersPerSlice - 1) / SeekersPerSlice;
+    if (_seekerSlices.size() < seekerSlices) _seekerSlices.resize(seekerSlices);
+    const auto work = [&](size_t begin, size_t end) {
         btNodeStack stack;
-        for (size_t i = begin; i < end; ++i)
-            neighbours[i] = NewNeighbours(*seekers[i], stack);
+        for (size_t slice = begin; slice < end; ++slice) {
+            if (slice < pairSlices) {
+                for (size_t i = slice * PairsPerSlice; i < std::min(pairCount, (slice + 1) * PairsPerSlice); ++i)
+                    verdicts[i] = Judge(pairs[int(i)]);
+                continue;
+            }
+            Collector& collector = _seekerSlices[slice - pairSlices];
+            collector.found.clear();
+            const size_t first = (slice - pairSlices) * SeekersPerSlice;
+            for (size_t i = first; i < std::min(seekers.size(), first + SeekersPerSlice); ++i) {
+                found[i].first = collector.found.size();
+                FindNewNeighbours(*seekers[i], collector, stack);
+                found[i].second = collector.found.size();
+            }
+        }
     };
-    if (seekers.size() < FewestSeekersForWorkers)
-        seek(0, seekers.size());
+    if (seekers.size() < FewestSeekersForWorkers && pairCount < FewestPairsForWorkers)
+        work(0, pairSlices + seekerSlices);
     else
-        ParallelFor(seekers.size(), SeekersPerSlice, seek);
+        ParallelFor(pairSlices + seekerSlices, 1, work);
+    ReviewPairs(verdicts, dispatcher);
 
     size_t next = 0;
     for (Proxy* proxy : _noted) {
         if (!proxy) continue;
-        if (next < seekers.size() && seekers[next] == proxy) AddPairs(*proxy, neighbours[next++]);
+        if (next < seekers.size() && seekers[next] == proxy) {
+            const std::vector<btBroadphaseProxy*>& list = _seekerSlices[next / SeekersPerSlice].found;
+            AddPairs(*proxy, std::span(list).subspan(found[next].first, found[next].second - found[next].first));
+            ++next;
+        }
         proxy->notedAt.reset();
         proxy->moved = proxy->reset = proxy->disturbing = false;
     }
@@ -169,33 +207,49 @@ void Broadphase::Balance() {
     _tree.optimizeTopDown(LeavesPerBranch);
 }
 
-void Broadphase::ReviewPairs(btDispatcher* dispatcher) {
+uint8_t Broadphase::Judge(const btBroadphasePair& pair) {
+    const auto& a = static_cast<const Proxy&>(*pair.m_pProxy0);
+    const auto& b = static_cast<const Proxy&>(*pair.m_pProxy1);
+    if (!a.notedAt && !b.notedAt) return Keep;
+    uint8_t verdict = (a.disturbing ? WakeSecond : Keep) | (b.disturbing ? WakeFirst : Keep);
+    const bool reset = a.reset || b.reset;
+    if (!a.leaf || !b.leaf || !Intersect(a.box, b.box) || (reset && !MayCollide(a, b)))
+        verdict |= Drop;
+    else if (reset)
+        verdict |= Clean;
+    return verdict;
+}
+
+void Broadphase::ReviewPairs(const std::vector<uint8_t>& verdicts, btDispatcher* dispatcher) {
     btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
-    // Backwards, since removing a pair moves the last one into its place.
-    for (int i = pairs.size() - 1; i >= 0; --i) {
+    // Backwards, since dropping a pair moves the last one, which has been dealt with, into its place.
+    for (int i = int(verdicts.size()) - 1; i >= 0; --i) {
+        const uint8_t verdict = verdicts[size_t(i)];
+        if (verdict == Keep) continue;
         auto& a = static_cast<Proxy&>(*pairs[i].m_pProxy0);
         auto& b = static_cast<Proxy&>(*pairs[i].m_pProxy1);
-        if (!a.notedAt && !b.notedAt) continue;
-        if (a.disturbing) Actor::Of(b).Wake();
-        if (b.disturbing) Actor::Of(a).Wake();
-        bool reset = a.reset || b.reset;
-        if (!a.leaf || !b.leaf || !Intersect(a.box, b.box) || (reset && !MayCollide(a, b)))
+        if (verdict & WakeSecond) Actor::Of(b).Wake();
+        if (verdict & WakeFirst) Actor::Of(a).Wake();
+        if (verdict & Drop)
             RemovePair(a, b, dispatcher);
-        else if (reset)
+        else if (verdict & Clean)
             _pairs.cleanOverlappingPair(pairs[i], dispatcher);
     }
 }
 
-std::vector<btBroadphaseProxy*> Broadphase::NewNeighbours(Proxy& proxy, btNodeStack& stack) {
-    Collector collector;
+void Broadphase::FindNewNeighbours(Proxy& proxy, Collector& collector, btNodeStack& stack) {
+    const auto start = std::ssize(collector.found);
     collector.partner = &proxy;
     _tree.collideTVNoStackAlloc(_tree.m_root, proxy.box, stack, collector);
     // Most of them are paired already. Looking a pair up only reads the cache, which stands still while bodies look.
-    std::erase_if(collector.found, [&](btBroadphaseProxy* other) { return _pairs.findPair(&proxy, other); });
-    return collector.OldestFirst();
+    const auto paired = std::remove_if(collector.found.begin() + start, collector.found.end(),
+                                       [&](btBroadphaseProxy* other) { return _pairs.findPair(&proxy, other); });
+    collector.found.erase(paired, collector.found.end());
+    std::sort(collector.found.begin() + start, collector.found.end(),
+              [](const btBroadphaseProxy* a, const btBroadphaseProxy* b) { return a->m_uniqueId < b->m_uniqueId; });
 }
 
-void Broadphase::AddPairs(Proxy& proxy, const std::vector<btBroadphaseProxy*>& neighbours) {
+void Broadphase::AddPairs(Proxy& proxy, std::span<btBroadphaseProxy* const> neighbours) {
     for (btBroadphaseProxy* other : neighbours) {
         int before = _pairs.getNumOverlappingPairs();
         _pairs.addOverlappingPair(&proxy, other);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -13,6 +16,7 @@ namespace pitfold::physics {
 class Broadphase final : public btBroadphaseInterface {
 public:
     Broadphase();
+    ~Broadphase() override;
 
     btBroadphaseProxy* createProxy(const btVector3& min, const btVector3& max, int shapeType, void* body, int layers,
                                    int collidesWith, btDispatcher* dispatcher) override;
@@ -46,16 +50,21 @@ private:
 
     void Note(Proxy& proxy);
     void Balance();
-    void ReviewPairs(btDispatcher* dispatcher);
-    /// Those that the body may collide with and is not yet paired with, oldest first.
-    std::vector<btBroadphaseProxy*> NewNeighbours(Proxy& proxy, btNodeStack& stack);
-    void AddPairs(Proxy& proxy, const std::vector<btBroadphaseProxy*>& neighbours);
+    /// What the review is to do to the pair; it only reads, so the threads can judge all pairs at once.
+    static uint8_t Judge(const btBroadphasePair& pair);
+    /// Wakes the partners of disturbing bodies, and drops or cleans pairs, as judged.
+    void ReviewPairs(const std::vector<uint8_t>& verdicts, btDispatcher* dispatcher);
+    /// Adds to what the collector has found those that the body may collide with and is not yet paired with, oldest
+    /// first.
+    void FindNewNeighbours(Proxy& proxy, Collector& collector, btNodeStack& stack);
+    void AddPairs(Proxy& proxy, std::span<btBroadphaseProxy* const> neighbours);
     void RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher);
 
     btDbvt _tree;
     btHashedOverlappingPairCache _pairs;
     btNodeStack _stack;
     std::vector<Proxy*> _noted;
+    std::vector<Collector> _seekerSlices;
     int _lastId = 0;
     int _addedSinceBalance = 0;
 };

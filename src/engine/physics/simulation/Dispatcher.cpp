@@ -71,7 +71,7 @@ bool Dispatcher::MayTouch(const btBroadphasePair& pair, btManifoldArray& manifol
     return false;
 }
 
-/// As Bullet makes one, but from the heap rather than its pool, which is for one thread at a time.
+/// As Bullet makes one, but with the threads taking turns at its pool.
 btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
     if (!_slice) return btCollisionDispatcher::getNewManifold(a, b);
     const btScalar breakingThreshold =
@@ -81,7 +81,7 @@ btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, con
             : gContactBreakingThreshold;
     const btScalar processingThreshold =
         std::min(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
-    void* memory = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+    void* memory = TakeFromPool(*m_persistentManifoldPoolAllocator, sizeof(btPersistentManifold));
     auto* manifold = new (memory) btPersistentManifold(a, b, 0, breakingThreshold, processingThreshold);
     // It joins the list later, in its pair's turn.
     _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Added});
@@ -95,16 +95,24 @@ void Dispatcher::releaseManifold(btPersistentManifold* manifold) {
 
 void* Dispatcher::allocateCollisionAlgorithm(int size) {
     if (!_slice) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
-    return btAlignedAlloc(size, 16);
+    return TakeFromPool(*m_collisionAlgorithmPoolAllocator, size);
 }
 
 void Dispatcher::freeCollisionAlgorithm(void* memory) {
     if (!_slice) return btCollisionDispatcher::freeCollisionAlgorithm(memory);
-    // Only the pool needs one thread at a time; its piece goes back once the pairs are done.
-    if (m_collisionAlgorithmPoolAllocator->validPtr(memory))
-        _slice->changes.push_back({_slice->pair, memory, Change::Kind::FreedFromPool});
-    else
-        btAlignedFree(memory);
+    if (!m_collisionAlgorithmPoolAllocator->validPtr(memory)) return btAlignedFree(memory);
+    std::lock_guard lock(_poolMutex);
+    m_collisionAlgorithmPoolAllocator->freeMemory(memory);
+}
+
+/// Bullet's pools hold enough for a level's contacts, and are quicker than the heap, above all when the memory goes
+/// back on another thread. The heap is for when they run out, as in Bullet.
+void* Dispatcher::TakeFromPool(btPoolAllocator& pool, int size) {
+    {
+        std::lock_guard lock(_poolMutex);
+        if (pool.getFreeCount() > 0 && size <= pool.getElementSize()) return pool.allocate(size);
+    }
+    return btAlignedAlloc(size, 16);
 }
 
 void Dispatcher::ApplyChanges() {
@@ -121,7 +129,6 @@ void Dispatcher::ApplyChanges() {
         case Change::Kind::Released:
             btCollisionDispatcher::releaseManifold(static_cast<btPersistentManifold*>(change.memory));
             break;
-        case Change::Kind::FreedFromPool: btCollisionDispatcher::freeCollisionAlgorithm(change.memory); break;
         }
     }
     _changes.clear();

@@ -5,12 +5,14 @@
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+class btPoolAllocator;
+
 namespace pitfold::physics {
 
 /// Finds the contacts of many pairs at once on the worker threads. What the pairs do to the list of manifolds is kept
 /// aside and done afterwards in the order of the pairs, so that the list, and with it the solver, comes out exactly as
-/// it would on one thread. A thread keeps the notes of its slice of the pairs to itself until the slice is done, and
-/// takes its memory from the heap, so that the threads seldom wait for one another.
+/// it would on one thread. A thread keeps the notes of its slice of the pairs to itself until the slice is done, so
+/// that the threads seldom wait for one another; they only take turns at Bullet's pools of memory.
 class Dispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -24,7 +26,7 @@ public:
 
 private:
     struct Change {
-        enum class Kind { Added, Released, FreedFromPool };
+        enum class Kind { Added, Released };
 
         int pair;
         void* memory;
@@ -44,11 +46,14 @@ private:
     static bool MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds);
     void Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info);
     void ApplyChanges();
+    void* TakeFromPool(btPoolAllocator& pool, int size);
 
     /// Null unless this thread is working on pairs.
     static thread_local Slice* _slice;
     /// Guards `_changes` while slices hand in their notes.
     std::mutex _mutex;
+    /// Guards Bullet's pools while the threads work on pairs.
+    std::mutex _poolMutex;
     std::vector<Change> _changes;
     /// The pairs of this pass that have a body awake, by index.
     std::vector<int> _awake;

@@ -32,9 +32,11 @@ void TriggerTracker::Detect(Simulation& simulation) {
     }
 }
 
-const TriggerTracker::Overlap* TriggerTracker::Find(const std::vector<Overlap>& overlaps, uint64_t serial) {
-    auto found = std::ranges::lower_bound(overlaps, serial, {}, &Overlap::serial);
-    return found != overlaps.end() && found->serial == serial ? &*found : nullptr;
+const TriggerTracker::Overlap* TriggerTracker::Seek(const std::vector<Overlap>& overlaps, size_t& at,
+                                                    uint64_t serial) {
+    while (at < overlaps.size() && overlaps[at].serial < serial)
+        ++at;
+    return at < overlaps.size() && overlaps[at].serial == serial ? &overlaps[at] : nullptr;
 }
 
 void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
@@ -43,18 +45,26 @@ void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
     const btTransform& frame = _probes.emplace_back(&own, own.Frame()).frame;
     LayerMask sees = simulation.LayerMatrix[own.Layer];
 
+    const size_t first = _candidates.size();
     for (Part* other : simulation.PartsNear(own.Shape.BoundsAt(frame), sees, QueryTriggers::Include)) {
         if (other->Holder == own.Holder || (!own.Holder->Settings() && !other->Holder->Settings())) continue;
         // Of two triggers, the older one keeps the record.
         if (other->IsTrigger && other->Serial < own.Serial) continue;
-
-        uint32_t changes = own.Holder->Changes() + other->Holder->Changes();
-        uint32_t timesTurnedDynamic = own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic();
-        const Overlap* known = Find(trigger.overlaps, other->Serial);
-        _candidates.push_back({{other->Serial, other->Source, changes, timesTurnedDynamic},
-                               other,
+        _candidates.push_back({other,
+                               other->Serial,
+                               own.Holder->Changes() + other->Holder->Changes(),
+                               own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic(),
                                probe,
-                               known && known->changes == changes});
+                               false});
+    }
+
+    // In the record's order, so that here and in `Compare` the two are walked side by side.
+    const auto found = std::span(_candidates).subspan(first);
+    std::ranges::sort(found, {}, &Candidate::serial);
+    size_t at = 0;
+    for (Candidate& candidate : found) {
+        const Overlap* known = Seek(trigger.overlaps, at, candidate.serial);
+        candidate.known = known && known->changes == candidate.changes;
     }
 }
 
@@ -76,35 +86,40 @@ void TriggerTracker::Test() {
 }
 
 void TriggerTracker::Compare(Trigger& trigger, size_t first, size_t end) {
-    _overlaps.clear();
-    for (size_t i = first; i < end; ++i)
-        if (_overlapping[i]) _overlaps.push_back(std::move(_candidates[i].overlap));
-    std::ranges::sort(_overlaps, {}, &Overlap::serial);
-
-    auto goesOn = [](const Overlap& overlap, const std::vector<Overlap>& others) {
-        const Overlap* same = Find(others, overlap.serial);
-        return same && same->timesTurnedDynamic == overlap.timesTurnedDynamic;
+    auto goesOn = [](uint64_t serial, uint32_t timesTurnedDynamic, const std::vector<Overlap>& others, size_t& at) {
+        const Overlap* same = Seek(others, at, serial);
+        return same && same->timesTurnedDynamic == timesTurnedDynamic;
     };
     Part& own = *trigger.part;
-    for (const Overlap& old : trigger.overlaps)
-        if (!goesOn(old, _overlaps)) Post(_exits, &Part::Listeners, own, old);
-    for (const Overlap& overlap : _overlaps) {
-        if (!goesOn(overlap, trigger.overlaps)) Post(_enters, &Part::Listeners, own, overlap);
-        Post(_stays, &Part::StayListeners, own, overlap);
+
+    // The exits are listed after the enters here, yet told first, since each kind has a list of its own.
+    _overlaps.clear();
+    size_t old = 0;
+    for (size_t i = first; i < end; ++i) {
+        if (!_overlapping[i]) continue;
+        const Candidate& found = _candidates[i];
+        if (!goesOn(found.serial, found.timesTurnedDynamic, trigger.overlaps, old))
+            Post(_enters, &Part::Listeners, own, *found.part);
+        Post(_stays, &Part::StayListeners, own, *found.part);
+        _overlaps.push_back({found.serial, found.part->Source, found.changes, found.timesTurnedDynamic});
+    }
+    size_t current = 0;
+    for (const Overlap& gone : trigger.overlaps) {
+        if (goesOn(gone.serial, gone.timesTurnedDynamic, _overlaps, current)) continue;
+        // The collider may have been disabled or destroyed since, and its part with it.
+        Part* other = gone.collider ? Simulation::PartOf(*gone.collider) : nullptr;
+        if (other && other->Serial == gone.serial) Post(_exits, &Part::Listeners, own, *other);
     }
     std::swap(trigger.overlaps, _overlaps);
 }
 
 template <class Listener>
 void TriggerTracker::Post(std::vector<Notice<Listener>>& notices,
-                          const std::vector<Ref<Listener>>& (Part::*listeners)(), Part& trigger,
-                          const Overlap& overlap) {
-    Part* other = overlap.collider ? Simulation::PartOf(*overlap.collider) : nullptr;
-    if (!other || other->Serial != overlap.serial) return;
+                          const std::vector<Ref<Listener>>& (Part::*listeners)(), Part& trigger, Part& other) {
     for (const auto& listener : (trigger.*listeners)())
-        notices.push_back({listener, trigger.Source, other->Source});
-    for (const auto& listener : (other->*listeners)())
-        notices.push_back({listener, other->Source, trigger.Source});
+        notices.push_back({listener, trigger.Source, other.Source});
+    for (const auto& listener : (other.*listeners)())
+        notices.push_back({listener, other.Source, trigger.Source});
 }
 
 void TriggerTracker::Notify() {

@@ -33,8 +33,10 @@ private:
         btTransform frame;
     };
     struct Candidate {
-        Overlap overlap;
-        const Part* part;
+        Part* part;
+        uint64_t serial;
+        uint32_t changes;
+        uint32_t timesTurnedDynamic;
         uint32_t probe;
         /// Neither it nor the trigger has changed since they were last found to overlap.
         bool known;
@@ -46,13 +48,14 @@ private:
         Ref<Collider> other;
     };
 
-    static const Overlap* Find(const std::vector<Overlap>& overlaps, uint64_t serial);
+    /// Moves `at` up to `serial` in `overlaps`, which is by serial, and returns the overlap there if it has that serial.
+    static const Overlap* Seek(const std::vector<Overlap>& overlaps, size_t& at, uint64_t serial);
     void Gather(const Trigger& trigger, Simulation& simulation);
     void Test();
     void Compare(Trigger& trigger, size_t first, size_t end);
     template <class Listener>
     static void Post(std::vector<Notice<Listener>>& notices, const std::vector<Ref<Listener>>& (Part::*listeners)(),
-                     Part& trigger, const Overlap& overlap);
+                     Part& trigger, Part& other);
     template <class Listener>
     static void Deliver(std::vector<Notice<Listener>>& notices, void (Listener::*callback)(Ref<Collider>));
 

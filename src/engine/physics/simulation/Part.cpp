@@ -21,11 +21,11 @@ const std::vector<Ref<ITriggerStayListener>>& Part::StayListeners() {
 }
 
 void Part::FindListeners() {
-    Ref<Node> node = Source->GetNode();
-    size_t count = node->ComponentList().size();
+    if (!KnownNode) KnownNode = Source->GetNode().Get();
+    size_t count = KnownNode->ComponentList().size();
     if (std::exchange(KnownComponentCount, count) == count) return;
-    KnownListeners = node->GetAll<ITriggerListener>();
-    KnownStayListeners = node->GetAll<ITriggerStayListener>();
+    KnownListeners = KnownNode->GetAll<ITriggerListener>();
+    KnownStayListeners = KnownNode->GetAll<ITriggerStayListener>();
 }
 
 } // namespace pitfold::physics

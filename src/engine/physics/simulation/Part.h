@@ -27,6 +27,8 @@ struct Part {
     std::vector<Ref<ITriggerListener>> KnownListeners;
     std::vector<Ref<ITriggerStayListener>> KnownStayListeners;
     size_t KnownComponentCount = 0;
+    /// The collider's, which it never leaves. Kept to spare a look-up on every overlap in every step.
+    Node* KnownNode = nullptr;
 
 private:
     void FindListeners();

@@ -32,8 +32,7 @@ void TriggerTracker::Detect(Simulation& simulation) {
     }
 }
 
-const TriggerTracker::Overlap* TriggerTracker::Seek(const std::vector<Overlap>& overlaps, size_t& at,
-                                                    uint64_t serial) {
+const TriggerTracker::Overlap* TriggerTracker::Seek(const std::vector<Overlap>& overlaps, size_t& at, uint64_t serial) {
     while (at < overlaps.size() && overlaps[at].serial < serial)
         ++at;
     return at < overlaps.size() && overlaps[at].serial == serial ? &overlaps[at] : nullptr;
@@ -50,12 +49,8 @@ void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
         if (other->Holder == own.Holder || (!own.Holder->Settings() && !other->Holder->Settings())) continue;
         // Of two triggers, the older one keeps the record.
         if (other->IsTrigger && other->Serial < own.Serial) continue;
-        _candidates.push_back({other,
-                               other->Serial,
-                               own.Holder->Changes() + other->Holder->Changes(),
-                               own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic(),
-                               probe,
-                               false});
+        _candidates.push_back({other, other->Serial, own.Holder->Changes() + other->Holder->Changes(),
+                               own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic(), probe, false});
     }
 
     // In the record's order, so that here and in `Compare` the two are walked side by side.

@@ -48,7 +48,7 @@ private:
         Ref<Collider> other;
     };
 
-    /// Moves `at` up to `serial` in `overlaps`, which is by serial, and returns the overlap there if it has that serial.
+    /// Moves `at` up to `serial` in `overlaps`, which is by serial, and returns what is there if it has that serial.
     static const Overlap* Seek(const std::vector<Overlap>& overlaps, size_t& at, uint64_t serial);
     void Gather(const Trigger& trigger, Simulation& simulation);
     void Test();

@@ -179,6 +179,37 @@ TEST_F(PhysicsTest, TriggersReportExactOverlapsAndOnlyTrueExits) {
     }
 }
 
+TEST_F(PhysicsTest, ATriggerFindsWhatReachesInOverItsRimAndNotWhatOnlyNearsIt) {
+    struct Case {
+        const char* trigger;
+        Vec3 ball;
+        const char* expected;
+    };
+    // The ball's centre lies outside the trigger in each case, so that only the exact test can tell.
+    const Case cases[] = {
+        {R"("SphereCollider": {"radius": 2, "trigger": true})", {2.3f, 0, 0}, "+a"},
+        {R"("SphereCollider": {"radius": 2, "trigger": true})", {1.9f, 1.9f, 0}, ""},
+        {R"("CylinderCollider": {"radius": 1, "height": 4, "axis": "Z", "trigger": true})", {0, 0, 2.3f}, "+a"},
+        {R"("CylinderCollider": {"radius": 1, "height": 4, "axis": "Z", "trigger": true})", {1.3f, 0, 0}, "+a"},
+        {R"("CylinderCollider": {"radius": 1, "height": 4, "axis": "Z", "trigger": true})", {1.2f, 1.2f, 0}, ""},
+        {R"("rotation": [0, 90, 0], "BoxCollider": {"size": [2, 2, 6], "trigger": true})", {3.3f, 0, 0}, "+a"},
+        {R"("rotation": [0, 90, 0], "BoxCollider": {"size": [2, 2, 6], "trigger": true})", {3.6f, 0, 0}, ""},
+    };
+    for (const Case& test : cases) {
+        const Ref<Node> zone = Spawn(fmt::format(R"({{{}}})", test.trigger));
+        const Ref<Recorder> recorder = zone->Add<Recorder>();
+        const Ref<Node> ball = Spawn(R"({"tag": "a", "SphereCollider": {"radius": 0.5},
+            "Rigidbody": {"kinematic": true, "useGravity": false}})");
+        ball->SetPosition(test.ball);
+        Step();
+        EXPECT_EQ(recorder->Take(), test.expected)
+            << test.trigger << " " << test.ball.x << ", " << test.ball.y << ", " << test.ball.z;
+        zone->Destroy();
+        ball->Destroy();
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, StayListenersHearEveryStepOfAnOverlapOnBothSidesAndOthersOnlyItsEnds) {
     const Ref<Node> zone = Spawn(R"({"SphereCollider": {"radius": 2, "trigger": true}})");
     const Ref<Recorder> ends = zone->Add<Recorder>();

@@ -62,10 +62,35 @@ bool PlainlyContains(const btConvexShape& shape, const btVector3& localPoint) {
     }
 }
 
+/// Whether a ball of that radius around that point lies wholly outside the shape. Like `PlainlyContains`, only for
+/// the shapes that triggers and queries are made of; false for any other.
+bool PlainlyApart(const btConvexShape& shape, const btVector3& localCenter, float radius) {
+    const btVector3 away = localCenter.absolute();
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return away.length() > static_cast<const btSphereShape&>(shape).getRadius() + radius;
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 outside = away - static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return outside[outside.maxAxis()] > radius;
+    }
+    case CYLINDER_SHAPE_PROXYTYPE: {
+        const auto& cylinder = static_cast<const btCylinderShape&>(shape);
+        const float along = away[cylinder.getUpAxis()];
+        const float reach = cylinder.getRadius() + radius;
+        return along > cylinder.getHalfExtentsWithMargin()[cylinder.getUpAxis()] + radius ||
+               away.length2() - along * along > reach * reach;
+    }
+    default: return false;
+    }
+}
+
 bool Intersect(const btConvexShape& a, const btTransform& atA, const btConvexShape& b, const btTransform& atB) {
     // Every piece surrounds its own origin, and most of what a trigger holds lies well inside it.
     if (PlainlyContains(a, atA.invXform(atB.getOrigin()))) return true;
-    if (!BoundsOf(a, atA).Intersects(BoundsOf(b, atB))) return false;
+    const Bounds theirs = BoundsOf(b, atB);
+    if (!BoundsOf(a, atA).Intersects(theirs)) return false;
+    // Most of what is left lies just beyond the rim of a round trigger. The ball around the box holds all of `b`, and
+    // the distance below would find them apart by more than the tolerance as well.
+    if (PlainlyApart(a, atA.invXform(ToBullet(theirs.Center)), glm::length(theirs.Extents))) return false;
     // The distance is between the shapes' cores, which is much cheaper than finding a depth.
     btGjkEpaSolver2::sResults result;
     if (btGjkEpaSolver2::Distance(&a, atA, &b, atB, atA.getOrigin() - atB.getOrigin(), result))

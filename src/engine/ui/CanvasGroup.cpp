@@ -22,4 +22,9 @@ void CanvasGroup::OnDisable() {
     UiTree::Invalidate();
 }
 
+void CanvasGroup::OnParentChanged() {
+    // Brought below a group that lets the pointer through, one that ignores it would block again.
+    UiTree::Invalidate();
+}
+
 } // namespace pitfold

@@ -20,6 +20,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
 };
 
 } // namespace pitfold

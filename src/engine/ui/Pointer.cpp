@@ -139,7 +139,7 @@ const FrameHook resetHook(FramePhase::Shutdown, [] { gesture = {}; });
 } // namespace
 
 Ref<Node> HitTest(Vec2 screenPoint) {
-    const std::vector<const UiTree::Entry*>& entries = UiTree::Entries();
+    const std::vector<const UiTree::Entry*>& entries = UiTree::PointerEntries();
     const auto hit =
         std::find_if(entries.rbegin(), entries.rend(), [&](const auto* entry) { return IsHit(*entry, screenPoint); });
     return hit == entries.rend() ? nullptr : (*hit)->Owner;
@@ -147,7 +147,7 @@ Ref<Node> HitTest(Vec2 screenPoint) {
 
 std::vector<Ref<Node>> HitTestAll(Vec2 screenPoint) {
     std::vector<Ref<Node>> hits;
-    for (const UiTree::Entry* entry : UiTree::Entries())
+    for (const UiTree::Entry* entry : UiTree::PointerEntries())
         if (IsHit(*entry, screenPoint)) hits.push_back(entry->Owner);
     std::ranges::reverse(hits);
     return hits;

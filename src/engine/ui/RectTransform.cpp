@@ -229,20 +229,20 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
 
 void RectTransform::OnEnable() {
     Place();
-    UiTree::Invalidate();
+    UiTree::Invalidate(*GetNode());
 }
 
 void RectTransform::OnDisable() {
-    UiTree::Invalidate();
+    UiTree::Invalidate(*GetNode());
 }
 
 void RectTransform::OnParentChanged() {
     Place();
-    UiTree::Invalidate();
+    UiTree::Invalidate(*GetNode());
 }
 
 void RectTransform::OnChildrenChanged() {
-    UiTree::Invalidate();
+    UiTree::InvalidateChildren(*GetNode());
 }
 
 /// Nodes without a rect are looked through.

@@ -39,7 +39,7 @@ protected:
                 Math::RoundToInt(box.height)};
     }
     void RecordClicks() {
-        for (const Ref<Button>& button : _canvas->GetAllInChildren<Button>())
+        for (const Ref<Button>& button : _canvas->GetAllInChildren<Button>(Search::IncludeInactive))
             button->OnClick.Subscribe(button, [this, name = button->NodeName()] { _clicks.push_back(name); });
     }
 
@@ -114,6 +114,32 @@ TEST_F(UiTest, APressGoesToWhatIsInFront) {
     Find<RectTransform>("back")->GetNode()->SetLocalScale({0, 1, 1});
     Ui::TapAt(middle);
     EXPECT_THAT(_clicks, ElementsAre("front", "back", "back", "front"));
+}
+
+TEST_F(UiTest, WhatChangesUnderAGroupThatLetsThePointerThroughIsHitOnceItBlocks) {
+    Show(R"({"use": "kit/button", "name": "back"},
+            {"use": "kit/fill", "name": "cover", "CanvasGroup": {"blocks": false}, "children": [
+              {"use": "kit/button", "name": "front", "active": false},
+              {"use": "kit/fill", "name": "inner", "children": [
+                {"use": "kit/button", "name": "own", "CanvasGroup": {"ignoreParents": true}, "active": false}]}]})");
+    RecordClicks();
+    const Vec2 middle(540, 960);
+    const Ref<CanvasGroup> cover = Find<CanvasGroup>("cover");
+    const Ref<Node> front = _canvas->Find("front");
+    Ui::TapAt(middle);
+    front->SetActive(true);
+    Ui::TapAt(middle);
+    cover->BlocksRaycasts = true;
+    Ui::TapAt(middle);
+    cover->BlocksRaycasts = false;
+    front->SetParent(_canvas->Find("inner"));
+    Ui::TapAt(middle);
+    front->SetParent(_canvas);
+    Ui::TapAt(middle);
+    front->SetActive(false);
+    _canvas->Find("own")->SetActive(true);
+    Ui::TapAt(middle);
+    EXPECT_THAT(_clicks, ElementsAre("back", "back", "front", "back", "front", "own"));
 }
 
 TEST_F(UiTest, AScrollViewTakesTheDragMasksItsRowsAndSpringsBack) {

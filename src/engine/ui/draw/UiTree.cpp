@@ -10,10 +10,26 @@ namespace pitfold::UiTree {
 namespace {
 
 std::vector<Component*> roots;
-/// Parents come before their children.
-std::vector<Entry> entries;
-std::vector<const Entry*> backToFront;
-bool stale = true;
+
+struct List {
+    /// Parents come before their children.
+    std::vector<Entry> entries;
+    std::vector<const Entry*> backToFront;
+    bool stale = true;
+};
+/// Everything, for drawing and the inspector.
+List all;
+
+/// What can take the pointer: `all` less the UI in the world and the subtrees of groups that let the pointer through.
+/// What comes and goes in those, as the floating numbers and the hole's own labels do in every frame, leaves this list
+/// as it is.
+struct PointerList : List {
+    /// Those groups; the list holds while each still lets the pointer through.
+    std::vector<const CanvasGroup*> passedBy;
+    /// Every node that the list was made from, with the nodes of `passedBy`, but nothing below those.
+    std::unordered_set<const Node*> visited;
+};
+PointerList forPointer;
 
 /// What a component is to an entry, the kinds being tried in this order.
 enum class Role : uint8_t { None, Canvas, Box, Graphic, Group, Mask, Control };
@@ -55,12 +71,33 @@ bool FindComponents(Entry& entry) {
     return true;
 }
 
-void Collect(Node& node, const Entry& inherited) {
+bool HasGroupIgnoringParents(const Node& node) {
+    if (!node.IsActive()) return false;
+    for (const Ref<CanvasGroup>& group : node.GetAll<CanvasGroup>())
+        if (group->IsActiveAndEnabled() && group->IgnoreParentGroups) return true;
+    return std::ranges::any_of(node.ChildList(), [](const auto& child) { return HasGroupIgnoringParents(*child); });
+}
+
+/// Nothing below such a group can be hit, unless a group below it blocks again.
+bool LetsPointerThrough(const CanvasGroup* group, const Node& node) {
+    return group && !group->BlocksRaycasts &&
+           std::ranges::none_of(node.ChildList(), [](const auto& child) { return HasGroupIgnoringParents(*child); });
+}
+
+/// `pointer` is null when the whole tree is collected.
+void Collect(Node& node, const Entry& inherited, std::vector<Entry>& entries, PointerList* pointer) {
     // Most of the nodes met are the inactive ones of pools, so they are left before anything is copied.
     if (!node.IsActive()) return;
     Entry entry = inherited;
     entry.Owner = &node;
     if (!FindComponents(entry)) return;
+    if (pointer) {
+        pointer->visited.insert(&node);
+        if (LetsPointerThrough(entry.Group, node)) {
+            pointer->passedBy.push_back(entry.Group);
+            return;
+        }
+    }
     if (entry.OwnCanvas && (entry.Root == &node || entry.OwnCanvas->OverrideSorting()))
         entry.SortingOrder = entry.OwnCanvas->SortingOrder();
 
@@ -71,7 +108,7 @@ void Collect(Node& node, const Entry& inherited) {
         entries.push_back(std::move(entry));
     }
     for (const std::unique_ptr<Node>& child : node.ChildList())
-        Collect(*child, forChildren);
+        Collect(*child, forChildren, entries, pointer);
 }
 
 const WorldDrawing* WorldDrawingOf(const Component& root) {
@@ -80,17 +117,18 @@ const WorldDrawing* WorldDrawingOf(const Component& root) {
     return &static_cast<const Graphic&>(root).InWorld;
 }
 
-void Rebuild() {
-    stale = false;
-    entries.clear();
+void Rebuild(List& list, PointerList* pointer) {
+    list.stale = false;
+    list.entries.clear();
     for (const Component* root : roots) {
         Node& node = *root->GetNode();
-        Collect(node, {.Root = &node, .InWorld = WorldDrawingOf(*root)});
+        const WorldDrawing* inWorld = WorldDrawingOf(*root);
+        if (!pointer || !inWorld) Collect(node, {.Root = &node, .InWorld = inWorld}, list.entries, pointer);
     }
-    backToFront.clear();
-    for (const Entry& entry : entries)
-        if (entry.Box) backToFront.push_back(&entry);
-    std::ranges::sort(backToFront, {}, [](const Entry* entry) { return std::pair(entry->SortingOrder, entry); });
+    list.backToFront.clear();
+    for (const Entry& entry : list.entries)
+        if (entry.Box) list.backToFront.push_back(&entry);
+    std::ranges::sort(list.backToFront, {}, [](const Entry* entry) { return std::pair(entry->SortingOrder, entry); });
 }
 
 std::vector<Vec2> OutlineOf(const Entry& entry) {
@@ -130,7 +168,7 @@ void ApplyControl(const Control& control, const RectTransform& box, State& state
     state.Scale *= control.PressScale();
 }
 
-void RefreshState(Entry& entry) {
+void RefreshState(const std::vector<Entry>& entries, Entry& entry) {
     State& state = entry.Inherited;
     state = entry.Parent < 0 ? State() : entries[entry.Parent].Inherited;
     if (entry.OwnCanvas) {
@@ -147,25 +185,72 @@ void RefreshState(Entry& entry) {
     }
 }
 
+/// True if `node` is, or lies below, one of the groups that the pointer list passed by or the root of UI in the world.
+bool IsPassedBy(const Node* node) {
+    for (; node; node = node->Parent().Get()) {
+        const auto isAt = [node](const Component* component) { return component->GetNode().Get() == node; };
+        if (std::ranges::any_of(forPointer.passedBy, isAt)) return true;
+        if (std::ranges::any_of(roots, isAt)) {
+            const auto onScreen = [&](const Component* root) { return isAt(root) && !WorldDrawingOf(*root); };
+            return std::ranges::none_of(roots, onScreen);
+        }
+    }
+    return false;
+}
+
+bool PointerListHolds() {
+    return !forPointer.stale && std::ranges::all_of(forPointer.passedBy, [](const CanvasGroup* group) {
+        return group->IsActiveAndEnabled() && !group->BlocksRaycasts;
+    });
+}
+
+const std::vector<const Entry*>& Refreshed(List& list) {
+    for (Entry& entry : list.entries)
+        RefreshState(list.entries, entry);
+    return list.backToFront;
+}
+
 } // namespace
 
 void Invalidate() {
-    stale = true;
+    all.stale = true;
+    forPointer.stale = true;
+}
+
+void Invalidate(const Node& changed) {
+    all.stale = true;
+    // A node that was not collected for the pointer had nothing there that the list now lacks.
+    forPointer.stale =
+        forPointer.stale || forPointer.visited.contains(&changed) || !IsPassedBy(changed.Parent().Get());
+}
+
+void InvalidateChildren(const Node& parent) {
+    all.stale = true;
+    forPointer.stale = forPointer.stale || !IsPassedBy(&parent);
 }
 
 void SetRoot(Component& component, bool isRoot) {
-    stale = true;
-    if (!isRoot)
-        std::erase(roots, &component);
-    else if (std::ranges::find(roots, &component) == roots.end())
+    const auto known = std::ranges::find(roots, &component);
+    if (isRoot == (known != roots.end())) return Invalidate(*component.GetNode());
+    Invalidate();
+    if (isRoot)
         roots.push_back(&component);
+    else
+        roots.erase(known);
 }
 
 const std::vector<const Entry*>& Entries() {
-    if (stale) Rebuild();
-    for (Entry& entry : entries)
-        RefreshState(entry);
-    return backToFront;
+    if (all.stale) Rebuild(all, nullptr);
+    return Refreshed(all);
+}
+
+const std::vector<const Entry*>& PointerEntries() {
+    if (!PointerListHolds()) {
+        forPointer.passedBy.clear();
+        forPointer.visited.clear();
+        Rebuild(forPointer, &forPointer);
+    }
+    return Refreshed(forPointer);
 }
 
 } // namespace pitfold::UiTree

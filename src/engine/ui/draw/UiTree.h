@@ -51,11 +51,17 @@ struct Entry {
 
 /// Every component that an `Entry` points to calls this when it starts and stops running.
 void Invalidate();
+/// The same, for a change that only touches `changed` and what lies below it.
+void Invalidate(const Node& changed);
+/// The same, for a change to the children of `parent` or to their order; each child that comes or goes says so too.
+void InvalidateChildren(const Node& parent);
 /// A root is an outermost canvas, or a graphic outside any.
 void SetRoot(Component& component, bool isRoot);
 
 /// From back to front, with their states brought up to date.
 const std::vector<const Entry*>& Entries();
+/// The same, less what lies below a group that lets the pointer through: none of that can be hit.
+const std::vector<const Entry*>& PointerEntries();
 
 } // namespace UiTree
 } // namespace pitfold

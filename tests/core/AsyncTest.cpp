@@ -22,6 +22,15 @@ Task<> FailAfter(double seconds, std::string message) {
     throw std::runtime_error(message);
 }
 
+Task<> Note(Task<> wait, std::vector<char>& notes, char note) {
+    co_await wait;
+    notes.push_back(note);
+}
+
+Task<> Until(std::function<bool()> condition) {
+    co_await WaitUntil(std::move(condition));
+}
+
 template <class Base>
 struct Waiter : Base {
     Task<> Count(Task<> gate, std::shared_ptr<int> counter) {
@@ -95,6 +104,16 @@ TEST_F(AsyncTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
     EXPECT_FALSE(game.IsDone());
     RunFrames(1);
     EXPECT_TRUE(game.IsDone());
+}
+
+TEST_F(AsyncTest, WaitsThatComeDueInOneFrameResumeInTheOrderTheyBegan) {
+    std::vector<char> notes;
+    const std::array waits{Note(WaitSeconds(1), notes, 'a'), Note(Until([] { return Time::Now() > 0.99; }), notes, 'b'),
+                           Note(WaitSeconds(0.99), notes, 'c'), Note(WaitSeconds(0.5), notes, 'd')};
+    RunFrames(59);
+    EXPECT_THAT(notes, ElementsAre('d'));
+    RunFrames(1);
+    EXPECT_THAT(notes, ElementsAre('d', 'a', 'b', 'c'));
 }
 
 TEST_F(AsyncTest, CancellingASourceCancelsTheWaitsOfLinkedOnes) {

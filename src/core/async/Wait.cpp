@@ -19,14 +19,49 @@ struct FrameWait {
     double dueInRealTime = Never;
     /// With one, `state` is a `ValueState<bool>`.
     std::function<bool()> condition;
+    /// Waits that are due in the same frame resume in the order in which they began.
+    uint64_t order = 0;
 };
+
+/// For a heap with the soonest on top.
+bool IsLaterInGameTime(const FrameWait& one, const FrameWait& other) {
+    return one.dueInGameTime > other.dueInGameTime;
+}
 
 using States = std::vector<std::shared_ptr<detail::TaskState>>;
 
 struct Waits {
     std::vector<FrameWait> frame;
+    /// Waits for game time alone, a heap: there are thousands of them in a busy level, and few are due in a frame.
+    std::vector<FrameWait> forGameTime;
+    uint64_t begun = 0;
     States fixedStep;
     States endOfFrame;
+
+    void Add(FrameWait wait) {
+        wait.order = begun++;
+        if (wait.condition || wait.dueInRealTime != Never)
+            frame.push_back(std::move(wait));
+        else
+            WaitForGameTime(std::move(wait));
+    }
+
+    void WaitForGameTime(FrameWait wait) {
+        forGameTime.push_back(std::move(wait));
+        std::ranges::push_heap(forGameTime, IsLaterInGameTime);
+    }
+
+    /// In the order in which they began.
+    std::vector<FrameWait> TakeDueInGameTime(double gameTime) {
+        std::vector<FrameWait> due;
+        while (!forGameTime.empty() && gameTime >= forGameTime.front().dueInGameTime) {
+            std::ranges::pop_heap(forGameTime, IsLaterInGameTime);
+            due.push_back(std::move(forGameTime.back()));
+            forGameTime.pop_back();
+        }
+        std::ranges::sort(due, {}, &FrameWait::order);
+        return due;
+    }
 };
 
 Waits& TheWaits() {
@@ -44,7 +79,7 @@ void CancelWith(const CancellationToken& token, const std::shared_ptr<detail::Ta
 
 Task<> AddTimedWait(double dueInGameTime, double dueInRealTime, const CancellationToken& token) {
     auto state = std::make_shared<detail::ValueState<void>>();
-    TheWaits().frame.push_back({.state = state, .dueInGameTime = dueInGameTime, .dueInRealTime = dueInRealTime});
+    TheWaits().Add({.state = state, .dueInGameTime = dueInGameTime, .dueInRealTime = dueInRealTime});
     CancelWith(token, state);
     return Task<>(std::move(state));
 }
@@ -125,9 +160,9 @@ WaitUntil::WaitUntil(std::function<bool()> condition, std::optional<double> time
 detail::TaskAwaiter<bool> WaitUntil::operator co_await() {
     if (_condition()) return Task<bool>::Completed(true).operator co_await();
     auto state = std::make_shared<detail::ValueState<bool>>();
-    TheWaits().frame.push_back({.state = state,
-                                .dueInRealTime = After(Time::Real(), _timeoutSeconds.value_or(Never)),
-                                .condition = std::move(_condition)});
+    TheWaits().Add({.state = state,
+                    .dueInRealTime = After(Time::Real(), _timeoutSeconds.value_or(Never)),
+                    .condition = std::move(_condition)});
     CancelWith(_token, state);
     return {std::move(state)};
 }
@@ -145,8 +180,8 @@ void Scheduler::ResumeFrameWaits() {
     const double gameTime = Time::Now() + TimeSlack;
     const double realTime = Time::Real() + TimeSlack;
 
-    std::vector<FrameWait> waits = std::exchange(TheWaits().frame, {});
-    std::erase_if(waits, [&](FrameWait& wait) {
+    /// True once the wait is over.
+    const auto settle = [&](FrameWait& wait) {
         // Held by this list alone, a wait has lost its coroutine, and its condition may point into that frame.
         if (wait.state.use_count() == 1 || !wait.state->IsPending()) return true;
         if (wait.startFrame == frame) return false;
@@ -156,9 +191,23 @@ void Scheduler::ResumeFrameWaits() {
         else if (timeIsUp)
             wait.state->Succeed();
         return !wait.state->IsPending();
-    });
-    std::ranges::move(TheWaits().frame, std::back_inserter(waits));
-    TheWaits().frame = std::move(waits);
+    };
+
+    // Those that begin while these resume are left for the next frame.
+    std::vector<FrameWait> due = TheWaits().TakeDueInGameTime(gameTime);
+    std::vector<FrameWait> waits = std::exchange(TheWaits().frame, {});
+    std::vector<FrameWait> kept;
+    for (size_t inDue = 0, inWaits = 0; inDue < due.size() || inWaits < waits.size();) {
+        const bool fromDue = inWaits == waits.size() || (inDue < due.size() && due[inDue].order < waits[inWaits].order);
+        FrameWait& wait = fromDue ? due[inDue++] : waits[inWaits++];
+        if (settle(wait)) continue;
+        if (fromDue)
+            TheWaits().WaitForGameTime(std::move(wait));
+        else
+            kept.push_back(std::move(wait));
+    }
+    std::ranges::move(TheWaits().frame, std::back_inserter(kept));
+    TheWaits().frame = std::move(kept);
 }
 
 void Scheduler::ResumeFixedStepWaits() {

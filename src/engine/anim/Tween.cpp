@@ -79,9 +79,53 @@ private:
 
 std::vector<std::shared_ptr<TweenState>> tweens;
 
+/// What `tweens` holds for each target, in the same order: killing the tweens of a target, as every swallowed item
+/// does, need not look at the hundreds of others.
+class TargetIndex {
+public:
+    void Add(Owner target, TweenState& tween) {
+        if (target.Handle().IsEmpty()) return;
+        std::vector<TweenState*>& ofTarget = _tweens[target.Handle()];
+        ofTarget.insert(std::ranges::upper_bound(ofTarget, tween.launchOrder, {}, &TweenState::launchOrder), &tween);
+    }
+
+    void Remove(Owner target, const TweenState& tween) {
+        const auto found = _tweens.find(target.Handle());
+        if (found == _tweens.end()) return;
+        std::erase(found->second, &tween);
+        if (found->second.empty()) _tweens.erase(found);
+    }
+
+    void Launch(TweenState& tween) {
+        tween.launchOrder = _launched++;
+        Add(tween.target, tween);
+    }
+
+    void Drop(const TweenState& tween) {
+        Remove(tween.target, tween);
+        if (tween.secondTarget != tween.target) Remove(tween.secondTarget, tween);
+    }
+
+    /// A copy, since a visit may start or end tweens.
+    std::vector<TweenState*> Of(Owner target) const {
+        const auto found = _tweens.find(target.Handle());
+        return found == _tweens.end() ? std::vector<TweenState*>() : found->second;
+    }
+
+    void Clear() { _tweens.clear(); }
+
+private:
+    std::unordered_map<ObjectId, std::vector<TweenState*>> _tweens;
+    uint64_t _launched = 0;
+};
+TargetIndex byTarget;
+
 template <class State, class... Args>
 std::shared_ptr<TweenState> Launch(Args&&... arguments) {
-    return tweens.emplace_back(std::make_shared<State>(std::forward<Args>(arguments)...));
+    const std::shared_ptr<TweenState>& tween =
+        tweens.emplace_back(std::make_shared<State>(std::forward<Args>(arguments)...));
+    byTarget.Launch(*tween);
+    return tween;
 }
 
 /// Tweens that `visit` starts are not visited.
@@ -96,9 +140,9 @@ void ForEachRunning(Visit visit) {
 template <class Visit>
 void ForEachOf(Owner target, Visit visit) {
     if (target.Handle().IsEmpty()) return;
-    ForEachRunning([&](TweenState& tween) {
-        if (tween.target == target || tween.secondTarget == target) visit(tween);
-    });
+    for (TweenState* tween : byTarget.Of(target))
+        if (!tween->killed && !tween->nested && (tween->target == target || tween->secondTarget == target))
+            visit(*tween);
 }
 
 void End(TweenState& tween, bool complete) {
@@ -111,8 +155,11 @@ void DropEnded() {
         std::ranges::stable_partition(tweens, [](const auto& tween) { return !tween->killed && !tween->nested; });
     std::vector dropped(ended.begin(), ended.end());
     tweens.erase(ended.begin(), ended.end());
-    for (const auto& tween : dropped)
-        if (!tween->nested) tween->Release();
+    for (const auto& tween : dropped) {
+        if (tween->nested) continue;
+        byTarget.Drop(*tween);
+        tween->Release();
+    }
 }
 
 void AdvanceAll() {
@@ -126,6 +173,7 @@ void AdvanceAll() {
 }
 
 void DropAll() {
+    byTarget.Clear();
     for (const auto& tween : std::exchange(tweens, {})) {
         tween->killed = true;
         tween->Release();
@@ -175,7 +223,10 @@ Tween Tween::Join(Tween tween) const {
 Tween Tween::Insert(float atSeconds, Tween tween) const {
     SequenceState* sequence = AsSequence(_state);
     bool isFree = tween._state && !tween._state->killed && !tween._state->nested && tween._state != _state;
-    if (sequence && isFree) sequence->Insert(atSeconds, std::move(tween._state));
+    if (!sequence || !isFree) return *this;
+    // In a sequence, a tween is no longer found by its targets.
+    byTarget.Drop(*tween._state);
+    sequence->Insert(atSeconds, std::move(tween._state));
     return *this;
 }
 
@@ -231,7 +282,13 @@ Tween Tween::Id(std::string id) const {
     return With(&TweenState::id, std::move(id));
 }
 Tween Tween::Target(Owner target) const {
-    return With(&TweenState::secondTarget, target);
+    if (!_state || _state->killed) return *this;
+    // A tween in a sequence is no longer found by its targets.
+    const bool indexed = !_state->nested;
+    if (indexed && _state->secondTarget != _state->target) byTarget.Remove(_state->secondTarget, *_state);
+    _state->secondTarget = target;
+    if (indexed && target != _state->target) byTarget.Add(target, *_state);
+    return *this;
 }
 Tween Tween::KeepAfterCompletion() const {
     return With(&TweenState::keepAfterCompletion, true);

@@ -43,6 +43,8 @@ public:
     Action onComplete;
     Action onKill;
 
+    /// Counts up over all tweens.
+    uint64_t launchOrder = 0;
     double elapsed = 0;
     float delayWaited = 0;
     bool relative = false;

@@ -107,6 +107,22 @@ TEST_F(TweenTest, KillingCallsBackAtOnceButDyingDoesNot) {
     EXPECT_EQ(_log, "");
 }
 
+TEST_F(TweenTest, KillingATargetEndsTheTweensItHasNowInTheOrderTheyBegan) {
+    const Ref<Node> other = Node::Create("other");
+    const Tween first = Tween::After(other, 9, {}).OnKill(Note("1"));
+    Tween::After(_node, 9, {}).OnKill([this] {
+        _log += "2";
+        Tween::After(_node, 9, {}).OnKill(Note("late"));
+    });
+    first.Target(_node);
+    Tween::After(other, 9, {}).Target(_node).Target(other).OnKill(Note("moved"));
+    Tween::Sequence(other).Append(Tween::After(_node, 9, {}).OnKill(Note("nested")));
+    Tween::Kill(_node);
+    EXPECT_EQ(std::exchange(_log, {}), "12");
+    Tween::Kill(_node);
+    EXPECT_EQ(_log, "late");
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     Tween sequence = Tween::Sequence(_node);
     sequence.AppendCallback([&] {

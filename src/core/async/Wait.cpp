@@ -28,12 +28,21 @@ bool IsLaterInGameTime(const FrameWait& one, const FrameWait& other) {
     return one.dueInGameTime > other.dueInGameTime;
 }
 
+/// Held by its list alone, a wait has lost its coroutine, and its condition may point into that frame.
+bool IsAbandonedOrOver(const FrameWait& wait) {
+    return wait.state.use_count() == 1 || !wait.state->IsPending();
+}
+
 using States = std::vector<std::shared_ptr<detail::TaskState>>;
 
 struct Waits {
     std::vector<FrameWait> frame;
     /// Waits for game time alone, a heap: there are thousands of them in a busy level, and few are due in a frame.
     std::vector<FrameWait> forGameTime;
+    /// Abandoned waits stay in the heap until they are due; sweeping them out whenever it has doubled since the last
+    /// sweep keeps them from piling up.
+    static constexpr size_t FirstSweepAt = 64;
+    size_t sweepAt = FirstSweepAt;
     uint64_t begun = 0;
     States fixedStep;
     States endOfFrame;
@@ -49,6 +58,13 @@ struct Waits {
     void WaitForGameTime(FrameWait wait) {
         forGameTime.push_back(std::move(wait));
         std::ranges::push_heap(forGameTime, IsLaterInGameTime);
+    }
+
+    void SweepGameTime() {
+        if (forGameTime.size() < sweepAt) return;
+        std::erase_if(forGameTime, IsAbandonedOrOver);
+        std::ranges::make_heap(forGameTime, IsLaterInGameTime);
+        sweepAt = std::max(FirstSweepAt, 2 * forGameTime.size());
     }
 
     /// In the order in which they began.
@@ -182,8 +198,7 @@ void Scheduler::ResumeFrameWaits() {
 
     /// True once the wait is over.
     const auto settle = [&](FrameWait& wait) {
-        // Held by this list alone, a wait has lost its coroutine, and its condition may point into that frame.
-        if (wait.state.use_count() == 1 || !wait.state->IsPending()) return true;
+        if (IsAbandonedOrOver(wait)) return true;
         if (wait.startFrame == frame) return false;
         const bool timeIsUp = gameTime >= wait.dueInGameTime || realTime >= wait.dueInRealTime;
         if (wait.condition)
@@ -194,6 +209,7 @@ void Scheduler::ResumeFrameWaits() {
     };
 
     // Those that begin while these resume are left for the next frame.
+    TheWaits().SweepGameTime();
     std::vector<FrameWait> due = TheWaits().TakeDueInGameTime(gameTime);
     std::vector<FrameWait> waits = std::exchange(TheWaits().frame, {});
     std::vector<FrameWait> kept;

@@ -60,7 +60,8 @@ void SetRoot(Component& component, bool isRoot);
 
 /// From back to front, with their states brought up to date.
 const std::vector<const Entry*>& Entries();
-/// The same, less what lies below a group that lets the pointer through: none of that can be hit.
+/// The same, less the UI in the world and what lies below a group that lets the pointer through: none of that can be
+/// hit.
 const std::vector<const Entry*>& PointerEntries();
 
 } // namespace UiTree

@@ -328,7 +328,7 @@ void Actor::BeforeStep(float seconds) {
     if (!_dynamic) return DriveKinematic(seconds);
     _poseBeforeStep = _pose;
     if (_asleep) return;
-    if (!_rest) _rest = _body.getWorldTransform();
+    if (!_rest) RestAt(_body.getWorldTransform(), _body.getWorldTransform().getRotation());
     _body.setGravity(ToBullet(_settings->_useGravity ? _simulation.Gravity : Vec3()));
     Restrain(seconds);
     _velocityBeforeStep = FromBullet(_body.getLinearVelocity());
@@ -369,44 +369,52 @@ void Actor::DriveKinematic(float seconds) {
     _velocityBeforeStep = FromBullet(velocity);
 }
 
-void Actor::ReadBody() {
+btQuaternion Actor::ReadBody() {
     const btTransform& middle = _body.getWorldTransform();
+    btQuaternion rotation = middle.getRotation();
     btTransform frame(middle.getBasis(), middle * ToBullet(-_centerOfMass));
-    if (Pose pose = Pose::Of(frame); Math::IsFinite(pose.Position) && Math::IsFinite(pose.Rotation)) {
+    if (Pose pose{FromBullet(frame.getOrigin()), FromBullet(rotation)};
+        Math::IsFinite(pose.Position) && Math::IsFinite(pose.Rotation)) {
         _pose = pose;
         _frame = frame;
     } else {
         _body.setLinearVelocity({0, 0, 0});
         _body.setAngularVelocity({0, 0, 0});
         PlaceBody();
+        rotation = _body.getWorldTransform().getRotation();
     }
     UpdateProxy();
+    return rotation;
 }
 
-void Actor::TrackRest(float seconds) {
+void Actor::TrackRest(float seconds, const btQuaternion& rotation) {
     const float limit = _simulation.SleepSpeed * (_settings->_useGravity ? RestingTremble : 1);
     const bool slow =
         _body.getLinearVelocity().length() < limit && _body.getAngularVelocity().length() < limit * TurnRatePerSpeed;
     const btTransform& now = _body.getWorldTransform();
-    if (!_rest) _rest = now;
+    if (!_rest) RestAt(now, rotation);
     // A body with weight is judged by where it stays rather than by its speed: the bodies of a heap that gravity
     // presses together tremble on the spot, and would seldom be slow for long. It falls asleep in a slow moment.
     const float reach = limit * SecondsStillBeforeSleep;
     _lively = _settings->_useGravity
                   ? now.getOrigin().distance(_rest->getOrigin()) > reach ||
-                        now.getRotation().angleShortestPath(_rest->getRotation()) > reach * TurnRatePerSpeed
+                        rotation.angleShortestPath(_restRotation) > reach * TurnRatePerSpeed
                   : !slow;
-    if (_lively) _rest = now;
+    if (_lively) RestAt(now, rotation);
     _stillSeconds = _lively ? 0 : _stillSeconds + seconds;
     if (_lively) _simulation.Pairs().Disturb(_body.getBroadphaseHandle());
     if (_stillSeconds > SecondsStillBeforeSleep && slow) Sleep();
 }
 
+void Actor::RestAt(const btTransform& frame, const btQuaternion& rotation) {
+    _rest = frame;
+    _restRotation = rotation;
+}
+
 void Actor::AfterStep(float seconds) {
     if (_dynamic && !_asleep) {
         _movedThisStep = _nodeLags = true;
-        ReadBody();
-        TrackRest(seconds);
+        TrackRest(seconds, ReadBody());
     }
     if (_nodeLags && !(_settings->_interpolate && _movedThisStep)) {
         Show(_pose);

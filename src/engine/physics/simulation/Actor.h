@@ -83,8 +83,10 @@ private:
     void UpdateProxy();
     void DriveKinematic(float seconds);
     void Restrain(float seconds);
-    void ReadBody();
-    void TrackRest(float seconds);
+    /// Returns the body's rotation, as Bullet works it out from the frame, which is slow to do twice.
+    btQuaternion ReadBody();
+    void TrackRest(float seconds, const btQuaternion& rotation);
+    void RestAt(const btTransform& frame, const btQuaternion& rotation);
     void Show(const Pose& pose);
 
     Simulation& _simulation;
@@ -107,6 +109,7 @@ private:
     Vec3 _velocityBeforeStep;
     /// Where the body last came to rest, if it is awake.
     std::optional<btTransform> _rest;
+    btQuaternion _restRotation;
     int64_t _stepsAtCreation;
     uint32_t _changes = 0;
     uint32_t _timesTurnedDynamic = 0;

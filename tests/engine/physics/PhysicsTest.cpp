@@ -273,19 +273,23 @@ TEST_F(PhysicsTest, AFastBodyIsStoppedByAThinWallAndToldOnce) {
 }
 
 TEST_F(PhysicsTest, AJointHoldsUntilItsPartnerIsDestroyed) {
-    for (JointKind kind : EnumValues<JointKind>()) {
-        Ref<Node> hook = Spawn(R"({"Rigidbody": {"kinematic": true}, "BoxCollider": {}})");
-        Ref<Node> weight = Spawn(R"({"position": [0, -2, 0], "Rigidbody": {}, "BoxCollider": {},
-                                     "Joint": {"anchor": [0, 2, 0], "spring": 100, "damper": 5}})");
-        EXPECT_FALSE(weight->Get<Joint>()->ConnectedBody());
-        weight->Get<Joint>()->Kind = kind;
-        weight->Get<Joint>()->SetConnectedBody(hook->Get<Rigidbody>());
-        RunSeconds(2);
-        EXPECT_NEAR(weight->Position().y, -2, 0.2f) << EnumName(kind);
-        hook->Destroy();
-        RunSeconds(1);
-        EXPECT_LT(weight->Position().y, -5) << EnumName(kind);
-        weight->Destroy();
+    // A weight without a collider touches nothing, yet its joint must still hold it.
+    for (bool solid : {true, false}) {
+        for (JointKind kind : EnumValues<JointKind>()) {
+            Ref<Node> hook = Spawn(R"({"Rigidbody": {"kinematic": true}, "BoxCollider": {}})");
+            Ref<Node> weight = Spawn(R"({"position": [0, -2, 0], "Rigidbody": {}, "BoxCollider": {},
+                                         "Joint": {"anchor": [0, 2, 0], "spring": 100, "damper": 5}})");
+            weight->Get<BoxCollider>()->SetEnabled(solid);
+            EXPECT_FALSE(weight->Get<Joint>()->ConnectedBody());
+            weight->Get<Joint>()->Kind = kind;
+            weight->Get<Joint>()->SetConnectedBody(hook->Get<Rigidbody>());
+            RunSeconds(2);
+            EXPECT_NEAR(weight->Position().y, -2, 0.2f) << EnumName(kind) << solid;
+            hook->Destroy();
+            RunSeconds(1);
+            EXPECT_LT(weight->Position().y, -5) << EnumName(kind) << solid;
+            weight->Destroy();
+        }
     }
 }
 

@@ -63,6 +63,8 @@ public:
     Node& GetNode() const { return _node; }
     Rigidbody* Settings() const { return _settings; }
     bool IsDynamic() const { return _dynamic; }
+    /// A dynamic body with no solid piece and no joint meets nothing, so it only falls and turns.
+    bool IsAdrift() const { return !_body.isStaticOrKinematicObject() && _pieceColliders.empty() && Joints == 0; }
     Vec3 VelocityBeforeStep() const { return _velocityBeforeStep; }
     /// These only ever go up, so a sum of them tells whether any has changed.
     uint32_t Changes() const { return _changes; }
@@ -72,6 +74,8 @@ public:
     size_t IndexInAll = 0;
     std::optional<size_t> IndexInStale;
     std::optional<size_t> IndexInMoving;
+    /// The joints whose constraints hold it.
+    int Joints = 0;
 
 private:
     bool SyncPose();

@@ -26,6 +26,20 @@ btScalar CombinedBounciness(const btCollisionObject* a, const btCollisionObject*
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
+/// What Bullet's step does to a body that has no contacts, in the same order: gravity and the other forces, damping,
+/// the solver's push from the forces, and the move.
+void Drift(btRigidBody& body, float seconds) {
+    body.applyGravity();
+    body.applyDamping(seconds);
+    body.setLinearVelocity(body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * seconds);
+    body.setAngularVelocity(body.getAngularVelocity() +
+                            body.getTotalTorque() * body.getInvInertiaTensorWorld() * seconds);
+    btTransform next;
+    body.predictIntegratedTransform(seconds, next);
+    body.proceedToTransform(next);
+    body.clearForces();
+}
+
 } // namespace
 
 DynamicsWorld::DynamicsWorld() : btDiscreteDynamicsWorld(&Dispatcher, &Pairs, &Solver, &Configuration) {
@@ -41,6 +55,10 @@ DynamicsWorld::DynamicsWorld() : btDiscreteDynamicsWorld(&Dispatcher, &Pairs, &S
 void DynamicsWorld::Step(const std::vector<Actor*>& moving, float seconds) {
     for (Actor* actor : moving) {
         btRigidBody& body = actor->Body();
+        if (actor->IsAdrift()) {
+            _adrift.push_back(&body);
+            continue;
+        }
         body.setWorldArrayIndex(m_collisionObjects.size());
         m_collisionObjects.push_back(&body);
         if (!body.isStaticOrKinematicObject()) m_nonStaticRigidBodies.push_back(&body);
@@ -48,6 +66,9 @@ void DynamicsWorld::Step(const std::vector<Actor*>& moving, float seconds) {
     applyGravity();
     internalSingleStepSimulation(seconds);
     clearForces();
+    for (btRigidBody* body : _adrift)
+        Drift(*body, seconds);
+    _adrift.clear();
 
     // Any body may be gone before the next step.
     releasePredictiveContacts();

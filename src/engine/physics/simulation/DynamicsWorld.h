@@ -18,7 +18,7 @@ struct DynamicsWorldParts {
 };
 
 /// Bullet's world, which walks its whole list of bodies several times a step. So it is given only those that move; the
-/// others are in the broadphase alone, where they still get in the way.
+/// others are in the broadphase alone, where they still get in the way. Those adrift are moved here, as Bullet would.
 class DynamicsWorld final : private DynamicsWorldParts, public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld();
@@ -29,6 +29,8 @@ public:
 private:
     /// The actors keep their own boxes up to date.
     void updateAabbs() override {}
+
+    std::vector<btRigidBody*> _adrift;
 };
 
 } // namespace pitfold::physics

@@ -52,8 +52,11 @@ void JointSet::Loosen(Actor& actor) {
 
 void JointSet::Loosen(Link& link) {
     if (!link.constraint) return;
-    for (Actor* actor : std::exchange(link.actors, {}))
-        if (actor) actor->Wake();
+    for (Actor* actor : std::exchange(link.actors, {})) {
+        if (!actor) continue;
+        --actor->Joints;
+        actor->Wake();
+    }
     _simulation.World().removeConstraint(link.constraint.get());
     link.constraint.reset();
 }
@@ -70,6 +73,8 @@ void JointSet::Tighten() {
         link.constraint =
             MakeConstraint(*link.joint, own->Body(), other ? other->Body() : btTypedConstraint::getFixedBody());
         link.actors = {own, other};
+        ++own->Joints;
+        if (other) ++other->Joints;
         _simulation.World().addConstraint(link.constraint.get(), other && !link.joint->EnableCollision);
         _simulation.Pairs().Reset(own->Body().getBroadphaseHandle());
     }

@@ -267,10 +267,16 @@ void Broadphase::RemovePair(Proxy& a, Proxy& b, btDispatcher* dispatcher) {
 }
 
 std::vector<btBroadphaseProxy*> Broadphase::Touching(const btVector3& min, const btVector3& max) {
+    std::vector<btBroadphaseProxy*> found = TouchingInAnyOrder(min, max);
+    std::ranges::sort(found, {}, &btBroadphaseProxy::m_uniqueId);
+    return found;
+}
+
+std::vector<btBroadphaseProxy*> Broadphase::TouchingInAnyOrder(const btVector3& min, const btVector3& max) {
     Balance();
     Collector collector;
     _tree.collideTVNoStackAlloc(_tree.m_root, btDbvtVolume::FromMM(min, max), _stack, collector);
-    return collector.OldestFirst();
+    return std::move(collector.found);
 }
 
 std::vector<btBroadphaseProxy*> Broadphase::Along(const btVector3& from, const btVector3& to) {

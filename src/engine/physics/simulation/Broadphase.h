@@ -42,6 +42,8 @@ public:
 
     /// Oldest first.
     std::vector<btBroadphaseProxy*> Touching(const btVector3& min, const btVector3& max);
+    /// The same in no particular order, for callers that sort them their own way.
+    std::vector<btBroadphaseProxy*> TouchingInAnyOrder(const btVector3& min, const btVector3& max);
     std::vector<btBroadphaseProxy*> Along(const btVector3& from, const btVector3& to);
 
 private:

@@ -41,19 +41,24 @@ const TriggerTracker::Overlap* TriggerTracker::Seek(const std::vector<Overlap>& 
 void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
     const Part& own = *trigger.part;
     const auto probe = uint32_t(_probes.size());
-    const btTransform& frame = _probes.emplace_back(&own, own.Frame()).frame;
-    LayerMask sees = simulation.LayerMatrix[own.Layer];
+    const Bounds area = own.Shape.BoundsAt(_probes.emplace_back(&own, own.Frame()).frame);
+    const LayerMask sees = simulation.LayerMatrix[own.Layer];
 
     const size_t first = _candidates.size();
-    for (Part* other : simulation.PartsNear(own.Shape.BoundsAt(frame), sees, QueryTriggers::Include)) {
-        if (other->Holder == own.Holder || (!own.Holder->Settings() && !other->Holder->Settings())) continue;
-        // Of two triggers, the older one keeps the record.
-        if (other->IsTrigger && other->Serial < own.Serial) continue;
-        _candidates.push_back({other, other->Serial, own.Holder->Changes() + other->Holder->Changes(),
-                               own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic(), probe, false});
-    }
+    for (const btBroadphaseProxy* proxy :
+         simulation.Pairs().TouchingInAnyOrder(ToBullet(area.Min()), ToBullet(area.Max())))
+        for (const auto& other : Actor::Of(*proxy).Parts()) {
+            if (!sees.Contains(other->Layer) || other->Holder == own.Holder) continue;
+            if (!own.Holder->Settings() && !other->Holder->Settings()) continue;
+            // Of two triggers, the older one keeps the record.
+            if (other->IsTrigger && other->Serial < own.Serial) continue;
+            _candidates.push_back({other.get(), other->Serial, own.Holder->Changes() + other->Holder->Changes(),
+                                   own.Holder->TimesTurnedDynamic() + other->Holder->TimesTurnedDynamic(), probe,
+                                   false});
+        }
 
-    // In the record's order, so that here and in `Compare` the two are walked side by side.
+    // In the record's order, so that here and in `Compare` the two are walked side by side. No two parts share a
+    // serial, so the order in which the tree gave them up does not matter.
     const auto found = std::span(_candidates).subspan(first);
     std::ranges::sort(found, {}, &Candidate::serial);
     size_t at = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/simulation/Broadphase.h"
 #include "engine/physics/simulation/Dispatcher.h"
+#include "engine/physics/simulation/VectorSolver.h"
 
 namespace pitfold::physics {
 
@@ -14,7 +15,7 @@ struct DynamicsWorldParts {
     btDefaultCollisionConfiguration Configuration;
     physics::Dispatcher Dispatcher{&Configuration};
     Broadphase Pairs;
-    btSequentialImpulseConstraintSolver Solver;
+    VectorSolver Solver;
 };
 
 /// Bullet's world, which walks its whole list of bodies several times a step. So it is given only those that move; the

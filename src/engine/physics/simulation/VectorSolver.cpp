@@ -1,0 +1,195 @@
+#include "engine/physics/simulation/VectorSolver.h"
+
+#include <emmintrin.h>
+
+namespace pitfold::physics {
+namespace {
+
+/// Bullet's arrays here keep their elements only 8 bytes aligned.
+__m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);
+}
+
+/// Adds the x, y and z lanes of the change and leaves the fourth as it was. The whole vector is written, so that the
+/// next row's load of it comes straight from this store.
+void Add(btVector3& v, __m128 change) {
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    _mm_storeu_ps(v.m_floats, _mm_add_ps(Load(v), _mm_and_ps(change, xyz)));
+}
+
+/// The speeds along the row that the two bodies have gained so far, each a sum of x, then y, then z, then of the
+/// linear part and the turning part, as Bullet sums them.
+void SpeedsAlong(const btSolverConstraint& row, const btVector3& linearA, const btVector3& angularA,
+                 const btVector3& linearB, const btVector3& angularB, float& speedA, float& speedB) {
+    __m128 p0 = _mm_mul_ps(Load(row.m_contactNormal1), Load(linearA));
+    __m128 p1 = _mm_mul_ps(Load(row.m_relpos1CrossNormal), Load(angularA));
+    __m128 p2 = _mm_mul_ps(Load(row.m_contactNormal2), Load(linearB));
+    __m128 p3 = _mm_mul_ps(Load(row.m_relpos2CrossNormal), Load(angularB));
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    // Lane by lane: the linear and the turning dot products of body a, then those of body b.
+    alignas(16) float dots[4];
+    _mm_store_ps(dots, _mm_add_ps(_mm_add_ps(p0, p1), p2));
+    speedA = dots[0] + dots[1];
+    speedB = dots[2] + dots[3];
+}
+
+/// Gives the body its share of the impulse: the linear part through its inverse mass, the turning part through the
+/// row's angular component.
+void Apply(const btVector3& normal, const btVector3& angularComponent, float impulse, const btSolverBody& body,
+           btVector3& linear, btVector3& angular) {
+    if (!body.m_originalBody) return;
+    const __m128 amount = _mm_set1_ps(impulse);
+    Add(linear,
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), amount), Load(body.m_linearFactor)));
+    Add(angular, _mm_mul_ps(Load(angularComponent), _mm_mul_ps(amount, Load(body.m_angularFactor))));
+}
+
+/// What the row reports to the solver's test for convergence, in double precision as Bullet works it out.
+btScalar Residual(float impulse, const btSolverConstraint& row) {
+    return btScalar(double(impulse) * (1. / double(row.m_jacDiagABInv)));
+}
+
+/// A contact's row only ever pushes; friction's and joints' rows hold within two limits; and the rows that undo
+/// overlaps push on speeds of their own, which move the bodies but are not kept.
+enum class Kind { Push, Hold, Overlap };
+
+template <Kind kind>
+btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    constexpr bool overlap = kind == Kind::Overlap;
+    constexpr auto linear = overlap ? &btSolverBody::m_pushVelocity : &btSolverBody::m_deltaLinearVelocity;
+    constexpr auto angular = overlap ? &btSolverBody::m_turnVelocity : &btSolverBody::m_deltaAngularVelocity;
+    const btScalar target = overlap ? row.m_rhsPenetration : row.m_rhs;
+    btScalar& applied = overlap ? row.m_appliedPushImpulse : row.m_appliedImpulse;
+    float impulse = 0;
+    // An overlap row without an overlap to undo is left alone.
+    if (!overlap || target) {
+        float speedA, speedB;
+        SpeedsAlong(row, a.*linear, a.*angular, b.*linear, b.*angular, speedA, speedB);
+        impulse = target - applied * row.m_cfm;
+        impulse -= speedA * row.m_jacDiagABInv;
+        impulse -= speedB * row.m_jacDiagABInv;
+        const float sum = applied + impulse;
+        if (sum < row.m_lowerLimit) {
+            impulse = row.m_lowerLimit - applied;
+            applied = row.m_lowerLimit;
+        } else if (kind == Kind::Hold && sum > row.m_upperLimit) {
+            impulse = row.m_upperLimit - applied;
+            applied = row.m_upperLimit;
+        } else {
+            applied = sum;
+        }
+        Apply(row.m_contactNormal1, row.m_angularComponentA, impulse, a, a.*linear, a.*angular);
+        Apply(row.m_contactNormal2, row.m_angularComponentB, impulse, b, b.*linear, b.*angular);
+    }
+    return Residual(impulse, row);
+}
+
+/// The largest square of the rows' residuals, which the solver compares with its threshold.
+class Worst {
+public:
+    void Note(btScalar residual) { _value = btMax(_value, residual * residual); }
+    btScalar Value() const { return _value; }
+
+private:
+    btScalar _value = 0;
+};
+
+} // namespace
+
+btScalar VectorSolver::SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    return Solve<Kind::Hold>(a, b, row);
+}
+
+btScalar VectorSolver::SolvePushRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    return Solve<Kind::Push>(a, b, row);
+}
+
+btScalar VectorSolver::SolveOverlapRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    return Solve<Kind::Overlap>(a, b, row);
+}
+
+btScalar VectorSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int bodyCount,
+                                                    btPersistentManifold** manifolds, int manifoldCount,
+                                                    btTypedConstraint** joints, int jointCount,
+                                                    const btContactSolverInfo& info, btIDebugDraw* drawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, info, drawer);
+    m_resolveSingleConstraintRowGeneric = SolveRow;
+    m_resolveSingleConstraintRowLowerLimit = SolvePushRow;
+    m_resolveSplitPenetrationImpulse = SolveOverlapRow;
+    return result;
+}
+
+btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int bodyCount,
+                                            btPersistentManifold** manifolds, int manifoldCount,
+                                            btTypedConstraint** joints, int jointCount, const btContactSolverInfo& info,
+                                            btIDebugDraw* drawer) {
+    if (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, info, drawer);
+
+    const auto bodyA = [this](const btSolverConstraint& row) -> btSolverBody& {
+        return m_tmpSolverBodyPool[row.m_solverBodyIdA];
+    };
+    const auto bodyB = [this](const btSolverConstraint& row) -> btSolverBody& {
+        return m_tmpSolverBodyPool[row.m_solverBodyIdB];
+    };
+    Worst worst;
+    for (int i = 0; i < m_tmpSolverNonContactConstraintPool.size(); ++i) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[i]];
+        if (iteration < row.m_overrideNumSolverIterations) worst.Note(Solve<Kind::Hold>(bodyA(row), bodyB(row), row));
+    }
+    // Contacts and friction may be given fewer iterations than the joints.
+    if (iteration >= info.m_numIterations) return worst.Value();
+
+    for (int i = 0; i < jointCount; ++i) {
+        btTypedConstraint& joint = *joints[i];
+        if (!joint.isEnabled()) continue;
+        const int a = getOrInitSolverBody(joint.getRigidBodyA(), info.m_timeStep);
+        const int b = getOrInitSolverBody(joint.getRigidBodyB(), info.m_timeStep);
+        joint.solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
+    }
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int i = 0; i < contacts; ++i) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
+        worst.Note(Solve<Kind::Push>(bodyA(row), bodyB(row), row));
+    }
+    // Friction holds at most in proportion to the push that its contact gives.
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int i = 0; i < frictions; ++i) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[i]];
+        const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (!(push > 0)) continue;
+        row.m_lowerLimit = -(row.m_friction * push);
+        row.m_upperLimit = row.m_friction * push;
+        worst.Note(Solve<Kind::Hold>(bodyA(row), bodyB(row), row));
+    }
+    for (int i = 0; i < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++i) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[i];
+        const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (!(push > 0)) continue;
+        btScalar most = row.m_friction * push;
+        if (most > row.m_friction) most = row.m_friction;
+        row.m_lowerLimit = -most;
+        row.m_upperLimit = most;
+        worst.Note(Solve<Kind::Hold>(bodyA(row), bodyB(row), row));
+    }
+    return worst.Value();
+}
+
+void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
+                                                                 btTypedConstraint**, int,
+                                                                 const btContactSolverInfo& info, btIDebugDraw*) {
+    if (!info.m_splitImpulse) return;
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        Worst worst;
+        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
+            worst.Note(Solve<Kind::Overlap>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+        }
+        if (worst.Value() <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    }
+}
+
+} // namespace pitfold::physics

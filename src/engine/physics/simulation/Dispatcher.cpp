@@ -14,6 +14,17 @@ namespace {
 /// Below this many pairs with a body awake, the threads would cost more than they save.
 constexpr size_t FewestPairsForWorkers = 256;
 constexpr size_t PairsPerSlice = 16;
+/// Blocks of a pool that a slice takes at once when it runs out.
+constexpr size_t BlocksTakenAtOnce = 8;
+/// A new pair's test, and the tests of a compound's pieces.
+constexpr size_t AlgorithmsPerNewPair = 2;
+
+template <class T>
+T PopBack(std::vector<T>& list) {
+    T last = list.back();
+    list.pop_back();
+    return last;
+}
 
 } // namespace
 
@@ -23,29 +34,41 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
     // Most pairs lie still, and Bullet would look at them only to find that.
     btBroadphasePair* all = pairs->getOverlappingPairArrayPtr();
     _awake.clear();
+    _newPairs.clear();
     for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i) {
         const auto* a = static_cast<const btCollisionObject*>(all[i].m_pProxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(all[i].m_pProxy1->m_clientObject);
-        if (a->isActive() || b->isActive()) _awake.push_back(i);
+        if (!a->isActive() && !b->isActive()) continue;
+        if (!all[i].m_algorithm) _newPairs.push_back(_awake.size());
+        _awake.push_back(i);
     }
 
-    if (_awake.size() < FewestPairsForWorkers)
-        Work(all, 0, _awake.size(), info);
+    const bool onWorkers = _awake.size() >= FewestPairsForWorkers;
+    const size_t sliceCount = onWorkers ? (_awake.size() + PairsPerSlice - 1) / PairsPerSlice : 1;
+    if (_slices.size() < sliceCount) _slices.resize(sliceCount);
+    for (size_t i = 0; i < sliceCount; ++i) {
+        Slice& slice = _slices[i];
+        slice.begin = onWorkers ? i * PairsPerSlice : 0;
+        slice.end = onWorkers ? std::min(_awake.size(), slice.begin + PairsPerSlice) : _awake.size();
+    }
+    Provide(sliceCount);
+    if (onWorkers)
+        ParallelFor(sliceCount, 1, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                Work(all, _slices[i], info);
+        });
     else
-        ParallelFor(_awake.size(), PairsPerSlice, [&](size_t begin, size_t end) { Work(all, begin, end, info); });
-    ApplyChanges();
+        Work(all, _slices[0], info);
+    ApplyChanges(sliceCount);
 }
 
-void Dispatcher::Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info) {
-    Slice slice;
+void Dispatcher::Work(btBroadphasePair* pairs, Slice& slice, const btDispatcherInfo& info) {
     _slice = &slice;
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = slice.begin; i < slice.end; ++i) {
         slice.pair = _awake[i];
         if (MayTouch(pairs[slice.pair], slice.manifolds)) getNearCallback()(pairs[slice.pair], *this, info);
     }
     _slice = nullptr;
-    std::lock_guard lock(_mutex);
-    _changes.insert(_changes.end(), slice.changes.begin(), slice.changes.end());
 }
 
 bool Dispatcher::MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds) {
@@ -71,9 +94,17 @@ bool Dispatcher::MayTouch(const btBroadphasePair& pair, btManifoldArray& manifol
     return false;
 }
 
-/// As Bullet makes one, but with the threads taking turns at its pool.
+Dispatcher::Dispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration),
+      _manifolds{m_persistentManifoldPoolAllocator, 0},
+      _algorithms{m_collisionAlgorithmPoolAllocator, 1} {
+    for (Blocks* blocks : {&_manifolds, &_algorithms})
+        while (blocks->pool->getFreeCount() > 0)
+            blocks->free.push_back(blocks->pool->allocate(blocks->pool->getElementSize()));
+}
+
+/// As Bullet makes one, but from the free list of its pool.
 btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!_slice) return btCollisionDispatcher::getNewManifold(a, b);
     const btScalar breakingThreshold =
         (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
             ? std::min(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
@@ -81,57 +112,100 @@ btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, con
             : gContactBreakingThreshold;
     const btScalar processingThreshold =
         std::min(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
-    void* memory = TakeFromPool(*m_persistentManifoldPoolAllocator, sizeof(btPersistentManifold));
+    void* memory = Take(_manifolds, sizeof(btPersistentManifold));
     auto* manifold = new (memory) btPersistentManifold(a, b, 0, breakingThreshold, processingThreshold);
-    // It joins the list later, in its pair's turn.
-    _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Added});
+    if (_slice) {
+        // It joins the list later, in its pair's turn.
+        _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Added});
+    } else {
+        manifold->m_index1a = m_manifoldsPtr.size();
+        m_manifoldsPtr.push_back(manifold);
+    }
     return manifold;
 }
 
 void Dispatcher::releaseManifold(btPersistentManifold* manifold) {
-    if (!_slice) return btCollisionDispatcher::releaseManifold(manifold);
-    _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Released});
+    if (_slice) return _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Released});
+    // As Bullet lets go of one, but into the free list.
+    clearManifold(manifold);
+    const int index = manifold->m_index1a;
+    m_manifoldsPtr.swap(index, m_manifoldsPtr.size() - 1);
+    m_manifoldsPtr[index]->m_index1a = index;
+    m_manifoldsPtr.pop_back();
+    manifold->~btPersistentManifold();
+    Give(_manifolds, manifold);
 }
 
 void* Dispatcher::allocateCollisionAlgorithm(int size) {
-    if (!_slice) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
-    return TakeFromPool(*m_collisionAlgorithmPoolAllocator, size);
+    return Take(_algorithms, size);
 }
 
 void Dispatcher::freeCollisionAlgorithm(void* memory) {
-    if (!_slice) return btCollisionDispatcher::freeCollisionAlgorithm(memory);
-    if (!m_collisionAlgorithmPoolAllocator->validPtr(memory)) return btAlignedFree(memory);
-    std::lock_guard lock(_poolMutex);
-    m_collisionAlgorithmPoolAllocator->freeMemory(memory);
+    // During a pass the slice is the quickest to take it again, as when a compound's pieces are rebuilt.
+    if (_slice && _algorithms.pool->validPtr(memory)) return _slice->spares[_algorithms.slot].push_back(memory);
+    Give(_algorithms, memory);
 }
 
-/// Bullet's pools hold enough for a level's contacts, and are quicker than the heap, above all when the memory goes
-/// back on another thread. The heap is for when they run out, as in Bullet.
-void* Dispatcher::TakeFromPool(btPoolAllocator& pool, int size) {
-    {
+/// Bullet's pools are quicker than the heap, above all when the memory goes back on another thread. Their free blocks
+/// are listed apart, so that handing one out does not touch it, and a slice takes a few at a time, so that the threads
+/// seldom take turns at the list. The heap is for when a pool runs out, as in Bullet.
+void* Dispatcher::Take(Blocks& blocks, int size) {
+    if (size > blocks.pool->getElementSize()) return btAlignedAlloc(size, 16);
+    std::vector<void*>& list = _slice ? _slice->spares[blocks.slot] : blocks.free;
+    if (_slice && list.empty()) {
         std::lock_guard lock(_poolMutex);
-        if (pool.getFreeCount() > 0 && size <= pool.getElementSize()) return pool.allocate(size);
+        const size_t taken = std::min(blocks.free.size(), BlocksTakenAtOnce);
+        list.insert(list.end(), blocks.free.end() - taken, blocks.free.end());
+        blocks.free.resize(blocks.free.size() - taken);
     }
-    return btAlignedAlloc(size, 16);
+    return list.empty() ? btAlignedAlloc(size, 16) : PopBack(list);
 }
 
-void Dispatcher::ApplyChanges() {
-    // The changes of one pair come from one slice, in the order in which they happened.
-    std::ranges::stable_sort(_changes, {}, &Change::pair);
-    for (const Change& change : _changes) {
-        switch (change.kind) {
-        case Change::Kind::Added: {
-            auto* manifold = static_cast<btPersistentManifold*>(change.memory);
-            manifold->m_index1a = m_manifoldsPtr.size();
-            m_manifoldsPtr.push_back(manifold);
-            break;
+/// Each slice starts with about as many blocks as its new pairs will want, which saves most of the turns at the lists.
+void Dispatcher::Provide(size_t sliceCount) {
+    std::vector<size_t> newPairs(sliceCount);
+    for (size_t pair : _newPairs)
+        ++newPairs[sliceCount == 1 ? 0 : pair / PairsPerSlice];
+    for (size_t i = 0; i < sliceCount; ++i) {
+        const auto fill = [&](Blocks& blocks, size_t wanted) {
+            std::vector<void*>& spares = _slices[i].spares[blocks.slot];
+            const size_t given = std::min(blocks.free.size(), wanted);
+            spares.insert(spares.end(), blocks.free.end() - given, blocks.free.end());
+            blocks.free.resize(blocks.free.size() - given);
+        };
+        fill(_manifolds, 1 + newPairs[i]);
+        fill(_algorithms, 1 + AlgorithmsPerNewPair * newPairs[i]);
+    }
+}
+
+void Dispatcher::Give(Blocks& blocks, void* memory) {
+    if (blocks.pool->validPtr(memory))
+        blocks.free.push_back(memory);
+    else
+        btAlignedFree(memory);
+}
+
+void Dispatcher::ApplyChanges(size_t sliceCount) {
+    // The slices are in the order of the pairs, and the changes of a pair in the order in which they happened.
+    for (Slice& slice : std::span(_slices).first(sliceCount)) {
+        for (const Change& change : slice.changes) {
+            switch (change.kind) {
+            case Change::Kind::Added: {
+                auto* manifold = static_cast<btPersistentManifold*>(change.memory);
+                manifold->m_index1a = m_manifoldsPtr.size();
+                m_manifoldsPtr.push_back(manifold);
+                break;
+            }
+            case Change::Kind::Released: releaseManifold(static_cast<btPersistentManifold*>(change.memory)); break;
+            }
         }
-        case Change::Kind::Released:
-            btCollisionDispatcher::releaseManifold(static_cast<btPersistentManifold*>(change.memory));
-            break;
+        slice.changes.clear();
+        for (Blocks* blocks : {&_manifolds, &_algorithms}) {
+            std::vector<void*>& spares = slice.spares[blocks->slot];
+            blocks->free.insert(blocks->free.end(), spares.begin(), spares.end());
+            spares.clear();
         }
     }
-    _changes.clear();
 }
 
 } // namespace pitfold::physics

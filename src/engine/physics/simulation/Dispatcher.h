@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <mutex>
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
@@ -11,11 +12,11 @@ namespace pitfold::physics {
 
 /// Finds the contacts of many pairs at once on the worker threads. What the pairs do to the list of manifolds is kept
 /// aside and done afterwards in the order of the pairs, so that the list, and with it the solver, comes out exactly as
-/// it would on one thread. A thread keeps the notes of its slice of the pairs to itself until the slice is done, so
-/// that the threads seldom wait for one another; they only take turns at Bullet's pools of memory.
+/// it would on one thread. Each slice of the pairs keeps its notes, and some memory, to itself, so that the threads
+/// seldom wait for one another.
 class Dispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit Dispatcher(btCollisionConfiguration* configuration);
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
@@ -33,30 +34,46 @@ private:
         Kind kind;
     };
 
-    /// What one thread notes while it works through a run of pairs.
+    /// One of Bullet's pools, whose free blocks are listed here rather than linked through the blocks themselves.
+    struct Blocks {
+        btPoolAllocator* pool;
+        /// Where a slice keeps its spare blocks of this pool.
+        size_t slot;
+        std::vector<void*> free;
+    };
+
+    /// What one thread notes while it works through a run of pairs. Slices keep their memory from pass to pass.
     struct Slice {
+        size_t begin = 0;
+        size_t end = 0;
         int pair = -1;
         std::vector<Change> changes;
         btManifoldArray manifolds;
+        /// Blocks of each pool, taken a few at a time or given back by the slice's own pairs, until the pass ends.
+        std::array<std::vector<void*>, 2> spares;
     };
 
     /// Bullet would look at every pair whose loose boxes meet. When the boxes themselves are further apart than any
     /// contact could reach, and the pair holds no contact, that look would find nothing and change nothing. It asks
     /// the shapes, which takes time, so the threads do it too.
     static bool MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds);
-    void Work(btBroadphasePair* pairs, size_t begin, size_t end, const btDispatcherInfo& info);
-    void ApplyChanges();
-    void* TakeFromPool(btPoolAllocator& pool, int size);
+    void Work(btBroadphasePair* pairs, Slice& slice, const btDispatcherInfo& info);
+    void Provide(size_t sliceCount);
+    void* Take(Blocks& blocks, int size);
+    static void Give(Blocks& blocks, void* memory);
+    void ApplyChanges(size_t sliceCount);
 
     /// Null unless this thread is working on pairs.
     static thread_local Slice* _slice;
-    /// Guards `_changes` while slices hand in their notes.
-    std::mutex _mutex;
-    /// Guards Bullet's pools while the threads work on pairs.
+    Blocks _manifolds;
+    Blocks _algorithms;
+    /// Guards the free lists while the threads work on pairs.
     std::mutex _poolMutex;
-    std::vector<Change> _changes;
+    std::vector<Slice> _slices;
     /// The pairs of this pass that have a body awake, by index.
     std::vector<int> _awake;
+    /// Those that have no test yet, by their place in `_awake`.
+    std::vector<size_t> _newPairs;
 };
 
 } // namespace pitfold::physics

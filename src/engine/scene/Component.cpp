@@ -84,6 +84,10 @@ bool Component::IsInvoking(std::string_view name) const {
            });
 }
 
+void Component::OnPoseChanged() {
+    SceneGraph::SkipPoseChanges(*this);
+}
+
 void Component::FixedUpdate() {
     SceneGraph::SkipTick(*this, SceneGraph::Tick::Fixed);
 }

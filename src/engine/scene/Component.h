@@ -75,8 +75,9 @@ protected:
     virtual void OnQuit() {}
 
     /// The node's world pose changed, by its own move or an ancestor's; only while active and enabled. Meant for
-    /// marking something stale: it must not change the tree.
-    virtual void OnPoseChanged() {}
+    /// marking something stale: it must not change the tree. The version here tells the node that the component does
+    /// not listen, which is why an override cannot call it, and why a moving node passes over what does not listen.
+    virtual void OnPoseChanged();
     virtual void OnLayerChanged() {}
     /// The node or an ancestor got a new parent; only while active and enabled.
     virtual void OnParentChanged() {}

@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include <bit>
+
 #include "core/Log.h"
 #include "engine/scene/SceneGraph.h"
 
@@ -225,13 +227,24 @@ void Node::LookAt(Vec3 target, Vec3 up) {
 }
 
 Vec3 Node::ToLocalPoint(Vec3 world) const {
+    // The walk up passes over plain nodes, which would give back the very point they were given.
+    const Node* placing = PlacingNode();
+    if (!placing) return world;
+    if (placing != this) return placing->ToLocalPoint(world);
     const Vec3 inParent = _parent ? _parent->ToLocalPoint(world) : world;
     // The usual case for the groups above a moving body, which comes through here in every frame.
     if (_rotation.w == 1 && _scale.x == 1 && _scale.y == 1 && _scale.z == 1) return inParent - _position;
     return DivideOr(glm::conjugate(_rotation) * (inParent - _position), _scale, Vec3(0));
 }
 
+bool Node::IsPlain() const {
+    const auto unmoved = [](float offset) { return std::bit_cast<uint32_t>(offset) == 0; };
+    return unmoved(_position.x) && unmoved(_position.y) && unmoved(_position.z) && _rotation.w == 1 &&
+           _scale == Vec3(1);
+}
+
 void Node::RefreshWorld() const {
+    _placing = !IsPlain() ? this : _parent ? _parent->PlacingNode() : nullptr;
     _world = Math::Compose(_position, _rotation, _scale);
     _worldRotation = _rotation;
     // A hidden root is never moved, so the top nodes of a scene need no product.
@@ -246,8 +259,14 @@ void Node::PoseChanged() {
     _worldStale = true;
     for (const auto& child : _children)
         child->PoseChanged();
-    for (const auto& component : _components)
-        if (component->_running) component->OnPoseChanged();
+    // In their order, only those that listen: the others' objects are not even read.
+    const size_t count = _components.size();
+    uint64_t listening = ~_deafToPose & (count < PoseBits ? (uint64_t(1) << count) - 1 : ~uint64_t(0));
+    for (; listening != 0; listening &= listening - 1)
+        if (Component& component = *_components[std::countr_zero(listening)]; component._running)
+            component.OnPoseChanged();
+    for (size_t i = PoseBits; i < count; ++i)
+        if (_components[i]->_running) _components[i]->OnPoseChanged();
 }
 
 void Node::AddComponent(std::unique_ptr<Component> component) {

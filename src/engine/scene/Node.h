@@ -176,6 +176,12 @@ private:
     std::vector<Object*> All(Scope scope, Search search, Filter filter) const;
     static std::vector<Object*> AllInScenes(Search search, Filter filter);
     void RefreshWorld() const;
+    /// No offset, not even a negative zero, no turn and no stretch: taking a point into it changes no bit.
+    bool IsPlain() const;
+    const Node* PlacingNode() const {
+        if (_worldStale) RefreshWorld();
+        return _placing;
+    }
     /// False when the value is the same or not finite.
     bool TakePosition(Vec3 position);
     bool TakeRotation(Quat rotation);
@@ -186,6 +192,9 @@ private:
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    /// One bit for each of the first components, set once its `OnPoseChanged` has turned out to do nothing.
+    static constexpr size_t PoseBits = 64;
+    uint64_t _deafToPose = 0;
 
     Vec3 _position;
     Quat _rotation{1, 0, 0, 0};
@@ -194,6 +203,8 @@ private:
     std::optional<Vec3> _eulerAsSet;
     mutable Mat4 _world{1};
     mutable Quat _worldRotation{1, 0, 0, 0};
+    /// This node or its nearest ancestor that is not plain, or none; kept with the world matrix.
+    mutable const Node* _placing = nullptr;
     mutable bool _worldStale = true;
 
     int _layer = 0;

@@ -180,6 +180,13 @@ void SceneGraph::ListTicks(Component& component) {
     }
 }
 
+void SceneGraph::SkipPoseChanges(Component& component) {
+    Node& node = *component._node;
+    const auto place = std::ranges::find(node._components, &component, &std::unique_ptr<Component>::get);
+    if (const size_t index = place - node._components.begin(); index < Node::PoseBits)
+        node._deafToPose |= uint64_t(1) << index;
+}
+
 void SceneGraph::RunStarts() {
     while (!_waitingToStart.empty()) {
         for (Ref<Component> component : std::exchange(_waitingToStart, {})) {
@@ -284,6 +291,12 @@ void SceneGraph::DestroyNow(Component& component) {
     RunDestroyCallbacks({&component});
     auto& siblings = component._node->_components;
     const auto place = std::ranges::find(siblings, &component, &std::unique_ptr<Component>::get);
+    if (const size_t index = place - siblings.begin(); index < Node::PoseBits) {
+        // The bits of the components after it move down with them.
+        uint64_t& deaf = component._node->_deafToPose;
+        const uint64_t before = (uint64_t(1) << index) - 1;
+        deaf = (deaf & before) | (deaf >> 1 & ~before);
+    }
     std::unique_ptr<Component> removed = std::move(*place);
     siblings.erase(place);
     Unregister(component);

@@ -35,6 +35,7 @@ public:
     void RefreshRunning(Component& component);
     void ListTicks(Component& component);
     static void SkipTick(Component& component, Tick tick) { component._unusedTicks |= Bit(tick); }
+    static void SkipPoseChanges(Component& component);
     static void NotifyChildrenChanged(Node& parent);
     static void NotifyParentChanged(Node& node);
 

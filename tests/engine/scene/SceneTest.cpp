@@ -76,6 +76,15 @@ private:
     }
 };
 
+/// Counts the times its node's world pose changed.
+class PoseWatcher : public Component {
+public:
+    int Heard = 0;
+
+private:
+    void OnPoseChanged() override { ++Heard; }
+};
+
 class SceneTest : public EngineTest {
 protected:
     SceneTest() { journal.clear(); }
@@ -157,6 +166,48 @@ TEST_F(SceneTest, ReparentingKeepsTheChosenPose) {
     EXPECT_LT(glm::distance(stays->Position(), Vec3(0, 0, 1)), 1e-4f);
     EXPECT_EQ(stays->WorldScale(), Vec3(1));
     EXPECT_LT(glm::distance(moves->Position(), Vec3(12, 0, 0)), 1e-4f);
+}
+
+TEST_F(SceneTest, EveryListenerHearsOfAMoveWhileQuietNeighboursComeAndGo) {
+    const Ref<Node> node = Spawn("{}");
+    const Ref<Probe> firstQuiet = node->Add<Probe>();
+    const Ref<PoseWatcher> first = node->Add<PoseWatcher>();
+    node->Add<Probe>();
+    const Ref<PoseWatcher> second = node->Add<PoseWatcher>();
+    const Ref<PoseWatcher> below = Node::Create("child", node)->Add<PoseWatcher>();
+    node->SetLocalPosition({1, 0, 0});
+
+    firstQuiet->Remove();
+    RunFrames();
+    node->Add<Probe>();
+    node->SetLocalPosition({2, 0, 0});
+    node->SetLocalScale(3);
+    EXPECT_EQ(first->Heard, 3);
+    EXPECT_EQ(second->Heard, 3);
+    EXPECT_EQ(below->Heard, 3);
+}
+
+/// A group without an offset, turn or stretch is passed over on the way up, until it moves.
+TEST_F(SceneTest, APointIsTakenIntoANodeThroughEveryAncestorAsItIsNow) {
+    const Ref<Node> top = Spawn(R"({"position": [10, 0, 0], "rotation": [0, 90, 0]})");
+    const Ref<Node> group = Node::Create("group", top);
+    const Ref<Node> block = Node::Create("block", group);
+    block->SetLocalPosition({0, 0, 5});
+    const Ref<Node> item = Node::Create("item", block);
+    const auto placed = [&](Vec3 world) {
+        item->SetPosition(world);
+        return glm::distance(item->Position(), world);
+    };
+
+    EXPECT_LT(placed({1, 2, 3}), 1e-4f);
+    group->SetLocalPosition({0, -4, 0});
+    EXPECT_LT(placed({1, 2, 3}), 1e-4f);
+    group->SetLocalPosition({});
+    top->SetLocalScale(2);
+    EXPECT_LT(placed({-3, 1, 7}), 1e-4f);
+    block->SetParent({}, Keep::LocalPose);
+    EXPECT_LT(placed({4, 4, 4}), 1e-4f);
+    EXPECT_EQ(item->LocalPosition(), Vec3(4, 4, -1));
 }
 
 TEST_F(SceneTest, TemplatesUseOverrideAndBindToTheNearestName) {

@@ -105,12 +105,12 @@ Quat Rigidbody::Rotation() const {
 
 void Rigidbody::SetPosition(Vec3 position) {
     if (!Math::IsFinite(position)) return;
-    SyncedActor() ? _actor->Teleport({position, Rotation()}) : GetNode()->SetPosition(position);
+    SyncedActor() ? _actor->Teleport({position, _actor->CurrentPose().Rotation}) : GetNode()->SetPosition(position);
 }
 
 void Rigidbody::SetRotation(Quat rotation) {
     if (!Math::IsFinite(rotation)) return;
-    SyncedActor() ? _actor->Teleport({Position(), rotation}) : GetNode()->SetRotation(rotation);
+    SyncedActor() ? _actor->Teleport({_actor->CurrentPose().Position, rotation}) : GetNode()->SetRotation(rotation);
 }
 
 void Rigidbody::MovePosition(Vec3 position) {

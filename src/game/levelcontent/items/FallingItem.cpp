@@ -452,18 +452,20 @@ void FallingItem::Update() {
 
 void FallingItem::ApplyScaleInfluencers() {
     if (_scaleInfluencers.empty()) return;
-    for (const auto& removed : std::exchange(_scaleInfluencersToRemove, {}))
-        std::erase(_scaleInfluencers, removed);
+    if (!_scaleInfluencersToRemove.empty())
+        for (const auto& removed : std::exchange(_scaleInfluencersToRemove, {}))
+            std::erase(_scaleInfluencers, removed);
 
     Vec3 target(SpawningScale);
     for (const auto& influencer : _scaleInfluencers)
         target *= influencer->GetScale();
-    const Vec3 current = GetNode()->LocalScale();
-    if (target != current) GetNode()->SetLocalScale(target);
+    Node& node = *GetNode();
+    const Vec3 current = node.LocalScale();
+    if (target != current) node.SetLocalScale(target);
     if (_scaleInfluencers.empty()) return;
 
     // Growing in the shaft would wedge it there.
-    const bool paused = Position().y < 0 && Math::SquaredLength(target) >= Math::SquaredLength(current);
+    const bool paused = node.Position().y < 0 && Math::SquaredLength(target) >= Math::SquaredLength(current);
     const auto hold = [paused](const auto& influencer) { paused ? influencer->Pause() : influencer->Resume(); };
     std::ranges::for_each(_scaleInfluencers, hold);
     std::ranges::for_each(_levelInfluencers, hold);
@@ -473,7 +475,8 @@ void FallingItem::ApplyLevelInfluencers() {
     _levelMultiplier = 1;
     for (const auto& influencer : _levelInfluencers)
         _levelMultiplier *= influencer->GetLevelMultiplier();
-    if (std::exchange(_lastSeenLevel, Level()) == Level()) return;
+    const int level = Level();
+    if (std::exchange(_lastSeenLevel, level) == level) return;
     if (const Ref<Hole> hole = LevelScene::Player()) hole->RetriggerLargeObjects();
 }
 

@@ -2,6 +2,12 @@
 
 #include <emmintrin.h>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "core/async/Workers.h"
+
 namespace pitfold::physics {
 namespace {
 
@@ -82,6 +88,15 @@ btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) 
         Apply(row.m_contactNormal2, row.m_angularComponentB, impulse, b, b.*linear, b.*angular);
     }
     return Residual(impulse, row);
+}
+
+/// Below this many manifolds, the threads would cost more than they save.
+constexpr size_t FewestManifoldsForWorkers = 256;
+constexpr size_t ManifoldsPerSlice = 32;
+
+/// A pair of bodies that cannot move gets no rows.
+bool BothFixed(const btSolverBody& a, const btSolverBody& b) {
+    return a.m_invMass.fuzzyZero() && b.m_invMass.fuzzyZero();
 }
 
 /// The largest square of the rows' residuals, which the solver compares with its threshold.
@@ -175,6 +190,148 @@ btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** b
         worst.Note(Solve<Kind::Hold>(bodyA(row), bodyB(row), row));
     }
     return worst.Value();
+}
+
+void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
+                                   const btContactSolverInfo& info) {
+    if (!PlanRows(manifolds, manifoldCount, info))
+        return btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+
+    // The rows are worked out apart from the warm start's impulses, the only part that changes the bodies, which are
+    // given afterwards in Bullet's order.
+    btContactSolverInfo unwarmed = info;
+    unwarmed.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
+    if (_plan.size() >= FewestManifoldsForWorkers)
+        ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                FillRows(_plan[i], info, unwarmed);
+        });
+    else
+        for (const ManifoldRows& rows : _plan)
+            FillRows(rows, info, unwarmed);
+    for (const ManifoldRows& rows : _plan)
+        WarmStart(rows, info);
+}
+
+bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) {
+    _plan.clear();
+    // A body that does not move gets its solver body when it is first met, so the bodies are found in Bullet's order.
+    // Bullet finds them again, in the same order, if it sets up the rows itself after all.
+    const int frictionRowsPerPoint = (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ? 2 : 1;
+    int contacts = m_tmpSolverContactConstraintPool.size();
+    int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int i = 0; i < manifoldCount; ++i) {
+        btPersistentManifold& manifold = *manifolds[i];
+        const int a = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody0()), info.m_timeStep);
+        const int b = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody1()), info.m_timeStep);
+        if (BothFixed(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b])) continue;
+        int near = 0;
+        for (int j = 0; j < manifold.getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold.getContactPoint(j);
+            // Rolling friction's rows depend on directions known only as they are set up.
+            if (point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) return false;
+            if (point.getDistance() <= manifold.getContactProcessingThreshold()) ++near;
+        }
+        _plan.push_back({&manifold, a, b, contacts, near, frictions});
+        contacts += near;
+        frictions += near * frictionRowsPerPoint;
+    }
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(contacts);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(frictions);
+    return true;
+}
+
+void VectorSolver::FillRows(const ManifoldRows& rows, const btContactSolverInfo& info,
+                            const btContactSolverInfo& unwarmed) {
+    btPersistentManifold& manifold = *rows.manifold;
+    auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
+    auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
+    const btSolverBody& bodyA = m_tmpSolverBodyPool[rows.bodyA];
+    const btSolverBody& bodyB = m_tmpSolverBodyPool[rows.bodyB];
+    const int mode = info.m_solverMode;
+    const bool twoDirections = mode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    int contact = rows.firstContact;
+    int friction = rows.firstFriction;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        btManifoldPoint& point = manifold.getContactPoint(j);
+        if (!(point.getDistance() <= manifold.getContactProcessingThreshold())) continue;
+        btSolverConstraint& row = m_tmpSolverContactConstraintPool[contact];
+        row.m_solverBodyIdA = rows.bodyA;
+        row.m_solverBodyIdB = rows.bodyB;
+        row.m_originalContactPoint = &point;
+        const btVector3 relativeA = point.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
+        const btVector3 relativeB = point.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
+        btVector3 speedA, speedB;
+        bodyA.getVelocityInLocalPointNoDelta(relativeA, speedA);
+        bodyB.getVelocityInLocalPointNoDelta(relativeB, speedB);
+        const btVector3 speed = speedA - speedB;
+        const btScalar speedAlong = point.m_normalWorldOnB.dot(speed);
+        btScalar relaxation;
+        setupContactConstraint(row, rows.bodyA, rows.bodyB, point, unwarmed, relaxation, relativeA, relativeB);
+        if (mode & SOLVER_USE_WARMSTARTING) row.m_appliedImpulse = point.m_appliedImpulse * info.m_warmstartingFactor;
+        row.m_frictionIndex = friction;
+
+        const auto addFriction = [&](const btVector3& direction, btScalar speedWanted = 0, btScalar give = 0) {
+            btSolverConstraint& frictionRow = m_tmpSolverContactFrictionConstraintPool[friction++];
+            frictionRow.m_frictionIndex = contact;
+            setupFrictionConstraint(frictionRow, direction, rows.bodyA, rows.bodyB, point, relativeA, relativeB,
+                                    objectA, objectB, relaxation, info, speedWanted, give);
+        };
+        const auto slant = [&](btVector3& direction) {
+            applyAnisotropicFriction(objectA, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+            applyAnisotropicFriction(objectB, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+        };
+        // Friction's directions, chosen as Bullet chooses them: against the sliding if there is any, otherwise any
+        // two across the normal, unless the point keeps directions of its own.
+        if (!(mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING) ||
+            !(point.m_contactPointFlags & BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED)) {
+            point.m_lateralFrictionDir1 = speed - point.m_normalWorldOnB * speedAlong;
+            const btScalar sliding = point.m_lateralFrictionDir1.length2();
+            if (!(mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && sliding > SIMD_EPSILON) {
+                point.m_lateralFrictionDir1 *= 1.f / btSqrt(sliding);
+                slant(point.m_lateralFrictionDir1);
+                addFriction(point.m_lateralFrictionDir1);
+                if (twoDirections) {
+                    point.m_lateralFrictionDir2 = point.m_lateralFrictionDir1.cross(point.m_normalWorldOnB);
+                    point.m_lateralFrictionDir2.normalize();
+                    slant(point.m_lateralFrictionDir2);
+                    addFriction(point.m_lateralFrictionDir2);
+                }
+            } else {
+                btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
+                slant(point.m_lateralFrictionDir1);
+                addFriction(point.m_lateralFrictionDir1);
+                if (twoDirections) {
+                    slant(point.m_lateralFrictionDir2);
+                    addFriction(point.m_lateralFrictionDir2);
+                    if (mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION)
+                        point.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+                }
+            }
+        } else {
+            addFriction(point.m_lateralFrictionDir1, point.m_contactMotion1, point.m_frictionCFM);
+            if (twoDirections) addFriction(point.m_lateralFrictionDir2, point.m_contactMotion2, point.m_frictionCFM);
+        }
+        ++contact;
+    }
+}
+
+void VectorSolver::WarmStart(const ManifoldRows& rows, const btContactSolverInfo& info) {
+    btSolverBody& bodyA = m_tmpSolverBodyPool[rows.bodyA];
+    btSolverBody& bodyB = m_tmpSolverBodyPool[rows.bodyB];
+    for (int i = rows.firstContact; i < rows.firstContact + rows.contactCount; ++i) {
+        btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+        if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
+            if (bodyA.m_originalBody)
+                bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(), row.m_angularComponentA,
+                                           row.m_appliedImpulse);
+            if (bodyB.m_originalBody)
+                bodyB.internalApplyImpulse(-row.m_contactNormal2 * bodyB.internalGetInvMass(), -row.m_angularComponentB,
+                                           -row.m_appliedImpulse);
+        }
+        setFrictionConstraintImpulse(row, rows.bodyA, rows.bodyB,
+                                     *static_cast<btManifoldPoint*>(row.m_originalContactPoint), info);
+    }
 }
 
 void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,

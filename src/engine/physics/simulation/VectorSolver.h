@@ -1,12 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 namespace pitfold::physics {
 
 /// Bullet's solver with its rows worked out four lanes at a time, in loops that call them directly. Bullet is built
 /// here without its vector code, and the iterations are most of the solver's time. Every sum is taken in the same order
-/// as Bullet's own and the rows go in the same order, so the results are the same to the bit.
+/// as Bullet's own and the rows go in the same order, so the results are the same to the bit. The contacts' rows are
+/// set up on all cores, each manifold's where Bullet would put it.
 class VectorSolver final : public btSequentialImpulseConstraintSolver {
 public:
     /// A row that pushes the bodies apart or holds them together, within its limits.
@@ -28,6 +31,23 @@ protected:
                                                        btPersistentManifold** manifolds, int manifoldCount,
                                                        btTypedConstraint** joints, int jointCount,
                                                        const btContactSolverInfo& info, btIDebugDraw* drawer) override;
+    void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
+
+private:
+    /// Where a manifold's rows go: a contact row for each of its points that is near enough, and one or two friction
+    /// rows for each of those, in the same order in their own pool.
+    struct ManifoldRows {
+        btPersistentManifold* manifold;
+        int bodyA, bodyB;
+        int firstContact, contactCount;
+        int firstFriction;
+    };
+
+    bool PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
+    void FillRows(const ManifoldRows& rows, const btContactSolverInfo& info, const btContactSolverInfo& unwarmed);
+    void WarmStart(const ManifoldRows& rows, const btContactSolverInfo& info);
+
+    std::vector<ManifoldRows> _plan;
 };
 
 } // namespace pitfold::physics

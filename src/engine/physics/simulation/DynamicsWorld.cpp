@@ -76,4 +76,16 @@ void DynamicsWorld::Step(const std::vector<Actor*>& moving, float seconds) {
     m_nonStaticRigidBodies.resize(0);
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar seconds) {
+    releasePredictiveContacts();
+    const bool sweeping = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (sweeping && body->getCcdSquareMotionThreshold())
+            createPredictiveContactsInternal(&body, 1, seconds);
+        else
+            body->setHitFraction(1);
+    }
+}
+
 } // namespace pitfold::physics

@@ -30,6 +30,9 @@ public:
 private:
     /// The actors keep their own boxes up to date.
     void updateAabbs() override {}
+    /// Bullet works out here where every body is headed, though only a swept body uses it, to find what it would pass
+    /// through; the others are only readied for the step.
+    void createPredictiveContacts(btScalar seconds) override;
 
     std::vector<btRigidBody*> _adrift;
 };

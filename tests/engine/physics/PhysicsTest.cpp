@@ -210,6 +210,27 @@ TEST_F(PhysicsTest, ATriggerFindsWhatReachesInOverItsRimAndNotWhatOnlyNearsIt) {
     }
 }
 
+TEST_F(PhysicsTest, ATriggerTellsOfWhatEntersInTheOrderOfTheColliders) {
+    const Ref<Recorder> zone = Spawn(R"({"BoxCollider": {"size": [100, 2, 100], "trigger": true}})")->Add<Recorder>();
+    // More colliders than a byte can count, laid out in an order unlike that in which they were made.
+    constexpr int Count = 300;
+    constexpr int Stride = 7919;
+    std::vector<Ref<Node>> bodies;
+    std::string expected;
+    for (int i = 0; i < Count; ++i) {
+        bodies.push_back(
+            Spawn(fmt::format(R"({{"tag": "{}", "position": [0, 50, 0], "BoxCollider": {{"size": [0.2, 0.2, 0.2]}},
+            "Rigidbody": {{"kinematic": true, "useGravity": false}}}})",
+                              i)));
+        expected += fmt::format("+{}", i);
+    }
+    Step();
+    for (int i = 0; i < Count; ++i)
+        bodies[i]->SetPosition({float(i * Stride % Count) * 0.3f - 45, 0, 0});
+    Step();
+    EXPECT_EQ(zone->Take(), expected);
+}
+
 TEST_F(PhysicsTest, StayListenersHearEveryStepOfAnOverlapOnBothSidesAndOthersOnlyItsEnds) {
     const Ref<Node> zone = Spawn(R"({"SphereCollider": {"radius": 2, "trigger": true}})");
     const Ref<Recorder> ends = zone->Add<Recorder>();

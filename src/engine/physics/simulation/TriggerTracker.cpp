@@ -60,12 +60,36 @@ void TriggerTracker::Gather(const Trigger& trigger, Simulation& simulation) {
     // In the record's order, so that here and in `Compare` the two are walked side by side. No two parts share a
     // serial, so the order in which the tree gave them up does not matter.
     const auto found = std::span(_candidates).subspan(first);
-    std::ranges::sort(found, {}, &Candidate::serial);
+    SortBySerial(found);
     size_t at = 0;
     for (Candidate& candidate : found) {
         const Overlap* known = Seek(trigger.overlaps, at, candidate.serial);
         candidate.known = known && known->changes == candidate.changes;
     }
+}
+
+/// A byte at a time from the lowest, since a trigger may hold thousands of parts and the serials are small numbers.
+void TriggerTracker::SortBySerial(std::span<Candidate> candidates) {
+    constexpr int DigitBits = 8;
+    constexpr uint64_t DigitMask = (1 << DigitBits) - 1;
+    uint64_t highest = 0;
+    for (const Candidate& candidate : candidates)
+        highest = std::max(highest, candidate.serial);
+    _sorted.resize(candidates.size());
+    std::span<Candidate> from = candidates;
+    std::span<Candidate> to = _sorted;
+    for (int shift = 0; shift < 64 && highest >> shift != 0; shift += DigitBits) {
+        std::array<size_t, DigitMask + 1> places{};
+        for (const Candidate& candidate : from)
+            ++places[candidate.serial >> shift & DigitMask];
+        size_t place = 0;
+        for (size_t& count : places)
+            place += std::exchange(count, place);
+        for (const Candidate& candidate : from)
+            to[places[candidate.serial >> shift & DigitMask]++] = candidate;
+        std::swap(from, to);
+    }
+    if (from.data() != candidates.data()) std::ranges::copy(from, candidates.begin());
 }
 
 /// When much moves at once, these tests are most of the work.

@@ -51,6 +51,7 @@ private:
     /// Moves `at` up to `serial` in `overlaps`, which is by serial, and returns what is there if it has that serial.
     static const Overlap* Seek(const std::vector<Overlap>& overlaps, size_t& at, uint64_t serial);
     void Gather(const Trigger& trigger, Simulation& simulation);
+    void SortBySerial(std::span<Candidate> candidates);
     void Test();
     void Compare(Trigger& trigger, size_t first, size_t end);
     template <class Listener>
@@ -63,6 +64,7 @@ private:
     /// Kept from step to step for their room.
     std::vector<Probe> _probes;
     std::vector<Candidate> _candidates;
+    std::vector<Candidate> _sorted;
     std::vector<char> _overlapping;
     std::vector<Overlap> _overlaps;
     std::vector<Notice<ITriggerListener>> _exits;

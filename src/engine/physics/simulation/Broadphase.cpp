@@ -10,9 +10,10 @@ namespace {
 constexpr float Slack = 0.05f;
 constexpr size_t UsualNeighbours = 64;
 constexpr int FewestAdditionsToBalance = 64;
-/// A body that leaves its box moves little, so it goes back into the tree this many levels above where it was, not
-/// from the root. The shape of the tree has no say in the order of the pairs.
-constexpr int LevelsUpToReinsert = 4;
+/// A body that leaves its box moves little, so it goes back into the tree this many levels above the lowest branch
+/// that its leaving did not shrink, not from the root. Going no higher costs the least, in the updates and in the
+/// searches that the tightness of the tree saves. The shape of the tree has no say in the order of the pairs.
+constexpr int LevelsUpToReinsert = 0;
 /// Below this many searches of the tree, or pairs to judge, the threads would cost more than they save.
 constexpr size_t FewestSeekersForWorkers = 64;
 constexpr size_t FewestPairsForWorkers = 4096;

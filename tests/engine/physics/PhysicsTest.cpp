@@ -332,6 +332,36 @@ TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndHonourLayers) {
     EXPECT_NEAR(overlap->Direction.y, 1, 0.01f);
 }
 
+TEST_F(PhysicsTest, ABoxQueryFindsTheBoxesThatReachIntoItAndNotThoseThatOnlyNearIt) {
+    struct Case {
+        float probeTurn;
+        Vec3 size;
+        float boxTurn;
+        Vec3 offset;
+        bool found;
+    };
+    // A box beside a unit cube, each turned about the upright, its centre outside the cube and their bounds
+    // overlapping. Between the bars, mirror the turn and each answer flips; the cubes' sharp corners overlap in each,
+    // but their rounded ones only in the second.
+    const Vec3 bar{2, 0.5f, 0.5f};
+    const Vec3 cube{1};
+    const Case cases[] = {
+        {20, bar, 70, {0.8f, 0, 0.8f}, false},    {20, bar, 70, {1.1f, 0, -1.1f}, true},
+        {0, bar, 30, {1.3f, 0, 0.52f}, false},    {0, bar, 30, {1.1f, 0, -1.1f}, true},
+        {0, cube, 0, {0.995f, 0, 0.995f}, false}, {0, cube, 0, {0.85f, 0, 0.85f}, true},
+    };
+    for (const Case& test : cases) {
+        const Quat probeTurn = Math::AngleAxis(test.probeTurn, Math::Up);
+        const Ref<Node> box =
+            Spawn(fmt::format(R"({{"BoxCollider": {{"size": [{}, {}, {}]}}}})", test.size.x, test.size.y, test.size.z));
+        box->SetPosition(probeTurn * test.offset);
+        box->SetRotation(Math::AngleAxis(test.boxTurn, Math::Up));
+        EXPECT_EQ(std::ranges::count(Physics::OverlapBox({}, Vec3(0.5f), probeTurn), box->Get<Collider>()), test.found)
+            << test.probeTurn << " " << test.boxTurn << " " << test.offset.x << ", " << test.offset.z;
+        box->Destroy();
+    }
+}
+
 TEST_F(PhysicsTest, NonsenseNeverSpoilsABody) {
     Floor();
     Ref<Node> node = Spawn(R"({"position": [0, 1, 0], "Rigidbody": {"mass": 0}, "BoxCollider": {},

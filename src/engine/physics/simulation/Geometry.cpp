@@ -15,6 +15,10 @@ constexpr float LargestSize = 1e6f;
 constexpr float HullMargin = 0.02f;
 /// Shapes that only touch do not overlap.
 constexpr float TouchTolerance = 1e-3f;
+/// How far inside two boxes a point that they share must lie for a quick test to vouch for their overlap.
+constexpr float SettleTolerance = 1e-2f;
+/// The sine of the angle below which two edges count as parallel.
+constexpr float ParallelTolerance = 1e-4f;
 
 bool IsUsable(float size) {
     return size >= SmallestSize && size <= LargestSize;
@@ -83,6 +87,57 @@ bool PlainlyApart(const btConvexShape& shape, const btVector3& localCenter, floa
     }
 }
 
+/// Whether the point of the core `inner` nearest to the centre of the core `outer`, both kept `SettleTolerance` inside,
+/// lies in `outer` as well: the cores then share it. `outerInInner` places `outer` in the frame of `inner`.
+bool CoresSharePoint(const btVector3& innerHalf, const btVector3& outerHalf, const btTransform& outerInInner) {
+    const btVector3 inset(SettleTolerance, SettleTolerance, SettleTolerance);
+    const btVector3 innerReach = innerHalf - inset;
+    const btVector3 outerReach = outerHalf - inset;
+    if (innerReach[innerReach.minAxis()] < 0 || outerReach[outerReach.minAxis()] < 0) return false;
+    btVector3 point = outerInInner.getOrigin();
+    point.setMin(innerReach);
+    point.setMax(-innerReach);
+    const btVector3 away = outerInInner.invXform(point).absolute();
+    return away.x() < outerReach.x() && away.y() < outerReach.y() && away.z() < outerReach.z();
+}
+
+/// Whether two boxes overlap, where their cores settle it with room to spare; empty where it is close. Cores that some
+/// direction keeps further apart than the margins reach are apart, and so is anything that a distance between them
+/// could find, since that distance is never shorter than the true one. Cores that share a point well inside both
+/// overlap, which the distance finds as well.
+std::optional<bool> SettleBoxes(const btBoxShape& a, const btTransform& atA, const btBoxShape& b,
+                                const btTransform& atB) {
+    const btVector3& ownHalf = a.getHalfExtentsWithoutMargin();
+    const btVector3& theirHalf = b.getHalfExtentsWithoutMargin();
+    const float reach = a.getMargin() + b.getMargin();
+    const btTransform theirsInOwn = atA.inverseTimes(atB);
+    const btVector3& offset = theirsInOwn.getOrigin();
+    const btVector3 own[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const btVector3 theirs[3] = {theirsInOwn.getBasis().getColumn(0), theirsInOwn.getBasis().getColumn(1),
+                                 theirsInOwn.getBasis().getColumn(2)};
+
+    // `axis` is in the frame of `a` and need not be of unit length: the gap comes out in units of its length. Two
+    // edges that run side by side give no direction of their own.
+    const auto parts = [&](const btVector3& axis) {
+        const float length = axis.length();
+        if (length < ParallelTolerance) return false;
+        const btVector3 along(axis.dot(theirs[0]), axis.dot(theirs[1]), axis.dot(theirs[2]));
+        const float gap = std::abs(axis.dot(offset)) - axis.absolute().dot(ownHalf) - along.absolute().dot(theirHalf);
+        return gap > reach * length;
+    };
+    for (const btVector3& axis : own)
+        if (parts(axis)) return false;
+    for (const btVector3& axis : theirs)
+        if (parts(axis)) return false;
+    for (const btVector3& ownAxis : own)
+        for (const btVector3& theirAxis : theirs)
+            if (parts(ownAxis.cross(theirAxis))) return false;
+
+    if (CoresSharePoint(ownHalf, theirHalf, theirsInOwn) || CoresSharePoint(theirHalf, ownHalf, atB.inverseTimes(atA)))
+        return true;
+    return std::nullopt;
+}
+
 bool Intersect(const btConvexShape& a, const btTransform& atA, const btConvexShape& b, const btTransform& atB) {
     // Every piece surrounds its own origin, and most of what a trigger holds lies well inside it.
     if (PlainlyContains(a, atA.invXform(atB.getOrigin()))) return true;
@@ -91,6 +146,11 @@ bool Intersect(const btConvexShape& a, const btTransform& atA, const btConvexSha
     // Most of what is left lies just beyond the rim of a round trigger. The ball around the box holds all of `b`, and
     // the distance below would find them apart by more than the tolerance as well.
     if (PlainlyApart(a, atA.invXform(ToBullet(theirs.Center)), glm::length(theirs.Extents))) return false;
+    if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto settled =
+            SettleBoxes(static_cast<const btBoxShape&>(a), atA, static_cast<const btBoxShape&>(b), atB);
+        if (settled) return *settled;
+    }
     // The distance is between the shapes' cores, which is much cheaper than finding a depth.
     btGjkEpaSolver2::sResults result;
     if (btGjkEpaSolver2::Distance(&a, atA, &b, atB, atA.getOrigin() - atB.getOrigin(), result))

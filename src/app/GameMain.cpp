@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "app/host/GameHost.h"
+#include "core/Memory.h"
 #include "core/time/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/SystemBrowser.h"
@@ -47,6 +48,7 @@ void Play(const HostOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace pitfold;
+    Memory::UseLargePages(argv);
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game);
         if (options.Help)

@@ -4,6 +4,7 @@
 
 #include "bench/Samples.h"
 #include "bench/Scenarios.h"
+#include "core/Memory.h"
 #include "core/io/Files.h"
 #include "drive/driver/Driver.h"
 
@@ -115,6 +116,8 @@ int Main(std::vector<std::string> arguments) {
 } // namespace pitfold
 
 int main(int argc, char** argv) {
+    // As the game does, so that the figures are the game's.
+    pitfold::Memory::UseLargePages(argv);
     try {
         return pitfold::Main({argv + 1, argv + argc});
     } catch (const std::exception& error) {

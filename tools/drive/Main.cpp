@@ -1,9 +1,11 @@
 #include <iostream>
 
+#include "core/Memory.h"
 #include "drive/driver/Driver.h"
 
 int main(int argc, char** argv) {
     using namespace pitfold;
+    Memory::UseLargePages(argv);
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Tool);
         if (options.Help) {

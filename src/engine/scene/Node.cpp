@@ -181,11 +181,6 @@ void Node::SetLocalScale(Vec3 scale) {
     PoseChanged();
 }
 
-Quat Node::Rotation() const {
-    if (_worldStale) RefreshWorld();
-    return _worldRotation;
-}
-
 Vec3 Node::Euler() const {
     return Math::ToEuler(Rotation());
 }
@@ -253,6 +248,17 @@ void Node::RefreshWorld() const {
         _worldRotation = _parent->_worldRotation * _rotation;
     }
     _worldStale = false;
+}
+
+Vec3 Node::StalePosition() const {
+    if (!_parent || !_parent->_parent) return _position;
+    // The last column of the product in `RefreshWorld`, term by term in the same order.
+    const Mat4& parent = _parent->WorldMatrix();
+    return parent[0] * _position.x + parent[1] * _position.y + parent[2] * _position.z + parent[3] * 1.0f;
+}
+
+Quat Node::StaleRotation() const {
+    return _parent && _parent->_parent ? _parent->Rotation() * _rotation : _rotation;
 }
 
 void Node::PoseChanged() {

@@ -71,8 +71,8 @@ public:
     void SetLocalScale(Vec3 scale);
     void SetLocalScale(float scale) { SetLocalScale(Vec3(scale)); }
 
-    Vec3 Position() const { return WorldMatrix()[3]; }
-    Quat Rotation() const;
+    Vec3 Position() const { return _worldStale ? StalePosition() : Vec3(_world[3]); }
+    Quat Rotation() const { return _worldStale ? StaleRotation() : _worldRotation; }
     Vec3 Euler() const;
     /// The product of the scales down to here; exact unless a parent is both turned and stretched.
     Vec3 WorldScale() const;
@@ -176,6 +176,10 @@ private:
     std::vector<Object*> All(Scope scope, Search search, Filter filter) const;
     static std::vector<Object*> AllInScenes(Search search, Filter filter);
     void RefreshWorld() const;
+    /// What `RefreshWorld` would make of them, to the bit, without the rest of the matrix: most moved nodes are asked
+    /// only where they are before they move again.
+    Vec3 StalePosition() const;
+    Quat StaleRotation() const;
     /// No offset, not even a negative zero, no turn and no stretch: taking a point into it changes no bit.
     bool IsPlain() const;
     const Node* PlacingNode() const {

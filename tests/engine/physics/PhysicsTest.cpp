@@ -268,15 +268,21 @@ TEST_F(PhysicsTest, ForceModesDifferByMassAndStep) {
     }
 }
 
+/// Under a group that is turned and stretched, the way into the node and back rounds what the body shows.
 TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEvenWhileItIsBeingScaled) {
-    Ref<Node> node = Spawn(R"({"Rigidbody": {"useGravity": false, "interpolate": true}, "SphereCollider": {}})");
-    node->Get<Rigidbody>()->SetVelocity({6, 0, 0});
-    Step();
-    for (int frame = 0; frame < 20; ++frame) {
-        float before = node->Position().x;
-        node->SetLocalScale(1 + float(frame) / 10);
-        RunFrames();
-        EXPECT_NEAR(node->Position().x - before, 0.1f, 1e-3f);
+    for (const char* group : {"{}", R"({"position": [3, 1, -2], "rotation": [10, 37, 0], "scale": [1.5, 0.7, 2]})"}) {
+        const Ref<Node> parent = Spawn(group);
+        Ref<Node> node =
+            Spawn(R"({"Rigidbody": {"useGravity": false, "interpolate": true}, "SphereCollider": {}})", parent);
+        node->Get<Rigidbody>()->SetVelocity({6, 0, 0});
+        Step();
+        for (int frame = 0; frame < 20; ++frame) {
+            float before = node->Position().x;
+            node->SetLocalScale(1 + float(frame) / 10);
+            RunFrames();
+            EXPECT_NEAR(node->Position().x - before, 0.1f, 1e-3f) << group;
+        }
+        parent->DestroyNow();
     }
 }
 

@@ -210,6 +210,33 @@ TEST_F(SceneTest, APointIsTakenIntoANodeThroughEveryAncestorAsItIsNow) {
     EXPECT_EQ(item->LocalPosition(), Vec3(4, 4, -1));
 }
 
+/// A moved node answers where it is without working out its whole matrix; the answer must not differ by a bit.
+TEST_F(SceneTest, AMovedNodeTellsItsPlaceToTheBitBeforeAndAfterItsMatrixIsWorkedOut) {
+    const Ref<Node> top = Spawn(R"({"position": [10, -3, 2.5], "rotation": [20, 90, 7], "scale": [2, 0.5, 3]})");
+    const Ref<Node> group = Node::Create("group", top);
+    group->SetLocalEuler({0, 33, 0});
+    const Ref<Node> item = Node::Create("item", group);
+    const Ref<Node> child = Node::Create("child", item);
+    child->SetLocalPosition({0.3f, 1.7f, -0.2f});
+    const std::pair<Vec3, Quat> poses[] = {{{1.1f, 2.3f, -7.9f}, Math::Euler({13, 250, -41})},
+                                           {{-0.4f, 9, 0.01f}, Math::Euler({-80, 3, 177})}};
+
+    int turn = 0;
+    for (const Ref<Node>& moved : {item, group, top}) {
+        // The deepest first, and the turn before the place, so that the answers come through ancestors that are moved
+        // too and whose matrices are not worked out yet.
+        for (const Ref<Node>& node : {child, item, group, top}) {
+            const auto& [position, rotation] = poses[turn++ % 2];
+            moved->SetPose(position, rotation);
+            const Quat turned = node->Rotation();
+            const Vec3 placed = node->Position();
+            node->WorldMatrix();
+            EXPECT_EQ(turned, node->Rotation()) << moved->Name() << " moved, " << node->Name() << " asked";
+            EXPECT_EQ(placed, Vec3(node->WorldMatrix()[3])) << moved->Name() << " moved, " << node->Name() << " asked";
+        }
+    }
+}
+
 TEST_F(SceneTest, TemplatesUseOverrideAndBindToTheNearestName) {
     MountFiles({{"test/post.json", R"({"params": {"power": "lamp.Probe.power", "extras": ".children"}, "NeedsLamp": {},
                     "children": [{"name": "lamp", "Probe": {"label": "kept"}}, {"name": "sign"}]})"}});

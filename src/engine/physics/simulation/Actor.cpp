@@ -424,7 +424,7 @@ void Actor::AfterStep(float seconds) {
 
 void Actor::Interpolate(float fraction) {
     if (!_nodeLags) return;
-    Sync();
+    if (_stale) Sync();
     if (_nodeLags)
         Show({Math::Lerp(_poseBeforeStep.Position, _pose.Position, fraction),
               Math::Slerp(_poseBeforeStep.Rotation, _pose.Rotation, fraction)});

@@ -187,14 +187,6 @@ float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
     return Angle(from, to) * Sign(glm::dot(axis, glm::cross(from, to)));
 }
 
-bool IsFinite(Vec3 vector) {
-    return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
-}
-
-bool IsFinite(Quat rotation) {
-    return std::isfinite(rotation.w) && IsFinite(Vec3(rotation.x, rotation.y, rotation.z));
-}
-
 Quat Euler(Vec3 degrees) {
     return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
 }

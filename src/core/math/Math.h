@@ -159,8 +159,13 @@ inline Vec3 Flat(Vec3 vector) {
 }
 float Angle(Vec3 from, Vec3 to);
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
-bool IsFinite(Vec3 vector);
-bool IsFinite(Quat rotation);
+/// In the header, since every pose that is set passes through these.
+inline bool IsFinite(Vec3 vector) {
+    return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
+}
+inline bool IsFinite(Quat rotation) {
+    return std::isfinite(rotation.w) && IsFinite(Vec3(rotation.x, rotation.y, rotation.z));
+}
 
 /// Turns about z, then x, then y.
 Quat Euler(Vec3 degrees);

@@ -186,6 +186,8 @@ Vec3 Node::Euler() const {
 }
 
 Vec3 Node::WorldScale() const {
+    // Kept with the matrix, so that the walk up ends at the first ancestor that has not moved.
+    if (!_worldStale) return _worldScale;
     return _parent ? _parent->WorldScale() * _scale : _scale;
 }
 
@@ -247,6 +249,7 @@ void Node::RefreshWorld() const {
         _world = _parent->WorldMatrix() * _world;
         _worldRotation = _parent->_worldRotation * _rotation;
     }
+    _worldScale = _parent ? _parent->WorldScale() * _scale : _scale;
     _worldStale = false;
 }
 

@@ -207,6 +207,7 @@ private:
     std::optional<Vec3> _eulerAsSet;
     mutable Mat4 _world{1};
     mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable Vec3 _worldScale{1};
     /// This node or its nearest ancestor that is not plain, or none; kept with the world matrix.
     mutable const Node* _placing = nullptr;
     mutable bool _worldStale = true;

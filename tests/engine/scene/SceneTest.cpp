@@ -237,6 +237,28 @@ TEST_F(SceneTest, AMovedNodeTellsItsPlaceToTheBitBeforeAndAfterItsMatrixIsWorked
     }
 }
 
+TEST_F(SceneTest, AWorkedOutScaleFollowsEveryLaterStretchOrMoveAbove) {
+    const Ref<Node> top = Spawn(R"({"scale": [2, 0.5, 3]})");
+    const Ref<Node> group = Node::Create("group", top);
+    group->SetLocalScale({0.7f, 1.3f, 1.1f});
+    const Ref<Node> item = Node::Create("item", group);
+    item->SetLocalScale(0.9f);
+    const auto product = [](std::initializer_list<Ref<Node>> chain) {
+        Vec3 scale(1);
+        for (const Ref<Node>& node : chain)
+            scale *= node->LocalScale();
+        return scale;
+    };
+
+    item->WorldMatrix();
+    EXPECT_EQ(item->WorldScale(), product({top, group, item}));
+    top->SetLocalScale({1.5f, 4, 0.25f});
+    EXPECT_EQ(item->WorldScale(), product({top, group, item}));
+    item->WorldMatrix();
+    item->SetParent(top, Keep::LocalPose);
+    EXPECT_EQ(item->WorldScale(), product({top, item}));
+}
+
 TEST_F(SceneTest, TemplatesUseOverrideAndBindToTheNearestName) {
     MountFiles({{"test/post.json", R"({"params": {"power": "lamp.Probe.power", "extras": ".children"}, "NeedsLamp": {},
                     "children": [{"name": "lamp", "Probe": {"label": "kept"}}, {"name": "sign"}]})"}});

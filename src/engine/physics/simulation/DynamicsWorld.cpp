@@ -88,4 +88,11 @@ void DynamicsWorld::createPredictiveContacts(btScalar seconds) {
     }
 }
 
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!Islands::Handles(*m_islandManager, *this, info)) return btDiscreteDynamicsWorld::solveConstraints(info);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    _islands.Solve(*m_islandManager, *this, *m_constraintSolver, m_constraints, info, getDebugDrawer());
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
 } // namespace pitfold::physics

@@ -4,6 +4,7 @@
 
 #include "engine/physics/simulation/Broadphase.h"
 #include "engine/physics/simulation/Dispatcher.h"
+#include "engine/physics/simulation/Islands.h"
 #include "engine/physics/simulation/VectorSolver.h"
 
 namespace pitfold::physics {
@@ -33,8 +34,11 @@ private:
     /// Bullet works out here where every body is headed, though only a swept body uses it, to find what it would pass
     /// through; the others are only readied for the step.
     void createPredictiveContacts(btScalar seconds) override;
+    /// Hands the islands to the solver as Bullet does, at less cost.
+    void solveConstraints(btContactSolverInfo& info) override;
 
     std::vector<btRigidBody*> _adrift;
+    Islands _islands;
 };
 
 } // namespace pitfold::physics

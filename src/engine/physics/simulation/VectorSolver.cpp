@@ -1,5 +1,7 @@
 #include "engine/physics/simulation/VectorSolver.h"
 
+#include <algorithm>
+
 #include <emmintrin.h>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -90,9 +92,23 @@ btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) 
     return Residual(impulse, row);
 }
 
-/// Below this many manifolds, the threads would cost more than they save.
-constexpr size_t FewestManifoldsForWorkers = 256;
-constexpr size_t ManifoldsPerSlice = 32;
+/// Below this many manifolds with rows, the threads would cost more than they save.
+constexpr size_t FewestManifoldsForWorkers = 32;
+constexpr size_t ManifoldsPerSlice = 16;
+constexpr size_t BodiesPerSlice = 32;
+constexpr size_t FewestBodiesForWorkers = 128;
+constexpr size_t ContactsPerSlice = 256;
+
+/// The warm start's push on each side of a contact, from the impulse that the contact kept from the step before.
+void PushA(btSolverBody& body, const btSolverConstraint& row) {
+    body.internalApplyImpulse(row.m_contactNormal1 * body.internalGetInvMass(), row.m_angularComponentA,
+                              row.m_appliedImpulse);
+}
+
+void PushB(btSolverBody& body, const btSolverConstraint& row) {
+    body.internalApplyImpulse(-row.m_contactNormal2 * body.internalGetInvMass(), -row.m_angularComponentB,
+                              -row.m_appliedImpulse);
+}
 
 /// A pair of bodies that cannot move gets no rows.
 bool BothFixed(const btSolverBody& a, const btSolverBody& b) {
@@ -192,6 +208,45 @@ btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** b
     return worst.Value();
 }
 
+void VectorSolver::convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) {
+    if (size_t(bodyCount) < FewestBodiesForWorkers || !PlaceBodies(bodies, bodyCount))
+        return btSequentialImpulseConstraintSolver::convertBodies(bodies, bodyCount, info);
+    m_tmpSolverBodyPool.reserve(bodyCount + 1);
+    m_tmpSolverBodyPool.resizeNoInitialize(bodyCount);
+    ParallelFor(bodyCount, BodiesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            SetUpBody(int(i), *bodies[i], info);
+    });
+}
+
+bool VectorSolver::PlaceBodies(btCollisionObject** bodies, int bodyCount) {
+    for (int i = 0; i < bodyCount; ++i)
+        bodies[i]->setCompanionId(-1);
+    for (int i = 0; i < bodyCount; ++i) {
+        const btRigidBody* body = btRigidBody::upcast(bodies[i]);
+        // Bullet would give a fixed body the one solver body that they all share, and a body listed twice one.
+        if (!body || !(body->getInvMass() || body->isKinematicObject()) || body->getCompanionId() >= 0) return false;
+        bodies[i]->setCompanionId(i);
+    }
+    return true;
+}
+
+void VectorSolver::SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info) {
+    btSolverBody& solverBody = m_tmpSolverBodyPool[place];
+    initSolverBody(&solverBody, &object, info.m_timeStep);
+    btRigidBody& body = *btRigidBody::upcast(&object);
+    if (!body.getInvMass()) return;
+    // The turning forces of a spinning body, as Bullet adds them.
+    const int flags = body.getFlags();
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+        solverBody.m_externalTorqueImpulse -= body.computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) *
+                                              body.getInvInertiaTensorWorld() * info.m_timeStep;
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+        solverBody.m_externalTorqueImpulse += body.computeGyroscopicImpulseImplicit_World(info.m_timeStep);
+    if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+        solverBody.m_externalTorqueImpulse += body.computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+}
+
 void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
                                    const btContactSolverInfo& info) {
     if (!PlanRows(manifolds, manifoldCount, info))
@@ -201,16 +256,26 @@ void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifol
     // given afterwards in Bullet's order.
     btContactSolverInfo unwarmed = info;
     unwarmed.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
-    if (_plan.size() >= FewestManifoldsForWorkers)
-        ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                FillRows(_plan[i], info, unwarmed);
-        });
-    else
+    const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+    if (_plan.size() < FewestManifoldsForWorkers) {
         for (const ManifoldRows& rows : _plan)
             FillRows(rows, info, unwarmed);
-    for (const ManifoldRows& rows : _plan)
-        WarmStart(rows, info);
+        if (warm)
+            for (const ManifoldRows& rows : _plan)
+                WarmStart(rows);
+        return;
+    }
+    ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            FillRows(_plan[i], info, unwarmed);
+    });
+    // Each body takes its impulses in Bullet's order, which is all that its sums depend on.
+    if (!warm) return;
+    ListManifoldsByBody();
+    ParallelFor(m_tmpSolverBodyPool.size(), BodiesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            WarmStart(int(i));
+    });
 }
 
 bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) {
@@ -232,6 +297,8 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
             if (point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) return false;
             if (point.getDistance() <= manifold.getContactProcessingThreshold()) ++near;
         }
+        // A manifold without a point near enough gets no rows.
+        if (!near) continue;
         _plan.push_back({&manifold, a, b, contacts, near, frictions});
         contacts += near;
         frictions += near * frictionRowsPerPoint;
@@ -316,21 +383,43 @@ void VectorSolver::FillRows(const ManifoldRows& rows, const btContactSolverInfo&
     }
 }
 
-void VectorSolver::WarmStart(const ManifoldRows& rows, const btContactSolverInfo& info) {
+void VectorSolver::ListManifoldsByBody() {
+    const int bodyCount = m_tmpSolverBodyPool.size();
+    _firstOfBody.assign(bodyCount + 1, 0);
+    for (const ManifoldRows& rows : _plan) {
+        ++_firstOfBody[rows.bodyA + 1];
+        if (rows.bodyB != rows.bodyA) ++_firstOfBody[rows.bodyB + 1];
+    }
+    for (int i = 0; i < bodyCount; ++i)
+        _firstOfBody[i + 1] += _firstOfBody[i];
+    _manifoldsOfBody.resize(_firstOfBody[bodyCount]);
+    std::vector<int> next(_firstOfBody.begin(), _firstOfBody.end() - 1);
+    for (int i = 0; i < int(_plan.size()); ++i) {
+        _manifoldsOfBody[next[_plan[i].bodyA]++] = i;
+        if (_plan[i].bodyB != _plan[i].bodyA) _manifoldsOfBody[next[_plan[i].bodyB]++] = i;
+    }
+}
+
+void VectorSolver::WarmStart(const ManifoldRows& rows) {
     btSolverBody& bodyA = m_tmpSolverBodyPool[rows.bodyA];
     btSolverBody& bodyB = m_tmpSolverBodyPool[rows.bodyB];
     for (int i = rows.firstContact; i < rows.firstContact + rows.contactCount; ++i) {
-        btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
-        if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
-            if (bodyA.m_originalBody)
-                bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(), row.m_angularComponentA,
-                                           row.m_appliedImpulse);
-            if (bodyB.m_originalBody)
-                bodyB.internalApplyImpulse(-row.m_contactNormal2 * bodyB.internalGetInvMass(), -row.m_angularComponentB,
-                                           -row.m_appliedImpulse);
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+        if (bodyA.m_originalBody) PushA(bodyA, row);
+        if (bodyB.m_originalBody) PushB(bodyB, row);
+    }
+}
+
+void VectorSolver::WarmStart(int body) {
+    btSolverBody& solverBody = m_tmpSolverBodyPool[body];
+    if (!solverBody.m_originalBody) return;
+    for (int k = _firstOfBody[body]; k < _firstOfBody[body + 1]; ++k) {
+        const ManifoldRows& rows = _plan[_manifoldsOfBody[k]];
+        for (int i = rows.firstContact; i < rows.firstContact + rows.contactCount; ++i) {
+            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[i];
+            if (rows.bodyA == body) PushA(solverBody, row);
+            if (rows.bodyB == body) PushB(solverBody, row);
         }
-        setFrictionConstraintImpulse(row, rows.bodyA, rows.bodyB,
-                                     *static_cast<btManifoldPoint*>(row.m_originalContactPoint), info);
     }
 }
 
@@ -347,6 +436,35 @@ void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObje
         }
         if (worst.Value() <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
     }
+}
+
+btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
+                                                     const btContactSolverInfo& info) {
+    const size_t solverBodies = m_tmpSolverBodyPool.size();
+    if (solverBodies < FewestBodiesForWorkers)
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
+    writeBackJoints(0, m_tmpSolverNonContactConstraintPool.size(), info);
+    // The contacts keep their impulses for the next step's warm start; the slices of both kinds run together.
+    const size_t contacts = info.m_solverMode & SOLVER_USE_WARMSTARTING ? m_tmpSolverContactConstraintPool.size() : 0;
+    const size_t contactSlices = (contacts + ContactsPerSlice - 1) / ContactsPerSlice;
+    const size_t bodySlices = (solverBodies + BodiesPerSlice - 1) / BodiesPerSlice;
+    ParallelFor(contactSlices + bodySlices, 1, [&](size_t begin, size_t end) {
+        for (size_t slice = begin; slice < end; ++slice) {
+            if (slice < contactSlices) {
+                const size_t first = slice * ContactsPerSlice;
+                writeBackContacts(int(first), int(std::min(contacts, first + ContactsPerSlice)), info);
+            } else {
+                const size_t first = (slice - contactSlices) * BodiesPerSlice;
+                writeBackBodies(int(first), int(std::min(solverBodies, first + BodiesPerSlice)), info);
+            }
+        }
+    });
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    return 0;
 }
 
 } // namespace pitfold::physics

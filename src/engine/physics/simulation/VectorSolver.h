@@ -32,6 +32,11 @@ protected:
                                                        btTypedConstraint** joints, int jointCount,
                                                        const btContactSolverInfo& info, btIDebugDraw* drawer) override;
     void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
+    /// Many bodies are set up on all cores, each in the place that Bullet gives it.
+    void convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) override;
+    /// Many contacts and bodies take their results on all cores: each writes only its own.
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
+                                           const btContactSolverInfo& info) override;
 
 private:
     /// Where a manifold's rows go: a contact row for each of its points that is near enough, and one or two friction
@@ -43,11 +48,21 @@ private:
         int firstFriction;
     };
 
+    /// Gives each body the next solver body, as Bullet would, unless some body would share one or have none.
+    bool PlaceBodies(btCollisionObject** bodies, int bodyCount);
+    void SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info);
     bool PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
     void FillRows(const ManifoldRows& rows, const btContactSolverInfo& info, const btContactSolverInfo& unwarmed);
-    void WarmStart(const ManifoldRows& rows, const btContactSolverInfo& info);
+    /// Bullet's warm start, manifold by manifold. Friction's rows start from nothing, as their setup leaves them.
+    void WarmStart(const ManifoldRows& rows);
+    /// The same pushes on one body alone, in the same order, from the manifolds listed for it.
+    void WarmStart(int body);
+    void ListManifoldsByBody();
 
     std::vector<ManifoldRows> _plan;
+    /// The plan's manifolds of each solver body, in the plan's order: those of body i start at `_firstOfBody[i]`.
+    std::vector<int> _firstOfBody;
+    std::vector<int> _manifoldsOfBody;
 };
 
 } // namespace pitfold::physics

@@ -1,6 +1,7 @@
 #include "engine/physics/simulation/VectorSolver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <emmintrin.h>
 
@@ -92,12 +93,77 @@ btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) 
     return Residual(impulse, row);
 }
 
+/// The same as `Solve`, on lanes: the same sums in the same order.
+template <Kind kind, class Lane, class LaneBody>
+btScalar SolveLane(LaneBody* bodies, Lane& row) {
+    constexpr bool overlap = kind == Kind::Overlap;
+    constexpr auto linear = overlap ? &LaneBody::push : &LaneBody::linear;
+    constexpr auto angular = overlap ? &LaneBody::turn : &LaneBody::angular;
+    LaneBody& a = bodies[row.bodyA];
+    LaneBody& b = bodies[row.bodyB];
+    const btScalar target = overlap ? row.overlapTarget : row.target;
+    float& applied = overlap ? row.appliedPush : row.applied;
+    float impulse = 0;
+    if (!overlap || target) {
+        __m128 p0 = _mm_mul_ps(_mm_load_ps(row.normalA), _mm_load_ps(a.*linear));
+        __m128 p1 = _mm_mul_ps(_mm_load_ps(row.turnA), _mm_load_ps(a.*angular));
+        __m128 p2 = _mm_mul_ps(_mm_load_ps(row.normalB), _mm_load_ps(b.*linear));
+        __m128 p3 = _mm_mul_ps(_mm_load_ps(row.turnB), _mm_load_ps(b.*angular));
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        alignas(16) float dots[4];
+        _mm_store_ps(dots, _mm_add_ps(_mm_add_ps(p0, p1), p2));
+        const float speedA = dots[0] + dots[1];
+        const float speedB = dots[2] + dots[3];
+        impulse = target - applied * row.cfm;
+        impulse -= speedA * row.effectiveMass;
+        impulse -= speedB * row.effectiveMass;
+        const float sum = applied + impulse;
+        if (sum < row.lower) {
+            impulse = row.lower - applied;
+            applied = row.lower;
+        } else if (kind == Kind::Hold && sum > row.upper) {
+            impulse = row.upper - applied;
+            applied = row.upper;
+        } else {
+            applied = sum;
+        }
+        // The lanes' fourth numbers are nothing throughout, so whole vectors are added.
+        const __m128 amount = _mm_set1_ps(impulse);
+        if (row.movesA) {
+            const __m128 push =
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(row.normalA), _mm_load_ps(a.inverseMass)), amount),
+                           _mm_load_ps(a.linearFactor));
+            _mm_store_ps(a.*linear, _mm_add_ps(_mm_load_ps(a.*linear), push));
+            const __m128 turn = _mm_mul_ps(_mm_load_ps(row.angularA), _mm_mul_ps(amount, _mm_load_ps(a.angularFactor)));
+            _mm_store_ps(a.*angular, _mm_add_ps(_mm_load_ps(a.*angular), turn));
+        }
+        if (row.movesB) {
+            const __m128 push =
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(row.normalB), _mm_load_ps(b.inverseMass)), amount),
+                           _mm_load_ps(b.linearFactor));
+            _mm_store_ps(b.*linear, _mm_add_ps(_mm_load_ps(b.*linear), push));
+            const __m128 turn = _mm_mul_ps(_mm_load_ps(row.angularB), _mm_mul_ps(amount, _mm_load_ps(b.angularFactor)));
+            _mm_store_ps(b.*angular, _mm_add_ps(_mm_load_ps(b.*angular), turn));
+        }
+    }
+    return btScalar(double(impulse) * (1. / double(row.effectiveMass)));
+}
+
+/// A vector with its fourth number set to nothing.
+void Store(float (&lane)[4], const btVector3& v) {
+    lane[0] = v.x();
+    lane[1] = v.y();
+    lane[2] = v.z();
+    lane[3] = 0;
+}
+
 /// Below this many manifolds with rows, the threads would cost more than they save.
 constexpr size_t FewestManifoldsForWorkers = 32;
 constexpr size_t ManifoldsPerSlice = 16;
 constexpr size_t BodiesPerSlice = 32;
 constexpr size_t FewestBodiesForWorkers = 128;
 constexpr size_t ContactsPerSlice = 256;
+constexpr size_t LanesPerSlice = 512;
 
 /// The warm start's push on each side of a contact, from the impulse that the contact kept from the step before.
 void PushA(btSolverBody& body, const btSolverConstraint& row) {
@@ -148,6 +214,7 @@ btScalar VectorSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, 
     m_resolveSingleConstraintRowGeneric = SolveRow;
     m_resolveSingleConstraintRowLowerLimit = SolvePushRow;
     m_resolveSplitPenetrationImpulse = SolveOverlapRow;
+    _inLanes = FillLanes(jointCount, info);
     return result;
 }
 
@@ -158,6 +225,28 @@ btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** b
     if (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, info, drawer);
+
+    if (_inLanes) {
+        Worst worst;
+        // Joints' rows would come first; with none, the contacts and friction have all the iterations.
+        if (iteration >= info.m_numIterations) return worst.Value();
+        LaneBody* laneBodies = &_laneBodies[0];
+        Lane* contacts = &_contactLanes[0];
+        const int contactCount = _contactLanes.size();
+        for (int i = 0; i < contactCount; ++i)
+            worst.Note(SolveLane<Kind::Push>(laneBodies, contacts[i]));
+        Lane* frictions = &_frictionLanes[0];
+        const int frictionCount = _frictionLanes.size();
+        for (int i = 0; i < frictionCount; ++i) {
+            Lane& row = frictions[i];
+            const btScalar push = contacts[row.contact].applied;
+            if (!(push > 0)) continue;
+            row.lower = -(row.friction * push);
+            row.upper = row.friction * push;
+            worst.Note(SolveLane<Kind::Hold>(laneBodies, row));
+        }
+        return worst.Value();
+    }
 
     const auto bodyA = [this](const btSolverConstraint& row) -> btSolverBody& {
         return m_tmpSolverBodyPool[row.m_solverBodyIdA];
@@ -423,16 +512,114 @@ void VectorSolver::WarmStart(int body) {
     }
 }
 
+bool VectorSolver::FillLanes(int jointCount, const btContactSolverInfo& info) {
+    // Joints' rows, rolling friction and a shuffled order stay with the rows themselves.
+    if (jointCount || m_tmpSolverNonContactConstraintPool.size() ||
+        m_tmpSolverContactRollingFrictionConstraintPool.size() ||
+        (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) ||
+        !m_tmpSolverContactConstraintPool.size())
+        return false;
+    const size_t bodies = m_tmpSolverBodyPool.size();
+    const size_t contacts = m_tmpSolverContactConstraintPool.size();
+    const size_t frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    _laneBodies.resizeNoInitialize(int(bodies));
+    _contactLanes.resizeNoInitialize(int(contacts));
+    _frictionLanes.resizeNoInitialize(int(frictions));
+    ParallelFor(bodies + contacts + frictions, LanesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i < bodies) {
+                const btSolverBody& from = m_tmpSolverBodyPool[int(i)];
+                LaneBody& to = _laneBodies[i];
+                Store(to.linear, from.m_deltaLinearVelocity);
+                Store(to.angular, from.m_deltaAngularVelocity);
+                Store(to.inverseMass, from.m_invMass);
+                Store(to.linearFactor, from.m_linearFactor);
+                Store(to.angularFactor, from.m_angularFactor);
+                Store(to.push, from.m_pushVelocity);
+                Store(to.turn, from.m_turnVelocity);
+            } else if (i < bodies + contacts) {
+                const int row = int(i - bodies);
+                FillLane(_contactLanes[row], m_tmpSolverContactConstraintPool[row]);
+            } else {
+                const int row = int(i - bodies - contacts);
+                const btSolverConstraint& from = m_tmpSolverContactFrictionConstraintPool[row];
+                Lane& to = _frictionLanes[row];
+                FillLane(to, from);
+                to.friction = from.m_friction;
+                to.contact = from.m_frictionIndex;
+            }
+        }
+    });
+    return true;
+}
+
+void VectorSolver::FillLane(Lane& lane, const btSolverConstraint& row) const {
+    Store(lane.normalA, row.m_contactNormal1);
+    Store(lane.turnA, row.m_relpos1CrossNormal);
+    Store(lane.normalB, row.m_contactNormal2);
+    Store(lane.turnB, row.m_relpos2CrossNormal);
+    Store(lane.angularA, row.m_angularComponentA);
+    Store(lane.angularB, row.m_angularComponentB);
+    lane.target = row.m_rhs;
+    lane.cfm = row.m_cfm;
+    lane.effectiveMass = row.m_jacDiagABInv;
+    lane.applied = row.m_appliedImpulse;
+    lane.lower = row.m_lowerLimit;
+    lane.upper = row.m_upperLimit;
+    lane.overlapTarget = row.m_rhsPenetration;
+    lane.appliedPush = row.m_appliedPushImpulse;
+    lane.bodyA = row.m_solverBodyIdA;
+    lane.bodyB = row.m_solverBodyIdB;
+    lane.movesA = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody;
+    lane.movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody;
+}
+
+void VectorSolver::ReturnLanes() {
+    const size_t bodies = _laneBodies.size();
+    const size_t contacts = _contactLanes.size();
+    ParallelFor(bodies + contacts + _frictionLanes.size(), LanesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i < bodies) {
+                const LaneBody& from = _laneBodies[i];
+                btSolverBody& to = m_tmpSolverBodyPool[int(i)];
+                to.m_deltaLinearVelocity.setValue(from.linear[0], from.linear[1], from.linear[2]);
+                to.m_deltaAngularVelocity.setValue(from.angular[0], from.angular[1], from.angular[2]);
+                to.m_pushVelocity.setValue(from.push[0], from.push[1], from.push[2]);
+                to.m_turnVelocity.setValue(from.turn[0], from.turn[1], from.turn[2]);
+            } else if (i < bodies + contacts) {
+                const Lane& from = _contactLanes[i - bodies];
+                btSolverConstraint& to = m_tmpSolverContactConstraintPool[int(i - bodies)];
+                to.m_appliedImpulse = from.applied;
+                to.m_appliedPushImpulse = from.appliedPush;
+            } else {
+                const Lane& from = _frictionLanes[i - bodies - contacts];
+                btSolverConstraint& to = m_tmpSolverContactFrictionConstraintPool[int(i - bodies - contacts)];
+                to.m_appliedImpulse = from.applied;
+                to.m_lowerLimit = from.lower;
+                to.m_upperLimit = from.upper;
+            }
+        }
+    });
+}
+
 void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
                                                                  btTypedConstraint**, int,
                                                                  const btContactSolverInfo& info, btIDebugDraw*) {
     if (!info.m_splitImpulse) return;
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         Worst worst;
-        for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
-            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
-            worst.Note(Solve<Kind::Overlap>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+        if (_inLanes) {
+            LaneBody* laneBodies = &_laneBodies[0];
+            Lane* contacts = &_contactLanes[0];
+            const int contactCount = _contactLanes.size();
+            for (int i = 0; i < contactCount; ++i)
+                worst.Note(SolveLane<Kind::Overlap>(laneBodies, contacts[i]));
+        } else {
+            for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+                const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[i]];
+                worst.Note(Solve<Kind::Overlap>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+            }
         }
         if (worst.Value() <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
     }
@@ -440,6 +627,7 @@ void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObje
 
 btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
                                                      const btContactSolverInfo& info) {
+    if (std::exchange(_inLanes, false)) ReturnLanes();
     const size_t solverBodies = m_tmpSolverBodyPool.size();
     if (solverBodies < FewestBodiesForWorkers)
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);

@@ -59,10 +59,44 @@ private:
     void WarmStart(int body);
     void ListManifoldsByBody();
 
+    /// What the iterations read and change of a contact's or a friction's row, in a smaller and aligned copy.
+    struct alignas(16) Lane {
+        float normalA[4], turnA[4], normalB[4], turnB[4], angularA[4], angularB[4];
+        float target, cfm, effectiveMass, applied;
+        float lower, upper;
+        /// A contact's overlap and the push that undoes it; a friction's share of its contact's push, and the contact.
+        union {
+            float overlapTarget;
+            float friction;
+        };
+        union {
+            float appliedPush;
+            int contact;
+        };
+        int bodyA, bodyB;
+        /// Which sides take impulses: a fixed body's speeds stay nothing.
+        bool movesA, movesB;
+    };
+    /// A solver body's speeds and what scales its impulses, in less than half the room.
+    struct alignas(16) LaneBody {
+        float linear[4], angular[4], inverseMass[4], linearFactor[4], angularFactor[4], push[4], turn[4];
+    };
+
+    /// Copies the rows and bodies into lanes when the group holds only contacts, or says that it cannot.
+    bool FillLanes(int jointCount, const btContactSolverInfo& info);
+    void ReturnLanes();
+    void FillLane(Lane& lane, const btSolverConstraint& row) const;
+
     std::vector<ManifoldRows> _plan;
     /// The plan's manifolds of each solver body, in the plan's order: those of body i start at `_firstOfBody[i]`.
     std::vector<int> _firstOfBody;
     std::vector<int> _manifoldsOfBody;
+    /// Whether this group's iterations work on the lanes, which then hold its state until the finish.
+    bool _inLanes = false;
+    /// Filled afresh for each group, so not cleared when they grow.
+    btAlignedObjectArray<LaneBody> _laneBodies;
+    btAlignedObjectArray<Lane> _contactLanes;
+    btAlignedObjectArray<Lane> _frictionLanes;
 };
 
 } // namespace pitfold::physics

@@ -35,17 +35,22 @@ private:
 /// through them. Piles that are left alone come to rest and fall asleep. One seed makes the same scene every time.
 class Scene {
 public:
-    Scene(bool ours, unsigned seed, int batchSize, bool joints) : _random(seed) {
+    Scene(bool ours, unsigned seed, int piles, int batchSize, bool joints) : _random(seed) {
         _world = std::make_unique<World>(ours, &_dispatcher, &_pairs, &_solver, &_configuration);
         _world->getSolverInfo().m_minimumSolverBatchSize = batchSize;
         AddBox(0, btVector3(0, -0.5f, 0), btVector3(40, 0.5f, 40));
-        for (int pile = 0; pile < 14; ++pile) {
-            // Neighbouring piles lean on each other now and then, which joins their islands.
-            const float x = pile * (Chance(0.4f) ? 1.05f : 3.f) - 20;
+        float x = -20, z = 0;
+        for (int pile = 0; pile < piles; ++pile) {
+            // Neighbouring piles lean on each other now and then, which joins their islands. Many make rows.
+            x += Chance(0.4f) ? 1.05f : 3.f;
+            if (x > 38) {
+                x = -20;
+                z += 3;
+            }
             const int height = 1 + Whole(5);
             for (int level = 0; level < height; ++level)
                 AddBox(1 + Between(0, 2),
-                       btVector3(x + Between(-0.1f, 0.1f), 0.5f + level * 1.01f, Between(-0.1f, 0.1f)),
+                       btVector3(x + Between(-0.1f, 0.1f), 0.5f + level * 1.01f, z + Between(-0.1f, 0.1f)),
                        btVector3(0.5f, 0.5f, 0.5f));
         }
         _paddle = AddBox(0, btVector3(-25, 0.5f, 0), btVector3(0.3f, 0.5f, 2));
@@ -134,24 +139,28 @@ private:
 TEST(IslandsTest, AWorldComesOutAsFromBulletsOwnIslandsToTheBit) {
     struct Case {
         const char* name;
+        int piles;
         int batchSize;
         bool joints;
+        int steps;
     };
-    // Bullet's batch, one that puts only a few islands together, and joints that join islands.
-    const Case cases[] = {{"usual", 128, false},
-                          {"small batches", 3, false},
-                          {"joints", 128, true},
-                          {"joints in small batches", 3, true}};
-    for (const auto& [name, batchSize, joints] : cases)
+    // Bullet's batch, one that puts only a few islands together, joints that join islands, and a crowd with enough
+    // manifolds to be sorted on several threads, for a few steps.
+    const Case cases[] = {{"usual", 14, 128, false, 200},
+                          {"small batches", 14, 3, false, 200},
+                          {"joints", 14, 128, true, 200},
+                          {"joints in small batches", 14, 3, true, 200},
+                          {"crowd", 300, 128, false, 10}};
+    for (const auto& [name, piles, batchSize, joints, steps] : cases)
         for (unsigned seed = 1; seed <= 3; ++seed) {
-            Scene theirs(false, seed, batchSize, joints), ours(true, seed, batchSize, joints);
-            for (int step = 0; step < 200; ++step) {
+            Scene theirs(false, seed, piles, batchSize, joints), ours(true, seed, piles, batchSize, joints);
+            for (int step = 0; step < steps; ++step) {
                 theirs.Step(step);
                 ours.Step(step);
                 ASSERT_EQ(theirs.Difference(ours), "") << name << ", seed " << seed << ", step " << step;
             }
             // Or the islands' sleep would go untried.
-            EXPECT_GT(ours.Asleep(), 0) << name << ", seed " << seed;
+            if (steps > 150) EXPECT_GT(ours.Asleep(), 0) << name << ", seed " << seed;
         }
 }
 

@@ -1,5 +1,9 @@
 #include "engine/physics/simulation/Islands.h"
 
+#include <utility>
+
+#include "core/async/Workers.h"
+
 namespace pitfold::physics {
 namespace {
 
@@ -10,6 +14,39 @@ int IslandOf(const btCollisionObject& a, const btCollisionObject& b) {
 
 int IslandOf(const btTypedConstraint& joint) {
     return IslandOf(joint.getRigidBodyA(), joint.getRigidBodyB());
+}
+
+/// Below this many, the two halves of a sort are sorted one after the other.
+constexpr int FewestToSortApart = 1024;
+
+/// Bullet's quicksort, step for step: it is not stable, and only the same steps leave equal islands in the same order.
+/// Its two halves share nothing, so large ones are sorted on two threads.
+template <class Item>
+void SortByIsland(Item* items, int low, int high) {
+    int i = low, j = high;
+    const Item middle = items[(low + high) / 2];
+    do {
+        while (items[i].island < middle.island)
+            ++i;
+        while (middle.island < items[j].island)
+            --j;
+        if (i <= j) std::swap(items[i++], items[j--]);
+    } while (i <= j);
+    const auto lower = [&] {
+        if (low < j) SortByIsland(items, low, j);
+    };
+    const auto upper = [&] {
+        if (i < high) SortByIsland(items, i, high);
+    };
+    if (high - low < FewestToSortApart) {
+        lower();
+        upper();
+        return;
+    }
+    ParallelFor(2, 1, [&](size_t begin, size_t end) {
+        for (size_t half = begin; half < end; ++half)
+            half ? upper() : lower();
+    });
 }
 
 } // namespace
@@ -37,8 +74,7 @@ void Islands::Solve(btSimulationIslandManager& manager, btCollisionWorld& world,
     islands.sortIslands();
     WakeOrSleep(islands, objects);
     GatherManifolds(*_dispatcher);
-    // Bullet's own sort, which is not stable: only the same comparisons give the same order among equals.
-    _manifolds.quickSort([](const Manifold& a, const Manifold& b) { return a.island < b.island; });
+    if (_manifolds.size() > 1) SortByIsland(&_manifolds[0], 0, _manifolds.size() - 1);
 
     const int elementCount = islands.getNumElements();
     int nextManifold = 0;

@@ -8,7 +8,8 @@ namespace pitfold::physics {
 /// Hands the world's islands to the solver as Bullet's island manager and its world do: the same islands wake or fall
 /// asleep, and the solver gets the same bodies, manifolds and joints, in the same orders and batches, so the results
 /// are the same to the bit. Bullet sorts the manifolds by island with comparisons that look the island up through both
-/// bodies each time; here each manifold's island is looked up once, and the same sort runs on those numbers.
+/// bodies each time; here each manifold's island is looked up once, and the same sort runs on those numbers, its large
+/// halves on two threads.
 class Islands {
 public:
     /// Whether the world is set up in the one way that this replaces.

@@ -1,6 +1,5 @@
 #include "engine/physics/simulation/VectorSolver.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <emmintrin.h>
@@ -632,21 +631,12 @@ btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies,
     if (solverBodies < FewestBodiesForWorkers)
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
     writeBackJoints(0, m_tmpSolverNonContactConstraintPool.size(), info);
-    // The contacts keep their impulses for the next step's warm start; the slices of both kinds run together.
+    // The contacts keep their impulses for the next step's warm start. The bodies are written here, since the main
+    // thread reads them next, and finds them at hand.
     const size_t contacts = info.m_solverMode & SOLVER_USE_WARMSTARTING ? m_tmpSolverContactConstraintPool.size() : 0;
-    const size_t contactSlices = (contacts + ContactsPerSlice - 1) / ContactsPerSlice;
-    const size_t bodySlices = (solverBodies + BodiesPerSlice - 1) / BodiesPerSlice;
-    ParallelFor(contactSlices + bodySlices, 1, [&](size_t begin, size_t end) {
-        for (size_t slice = begin; slice < end; ++slice) {
-            if (slice < contactSlices) {
-                const size_t first = slice * ContactsPerSlice;
-                writeBackContacts(int(first), int(std::min(contacts, first + ContactsPerSlice)), info);
-            } else {
-                const size_t first = (slice - contactSlices) * BodiesPerSlice;
-                writeBackBodies(int(first), int(std::min(solverBodies, first + BodiesPerSlice)), info);
-            }
-        }
-    });
+    ParallelFor(contacts, ContactsPerSlice,
+                [&](size_t begin, size_t end) { writeBackContacts(int(begin), int(end), info); });
+    writeBackBodies(0, int(solverBodies), info);
     m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);

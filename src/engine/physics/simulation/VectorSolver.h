@@ -34,7 +34,7 @@ protected:
     void convertContacts(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) override;
     /// Many bodies are set up on all cores, each in the place that Bullet gives it.
     void convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) override;
-    /// Many contacts and bodies take their results on all cores: each writes only its own.
+    /// Many contacts take their results on all cores: each writes only its own.
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
                                            const btContactSolverInfo& info) override;
 

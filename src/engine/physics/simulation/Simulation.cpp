@@ -127,7 +127,8 @@ void Simulation::Sync() {
 }
 
 void Simulation::Sync(Actor& actor) {
-    AttachArrivals();
+    // This is asked for all the time, and there is seldom anything to attach.
+    if (!_arriving.empty()) AttachArrivals();
     actor.Sync();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/physics/simulation/Part.h"
@@ -45,6 +47,9 @@ public:
     /// A dynamic body that lies still is parked like a kinematic one, until it is woken or something moves beside it.
     /// Bullet's own sleep goes by whole heaps, so that one rolling item would keep hundreds awake.
     void Wake();
+    /// What waking does to a body that is awake. Several threads may do it to one actor at once, while nothing else
+    /// uses the actor.
+    void PutOffSleep() { std::atomic_ref(_stillSeconds).store(0, std::memory_order_relaxed); }
     void Sleep();
     bool IsAsleep() const { return _asleep; }
     /// It went too fast to sleep in the last step, or was moved.

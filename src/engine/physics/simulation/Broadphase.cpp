@@ -34,6 +34,13 @@ bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
     return Actor::Of(a).IsDynamic() || Actor::Of(b).IsDynamic();
 }
 
+/// Keeps the body awake for a while longer, and says whether it is asleep: waking it is left to this thread.
+uint8_t KeepAwake(const btBroadphaseProxy& proxy, Verdict wake) {
+    Actor& actor = Actor::Of(proxy);
+    actor.PutOffSleep();
+    return actor.IsAsleep() ? wake : Keep;
+}
+
 btDbvtVolume Loosely(const btVector3& min, const btVector3& max) {
     btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
     volume.Expand({Slack, Slack, Slack});
@@ -212,7 +219,9 @@ uint8_t Broadphase::Judge(const btBroadphasePair& pair) {
     const auto& a = static_cast<const Proxy&>(*pair.m_pProxy0);
     const auto& b = static_cast<const Proxy&>(*pair.m_pProxy1);
     if (!a.notedAt && !b.notedAt) return Keep;
-    uint8_t verdict = (a.disturbing ? WakeSecond : Keep) | (b.disturbing ? WakeFirst : Keep);
+    uint8_t verdict = Keep;
+    if (a.disturbing) verdict |= KeepAwake(b, WakeSecond);
+    if (b.disturbing) verdict |= KeepAwake(a, WakeFirst);
     const bool reset = a.reset || b.reset;
     if (!a.leaf || !b.leaf || !Intersect(a.box, b.box) || (reset && !MayCollide(a, b)))
         verdict |= Drop;

@@ -52,7 +52,8 @@ private:
 
     void Note(Proxy& proxy);
     void Balance();
-    /// What the review is to do to the pair; it only reads, so the threads can judge all pairs at once.
+    /// What the review is to do to the pair. Apart from keeping awake the partners of disturbing bodies, which any
+    /// thread may do, it only reads, so the threads can judge all pairs at once.
     static uint8_t Judge(const btBroadphasePair& pair);
     /// Wakes the partners of disturbing bodies, and drops or cleans pairs, as judged.
     void ReviewPairs(const std::vector<uint8_t>& verdicts, btDispatcher* dispatcher);

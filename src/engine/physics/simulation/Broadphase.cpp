@@ -158,47 +158,48 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // Neither the tree nor the pairs change while the threads judge the pairs and the moved bodies look for their
     // neighbours, so all of that is done at once. The pairs are then dropped, and made, on this thread, in the order
     // in which they lie and in which the bodies were noted.
-    std::vector<Proxy*> seekers;
+    _seekers.clear();
     for (Proxy* proxy : _noted)
-        if (proxy && proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) seekers.push_back(proxy);
+        if (proxy && proxy->moved && proxy->leaf && proxy->m_collisionFilterMask != 0) _seekers.push_back(proxy);
     btBroadphasePairArray& pairs = _pairs.getOverlappingPairArray();
     const size_t pairCount = size_t(pairs.size());
-    std::vector<uint8_t> verdicts(pairCount);
+    // Every pair is judged, and every seeker's finds are marked, so these need no clearing.
+    _verdicts.resize(pairCount);
     // Each slice of seekers writes what it finds to a list of its own, which keeps its memory from step to step.
-    std::vector<std::pair<size_t, size_t>> found(seekers.size());
+    _found.resize(_seekers.size());
     const size_t pairSlices = (pairCount + PairsPerSlice - 1) / PairsPerSlice;
-    const size_t seekerSlices = (seekers.size() + SeekersPerSlice - 1) / SeekersPerSlice;
+    const size_t seekerSlices = (_seekers.size() + SeekersPerSlice - 1) / SeekersPerSlice;
     if (_seekerSlices.size() < seekerSlices) _seekerSlices.resize(seekerSlices);
     const auto work = [&](size_t begin, size_t end) {
         btNodeStack stack;
         for (size_t slice = begin; slice < end; ++slice) {
             if (slice < pairSlices) {
                 for (size_t i = slice * PairsPerSlice; i < std::min(pairCount, (slice + 1) * PairsPerSlice); ++i)
-                    verdicts[i] = Judge(pairs[int(i)]);
+                    _verdicts[i] = Judge(pairs[int(i)]);
                 continue;
             }
             Collector& collector = _seekerSlices[slice - pairSlices];
             collector.found.clear();
             const size_t first = (slice - pairSlices) * SeekersPerSlice;
-            for (size_t i = first; i < std::min(seekers.size(), first + SeekersPerSlice); ++i) {
-                found[i].first = collector.found.size();
-                FindNewNeighbours(*seekers[i], collector, stack);
-                found[i].second = collector.found.size();
+            for (size_t i = first; i < std::min(_seekers.size(), first + SeekersPerSlice); ++i) {
+                _found[i].first = collector.found.size();
+                FindNewNeighbours(*_seekers[i], collector, stack);
+                _found[i].second = collector.found.size();
             }
         }
     };
-    if (seekers.size() < FewestSeekersForWorkers && pairCount < FewestPairsForWorkers)
+    if (_seekers.size() < FewestSeekersForWorkers && pairCount < FewestPairsForWorkers)
         work(0, pairSlices + seekerSlices);
     else
         ParallelFor(pairSlices + seekerSlices, 1, work);
-    ReviewPairs(verdicts, dispatcher);
+    ReviewPairs(_verdicts, dispatcher);
 
     size_t next = 0;
     for (Proxy* proxy : _noted) {
         if (!proxy) continue;
-        if (next < seekers.size() && seekers[next] == proxy) {
+        if (next < _seekers.size() && _seekers[next] == proxy) {
             const std::vector<btBroadphaseProxy*>& list = _seekerSlices[next / SeekersPerSlice].found;
-            AddPairs(*proxy, std::span(list).subspan(found[next].first, found[next].second - found[next].first));
+            AddPairs(*proxy, std::span(list).subspan(_found[next].first, _found[next].second - _found[next].first));
             ++next;
         }
         proxy->notedAt.reset();

@@ -68,6 +68,12 @@ private:
     btNodeStack _stack;
     std::vector<Proxy*> _noted;
     std::vector<Collector> _seekerSlices;
+    /// These three belong to `calculateOverlappingPairs`, and are kept from step to step only for their memory: the
+    /// noted bodies that moved, what the review is to do to each pair, and where each seeker's finds lie in its
+    /// slice's list.
+    std::vector<Proxy*> _seekers;
+    std::vector<uint8_t> _verdicts;
+    std::vector<std::pair<size_t, size_t>> _found;
     int _lastId = 0;
     int _addedSinceBalance = 0;
 };

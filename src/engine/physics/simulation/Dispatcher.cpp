@@ -162,19 +162,27 @@ void* Dispatcher::Take(Blocks& blocks, int size) {
 }
 
 /// Each slice starts with about as many blocks as its new pairs will want, which saves most of the turns at the lists.
+/// It keeps what it has left for the next pass, so that only what it lacks, or holds well beyond its wants, moves; a
+/// slice that this pass does not use gives back all that it has.
 void Dispatcher::Provide(size_t sliceCount) {
     std::vector<size_t> newPairs(sliceCount);
     for (size_t pair : _newPairs)
         ++newPairs[sliceCount == 1 ? 0 : pair / PairsPerSlice];
-    for (size_t i = 0; i < sliceCount; ++i) {
+    for (size_t i = 0; i < _slices.size(); ++i) {
+        const bool used = i < sliceCount;
         const auto fill = [&](Blocks& blocks, size_t wanted) {
             std::vector<void*>& spares = _slices[i].spares[blocks.slot];
-            const size_t given = std::min(blocks.free.size(), wanted);
-            spares.insert(spares.end(), blocks.free.end() - given, blocks.free.end());
-            blocks.free.resize(blocks.free.size() - given);
+            if (spares.size() > wanted + (used ? BlocksTakenAtOnce : 0)) {
+                blocks.free.insert(blocks.free.end(), spares.begin() + wanted, spares.end());
+                spares.resize(wanted);
+            } else if (spares.size() < wanted) {
+                const size_t given = std::min(blocks.free.size(), wanted - spares.size());
+                spares.insert(spares.end(), blocks.free.end() - given, blocks.free.end());
+                blocks.free.resize(blocks.free.size() - given);
+            }
         };
-        fill(_manifolds, 1 + newPairs[i]);
-        fill(_algorithms, 1 + AlgorithmsPerNewPair * newPairs[i]);
+        fill(_manifolds, used ? 1 + newPairs[i] : 0);
+        fill(_algorithms, used ? 1 + AlgorithmsPerNewPair * newPairs[i] : 0);
     }
 }
 
@@ -200,11 +208,6 @@ void Dispatcher::ApplyChanges(size_t sliceCount) {
             }
         }
         slice.changes.clear();
-        for (Blocks* blocks : {&_manifolds, &_algorithms}) {
-            std::vector<void*>& spares = slice.spares[blocks->slot];
-            blocks->free.insert(blocks->free.end(), spares.begin(), spares.end());
-            spares.clear();
-        }
     }
 }
 

@@ -49,7 +49,7 @@ private:
         int pair = -1;
         std::vector<Change> changes;
         btManifoldArray manifolds;
-        /// Blocks of each pool, taken a few at a time or given back by the slice's own pairs, until the pass ends.
+        /// Blocks of each pool, taken a few at a time or given back by the slice's own pairs, kept from pass to pass.
         std::array<std::vector<void*>, 2> spares;
     };
 

@@ -396,10 +396,9 @@ void Actor::TrackRest(float seconds, const btQuaternion& rotation) {
     // A body with weight is judged by where it stays rather than by its speed: the bodies of a heap that gravity
     // presses together tremble on the spot, and would seldom be slow for long. It falls asleep in a slow moment.
     const float reach = limit * SecondsStillBeforeSleep;
-    _lively = _settings->_useGravity
-                  ? now.getOrigin().distance(_rest->getOrigin()) > reach ||
-                        rotation.angleShortestPath(_restRotation) > reach * TurnRatePerSpeed
-                  : !slow;
+    _lively = _settings->_useGravity ? now.getOrigin().distance(_rest->getOrigin()) > reach ||
+                                           rotation.angleShortestPath(_restRotation) > reach * TurnRatePerSpeed
+                                     : !slow;
     if (_lively) RestAt(now, rotation);
     _stillSeconds = _lively ? 0 : _stillSeconds + seconds;
     if (_lively) _simulation.Pairs().Disturb(_body.getBroadphaseHandle());

@@ -61,6 +61,26 @@ btScalar Residual(float impulse, const btSolverConstraint& row) {
 /// overlaps push on speeds of their own, which move the bodies but are not kept.
 enum class Kind { Push, Hold, Overlap };
 
+/// A row's impulse from the speeds along it, kept within the row's limits; what the row has taken so far grows by it.
+template <Kind kind>
+float Impulse(float target, float& applied, float cfm, float effectiveMass, float speedA, float speedB, float lower,
+              float upper) {
+    float impulse = target - applied * cfm;
+    impulse -= speedA * effectiveMass;
+    impulse -= speedB * effectiveMass;
+    const float sum = applied + impulse;
+    if (sum < lower) {
+        impulse = lower - applied;
+        applied = lower;
+    } else if (kind == Kind::Hold && sum > upper) {
+        impulse = upper - applied;
+        applied = upper;
+    } else {
+        applied = sum;
+    }
+    return impulse;
+}
+
 template <Kind kind>
 btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
     constexpr bool overlap = kind == Kind::Overlap;
@@ -73,19 +93,8 @@ btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) 
     if (!overlap || target) {
         float speedA, speedB;
         SpeedsAlong(row, a.*linear, a.*angular, b.*linear, b.*angular, speedA, speedB);
-        impulse = target - applied * row.m_cfm;
-        impulse -= speedA * row.m_jacDiagABInv;
-        impulse -= speedB * row.m_jacDiagABInv;
-        const float sum = applied + impulse;
-        if (sum < row.m_lowerLimit) {
-            impulse = row.m_lowerLimit - applied;
-            applied = row.m_lowerLimit;
-        } else if (kind == Kind::Hold && sum > row.m_upperLimit) {
-            impulse = row.m_upperLimit - applied;
-            applied = row.m_upperLimit;
-        } else {
-            applied = sum;
-        }
+        impulse = Impulse<kind>(target, applied, row.m_cfm, row.m_jacDiagABInv, speedA, speedB, row.m_lowerLimit,
+                                row.m_upperLimit);
         Apply(row.m_contactNormal1, row.m_angularComponentA, impulse, a, a.*linear, a.*angular);
         Apply(row.m_contactNormal2, row.m_angularComponentB, impulse, b, b.*linear, b.*angular);
     }
@@ -113,19 +122,7 @@ btScalar SolveLane(LaneBody* bodies, Lane& row) {
         _mm_store_ps(dots, _mm_add_ps(_mm_add_ps(p0, p1), p2));
         const float speedA = dots[0] + dots[1];
         const float speedB = dots[2] + dots[3];
-        impulse = target - applied * row.cfm;
-        impulse -= speedA * row.effectiveMass;
-        impulse -= speedB * row.effectiveMass;
-        const float sum = applied + impulse;
-        if (sum < row.lower) {
-            impulse = row.lower - applied;
-            applied = row.lower;
-        } else if (kind == Kind::Hold && sum > row.upper) {
-            impulse = row.upper - applied;
-            applied = row.upper;
-        } else {
-            applied = sum;
-        }
+        impulse = Impulse<kind>(target, applied, row.cfm, row.effectiveMass, speedA, speedB, row.lower, row.upper);
         // The lanes' fourth numbers are nothing throughout, so whole vectors are added.
         const __m128 amount = _mm_set1_ps(impulse);
         if (row.movesA) {

@@ -125,22 +125,17 @@ btScalar SolveLane(LaneBody* bodies, Lane& row) {
         impulse = Impulse<kind>(target, applied, row.cfm, row.effectiveMass, speedA, speedB, row.lower, row.upper);
         // The lanes' fourth numbers are nothing throughout, so whole vectors are added.
         const __m128 amount = _mm_set1_ps(impulse);
-        if (row.movesA) {
+        const auto give = [amount](LaneBody& body, const float* normal, const float* angularComponent) {
             const __m128 push =
-                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(row.normalA), _mm_load_ps(a.inverseMass)), amount),
-                           _mm_load_ps(a.linearFactor));
-            _mm_store_ps(a.*linear, _mm_add_ps(_mm_load_ps(a.*linear), push));
-            const __m128 turn = _mm_mul_ps(_mm_load_ps(row.angularA), _mm_mul_ps(amount, _mm_load_ps(a.angularFactor)));
-            _mm_store_ps(a.*angular, _mm_add_ps(_mm_load_ps(a.*angular), turn));
-        }
-        if (row.movesB) {
-            const __m128 push =
-                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(row.normalB), _mm_load_ps(b.inverseMass)), amount),
-                           _mm_load_ps(b.linearFactor));
-            _mm_store_ps(b.*linear, _mm_add_ps(_mm_load_ps(b.*linear), push));
-            const __m128 turn = _mm_mul_ps(_mm_load_ps(row.angularB), _mm_mul_ps(amount, _mm_load_ps(b.angularFactor)));
-            _mm_store_ps(b.*angular, _mm_add_ps(_mm_load_ps(b.*angular), turn));
-        }
+                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(normal), _mm_load_ps(body.inverseMass)), amount),
+                           _mm_load_ps(body.linearFactor));
+            _mm_store_ps(body.*linear, _mm_add_ps(_mm_load_ps(body.*linear), push));
+            const __m128 turn =
+                _mm_mul_ps(_mm_load_ps(angularComponent), _mm_mul_ps(amount, _mm_load_ps(body.angularFactor)));
+            _mm_store_ps(body.*angular, _mm_add_ps(_mm_load_ps(body.*angular), turn));
+        };
+        if (row.movesA) give(a, row.normalA, row.angularA);
+        if (row.movesB) give(b, row.normalB, row.angularB);
     }
     return btScalar(double(impulse) * (1. / double(row.effectiveMass)));
 }

@@ -45,4 +45,8 @@ Task<Result> RunOnWorker(Work work) {
 /// done.
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body);
 
+/// Hands `work` to the other cores and calls `meanwhile` on this thread, rather than waiting for them to wake; returns
+/// when both are done. The two must not touch the same data.
+void RunAlongside(const std::function<void()>& work, const std::function<void()>& meanwhile);
+
 } // namespace pitfold

@@ -154,7 +154,6 @@ constexpr size_t ManifoldsPerSlice = 16;
 constexpr size_t BodiesPerSlice = 32;
 constexpr size_t FewestBodiesForWorkers = 128;
 constexpr size_t ContactsPerSlice = 256;
-constexpr size_t LanesPerSlice = 512;
 
 /// The warm start's push on each side of a contact, from the impulse that the contact kept from the step before.
 void PushA(btSolverBody& body, const btSolverConstraint& row) {
@@ -200,12 +199,13 @@ btScalar VectorSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, 
                                                     btPersistentManifold** manifolds, int manifoldCount,
                                                     btTypedConstraint** joints, int jointCount,
                                                     const btContactSolverInfo& info, btIDebugDraw* drawer) {
+    _jointCount = jointCount;
+    _inLanes = false;
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, info, drawer);
     m_resolveSingleConstraintRowGeneric = SolveRow;
     m_resolveSingleConstraintRowLowerLimit = SolvePushRow;
     m_resolveSplitPenetrationImpulse = SolveOverlapRow;
-    _inLanes = FillLanes(jointCount, info);
     return result;
 }
 
@@ -337,12 +337,24 @@ void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifol
     btContactSolverInfo unwarmed = info;
     unwarmed.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
     const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+    // The lanes are filled along with what they copy, while it is at hand: the rows as they are set up, and the bodies
+    // once the warm start is done with them.
+    _inLanes = LanesFit(info);
+    const int bodies = m_tmpSolverBodyPool.size();
+    if (_inLanes) {
+        _laneBodies.resizeNoInitialize(bodies);
+        _contactLanes.resizeNoInitialize(m_tmpSolverContactConstraintPool.size());
+        _frictionLanes.resizeNoInitialize(m_tmpSolverContactFrictionConstraintPool.size());
+    }
     if (_plan.size() < FewestManifoldsForWorkers) {
         for (const ManifoldRows& rows : _plan)
             FillRows(rows, info, unwarmed);
         if (warm)
             for (const ManifoldRows& rows : _plan)
                 WarmStart(rows);
+        if (_inLanes)
+            for (int i = 0; i < bodies; ++i)
+                FillLane(_laneBodies[i], m_tmpSolverBodyPool[i]);
         return;
     }
     ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
@@ -350,12 +362,22 @@ void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifol
             FillRows(_plan[i], info, unwarmed);
     });
     // Each body takes its impulses in Bullet's order, which is all that its sums depend on.
-    if (!warm) return;
-    ListManifoldsByBody();
-    ParallelFor(m_tmpSolverBodyPool.size(), BodiesPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            WarmStart(int(i));
+    if (warm) ListManifoldsByBody();
+    if (!warm && !_inLanes) return;
+    ParallelFor(bodies, BodiesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (warm) WarmStart(int(i));
+            if (_inLanes) FillLane(_laneBodies[i], m_tmpSolverBodyPool[int(i)]);
+        }
     });
+}
+
+bool VectorSolver::LanesFit(const btContactSolverInfo& info) const {
+    // Joints' rows, rolling friction and a shuffled order stay with the rows themselves.
+    return !_jointCount && !m_tmpSolverNonContactConstraintPool.size() &&
+           !m_tmpSolverContactRollingFrictionConstraintPool.size() &&
+           !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
+           m_tmpSolverContactConstraintPool.size();
 }
 
 bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) {
@@ -417,12 +439,20 @@ void VectorSolver::FillRows(const ManifoldRows& rows, const btContactSolverInfo&
         setupContactConstraint(row, rows.bodyA, rows.bodyB, point, unwarmed, relaxation, relativeA, relativeB);
         if (mode & SOLVER_USE_WARMSTARTING) row.m_appliedImpulse = point.m_appliedImpulse * info.m_warmstartingFactor;
         row.m_frictionIndex = friction;
+        if (_inLanes) FillLane(_contactLanes[contact], row);
 
         const auto addFriction = [&](const btVector3& direction, btScalar speedWanted = 0, btScalar give = 0) {
-            btSolverConstraint& frictionRow = m_tmpSolverContactFrictionConstraintPool[friction++];
+            btSolverConstraint& frictionRow = m_tmpSolverContactFrictionConstraintPool[friction];
             frictionRow.m_frictionIndex = contact;
             setupFrictionConstraint(frictionRow, direction, rows.bodyA, rows.bodyB, point, relativeA, relativeB,
                                     objectA, objectB, relaxation, info, speedWanted, give);
+            if (_inLanes) {
+                Lane& lane = _frictionLanes[friction];
+                FillLane(lane, frictionRow);
+                lane.friction = frictionRow.m_friction;
+                lane.contact = contact;
+            }
+            ++friction;
         };
         const auto slant = [&](btVector3& direction) {
             applyAnisotropicFriction(objectA, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
@@ -503,45 +533,14 @@ void VectorSolver::WarmStart(int body) {
     }
 }
 
-bool VectorSolver::FillLanes(int jointCount, const btContactSolverInfo& info) {
-    // Joints' rows, rolling friction and a shuffled order stay with the rows themselves.
-    if (jointCount || m_tmpSolverNonContactConstraintPool.size() ||
-        m_tmpSolverContactRollingFrictionConstraintPool.size() ||
-        (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) ||
-        !m_tmpSolverContactConstraintPool.size())
-        return false;
-    const size_t bodies = m_tmpSolverBodyPool.size();
-    const size_t contacts = m_tmpSolverContactConstraintPool.size();
-    const size_t frictions = m_tmpSolverContactFrictionConstraintPool.size();
-    _laneBodies.resizeNoInitialize(int(bodies));
-    _contactLanes.resizeNoInitialize(int(contacts));
-    _frictionLanes.resizeNoInitialize(int(frictions));
-    ParallelFor(bodies + contacts + frictions, LanesPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            if (i < bodies) {
-                const btSolverBody& from = m_tmpSolverBodyPool[int(i)];
-                LaneBody& to = _laneBodies[i];
-                Store(to.linear, from.m_deltaLinearVelocity);
-                Store(to.angular, from.m_deltaAngularVelocity);
-                Store(to.inverseMass, from.m_invMass);
-                Store(to.linearFactor, from.m_linearFactor);
-                Store(to.angularFactor, from.m_angularFactor);
-                Store(to.push, from.m_pushVelocity);
-                Store(to.turn, from.m_turnVelocity);
-            } else if (i < bodies + contacts) {
-                const int row = int(i - bodies);
-                FillLane(_contactLanes[row], m_tmpSolverContactConstraintPool[row]);
-            } else {
-                const int row = int(i - bodies - contacts);
-                const btSolverConstraint& from = m_tmpSolverContactFrictionConstraintPool[row];
-                Lane& to = _frictionLanes[row];
-                FillLane(to, from);
-                to.friction = from.m_friction;
-                to.contact = from.m_frictionIndex;
-            }
-        }
-    });
-    return true;
+void VectorSolver::FillLane(LaneBody& lane, const btSolverBody& body) {
+    Store(lane.linear, body.m_deltaLinearVelocity);
+    Store(lane.angular, body.m_deltaAngularVelocity);
+    Store(lane.inverseMass, body.m_invMass);
+    Store(lane.linearFactor, body.m_linearFactor);
+    Store(lane.angularFactor, body.m_angularFactor);
+    Store(lane.push, body.m_pushVelocity);
+    Store(lane.turn, body.m_turnVelocity);
 }
 
 void VectorSolver::FillLane(Lane& lane, const btSolverConstraint& row) const {
@@ -565,32 +564,24 @@ void VectorSolver::FillLane(Lane& lane, const btSolverConstraint& row) const {
     lane.movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody;
 }
 
-void VectorSolver::ReturnLanes() {
-    const size_t bodies = _laneBodies.size();
-    const size_t contacts = _contactLanes.size();
-    ParallelFor(bodies + contacts + _frictionLanes.size(), LanesPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            if (i < bodies) {
-                const LaneBody& from = _laneBodies[i];
-                btSolverBody& to = m_tmpSolverBodyPool[int(i)];
-                to.m_deltaLinearVelocity.setValue(from.linear[0], from.linear[1], from.linear[2]);
-                to.m_deltaAngularVelocity.setValue(from.angular[0], from.angular[1], from.angular[2]);
-                to.m_pushVelocity.setValue(from.push[0], from.push[1], from.push[2]);
-                to.m_turnVelocity.setValue(from.turn[0], from.turn[1], from.turn[2]);
-            } else if (i < bodies + contacts) {
-                const Lane& from = _contactLanes[i - bodies];
-                btSolverConstraint& to = m_tmpSolverContactConstraintPool[int(i - bodies)];
-                to.m_appliedImpulse = from.applied;
-                to.m_appliedPushImpulse = from.appliedPush;
-            } else {
-                const Lane& from = _frictionLanes[i - bodies - contacts];
-                btSolverConstraint& to = m_tmpSolverContactFrictionConstraintPool[int(i - bodies - contacts)];
-                to.m_appliedImpulse = from.applied;
-                to.m_lowerLimit = from.lower;
-                to.m_upperLimit = from.upper;
-            }
-        }
-    });
+void VectorSolver::ReturnLane(int body) {
+    const LaneBody& from = _laneBodies[body];
+    btSolverBody& to = m_tmpSolverBodyPool[body];
+    to.m_deltaLinearVelocity.setValue(from.linear[0], from.linear[1], from.linear[2]);
+    to.m_deltaAngularVelocity.setValue(from.angular[0], from.angular[1], from.angular[2]);
+    to.m_pushVelocity.setValue(from.push[0], from.push[1], from.push[2]);
+    to.m_turnVelocity.setValue(from.turn[0], from.turn[1], from.turn[2]);
+}
+
+void VectorSolver::WriteBackContacts(size_t begin, size_t end, const btContactSolverInfo& info) {
+    const bool twoDirections = info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS;
+    for (size_t i = begin; i < end; ++i) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[int(i)];
+        auto& point = *static_cast<btManifoldPoint*>(row.m_originalContactPoint);
+        point.m_appliedImpulse = _contactLanes[int(i)].applied;
+        point.m_appliedImpulseLateral1 = _frictionLanes[row.m_frictionIndex].applied;
+        if (twoDirections) point.m_appliedImpulseLateral2 = _frictionLanes[row.m_frictionIndex + 1].applied;
+    }
 }
 
 void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
@@ -618,17 +609,38 @@ void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObje
 
 btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int bodyCount,
                                                      const btContactSolverInfo& info) {
-    if (std::exchange(_inLanes, false)) ReturnLanes();
     const size_t solverBodies = m_tmpSolverBodyPool.size();
-    if (solverBodies < FewestBodiesForWorkers)
-        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
-    writeBackJoints(0, m_tmpSolverNonContactConstraintPool.size(), info);
-    // The contacts keep their impulses for the next step's warm start. The bodies are written here, since the main
-    // thread reads them next, and finds them at hand.
     const size_t contacts = info.m_solverMode & SOLVER_USE_WARMSTARTING ? m_tmpSolverContactConstraintPool.size() : 0;
-    ParallelFor(contacts, ContactsPerSlice,
-                [&](size_t begin, size_t end) { writeBackContacts(int(begin), int(end), info); });
-    writeBackBodies(0, int(solverBodies), info);
+    if (std::exchange(_inLanes, false)) {
+        // The contacts keep their impulses for the next step's warm start, straight from the lanes, on the other
+        // cores while this one gives the bodies what they gained. The bodies are written here, since the main thread
+        // reads them next, and finds them at hand; the lanes it worked on last are still at hand too.
+        const auto writeContacts = [&] {
+            ParallelFor(contacts, ContactsPerSlice,
+                        [&](size_t begin, size_t end) { WriteBackContacts(begin, end, info); });
+        };
+        const auto writeBodies = [&] {
+            for (int i = 0; i < int(solverBodies); ++i) {
+                ReturnLane(i);
+                writeBackBodies(i, i + 1, info);
+            }
+        };
+        if (contacts > ContactsPerSlice) {
+            RunAlongside(writeContacts, writeBodies);
+        } else {
+            writeContacts();
+            writeBodies();
+        }
+    } else {
+        if (solverBodies < FewestBodiesForWorkers)
+            return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);
+        writeBackJoints(0, m_tmpSolverNonContactConstraintPool.size(), info);
+        // The contacts keep their impulses for the next step's warm start. The bodies are written here, since the main
+        // thread reads them next, and finds them at hand.
+        ParallelFor(contacts, ContactsPerSlice,
+                    [&](size_t begin, size_t end) { writeBackContacts(int(begin), int(end), info); });
+        writeBackBodies(0, int(solverBodies), info);
+    }
     m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);

@@ -82,15 +82,21 @@ private:
         float linear[4], angular[4], inverseMass[4], linearFactor[4], angularFactor[4], push[4], turn[4];
     };
 
-    /// Copies the rows and bodies into lanes when the group holds only contacts, or says that it cannot.
-    bool FillLanes(int jointCount, const btContactSolverInfo& info);
-    void ReturnLanes();
+    /// Whether the group holds only contacts, whose rows the iterations can then work on in lanes.
+    bool LanesFit(const btContactSolverInfo& info) const;
     void FillLane(Lane& lane, const btSolverConstraint& row) const;
+    static void FillLane(LaneBody& lane, const btSolverBody& body);
+    /// Gives the solver body back what the iterations changed of it.
+    void ReturnLane(int body);
+    /// Bullet's write-back of the contacts' impulses, which it reads from the lanes.
+    void WriteBackContacts(size_t begin, size_t end, const btContactSolverInfo& info);
 
     std::vector<ManifoldRows> _plan;
     /// The plan's manifolds of each solver body, in the plan's order: those of body i start at `_firstOfBody[i]`.
     std::vector<int> _firstOfBody;
     std::vector<int> _manifoldsOfBody;
+    /// A group with joints keeps to Bullet's rows.
+    int _jointCount = 0;
     /// Whether this group's iterations work on the lanes, which then hold its state until the finish.
     bool _inLanes = false;
     /// Filled afresh for each group, so not cleared when they grow.

@@ -166,11 +166,6 @@ void PushB(btSolverBody& body, const btSolverConstraint& row) {
                               -row.m_appliedImpulse);
 }
 
-/// A pair of bodies that cannot move gets no rows.
-bool BothFixed(const btSolverBody& a, const btSolverBody& b) {
-    return a.m_invMass.fuzzyZero() && b.m_invMass.fuzzyZero();
-}
-
 /// The largest square of the rows' residuals, which the solver compares with its threshold.
 class Worst {
 public:
@@ -199,6 +194,8 @@ btScalar VectorSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, 
                                                     btPersistentManifold** manifolds, int manifoldCount,
                                                     btTypedConstraint** joints, int jointCount,
                                                     const btContactSolverInfo& info, btIDebugDraw* drawer) {
+    _manifolds = manifolds;
+    _manifoldCount = manifoldCount;
     _jointCount = jointCount;
     _inLanes = false;
     const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
@@ -289,13 +286,25 @@ btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** b
 }
 
 void VectorSolver::convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) {
+    _fixed.clear();
+    _nearPoints.clear();
     if (size_t(bodyCount) < FewestBodiesForWorkers || !PlaceBodies(bodies, bodyCount))
         return btSequentialImpulseConstraintSolver::convertBodies(bodies, bodyCount, info);
     m_tmpSolverBodyPool.reserve(bodyCount + 1);
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount);
-    ParallelFor(bodyCount, BodiesPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            SetUpBody(int(i), *bodies[i], info);
+    // The manifolds' points are counted here too, for the plan, which is made on one thread: what it needs is then
+    // in a short list rather than spread over every point and body.
+    _fixed.resize(bodyCount);
+    _nearPoints.resize(_manifoldCount);
+    ParallelFor(bodyCount + _manifoldCount, BodiesPerSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i < size_t(bodyCount)) {
+                SetUpBody(int(i), *bodies[i], info);
+                _fixed[i] = m_tmpSolverBodyPool[int(i)].m_invMass.fuzzyZero();
+            } else {
+                _nearPoints[i - bodyCount] = NearPoints(*_manifolds[i - bodyCount]);
+            }
+        }
     });
 }
 
@@ -391,14 +400,10 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
         btPersistentManifold& manifold = *manifolds[i];
         const int a = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody0()), info.m_timeStep);
         const int b = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody1()), info.m_timeStep);
-        if (BothFixed(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b])) continue;
-        int near = 0;
-        for (int j = 0; j < manifold.getNumContacts(); ++j) {
-            const btManifoldPoint& point = manifold.getContactPoint(j);
-            // Rolling friction's rows depend on directions known only as they are set up.
-            if (point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) return false;
-            if (point.getDistance() <= manifold.getContactProcessingThreshold()) ++near;
-        }
+        // A pair of bodies that cannot move gets no rows.
+        if (Fixed(a) && Fixed(b)) continue;
+        const int near = _nearPoints.empty() ? NearPoints(manifold) : _nearPoints[i];
+        if (near == RollingFriction) return false;
         // A manifold without a point near enough gets no rows.
         if (!near) continue;
         _plan.push_back({&manifold, a, b, contacts, near, frictions});
@@ -408,6 +413,21 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
     m_tmpSolverContactConstraintPool.resizeNoInitialize(contacts);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(frictions);
     return true;
+}
+
+int VectorSolver::NearPoints(const btPersistentManifold& manifold) {
+    int near = 0;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        const btManifoldPoint& point = manifold.getContactPoint(j);
+        // Rolling friction's rows depend on directions known only as they are set up.
+        if (point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) return RollingFriction;
+        if (point.getDistance() <= manifold.getContactProcessingThreshold()) ++near;
+    }
+    return near;
+}
+
+bool VectorSolver::Fixed(int body) const {
+    return size_t(body) < _fixed.size() ? _fixed[body] : m_tmpSolverBodyPool[body].m_invMass.fuzzyZero();
 }
 
 void VectorSolver::FillRows(const ManifoldRows& rows, const btContactSolverInfo& info,

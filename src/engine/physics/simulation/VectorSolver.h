@@ -52,6 +52,11 @@ private:
     bool PlaceBodies(btCollisionObject** bodies, int bodyCount);
     void SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info);
     bool PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
+    /// How many of the manifold's points are near enough for rows, or `RollingFriction` if one has that.
+    static int NearPoints(const btPersistentManifold& manifold);
+    static constexpr int RollingFriction = -1;
+    /// Whether the solver body does not move, which it keeps through the whole group.
+    bool Fixed(int body) const;
     void FillRows(const ManifoldRows& rows, const btContactSolverInfo& info, const btContactSolverInfo& unwarmed);
     /// Bullet's warm start, manifold by manifold. Friction's rows start from nothing, as their setup leaves them.
     void WarmStart(const ManifoldRows& rows);
@@ -91,6 +96,12 @@ private:
     /// Bullet's write-back of the contacts' impulses, which it reads from the lanes.
     void WriteBackContacts(size_t begin, size_t end, const btContactSolverInfo& info);
 
+    /// The group's manifolds, and what was found of them and of its bodies as the bodies were set up; empty when those
+    /// were set up by Bullet.
+    btPersistentManifold** _manifolds = nullptr;
+    int _manifoldCount = 0;
+    std::vector<int> _nearPoints;
+    std::vector<char> _fixed;
     std::vector<ManifoldRows> _plan;
     /// The plan's manifolds of each solver body, in the plan's order: those of body i start at `_firstOfBody[i]`.
     std::vector<int> _firstOfBody;

@@ -101,6 +101,18 @@ btScalar Solve(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) 
     return Residual(impulse, row);
 }
 
+/// Gives a body on lanes its share of an impulse, as `Apply` does: the lanes' fourth numbers are nothing throughout, so
+/// whole vectors are added.
+template <class LaneBody>
+void Give(LaneBody& body, float (&linear)[4], float (&angular)[4], const float* normal, const float* angularComponent,
+          __m128 amount) {
+    const __m128 push = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(normal), _mm_load_ps(body.inverseMass)), amount),
+                                   _mm_load_ps(body.linearFactor));
+    _mm_store_ps(linear, _mm_add_ps(_mm_load_ps(linear), push));
+    const __m128 turn = _mm_mul_ps(_mm_load_ps(angularComponent), _mm_mul_ps(amount, _mm_load_ps(body.angularFactor)));
+    _mm_store_ps(angular, _mm_add_ps(_mm_load_ps(angular), turn));
+}
+
 /// The same as `Solve`, on lanes: the same sums in the same order.
 template <Kind kind, class Lane, class LaneBody>
 btScalar SolveLane(LaneBody* bodies, Lane& row) {
@@ -123,21 +135,26 @@ btScalar SolveLane(LaneBody* bodies, Lane& row) {
         const float speedA = dots[0] + dots[1];
         const float speedB = dots[2] + dots[3];
         impulse = Impulse<kind>(target, applied, row.cfm, row.effectiveMass, speedA, speedB, row.lower, row.upper);
-        // The lanes' fourth numbers are nothing throughout, so whole vectors are added.
         const __m128 amount = _mm_set1_ps(impulse);
-        const auto give = [amount](LaneBody& body, const float* normal, const float* angularComponent) {
-            const __m128 push =
-                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(normal), _mm_load_ps(body.inverseMass)), amount),
-                           _mm_load_ps(body.linearFactor));
-            _mm_store_ps(body.*linear, _mm_add_ps(_mm_load_ps(body.*linear), push));
-            const __m128 turn =
-                _mm_mul_ps(_mm_load_ps(angularComponent), _mm_mul_ps(amount, _mm_load_ps(body.angularFactor)));
-            _mm_store_ps(body.*angular, _mm_add_ps(_mm_load_ps(body.*angular), turn));
-        };
-        if (row.movesA) give(a, row.normalA, row.angularA);
-        if (row.movesB) give(b, row.normalB, row.angularB);
+        if (row.movesA) Give(a, a.*linear, a.*angular, row.normalA, row.angularA, amount);
+        if (row.movesB) Give(b, b.*linear, b.*angular, row.normalB, row.angularB, amount);
     }
     return btScalar(double(impulse) * (1. / double(row.effectiveMass)));
+}
+
+/// Bullet's warm start of a contact's row, on lanes: the impulse that the contact kept from the step before. Bullet
+/// gives body b the opposite impulse along the opposite directions, which comes to the same to the bit.
+template <class Lane, class LaneBody>
+void WarmStartLane(LaneBody* bodies, const Lane& row) {
+    const __m128 amount = _mm_set1_ps(row.applied);
+    if (row.movesA) {
+        LaneBody& a = bodies[row.bodyA];
+        Give(a, a.linear, a.angular, row.normalA, row.angularA, amount);
+    }
+    if (row.movesB) {
+        LaneBody& b = bodies[row.bodyB];
+        Give(b, b.linear, b.angular, row.normalB, row.angularB, amount);
+    }
 }
 
 /// A vector with its fourth number set to nothing.
@@ -288,19 +305,26 @@ btScalar VectorSolver::solveSingleIteration(int iteration, btCollisionObject** b
 void VectorSolver::convertBodies(btCollisionObject** bodies, int bodyCount, const btContactSolverInfo& info) {
     _fixed.clear();
     _nearPoints.clear();
+    _bodiesInLanes = 0;
     if (size_t(bodyCount) < FewestBodiesForWorkers || !PlaceBodies(bodies, bodyCount))
         return btSequentialImpulseConstraintSolver::convertBodies(bodies, bodyCount, info);
     m_tmpSolverBodyPool.reserve(bodyCount + 1);
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount);
     // The manifolds' points are counted here too, for the plan, which is made on one thread: what it needs is then
-    // in a short list rather than spread over every point and body.
+    // in a short list rather than spread over every point and body. The bodies' lanes are filled here as well when the
+    // group may be worked on in lanes, since the warm start, the next to change the bodies, then works on the lanes.
     _fixed.resize(bodyCount);
     _nearPoints.resize(_manifoldCount);
+    if (MayUseLanes(info)) {
+        _laneBodies.resizeNoInitialize(bodyCount);
+        _bodiesInLanes = bodyCount;
+    }
     ParallelFor(bodyCount + _manifoldCount, BodiesPerSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             if (i < size_t(bodyCount)) {
-                SetUpBody(int(i), *bodies[i], info);
-                _fixed[i] = m_tmpSolverBodyPool[int(i)].m_invMass.fuzzyZero();
+                const btSolverBody& solverBody = SetUpBody(int(i), *bodies[i], info);
+                _fixed[i] = solverBody.m_invMass.fuzzyZero();
+                if (_bodiesInLanes) FillLane(_laneBodies[i], solverBody);
             } else {
                 _nearPoints[i - bodyCount] = NearPoints(*_manifolds[i - bodyCount]);
             }
@@ -320,11 +344,11 @@ bool VectorSolver::PlaceBodies(btCollisionObject** bodies, int bodyCount) {
     return true;
 }
 
-void VectorSolver::SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info) {
+const btSolverBody& VectorSolver::SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info) {
     btSolverBody& solverBody = m_tmpSolverBodyPool[place];
     initSolverBody(&solverBody, &object, info.m_timeStep);
     btRigidBody& body = *btRigidBody::upcast(&object);
-    if (!body.getInvMass()) return;
+    if (!body.getInvMass()) return solverBody;
     // The turning forces of a spinning body, as Bullet adds them.
     const int flags = body.getFlags();
     if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
@@ -334,6 +358,7 @@ void VectorSolver::SetUpBody(int place, btCollisionObject& object, const btConta
         solverBody.m_externalTorqueImpulse += body.computeGyroscopicImpulseImplicit_World(info.m_timeStep);
     if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
         solverBody.m_externalTorqueImpulse += body.computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+    return solverBody;
 }
 
 void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
@@ -346,47 +371,52 @@ void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifol
     btContactSolverInfo unwarmed = info;
     unwarmed.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
     const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
-    // The lanes are filled along with what they copy, while it is at hand: the rows as they are set up, and the bodies
-    // once the warm start is done with them.
+    // The rows' lanes are filled as the rows are set up, while these are at hand. The bodies set up by Bullet, or met
+    // by the plan, are copied here.
     _inLanes = LanesFit(info);
     const int bodies = m_tmpSolverBodyPool.size();
     if (_inLanes) {
         _laneBodies.resizeNoInitialize(bodies);
+        for (int i = _bodiesInLanes; i < bodies; ++i)
+            FillLane(_laneBodies[i], m_tmpSolverBodyPool[i]);
         _contactLanes.resizeNoInitialize(m_tmpSolverContactConstraintPool.size());
         _frictionLanes.resizeNoInitialize(m_tmpSolverContactFrictionConstraintPool.size());
     }
-    if (_plan.size() < FewestManifoldsForWorkers) {
+    const bool few = _plan.size() < FewestManifoldsForWorkers;
+    if (few) {
         for (const ManifoldRows& rows : _plan)
             FillRows(rows, info, unwarmed);
-        if (warm)
-            for (const ManifoldRows& rows : _plan)
-                WarmStart(rows);
-        if (_inLanes)
-            for (int i = 0; i < bodies; ++i)
-                FillLane(_laneBodies[i], m_tmpSolverBodyPool[i]);
+    } else {
+        ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                FillRows(_plan[i], info, unwarmed);
+        });
+    }
+    if (!warm) return;
+    if (_inLanes) return WarmStartLanes();
+    if (few) {
+        for (const ManifoldRows& rows : _plan)
+            WarmStart(rows);
         return;
     }
-    ParallelFor(_plan.size(), ManifoldsPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            FillRows(_plan[i], info, unwarmed);
-    });
     // Each body takes its impulses in Bullet's order, which is all that its sums depend on.
-    if (warm) ListManifoldsByBody();
-    if (!warm && !_inLanes) return;
+    ListManifoldsByBody();
     ParallelFor(bodies, BodiesPerSlice, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            if (warm) WarmStart(int(i));
-            if (_inLanes) FillLane(_laneBodies[i], m_tmpSolverBodyPool[int(i)]);
-        }
+        for (size_t i = begin; i < end; ++i)
+            WarmStart(int(i));
     });
 }
 
+bool VectorSolver::MayUseLanes(const btContactSolverInfo& info) const {
+    // Joints' rows and a shuffled order stay with the rows themselves.
+    return !_jointCount &&
+           !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+}
+
 bool VectorSolver::LanesFit(const btContactSolverInfo& info) const {
-    // Joints' rows, rolling friction and a shuffled order stay with the rows themselves.
-    return !_jointCount && !m_tmpSolverNonContactConstraintPool.size() &&
-           !m_tmpSolverContactRollingFrictionConstraintPool.size() &&
-           !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
-           m_tmpSolverContactConstraintPool.size();
+    // So do rolling friction's.
+    return MayUseLanes(info) && !m_tmpSolverNonContactConstraintPool.size() &&
+           !m_tmpSolverContactRollingFrictionConstraintPool.size() && m_tmpSolverContactConstraintPool.size();
 }
 
 bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info) {
@@ -551,6 +581,14 @@ void VectorSolver::WarmStart(int body) {
             if (rows.bodyB == body) PushB(solverBody, row);
         }
     }
+}
+
+void VectorSolver::WarmStartLanes() {
+    LaneBody* bodies = &_laneBodies[0];
+    const Lane* rows = &_contactLanes[0];
+    const int rowCount = _contactLanes.size();
+    for (int i = 0; i < rowCount; ++i)
+        WarmStartLane(bodies, rows[i]);
 }
 
 void VectorSolver::FillLane(LaneBody& lane, const btSolverBody& body) {

@@ -50,7 +50,7 @@ private:
 
     /// Gives each body the next solver body, as Bullet would, unless some body would share one or have none.
     bool PlaceBodies(btCollisionObject** bodies, int bodyCount);
-    void SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info);
+    const btSolverBody& SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info);
     bool PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
     /// How many of the manifold's points are near enough for rows, or `RollingFriction` if one has that.
     static int NearPoints(const btPersistentManifold& manifold);
@@ -63,6 +63,9 @@ private:
     /// The same pushes on one body alone, in the same order, from the manifolds listed for it.
     void WarmStart(int body);
     void ListManifoldsByBody();
+    /// The warm start on the lanes, on this thread, in Bullet's order: one sweep over the contacts costs less than
+    /// waking the threads, and leaves the lanes at hand for the iterations.
+    void WarmStartLanes();
 
     /// What the iterations read and change of a contact's or a friction's row, in a smaller and aligned copy.
     struct alignas(16) Lane {
@@ -87,7 +90,9 @@ private:
         float linear[4], angular[4], inverseMass[4], linearFactor[4], angularFactor[4], push[4], turn[4];
     };
 
-    /// Whether the group holds only contacts, whose rows the iterations can then work on in lanes.
+    /// Whether the group holds only contacts, whose rows the iterations can then work on in lanes; known before the
+    /// rows are set up, and for sure after.
+    bool MayUseLanes(const btContactSolverInfo& info) const;
     bool LanesFit(const btContactSolverInfo& info) const;
     void FillLane(Lane& lane, const btSolverConstraint& row) const;
     static void FillLane(LaneBody& lane, const btSolverBody& body);
@@ -108,6 +113,8 @@ private:
     std::vector<int> _manifoldsOfBody;
     /// A group with joints keeps to Bullet's rows.
     int _jointCount = 0;
+    /// How many of the solver bodies were copied into lanes as they were set up.
+    int _bodiesInLanes = 0;
     /// Whether this group's iterations work on the lanes, which then hold its state until the finish.
     bool _inLanes = false;
     /// Filled afresh for each group, so not cleared when they grow.

@@ -428,8 +428,8 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
     int frictions = m_tmpSolverContactFrictionConstraintPool.size();
     for (int i = 0; i < manifoldCount; ++i) {
         btPersistentManifold& manifold = *manifolds[i];
-        const int a = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody0()), info.m_timeStep);
-        const int b = getOrInitSolverBody(*const_cast<btCollisionObject*>(manifold.getBody1()), info.m_timeStep);
+        const int a = SolverBodyOf(*manifold.getBody0(), info);
+        const int b = SolverBodyOf(*manifold.getBody1(), info);
         // A pair of bodies that cannot move gets no rows.
         if (Fixed(a) && Fixed(b)) continue;
         const int near = _nearPoints.empty() ? NearPoints(manifold) : _nearPoints[i];
@@ -443,6 +443,11 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
     m_tmpSolverContactConstraintPool.resizeNoInitialize(contacts);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(frictions);
     return true;
+}
+
+int VectorSolver::SolverBodyOf(const btCollisionObject& object, const btContactSolverInfo& info) {
+    const int placed = object.getCompanionId();
+    return placed >= 0 ? placed : getOrInitSolverBody(const_cast<btCollisionObject&>(object), info.m_timeStep);
 }
 
 int VectorSolver::NearPoints(const btPersistentManifold& manifold) {

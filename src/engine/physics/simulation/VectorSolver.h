@@ -52,6 +52,9 @@ private:
     bool PlaceBodies(btCollisionObject** bodies, int bodyCount);
     const btSolverBody& SetUpBody(int place, btCollisionObject& object, const btContactSolverInfo& info);
     bool PlanRows(btPersistentManifold** manifolds, int manifoldCount, const btContactSolverInfo& info);
+    /// Bullet's lookup of a body's solver body, which it gives a body that was not placed; a placed body's is known
+    /// without the call.
+    int SolverBodyOf(const btCollisionObject& object, const btContactSolverInfo& info);
     /// How many of the manifold's points are near enough for rows, or `RollingFriction` if one has that.
     static int NearPoints(const btPersistentManifold& manifold);
     static constexpr int RollingFriction = -1;

@@ -3,10 +3,6 @@
 #include <condition_variable>
 #include <thread>
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_group.h>
-
 #include "core/Log.h"
 #include "core/async/Scheduler.h"
 #include "core/async/SchedulerParts.h"
@@ -141,20 +137,6 @@ Task<> detail::RunOnWorker(Action work) {
         job.Finish();
     });
     return done.GetTask();
-}
-
-void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {
-    if (count == 0) return;
-    if (count <= grain) return body(0, count);
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, count, std::max<size_t>(grain, 1)),
-                      [&](const tbb::blocked_range<size_t>& slice) { body(slice.begin(), slice.end()); });
-}
-
-void RunAlongside(const std::function<void()>& work, const std::function<void()>& meanwhile) {
-    tbb::task_group group;
-    group.run(work);
-    meanwhile();
-    group.wait();
 }
 
 void Scheduler::DeliverResults() {

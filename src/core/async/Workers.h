@@ -41,12 +41,14 @@ Task<Result> RunOnWorker(Work work) {
     }
 }
 
-/// Calls `body(begin, end)` over slices of [0, count), of about `grain` each, on all cores, and returns when all are
-/// done.
+/// Calls `body(begin, end)` over slices of [0, count), of `grain` each, on all cores, and returns when all are done,
+/// rethrowing the first exception of any. A call made during another one, from within it or from another thread, runs
+/// on its caller alone.
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body);
 
-/// Hands `work` to the other cores and calls `meanwhile` on this thread, rather than waiting for them to wake; returns
-/// when both are done. The two must not touch the same data.
-void RunAlongside(const std::function<void()>& work, const std::function<void()>& meanwhile);
+/// The same, but this thread first calls `meanwhile`, rather than waiting for the others to come, and then takes the
+/// slices that are left. The two must not touch the same data.
+void ParallelFor(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body,
+                 const std::function<void()>& meanwhile);
 
 } // namespace pitfold

@@ -678,22 +678,14 @@ btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies,
         // The contacts keep their impulses for the next step's warm start, straight from the lanes, on the other
         // cores while this one gives the bodies what they gained. The bodies are written here, since the main thread
         // reads them next, and finds them at hand; the lanes it worked on last are still at hand too.
-        const auto writeContacts = [&] {
-            ParallelFor(contacts, ContactsPerSlice,
-                        [&](size_t begin, size_t end) { WriteBackContacts(begin, end, info); });
-        };
+        const auto writeContacts = [&](size_t begin, size_t end) { WriteBackContacts(begin, end, info); };
         const auto writeBodies = [&] {
             for (int i = 0; i < int(solverBodies); ++i) {
                 ReturnLane(i);
                 writeBackBodies(i, i + 1, info);
             }
         };
-        if (contacts > ContactsPerSlice) {
-            RunAlongside(writeContacts, writeBodies);
-        } else {
-            writeContacts();
-            writeBodies();
-        }
+        ParallelFor(contacts, ContactsPerSlice, writeContacts, writeBodies);
     } else {
         if (solverBodies < FewestBodiesForWorkers)
             return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, bodyCount, info);

@@ -1,0 +1,185 @@
+#include <condition_variable>
+#include <thread>
+
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "core/async/Workers.h"
+
+namespace pitfold {
+namespace {
+
+/// A physics step starts its passes a fraction of a millisecond apart, and a sleeping thread takes tens of
+/// microseconds to wake, more than many a pass lasts. So the crew stays awake this long after a pass.
+constexpr std::chrono::microseconds AwakeAfterPass{1000};
+/// Past this the waiting threads give way to any other thread that wants their core.
+constexpr std::chrono::microseconds SpinAlone{50};
+constexpr int PausesBetweenClockReads = 64;
+/// A pass's ticket holds, from the top, the pass's number, its number of slices and the next slice to take.
+constexpr int SliceBits = 20;
+constexpr uint64_t SliceMask = (uint64_t(1) << SliceBits) - 1;
+constexpr size_t MostSlices = SliceMask;
+constexpr uint64_t PassMask = (uint64_t(1) << (64 - 2 * SliceBits)) - 1;
+
+uint64_t PassOf(uint64_t ticket) {
+    return ticket >> (2 * SliceBits);
+}
+
+size_t SlicesOf(uint64_t ticket) {
+    return size_t(ticket >> SliceBits & SliceMask);
+}
+
+size_t NextOf(uint64_t ticket) {
+    return size_t(ticket & SliceMask);
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+/// Threads that share out the slices of one pass at a time with the thread that asked for it. Nobody waits for a
+/// thread that is slow to come: the pass is over when its slices are, whoever took them.
+class SliceCrew {
+public:
+    /// One thread fewer than the cores that the process may use, the asking thread being the last.
+    static SliceCrew& Instance() {
+        static SliceCrew& crew = *new SliceCrew(std::max(tbb::info::default_concurrency() - 1, 0));
+        return crew;
+    }
+
+    int Size() const { return int(_threads.size()); }
+
+    /// False, having done nothing, while another pass is under way: a pass started from within a pass, or from another
+    /// thread, is left to its caller.
+    bool Run(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body,
+             const std::function<void()>* meanwhile, int helpers) {
+        if (_busy.exchange(true, std::memory_order_acquire)) return false;
+        grain = std::max(grain, (count + MostSlices - 1) / MostSlices);
+        const size_t slices = (count + grain - 1) / grain;
+        _body = &body;
+        _count = count;
+        _grain = grain;
+        _helpers.store(helpers, std::memory_order_relaxed);
+        _finished.store(0, std::memory_order_relaxed);
+        // Numbered from 1, since the crew starts out having seen pass 0.
+        const uint64_t pass = _passes = _passes % PassMask + 1;
+        // Whoever takes a slice of this pass sees the terms above. A thread about to sleep either sees the new ticket
+        // or is woken.
+        _ticket.store(pass << 2 * SliceBits | uint64_t(slices) << SliceBits);
+        if (_sleeping.load() > 0) {
+            std::lock_guard lock(_sleepMutex);
+            _woken.notify_all();
+        }
+        if (meanwhile) Guarded(*meanwhile);
+        TakeSlices(pass);
+        while (_finished.load(std::memory_order_acquire) < slices)
+            Pause();
+        const std::exception_ptr error = std::exchange(_error, nullptr);
+        _busy.store(false, std::memory_order_release);
+        if (error) std::rethrow_exception(error);
+        return true;
+    }
+
+private:
+    explicit SliceCrew(int size) {
+        for (int i = 0; i < size; ++i)
+            _threads.emplace_back(&SliceCrew::Serve, this, i);
+    }
+
+    void Serve(int index) {
+        uint64_t seen = 0;
+        for (;;) {
+            seen = AwaitPass(seen);
+            if (index < _helpers.load(std::memory_order_relaxed)) TakeSlices(seen);
+        }
+    }
+
+    /// The number of the next pass after `seen`.
+    uint64_t AwaitPass(uint64_t seen) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int pauses = 1;; ++pauses) {
+            if (const uint64_t pass = PassOf(_ticket.load(std::memory_order_acquire)); pass != seen) return pass;
+            Pause();
+            if (pauses % PausesBetweenClockReads != 0) continue;
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited < SpinAlone) continue;
+            if (waited < AwakeAfterPass) {
+                std::this_thread::yield();
+                continue;
+            }
+            std::unique_lock lock(_sleepMutex);
+            ++_sleeping;
+            _woken.wait(lock, [&] { return PassOf(_ticket.load()) != seen; });
+            --_sleeping;
+        }
+    }
+
+    /// The ticket names the pass and its size as well as the next slice, so that a thread late for one pass takes
+    /// nothing of the next. Until all of its slices are done, a pass's terms stand.
+    void TakeSlices(uint64_t pass) {
+        uint64_t ticket = _ticket.load(std::memory_order_acquire);
+        for (;;) {
+            if (PassOf(ticket) != pass || NextOf(ticket) >= SlicesOf(ticket)) return;
+            if (!_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acquire)) continue;
+            const size_t begin = NextOf(ticket) * _grain;
+            Guarded([&] { (*_body)(begin, std::min(_count, begin + _grain)); });
+            _finished.fetch_add(1, std::memory_order_release);
+            ++ticket;
+        }
+    }
+
+    /// Keeps the first exception for the caller, since the others' slices still refer to the pass's terms.
+    void Guarded(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (...) {
+            std::lock_guard lock(_errorMutex);
+            if (!_error) _error = std::current_exception();
+        }
+    }
+
+    std::vector<std::thread> _threads;
+    std::atomic<bool> _busy = false;
+    std::atomic<uint64_t> _ticket = 0;
+    std::atomic<size_t> _finished = 0;
+    std::atomic<int> _helpers = 0;
+    std::mutex _sleepMutex;
+    std::condition_variable _woken;
+    std::atomic<int> _sleeping = 0;
+    uint64_t _passes = 0;
+    // The terms of the pass under way, written before its ticket.
+    const std::function<void(size_t, size_t)>* _body = nullptr;
+    size_t _count = 0;
+    size_t _grain = 1;
+    std::mutex _errorMutex;
+    std::exception_ptr _error;
+};
+
+} // namespace
+
+void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body,
+                 const std::function<void()>& meanwhile) {
+    grain = std::max<size_t>(grain, 1);
+    const size_t slices = (count + grain - 1) / grain;
+    // A limit set for the process, as the tests set it to compare one thread with many, holds here too.
+    const size_t allowed = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+    SliceCrew& crew = SliceCrew::Instance();
+    const size_t helpers = std::max<size_t>(std::min({slices, allowed, size_t(crew.Size()) + 1}), 1) - 1;
+    if (helpers > 0 && crew.Run(count, grain, body, meanwhile ? &meanwhile : nullptr, int(helpers))) return;
+    if (meanwhile) meanwhile();
+    if (count > 0) body(0, count);
+}
+
+void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {
+    if (count > 0) ParallelFor(count, grain, body, nullptr);
+}
+
+} // namespace pitfold

@@ -632,6 +632,7 @@ void VectorSolver::ReturnLane(int body) {
     btSolverBody& to = m_tmpSolverBodyPool[body];
     to.m_deltaLinearVelocity.setValue(from.linear[0], from.linear[1], from.linear[2]);
     to.m_deltaAngularVelocity.setValue(from.angular[0], from.angular[1], from.angular[2]);
+    if (_overlapsOnRows) return;
     to.m_pushVelocity.setValue(from.push[0], from.push[1], from.push[2]);
     to.m_turnVelocity.setValue(from.turn[0], from.turn[1], from.turn[2]);
 }
@@ -647,13 +648,41 @@ void VectorSolver::WriteBackContacts(size_t begin, size_t end, const btContactSo
     }
 }
 
+btScalar VectorSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
+                                                         btPersistentManifold** manifolds, int manifoldCount,
+                                                         btTypedConstraint** joints, int jointCount,
+                                                         const btContactSolverInfo& info, btIDebugDraw* drawer) {
+    if (!_inLanes || !info.m_splitImpulse)
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, info, drawer);
+    _overlapsOnRows = true;
+    const auto speeds = [&] {
+        // Bullet's own loop, but for its overlaps' iterations, which come first there.
+        const int most = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+        for (int iteration = 0; iteration < most; ++iteration) {
+            m_leastSquaresResidual = solveSingleIteration(iteration, bodies, bodyCount, manifolds, manifoldCount,
+                                                          joints, jointCount, info, drawer);
+            if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold || iteration >= most - 1) break;
+        }
+    };
+    ParallelFor(2, 1, [&](size_t begin, size_t end) {
+        for (size_t part = begin; part < end; ++part)
+            part == 0 ? speeds() : SolveOverlaps(info);
+    });
+    return 0;
+}
+
 void VectorSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
                                                                  btTypedConstraint**, int,
                                                                  const btContactSolverInfo& info, btIDebugDraw*) {
+    SolveOverlaps(info);
+}
+
+void VectorSolver::SolveOverlaps(const btContactSolverInfo& info) {
     if (!info.m_splitImpulse) return;
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         Worst worst;
-        if (_inLanes) {
+        if (_inLanes && !_overlapsOnRows) {
             LaneBody* laneBodies = &_laneBodies[0];
             Lane* contacts = &_contactLanes[0];
             const int contactCount = _contactLanes.size();
@@ -696,6 +725,7 @@ btScalar VectorSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies,
                     [&](size_t begin, size_t end) { writeBackContacts(int(begin), int(end), info); });
         writeBackBodies(0, int(solverBodies), info);
     }
+    _overlapsOnRows = false;
     m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(0);

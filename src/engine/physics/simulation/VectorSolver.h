@@ -27,6 +27,13 @@ protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int bodyCount,
                                   btPersistentManifold** manifolds, int manifoldCount, btTypedConstraint** joints,
                                   int jointCount, const btContactSolverInfo& info, btIDebugDraw* drawer) override;
+    /// The overlaps' iterations change only the bodies' push and turn and the contacts' pushes, which the speeds'
+    /// iterations never read, and they read nothing that those change. So, when the speeds are worked out on the lanes,
+    /// the overlaps are worked out at the same time on another core, on Bullet's own rows and bodies.
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
+                                               btPersistentManifold** manifolds, int manifoldCount,
+                                               btTypedConstraint** joints, int jointCount,
+                                               const btContactSolverInfo& info, btIDebugDraw* drawer) override;
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int bodyCount,
                                                        btPersistentManifold** manifolds, int manifoldCount,
                                                        btTypedConstraint** joints, int jointCount,
@@ -101,6 +108,7 @@ private:
     static void FillLane(LaneBody& lane, const btSolverBody& body);
     /// Gives the solver body back what the iterations changed of it.
     void ReturnLane(int body);
+    void SolveOverlaps(const btContactSolverInfo& info);
     /// Bullet's write-back of the contacts' impulses, which it reads from the lanes.
     void WriteBackContacts(size_t begin, size_t end, const btContactSolverInfo& info);
 
@@ -120,6 +128,8 @@ private:
     int _bodiesInLanes = 0;
     /// Whether this group's iterations work on the lanes, which then hold its state until the finish.
     bool _inLanes = false;
+    /// Whether the overlaps were worked out on the rows rather than on the lanes, which then hold only the speeds.
+    bool _overlapsOnRows = false;
     /// Filled afresh for each group, so not cleared when they grow.
     btAlignedObjectArray<LaneBody> _laneBodies;
     btAlignedObjectArray<Lane> _contactLanes;

@@ -1,5 +1,7 @@
 #include "engine/physics/simulation/Broadphase.h"
 
+#include <new>
+
 #include "core/async/Workers.h"
 #include "engine/physics/simulation/Actor.h"
 
@@ -64,7 +66,8 @@ struct Broadphase::Proxy : btBroadphaseProxy {
     bool disturbing = false;
 };
 
-struct Broadphase::Collector : btDbvt::ICollide {
+/// Each has cache lines of its own, since the slices of seekers fill theirs on different threads.
+struct alignas(std::hardware_destructive_interference_size) Broadphase::Collector : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
 
     Collector() { found.reserve(UsualNeighbours); }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <new>
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -42,8 +43,9 @@ private:
         std::vector<void*> free;
     };
 
-    /// What one thread notes while it works through a run of pairs. Slices keep their memory from pass to pass.
-    struct Slice {
+    /// What one thread notes while it works through a run of pairs. Slices keep their memory from pass to pass, and
+    /// each has cache lines of its own, since neighbouring slices are often worked on by different threads.
+    struct alignas(std::hardware_destructive_interference_size) Slice {
         size_t begin = 0;
         size_t end = 0;
         int pair = -1;

@@ -4,6 +4,7 @@
 
 #include "core/async/Workers.h"
 #include "engine/physics/simulation/Actor.h"
+#include "engine/physics/simulation/Dispatcher.h"
 
 namespace pitfold::physics {
 namespace {
@@ -173,12 +174,20 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     const size_t pairSlices = (pairCount + PairsPerSlice - 1) / PairsPerSlice;
     const size_t seekerSlices = (_seekers.size() + SeekersPerSlice - 1) / SeekersPerSlice;
     if (_seekerSlices.size() < seekerSlices) _seekerSlices.resize(seekerSlices);
+    // Letting go of the tests of the pairs to drop or clean is the longest part of the review, and the dispatcher lets
+    // it be done here, leaving the review only its lists to mend. The pairs are judged backwards, as the review goes,
+    // and the last slice's run comes first, so that the manifolds leave the dispatcher's list in the review's order.
+    auto* threads = dynamic_cast<Dispatcher*>(dispatcher);
+    if (threads) threads->BeginForgetting(pairSlices);
     const auto work = [&](size_t begin, size_t end) {
         btNodeStack stack;
         for (size_t slice = begin; slice < end; ++slice) {
             if (slice < pairSlices) {
-                for (size_t i = slice * PairsPerSlice; i < std::min(pairCount, (slice + 1) * PairsPerSlice); ++i)
+                for (size_t i = std::min(pairCount, (slice + 1) * PairsPerSlice); i-- > slice * PairsPerSlice;) {
                     _verdicts[i] = Judge(pairs[int(i)]);
+                    if (threads && (_verdicts[i] & (Drop | Clean)) && pairs[int(i)].m_algorithm)
+                        threads->Forget(pairSlices - 1 - slice, pairs[int(i)], _pairs);
+                }
                 continue;
             }
             Collector& collector = _seekerSlices[slice - pairSlices];
@@ -195,6 +204,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         work(0, pairSlices + seekerSlices);
     else
         ParallelFor(pairSlices + seekerSlices, 1, work);
+    if (threads) threads->EndForgetting();
     ReviewPairs(_verdicts, dispatcher);
 
     size_t next = 0;

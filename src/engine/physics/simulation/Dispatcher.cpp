@@ -71,6 +71,22 @@ void Dispatcher::Work(btBroadphasePair* pairs, Slice& slice, const btDispatcherI
     _slice = nullptr;
 }
 
+void Dispatcher::BeginForgetting(size_t runs) {
+    // Letting go takes no blocks; what it gives back waits in the runs' spares until the next pass over the pairs.
+    _forgettingRuns = runs;
+    if (_slices.size() < runs) _slices.resize(runs);
+}
+
+void Dispatcher::Forget(size_t run, btBroadphasePair& pair, btOverlappingPairCache& pairs) {
+    _slice = &_slices[run];
+    pairs.cleanOverlappingPair(pair, this);
+    _slice = nullptr;
+}
+
+void Dispatcher::EndForgetting() {
+    ApplyChanges(std::exchange(_forgettingRuns, 0));
+}
+
 bool Dispatcher::MayTouch(const btBroadphasePair& pair, btManifoldArray& manifolds) {
     const btBroadphaseProxy& a = *pair.m_pProxy0;
     const btBroadphaseProxy& b = *pair.m_pProxy1;
@@ -125,7 +141,11 @@ btPersistentManifold* Dispatcher::getNewManifold(const btCollisionObject* a, con
 }
 
 void Dispatcher::releaseManifold(btPersistentManifold* manifold) {
-    if (_slice) return _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Released});
+    if (_slice) {
+        // Its points go at once, on the thread that works on its pair; it leaves the list later, in its pair's turn.
+        clearManifold(manifold);
+        return _slice->changes.push_back({_slice->pair, manifold, Change::Kind::Released});
+    }
     // As Bullet lets go of one, but into the free list.
     clearManifold(manifold);
     const int index = manifold->m_index1a;

@@ -26,6 +26,13 @@ public:
     void* allocateCollisionAlgorithm(int size) override;
     void freeCollisionAlgorithm(void* memory) override;
 
+    /// For letting go of the tests of many pairs at once on the worker threads, in `runs` runs of pairs of which each
+    /// is worked on by one thread at a time. What that does to the list of manifolds waits for `EndForgetting`, which
+    /// does it run by run, and in each run in the order of its calls to `Forget`.
+    void BeginForgetting(size_t runs);
+    void Forget(size_t run, btBroadphasePair& pair, btOverlappingPairCache& pairs);
+    void EndForgetting();
+
 private:
     struct Change {
         enum class Kind { Added, Released };
@@ -72,6 +79,7 @@ private:
     /// Guards the free lists while the threads work on pairs.
     std::mutex _poolMutex;
     std::vector<Slice> _slices;
+    size_t _forgettingRuns = 0;
     /// The pairs of this pass that have a body awake, by index.
     std::vector<int> _awake;
     /// Those that have no test yet, by their place in `_awake`.

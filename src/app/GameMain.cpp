@@ -49,6 +49,7 @@ void Play(const HostOptions& options) {
 int main(int argc, char** argv) {
     using namespace pitfold;
     Memory::UseLargePages(argv);
+    Memory::KeepFreed();
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game);
         if (options.Help)

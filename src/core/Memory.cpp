@@ -17,6 +17,19 @@ void Memory::ReturnFreed() {
 #endif
 }
 
+void Memory::KeepFreed() {
+#ifdef __GLIBC__
+    // Fresh memory is dear in the middle of a frame: the system clears each page as it is first touched, and a large
+    // page all at once. So the allocator keeps what it frees for the next request rather than giving it back as it
+    // goes, and serves large requests from its heap as well, which it would otherwise map afresh each time and unmap as
+    // they are freed. `ReturnFreed` still gives back what a finished level left.
+    constexpr int KeptAtTheTop = 1 << 30;
+    constexpr int LargestFromTheHeap = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, KeptAtTheTop);
+    mallopt(M_MMAP_THRESHOLD, LargestFromTheHeap);
+#endif
+}
+
 void Memory::UseLargePages(char** argv) {
 #ifdef __GLIBC__
     // A heavy frame walks the bodies, nodes and contacts of a level many times over, tens of megabytes of them; in

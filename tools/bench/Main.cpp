@@ -118,6 +118,7 @@ int Main(std::vector<std::string> arguments) {
 int main(int argc, char** argv) {
     // As the game does, so that the figures are the game's.
     pitfold::Memory::UseLargePages(argv);
+    pitfold::Memory::KeepFreed();
     try {
         return pitfold::Main({argv + 1, argv + argc});
     } catch (const std::exception& error) {

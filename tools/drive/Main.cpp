@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
     using namespace pitfold;
     Memory::UseLargePages(argv);
+    Memory::KeepFreed();
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Tool);
         if (options.Help) {

@@ -193,6 +193,22 @@ private:
     btScalar _value = 0;
 };
 
+/// Bullet's arrays grow to just the size that they are asked for. The solver's pools grow by half as much again, since
+/// a group that outgrows them a little on each step, as a heap does while it gathers, would otherwise take new memory
+/// on each, and the kernel would clear fresh pages for it in the middle of the step. What a pool holds is kept.
+template <class T>
+void Fit(btAlignedObjectArray<T>& pool, int size) {
+    if (pool.capacity() < size) pool.reserve(std::max(size, pool.capacity() + pool.capacity() / 2));
+    pool.resizeNoInitialize(size);
+}
+
+/// The same for a pool that is filled afresh, whose old elements need not be copied.
+template <class T>
+void Refit(btAlignedObjectArray<T>& pool, int size) {
+    if (pool.capacity() < size) pool.resizeNoInitialize(0);
+    Fit(pool, size);
+}
+
 } // namespace
 
 btScalar VectorSolver::SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
@@ -308,7 +324,8 @@ void VectorSolver::convertBodies(btCollisionObject** bodies, int bodyCount, cons
     _bodiesInLanes = 0;
     if (size_t(bodyCount) < FewestBodiesForWorkers || !PlaceBodies(bodies, bodyCount))
         return btSequentialImpulseConstraintSolver::convertBodies(bodies, bodyCount, info);
-    m_tmpSolverBodyPool.reserve(bodyCount + 1);
+    // One more, for a fixed body that the plan may meet.
+    Refit(m_tmpSolverBodyPool, bodyCount + 1);
     m_tmpSolverBodyPool.resizeNoInitialize(bodyCount);
     // The manifolds' points are counted here too, for the plan, which is made on one thread: what it needs is then
     // in a short list rather than spread over every point and body. The bodies' lanes are filled here as well when the
@@ -316,7 +333,7 @@ void VectorSolver::convertBodies(btCollisionObject** bodies, int bodyCount, cons
     _fixed.resize(bodyCount);
     _nearPoints.resize(_manifoldCount);
     if (MayUseLanes(info)) {
-        _laneBodies.resizeNoInitialize(bodyCount);
+        Refit(_laneBodies, bodyCount);
         _bodiesInLanes = bodyCount;
     }
     ParallelFor(bodyCount + _manifoldCount, BodiesPerSlice, [&](size_t begin, size_t end) {
@@ -376,11 +393,11 @@ void VectorSolver::convertContacts(btPersistentManifold** manifolds, int manifol
     _inLanes = LanesFit(info);
     const int bodies = m_tmpSolverBodyPool.size();
     if (_inLanes) {
-        _laneBodies.resizeNoInitialize(bodies);
+        Fit(_laneBodies, bodies);
         for (int i = _bodiesInLanes; i < bodies; ++i)
             FillLane(_laneBodies[i], m_tmpSolverBodyPool[i]);
-        _contactLanes.resizeNoInitialize(m_tmpSolverContactConstraintPool.size());
-        _frictionLanes.resizeNoInitialize(m_tmpSolverContactFrictionConstraintPool.size());
+        Refit(_contactLanes, m_tmpSolverContactConstraintPool.size());
+        Refit(_frictionLanes, m_tmpSolverContactFrictionConstraintPool.size());
     }
     const bool few = _plan.size() < FewestManifoldsForWorkers;
     if (few) {
@@ -440,8 +457,11 @@ bool VectorSolver::PlanRows(btPersistentManifold** manifolds, int manifoldCount,
         contacts += near;
         frictions += near * frictionRowsPerPoint;
     }
-    m_tmpSolverContactConstraintPool.resizeNoInitialize(contacts);
-    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(frictions);
+    Fit(m_tmpSolverContactConstraintPool, contacts);
+    Fit(m_tmpSolverContactFrictionConstraintPool, frictions);
+    // Bullet's setup fills these next, with its order of the rows, at just the size that it needs.
+    for (btAlignedObjectArray<int>* order : {&m_orderTmpConstraintPool, &m_orderFrictionConstraintPool})
+        Refit(*order, std::max(contacts, frictions));
     return true;
 }
 

@@ -286,6 +286,24 @@ TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEvenWhileItIsBeingScaled) {
     }
 }
 
+/// A body that grows or shrinks rests on the floor at its new size, whether its pieces keep their kind or change it.
+TEST_F(PhysicsTest, AGrowingBodyRestsOnTheFloorWhateverItsShapeBecomes) {
+    Floor();
+    // Too short for a shaft, the capsule starts as a ball.
+    const Ref<Node> node = Spawn(
+        R"({"position": [0, 0.5, 0], "Rigidbody": {}, "CapsuleCollider": {"radius": 0.5, "height": 1}})");
+    const Ref<Rigidbody> body = node->Get<Rigidbody>();
+    body->SetConstraints(Freeze::Rotation);
+    RunSeconds(1);
+    ASSERT_NEAR(node->Position().y, 0.5f, 0.02f);
+    for (const auto& [height, scale, rest] : {std::tuple{1.0f, 1.2f, 0.6f}, {3.0f, 1.2f, 1.8f}, {3.0f, 0.8f, 1.2f}}) {
+        node->Get<CapsuleCollider>()->SetHeight(height);
+        node->SetLocalScale(scale);
+        RunSeconds(1);
+        EXPECT_NEAR(node->Position().y, rest, 0.02f) << height << " x" << scale;
+    }
+}
+
 TEST_F(PhysicsTest, AFastBodyIsStoppedByAThinWallAndToldOnce) {
     Ref<Node> wall = Spawn(R"({"position": [10.7, 0, 0], "BoxCollider": {"size": [0.1, 9, 9]}})");
     Ref<Node> ball = Spawn(R"({"Rigidbody": {"useGravity": false, "collisionDetection": "Continuous"},

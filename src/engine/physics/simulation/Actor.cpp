@@ -106,17 +106,25 @@ void Actor::LayoutChanged() {
 void Actor::Sync() {
     if (!std::exchange(_stale, false)) return;
     bool moved = _nodeMoved && SyncPose();
+    const bool partsChanged = _partsChanged;
     bool reshaped = SyncShapes();
     bool wasDynamic = _dynamic;
     _nodeMoved = false;
-    if (reshaped) Assemble();
+    // The same parts, only grown, shrunk or shifted, and with pieces of the same kinds: the tests that Bullet chose for
+    // the body's pairs still suit it, and only their contacts, which lie where the old pieces were, have to go. A magnet
+    // shrinks the hundreds of items that it holds a little in every step, and letting go of all their tests each time
+    // costs more than the rest of their reshaping.
+    const bool regrown = reshaped && Assemble() && !partsChanged;
     if (std::exchange(_settingsChanged, false) || reshaped) ApplySettings();
     if (moved || reshaped) PlaceBody();
 
     btBroadphaseProxy* proxy = _body.getBroadphaseHandle();
     if (!proxy) UpdateProxy();
     bool refiltered = SyncLayers();
-    if (proxy && (reshaped || refiltered || _dynamic != wasDynamic)) _simulation.Pairs().Reset(proxy);
+    if (proxy && ((reshaped && !regrown) || refiltered || _dynamic != wasDynamic))
+        _simulation.Pairs().Reset(proxy);
+    else if (proxy && regrown)
+        _simulation.Pairs().Regrow(proxy);
     if (proxy && (moved || reshaped)) UpdateProxy();
     if (!moved && !reshaped && !refiltered) return;
     if (_asleep) ApplySettings();
@@ -179,8 +187,9 @@ bool Actor::SyncLayers() {
     return std::exchange(proxy.m_collisionFilterMask, int(collidesWith)) != int(collidesWith) || changed;
 }
 
-/// Bullet turns a body about its origin, so the pieces are laid out around the centre of mass.
-void Actor::Assemble() {
+/// Bullet turns a body about its origin, so the pieces are laid out around the centre of mass. Returns whether the
+/// body's shape is of the same kind as before, and so are its pieces, one by one.
+bool Actor::Assemble() {
     std::vector<std::pair<btConvexShape*, btTransform>> pieces;
     btVector3 moment(0, 0, 0);
     float volume = 0;
@@ -200,17 +209,26 @@ void Actor::Assemble() {
 
     _compound.reset();
     Pose first = pieces.empty() ? Pose() : Pose::Of(pieces.front().second);
-    if (pieces.empty()) return _body.setCollisionShape(NoShape());
-    if (pieces.size() == 1 && Same(first.Position, _centerOfMass) && Same(first.Rotation, Pose().Rotation))
-        return _body.setCollisionShape(pieces.front().first);
-
-    auto compound = std::make_unique<btCompoundShape>(true, int(pieces.size()));
-    for (auto& [shape, transform] : pieces) {
-        transform.getOrigin() -= ToBullet(_centerOfMass);
-        compound->addChildShape(transform, shape);
+    if (pieces.empty()) {
+        _body.setCollisionShape(NoShape());
+    } else if (pieces.size() == 1 && Same(first.Position, _centerOfMass) && Same(first.Rotation, Pose().Rotation)) {
+        _body.setCollisionShape(pieces.front().first);
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, int(pieces.size()));
+        for (auto& [shape, transform] : pieces) {
+            transform.getOrigin() -= ToBullet(_centerOfMass);
+            compound->addChildShape(transform, shape);
+        }
+        _compound = std::move(compound);
+        _body.setCollisionShape(_compound.get());
     }
-    _compound = std::move(compound);
-    _body.setCollisionShape(_compound.get());
+
+    std::vector<int> kinds{_body.getCollisionShape()->getShapeType()};
+    for (const auto& piece : pieces)
+        kinds.push_back(piece.first->getShapeType());
+    const bool sameKinds = kinds == _shapeKinds;
+    _shapeKinds = std::move(kinds);
+    return sameKinds;
 }
 
 void Actor::ApplySettings() {

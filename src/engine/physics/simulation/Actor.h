@@ -86,7 +86,7 @@ private:
     bool SyncPose();
     bool SyncShapes();
     bool SyncLayers();
-    void Assemble();
+    bool Assemble();
     void ApplySettings();
     void PlaceBody();
     void UpdateProxy();
@@ -106,6 +106,8 @@ private:
     /// Null when the body's shape is a single piece, or nothing.
     std::unique_ptr<btCollisionShape> _compound;
     std::vector<Ref<Collider>> _pieceColliders;
+    /// The kind of the body's shape, then those of its pieces, as last assembled.
+    std::vector<int> _shapeKinds;
     std::vector<Actor*> _ignored;
 
     Pose _pose;

@@ -30,6 +30,7 @@ enum Verdict : uint8_t {
     WakeFirst = 1 << 1,
     Drop = 1 << 2,
     Clean = 1 << 3,
+    ClearContacts = 1 << 4,
 };
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -64,6 +65,7 @@ struct Broadphase::Proxy : btBroadphaseProxy {
     std::optional<size_t> notedAt;
     bool moved = false;
     bool reset = false;
+    bool regrown = false;
     bool disturbing = false;
 };
 
@@ -143,6 +145,12 @@ void Broadphase::Reset(btBroadphaseProxy* base) {
     Disturb(base);
 }
 
+void Broadphase::Regrow(btBroadphaseProxy* base) {
+    auto& proxy = static_cast<Proxy&>(*base);
+    proxy.regrown = true;
+    Note(proxy);
+}
+
 void Broadphase::Disturb(btBroadphaseProxy* base) {
     auto& proxy = static_cast<Proxy&>(*base);
     proxy.disturbing = true;
@@ -181,12 +189,21 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (threads) threads->BeginForgetting(pairSlices);
     const auto work = [&](size_t begin, size_t end) {
         btNodeStack stack;
+        btManifoldArray manifolds;
         for (size_t slice = begin; slice < end; ++slice) {
             if (slice < pairSlices) {
                 for (size_t i = std::min(pairCount, (slice + 1) * PairsPerSlice); i-- > slice * PairsPerSlice;) {
-                    _verdicts[i] = Judge(pairs[int(i)]);
-                    if (threads && (_verdicts[i] & (Drop | Clean)) && pairs[int(i)].m_algorithm)
-                        threads->Forget(pairSlices - 1 - slice, pairs[int(i)], _pairs);
+                    btBroadphasePair& pair = pairs[int(i)];
+                    _verdicts[i] = Judge(pair);
+                    // A pair's contacts are its own, so whichever thread judges it clears them.
+                    if ((_verdicts[i] & ClearContacts) && pair.m_algorithm) {
+                        manifolds.resizeNoInitialize(0);
+                        pair.m_algorithm->getAllContactManifolds(manifolds);
+                        for (int m = 0; m < manifolds.size(); ++m)
+                            manifolds[m]->clearManifold();
+                    }
+                    if (threads && (_verdicts[i] & (Drop | Clean)) && pair.m_algorithm)
+                        threads->Forget(pairSlices - 1 - slice, pair, _pairs);
                 }
                 continue;
             }
@@ -216,7 +233,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
             ++next;
         }
         proxy->notedAt.reset();
-        proxy->moved = proxy->reset = proxy->disturbing = false;
+        proxy->moved = proxy->reset = proxy->regrown = proxy->disturbing = false;
     }
     _noted.clear();
 }
@@ -241,6 +258,8 @@ uint8_t Broadphase::Judge(const btBroadphasePair& pair) {
         verdict |= Drop;
     else if (reset)
         verdict |= Clean;
+    else if (a.regrown || b.regrown)
+        verdict |= ClearContacts;
     return verdict;
 }
 

@@ -35,6 +35,9 @@ public:
 
     /// The body's shape, layers or kind changed: its contacts are dropped, and its pairs found afresh.
     void Reset(btBroadphaseProxy* proxy);
+    /// The body's pieces changed in size or place but not in kind: its pairs keep their tests, which suit it still, and
+    /// only their contacts are dropped.
+    void Regrow(btBroadphaseProxy* proxy);
     /// Wakes whatever the body is paired with, at the next step.
     void Disturb(btBroadphaseProxy* proxy);
     /// For a body that has lost its colliders, after its `Reset`: nothing finds it until it is given a box again.

@@ -91,7 +91,9 @@ TEST_F(PhysicsTest, ABodyFallsOnWithoutItsColliderAndLandsOnceItIsBack) {
 TEST_F(PhysicsTest, ASleeperFallsWhenItsSupportGoesHoweverItGoes) {
     const std::vector<std::function<void(Ref<Node> floor, Ref<Node> box)>> ways = {
         [](auto floor, auto) { floor->SetActive(false); },
-        [](auto floor, auto) { floor->SetPosition({500, 0, 0}); },
+        [](auto floor, auto) {
+            floor->SetPosition({500, 0, 0});
+        },
         [](auto floor, auto) { floor->SetLocalScale(0); },
         [](auto, auto box) { box->SetLayer(Layers::Index("Ghost")); },
         [](auto, auto) { Physics::SetLayersCollide("Floor", "Default", false); },
@@ -162,7 +164,10 @@ TEST_F(PhysicsTest, TriggersReportExactOverlapsAndOnlyTrueExits) {
 
     const std::vector<std::pair<Action, std::string>> script = {
         {[] {}, ""},
-        {[&] { body->SetPosition({1, 1, 0}); }, "+a"},
+        {[&] {
+             body->SetPosition({1, 1, 0});
+         },
+         "+a"},
         {[&] { part->SetLayer(Layers::Index("Other")); }, ""},
         {[&] { body->Get<Rigidbody>()->SetKinematic(false); }, "-a+a"},
         {[&] { RunSeconds(3); }, ""},
@@ -286,21 +291,47 @@ TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEvenWhileItIsBeingScaled) {
     }
 }
 
-/// A body that grows or shrinks rests on the floor at its new size, whether its pieces keep their kind or change it.
-TEST_F(PhysicsTest, AGrowingBodyRestsOnTheFloorWhateverItsShapeBecomes) {
+/// A body that grows or shrinks comes to rest on the floor at its new size, without being thrown up by contacts that
+/// still lie where its old shape was, whether its pieces keep their kind or change it.
+TEST_F(PhysicsTest, AGrowingBodySettlesOnTheFloorWhateverItsShapeBecomes) {
     Floor();
     // Too short for a shaft, the capsule starts as a ball.
-    const Ref<Node> node = Spawn(
-        R"({"position": [0, 0.5, 0], "Rigidbody": {}, "CapsuleCollider": {"radius": 0.5, "height": 1}})");
-    const Ref<Rigidbody> body = node->Get<Rigidbody>();
-    body->SetConstraints(Freeze::Rotation);
+    const Ref<Node> capsule =
+        Spawn(R"({"position": [0, 0.5, 0], "Rigidbody": {}, "CapsuleCollider": {"radius": 0.5, "height": 1}})");
+    // Two boxes, one on either side of the node.
+    const Ref<Node> boxes = Spawn(R"({"position": [6, 0.5, 0], "Rigidbody": {},
+                                      "BoxCollider": {"center": [1, 0, 0]}, "BoxCollider#2": {"center": [-1, 0, 0]}})");
+    // A centre of mass that is set stays where it is while the ball grows.
+    const Ref<Node> ball =
+        Spawn(R"({"position": [-6, 0.5, 0], "Rigidbody": {"centerOfMass": [0, 1, 0]}, "SphereCollider": {}})");
+    const std::vector<Ref<Node>> bodies = {capsule, boxes, ball};
+    for (const Ref<Node>& node : bodies)
+        node->Get<Rigidbody>()->SetConstraints(Freeze::Rotation);
     RunSeconds(1);
-    ASSERT_NEAR(node->Position().y, 0.5f, 0.02f);
-    for (const auto& [height, scale, rest] : {std::tuple{1.0f, 1.2f, 0.6f}, {3.0f, 1.2f, 1.8f}, {3.0f, 0.8f, 1.2f}}) {
-        node->Get<CapsuleCollider>()->SetHeight(height);
-        node->SetLocalScale(scale);
-        RunSeconds(1);
-        EXPECT_NEAR(node->Position().y, rest, 0.02f) << height << " x" << scale;
+
+    for (const auto& [height, scale, capsuleRest] : {std::tuple{1.0f, 1.2f, 0.6f},
+                                                     {3.0f, 1.2f, 1.8f},
+                                                     {3.0f, 0.8f, 1.2f},
+                                                     {3.0f, 0.5f, 0.75f},
+                                                     {3.0f, 1.0f, 1.5f}}) {
+        capsule->Get<CapsuleCollider>()->SetHeight(height);
+        for (const Ref<Node>& node : bodies)
+            node->SetLocalScale(scale);
+        std::vector<float> start;
+        for (const Ref<Node>& node : bodies)
+            start.push_back(node->Position().y);
+        std::vector<float> highest = start;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames();
+            for (size_t i = 0; i < bodies.size(); ++i)
+                highest[i] = std::max(highest[i], bodies[i]->Position().y);
+        }
+        const float rests[] = {capsuleRest, scale / 2, scale / 2};
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_NEAR(bodies[i]->Position().y, rests[i], 0.02f) << "body " << i << ", " << height << " x" << scale;
+            EXPECT_LT(highest[i], std::max(start[i], rests[i]) + 0.02f)
+                << "body " << i << ", " << height << " x" << scale;
+        }
     }
 }
 

@@ -107,13 +107,15 @@ void Actor::Sync() {
     if (!std::exchange(_stale, false)) return;
     bool moved = _nodeMoved && SyncPose();
     const bool partsChanged = _partsChanged;
-    bool reshaped = SyncShapes();
+    const Vec3 centerBefore = _centerOfMass;
+    std::optional<float> factor;
+    bool reshaped = SyncShapes(factor);
     bool wasDynamic = _dynamic;
     _nodeMoved = false;
     // The same parts, only grown, shrunk or shifted, and with pieces of the same kinds: the tests that Bullet chose for
-    // the body's pairs still suit it, and only their contacts, which lie where the old pieces were, have to go. A magnet
-    // shrinks the hundreds of items that it holds a little in every step, and letting go of all their tests each time
-    // costs more than the rest of their reshaping.
+    // the body's pairs still suit it. Their contacts lie where the old pieces were, so they grow with the pieces when
+    // all grew alike, and go otherwise. A magnet shrinks the hundreds of items that it holds a little in every step,
+    // and finding all their contacts afresh each time costs more than the rest of their reshaping.
     const bool regrown = reshaped && Assemble() && !partsChanged;
     if (std::exchange(_settingsChanged, false) || reshaped) ApplySettings();
     if (moved || reshaped) PlaceBody();
@@ -124,7 +126,7 @@ void Actor::Sync() {
     if (proxy && ((reshaped && !regrown) || refiltered || _dynamic != wasDynamic))
         _simulation.Pairs().Reset(proxy);
     else if (proxy && regrown)
-        _simulation.Pairs().Regrow(proxy);
+        _simulation.Pairs().Regrow(proxy, _simulation.ContactsDue ? std::nullopt : GrowthOf(factor, centerBefore));
     if (proxy && (moved || reshaped)) UpdateProxy();
     if (!moved && !reshaped && !refiltered) return;
     if (_asleep) ApplySettings();
@@ -151,13 +153,29 @@ bool Actor::SyncPose() {
     return true;
 }
 
-bool Actor::SyncShapes() {
+std::optional<Broadphase::Growth> Actor::GrowthOf(std::optional<float> factor, Vec3 centerBefore) const {
+    // A point p of the body's frame lay at p + centre from the node, and lies at (p + old centre) * factor - new
+    // centre.
+    if (!factor) return {};
+    return Broadphase::Growth{*factor, ToBullet(centerBefore * *factor - _centerOfMass)};
+}
+
+bool Actor::SyncShapes(std::optional<float>& growth) {
     bool changed = std::exchange(_partsChanged, false);
+    // Every part, changed or not, has to have grown by one factor about the body's node, in every direction.
+    growth.reset();
+    bool alike = true;
     for (const auto& part : _parts) {
         const Node& node = *part->Source->GetNode();
         Pose offset = &node == &_node ? Pose() : Pose::Of(node).RelativeTo(Pose::Of(_node));
         Vec3 scale = node.WorldScale();
-        bool resized = std::exchange(part->ShapeIsStale, false) || !Same(scale, part->Scale);
+        const bool restyled = std::exchange(part->ShapeIsStale, false);
+        bool resized = restyled || !Same(scale, part->Scale);
+        const float factor = part->Scale.x != 0 ? scale.x / part->Scale.x : 0;
+        alike = alike && !restyled && factor > 0 && Same(scale, part->Scale * factor) &&
+                Same(offset.Position, part->Offset.Position * factor) && Same(offset.Rotation, part->Offset.Rotation) &&
+                (!growth || Math::Approximately(*growth, factor));
+        if (!growth) growth = factor;
         if (!resized && Same(offset.Position, part->Offset.Position) && Same(offset.Rotation, part->Offset.Rotation))
             continue;
         if (resized) part->Shape = Geometry(*part->Source);
@@ -165,6 +183,7 @@ bool Actor::SyncShapes() {
         part->Scale = scale;
         changed = true;
     }
+    if (!alike) growth.reset();
     return changed;
 }
 

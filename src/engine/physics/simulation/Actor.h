@@ -4,6 +4,7 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/simulation/Broadphase.h"
 #include "engine/physics/simulation/Part.h"
 
 namespace pitfold::physics {
@@ -84,7 +85,10 @@ public:
 
 private:
     bool SyncPose();
-    bool SyncShapes();
+    /// Tells whether the shapes changed and, when every part grew or shrank alike, by how much.
+    bool SyncShapes(std::optional<float>& growth);
+    /// What a growth by that factor did to the points of the body's frame, given where its centre of mass was.
+    std::optional<Broadphase::Growth> GrowthOf(std::optional<float> factor, Vec3 centerBefore) const;
     bool SyncLayers();
     bool Assemble();
     void ApplySettings();

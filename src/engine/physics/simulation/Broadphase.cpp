@@ -30,7 +30,7 @@ enum Verdict : uint8_t {
     WakeFirst = 1 << 1,
     Drop = 1 << 2,
     Clean = 1 << 3,
-    ClearContacts = 1 << 4,
+    FollowsGrowth = 1 << 4,
 };
 
 bool MayCollide(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -67,6 +67,8 @@ struct Broadphase::Proxy : btBroadphaseProxy {
     bool reset = false;
     bool regrown = false;
     bool disturbing = false;
+    /// Since the last review; empty when the body was regrown otherwise.
+    std::optional<Growth> growth;
 };
 
 /// Each has cache lines of its own, since the slices of seekers fill theirs on different threads.
@@ -145,9 +147,14 @@ void Broadphase::Reset(btBroadphaseProxy* base) {
     Disturb(base);
 }
 
-void Broadphase::Regrow(btBroadphaseProxy* base) {
+void Broadphase::Regrow(btBroadphaseProxy* base, const std::optional<Growth>& growth) {
     auto& proxy = static_cast<Proxy&>(*base);
-    proxy.regrown = true;
+    if (!std::exchange(proxy.regrown, true))
+        proxy.growth = growth;
+    else if (proxy.growth && growth)
+        proxy.growth = Growth{proxy.growth->Scale * growth->Scale, proxy.growth->Shift * growth->Scale + growth->Shift};
+    else
+        proxy.growth.reset();
     Note(proxy);
 }
 
@@ -195,13 +202,8 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
                 for (size_t i = std::min(pairCount, (slice + 1) * PairsPerSlice); i-- > slice * PairsPerSlice;) {
                     btBroadphasePair& pair = pairs[int(i)];
                     _verdicts[i] = Judge(pair);
-                    // A pair's contacts are its own, so whichever thread judges it clears them.
-                    if ((_verdicts[i] & ClearContacts) && pair.m_algorithm) {
-                        manifolds.resizeNoInitialize(0);
-                        pair.m_algorithm->getAllContactManifolds(manifolds);
-                        for (int m = 0; m < manifolds.size(); ++m)
-                            manifolds[m]->clearManifold();
-                    }
+                    // A pair's contacts are its own, so whichever thread judges it moves them.
+                    if (_verdicts[i] & FollowsGrowth) FollowGrowth(pair, manifolds);
                     if (threads && (_verdicts[i] & (Drop | Clean)) && pair.m_algorithm)
                         threads->Forget(pairSlices - 1 - slice, pair, _pairs);
                 }
@@ -234,6 +236,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         }
         proxy->notedAt.reset();
         proxy->moved = proxy->reset = proxy->regrown = proxy->disturbing = false;
+        proxy->growth.reset();
     }
     _noted.clear();
 }
@@ -259,8 +262,29 @@ uint8_t Broadphase::Judge(const btBroadphasePair& pair) {
     else if (reset)
         verdict |= Clean;
     else if (a.regrown || b.regrown)
-        verdict |= ClearContacts;
+        verdict |= FollowsGrowth;
     return verdict;
+}
+
+void Broadphase::FollowGrowth(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    if (!pair.m_algorithm) return;
+    manifolds.resizeNoInitialize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m) {
+        btPersistentManifold& manifold = *manifolds[m];
+        const auto& first = static_cast<const Proxy&>(*manifold.getBody0()->getBroadphaseHandle());
+        const auto& second = static_cast<const Proxy&>(*manifold.getBody1()->getBroadphaseHandle());
+        if ((first.regrown && !first.growth) || (second.regrown && !second.growth)) {
+            manifold.clearManifold();
+            continue;
+        }
+        // The contact tests then find how far apart the points are now, and drop those that no longer touch.
+        for (int i = 0; i < manifold.getNumContacts(); ++i) {
+            btManifoldPoint& point = manifold.getContactPoint(i);
+            if (first.regrown) point.m_localPointA = point.m_localPointA * first.growth->Scale + first.growth->Shift;
+            if (second.regrown) point.m_localPointB = point.m_localPointB * second.growth->Scale + second.growth->Shift;
+        }
+    }
 }
 
 void Broadphase::ReviewPairs(const std::vector<uint8_t>& verdicts, btDispatcher* dispatcher) {

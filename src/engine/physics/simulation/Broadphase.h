@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
@@ -35,9 +37,14 @@ public:
 
     /// The body's shape, layers or kind changed: its contacts are dropped, and its pairs found afresh.
     void Reset(btBroadphaseProxy* proxy);
-    /// The body's pieces changed in size or place but not in kind: its pairs keep their tests, which suit it still, and
-    /// only their contacts are dropped.
-    void Regrow(btBroadphaseProxy* proxy);
+    /// How a body's pieces grew or shrank all alike: a point of the body's own frame went from p to p * Scale + Shift.
+    struct Growth {
+        float Scale;
+        btVector3 Shift;
+    };
+    /// The body's pieces changed in size or place but not in kind: its pairs keep their tests, which suit it still.
+    /// Their contacts follow the growth, when it is known, or are dropped.
+    void Regrow(btBroadphaseProxy* proxy, const std::optional<Growth>& growth);
     /// Wakes whatever the body is paired with, at the next step.
     void Disturb(btBroadphaseProxy* proxy);
     /// For a body that has lost its colliders, after its `Reset`: nothing finds it until it is given a box again.
@@ -58,6 +65,8 @@ private:
     /// What the review is to do to the pair. Apart from keeping awake the partners of disturbing bodies, which any
     /// thread may do, it only reads, so the threads can judge all pairs at once.
     static uint8_t Judge(const btBroadphasePair& pair);
+    /// Moves the points of the pair's contacts with what grew of its bodies, or drops them.
+    static void FollowGrowth(btBroadphasePair& pair, btManifoldArray& manifolds);
     /// Wakes the partners of disturbing bodies, and drops or cleans pairs, as judged.
     void ReviewPairs(const std::vector<uint8_t>& verdicts, btDispatcher* dispatcher);
     /// Adds to what the collector has found those that the body may collide with and is not yet paired with, oldest

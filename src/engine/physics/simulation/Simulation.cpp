@@ -150,7 +150,9 @@ void Simulation::PrepareBodies(float seconds) {
         if (!actor->IsDynamic()) actor->BeforeStep(seconds);
     Pairs().calculateOverlappingPairs(_world.getDispatcher());
     _joints.WakePartners();
+    ContactsDue = true;
     Sync();
+    ContactsDue = false;
     for (Actor* actor : _moving)
         if (actor->IsDynamic()) actor->BeforeStep(seconds);
 }

@@ -50,6 +50,9 @@ public:
     float SleepSpeed = 0.1f;
     /// The actor that is writing its pose to its node.
     Actor* ActorBeingShown = nullptr;
+    /// Between the broadphase's review and the contact tests of a step: what reshapes then has its contacts tested,
+    /// and points found on its new shape, before the next review could move the old ones.
+    bool ContactsDue = false;
 
 private:
     Actor& CreateActor(Node& node, Rigidbody* settings);

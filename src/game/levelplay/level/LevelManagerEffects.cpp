@@ -27,18 +27,18 @@ constexpr float ResizeSeconds = 0.5f;
 constexpr int BombGraceSeconds = 3;
 constexpr float SecondsFromBombToLoss = 2;
 
-/// Where a bonus from the bag lands when it is not thrown on an item.
-struct BagPlace {
-    Vec3 position;
-    float yaw = 0;
+/// Where a bonus from the bag lands when it is not thrown on an item: one row for each pass that needs them, and in it
+/// one place for each kind of bonus.
+const std::vector<std::vector<Vec3>> _winstreakBonusSpawnPositions{
+    {{-1.02606f, 1, 2.819078f}, {1.02606f, 1, 2.819078f}},
+    {{2.458014f, 1, 1.721255f}, {-2.44319f, 1, 1.737125f}},
+    {{-2.989329f, 1, -0.2616439f}, {2.984427f, 1, -0.2827997f}},
+    {{2.298785f, 1, -1.928766f}, {-1.910341f, 1, -2.310277f}},
+    {{-0.9029511f, 1, -2.861683f}, {0.9939549f, 1, -2.828221f}},
 };
-/// One row for each pass that needs them, and in it one place for each kind of bonus.
-const std::vector<std::vector<BagPlace>> BagPlaces{
-    {{{-1.02606f, 1, 2.819078f}, 75}, {{1.02606f, 1, 2.819078f}, 120}},
-    {{{2.458014f, 1, 1.721255f}, 150}, {{-2.44319f, 1, 1.737125f}, 45}},
-    {{{-2.989329f, 1, -0.2616439f}, 0}, {{2.984427f, 1, -0.2827997f}, -165}},
-    {{{2.298785f, 1, -1.928766f}, -135}, {{-1.910341f, 1, -2.310277f}, -30}},
-    {{{-0.9029511f, 1, -2.861683f}, -70}, {{0.9939549f, 1, -2.828221f}, -100}},
+/// How each of those bonuses is then turned about the vertical, in degrees.
+const std::vector<std::vector<float>> _winstreakBonusSpawnRotations{
+    {75, 120}, {150, 45}, {0, -165}, {-135, -30}, {-70, -100},
 };
 /// Bonuses are thrown on items that lie ahead of the start, and in view of it.
 constexpr float MinLandingZ = 4;
@@ -70,11 +70,11 @@ void JumpAndWake(Ref<FallingItem> bonus, Vec3 to, float seconds) {
     bonus->SetSpawningScale(BagItemScale);
 }
 
-void ThrowToPlace(Ref<FallingItem> bonus, const BagPlace& place) {
+void ThrowToPlace(Ref<FallingItem> bonus, Vec3 position, float yaw) {
     constexpr float jumpSeconds = 0.5f;
     constexpr float turnSeconds = 0.3f;
-    JumpAndWake(bonus, place.position, jumpSeconds);
-    Tween::Rotate(bonus->GetNode(), Vec3(0, place.yaw, 0), turnSeconds);
+    JumpAndWake(bonus, position, jumpSeconds);
+    Tween::Rotate(bonus->GetNode(), Vec3(0, yaw, 0), turnSeconds);
 }
 
 void ThrowOnItem(Ref<FallingItem> bonus, const FallingItem& landing) {
@@ -227,7 +227,8 @@ Task<> LevelManager::SpawnBagBonusItemFrom(Vec3 position, int winStreak) {
                 std::erase(landings, landing);
                 ThrowOnItem(bonus, *landing);
             } else {
-                ThrowToPlace(bonus, ClampedAt(ClampedAt(BagPlaces, row, {}), kind, {}));
+                ThrowToPlace(bonus, ClampedAt(ClampedAt(_winstreakBonusSpawnPositions, row, {}), kind, {}),
+                             ClampedAt(ClampedAt(_winstreakBonusSpawnRotations, row, {}), kind, {}));
                 usedRow = true;
             }
         }

@@ -15,7 +15,6 @@
 #include "game/ui/home/ThematicOverrideManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
-#include "game/updateprompt/UpdatePromptController.h"
 
 namespace pitfold {
 namespace {
@@ -66,11 +65,15 @@ Task<> Bootstrapper::Initialize() {
 }
 
 void Bootstrapper::InitializeLegacyMeta() {
-    _updatePromptController = std::make_shared<pitfold::UpdatePromptController>();
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        if (feature.Boot && FeatureRegistry::Global().IsSwitchedOn(feature))
+            Log::Guarded([&] { _bootedFeatures.push_back(Require(feature.Boot(), "a booted feature")); },
+                         feature.Name);
 }
 
 void Bootstrapper::OnGameManagerDestroy() {
-    if (const auto controller = std::exchange(_updatePromptController, nullptr)) controller->Dispose();
+    for (const auto& feature : std::exchange(_bootedFeatures, {}))
+        Log::Guarded([&] { feature->Dispose(); });
     if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->Dispose();
 }
 

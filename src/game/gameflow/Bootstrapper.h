@@ -1,10 +1,9 @@
 #pragma once
 
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {
-
-class UpdatePromptController;
 
 /// Sets up the meta layer at every boot of the game scene, and disposes of it when that scene goes. It lasts as long
 /// as the process.
@@ -14,8 +13,13 @@ public:
     static void InitializeGameResourcesManager();
     Task<> Initialize();
 
-    /// Null between two boots.
-    std::shared_ptr<pitfold::UpdatePromptController> UpdatePromptController() const { return _updatePromptController; }
+    /// The first registered feature of that class that this boot made; null between two boots.
+    template <class T>
+    std::shared_ptr<T> Feature() const {
+        for (const auto& feature : _bootedFeatures)
+            if (auto found = std::dynamic_pointer_cast<T>(feature)) return found;
+        return nullptr;
+    }
 
 private:
     void OnCreate() override { InitializeSingleton(true); }
@@ -23,7 +27,7 @@ private:
     void InitializeLegacyMeta();
     void OnGameManagerDestroy();
 
-    std::shared_ptr<pitfold::UpdatePromptController> _updatePromptController;
+    std::vector<std::shared_ptr<IBootedFeature>> _bootedFeatures;
 };
 
 } // namespace pitfold

@@ -5,7 +5,6 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/App.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
 #include "game/gameflow/UIManager.h"
@@ -13,6 +12,7 @@
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -20,7 +20,6 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
-#include "game/updateprompt/UpdatePromptController.h"
 
 namespace pitfold {
 
@@ -60,11 +59,6 @@ bool IsBoosterUnlockToShow() {
     return bonus && GameManager::LastWonLevelForBonusUnlock > 0 && !Player().HasFlag(bonus->PopupFlag());
 }
 
-Task<> CheckUpdatePrompt() {
-    const auto controller = Bootstrapper::Instance()->UpdatePromptController();
-    if (controller) co_await controller->CheckAutoPopup();
-}
-
 Task<> CheckLastWonCoins() {
     const int coins = Home()->PendingCoins;
     if (coins < 1) co_return;
@@ -79,8 +73,17 @@ Task<> CheckMetaFeatures() {
     return MetaFeatureManager::GetOrCreate().OnHomeScreenEnterAsync();
 }
 
+/// The slots of the features that follow the feature manager's own screens, in their order.
+const char* const ScreensToOpenSlots[] = {"SeasonPass", "DailyRewards", "SoloEvent", "ClassicRace",
+                                          "RaceSolo",   "FlashEvent",   "StrikeRush"};
+const FeatureSlots ScreensToOpenList(FeatureHookList::ScreensToOpen, {std::begin(ScreensToOpenSlots),
+                                                                      std::end(ScreensToOpenSlots)});
+
 Task<> CheckScreensToOpen() {
-    return MetaFeatureManager::GetOrCreate().CheckScreensToOpenAsync();
+    co_await MetaFeatureManager::GetOrCreate().CheckScreensToOpenAsync();
+    for (const char* slot : ScreensToOpenSlots)
+        if (const FeatureRegistration* feature = FeatureRegistry::Global().Running(FeatureHookList::ScreensToOpen, slot))
+            co_await feature->ScreensToOpen.at(slot)();
 }
 
 Task<bool> ShowBoosterTutorial() {
@@ -111,29 +114,91 @@ Task<> CheckTutorialsAndAutoPopupsAsync() {
 
 struct HomeCheck {
     const char* name;
-    Task<> (*run)();
+    /// Null for a slot that a feature fills under the check's name; an empty slot is passed over.
+    Task<> (*run)() = nullptr;
 };
 
 /// In the order in which the player sees them. The last one shows what the others have queued.
 constexpr HomeCheck Checks[] = {
-    {"CheckUpdatePrompt", CheckUpdatePrompt},
+    {"CheckUpdatePrompt"},
+    {"CheckBattleRoyaleBadge"},
     {"CheckLastWonCoins", CheckLastWonCoins},
+    {"CheckLastWonLevelForWeeklyUnlock"},
+    {"CheckLadder"},
     {"CheckMetaFeatures", CheckMetaFeatures},
+    {"CheckSeasonPass"},
+    {"CheckStrikeRush"},
+    {"CheckStarTournament"},
+    {"CheckSubmarine"},
+    {"CheckCookingParty"},
+    {"CheckRaceSolo"},
+    {"CheckFlashEvent"},
     {"CheckScreensToOpen", CheckScreensToOpen},
+    {"CheckTeamEvent"},
+    {"CheckDailyIAPsAsync"},
+    {"CheckChainOffers"},
+    {"CheckNotificationConsent"},
+    {"CheckRateUs"},
     {"CheckTutorialBoosters", CheckTutorialBoosters},
+    {"CheckNoAds"},
     {"CheckOnBoardingAsync", CheckOnBoardingAsync},
+    {"CheckBattleRoyaleAutoPopups"},
     {"CheckTutorialsAndAutoPopupsAsync", CheckTutorialsAndAutoPopupsAsync},
 };
 
-/// Play is locked between checks while any of these says that something is still to come.
-constexpr bool (*PlayLocks[])() = {
-    IsBoosterUnlockToShow,
-    [] { return Home()->HasProfileOnboarding(); },
-    [] { return Footer()->HasLeaderboardOnboarding(); },
+std::vector<std::string> HomeCheckSlots() {
+    std::vector<std::string> slots;
+    for (const HomeCheck& check : Checks)
+        if (!check.run) slots.push_back(check.name);
+    return slots;
+}
+
+const FeatureSlots HomeCheckList(FeatureHookList::HomeCheck, HomeCheckSlots());
+
+/// The check's own work, or that of the feature that fills its slot; empty when there is neither.
+std::function<Task<>()> WorkOf(const HomeCheck& check) {
+    if (check.run) return check.run;
+    const FeatureRegistration* feature = FeatureRegistry::Global().Running(FeatureHookList::HomeCheck, check.name);
+    return feature ? feature->HomeChecks.at(check.name) : nullptr;
+}
+
+struct PlayLock {
+    const char* name;
+    /// Null for a slot that a feature fills.
+    bool (*isLocked)() = nullptr;
 };
 
+/// Play is locked between checks while any of these says that something is still to come.
+const PlayLock PlayLocks[] = {
+    {"BoosterUnlock", IsBoosterUnlockToShow},
+    {"ProfileOnboarding", [] { return Home()->HasProfileOnboarding(); }},
+    {"LeaderboardOnboarding", [] { return Footer()->HasLeaderboardOnboarding(); }},
+    {"Ladder"},
+    {"StarTournament"},
+    {"ClassicRace"},
+    {"SoloEvent"},
+    {"RaceSolo"},
+    {"TeamEvent"},
+    {"DailyRewards"},
+};
+
+std::vector<std::string> PlayLockSlots() {
+    std::vector<std::string> slots;
+    for (const PlayLock& lock : PlayLocks)
+        if (!lock.isLocked) slots.push_back(lock.name);
+    return slots;
+}
+
+const FeatureSlots PlayLockList(FeatureHookList::PlayLock, PlayLockSlots());
+
+bool IsLocked(const PlayLock& lock) {
+    if (lock.isLocked) return lock.isLocked();
+    const FeatureRegistration* feature = FeatureRegistry::Global().Running(FeatureHookList::PlayLock, lock.name);
+    return feature && feature->PlayLocks.at(lock.name)();
+}
+
 void CheckLockStartButton() {
-    Home()->LockStartButton(std::ranges::any_of(PlayLocks, [](auto isLocked) { return isLocked(); }));
+    Home()->LockStartButton(std::ranges::any_of(PlayLocks, IsLocked));
 }
 
 Task<> CheckRewards() {
@@ -142,10 +207,10 @@ Task<> CheckRewards() {
         co_await Played([](Action end) { PlayfabManager::Instance()->RewardsModule->ClaimRewards(std::move(end)); });
 }
 
-Routine RunCheck(HomeCheck check, CancellationToken token) {
-    Log::Info("[Home Animation] {}", check.name);
+Routine RunCheck(const char* name, std::function<Task<>()> work, CancellationToken token) {
+    Log::Info("[Home Animation] {}", name);
     try {
-        co_await check.run();
+        co_await work();
         token.ThrowIfCancelled();
         co_await CheckRewards();
         token.ThrowIfCancelled();
@@ -154,7 +219,7 @@ Routine RunCheck(HomeCheck check, CancellationToken token) {
     } catch (const TaskCancelled&) {
         // Either the pass was stopped, or what the check waited for is gone.
     } catch (const std::exception& error) {
-        Log::Error("Exception during home animation check: {} {}", check.name, error.what());
+        Log::Error("Exception during home animation check: {} {}", name, error.what());
     }
 }
 
@@ -205,7 +270,7 @@ Task<> HomeAnimationChecks::ProcessNextHomeAnimationCheck(std::shared_ptr<Cancel
     const double start = Time::Real();
     for (const HomeCheck& check : Checks) {
         if (!_game || pass->IsCancelled() || _game->IsGameStarting || _game->HasGameStarted) break;
-        co_await RunCheck(check, pass->Token());
+        if (std::function<Task<>()> work = WorkOf(check)) co_await RunCheck(check.name, std::move(work), pass->Token());
     }
     // A newer pass finishes the loop itself.
     if (_game && pass == _runningPass) FinishHomeAnimations(Time::Real() - start);

@@ -7,8 +7,8 @@ namespace pitfold {
 class GameManager;
 
 /// Gives each feature its moment on the home screen, one after another: an animation, a popup or a tutorial. The footer
-/// and the Play button are locked until the first pass is over. A feature joins by adding its row to the tables in the
-/// .cpp.
+/// and the Play button are locked until the first pass is over. The order is fixed in the .cpp; a feature fills the
+/// slot that names it through its registration.
 class HomeAnimationChecks final : public Object {
 public:
     explicit HomeAnimationChecks(Ref<GameManager> game) : _game(game) {}

@@ -9,6 +9,7 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/progression/ILevelsSource.h"
 #include "game/progression/PlayerDataProgression.h"
 #include "game/progression/ProgressionService.h"
@@ -40,22 +41,45 @@ Json Outcome(const GameManager& game, bool won) {
     });
 }
 
+/// The keys of the level-end record that features fill, and what each holds without its feature.
+const std::pair<const char*, Json> FeatureBlocks[] = {
+    {"eol_banner_info", Json::Array()}, {"eol_shop_open", 0},       {"eol_shop_info", Json::Array()},
+    {"season_pass", nullptr},           {"strike_rush_info", nullptr}, {"battle_royale_info", nullptr},
+    {"teams_info", nullptr},
+};
+
+const FeatureSlots LevelEndBlockList(FeatureHookList::LevelEndBlock, [] {
+    std::vector<std::string> keys;
+    for (const auto& [key, empty] : FeatureBlocks)
+        keys.emplace_back(key);
+    return keys;
+}());
+
+Json FeatureBlock(const char* key) {
+    const FeatureRegistration* feature = FeatureRegistry::Global().Running(FeatureHookList::LevelEndBlock, key);
+    Json block = feature ? feature->LevelEndBlocks.at(key)() : Json();
+    if (!block.IsNull()) return block;
+    return std::ranges::find(FeatureBlocks, std::string_view(key), [](const auto& row) {
+               return std::string_view(row.first);
+           })->second;
+}
+
 /// Every record has every key: those of features that are not running are empty.
 Json TakeFeatureReports() {
     const auto boosters = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>();
     const auto lives = AnalyticsManager::GetHandler<LivesInfoAnalyticsHandler>();
     const auto lossScreens = AnalyticsManager::GetHandler<LossScreenAnalyticsHandler>();
     Json reports = Json::Object({
-        {"eol_banner_info", Json::Array()},
-        {"eol_shop_open", 0},
-        {"eol_shop_info", Json::Array()},
+        {"eol_banner_info", FeatureBlock("eol_banner_info")},
+        {"eol_shop_open", FeatureBlock("eol_shop_open")},
+        {"eol_shop_info", FeatureBlock("eol_shop_info")},
         {"booster_info", boosters ? boosters->GetBoosterAnalytics() : Json()},
         {"lives_info", lives ? lives->GetBoosterAnalytics() : Json()},
-        {"season_pass", nullptr},
-        {"strike_rush_info", nullptr},
-        {"battle_royale_info", nullptr},
+        {"season_pass", FeatureBlock("season_pass")},
+        {"strike_rush_info", FeatureBlock("strike_rush_info")},
+        {"battle_royale_info", FeatureBlock("battle_royale_info")},
         {"loss_screen_info", lossScreens ? lossScreens->GetLossScreenAnalytics() : Json()},
-        {"teams_info", nullptr},
+        {"teams_info", FeatureBlock("teams_info")},
     });
     if (boosters) boosters->ResetAnalyticsSavedValues();
     if (lossScreens) lossScreens->ResetAnalyticsSavedValues();

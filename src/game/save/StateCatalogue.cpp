@@ -1,5 +1,6 @@
 #include "game/save/PfdSaveGame.h"
 
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "game/save/states/AccountState.h"
@@ -19,7 +20,6 @@
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
-#include "game/save/states/UpdatePromptState.h"
 
 namespace pitfold {
 namespace {
@@ -32,7 +32,8 @@ struct Listing {
     OldFile File = Shared;
 };
 
-/// Every state, in the order of loading. A new state needs a line here, and a `ServerStateKey` if it is to be synced.
+/// The game's own states, in the order of loading; those of features follow. A new state needs a line here, or in its
+/// feature's registration, and a `ServerStateKey` if it is to be synced.
 const Listing Catalogue[] = {
     {StateType::Of<PlayerState>()},
     {StateType::Of<PlayFabState>()},
@@ -50,12 +51,14 @@ const Listing Catalogue[] = {
     {StateType::Of<ApplicationState>()},
     {StateType::Of<SystemsState>()},
     {StateType::Of<DebugState>(), Own},
-    {StateType::Of<UpdatePromptState>(), Own},
     {StateType::Of<SaveMigrationsState>()},
     {StateType::Of<PopupManagerState>()},
 };
 
-std::vector<StateType> WithFeatureStates(std::vector<StateType> types) {
+std::vector<StateType> WithFeatureStates(std::vector<StateType> types, bool ownFilesOnly) {
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        for (const FeatureRegistration::SavedState& state : feature.States)
+            if (state.OwnFile || !ownFilesOnly) types.push_back(state.Type);
     std::ranges::copy(MetaFeatureManager::GetOrCreate().GetStandaloneStateTypes(), std::back_inserter(types));
     return types;
 }
@@ -66,14 +69,14 @@ std::vector<StateType> PfdSaveGame::AllStateTypes() {
     std::vector<StateType> types;
     for (const Listing& listing : Catalogue)
         types.push_back(listing.Type);
-    return WithFeatureStates(std::move(types));
+    return WithFeatureStates(std::move(types), false);
 }
 
 std::vector<StateType> PfdSaveGame::StandaloneStateTypes() {
     std::vector<StateType> types;
     for (const Listing& listing : Catalogue)
         if (listing.File == Own) types.push_back(listing.Type);
-    return WithFeatureStates(std::move(types));
+    return WithFeatureStates(std::move(types), true);
 }
 
 } // namespace pitfold

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/text/Text.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -20,6 +21,18 @@ constexpr size_t MinVersionParts = 3;
 int SessionsCount() {
     return PfdSaveGame::Get<PlayerState>().SessionsCount();
 }
+
+Task<> CheckUpdatePrompt() {
+    if (const auto controller = Bootstrapper::Instance()->Feature<UpdatePromptController>())
+        co_await controller->CheckAutoPopup();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "UpdatePrompt",
+    .Boot = [] { return std::make_shared<UpdatePromptController>(); },
+    .States = {{StateType::Of<UpdatePromptState>(), true}},
+    .HomeChecks = {{"CheckUpdatePrompt", CheckUpdatePrompt}},
+});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/updateprompt/UpdatePromptAnalyticsHandler.h"
 
 namespace pitfold {
@@ -15,7 +16,7 @@ public:
 };
 
 /// Asks the player to install a newer version: at every start if it is required, now and then if it is recommended.
-class UpdatePromptController final : public Object, public IUpdatePromptController {
+class UpdatePromptController final : public Object, public IUpdatePromptController, public IBootedFeature {
 public:
     /// Without a saved state or a readable configuration it never shows anything.
     UpdatePromptController();
@@ -27,7 +28,7 @@ public:
     bool ShouldShowUpdatePrompt() const override;
     void SetLastSessionToCurrentSession() override;
     Task<> CheckAutoPopup() override;
-    void Dispose() { _analyticsHandler.reset(); }
+    void Dispose() override { _analyticsHandler.reset(); }
     bool IsInitialized() const { return _analyticsHandler != nullptr; }
 
 private:

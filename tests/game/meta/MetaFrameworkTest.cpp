@@ -1,4 +1,5 @@
 #include "core/time/Clock.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
@@ -124,7 +125,9 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
                                               {Id::Ladder, 2, 3},     {Id::RaceSolo, 2, 2},
                                               {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
     for (const auto& traits : features)
-        MetaFeatureManager::Factories.push_back([&] { return std::make_shared<SampleFeature>(traits, started); });
+        FeatureRegistry::Global().Add({.Name = std::string(EnumName(traits.id)), .Factory = [&] {
+                                           return std::make_shared<SampleFeature>(traits, started);
+                                       }});
     // Opening the save made a manager, before there were any features.
     MetaFeatureManager::Instance->Dispose();
 
@@ -134,7 +137,7 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     EXPECT_THAT(started, IsEmpty()) << "it must wait for the backend's snapshots";
     MetaFeatureManager::RestoreBackendData({});
     Await(initializing);
-    EXPECT_THAT(started, ElementsAre("TeamEvent", "RaceSolo", "NoAds"));
+    EXPECT_THAT(started, ElementsAre("NoAds", "RaceSolo", "TeamEvent")) << "in name order";
 
     MetaFeatureManager::Instance->Dispose();
     EXPECT_THAT(started, IsEmpty());

@@ -1,6 +1,7 @@
 #include "game/meta/framework/MetaFeatureManager.h"
 
 #include "core/async/Wait.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/remote/Config.h"
@@ -41,8 +42,8 @@ MetaFeatureManager& MetaFeatureManager::GetOrCreate() {
 }
 
 MetaFeatureManager::MetaFeatureManager() {
-    for (const auto& create : Factories)
-        _features.push_back(create());
+    for (const FeatureRegistration& registration : FeatureRegistry::Global().Features())
+        if (registration.Factory) _features.push_back(registration.Factory());
     std::ranges::stable_partition(_features, [](const auto& feature) { return !feature->IsLegacy(); });
 }
 
@@ -68,6 +69,12 @@ Task<> MetaFeatureManager::Initialize() {
 
 void MetaFeatureManager::RegisterEnabledFeatures() {
     _registered.clear();
+    std::erase_if(_features, [](const auto& feature) {
+        const FeatureRegistration* registration = FeatureRegistry::Global().Find(feature->Name());
+        if (!registration || FeatureRegistry::Global().IsSwitchedOn(*registration)) return false;
+        Log::Info("MetaFeatureManager: {} is disabled in Config", feature->Name());
+        return true;
+    });
     for (const auto& feature : TemplateFeaturesOf(_features)) {
         if (feature->IsEnabled())
             _registered.push_back(feature);

@@ -4,15 +4,14 @@
 
 namespace pitfold {
 
-/// Owns the live features for one run of the game scene: it decides which of them take part, initialises those in two
-/// stages, and relays the home screen's and the backend's hooks to them. It catches nothing.
+/// Owns the live features for one run of the game scene: it makes one of each registered feature that has a factory,
+/// decides which of them take part, initialises those in two stages, and relays the home screen's and the backend's
+/// hooks to them. It catches nothing.
 class MetaFeatureManager final : public Service {
 public:
     using PlayerData = OrderedMap<std::string, std::string>;
     using FeatureList = std::vector<std::shared_ptr<IManagedFeature>>;
 
-    /// Filled by the composition root. Every new manager makes one feature of each, in this order.
-    static inline std::vector<std::function<std::shared_ptr<IManagedFeature>()>> Factories;
     /// Null until `GetOrCreate`, and after `Dispose`.
     static inline std::shared_ptr<MetaFeatureManager> Instance;
     static MetaFeatureManager& GetOrCreate();

@@ -1,5 +1,6 @@
 #include "game/ui/screens/UIScreenPool.h"
 
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -38,6 +39,9 @@ Ref<UIScreenBase> UIScreenPool::CreateScreen(const std::string& screenId, Prefab
         return {};
     }
     if (!assetRef) assetRef = _addressableDirectory->GetAddressableById(screenId);
+    if (!assetRef)
+        if (std::string key = FeatureRegistry::Global().ScreenTemplate(screenId); !key.empty())
+            assetRef = Prefab<>(std::move(key));
     if (!assetRef) {
         Log::Error("No asset reference found for ID: {}", screenId);
         return {};

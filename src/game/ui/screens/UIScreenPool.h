@@ -6,7 +6,7 @@ namespace pitfold {
 
 class UIScreenBase;
 
-/// Says which template each screen id is.
+/// Says which template each of the game's own screen ids is; features register theirs.
 class UIScreenDirectory final : public Asset {
 public:
     struct UIScreenIdAddressablePair {

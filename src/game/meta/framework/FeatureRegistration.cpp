@@ -1,0 +1,137 @@
+#include "game/meta/framework/FeatureRegistration.h"
+
+#include "game/config/tunables/DVR.h"
+
+namespace pitfold {
+namespace {
+
+std::vector<std::string> SlotNamesOf(const FeatureRegistration& feature, FeatureHookList list) {
+    std::vector<std::string> names;
+    const auto add = [&](const auto& hooks) {
+        for (const auto& [name, hook] : hooks)
+            if (hook) names.push_back(name);
+    };
+    switch (list) {
+    case FeatureHookList::HomeCheck: add(feature.HomeChecks); break;
+    case FeatureHookList::ScreensToOpen: add(feature.ScreensToOpen); break;
+    case FeatureHookList::PlayLock: add(feature.PlayLocks); break;
+    case FeatureHookList::LevelEndBlock: add(feature.LevelEndBlocks); break;
+    }
+    return names;
+}
+
+constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck, FeatureHookList::ScreensToOpen,
+                                        FeatureHookList::PlayLock, FeatureHookList::LevelEndBlock};
+
+} // namespace
+
+FeatureRegistry& FeatureRegistry::Global() {
+    static auto& registry = *new FeatureRegistry;
+    return registry;
+}
+
+bool FeatureRegistry::Add(FeatureRegistration registration) {
+    if (!_resolved) {
+        _pending.push_back(std::move(registration));
+        return true;
+    }
+    return Accept(std::move(registration));
+}
+
+void FeatureRegistry::Remove(std::string_view name) {
+    std::erase_if(_pending, [&](const FeatureRegistration& feature) { return feature.Name == name; });
+    std::erase_if(_accepted, [&](const FeatureRegistration& feature) { return feature.Name == name; });
+}
+
+void FeatureRegistry::DeclareSlots(FeatureHookList list, std::vector<std::string> names) {
+    std::ranges::move(names, std::back_inserter(_slots[list]));
+}
+
+void FeatureRegistry::Resolve() {
+    if (std::exchange(_resolved, true)) return;
+    // Name order, so that the order of start-up registration, which the linker decides, never shows.
+    std::vector<FeatureRegistration> pending = std::exchange(_pending, {});
+    std::ranges::stable_sort(pending, {}, &FeatureRegistration::Name);
+    for (FeatureRegistration& registration : pending)
+        Accept(std::move(registration));
+}
+
+bool FeatureRegistry::Accept(FeatureRegistration registration) {
+    if (const std::string refusal = Refusal(registration); !refusal.empty()) {
+        Log::Error("FeatureRegistry: {} is refused: {}", registration.Name.empty() ? "a feature" : registration.Name,
+                   refusal);
+        return false;
+    }
+    const auto place = std::ranges::upper_bound(_accepted, registration.Name, {}, &FeatureRegistration::Name);
+    _accepted.insert(place, std::move(registration));
+    return true;
+}
+
+std::string FeatureRegistry::Refusal(const FeatureRegistration& registration) {
+    if (registration.Name.empty()) return "it has no name";
+    if (Find(registration.Name)) return "the name is taken";
+    for (FeatureHookList list : AllLists)
+        for (const std::string& slot : SlotNamesOf(registration, list)) {
+            if (std::ranges::find(_slots[list], slot) == _slots[list].end())
+                return fmt::format("the {} list has no slot {}", EnumName(list), slot);
+            if (const FeatureRegistration* other = Filling(list, slot))
+                return fmt::format("{} already fills the {} slot {}", other->Name, EnumName(list), slot);
+        }
+    for (const auto& [id, key] : registration.Screens)
+        if (!ScreenTemplate(id).empty()) return fmt::format("the screen id {} is taken", id);
+    for (const FeatureRegistration::SavedState& state : registration.States)
+        for (const FeatureRegistration& other : _accepted)
+            if (std::ranges::any_of(other.States, [&](const auto& saved) { return saved.Type == state.Type; }))
+                return fmt::format("{} already saves {}", other.Name, state.Type.Name());
+    return {};
+}
+
+const std::vector<FeatureRegistration>& FeatureRegistry::Features() {
+    Resolve();
+    return _accepted;
+}
+
+const FeatureRegistration* FeatureRegistry::Find(std::string_view name) {
+    Resolve();
+    const auto found = std::ranges::find(_accepted, name, &FeatureRegistration::Name);
+    return found != _accepted.end() ? &*found : nullptr;
+}
+
+const FeatureRegistration* FeatureRegistry::Filling(FeatureHookList list, std::string_view slot) {
+    for (const FeatureRegistration& feature : Features())
+        if (std::ranges::count(SlotNamesOf(feature, list), slot) > 0) return &feature;
+    return nullptr;
+}
+
+std::string FeatureRegistry::ScreenTemplate(std::string_view id) {
+    for (const FeatureRegistration& feature : Features())
+        for (const auto& [screen, key] : feature.Screens)
+            if (screen == id) return key;
+    return {};
+}
+
+const FeatureRegistration* FeatureRegistry::Running(FeatureHookList list, std::string_view slot) {
+    const FeatureRegistration* feature = Filling(list, slot);
+    return feature && IsSwitchedOn(*feature) ? feature : nullptr;
+}
+
+bool FeatureRegistry::IsSwitchedOn(const FeatureRegistration& feature) {
+    std::string offBecause;
+    if (!feature.KillSwitch.empty() && !DVR::Bool(feature.KillSwitch, feature.KillSwitchDefault).Value())
+        offBecause = fmt::format("it is switched off by {}", feature.KillSwitch);
+    for (const FeatureTunable& tunable : feature.Tunables) {
+        if (!offBecause.empty() || !tunable.Check) continue;
+        try {
+            tunable.Check(DVR::String(tunable.Key, tunable.Default).Value());
+        } catch (const std::exception& error) {
+            offBecause = fmt::format("its {} cannot be used: {}", tunable.Key, error.what());
+        }
+    }
+    if (std::string& known = _offBecause[feature.Name]; known != offBecause) {
+        known = offBecause;
+        if (!offBecause.empty()) Log::Error("FeatureRegistry: {} stays off, as {}", feature.Name, offBecause);
+    }
+    return offBecause.empty();
+}
+
+} // namespace pitfold

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+class IManagedFeature;
+
+/// What the bootstrapper makes of a feature that has a structure of its own, at every boot of the game scene.
+class IBootedFeature {
+public:
+    virtual ~IBootedFeature() = default;
+    virtual void Dispose() = 0;
+};
+
+/// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
+enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock };
+ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock)
+
+/// A remote value that a feature reads, with the value compiled in for when the remote configuration has none.
+struct FeatureTunable {
+    std::string Key;
+    std::string Default;
+    /// Throws on a text that the feature cannot use: the feature then stays off for this run.
+    std::function<void(const std::string& text)> Check;
+};
+
+/// Everything that the rest of the game needs of one feature. Its own .cpp fills one and hands it to a
+/// `FeatureRegistrar`, so that adding a feature touches no shared file.
+struct FeatureRegistration {
+    struct SavedState {
+        StateType Type;
+        /// Written in a file of its own rather than in the shared one.
+        bool OwnFile = false;
+    };
+
+    /// Unique, in UpperCamelCase: "TeamBattle".
+    std::string Name;
+    /// Every feature manager makes one, for features that the manager runs.
+    std::function<std::shared_ptr<IManagedFeature>()> Factory;
+    /// The bootstrapper makes one, for features that run beside the manager.
+    std::function<std::shared_ptr<IBootedFeature>()> Boot;
+    /// Loaded after the game's own states; a state's server key, if any, is its `ServerStateKey`.
+    std::vector<SavedState> States;
+    /// Screen ids and the templates that they open.
+    std::vector<std::pair<std::string, std::string>> Screens;
+    /// A remote switch that turns the whole feature off, and its value when the remote configuration lacks it.
+    std::string KillSwitch;
+    bool KillSwitchDefault = true;
+    std::vector<FeatureTunable> Tunables;
+
+    /// Filled slots of the fixed lists, by slot name.
+    std::map<std::string, std::function<Task<>()>> HomeChecks;
+    std::map<std::string, std::function<Task<>()>> ScreensToOpen;
+    std::map<std::string, std::function<bool()>> PlayLocks;
+    /// By key of the level-end record. Null leaves the key as it would be without the feature.
+    std::map<std::string, std::function<Json()>> LevelEndBlocks;
+};
+
+/// The features that the game knows of, in name order. Registrations are checked when the registry is first read
+/// (by then every list has declared its slots): one with an empty or taken name, a slot that its list does not
+/// have or that another feature fills, or a screen id or state that another feature has, is refused whole, with
+/// a logged error. Main thread only, once start-up is over.
+class FeatureRegistry {
+public:
+    static FeatureRegistry& Global();
+
+    /// Queued until the registry is read, and checked then; afterwards checked at once. Answers whether it is
+    /// queued or taken.
+    bool Add(FeatureRegistration registration);
+    void Remove(std::string_view name);
+    /// Says which slots `list` has, in its own order.
+    void DeclareSlots(FeatureHookList list, std::vector<std::string> names);
+
+    const std::vector<FeatureRegistration>& Features();
+    const FeatureRegistration* Find(std::string_view name);
+    /// The feature that fills `slot` of `list`, or null.
+    const FeatureRegistration* Filling(FeatureHookList list, std::string_view slot);
+    /// The same, but only while that feature is switched on.
+    const FeatureRegistration* Running(FeatureHookList list, std::string_view slot);
+    /// The template of a screen id that a feature has registered; empty when none has.
+    std::string ScreenTemplate(std::string_view id);
+
+    /// Whether its kill switch leaves it on and every one of its tunables can be used, as the remote configuration
+    /// stands. Logs what keeps it off, when that changes.
+    bool IsSwitchedOn(const FeatureRegistration& feature);
+
+private:
+    void Resolve();
+    bool Accept(FeatureRegistration registration);
+    std::string Refusal(const FeatureRegistration& registration);
+
+    std::map<FeatureHookList, std::vector<std::string>> _slots;
+    std::vector<FeatureRegistration> _pending;
+    std::vector<FeatureRegistration> _accepted;
+    /// What keeps each feature off; empty while it is on.
+    std::map<std::string, std::string, std::less<>> _offBecause;
+    bool _resolved = false;
+};
+
+/// `const FeatureRegistrar registered({.Name = "TeamBattle", ...});` at namespace scope in the feature's .cpp.
+struct FeatureRegistrar {
+    explicit FeatureRegistrar(FeatureRegistration registration) {
+        FeatureRegistry::Global().Add(std::move(registration));
+    }
+};
+
+/// Declares the slots of a fixed list at start-up, beside the list.
+struct FeatureSlots {
+    FeatureSlots(FeatureHookList list, std::vector<std::string> names) {
+        FeatureRegistry::Global().DeclareSlots(list, std::move(names));
+    }
+};
+
+} // namespace pitfold

@@ -1,0 +1,179 @@
+#include "drive/driver/Driver.h"
+#include "drive/driver/Frames.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/screens/UIScreenManager.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class SampleFeatureState : public IGameState {
+public:
+    void Describe(Fields& fields) override { fields("Visits", Visits); }
+    int Visits = 0;
+};
+
+class OtherFeatureState : public IGameState {};
+
+Task<> Nothing() {
+    co_return;
+}
+
+TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotThere) {
+    const auto first = [] {
+        FeatureRegistry registry;
+        registry.DeclareSlots(FeatureHookList::HomeCheck, {"CheckFirst", "CheckSecond"});
+        registry.DeclareSlots(FeatureHookList::PlayLock, {"First"});
+        registry.Add({.Name = "Alpha",
+                      .States = {{StateType::Of<SampleFeatureState>()}},
+                      .Screens = {{"Alpha Main", "screens/alpha/main"}},
+                      .HomeChecks = {{"CheckFirst", Nothing}}});
+        EXPECT_TRUE(registry.Find("Alpha"));
+        return registry;
+    };
+    const std::pair<const char*, FeatureRegistration> refused[] = {
+        {"no name", {.HomeChecks = {{"CheckSecond", Nothing}}}},
+        {"a taken name", {.Name = "Alpha"}},
+        {"an unknown slot", {.Name = "Beta", .HomeChecks = {{"CheckThird", Nothing}}}},
+        {"a slot of another list", {.Name = "Beta", .PlayLocks = {{"CheckSecond", [] { return true; }}}}},
+        {"a filled slot", {.Name = "Beta", .HomeChecks = {{"CheckFirst", Nothing}}}},
+        {"a taken screen id", {.Name = "Beta", .Screens = {{"Alpha Main", "screens/beta/main"}}}},
+        {"a taken state", {.Name = "Beta", .States = {{StateType::Of<SampleFeatureState>(), true}}}},
+    };
+    for (const auto& [clash, registration] : refused) {
+        FeatureRegistry registry = first();
+        EXPECT_FALSE(registry.Add(registration)) << clash;
+        EXPECT_FALSE(registry.Find("Beta")) << clash;
+        EXPECT_EQ(registry.Features().size(), 1u) << clash;
+    }
+
+    FeatureRegistry registry = first();
+    EXPECT_TRUE(registry.Add({.Name = "Beta",
+                              .States = {{StateType::Of<OtherFeatureState>()}},
+                              .Screens = {{"Beta Main", "screens/beta/main"}},
+                              .HomeChecks = {{"CheckSecond", Nothing}},
+                              .PlayLocks = {{"First", [] { return true; }}}}));
+    EXPECT_EQ(registry.Filling(FeatureHookList::HomeCheck, "CheckSecond"), registry.Find("Beta"));
+    EXPECT_EQ(registry.Filling(FeatureHookList::PlayLock, "First"), registry.Find("Beta"));
+    EXPECT_EQ(registry.ScreenTemplate("Beta Main"), "screens/beta/main");
+    EXPECT_EQ(registry.ScreenTemplate("Gamma Main"), "");
+}
+
+TEST(FeatureRegistry, ChecksWhatItWasGivenAtStartUpOnceItIsReadAndKeepsNameOrder) {
+    FeatureRegistry registry;
+    // At start-up a feature may register before the list that it fills has declared its slots.
+    for (const char* name : {"Zeta", "Beta", "Alpha"})
+        EXPECT_TRUE(registry.Add({.Name = name, .HomeChecks = {{"Check" + std::string(name), Nothing}}}));
+    EXPECT_TRUE(registry.Add({.Name = "Beta"}));
+    registry.DeclareSlots(FeatureHookList::HomeCheck, {"CheckAlpha", "CheckBeta", "CheckZeta"});
+
+    std::vector<std::string> names;
+    for (const FeatureRegistration& feature : registry.Features())
+        names.push_back(feature.Name);
+    EXPECT_THAT(names, ElementsAre("Alpha", "Beta", "Zeta"));
+    EXPECT_EQ(registry.Find("Beta")->HomeChecks.size(), 1u) << "the first of two of one name is kept";
+}
+
+/// The game with its own home screen, in this process, with a feature that is registered before it starts.
+class RegisteredFeatureJourney : public testing::Test {
+protected:
+    void Start(std::vector<JsonMember> remoteValues = {}) {
+        _driver.emplace(HostOptions{.DataFolder = _folder.Path(), .RemoteValues = std::move(remoteValues)});
+        for (const char* command : {"skip 3", "until home", "wait 5"})
+            ASSERT_TRUE(_driver->Execute(command)["ok"].AsBool()) << command;
+    }
+    Json Execute(const std::string& command) { return _driver->Execute(command); }
+
+    /// The home checks as they began, and what the feature did, in one list.
+    std::vector<std::string> Seen;
+
+private:
+    Log::Listener _checks{[this](LogSeverity, std::string_view line) {
+        constexpr std::string_view Prefix = "[Home Animation] Check";
+        if (line.starts_with(Prefix) && line != "[Home Animation] CheckRewards")
+            Seen.emplace_back(line.substr(Prefix.size() - 5));
+    }};
+    TempFolder _folder;
+    std::optional<Driver> _driver;
+};
+
+TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAndScreens) {
+    int lockAsks = 0;
+    FeatureRegistry::Global().Add({
+        .Name = "Sample",
+        .States = {{StateType::Of<SampleFeatureState>(), true}},
+        .Screens = {{"Sample Warning", "screens/common/modal_warning"}},
+        .HomeChecks = {{"CheckSeasonPass",
+                        [this] {
+                            Seen.emplace_back("season pass");
+                            return Nothing();
+                        }},
+                       {"CheckRateUs",
+                        [this] {
+                            Seen.emplace_back("rate us");
+                            return Nothing();
+                        }}},
+        .ScreensToOpen = {{"DailyRewards",
+                           [this] {
+                               Seen.emplace_back("daily rewards");
+                               return Nothing();
+                           }}},
+        .PlayLocks = {{"Ladder",
+                        [&] {
+                            ++lockAsks;
+                            return false;
+                        }}},
+    });
+    Start();
+
+    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass", "season pass",
+                                  "CheckScreensToOpen", "daily rewards", "CheckRateUs", "rate us",
+                                  "CheckTutorialBoosters", "CheckOnBoardingAsync", "CheckTutorialsAndAutoPopupsAsync"));
+    EXPECT_EQ(lockAsks, 9) << "asked after every check that ran";
+    EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
+
+    const Task<Ref<UIScreenBase>> opening = UIScreenManager::Instance()->OpenScreenByIdAsync("Sample Warning", {});
+    Frames::RunUntil([&] { return opening.IsDone(); }, 10);
+    ASSERT_TRUE(opening.IsDone());
+    const Ref<UIScreenBase> screen = opening.Result();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->ID(), "Sample Warning");
+}
+
+TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStillAppears) {
+    int boots = 0;
+    FeatureRegistry::Global().Add({
+        .Name = "Scheduled",
+        .Boot = [&boots]() -> std::shared_ptr<IBootedFeature> {
+            ++boots;
+            return nullptr;
+        },
+        .KillSwitch = "SCHEDULED_ENABLED",
+        .Tunables = {{"SCHEDULED_START_DATE_AND_DURATION", "1_0_23",
+                      [](const std::string& text) {
+                          if (std::ranges::count(text, '_') != 2) throw std::invalid_argument(text);
+                      }}},
+        .HomeChecks = {{"CheckLadder",
+                        [this] {
+                            Seen.emplace_back("ladder");
+                            return Nothing();
+                        }}},
+    });
+    Start({{"SCHEDULED_START_DATE_AND_DURATION", "5_8"}});
+
+    EXPECT_EQ(boots, 0);
+    EXPECT_THAT(Seen, testing::Not(testing::Contains("ladder")));
+    EXPECT_EQ(Seen.back(), "CheckTutorialsAndAutoPopupsAsync");
+    const auto errors = FromJson<std::vector<std::string>>(Execute("errors")["errors"]);
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("Scheduled stays off, as its SCHEDULED_START_DATE_AND_DURATION")));
+}
+
+} // namespace
+} // namespace pitfold

@@ -146,14 +146,16 @@ constexpr HomeCheck Checks[] = {
     {"CheckTutorialsAndAutoPopupsAsync", CheckTutorialsAndAutoPopupsAsync},
 };
 
-std::vector<std::string> HomeCheckSlots() {
+/// The names of the rows that a feature fills.
+template <class Row, size_t Count, class Work>
+std::vector<std::string> SlotsOf(const Row (&rows)[Count], Work Row::* work) {
     std::vector<std::string> slots;
-    for (const HomeCheck& check : Checks)
-        if (!check.run) slots.push_back(check.name);
+    for (const Row& row : rows)
+        if (!(row.*work)) slots.emplace_back(row.name);
     return slots;
 }
 
-const FeatureSlots HomeCheckList(FeatureHookList::HomeCheck, HomeCheckSlots());
+const FeatureSlots HomeCheckList(FeatureHookList::HomeCheck, SlotsOf(Checks, &HomeCheck::run));
 
 /// The check's own work, or that of the feature that fills its slot; empty when there is neither.
 std::function<Task<>()> WorkOf(const HomeCheck& check) {
@@ -182,14 +184,7 @@ const PlayLock PlayLocks[] = {
     {"DailyRewards"},
 };
 
-std::vector<std::string> PlayLockSlots() {
-    std::vector<std::string> slots;
-    for (const PlayLock& lock : PlayLocks)
-        if (!lock.isLocked) slots.push_back(lock.name);
-    return slots;
-}
-
-const FeatureSlots PlayLockList(FeatureHookList::PlayLock, PlayLockSlots());
+const FeatureSlots PlayLockList(FeatureHookList::PlayLock, SlotsOf(PlayLocks, &PlayLock::isLocked));
 
 bool IsLocked(const PlayLock& lock) {
     if (lock.isLocked) return lock.isLocked();

@@ -3,6 +3,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/ui/screens/UIModalWarningPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "support/EngineTest.h"
@@ -139,10 +140,11 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     EXPECT_EQ(lockAsks, 9) << "asked after every check that ran";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 
-    const Task<Ref<UIScreenBase>> opening = UIScreenManager::Instance()->OpenScreenByIdAsync("Sample Warning", {});
+    const auto opening = UIScreenManager::Instance()->OpenScreenByIdAsync(
+        "Sample Warning", std::make_shared<ModalWarningPopupViewModel>(), {});
     Frames::RunUntil([&] { return opening.IsDone(); }, 10);
     ASSERT_TRUE(opening.IsDone());
-    const Ref<UIScreenBase> screen = opening.Result();
+    const Ref<UIScreenBaseWithViewModel> screen = opening.Result();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->ID(), "Sample Warning");
 }

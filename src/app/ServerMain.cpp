@@ -59,6 +59,13 @@ Arguments ReadArguments(const std::vector<std::string>& words) {
 }
 
 void Serve(const LocalServer::Options& options) {
+    // One line for each request.
+    Log::SetPrintThreshold(LogSeverity::Info);
+    if (!IsLoopbackHost(options.Host))
+        Log::Warning("Listening on {}, beyond this machine: the services speak plain HTTP, and anyone who can reach "
+                     "them reads the players' tickets. Put a TLS proxy in front of them.",
+                     options.Host);
+
     // Blocked before any thread starts, so that only the wait below sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

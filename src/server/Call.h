@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,7 @@ enum class Status {
     Conflict = 409,
     Gone = 410,
     PayloadTooLarge = 413,
+    HeadersTooLarge = 431,
     InternalError = 500,
 };
 
@@ -43,10 +45,30 @@ struct ServiceKeys {
     std::string AnalyticsAuthorization;
 };
 
+/// How much one request may ask of the services. The game's own requests stay far below each: its largest states take
+/// a few kilobytes, and it patches at most 500 places of a state.
+struct ServiceLimits {
+    /// A body as it arrives, and once inflated.
+    size_t BodyBytes = 4 << 20;
+    size_t InflatedBodyBytes = 4 << 20;
+    /// The request line and the headers together, and the number of headers.
+    size_t HeaderBytes = 32 << 10;
+    size_t HeaderCount = 100;
+    /// The operations of all the patches in one upload.
+    size_t PatchOperations = 2000;
+    /// One stored state, and all the data of one player, as text.
+    size_t DocumentBytes = 1 << 20;
+    /// Reading a request, and writing its answer, must each be done within this.
+    std::chrono::milliseconds Deadline{20'000};
+    /// Requests served at once; further connections wait for a free worker.
+    size_t Workers = 128;
+};
+
 /// One POST, inside its transaction.
 struct Call {
     Database& Db;
     const ServiceKeys& Keys;
+    const ServiceLimits& Limits;
     Json Body;
     std::string Authorization;
 

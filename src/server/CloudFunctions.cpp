@@ -20,6 +20,7 @@ constexpr std::array<std::string_view, 4> ReadOnlyKeys = {"StateVersion", "Force
 /// A call whose caller has been proved.
 struct Invocation {
     Database& db;
+    const ServiceLimits& limits;
     const std::string& player;
     const Json& arguments;
 };
@@ -54,9 +55,13 @@ Json UpdatePlayerData(const Invocation& call) {
                 call.db, call.player,
                 Json::Object({{key == "Coins" ? "coins" : "firstTryWin", Text::ParseInt(value.ToText())}}));
     }
-    if (call.db.Row("SELECT count(*) AS n FROM player_data WHERE player = ?", {call.player})["n"].AsInt() >
-        MaxPlayerDataKeys)
-        throw Refusal::Invalid("There are too many keys.");
+    const Json stored = call.db.Row(
+        "SELECT count(*) AS n, sum(length(key) + length(CAST(value AS BLOB))) AS bytes FROM player_data WHERE player = ?",
+        {call.player});
+    if (stored["n"].AsInt() > MaxPlayerDataKeys) throw Refusal::Invalid("There are too many keys.");
+    if (size_t(stored["bytes"].Int64Or(0)) > call.limits.DocumentBytes)
+        throw Refusal(Status::PayloadTooLarge, "InvalidParams",
+                      fmt::format("A player's data takes at most {} bytes.", call.limits.DocumentBytes));
     return Json::Object();
 }
 
@@ -158,7 +163,7 @@ Json Invoke(Call& call, const std::string& player, Json arguments) {
     const auto function = Functions.find(name);
     if (function == Functions.end())
         throw Refusal(Status::NotFound, "FunctionExecutionFailed", "There is no function " + name + ".");
-    return function->second({call.Db, player, arguments});
+    return function->second({call.Db, call.Limits, player, arguments});
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace {
 
 constexpr int BusyTimeoutMs = 5000;
 
-constexpr const char* Schema = R"(
+/// The first form of the database. Earlier files have no version, and these statements find them complete.
+constexpr const char* FirstSchema = R"(
     CREATE TABLE IF NOT EXISTS players (
         id TEXT PRIMARY KEY, created TEXT NOT NULL, last_login TEXT, origination TEXT NOT NULL, region TEXT,
         deletion_requested_at TEXT,
@@ -39,6 +40,9 @@ constexpr const char* Schema = R"(
     CREATE INDEX IF NOT EXISTS telemetry_by_sink ON telemetry (sink, serial, bytes);
 )";
 
+/// Each takes the database from the version of its place to the next. Only add to the end.
+constexpr std::array Migrations = {FirstSchema};
+
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);
     if (value.IsInteger()) return sqlite3_bind_int64(statement, index, value.AsInt64());
@@ -67,7 +71,18 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
     Check(opened);
     sqlite3_busy_timeout(connection, BusyTimeoutMs);
     RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
-    Transaction([this] { RunScript(Schema); });
+    Transaction([this] { Migrate(); });
+}
+
+void Database::Migrate() {
+    const int64_t version = Row("PRAGMA user_version")["user_version"].AsInt64();
+    if (version > int64_t(Migrations.size()))
+        throw std::runtime_error(fmt::format("The services' database is of version {}, newer than this program's {}.",
+                                             version, Migrations.size()));
+    for (size_t step = size_t(version); step < Migrations.size(); ++step)
+        RunScript(Migrations[step]);
+    // A pragma takes no bound values.
+    if (size_t(version) < Migrations.size()) RunScript(fmt::format("PRAGMA user_version = {}", Migrations.size()).c_str());
 }
 
 void Database::Transaction(const std::function<void()>& work) {

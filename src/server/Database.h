@@ -16,7 +16,8 @@ class Database {
 public:
     using Parameters = std::initializer_list<Json>;
 
-    /// Opens "services.db" in `folder`, creating both if need be.
+    /// Opens "services.db" in `folder`, creating both if need be, and brings it to the current version. Throws for a
+    /// database of a later version.
     explicit Database(const std::filesystem::path& folder);
 
     /// Runs `work` alone among threads and processes. If it throws, nothing that it did stays; when this returns, all
@@ -30,6 +31,7 @@ public:
     void Run(const char* sql, Parameters parameters = {}) { Rows(sql, parameters); }
 
 private:
+    void Migrate();
     void RunScript(const char* sql);
     void Check(int result) const;
 

@@ -1,6 +1,13 @@
 #include "server/LocalServer.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+
+#include <charconv>
 #include <thread>
+#include <unordered_set>
 
 #include <httplib.h>
 
@@ -16,30 +23,272 @@
 namespace pitfold::server {
 namespace {
 
-constexpr size_t MaxBodyBytes = 4 << 20;
-/// Up to here an oversized body is still read and dropped, so that its sender gets the answer rather than a reset.
-constexpr size_t MaxDrainedBytes = 16 * MaxBodyBytes;
-constexpr size_t WorkerCount = 4;
-
 using Endpoint = std::function<Json(Call&)>;
+/// Refuses a request before its transaction, and so before it holds up any other.
+using Screen = void (*)(const Call&);
+using SteadyClock = std::chrono::steady_clock;
+
+/// The longest that a worker waits without looking whether the server is stopping.
+constexpr auto StopCheckInterval = std::chrono::milliseconds(100);
+/// After the answer, whatever the client still sends is dropped for up to this long. Closing a socket with unread bytes
+/// resets the connection, and the client might lose the answer.
+constexpr auto LingerTime = std::chrono::seconds(1);
+constexpr std::string_view HeadersEnd = "\r\n\r\n";
+
+/// For the request log.
+thread_local SteadyClock::time_point requestStart;
+
+/// A connection held to the services' limits: the request line and headers may take so many bytes, and the request
+/// must have arrived, and its answer have left, each within the deadline, however slowly its bytes come.
+class Connection final : public httplib::Stream {
+public:
+    Connection(socket_t socket, const ServiceLimits& limits, const std::atomic<bool>& stopping)
+        : _socket(socket), _limits(limits), _stopping(stopping), _readDeadline(SteadyClock::now() + limits.Deadline) {}
+
+    bool is_readable() const override { return _next < _end || Wait(POLLIN, _readDeadline); }
+    bool is_writable() const override { return Wait(POLLOUT, WriteDeadline()); }
+
+    ssize_t read(char* data, size_t size) override {
+        if (_next == _end) {
+            if (!Wait(POLLIN, _readDeadline)) return -1;
+            const ssize_t received = Retried([&] { return recv(_socket, _buffer, sizeof _buffer, 0); });
+            if (received <= 0) return received;
+            _next = 0;
+            _end = size_t(received);
+        }
+        size_t count = std::min(size, _end - _next);
+        if (_headerBytes <= _limits.HeaderBytes && !_headersRead) count = TakeHeaderBytes(count);
+        if (_headerBytes > _limits.HeaderBytes) return -1;
+        std::memcpy(data, _buffer + _next, count);
+        _next += count;
+        return ssize_t(count);
+    }
+
+    ssize_t write(const char* data, size_t size) override {
+        if (!Wait(POLLOUT, WriteDeadline())) return -1;
+        return Retried([&] { return send(_socket, data, size, MSG_NOSIGNAL); });
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Describe(getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Describe(getsockname, ip, port); }
+    socket_t socket() const override { return _socket; }
+
+    /// Ends the connection once the answer has gone.
+    void Linger() {
+        shutdown(_socket, SHUT_WR);
+        const SteadyClock::time_point until = SteadyClock::now() + LingerTime;
+        char ignored[4096];
+        while (Wait(POLLIN, until) && recv(_socket, ignored, sizeof ignored, 0) > 0) {
+        }
+    }
+
+private:
+    template <class Io>
+    static ssize_t Retried(Io&& io) {
+        ssize_t result = 0;
+        do {
+            result = io();
+        } while (result < 0 && errno == EINTR);
+        return result;
+    }
+
+    /// How many of the next `count` bytes belong to the headers, up to and with the blank line that ends them.
+    size_t TakeHeaderBytes(size_t count) {
+        size_t taken = 0;
+        while (taken < count && !_headersRead) {
+            const char byte = _buffer[_next + taken++];
+            _matched = byte == HeadersEnd[_matched] ? _matched + 1 : byte == HeadersEnd[0] ? 1 : 0;
+            _headersRead = _matched == HeadersEnd.size();
+        }
+        _headerBytes += taken;
+        return taken;
+    }
+
+    SteadyClock::time_point WriteDeadline() const {
+        if (!_writeDeadline) _writeDeadline = SteadyClock::now() + _limits.Deadline;
+        return *_writeDeadline;
+    }
+
+    bool Wait(short events, SteadyClock::time_point deadline) const {
+        while (!_stopping) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            if (left.count() <= 0) return false;
+            pollfd entry{.fd = _socket, .events = events, .revents = 0};
+            const int ready = poll(&entry, 1, int(std::min(left, StopCheckInterval).count()));
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) return false;
+        }
+        return false;
+    }
+
+    void Describe(int (*find)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (find(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (address.ss_family == AF_INET) {
+            const auto& inet = reinterpret_cast<const sockaddr_in&>(address);
+            inet_ntop(AF_INET, &inet.sin_addr, text, sizeof text);
+            port = ntohs(inet.sin_port);
+        } else if (address.ss_family == AF_INET6) {
+            const auto& inet = reinterpret_cast<const sockaddr_in6&>(address);
+            inet_ntop(AF_INET6, &inet.sin6_addr, text, sizeof text);
+            port = ntohs(inet.sin6_port);
+        }
+        ip = text;
+    }
+
+    socket_t _socket;
+    const ServiceLimits& _limits;
+    const std::atomic<bool>& _stopping;
+    SteadyClock::time_point _readDeadline;
+    mutable std::optional<SteadyClock::time_point> _writeDeadline;
+    char _buffer[4096];
+    size_t _next = 0;
+    size_t _end = 0;
+    size_t _headerBytes = 0;
+    size_t _matched = 0;
+    bool _headersRead = false;
+};
+
+/// The HTTP library's server, with one request to a connection, each on a `Connection`.
+class HttpServer final : public httplib::Server {
+public:
+    explicit HttpServer(const ServiceLimits& limits) : _limits(limits) {}
+
+    void Stop() {
+        _stopping = true;
+        stop();
+    }
+
+    /// The library's queue of connections not yet taken holds five: a burst of connections would have the next ones
+    /// retry a second later.
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        bool served = false;
+        {
+            Connection connection(socket, _limits, _stopping);
+            if (connection.is_readable()) {
+                requestStart = SteadyClock::now();
+                bool closed = false;
+                served = process_request(connection, true, closed, nullptr);
+            }
+            connection.Linger();
+        }
+        close(socket);
+        return served;
+    }
+
+    const ServiceLimits& _limits;
+    std::atomic<bool> _stopping = false;
+};
+
+/// Runs each connection on a thread of its own, up to so many threads; further connections wait for one to be free.
+/// Threads start only when all others are busy, so an idle server has few.
+class WorkerPool final : public httplib::TaskQueue {
+public:
+    explicit WorkerPool(size_t most) : _most(std::max<size_t>(most, 1)) {}
+
+    void enqueue(std::function<void()> job) override {
+        const std::scoped_lock lock(_mutex);
+        _jobs.push_back(std::move(job));
+        if (_idle < _jobs.size() && _threads.size() < _most) _threads.emplace_back([this] { Work(); });
+        _changed.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            const std::scoped_lock lock(_mutex);
+            _stopping = true;
+        }
+        _changed.notify_all();
+        for (std::thread& thread : _threads)
+            thread.join();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(_mutex);
+        while (true) {
+            ++_idle;
+            _changed.wait(lock, [&] { return _stopping || !_jobs.empty(); });
+            --_idle;
+            if (_jobs.empty()) return;
+            std::function<void()> job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const size_t _most;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<std::function<void()>> _jobs;
+    std::vector<std::thread> _threads;
+    size_t _idle = 0;
+    bool _stopping = false;
+};
+
+/// Held while a server uses its data folder: two servers on one database would each take the other's players for
+/// strangers. Operators may still work on it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "services.lock";
+        _descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (_descriptor < 0) throw std::runtime_error("Cannot open " + file.string() + ".");
+        if (flock(_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            close(_descriptor);
+            throw std::runtime_error("Another server is using " + folder.string() + ".");
+        }
+    }
+    ~FolderLock() { close(_descriptor); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int _descriptor = -1;
+};
 
 void Answer(httplib::Response& response, Status status, const Json& body) {
     response.status = int(status);
     response.set_content(body.Dump(), "application/json");
 }
 
-Json ReadBody(const httplib::Request& request, const httplib::ContentReader& reader) {
+/// Null where the request gives no length, or one that is not a number.
+std::optional<uint64_t> DeclaredLength(const httplib::Request& request) {
+    if (!request.has_header("Content-Length")) return std::nullopt;
+    const std::string text = request.get_header_value("Content-Length");
+    uint64_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return length;
+}
+
+bool HasBody(const httplib::Request& request) {
+    return request.has_header("Transfer-Encoding") ||
+           (request.has_header("Content-Length") && DeclaredLength(request) != 0u);
+}
+
+Json ReadBody(const httplib::Request& request, const httplib::ContentReader& reader, const ServiceLimits& limits) {
     if (request.is_multipart_form_data()) throw Refusal::Invalid("The body must be JSON.");
 
-    // The pieces arrive inflated.
+    // The pieces arrive inflated. What the client sends after the limit is dropped when the connection ends.
     std::string text;
-    size_t total = 0;
+    bool tooLarge = false;
     const bool complete = reader([&](const char* data, size_t size) {
-        total += size;
-        if (total <= MaxBodyBytes) text.append(data, size);
-        return total <= MaxDrainedBytes;
+        tooLarge = text.size() + size > limits.InflatedBodyBytes;
+        if (!tooLarge) text.append(data, size);
+        return !tooLarge;
     });
-    if (total > MaxBodyBytes) throw Refusal(Status::PayloadTooLarge, "InvalidParams", "The body is over 4 MB.");
+    if (tooLarge)
+        throw Refusal(Status::PayloadTooLarge, "InvalidParams",
+                      fmt::format("The body takes more than {} bytes.", limits.InflatedBodyBytes));
 
     std::optional<Json> body = complete ? Json::TryParse(text) : std::nullopt;
     if (!body || (!body->IsObject() && !body->IsArray())) throw Refusal::Invalid("The body is not a JSON document.");
@@ -82,31 +331,58 @@ void ReuseAddressOnly(socket_t socket) {
 } // namespace
 
 struct LocalServer::Parts {
-    explicit Parts(Options given) : options(std::move(given)), db(options.DataFolder) {
+    explicit Parts(Options given) : options(std::move(given)), lock(options.DataFolder), db(options.DataFolder) {
         if (options.ServedFolder.empty()) options.ServedFolder = Environment::ShareFolder() / "served";
     }
 
-    void Post(const std::string& path, Endpoint endpoint);
+    void Post(const std::string& path, Endpoint endpoint, Screen screen = nullptr);
+    httplib::Server::HandlerResponse RefuseEarly(const httplib::Request& request, httplib::Response& response) const;
     void AddRoutes();
     void Listen();
 
     Options options;
+    FolderLock lock;
     Database db;
     const ServiceKeys keys = ServiceKeys::Load();
     /// Touched only inside a transaction.
     Json remoteOverrides;
-    httplib::Server http;
+    /// The routes that read a body.
+    std::unordered_set<std::string> postPaths;
+    HttpServer http{options.Limits};
     std::thread listener;
 };
 
-void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint) {
-    http.Post(path, [this, endpoint = std::move(endpoint)](const httplib::Request& request, httplib::Response& response,
-                                                           const httplib::ContentReader& reader) {
-        Call call{db, keys, ReadBody(request, reader), request.get_header_value("Authorization")};
+void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint, Screen screen) {
+    postPaths.insert(path);
+    http.Post(path, [this, endpoint = std::move(endpoint), screen](const httplib::Request& request,
+                                                                   httplib::Response& response,
+                                                                   const httplib::ContentReader& reader) {
+        Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
+                  request.get_header_value("Authorization")};
+        if (screen) screen(call);
         Json answer;
         db.Transaction([&] { answer = endpoint(call); });
         Answer(response, Status::Ok, answer);
     });
+}
+
+/// Before the body is read: where no route reads it, the library would read and inflate it whole.
+httplib::Server::HandlerResponse LocalServer::Parts::RefuseEarly(const httplib::Request& request,
+                                                                 httplib::Response& response) const {
+    const auto refuse = [&](Status status, const std::string& reason) {
+        Answer(response, status, Refusal(status, "InvalidParams", reason).Body);
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    const ServiceLimits& limits = options.Limits;
+    if (request.headers.size() > limits.HeaderCount)
+        return refuse(Status::HeadersTooLarge, fmt::format("A request takes at most {} headers.", limits.HeaderCount));
+    const bool readsBody = request.method == "POST" && postPaths.contains(request.path);
+    if (!readsBody && HasBody(request))
+        return refuse(request.method == "POST" ? Status::NotFound : Status::BadRequest,
+                      "The services take no such request.");
+    if (readsBody && DeclaredLength(request).value_or(0) > limits.BodyBytes)
+        return refuse(Status::PayloadTooLarge, fmt::format("The body takes more than {} bytes.", limits.BodyBytes));
+    return httplib::Server::HandlerResponse::Unhandled;
 }
 
 void LocalServer::Parts::AddRoutes() {
@@ -122,7 +398,7 @@ void LocalServer::Parts::AddRoutes() {
     Post("/api/v1/auth/Login", Sessions::Login);
     Post("/api/v1/auth/MarkAccountForDeletion", Sessions::MarkAccountForDeletion);
     Post("/api/v1/state/GetStateChanges", States::GetStateChanges);
-    Post("/api/v1/state/SetPlayerState", States::SetPlayerState);
+    Post("/api/v1/state/SetPlayerState", States::SetPlayerState, States::RefuseOversizedUpload);
     Post("/api/v1/EntryPoint", CloudFunctions::EntryPoint);
     Post("/api/v2/config", [this](Call& call) { return RemoteConfig::Get(call, remoteOverrides); });
 
@@ -136,24 +412,31 @@ void LocalServer::Parts::AddRoutes() {
         ServeFile(options.ServedFolder, request.matches[1], response);
     });
 
+    http.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) { return RefuseEarly(request, response); });
     http.set_exception_handler(AnswerFailure);
     http.set_error_handler(httplib::Server::Handler(ExplainBareError));
     http.set_post_routing_handler(
         [](const httplib::Request&, httplib::Response& response) { response.set_header("X-Server-Time", NowText()); });
+    http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - requestStart);
+        Log::Info("Local services: {} {} {} {}, {} ms", request.remote_addr, request.method, request.path,
+                  response.status, took.count());
+    });
 }
 
 void LocalServer::Parts::Listen() {
-    http.new_task_queue = [] { return new httplib::ThreadPool(WorkerCount); };
+    http.new_task_queue = [this] { return new WorkerPool(options.Limits.Workers); };
     http.set_socket_options(ReuseAddressOnly);
     http.set_tcp_nodelay(true);
-    // An idle connection would hold a worker, and hold up stopping.
-    http.set_keep_alive_max_count(1);
+    http.set_payload_max_length(options.Limits.BodyBytes);
 
     if (options.Port == 0)
         options.Port = http.bind_to_any_port(options.Host);
     else if (!http.bind_to_port(options.Host, options.Port))
         options.Port = -1;
     if (options.Port < 0) throw std::runtime_error("Cannot listen on " + options.Host + ": is the port taken?");
+    http.WidenBacklog();
 
     listener = std::thread([this] { http.listen_after_bind(); });
     // Until it runs, it would not notice being stopped.
@@ -167,7 +450,7 @@ LocalServer::LocalServer(Options options) : _parts(std::make_unique<Parts>(std::
 }
 
 LocalServer::~LocalServer() {
-    _parts->http.stop();
+    _parts->http.Stop();
     _parts->listener.join();
 }
 
@@ -181,6 +464,14 @@ std::string LocalServer::Origin() const {
 
 void LocalServer::SetRemoteValue(const std::string& key, Json value) {
     _parts->db.Transaction([&] { _parts->remoteOverrides.Set(key, std::move(value)); });
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    in_addr inet{};
+    in6_addr inet6{};
+    if (inet_pton(AF_INET, host.c_str(), &inet) == 1) return (ntohl(inet.s_addr) >> 24) == 127;
+    if (inet_pton(AF_INET6, host.c_str(), &inet6) == 1) return IN6_IS_ADDR_LOOPBACK(&inet6);
+    return host == "localhost";
 }
 
 } // namespace pitfold::server

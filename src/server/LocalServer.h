@@ -5,11 +5,12 @@
 #include <string>
 
 #include "core/data/Json.h"
+#include "server/Call.h"
 
 namespace pitfold::server {
 
 /// Stands in for every service that the game calls (docs/services.md). It listens from construction to destruction, on
-/// threads of its own, and takes its time from `Clock`.
+/// threads of its own, and takes its time from `Clock`. Each request is logged as one line of information.
 class LocalServer {
 public:
     struct Options {
@@ -20,9 +21,10 @@ public:
         std::string Host = "127.0.0.1";
         /// 0 takes any free port.
         int Port = 0;
+        ServiceLimits Limits;
     };
 
-    /// Throws if the database cannot be opened or the port is taken.
+    /// Throws if the database cannot be opened, another server uses the data folder, or the port is taken.
     explicit LocalServer(Options options);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
@@ -39,5 +41,8 @@ private:
     struct Parts;
     std::unique_ptr<Parts> _parts;
 };
+
+/// Whether an address to listen on, a number or a name, reaches only this machine.
+bool IsLoopbackHost(const std::string& host);
 
 } // namespace pitfold::server

@@ -74,10 +74,18 @@ void NoteExchange(Database& db, const Json& account, int64_t revision) {
            {revision, NowText(), account["id"], account["session_device"]});
 }
 
-void Store(Database& db, const std::string& player, const std::string& key, const Json& document) {
-    db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
-           {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
-    Profiles::UpdateFromState(db, player, key, document);
+std::string StorableText(const ServiceLimits& limits, const std::string& key, const Json& document) {
+    std::string text = document.Dump();
+    if (text.size() > limits.DocumentBytes)
+        throw Refusal(Status::PayloadTooLarge, "InvalidParams",
+                      fmt::format("The state {} takes more than {} bytes.", key, limits.DocumentBytes));
+    return text;
+}
+
+void Store(const Call& call, const std::string& player, const std::string& key, const Json& document) {
+    call.Db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
+                {player, key, StorableText(call.Limits, key, document), JTokenExtensions::GetCanonicalHash(document)});
+    Profiles::UpdateFromState(call.Db, player, key, document);
 }
 
 Json Patched(Database& db, const std::string& player, const std::string& key, const std::vector<Json>& operations) {
@@ -146,9 +154,9 @@ Json SetPlayerState(Call& call) {
     const std::vector<Json>& uploads = OptionalList(call.Body, "Uploads");
     const std::vector<Json>& patches = OptionalList(call.Body, "Patches");
     for (const Json& upload : uploads)
-        Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
+        Store(call, player, KeyOf(upload), RequiredObject(upload, "Json"));
     for (const Json& patch : patches)
-        Store(call.Db, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
+        Store(call, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
 
     if (!uploads.empty() || !patches.empty()) {
@@ -157,6 +165,17 @@ Json SetPlayerState(Call& call) {
         NoteExchange(call.Db, account, revision + 1);
     }
     return Json::Object({{"StatesInfo", DescribeStates(call.Db, player)}});
+}
+
+void RefuseOversizedUpload(const Call& call) {
+    size_t operations = 0;
+    for (const Json& patch : OptionalList(call.Body, "Patches"))
+        operations += OptionalList(patch, "Ops").size();
+    if (operations > call.Limits.PatchOperations)
+        throw Refusal(Status::PayloadTooLarge, "InvalidParams",
+                      fmt::format("An upload may patch at most {} places.", call.Limits.PatchOperations));
+    for (const Json& upload : OptionalList(call.Body, "Uploads"))
+        StorableText(call.Limits, KeyOf(upload), RequiredObject(upload, "Json"));
 }
 
 } // namespace pitfold::server::States

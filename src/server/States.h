@@ -7,5 +7,8 @@ namespace pitfold::server::States {
 
 Json GetStateChanges(Call& call);
 Json SetPlayerState(Call& call);
+/// Turns down, before anything is locked, an upload whose patches take too many operations or whose states are too
+/// large to store.
+void RefuseOversizedUpload(const Call& call);
 
 } // namespace pitfold::server::States

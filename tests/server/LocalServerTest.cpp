@@ -211,6 +211,81 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     EXPECT_EQ(Post(entry, FunctionCall(client, "GetPlayerJsonData")).Body["score"], "1");
 }
 
+TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
+    const server::ServiceLimits limits;
+    const Client client = Open("secret", "phone");
+    Upload(client, 0, Uploads("Main", Progress(1)));
+    const auto padded = [](size_t bytes) { return Json::Object({{"Padding", std::string(bytes, 'x')}}); };
+    const auto patches = [](Json operations) {
+        return Json::Object({{"Patches", Json::Array({Entry("Main", "Ops", std::move(operations))})}});
+    };
+    Json operations = Json::Array();
+    for (size_t i = 0; i <= limits.PatchOperations; ++i)
+        operations.Add(Json::Object({{"op", "replace"}, {"path", "/Score"}, {"value", int(i)}}));
+
+    // While another holds the database, these are still turned down at once.
+    server::Database db(services.DataFolder());
+    db.Transaction([&] {
+        for (const auto& [what, lists] : {std::pair{"too many operations", patches(operations)},
+                                          std::pair{"too large a state", Uploads("Meta", padded(limits.DocumentBytes))}}) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(Upload(client, 1, lists).Status, 413) << what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << what;
+        }
+    });
+
+    // A patch that makes a state too large is found out once it is applied.
+    const Json grown = padded(limits.DocumentBytes);
+    Changes(client, 1, "Flag", grown);
+    const Json add = Json::Object({{"op", "add"}, {"path", "/Padding"}, {"value", grown["Padding"]}});
+    const Json removals = Json::Parse(R"([{"op": "remove", "path": "/Score"}, {"op": "remove", "path": "/Coins"}])");
+    EXPECT_EQ(Upload(client, 1, patches(Json::Array({add, removals[0], removals[1]}))).Status, 413);
+    EXPECT_EQ(Stored(client), Progress(1));
+    EXPECT_EQ(Upload(client, 1, Uploads("Meta", padded(limits.DocumentBytes - 100))).Status, 200);
+
+    const auto setData = [&](const char* key, size_t bytes) {
+        const Json data = Json::Object({{"data", Json::Object({{key, std::string(bytes, 'x')}})}});
+        return Post("/api/v1/EntryPoint", FunctionCall(client, "UpdatePlayerData", data)).Status;
+    };
+    EXPECT_EQ(setData("First", limits.DocumentBytes / 2), 200);
+    EXPECT_EQ(setData("Second", limits.DocumentBytes / 2), 413) << "All of a player's data is one document.";
+    EXPECT_EQ(setData("Second", 100), 200);
+}
+
+TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
+    EXPECT_THROW(server::LocalServer({.DataFolder = services.DataFolder()}), std::runtime_error);
+    services.Operate().SetRemoteValue("PRICE", 500);
+
+    const auto version = [](server::Database& db) {
+        int64_t found = 0;
+        db.Transaction([&] { found = db.Row("PRAGMA user_version")["user_version"].AsInt64(); });
+        return found;
+    };
+    const auto setVersion = [](const std::filesystem::path& folder, int number) {
+        server::Database db(folder);
+        db.Transaction([&] { db.Run(fmt::format("PRAGMA user_version = {}", number).c_str()); });
+    };
+    server::Database served(services.DataFolder());
+    EXPECT_EQ(version(served), 1);
+
+    // A database from before there were versions is of the first one.
+    TempFolder older;
+    server::Operator(older.Path()).SetRemoteValue("PRICE", 700);
+    setVersion(older.Path(), 0);
+    {
+        const server::LocalServer server({.DataFolder = older.Path()});
+        EXPECT_THROW(server::LocalServer({.DataFolder = older.Path()}), std::runtime_error);
+    }
+    server::Database upgraded(older.Path());
+    EXPECT_EQ(version(upgraded), 1);
+    upgraded.Transaction([&] { EXPECT_EQ(upgraded.Row("SELECT value FROM remote_values")["value"], "700"); });
+
+    TempFolder newer;
+    setVersion(newer.Path(), 2);
+    EXPECT_THROW(server::LocalServer({.DataFolder = newer.Path()}), std::runtime_error);
+    EXPECT_THROW(server::Database{newer.Path()}, std::runtime_error);
+}
+
 TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {
     const auto code = [](const char* text) { return Json::Object({{"ServerAuthCode", text}}); };
     const auto link = [&](const Client& client) {

@@ -53,6 +53,7 @@ public:
     ServerProcess(const ServerProcess&) = delete;
 
     const std::string& Origin() const { return _origin; }
+    int ProcessId() const { return _process; }
     void Kill();
 
 private:

@@ -131,15 +131,21 @@ TEST_F(TelemetryTest, MetricsWaitForTheNetworkWithinABoundButARefusalDropsThem) 
     EXPECT_THAT(network.Take("/v1/metrics"), SizeIs(1));
 }
 
-TEST_F(TelemetryTest, ErrorsAreForwardedWithinTheirLimitFromAnyThread) {
+TEST_F(TelemetryTest, ErrorsAreForwardedAsErrorsWithinTheirLimitFromAnyThread) {
     Player().SetLevel(7);
     Config::SegmentationIdentifiers.PlayerSegmentsId = "BQ";
     CoralogixService::Start();
     Log::Warning("not forwarded");
     for (int i = 0; i < 5; ++i) {
         std::thread([] {
-            for (int j = 0; j < 3; ++j)
+            Log::Error(std::string(700, 'e'));
+            // Most errors are logged while an exception is being handled; they stay errors.
+            try {
+                throw std::runtime_error("failed");
+            } catch (const std::exception&) {
                 Log::Error(std::string(700, 'e'));
+                Log::Exception(std::current_exception());
+            }
         }).join();
         RunFrames(3);
     }
@@ -148,7 +154,8 @@ TEST_F(TelemetryTest, ErrorsAreForwardedWithinTheirLimitFromAnyThread) {
 
     const std::vector<Json> records = ForwardedLogs();
     ASSERT_THAT(records, SizeIs(11));
-    EXPECT_EQ(records[0]["severity"], 5);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(records[i]["severity"], 5) << i;
     EXPECT_EQ(records[0]["text"]["message"].AsString().size(), 600u);
     EXPECT_EQ(records[0]["text"]["level"], 7);
     EXPECT_EQ(records[0]["text"]["segments"], "0,2");

@@ -24,9 +24,9 @@ constexpr double DetailsRefreshSeconds = 1;
 std::unique_ptr<CoralogixService> instance;
 const FrameHook shutdownHook(FramePhase::Shutdown, [] { instance.reset(); });
 
-/// An error that is logged from a catch block is about an exception, which ranks higher.
+/// An error is an error wherever it is logged: most are logged while an exception is being handled.
 RemoteSeverity ToSeverityLevel(LogSeverity type) {
-    if (type == LogSeverity::Error) return std::current_exception() ? RemoteSeverity::Critical : RemoteSeverity::Error;
+    if (type == LogSeverity::Error) return RemoteSeverity::Error;
     return type == LogSeverity::Warning ? RemoteSeverity::Warning : RemoteSeverity::Debug;
 }
 

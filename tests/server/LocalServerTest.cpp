@@ -222,11 +222,14 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     Json operations = Json::Array();
     for (size_t i = 0; i <= limits.PatchOperations; ++i)
         operations.Add(Json::Object({{"op", "replace"}, {"path", "/Score"}, {"value", int(i)}}));
+    const Json removal = Json::Object({{"op", "remove"}, {"path", "/Score"}});
+    Json manyOperations = Json::Array(std::vector<Json>(100'000, removal));
 
     // While another holds the database, these are still turned down at once.
     server::Database db(services.DataFolder());
     db.Transaction([&] {
         for (const auto& [what, lists] : {std::pair{"too many operations", patches(operations)},
+                                          std::pair{"far too many operations", patches(manyOperations)},
                                           std::pair{"too large a state", Uploads("Meta", padded(limits.DocumentBytes))}}) {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(Upload(client, 1, lists).Status, 413) << what;

@@ -229,6 +229,22 @@ TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(StateSyncTest, AStateTooLargeForTheBackendStaysHereAndGoesUpOnceItFits) {
+    Sync();
+    const Json before = OnServer("Main");
+    Player().SetLevel(5);
+    PfdSaveGame::Get<AccountState>().SetAvatarPictureID(std::string(server::ServiceLimits().DocumentBytes, 'x'));
+    EXPECT_FALSE(Sync().IsSuccess);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("413")));
+    EXPECT_EQ(Player().Level(), 5);
+    EXPECT_EQ(OnServer("Main"), before);
+
+    PfdSaveGame::Get<AccountState>().SetAvatarPictureID("Cat");
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(OnServer("Main")["Score"], 5);
+    EXPECT_EQ(OnServer("Account")["AvatarPictureId"], "Cat");
+}
+
 TEST_F(StateSyncTest, OnlyASessionAnswerMovesTheClock) {
     services.Intercept = [](const HttpRequestMessage&) {
         HttpResponseMessage response{.StatusCode = 200, .Content = "{}"};

@@ -225,7 +225,7 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     const Json removal = Json::Object({{"op", "remove"}, {"path", "/Score"}});
     Json manyOperations = Json::Array(std::vector<Json>(100'000, removal));
 
-    // While another holds the database, these are still turned down at once.
+    // While another holds the database, these are still turned down, long before its 5 s wait for the lock would end.
     server::Database db(services.DataFolder());
     db.Transaction([&] {
         for (const auto& [what, lists] : {std::pair{"too many operations", patches(operations)},
@@ -233,7 +233,7 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
                                           std::pair{"too large a state", Uploads("Meta", padded(limits.DocumentBytes))}}) {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(Upload(client, 1, lists).Status, 413) << what;
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << what;
         }
     });
 

@@ -1,0 +1,49 @@
+#include "game/meta/template/MetaFeatureState.h"
+
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordData.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+
+void MetaFeatureState::SetAsDirty() {
+    Require(PfdSaveGame::Instance, "the save")->SetDirty(TypeOf(*this));
+}
+
+void MetaFeatureState::TrySave() {
+    const auto& save = PfdSaveGame::Instance;
+    if (!save || !save->IsDirty(*this)) return;
+    if (const auto player = save->Get<PlayerState>()) {
+        player->AddToRecordData(GameRecordType::UpdateMetaFeatureState, ITime::Default->UtcNow());
+        save->SetDirty<PlayerState>();
+    }
+    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->RegisterStateChangeForBackend(FeatureId);
+    if (const auto manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->SendCurrentInventoryChanges({}, false);
+    Log::Info("{} state saved and synced with backend.", TypeName(TypeOf(*this)));
+    OnStateSave.Raise();
+}
+
+bool MetaFeatureState::EndWindowShownOnce(DateTime endDate) const {
+    return MainScreenTimestamp.Time != DateTime() && MainScreenTimestamp.Time > endDate;
+}
+
+void MetaFeatureState::Describe(Fields& fields) {
+    fields("TotalEventsPlayed", TotalEventsPlayed);
+    fields("OnboardingPopupTimestamp", OnboardingPopupTimestamp);
+    fields("MainScreenTimestamp", MainScreenTimestamp);
+    fields("LastOnboardingTime", LastOnboardingTime);
+    fields("LevelStartTime", LevelStartTime);
+    fields("LastClaimedRewardTime", LastClaimedRewardTime);
+    fields("PendingRewards", PendingRewards, Mark::Replace);
+    fields("LastResult", LastResult);
+    fields("ShownFinishedBadge", ShownFinishedBadge);
+    fields("PostFinishProgressionStepDone", PostFinishProgressionStepDone);
+    fields("LastEventEndedTime", LastEventEndedTime);
+}
+
+} // namespace pitfold

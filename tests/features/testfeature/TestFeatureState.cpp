@@ -1,0 +1,10 @@
+#include "features/testfeature/TestFeatureState.h"
+
+namespace pitfold {
+
+void TestFeatureState::Describe(Fields& fields) {
+    MetaFeatureState::Describe(fields);
+    fields("Stars", Stars);
+}
+
+} // namespace pitfold

@@ -7,11 +7,14 @@ namespace pitfold {
 
 /// The test feature's saved state: stars gathered in the current cycle, which each view shows from where it last saw
 /// them.
-class TestFeatureState final : public MetaFeatureState {
+class TestFeatureState : public MetaFeatureState {
 public:
     void Describe(Fields& fields) override;
 
     LastSeenInt Stars;
 };
+
+/// A second copy of the feature, under another id, needs a file of its own.
+class SecondTestFeatureState final : public TestFeatureState {};
 
 } // namespace pitfold

@@ -1,0 +1,430 @@
+// How a feature comes to life, and how it ends.
+
+#include "game/meta/template/MetaFeatureController.h"
+
+#include "engine/scene/FrameLoop.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/template/MetaFeatureAssetProvider.h"
+#include "game/meta/template/MetaFeatureConfig.h"
+#include "game/meta/template/MetaFeatureLogicService.h"
+#include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureStateMigrator.h"
+#include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
+#include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
+#include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
+#include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/ui/home/ShowTutorialHandOverlayCommand.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/level/end/UILossWarningInfoItemBase.h"
+#include "game/util/StringExtensions.h"
+
+namespace pitfold {
+namespace {
+
+using enum MetaFeatureScreenKind;
+
+/// The order in which screens are made and kept.
+constexpr MetaFeatureScreenKind ScreenOrder[] = {Main, Info, Cooldown, Onboarding, Finished, Reward};
+/// The order of the commands that screens receive.
+constexpr MetaFeatureScreenKind CommandOrder[] = {Onboarding, Info, Main, Cooldown, Finished, Reward};
+
+/// Chains `handler` after whatever the callback held, and returns how to undo it.
+std::function<void()> Append(Action& callback, Action handler) {
+    Action previous = callback;
+    callback = [previous, handler] {
+        if (previous) previous();
+        handler();
+    };
+    return [&callback, previous] { callback = previous; };
+}
+
+} // namespace
+
+MetaFeatureController::MetaFeatureController(FeatureId featureId) : _featureId(featureId) {}
+
+MetaFeatureController::~MetaFeatureController() = default;
+
+std::string MetaFeatureController::FeatureName() const {
+    return EnumName(_featureId);
+}
+
+std::shared_ptr<MetaFeatureState> MetaFeatureController::State() const {
+    if (_model) return _model->State;
+    const auto& save = PfdSaveGame::Instance;
+    return save ? std::dynamic_pointer_cast<MetaFeatureState>(save->Get(GetStateType())) : nullptr;
+}
+
+int MetaFeatureController::FeatureGroupId() const {
+    return Require(_model, "the model")->Config->FeatureGroupId;
+}
+
+DateTime MetaFeatureController::StartDate() const {
+    return Require(_model, "the model")->StartDate;
+}
+
+bool MetaFeatureController::HasPendingRewards() const {
+    return Require(_model, "the model")->HasPendingRewards();
+}
+
+bool MetaFeatureController::IsEnabled() const {
+    if (_model) return _model->Config->IsEnabled;
+    return Require(ABTestManager::Instance, "the tunables")->FeatureEnabled(_featureId);
+}
+
+bool MetaFeatureController::ShouldBeInitialized() const {
+    return IsEnabled() && _model &&
+           (_model->IsAvailable() || _model->Config->IsPermanent || _model->HasPendingRewards());
+}
+
+std::string MetaFeatureController::BackendIdentifier() const {
+    return StringExtensions::ToCamelCase(FeatureName());
+}
+
+std::string MetaFeatureController::GetAssetProviderVariantLabel() const {
+    return Require(ABTestManager::Instance, "the tunables")->FeatureAssetVariantLabel(_featureId);
+}
+
+std::shared_ptr<MetaFeatureConfig> MetaFeatureController::CreateConfig() {
+    auto config = std::make_shared<MetaFeatureConfig>();
+    config->Init(_featureId);
+    return config;
+}
+
+Task<> MetaFeatureController::LoadOrCreateStateAsync() {
+    co_await Require(PfdSaveGame::Instance, "the save")->LoadOrCreateNewAsync(GetStateType());
+}
+
+Task<> MetaFeatureController::PreInitializeAsync() {
+    const std::string name = FeatureName();
+    Log::Info("MetaFeatureController: Preinitializing Model for {}", name);
+    const std::shared_ptr<MetaFeatureState> state = State();
+    if (!state) {
+        Log::Error("MetaFeatureController: {} State is null", name);
+        co_return;
+    }
+    if (const auto migrator = CreateStateMigrator(); migrator && migrator->ShouldMigrate()) {
+        Log::Info("MetaFeatureController: {} Attempting to migrate old state to new...", name);
+        const MetaFeatureStateMigrator::Outcome outcome = co_await migrator->TryMigrateAsync(state);
+        if (outcome.Success)
+            Log::Info("MetaFeatureController: {} Migration successful.", name);
+        else
+            Log::Error("MetaFeatureController: {} Migration failed. Reason: {}", name, outcome.Reason);
+    }
+    // A configuration that cannot be read, such as a schedule that does not parse, leaves the feature off; the rest of
+    // the game goes on.
+    try {
+        _model = CreateModel();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "MetaFeatureController: " + name + " could not build its model");
+        _model.reset();
+        co_return;
+    }
+    if (std::string reason; !_model->IsAvailable(reason))
+        Log::Info("MetaFeatureController: {} Feature is not available. Reason: {}", name, reason);
+}
+
+Task<> MetaFeatureController::InitializeAsync() {
+    const std::string name = FeatureName();
+    Log::Info("MetaFeatureController: Initializing {}", name);
+    try {
+        if (!_model) {
+            Log::Warning("MetaFeatureController: {} attempting to initialize without preinitialization. Aborting.", name);
+            co_return;
+        }
+        LoadAssetProvider();
+        const bool available = _model->IsAvailable();
+        const bool pending = _model->HasPendingRewards();
+        if (_model->Config->IsPermanent && !available && !pending) {
+            InitViewModels(true);
+            SetupUI(true);
+            Log::Info("MetaFeatureController: {} initialized in Locked state, reason", name);
+            co_return;
+        }
+        if (!available && !pending) {
+            Log::Warning("MetaFeatureController: {} not initialized", name);
+            co_return;
+        }
+        InitHandlers();
+        _logicService = CreateLogicService();
+        _model->OnTimerRefresh.Subscribe(this, &MetaFeatureController::OnTimerRefresh);
+        _model->InitTimer();
+        _model->CheckEventExpiration();
+        co_await TryInitCustomLogicAsync();
+        InitViewModels(false);
+        SetupUI(false);
+        RegisterCommands();
+        SubscribeToEvents();
+        _isInitialized = true;
+        Log::Info("MetaFeatureController: {} initialized successfully", name);
+    } catch (const std::exception& error) {
+        Log::Exception(error, "MetaFeatureController: " + name);
+    }
+}
+
+void MetaFeatureController::LoadAssetProvider() {
+    const std::string name = FeatureName();
+    const std::string featureLabel = "Meta-" + name;
+    const std::string variant = GetAssetProviderVariantLabel();
+    const auto load = [&](const std::string& label) {
+        _assetProvider = MetaFeatureAssetProvider::FindByLabels({featureLabel, label});
+        return _assetProvider != nullptr;
+    };
+    const std::string labels = featureLabel + ", " + variant;
+    Log::Info("META FEATURE TEMPLATE: {} loading asset provider with labels: [{}]", name, labels);
+    try {
+        if (!load(variant)) throw std::runtime_error("No asset provider found for labels: [" + labels + "]");
+        Log::Info("META FEATURE TEMPLATE: {} successfully loaded asset provider", name);
+    } catch (const std::exception& error) {
+        if (variant == DefaultAssetProviderVariantLabel) {
+            Log::Error("META FEATURE TEMPLATE: {} failed to load {} variant", name, DefaultAssetProviderVariantLabel);
+            throw;
+        }
+        Log::Warning("META FEATURE TEMPLATE: {} failed to load variant '{}', falling back to {} variant. Error: {}",
+                     name, variant, DefaultAssetProviderVariantLabel, error.what());
+        if (!load(DefaultAssetProviderVariantLabel))
+            throw std::runtime_error(
+                fmt::format("Fallback to {} also failed for feature: {}", DefaultAssetProviderVariantLabel, name));
+        Log::Info("META FEATURE TEMPLATE: {} successfully loaded {} variant as fallback", name,
+                  DefaultAssetProviderVariantLabel);
+    }
+}
+
+void MetaFeatureController::InitHandlers() {
+    _analyticsHandler = CreateAnalyticsHandler();
+}
+
+void MetaFeatureController::InitViewModels(bool onlyBadge) {
+    _badgeViewModel = CreateBadgeViewModel();
+    if (_badgeViewModel) _badgeViewModel->CacheData();
+    if (onlyBadge) return;
+
+    _bannerViewModel = CreateBannerViewModel();
+    if (_bannerViewModel) {
+        _bannerViewModel->OnJoin.Subscribe(this, &MetaFeatureController::OnboardingStartFromBanner);
+        _bannerViewModel->OnDecline.Subscribe(this, &MetaFeatureController::OnboardingDeclinedFromBanner);
+    }
+    for (const MetaFeatureScreenKind kind : ScreenOrder) {
+        const auto screen = CreateScreenViewModel(kind);
+        if (!screen) continue;
+        if (screen->Kind() != kind)
+            throw std::logic_error(fmt::format("{} made a {} screen for its {} screen", FeatureName(),
+                                               EnumName(screen->Kind()), EnumName(kind)));
+        WireScreen(screen);
+        _screens.push_back(screen);
+        const Prefab<>* references[] = {
+            &_assetProvider->OnboardingScreenReference, &_assetProvider->InfoScreenReference,
+            &_assetProvider->MainScreenReference,       &_assetProvider->CooldownScreenReference,
+            &_assetProvider->FinishedScreenReference,   &_assetProvider->RewardScreenReference,
+        };
+        _commands.push_back(std::make_shared<MetaFeatureOpenScreenCommand>(screen, *references[int(kind)]));
+    }
+    _endOfLevelViewModel = CreateEndOfLevelViewModel();
+}
+
+void MetaFeatureController::WireScreen(const std::shared_ptr<MetaFeatureScreenViewModel>& screen) {
+    // The screens outlive the controller in the screen pool, so each handler checks that it is still there.
+    const auto whileAlive = [this](auto handler) -> Action { return Guard(this, std::move(handler)); };
+    const auto add = [&](Action& callback, Action handler) {
+        _restoreScreenCallbacks.push_back(Append(callback, whileAlive(std::move(handler))));
+    };
+    switch (screen->Kind()) {
+    case Main:
+        add(screen->OnOpen, [this] {
+            _mainScreenOpenedAt = Time::Real();
+            _logicService->MainScreenOpened();
+        });
+        add(screen->OnClose, [this] { OnMainScreenClosed(); });
+        break;
+    case Info:
+        add(screen->OnOpen, [this] { _logicService->InfoScreenOpened(); });
+        break;
+    case Cooldown:
+        add(screen->OnOpen, [this] { _logicService->CooldownScreenOpened(); });
+        break;
+    case Onboarding:
+        add(screen->OnOpen, [this] { _logicService->OnboardingOpened(); });
+        add(screen->OnDecline, [this] { OnboardingDeclined(); });
+        add(screen->OnStart, [this] { OnboardingStart(); });
+        break;
+    case Finished:
+        add(screen->OnClose, [this] { _logicService->FinishedScreenClosed(); });
+        break;
+    case Reward:
+        add(screen->OnClaim, [this] { ClaimPendingRewards(); });
+        break;
+    }
+}
+
+void MetaFeatureController::SetupUI(bool onlyBadge) {
+    if (_badgeViewModel) {
+        _badge = Require(_assetProvider, "the asset provider")->InstantiateBadge();
+        _badge->Init(_badgeViewModel);
+        Require(UIManager::Instance(), "the screens")->Home->BadgeManager()->RegisterBadge(_badge, true);
+        OnBadgeInit();
+    }
+    if (onlyBadge) return;
+
+    if (_bannerViewModel) {
+        _banner = _assetProvider->InstantiateBanner();
+        _banner->Initialize(_bannerViewModel);
+        for (const BannerPlacement placement : BannerPlacements())
+            Require(UIBannerManager::Instance(), "the banners")->RegisterBanner(placement, _banner);
+        OnBannerInit();
+    }
+    if (!_endOfLevelViewModel) return;
+
+    const Ref<UIManager> screens = Require(UIManager::Instance(), "the screens");
+    if ((_lossWarningPopup = _assetProvider->InstantiateLossWarningPopup())) {
+        _lossWarningPopup->BindViewModel(_endOfLevelViewModel);
+        _lossWarningPopup->GetNode()->SetActive(false);
+        screens->EndOfLevel->RegisterScreen(_lossWarningPopup);
+    }
+    if ((_lossWarningInfoItem = _assetProvider->InstantiateLossWarningInfoItem())) {
+        _lossWarningInfoItem->BindViewModel(_endOfLevelViewModel);
+        _lossWarningInfoItem->GetNode()->SetActive(false);
+        screens->EndOfLevel->ItemsLossWarningPopup()->LossInfo()->RegisterLossWarningInfoItem(_lossWarningInfoItem);
+    }
+    if ((_quitLossWarningInfoItem = _assetProvider->InstantiateQuitLossWarningInfoItem())) {
+        _quitLossWarningInfoItem->BindViewModel(_endOfLevelViewModel);
+        _quitLossWarningInfoItem->GetNode()->SetActive(false);
+        screens->GameQuitConfirm->LossInfo()->RegisterLossWarningInfoItem(_quitLossWarningInfoItem);
+    }
+}
+
+MetaFeatureOpenScreenCommands MetaFeatureController::OpenScreenCommands() const {
+    MetaFeatureOpenScreenCommands commands;
+    for (const MetaFeatureScreenKind kind : CommandOrder)
+        commands.push_back(OpenCommand(kind));
+    return commands;
+}
+
+std::shared_ptr<MetaFeatureOpenScreenCommand> MetaFeatureController::OpenCommand(MetaFeatureScreenKind kind) const {
+    return FindCommand(_commands, kind);
+}
+
+std::shared_ptr<MetaFeatureScreenViewModel> MetaFeatureController::ScreenViewModel(MetaFeatureScreenKind kind) const {
+    for (const auto& screen : _screens)
+        if (screen->Kind() == kind) return screen;
+    return nullptr;
+}
+
+void MetaFeatureController::RegisterCommands() {
+    if (_badgeViewModel) {
+        const Ref<MetaFeatureController> self = this;
+        _badgeViewModel->RegisterCommands(
+            [self] { return self ? self.Get()->ShowOnboardPopupInternal() : Task<>::Completed(); },
+            OpenScreenCommands());
+    }
+    for (const auto& screen : _screens)
+        screen->RegisterCommands(OpenScreenCommands());
+}
+
+void MetaFeatureController::SubscribeToEvents() {
+    GameEventsProxy::OnLevelSetup.Subscribe(this, &MetaFeatureController::OnLevelSetup);
+    GameEventsProxy::OnLevelStarted.Subscribe(this, &MetaFeatureController::OnLevelStarted);
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &MetaFeatureController::OnLevelCompleted);
+    GameEventsProxy::OnPlayerRevived.Subscribe(this, &MetaFeatureController::OnPlayerRevived);
+    GameManager::OnGameLost.Subscribe(this, &MetaFeatureController::OnLevelLost);
+    GameManager::OnGameQuit.Subscribe(this, &MetaFeatureController::OnLevelQuit);
+    FrameLoop::Quitting.Subscribe(this, &MetaFeatureController::OnApplicationQuit);
+    const auto connectivity = ConnectivityManager::Instance();
+    if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow())) {
+        connectivity->AddConnectivityListener(this, [this](bool connected, const std::string& reason) {
+            OnConnectivityChanged(connected, reason);
+        });
+        _subscribedToConnectivity = true;
+    }
+    _model->Ended.Subscribe(this, &MetaFeatureController::OnFeatureEnded);
+}
+
+void MetaFeatureController::UnsubscribeFromEvents() {
+    const Owner self = this;
+    GameEventsProxy::OnLevelSetup.Unsubscribe(self);
+    GameEventsProxy::OnLevelStarted.Unsubscribe(self);
+    GameEventsProxy::OnLevelCompleted.Unsubscribe(self);
+    GameEventsProxy::OnPlayerRevived.Unsubscribe(self);
+    GameManager::OnGameLost.Unsubscribe(self);
+    GameManager::OnGameQuit.Unsubscribe(self);
+    FrameLoop::Quitting.Unsubscribe(self);
+    if (const auto connectivity = ConnectivityManager::Instance(); connectivity && _subscribedToConnectivity)
+        connectivity->RemoveConnectivityListener(self);
+    _subscribedToConnectivity = false;
+    _model->Ended.Unsubscribe(self);
+}
+
+void MetaFeatureController::UnsubscribeFromViewModelEvents() {
+    for (const auto& restore : std::exchange(_restoreScreenCallbacks, {}))
+        restore();
+    if (_bannerViewModel) {
+        _bannerViewModel->OnJoin.Unsubscribe(Owner(this));
+        _bannerViewModel->OnDecline.Unsubscribe(Owner(this));
+    }
+}
+
+void MetaFeatureController::Dispose() {
+    const std::string name = FeatureName();
+    const auto group = [&](auto step) { Log::Guarded(step, "MetaFeatureController: disposing " + name); };
+    group([&] {
+        UnsubscribeFromViewModelEvents();
+        if (_badgeViewModel) _badgeViewModel->Dispose();
+        if (_analyticsHandler) _analyticsHandler->Dispose();
+    });
+    group([&] {
+        if (!_model) return;
+        UnsubscribeFromEvents();
+        _model->OnTimerRefresh.Unsubscribe(Owner(this));
+        _model->Dispose();
+        // An onboarding that was cut short by the scene's end is over.
+        _model->State->IsOnboarding = false;
+    });
+    group([&] { _assetProvider.reset(); });
+    const Ref<UIManager> screens = UIManager::HasInstance() ? UIManager::Instance() : Ref<UIManager>();
+    group([&] {
+        if (!_badge) return;
+        if (screens && screens->Home) screens->Home->BadgeManager()->UnregisterBadge(_badge);
+        if (const auto component = _badge.As<Component>()) component->GetNode()->Destroy();
+        _badge = {};
+    });
+    group([&] {
+        if (!_banner) return;
+        if (UIBannerManager::HasInstance())
+            for (const BannerPlacement placement : BannerPlacements())
+                UIBannerManager::Instance()->UnregisterBanner(placement, _banner);
+        if (const auto component = _banner.As<Component>()) component->GetNode()->Destroy();
+        _banner = {};
+    });
+    group([&] {
+        if (!_lossWarningPopup) return;
+        if (screens && screens->EndOfLevel) screens->EndOfLevel->UnregisterScreen(_lossWarningPopup);
+        _lossWarningPopup->GetNode()->Destroy();
+        _lossWarningPopup = {};
+    });
+    group([&] {
+        if (!_lossWarningInfoItem) return;
+        if (screens && screens->EndOfLevel)
+            screens->EndOfLevel->ItemsLossWarningPopup()->LossInfo()->UnregisterLossWarningInfoItem(_lossWarningInfoItem);
+        _lossWarningInfoItem->GetNode()->Destroy();
+        _lossWarningInfoItem = {};
+    });
+    group([&] {
+        if (!_quitLossWarningInfoItem) return;
+        if (screens && screens->GameQuitConfirm)
+            screens->GameQuitConfirm->LossInfo()->UnregisterLossWarningInfoItem(_quitLossWarningInfoItem);
+        _quitLossWarningInfoItem->GetNode()->Destroy();
+        _quitLossWarningInfoItem = {};
+    });
+    // Whoever still holds the controller holds a dead one: what it left running ends here, and the requests that
+    // the pop-up and tutorial managers keep answer false.
+    ExpireHandle();
+    AbandonWork();
+}
+
+} // namespace pitfold

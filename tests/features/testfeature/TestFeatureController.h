@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/meta/template/MetaFeatureController.h"
+
+namespace pitfold {
+
+/// A small feature that proves the template: the player joins from its onboarding screen, gathers stars by winning
+/// levels, and wins the cycle, with a reward, at three. It is switched on by the same remote values as any feature.
+/// It is built into the tests and into a driver of their own, never into the game.
+class TestFeatureController : public MetaFeatureController {
+public:
+    /// `FeatureId::TeamGardening`, which no shipped feature uses, unless a test needs a second one.
+    explicit TestFeatureController(FeatureId featureId = FeatureId::TeamGardening);
+
+    /// Adds it to every feature manager made from now on, and its content to the catalogue.
+    static void Register(FeatureId featureId = FeatureId::TeamGardening);
+    static void MountContent();
+
+    StateType GetStateType() const override;
+
+protected:
+    std::shared_ptr<MetaFeatureModel> CreateModel() override;
+    std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() override;
+    std::shared_ptr<MetaFeatureLogicService> CreateLogicService() override;
+};
+
+} // namespace pitfold

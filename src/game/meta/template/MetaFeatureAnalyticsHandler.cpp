@@ -6,6 +6,17 @@
 #include "game/util/StringExtensions.h"
 
 namespace pitfold {
+namespace {
+
+/// One entry that sums what the feature granted, and how many of those entries count as claimed.
+std::pair<GrantedRewardList, int> GrantedEntry(const std::vector<RewardSettings>& rewards, bool pending) {
+    if (rewards.empty()) return {};
+    auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewards);
+    granted->Claimed = !pending;
+    return {{granted}, pending ? 0 : 1};
+}
+
+} // namespace
 
 std::string MetaFeatureAnalyticsHandler::EventId() const {
     return fmt::format("{}_{}", StringExtensions::ToSnakeCase(EnumName(Model->Config->FeatureId)),
@@ -66,12 +77,7 @@ void MetaFeatureAnalyticsHandler::TrackEnded(EndReasonType endReasonType) {
     data.Difficulty = GetDifficulty();
     data.Stage = GetAnalyticsStage();
     data.EndReason = endReasonType;
-    if (const auto rewards = GetGrantedRewards(); !rewards.empty()) {
-        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewards);
-        granted->Claimed = !Model->HasPendingRewards();
-        data.RewardsGranted.push_back(granted);
-        data.RewardsCollected = Model->HasPendingRewards() ? 0 : int(data.RewardsGranted.size());
-    }
+    std::tie(data.RewardsGranted, data.RewardsCollected) = GrantedEntry(GetGrantedRewards(), Model->HasPendingRewards());
     data.Track();
 }
 
@@ -80,12 +86,7 @@ void MetaFeatureAnalyticsHandler::TrackMenuClosed(float timeSpent) {
     data.MenuName = FeatureAnalyticsId();
     data.TimeSpent = std::trunc(timeSpent);
     data.MilestoneReached = GetMilestoneReached();
-    if (const auto rewards = GetGrantedRewards(); !rewards.empty()) {
-        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewards);
-        granted->Claimed = !Model->HasPendingRewards();
-        data.GrantedRewards.push_back(granted);
-        data.ClaimedRewards = Model->HasPendingRewards() ? 0 : int(data.GrantedRewards.size());
-    }
+    std::tie(data.GrantedRewards, data.ClaimedRewards) = GrantedEntry(GetGrantedRewards(), Model->HasPendingRewards());
     data.Track();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "features/testfeature/TestFeatureModel.h"
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -25,9 +25,13 @@ const std::vector<std::pair<std::string, std::string>> Content = {
 TestFeatureController::TestFeatureController(FeatureId featureId) : MetaFeatureController(featureId) {}
 
 void TestFeatureController::Register(FeatureId featureId) {
-    MetaFeatureManager::Factories.push_back([featureId]() -> std::shared_ptr<IManagedFeature> {
-        MountContent();
-        return std::make_shared<TestFeatureController>(featureId);
+    FeatureRegistry::Global().Add({
+        .Name = EnumName(featureId),
+        .Factory = [featureId]() -> std::shared_ptr<IManagedFeature> {
+            MountContent();
+            return std::make_shared<TestFeatureController>(featureId);
+        },
+        .States = {{TestFeatureController(featureId).GetStateType(), true}},
     });
 }
 

@@ -12,7 +12,7 @@ public:
     /// `FeatureId::TeamGardening`, which no shipped feature uses, unless a test needs a second one.
     explicit TestFeatureController(FeatureId featureId = FeatureId::TeamGardening);
 
-    /// Adds it to every feature manager made from now on, and its content to the catalogue.
+    /// Registers it, so that every feature manager made from now on has one, with its content in the catalogue.
     static void Register(FeatureId featureId = FeatureId::TeamGardening);
     static void MountContent();
 

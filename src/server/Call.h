@@ -45,8 +45,8 @@ struct ServiceKeys {
     std::string AnalyticsAuthorization;
 };
 
-/// How much one request may ask of the services. The game's own requests stay far below each: its largest states take
-/// a few kilobytes, and it patches at most 500 places of a state.
+/// How much one request may ask of the services. The game's own requests stay far below each: a player far into the
+/// game has about 7 KB of states, and the game patches at most 500 places of a state.
 struct ServiceLimits {
     /// A body as it arrives, and once inflated.
     size_t BodyBytes = 4 << 20;
@@ -56,7 +56,7 @@ struct ServiceLimits {
     size_t HeaderCount = 100;
     /// The operations of all the patches in one upload.
     size_t PatchOperations = 2000;
-    /// One stored state, and all the data of one player, as text.
+    /// All the states of one player together, and all the data of one player, as text.
     size_t DocumentBytes = 1 << 20;
     /// Reading a request, and writing its answer, must each be done within this.
     std::chrono::milliseconds Deadline{20'000};

@@ -74,18 +74,17 @@ void NoteExchange(Database& db, const Json& account, int64_t revision) {
            {revision, NowText(), account["id"], account["session_device"]});
 }
 
-std::string StorableText(const ServiceLimits& limits, const std::string& key, const Json& document) {
-    std::string text = document.Dump();
-    if (text.size() > limits.DocumentBytes)
+/// The states of one player are answered together, so they are bounded together.
+void RequireStorable(const ServiceLimits& limits, size_t bytes) {
+    if (bytes > limits.DocumentBytes)
         throw Refusal(Status::PayloadTooLarge, "InvalidParams",
-                      fmt::format("The state {} takes more than {} bytes.", key, limits.DocumentBytes));
-    return text;
+                      fmt::format("A player's states take at most {} bytes.", limits.DocumentBytes));
 }
 
-void Store(const Call& call, const std::string& player, const std::string& key, const Json& document) {
-    call.Db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
-                {player, key, StorableText(call.Limits, key, document), JTokenExtensions::GetCanonicalHash(document)});
-    Profiles::UpdateFromState(call.Db, player, key, document);
+void Store(Database& db, const std::string& player, const std::string& key, const Json& document) {
+    db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
+           {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
+    Profiles::UpdateFromState(db, player, key, document);
 }
 
 Json Patched(Database& db, const std::string& player, const std::string& key, const std::vector<Json>& operations) {
@@ -154,10 +153,14 @@ Json SetPlayerState(Call& call) {
     const std::vector<Json>& uploads = OptionalList(call.Body, "Uploads");
     const std::vector<Json>& patches = OptionalList(call.Body, "Patches");
     for (const Json& upload : uploads)
-        Store(call, player, KeyOf(upload), RequiredObject(upload, "Json"));
+        Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
     for (const Json& patch : patches)
-        Store(call, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
+        Store(call.Db, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
+    RequireStorable(call.Limits,
+                    size_t(call.Db.Row("SELECT sum(length(CAST(document AS BLOB))) AS bytes FROM states WHERE player = ?",
+                                       {player})["bytes"]
+                               .Int64Or(0)));
 
     if (!uploads.empty() || !patches.empty()) {
         call.Db.Run("UPDATE players SET client_revision = ?, writer_device = session_device WHERE id = ?",
@@ -174,8 +177,10 @@ void RefuseOversizedUpload(const Call& call) {
     if (operations > call.Limits.PatchOperations)
         throw Refusal(Status::PayloadTooLarge, "InvalidParams",
                       fmt::format("An upload may patch at most {} places.", call.Limits.PatchOperations));
+    size_t bytes = 0;
     for (const Json& upload : OptionalList(call.Body, "Uploads"))
-        StorableText(call.Limits, KeyOf(upload), RequiredObject(upload, "Json"));
+        bytes += RequiredObject(upload, "Json").Dump().size();
+    RequireStorable(call.Limits, bytes);
 }
 
 } // namespace pitfold::server::States

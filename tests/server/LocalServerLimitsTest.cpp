@@ -200,8 +200,8 @@ TEST(LocalServerLimitsTest, LogsOneLineForEachRequest) {
     }
     // The line follows the answer.
     for (const SteadyClock::time_point until = SteadyClock::now() + 2s; SteadyClock::now() < until;) {
-        const std::scoped_lock lock(mutex);
-        if (lines.size() >= 3) break;
+        if (const std::scoped_lock lock(mutex); lines.size() >= 3) break;
+        std::this_thread::sleep_for(10ms);
     }
     const std::scoped_lock lock(mutex);
     ASSERT_EQ(lines.size(), 3u);

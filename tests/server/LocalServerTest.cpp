@@ -245,6 +245,7 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     EXPECT_EQ(Upload(client, 1, patches(Json::Array({add, removals[0], removals[1]}))).Status, 413);
     EXPECT_EQ(Stored(client), Progress(1));
     EXPECT_EQ(Upload(client, 1, Uploads("Meta", padded(limits.DocumentBytes - 100))).Status, 200);
+    EXPECT_EQ(Upload(client, 2, Uploads("Account", padded(100))).Status, 413) << "A player's states are one document.";
 
     const auto setData = [&](const char* key, size_t bytes) {
         const Json data = Json::Object({{"data", Json::Object({{key, std::string(bytes, 'x')}})}});

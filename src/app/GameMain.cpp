@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "app/host/GameHost.h"
+#include "core/CommandLine.h"
 #include "core/Memory.h"
 #include "core/time/Time.h"
 #include "engine/audio/Audio.h"
@@ -48,17 +49,17 @@ void Play(const HostOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace pitfold;
+    if (CommandLine::AnswerHelpOrVersion("pitfold", {argv + 1, argv + argc}, HostOptions::Usage(HostOptions::Program::Game)))
+        return EXIT_SUCCESS;
     Memory::UseLargePages(argv);
     Memory::KeepFreed();
     try {
-        const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game);
-        if (options.Help)
-            std::puts(HostOptions::Usage(HostOptions::Program::Game));
-        else
-            Play(options);
+        Play(HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game));
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        // Started from the desktop menu, nobody reads standard error.
+        Log::Error(error.what());
+        Display::ShowError("Pitfold", error.what());
         return EXIT_FAILURE;
     }
 }

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include "core/CommandLine.h"
 #include "core/text/Text.h"
 #include "server/LocalServer.h"
 #include "server/Operator.h"
@@ -28,7 +29,6 @@ public:
 struct Arguments {
     LocalServer::Options options{.Port = DefaultPort};
     std::vector<std::string> command;
-    bool wantsHelp = false;
 };
 
 void ReadAddress(const std::string& address, LocalServer::Options& options) {
@@ -43,9 +43,7 @@ Arguments ReadArguments(const std::vector<std::string>& words) {
     Arguments arguments;
     for (size_t i = 0; i < words.size(); ++i) {
         const bool hasValue = i + 1 < words.size();
-        if (words[i] == "--help")
-            arguments.wantsHelp = true;
-        else if (words[i] == "--data-dir" && hasValue)
+        if (words[i] == "--data-dir" && hasValue)
             arguments.options.DataFolder = words[++i];
         else if (words[i] == "--listen" && hasValue)
             ReadAddress(words[++i], arguments.options);
@@ -54,7 +52,7 @@ Arguments ReadArguments(const std::vector<std::string>& words) {
         else
             arguments.command.push_back(words[i]);
     }
-    if (arguments.options.DataFolder.empty() && !arguments.wantsHelp) throw UsageError("--data-dir is needed.");
+    if (arguments.options.DataFolder.empty()) throw UsageError("--data-dir is needed.");
     return arguments;
 }
 
@@ -103,9 +101,7 @@ void RunCommand(const std::filesystem::path& dataFolder, const std::vector<std::
 int Run(const std::vector<std::string>& words) {
     try {
         const Arguments arguments = ReadArguments(words);
-        if (arguments.wantsHelp)
-            fmt::print("{}", Usage);
-        else if (arguments.command.empty())
+        if (arguments.command.empty())
             Serve(arguments.options);
         else
             RunCommand(arguments.options.DataFolder, arguments.command);
@@ -123,5 +119,8 @@ int Run(const std::vector<std::string>& words) {
 } // namespace pitfold::server
 
 int main(int argc, char** argv) {
-    return pitfold::server::Run({argv + 1, argv + argc});
+    using namespace pitfold;
+    if (CommandLine::AnswerHelpOrVersion("pitfold-server", {argv + 1, argv + argc}, server::Usage))
+        return EXIT_SUCCESS;
+    return server::Run({argv + 1, argv + argc});
 }

@@ -37,6 +37,7 @@ public:
     /// Closes as the window would, and fails the test unless the process ends cleanly.
     void Quit();
     void Kill();
+    int Process() const { return _process; }
 
 private:
     int Reap();

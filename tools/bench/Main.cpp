@@ -4,6 +4,7 @@
 
 #include "bench/Samples.h"
 #include "bench/Scenarios.h"
+#include "core/CommandLine.h"
 #include "core/Memory.h"
 #include "core/io/Files.h"
 #include "drive/driver/Driver.h"
@@ -116,6 +117,8 @@ int Main(std::vector<std::string> arguments) {
 } // namespace pitfold
 
 int main(int argc, char** argv) {
+    if (pitfold::CommandLine::AnswerHelpOrVersion("pitfold-bench", {argv + 1, argv + argc}, pitfold::Usage))
+        return EXIT_SUCCESS;
     // As the game does, so that the figures are the game's.
     pitfold::Memory::UseLargePages(argv);
     pitfold::Memory::KeepFreed();

@@ -1,18 +1,18 @@
 #include <iostream>
 
+#include "core/CommandLine.h"
 #include "core/Memory.h"
 #include "drive/driver/Driver.h"
 
 int main(int argc, char** argv) {
     using namespace pitfold;
+    if (CommandLine::AnswerHelpOrVersion("pitfold-drive", {argv + 1, argv + argc},
+                                         HostOptions::Usage(HostOptions::Program::Tool)))
+        return EXIT_SUCCESS;
     Memory::UseLargePages(argv);
     Memory::KeepFreed();
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Tool);
-        if (options.Help) {
-            std::cout << HostOptions::Usage(HostOptions::Program::Tool) << std::endl;
-            return EXIT_SUCCESS;
-        }
         if (options.DataFolder.empty()) throw std::invalid_argument("pitfold-drive needs --data-dir.");
 
         Driver driver(options);

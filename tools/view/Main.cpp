@@ -1,3 +1,4 @@
+#include "core/CommandLine.h"
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "core/time/Time.h"
@@ -118,6 +119,8 @@ int Run(const std::vector<std::string>& arguments) {
 } // namespace pitfold
 
 int main(int count, char** arguments) {
+    if (pitfold::CommandLine::AnswerHelpOrVersion("pitfold-view", {arguments + 1, arguments + count}, pitfold::Usage))
+        return EXIT_SUCCESS;
     try {
         return pitfold::Run({arguments + 1, arguments + count});
     } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <thread>
 
+#include "app/host/LogFile.h"
+
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
 #include "core/time/Time.h"
@@ -39,6 +41,9 @@ std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
 } // namespace
 
 GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)) {
+    // Only once the folder is ours, so that a second game that is turned away leaves the first one's log alone.
+    LogFile::Open(options.DataFolder.empty() ? XdgFolder("XDG_STATE_HOME", ".local/state")
+                                             : Environment::Current().DataFolder);
     // A peer that hangs up must fail one request, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     if (options.Verbose) Log::SetPrintThreshold(LogSeverity::Info);

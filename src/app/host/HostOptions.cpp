@@ -56,8 +56,6 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.Offline = true;
         else if (option == "--verbose")
             options.Verbose = true;
-        else if (option == "--help")
-            options.Help = true;
         else if (isTool && option == "--clock")
             options.Clock = Valid(DateTime::TryParseUtc(value()), option, "a time such as 2027-01-04T09:00:00Z");
         else if (isTool && option == "--seed")

@@ -25,7 +25,6 @@ struct HostOptions {
     Vec2Int Size{540, 960};
     bool Offline = false;
     bool Verbose = false;
-    bool Help = false;
 
     std::optional<DateTime> Clock;
     std::optional<int> Seed;

@@ -58,6 +58,10 @@ void Close() {
     GlContext::Close();
 }
 
+void ShowError(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), GlContext::Window());
+}
+
 DrawStats DrawFrame() {
     const DrawStats stats = FramePainter::PaintScreen();
     if (HasWindow()) SDL_GL_SwapWindow(GlContext::Window());

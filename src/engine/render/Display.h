@@ -30,6 +30,9 @@ float PixelsPerPoint();
 /// Whether `DrawFrame` waits for the monitor, so that the caller need not pace itself.
 bool WaitsForRefresh();
 void Close();
+/// A message box over the window, or on its own, that waits until the player closes it. Does nothing where there is
+/// no display to show it on.
+void ShowError(const std::string& title, const std::string& text);
 
 /// Draws the cameras and the overlay, and shows the result in the window if there is one. Without one it returns when
 /// the frame is finished, so that it can be timed.

@@ -33,6 +33,18 @@ void StartVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display");
 }
 
+/// With no display, SDL falls back on a driver that shows nothing, where the game would run unseen and for ever.
+/// That is only right when it was asked for.
+void RequireDisplay() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("There is no display to show the game on: DISPLAY or WAYLAND_DISPLAY names none "
+                                 "that can be reached.");
+    }
+}
+
 void Create(const std::string& title, Vec2Int size, uint32_t flags) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -68,6 +80,7 @@ void Ensure() {
 void OpenWindow(const std::string& title, Vec2Int size) {
     Close();
     StartVideo();
+    RequireDisplay();
     if (SDL_Rect desktop; SDL_GetDisplayUsableBounds(0, &desktop) == 0 && size.y > desktop.h)
         size = Vec2(size) * (float(desktop.h) * TallestShare / float(size.y));
     Create(title, size, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -8,10 +8,23 @@
 namespace pitfold::Input {
 
 Event<> Polled;
+Event<> FullScreenToggled;
 
 namespace {
 
 constexpr float PadDeadZone = 0.2f;
+/// How far the stick leans before it counts as a push, and how far back it must come before the next one.
+constexpr float PushTilt = 0.6f;
+constexpr float RestTilt = 0.3f;
+
+const std::map<SDL_GameControllerButton, Key> KeysByPadButton{
+    {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+    {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
+};
 
 const std::map<SDL_Scancode, Key> KeysByScancode{
     {SDL_SCANCODE_ESCAPE, Key::Escape},
@@ -58,6 +71,8 @@ struct State {
     Vec2 VirtualStick;
     Vec2 InjectedStick;
     Vec2 FallbackStick;
+    /// Where the stick leans, as a key, while it leans far enough.
+    std::optional<Key> StickPush;
     std::vector<std::pair<Owner, std::function<bool()>>> Mutes;
 };
 
@@ -79,6 +94,12 @@ void Paste() {
 void OnKey(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     if (down && event.keysym.sym == SDLK_v && (event.keysym.mod & KMOD_CTRL)) return Paste();
+    const bool wantsFullScreen = event.keysym.scancode == SDL_SCANCODE_F11 ||
+                                 (event.keysym.scancode == SDL_SCANCODE_RETURN && (event.keysym.mod & KMOD_ALT));
+    if (wantsFullScreen) {
+        if (down && !event.repeat) FullScreenToggled.Raise();
+        return;
+    }
     const auto known = KeysByScancode.find(event.keysym.scancode);
     if (known == KeysByScancode.end() || (event.repeat && known->second != Key::Backspace)) return;
     down ? Inject::KeyDown(known->second) : Inject::KeyUp(known->second);
@@ -111,6 +132,12 @@ void OnEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
             pending.Pointer.push_back({ToPixels(event.button.x, event.button.y), event.type == SDL_MOUSEBUTTONDOWN});
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const auto known = KeysByPadButton.find(SDL_GameControllerButton(event.cbutton.button));
+            known != KeysByPadButton.end())
+            event.type == SDL_CONTROLLERBUTTONDOWN ? Inject::KeyDown(known->second) : Inject::KeyUp(known->second);
         return;
     case SDL_CONTROLLERDEVICEADDED:
         if (!pad) pad = SDL_GameControllerOpen(event.cdevice.which);
@@ -157,21 +184,31 @@ Vec2 PadStick() {
     return Math::Normalized(tilt) * Math::InverseLerp(PadDeadZone, 1, glm::length(tilt));
 }
 
+/// A lean of the stick, the pad's or the injected one, as a press of the direction it leans in.
+void AdvanceStickPush() {
+    const Vec2 tilt = Math::ClampLength(PadStick() + state.InjectedStick, 1);
+    const float lean = glm::length(tilt);
+    if (lean < RestTilt) state.StickPush.reset();
+    if (lean < PushTilt) return;
+    const bool across = std::abs(tilt.x) > std::abs(tilt.y);
+    const Key direction = across ? (tilt.x > 0 ? Key::PadRight : Key::PadLeft) : (tilt.y > 0 ? Key::PadUp : Key::PadDown);
+    if (std::exchange(state.StickPush, direction) != direction) state.KeysPressed.insert(direction);
+}
+
 Vec2 ReadFallbackStick() {
     const auto held = [](Key letter, Key arrow) { return IsKeyDown(letter) || IsKeyDown(arrow) ? 1.0f : 0.0f; };
     const Vec2 keys(held(Key::D, Key::Right) - held(Key::A, Key::Left),
                     held(Key::W, Key::Up) - held(Key::S, Key::Down));
     const Vec2 stick = Math::ClampLength(keys + PadStick() + state.InjectedStick, 1);
     if (stick == Vec2() || state.Typing) return {};
-    const bool muted =
-        std::ranges::any_of(state.Mutes, [](const auto& mute) { return mute.first.IsAlive() && mute.second(); });
-    return muted ? Vec2() : stick;
+    return IsStickMuted() ? Vec2() : stick;
 }
 
 void Poll() {
     if (Display::HasWindow()) ReadWindow();
     AdvancePointer();
     AdvanceKeys();
+    AdvanceStickPush();
     state.Wheel = std::exchange(pending.Wheel, 0);
     state.Text = std::exchange(pending.Text, {});
     state.FallbackStick = ReadFallbackStick();
@@ -222,6 +259,10 @@ void SetVirtualStick(Vec2 direction) {
 void MuteStickWhile(Owner owner, std::function<bool()> isMuted) {
     std::erase_if(state.Mutes, [&](const auto& mute) { return mute.first == owner || !mute.first.IsAlive(); });
     state.Mutes.emplace_back(owner, std::move(isMuted));
+}
+
+bool IsStickMuted() {
+    return std::ranges::any_of(state.Mutes, [](const auto& mute) { return mute.first.IsAlive() && mute.second(); });
 }
 
 void SetTyping(bool typing) {

@@ -6,8 +6,11 @@
 
 namespace pitfold {
 
-enum class Key { Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P };
-ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P)
+/// The game pad's face buttons A and B, and its directions: the d-pad's, and a push of the stick, which is a press
+/// each time it leans into a direction.
+enum class Key { Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P, PadA, PadB, PadUp, PadDown, PadLeft, PadRight };
+ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P, PadA, PadB, PadUp, PadDown,
+           PadLeft, PadRight)
 
 /// The pointer (the mouse or the first finger), the keys and the stick, as of the start of this frame. It also passes
 /// the window's closing, minimising and focus on to `FrameLoop`. Positions are pixels from the bottom left.
@@ -30,6 +33,10 @@ Vec2 Stick();
 void SetVirtualStick(Vec2 direction);
 /// The keys and the pad do not steer while `isMuted` says so, for as long as `owner` lives, nor while the player types.
 void MuteStickWhile(Owner owner, std::function<bool()> isMuted);
+bool IsStickMuted();
+
+/// Raised when the player asks for the window to fill the screen or to leave it (F11, Alt+Enter).
+extern Event<> FullScreenToggled;
 
 /// For text fields. The text of this frame has '\b' for each backspace.
 void SetTyping(bool typing);

@@ -100,6 +100,39 @@ void PlayLevel(double maxSeconds) {
     Input::Inject::Stick({});
 }
 
+namespace {
+
+/// Holds the arrows that come nearest to `direction`, and lets go of the others.
+void HoldArrows(Vec2 direction) {
+    // Beyond this lean from an axis, the arrow across it is held too: eight ways in all.
+    const float lean = std::sin(glm::radians(22.5f)) * glm::length(direction);
+    const auto hold = [](Key key, bool held) {
+        if (held != Input::IsKeyDown(key)) held ? Input::Inject::KeyDown(key) : Input::Inject::KeyUp(key);
+    };
+    hold(Key::Right, direction.x > lean);
+    hold(Key::Left, direction.x < -lean);
+    hold(Key::Up, direction.y > lean);
+    hold(Key::Down, direction.y < -lean);
+}
+
+} // namespace
+
+void Steer(Steering steering, double maxSeconds) {
+    Bot bot;
+    const auto hold = [steering](Vec2 direction) {
+        steering == Steering::Keys ? HoldArrows(direction) : Input::Inject::Stick(direction);
+    };
+    const double deadline = Time::Now() + maxSeconds;
+    Frames::RunUntil([] { return GameProbe::Phase() != "loading"; }, maxSeconds);
+    while (GameProbe::Phase() == "playing" && Time::Now() < deadline && !GameManager::Instance()->IsPause &&
+           GameProbe::Screens().empty()) {
+        hold(bot.Steer());
+        Frames::Run();
+    }
+    hold({});
+    Frames::Run();
+}
+
 Json Advance(int levels) {
     Json attempts = Json::Array();
     TapUntil(IsAtRest, false);

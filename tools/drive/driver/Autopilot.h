@@ -9,6 +9,11 @@ namespace pitfold::Autopilot {
 void StartLevel();
 /// Steers until the level ends or the time is up, tapping away whatever interrupts it.
 void PlayLevel(double maxSeconds);
+/// How `Steer` holds the hole's direction: as a game pad's stick, or with the arrow keys.
+enum class Steering { Pad, Keys };
+/// Steers as `PlayLevel` does, but touches nothing else: it stops when the level ends, the time is up, or something
+/// interrupts the level.
+void Steer(Steering steering, double maxSeconds);
 /// Plays on until that many more levels are won, and stops at home or at the next level's start.
 /// Gives the state at the end of each attempt. Throws when it gets nowhere.
 Json Advance(int levels);

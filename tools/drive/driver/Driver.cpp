@@ -110,6 +110,13 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         const DrawStats stats = Display::SavePng(arguments.Whole());
         return Json::Object({{"drawCalls", stats.DrawCalls}, {"triangles", stats.Triangles}});
     }
+    if (command == "play" && !arguments.Words().empty() &&
+        (arguments.Words()[0] == "keys" || arguments.Words()[0] == "pad")) {
+        const Autopilot::Steering steering =
+            arguments.Words()[0] == "keys" ? Autopilot::Steering::Keys : Autopilot::Steering::Pad;
+        Autopilot::Steer(steering, arguments.Number(1, DefaultPlaySeconds));
+        return GameProbe::State();
+    }
     if (command == "play") {
         Autopilot::PlayLevel(arguments.Number(0, DefaultPlaySeconds));
         return GameProbe::State();

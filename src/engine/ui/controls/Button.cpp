@@ -7,6 +7,8 @@ REGISTER_TYPE(Button);
 void Button::Describe(Fields& fields) {
     Control::Describe(fields);
     fields("onClick", _onClick);
+    fields("main", IsMain);
+    fields("back", IsBack);
 }
 
 void Button::Click() {

@@ -13,6 +13,11 @@ public:
     void Click();
     const std::string& HandlerName() const { return _onClick; }
 
+    /// What Enter presses when nothing has the focus: the screen's main action. "main" in content.
+    bool IsMain = false;
+    /// What Escape presses, as a phone's back button would: it closes a popup, or pauses a level. "back" in content.
+    bool IsBack = false;
+
     Event<> OnClick;
 
     void OnPointerClick(const PointerEvent& event) override;

@@ -55,6 +55,11 @@ void Joystick::Follow() {
     _knob->SetLocalPosition({pull, 0});
 }
 
+bool Joystick::IsSteering() {
+    const Ref<Joystick> stick = Node::FindFirst<Joystick>();
+    return stick && stick->IsActiveAndEnabled() && !stick->IsCovered() && !Input::IsStickMuted();
+}
+
 bool Joystick::IsCovered() const {
     return Pointer::PressTarget(Get<RectTransform>()->WorldCenter()) != GetNode();
 }

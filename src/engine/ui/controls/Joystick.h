@@ -14,6 +14,9 @@ public:
     /// At most 1 long.
     Vec2 Direction() const { return _direction; }
     bool IsHeld() const { return _held; }
+    /// Whether one shows and nothing stops it: the player is steering, and the arrows and the game pad's stick are
+    /// theirs.
+    static bool IsSteering();
     /// Lets go, as if the finger had.
     void Release();
 

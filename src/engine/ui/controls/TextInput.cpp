@@ -47,6 +47,7 @@ void TextInput::Focus() {
     focusedInput = this;
     _focused = true;
     _keyboardDone = false;
+    _focusedInFrame = Time::FrameCount();
     Input::SetTyping(true);
     SetTicking(true);
     OnSelect.Raise();
@@ -78,6 +79,7 @@ void TextInput::Update() {
 }
 
 void TextInput::ReadKeyboard() {
+    if (Time::FrameCount() == _focusedInFrame) return;
     if (!Input::TypedText().empty()) {
         std::u32string text = Text::DecodeUtf8(_value);
         for (char32_t typed : Text::DecodeUtf8(Input::TypedText())) {

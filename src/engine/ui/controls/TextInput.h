@@ -53,6 +53,8 @@ private:
     Ref<Node> _caret;
     bool _focused = false;
     bool _keyboardDone = false;
+    /// The keys that focused it, Enter on a game pad's way through a menu, are not typed into it.
+    int64_t _focusedInFrame = -1;
 };
 
 } // namespace pitfold

@@ -1,0 +1,173 @@
+#include "engine/ui/MenuNavigator.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInspector.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Joystick.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/ui/controls/Toggle.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(MenuNavigator);
+
+namespace {
+
+Ref<MenuNavigator> current;
+
+/// A button that a finger could press now: shown, usable and not covered.
+struct Reachable {
+    Ref<Control> Target;
+    Vec2 Center;
+};
+
+/// Front first. Sliders and the joystick are left to the pointer.
+std::vector<Reachable> ReachableControls() {
+    std::vector<Reachable> found;
+    for (const UiInspector::VisibleButton& button : UiInspector::Buttons()) {
+        const Ref<Control> control = button.Owner->Get<Control>();
+        const bool pressable = control.As<Button>() || control.As<Toggle>() || control.As<TextInput>();
+        if (pressable && button.IsReachable() && button.Interactable) found.push_back({control, button.Center});
+    }
+    return found;
+}
+
+/// The frontmost that is marked so; failing that, the only thing there is to press.
+Ref<Control> Marked(const std::vector<Reachable>& reachable, bool Button::*mark) {
+    for (const Reachable& each : reachable)
+        if (const Ref<Button> button = each.Target.As<Button>(); button && (*button).*mark) return each.Target;
+    return {};
+}
+
+Ref<Control> MainControl(const std::vector<Reachable>& reachable) {
+    if (Ref<Control> main = Marked(reachable, &Button::IsMain)) return main;
+    return reachable.size() == 1 ? reachable.front().Target : Ref<Control>();
+}
+
+void PressNow(const Ref<Control>& control) {
+    PointerEvent event;
+    event.Position = event.PressPosition = Vec2(control->Get<RectTransform>()->WorldCenter());
+    event.Target = control->GetNode();
+    control->OnPointerClick(event);
+}
+
+std::optional<Vec2> DirectionPressed() {
+    const auto pressed = [](Key key, Key padKey) { return Input::WasKeyPressed(key) || Input::WasKeyPressed(padKey); };
+    if (pressed(Key::Up, Key::PadUp)) return Vec2(0, 1);
+    if (pressed(Key::Down, Key::PadDown)) return Vec2(0, -1);
+    if (pressed(Key::Left, Key::PadLeft)) return Vec2(-1, 0);
+    if (pressed(Key::Right, Key::PadRight)) return Vec2(1, 0);
+    return std::nullopt;
+}
+
+} // namespace
+
+void MenuNavigator::Describe(Fields& fields) {
+    fields("frame", _frame);
+    fields("margin", _margin);
+}
+
+Ref<Control> MenuNavigator::Focused() {
+    return current && current->IsFocusReachable() ? current->_focused : Ref<Control>();
+}
+
+bool MenuNavigator::Back() {
+    const Ref<Control> back = Marked(ReachableControls(), &Button::IsBack);
+    if (back) PressNow(back);
+    return bool(back);
+}
+
+void MenuNavigator::OnCreate() {
+    // One is enough for the whole run; a scene that is loaded again brings another.
+    if (current && current != this) return GetNode()->Destroy();
+    current = this;
+    Scenes::KeepAcrossLoads(GetNode());
+}
+
+void MenuNavigator::OnEnable() {
+    if (current != this) return;
+    // Before any update, so that a text field that Enter finishes is still typing when this looks.
+    Input::Polled.Subscribe(this, &MenuNavigator::ReadKeys);
+    FrameLoop::FocusChanged.Subscribe(this, &MenuNavigator::OnFocusChanged);
+    _frame->SetActive(false);
+}
+
+void MenuNavigator::OnDisable() {
+    Input::Polled.Unsubscribe(this);
+    FrameLoop::FocusChanged.Unsubscribe(this);
+}
+
+void MenuNavigator::ReadKeys() {
+    if (Input::WasPointerPressed()) _focused = nullptr;
+    if (Input::IsTyping()) return;
+    if (Input::WasKeyPressed(Key::Escape) || Input::WasKeyPressed(Key::PadB))
+        Back();
+    else if (Input::WasKeyPressed(Key::Enter) || Input::WasKeyPressed(Key::PadA))
+        Press();
+    else if (const std::optional<Vec2> direction = DirectionPressed(); direction && !Joystick::IsSteering())
+        Move(*direction);
+}
+
+/// A window that loses the focus in the middle of a level pauses it, as a phone does when a call comes in.
+void MenuNavigator::OnFocusChanged(bool focused) {
+    if (!focused && Joystick::IsSteering()) Back();
+}
+
+void MenuNavigator::Press() {
+    if (IsFocusReachable()) return PressNow(_focused);
+    if (const Ref<Control> main = MainControl(ReachableControls())) PressNow(main);
+}
+
+void MenuNavigator::Move(Vec2 direction) {
+    const std::vector<Reachable> reachable = ReachableControls();
+    if (reachable.empty()) return;
+    if (!IsFocusReachable()) {
+        const Ref<Control> main = MainControl(reachable);
+        _focused = main ? main : reachable.front().Target;
+        return;
+    }
+
+    // The nearest in that direction, with a sideways step counting double, so that a row is walked along before the
+    // focus jumps to another.
+    constexpr float SidewaysWeight = 2;
+    const Vec2 from(_focused->Get<RectTransform>()->WorldCenter());
+    std::optional<float> best;
+    for (const Reachable& each : reachable) {
+        const Vec2 offset = each.Center - from;
+        const float along = glm::dot(offset, direction);
+        if (each.Target == _focused || along <= 0) continue;
+        const float sideways = std::abs(glm::dot(offset, Vec2(-direction.y, direction.x)));
+        const float cost = along + SidewaysWeight * sideways;
+        if (!best || cost < *best) {
+            best = cost;
+            _focused = each.Target;
+        }
+    }
+}
+
+bool MenuNavigator::IsFocusReachable() const {
+    if (!_focused || !_focused->IsUsable()) return false;
+    const Ref<RectTransform> rect = _focused->Get<RectTransform>();
+    return rect && Pointer::PressTarget(Vec2(rect->WorldCenter())) == _focused->GetNode();
+}
+
+void MenuNavigator::LateUpdate() {
+    PlaceFrame();
+}
+
+void MenuNavigator::PlaceFrame() {
+    const bool shown = IsFocusReachable();
+    _frame->SetActive(shown);
+    if (!shown) return;
+    const Rect box = _focused->Get<RectTransform>()->WorldRect();
+    const Ref<RectTransform> parent = RectTransform::Of(_frame->GetNode()->Parent());
+    const Vec2 size = (parent->ScreenToLocal(box.Max()) - parent->ScreenToLocal(box.Min())) * _focused->PressScale();
+    _frame->SetAnchors(Vec2(0.5f), Vec2(0.5f));
+    _frame->SetAnchoredPosition(parent->ScreenToLocal(box.Center()));
+    _frame->SetSizeDelta(size + 2 * _margin);
+}
+
+} // namespace pitfold

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/ui/RectTransform.h"
+
+namespace pitfold {
+
+class Control;
+
+/// Works the menus from the keyboard and a game pad, as a finger would ("kit/focus"). Enter or the pad's A presses the
+/// button that has the focus, or else the main button of what is in front. Escape or B presses its back button: a
+/// popup's close button, or the pause button of a level. The arrows, the d-pad and the stick move the focus, which
+/// `_frame` rings; while the player steers they are left to the steering. A press of the pointer hides the focus.
+class MenuNavigator final : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    /// Empty while nothing has the focus.
+    static Ref<Control> Focused();
+    /// What Escape does, for whoever needs it without a key: false if there is nothing to go back from.
+    static bool Back();
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    void ReadKeys();
+    void OnFocusChanged(bool focused);
+    void Press();
+    void Move(Vec2 direction);
+    bool IsFocusReachable() const;
+    void PlaceFrame();
+
+    Ref<RectTransform> _frame;
+    /// In canvas units, all round the button.
+    float _margin = 14;
+    Ref<Control> _focused;
+};
+
+} // namespace pitfold

@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// The keys of a keyboard, or the buttons of a game pad, that a player without a mouse works the game with.
+struct InputDevice {
+    const char* Name;
+    const char* Steering;
+    const char* Press;
+    const char* Back;
+    /// The driver's commands that move the focus one step down.
+    std::vector<const char*> Down;
+};
+
+const InputDevice Keyboard{"Keyboard", "keys", "Enter", "Escape", {"key Down"}};
+const InputDevice Pad{"Pad", "pad", "PadA", "PadB", {"key PadDown"}};
+const InputDevice PadStick{"PadStick", "pad", "PadA", "PadB", {"stick 0 -1", "wait 0.2", "stick 0 0"}};
+
+/// A new player, from the first level on, who never touches the pointer.
+class KeysJourney : public testing::TestWithParam<InputDevice> {
+protected:
+    KeysJourney() { Game.Do("until playing"); }
+    void TearDown() override { EXPECT_THAT(Game.Errors(), IsEmpty()); }
+
+    void Key(const char* name) {
+        Game.Do(fmt::format("key {}", name));
+        Game.Do("wait 0.5");
+    }
+    std::vector<std::string> Screens() { return FromJson<std::vector<std::string>>(Game.Do("ui")["screens"]); }
+
+    const TempFolder Data;
+    DrivenGame Game{Data.Path()};
+};
+
+TEST_P(KeysJourney, ALevelIsWonAndTheNextOneStartedWithoutThePointer) {
+    const InputDevice hands = GetParam();
+    ASSERT_EQ(Game.Do(fmt::format("play {}", hands.Steering))["phase"], "won");
+
+    // Whatever shows between the levels, its main button leads on.
+    for (int presses = 0; presses < 30 && Game.State()["level"] == 1; ++presses)
+        Key(hands.Press);
+    for (int presses = 0; presses < 30 && Game.State()["phase"] != "playing"; ++presses)
+        Key(hands.Press);
+    const Json state = Game.State();
+    EXPECT_EQ(state["phase"], "playing");
+    EXPECT_EQ(state["level"], 2);
+}
+
+TEST_P(KeysJourney, BackPausesALevelAndTheFocusWalksThePauseMenu) {
+    const InputDevice hands = GetParam();
+    Game.Do("wait 2");
+    Key(hands.Back);
+    EXPECT_THAT(Screens(), testing::ElementsAre("GamePause"));
+    Key(hands.Back);
+    EXPECT_THAT(Screens(), IsEmpty());
+
+    // The first step of the focus lands on the main button, Resume; two more reach Quit.
+    Key(hands.Back);
+    for (int step = 0; step < 3; ++step) {
+        for (const char* command : hands.Down)
+            Game.Do(command);
+        Game.Do("wait 0.5");
+    }
+    Key(hands.Press);
+    EXPECT_THAT(Screens(), testing::ElementsAre("GameQuitConfirm"));
+    Key(hands.Press);
+    EXPECT_THAT(Screens(), IsEmpty());
+    EXPECT_EQ(Game.State()["phase"], "playing");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Pad, PadStick),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FocusJourney, ALevelPausesWhenTheWindowLosesTheFocus) {
+    const TempFolder data;
+    DrivenGame game(data.Path());
+    game.Do("until playing");
+    game.Do("wait 2");
+    game.Do("away 1");
+    game.Do("until GamePause 2");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

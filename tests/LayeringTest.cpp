@@ -63,11 +63,11 @@ TEST(Layering, EachLibraryStaysInItsOwnFolder) {
     };
     const Library libraries[] = {
         {std::regex("^nlohmann/"), std::regex("^(core|server)/.*cpp$")},
-        {std::regex("^(openssl/|zlib|tbb/)"), std::regex("^core/")},
+        {std::regex("^(openssl/|zlib)"), std::regex("^core/")},
         {std::regex("^SDL"), std::regex("^engine/")},
         {std::regex("^(GLES|EGL)"), std::regex("^engine/render/")},
         {std::regex("^(bt|Bullet|LinearMath)"), std::regex("^engine/physics/")},
-        {std::regex("^(ft2build|freetype|hb)"), std::regex("^engine/ui/")},
+        {std::regex("^(ft2build|freetype|hb|fontconfig)"), std::regex("^engine/ui/")},
         {std::regex("^curl/"), std::regex("^platform/")},
         {std::regex("^(httplib|sqlite3)"), std::regex("^server/")},
     };

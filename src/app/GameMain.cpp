@@ -2,7 +2,10 @@
 #include <thread>
 
 #include "app/host/GameHost.h"
+#include "app/host/SavedWindow.h"
 #include "core/CommandLine.h"
+#include "core/Environment.h"
+#include "core/io/Files.h"
 #include "core/Memory.h"
 #include "core/time/Time.h"
 #include "engine/audio/Audio.h"
@@ -17,6 +20,8 @@ namespace {
 constexpr double FrameSeconds = 1.0 / 60;
 /// Minimised, the game only needs frames for its saves and requests.
 constexpr double PausedFrameSeconds = 0.1;
+/// The one that the desktop's menu shows too.
+constexpr const char* IconFile = "content/desktop/pitfold.svg";
 
 void RunUntilClosed() {
     for (double last = Time::Real(); !FrameLoop::IsQuitRequested();) {
@@ -35,11 +40,14 @@ void RunUntilClosed() {
 
 void Play(const HostOptions& options) {
     GameHost host(options);
-    Display::OpenWindow("Pitfold", options.Size);
+    Display::OpenWindow("Pitfold", SavedWindow::Load(options.Size, options.SizeGiven));
+    Log::Guarded([] { Display::SetIcon(Bitmap::Decode(Files::Read(Environment::ShareFolder() / IconFile))); },
+                 "The window's icon");
     Audio::OpenDevice();
     Browser::SetOpener(OpenInSystemBrowser);
     host.Start();
     RunUntilClosed();
+    SavedWindow::Save(Display::Placement());
     host.Close();
     Audio::CloseDevice();
 }

@@ -1,6 +1,5 @@
 #include <thread>
 
-#include <tbb/global_control.h>
 
 #include "core/async/Workers.h"
 
@@ -67,7 +66,7 @@ TEST(ParallelForTest, CallsWhatIsToBeDoneMeanwhileOnThisThread) {
 }
 
 TEST(ParallelForTest, KeepsToTheLimitSetForTheProcess) {
-    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const ParallelismLimit limit(1);
     Tally tally(10'000);
     ParallelFor(10'000, 16, [&](size_t begin, size_t end) { tally.Count(begin, end); });
     EXPECT_TRUE(tally.EachOnce());

@@ -50,8 +50,10 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.ServerUrl = Valid(ParseOrigin(value()), option, "an http or https address");
         else if (option == "--environment")
             options.Build = Valid(ParseEnum<BuildEnvironment>(value()), option, "production, development or editor");
-        else if (option == "--size")
+        else if (option == "--size") {
             options.Size = Valid(ParseSize(value()), option, "a size such as 540x960");
+            options.SizeGiven = true;
+        }
         else if (option == "--offline")
             options.Offline = true;
         else if (option == "--verbose")
@@ -73,7 +75,9 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
 const char* HostOptions::Usage(Program program) {
     if (program == Program::Game)
         return "pitfold [--data-dir DIR] [--server URL] [--offline] [--size 540x960] [--verbose]\n"
-               "        [--environment production|development|editor] [LAUNCH-LINK]";
+               "        [--environment production|development|editor] [LAUNCH-LINK]\n"
+               "pitfold --help | --version\n"
+               "F11 or Alt+Enter fills the screen; the window's size, place and full screen are kept.";
     return "pitfold-drive --data-dir DIR [--server URL] [--offline] [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
            "              [--remote KEY=JSON]... [--size 540x960] [--environment production|development|editor]\n"
            "              [--verbose] [LAUNCH-LINK]\n"

@@ -23,6 +23,8 @@ struct HostOptions {
     std::string LaunchLink;
     BuildEnvironment Build = BuildEnvironment::Production;
     Vec2Int Size{540, 960};
+    /// Whether `Size` came from the command line, rather than by default.
+    bool SizeGiven = false;
     bool Offline = false;
     bool Verbose = false;
 

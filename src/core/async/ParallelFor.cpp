@@ -1,8 +1,7 @@
 #include <condition_variable>
 #include <thread>
 
-#include <tbb/global_control.h>
-#include <tbb/info.h>
+#include <sched.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -24,6 +23,15 @@ constexpr int SliceBits = 20;
 constexpr uint64_t SliceMask = (uint64_t(1) << SliceBits) - 1;
 constexpr size_t MostSlices = SliceMask;
 constexpr uint64_t PassMask = (uint64_t(1) << (64 - 2 * SliceBits)) - 1;
+
+std::atomic<size_t> allowedThreads{std::numeric_limits<size_t>::max()};
+
+/// The cores that this process may run on, which may be fewer than the machine has.
+int UsableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
+    return int(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 uint64_t PassOf(uint64_t ticket) {
     return ticket >> (2 * SliceBits);
@@ -51,7 +59,7 @@ class SliceCrew {
 public:
     /// One thread fewer than the cores that the process may use, the asking thread being the last.
     static SliceCrew& Instance() {
-        static SliceCrew& crew = *new SliceCrew(std::max(tbb::info::default_concurrency() - 1, 0));
+        static SliceCrew& crew = *new SliceCrew(UsableCores() - 1);
         return crew;
     }
 
@@ -170,7 +178,7 @@ void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, si
     grain = std::max<size_t>(grain, 1);
     const size_t slices = (count + grain - 1) / grain;
     // A limit set for the process, as the tests set it to compare one thread with many, holds here too.
-    const size_t allowed = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+    const size_t allowed = allowedThreads.load(std::memory_order_relaxed);
     SliceCrew& crew = SliceCrew::Instance();
     const size_t helpers = std::max<size_t>(std::min({slices, allowed, size_t(crew.Size()) + 1}), 1) - 1;
     if (helpers > 0 && crew.Run(count, grain, body, meanwhile ? &meanwhile : nullptr, int(helpers))) return;
@@ -180,6 +188,13 @@ void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, si
 
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {
     if (count > 0) ParallelFor(count, grain, body, nullptr);
+}
+
+ParallelismLimit::ParallelismLimit(size_t threads)
+    : _before(allowedThreads.exchange(std::max<size_t>(threads, 1), std::memory_order_relaxed)) {}
+
+ParallelismLimit::~ParallelismLimit() {
+    allowedThreads.store(_before, std::memory_order_relaxed);
 }
 
 } // namespace pitfold

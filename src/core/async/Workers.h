@@ -51,4 +51,17 @@ void ParallelFor(size_t count, size_t grain, const std::function<void(size_t beg
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body,
                  const std::function<void()>& meanwhile);
 
+/// Holds `ParallelFor` to at most `threads` threads, the caller's included, for as long as it lives: for comparing one
+/// thread with many. Limits nest; the innermost holds.
+class ParallelismLimit {
+public:
+    explicit ParallelismLimit(size_t threads);
+    ~ParallelismLimit();
+    ParallelismLimit(const ParallelismLimit&) = delete;
+    ParallelismLimit& operator=(const ParallelismLimit&) = delete;
+
+private:
+    size_t _before;
+};
+
 } // namespace pitfold

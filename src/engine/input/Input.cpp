@@ -8,7 +8,6 @@
 namespace pitfold::Input {
 
 Event<> Polled;
-Event<> FullScreenToggled;
 
 namespace {
 
@@ -97,7 +96,7 @@ void OnKey(const SDL_KeyboardEvent& event) {
     const bool wantsFullScreen = event.keysym.scancode == SDL_SCANCODE_F11 ||
                                  (event.keysym.scancode == SDL_SCANCODE_RETURN && (event.keysym.mod & KMOD_ALT));
     if (wantsFullScreen) {
-        if (down && !event.repeat) FullScreenToggled.Raise();
+        if (down && !event.repeat) Display::SetFullScreen(!Display::IsFullScreen());
         return;
     }
     const auto known = KeysByScancode.find(event.keysym.scancode);

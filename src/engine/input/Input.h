@@ -13,7 +13,7 @@ ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, 
            PadLeft, PadRight)
 
 /// The pointer (the mouse or the first finger), the keys and the stick, as of the start of this frame. It also passes
-/// the window's closing, minimising and focus on to `FrameLoop`. Positions are pixels from the bottom left.
+/// the window's closing, minimising and focus on to `FrameLoop`, and F11 and Alt+Enter to `Display::SetFullScreen`. Positions are pixels from the bottom left.
 namespace Input {
 
 Vec2 PointerPosition();
@@ -34,9 +34,6 @@ void SetVirtualStick(Vec2 direction);
 /// The keys and the pad do not steer while `isMuted` says so, for as long as `owner` lives, nor while the player types.
 void MuteStickWhile(Owner owner, std::function<bool()> isMuted);
 bool IsStickMuted();
-
-/// Raised when the player asks for the window to fill the screen or to leave it (F11, Alt+Enter).
-extern Event<> FullScreenToggled;
 
 /// For text fields. The text of this frame has '\b' for each backspace.
 void SetTyping(bool typing);

@@ -13,11 +13,40 @@ constexpr int LargestSide = 8192;
 
 Vec2Int currentSize{540, 960};
 
+WindowPlacement windowed;
+
 void FollowWindow() {
     if (!HasWindow()) return;
     Vec2Int size;
     SDL_GL_GetDrawableSize(GlContext::Window(), &size.x, &size.y);
     SetSize(size);
+
+    // Only a plain window's place is worth keeping; a full or maximised one gets its own back from the desktop.
+    const uint32_t flags = SDL_GetWindowFlags(GlContext::Window());
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    Vec2Int position;
+    Vec2Int frame;
+    SDL_GetWindowSize(GlContext::Window(), &windowed.Size.x, &windowed.Size.y);
+    SDL_GetWindowPosition(GlContext::Window(), &position.x, &position.y);
+    // The desktop places a window by its frame's corner, but gives its inside's: kept as it is, the window would creep
+    // down by its title bar at every start.
+    if (SDL_GetWindowBordersSize(GlContext::Window(), &frame.y, &frame.x, nullptr, nullptr) != 0) frame = {};
+    windowed.Position = position - frame;
+}
+
+/// Whether some display shows enough of a window there to take hold of it.
+bool IsOnADisplay(Vec2Int position, Vec2Int size) {
+    constexpr int Grip = 64;
+    const SDL_Rect window{position.x, position.y, size.x, size.y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        SDL_Rect shown;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &shown) &&
+            shown.w >= Grip && shown.h >= Grip)
+            return true;
+    }
+    return false;
 }
 
 /// After the window's events have been pumped.
@@ -36,9 +65,40 @@ void SetSize(Vec2Int size) {
     if (std::exchange(currentSize, size) != size) SizeChanged.Raise();
 }
 
-void OpenWindow(const std::string& title, Vec2Int size) {
-    GlContext::OpenWindow(title, size);
+void OpenWindow(const std::string& title, const WindowPlacement& placement) {
+    GlContext::OpenWindow(title, placement.Size);
+    if (placement.Position && IsOnADisplay(*placement.Position, placement.Size))
+        SDL_SetWindowPosition(GlContext::Window(), placement.Position->x, placement.Position->y);
     FollowWindow();
+    if (placement.FullScreen) SetFullScreen(true);
+}
+
+WindowPlacement Placement() {
+    WindowPlacement placement = windowed;
+    placement.FullScreen = IsFullScreen();
+    return placement;
+}
+
+void SetFullScreen(bool fullScreen) {
+    if (!HasWindow() || fullScreen == IsFullScreen()) return;
+    FollowWindow();
+    if (SDL_SetWindowFullscreen(GlContext::Window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning("The window cannot {} the screen: {}", fullScreen ? "fill" : "leave", SDL_GetError());
+}
+
+void SetIcon(const Bitmap& picture) {
+    if (!HasWindow() || picture.Pixels.empty()) return;
+    // SDL copies the pixels, so the surface may borrow them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color32*>(picture.Pixels.data()), picture.Width, picture.Height, 32,
+        picture.Width * int(sizeof(Color32)), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(GlContext::Window(), surface);
+    SDL_FreeSurface(surface);
+}
+
+bool IsFullScreen() {
+    return HasWindow() && (SDL_GetWindowFlags(GlContext::Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool HasWindow() {

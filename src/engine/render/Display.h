@@ -21,10 +21,25 @@ Vec2Int Size();
 void SetSize(Vec2Int size);
 extern Event<> SizeChanged;
 
-/// A resizable window of about `size`, smaller if the desktop is. Its size is picked up at the start of each frame.
-/// Throws if there is no display or no OpenGL ES 3.
-void OpenWindow(const std::string& title, Vec2Int size);
+/// Where the window stands when it does not fill the screen, in the window system's units, and whether it fills it.
+struct WindowPlacement {
+    Vec2Int Size{540, 960};
+    /// Of the top left corner; empty for the middle of the desktop.
+    std::optional<Vec2Int> Position;
+    bool FullScreen = false;
+};
+
+/// A resizable window of about the placement's size, smaller if the desktop is, and centred if its place is on no
+/// display. Its size is picked up at the start of each frame. Throws if there is no display or no OpenGL ES 3.
+void OpenWindow(const std::string& title, const WindowPlacement& placement);
 bool HasWindow();
+/// As it was last seen: while it fills the screen, the size and place that it had before.
+WindowPlacement Placement();
+/// Fills the whole screen, without the desktop's frame, or goes back to a window.
+void SetFullScreen(bool fullScreen);
+bool IsFullScreen();
+/// What the desktop shows for the window in its task bar and switcher.
+void SetIcon(const Bitmap& picture);
 /// Pixels for each unit of the window system's pointer coordinates.
 float PixelsPerPoint();
 /// Whether `DrawFrame` waits for the monitor, so that the caller need not pace itself.

@@ -1,5 +1,4 @@
-#include <tbb/global_control.h>
-
+#include "core/async/Workers.h"
 #include "core/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/FrameLoop.h"
@@ -166,8 +165,8 @@ TEST_F(HoleRigTest, AHoleTenTimesThatSizeTakesInTinyItemsAtSpeed) {
 
 TEST_F(HoleRigTest, TheSameSeedGivesTheSameResultOnAnyNumberOfThreads) {
     auto run = [&](std::optional<size_t> threads) {
-        std::optional<tbb::global_control> limit;
-        if (threads) limit.emplace(tbb::global_control::max_allowed_parallelism, *threads);
+        std::optional<ParallelismLimit> limit;
+        if (threads) limit.emplace(*threads);
         Build({.towers = 200, .height = 6, .holeRadius = 1.5f, .itemSize = 0.6f, .speed = 7}, 5);
         Plough(3);
         std::vector<Vec3> positions;

@@ -1,5 +1,6 @@
 #include "engine/ui/text/Font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -9,9 +10,9 @@
 namespace pitfold {
 namespace {
 
-constexpr std::array TextFontFiles{"LeagueSpartan-ExtraBold.otf", "DejaVuSans-Bold.ttf"};
-constexpr const char* EmojiFontFile = "NotoColorEmoji.ttf";
-constexpr std::array FontFolders{"/usr/share/fonts", "/usr/local/share/fonts"};
+/// Fontconfig's names for them, the main one first and then those that stand in for its missing glyphs.
+constexpr std::array TextFontNames{"League Spartan:style=ExtraBold", "DejaVu Sans:style=Bold"};
+constexpr const char* EmojiFontName = "Noto Color Emoji";
 
 constexpr int FieldPixelsPerEm = 64;
 /// Distances are measured on a finer grid than they are stored in.
@@ -27,15 +28,36 @@ FT_Library Library() {
     return library;
 }
 
-std::string FindFontFile(std::string_view fileName) {
-    namespace fs = std::filesystem;
-    for (const char* folder : FontFolders) {
-        std::error_code error;
-        for (const fs::directory_entry& entry :
-             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error))
-            if (entry.path().filename() == fileName) return entry.path();
-    }
+/// The file of an installed font that has exactly that family and style, wherever the system and the player keep
+/// their fonts; empty if there is none. A near match would not do: the layouts are made for these fonts' metrics.
+std::string FindFontFile(FcConfig* config, const char* name) {
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name)),
+                                                                   FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> objects(FcObjectSetBuild(FC_FILE, nullptr),
+                                                                       FcObjectSetDestroy);
+    if (!pattern || !objects) return {};
+    const std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> fonts(FcFontList(config, pattern.get(), objects.get()),
+                                                                 FcFontSetDestroy);
+    FcChar8* file = nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i)
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) return reinterpret_cast<char*>(file);
     return {};
+}
+
+/// Every font that the game uses, looked up at once, so that fontconfig can be shut again.
+const std::map<std::string, std::string, std::less<>>& FontFiles() {
+    static const auto* files = [] {
+        auto* found = new std::map<std::string, std::string, std::less<>>;
+        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+            for (const char* name : TextFontNames)
+                found->emplace(name, FindFontFile(config, name));
+            found->emplace(EmojiFontName, FindFontFile(config, EmojiFontName));
+            FcConfigDestroy(config);
+        }
+        FcFini();
+        return found;
+    }();
+    return *files;
 }
 
 /// Replaces each of `count` values by the least of (squared distance to another + that one's value): the lower envelope
@@ -128,20 +150,21 @@ Font::~Font() {
     FT_Done_Face(_face);
 }
 
-std::unique_ptr<Font> Font::Open(std::string_view fileName) {
-    const std::string file = FindFontFile(fileName);
+std::unique_ptr<Font> Font::Open(const std::string& name) {
+    const auto known = FontFiles().find(name);
+    const std::string file = known != FontFiles().end() ? known->second : std::string();
     FT_Face face = nullptr;
     if (!file.empty() && FT_New_Face(Library(), file.c_str(), 0, &face) == 0)
         return std::unique_ptr<Font>(new Font(face, file));
-    Log::Warning("The font {} is not installed.", fileName);
+    Log::Warning("The font {} is not installed.", name);
     return nullptr;
 }
 
 const std::vector<std::unique_ptr<Font>>& Font::TextFonts() {
     static const std::vector<std::unique_ptr<Font>> fonts = [] {
         std::vector<std::unique_ptr<Font>> opened;
-        for (const char* file : TextFontFiles)
-            if (std::unique_ptr<Font> font = Open(file)) opened.push_back(std::move(font));
+        for (const char* name : TextFontNames)
+            if (std::unique_ptr<Font> font = Open(name)) opened.push_back(std::move(font));
         return opened;
     }();
     return fonts;
@@ -159,7 +182,7 @@ const Font* Font::For(char32_t character) {
 }
 
 const Font* Font::Emoji() {
-    static const std::unique_ptr<Font> font = Open(EmojiFontFile);
+    static const std::unique_ptr<Font> font = Open(EmojiFontName);
     return font.get();
 }
 

@@ -48,7 +48,7 @@ public:
 
 private:
     Font(FT_FaceRec_* face, const std::string& file);
-    static std::unique_ptr<Font> Open(std::string_view fileName);
+    static std::unique_ptr<Font> Open(const std::string& name);
     static const std::vector<std::unique_ptr<Font>>& TextFonts();
 
     FT_FaceRec_* _face;

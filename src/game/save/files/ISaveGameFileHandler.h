@@ -20,6 +20,8 @@ struct LoadStatesResult {
     }
 
     std::vector<std::shared_ptr<IGameState>> States;
+    /// The save had no file at all when it was opened: a new player, for whom nothing can be missing.
+    bool IsFirstStart = false;
 };
 
 /// Decides which file holds which state. A missing or damaged file and a failed write are logged, never thrown.

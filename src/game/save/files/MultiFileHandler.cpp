@@ -11,9 +11,24 @@ namespace pitfold {
 
 using namespace SaveSystemErrors;
 
+namespace {
+
+/// A folder that cannot even be listed is not taken for a new one.
+bool HoldsNoFile(const std::filesystem::path& folder) {
+    try {
+        return Files::List(folder).empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 MultiFileHandler::MultiFileHandler(std::shared_ptr<ISaveGameSerializer> serializer,
                                    std::filesystem::path destinationFolder)
-    : _serializer(std::move(serializer)), _destinationFolder(std::move(destinationFolder)) {}
+    : _serializer(std::move(serializer)),
+      _destinationFolder(std::move(destinationFolder)),
+      _startedEmpty(HoldsNoFile(_destinationFolder)) {}
 
 std::filesystem::path MultiFileHandler::PathOf(const std::type_info& type) const {
     return _destinationFolder / (TypeName(type) + SaveFileExtension);
@@ -100,7 +115,7 @@ Task<bool> MultiFileHandler::WriteStateToDiskAsync(std::shared_ptr<IGameState> s
 // The files are small and are read one by one at start-up, where each trip to a worker would cost a whole frame.
 Task<LoadStatesResult> MultiFileHandler::ReadAsync(StateType type, std::shared_ptr<ISaveMonitor> saveMonitor) {
     if (saveMonitor) saveMonitor->LoadStarted(type);
-    LoadStatesResult result;
+    LoadStatesResult result{.IsFirstStart = _startedEmpty};
     const std::optional<std::string> text = ReadText(type);
     if (auto state = text ? Parse(type, *text) : nullptr) result.States.push_back(std::move(state));
 
@@ -118,7 +133,9 @@ std::optional<std::string> MultiFileHandler::ReadText(StateType type) const {
         if (!text.empty()) return text;
         CorruptedFileError.WithContext(type).LogAsError();
     } catch (const FileOperationException& error) {
-        if (error.Error == FileOperationError::FileNotFound)
+        if (error.Error == FileOperationError::FileNotFound && _startedEmpty)
+            FileNotFoundError.WithContext(type).LogAsInfo();
+        else if (error.Error == FileOperationError::FileNotFound)
             FileNotFoundError.WithContext(type).LogAsWarning();
         else
             UnknownReadError.WithContext(type, error).LogAsError();

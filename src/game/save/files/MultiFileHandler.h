@@ -35,6 +35,7 @@ private:
 
     std::shared_ptr<ISaveGameSerializer> _serializer;
     std::filesystem::path _destinationFolder;
+    bool _startedEmpty;
     FolderWrites _writes;
 };
 

@@ -49,6 +49,7 @@ struct SaveError {
     std::string ToString() const;
     void LogAsError() const { SaveSystemLogger::LogError(ToString()); }
     void LogAsWarning() const { SaveSystemLogger::LogWarning(ToString()); }
+    void LogAsInfo() const { SaveSystemLogger::Log(ToString()); }
 
     SaveErrorReason Reason;
     std::string_view Message;

@@ -49,7 +49,8 @@ Task<bool> SaveGame::LoadOrCreateNewAsync(StateType type) {
             _statesCollection.Add(state, _saveMonitor.get());
     if (Get(type)) co_return true;
 
-    SaveSystemLogger::LogWarning("State " + type.Name() + " not found, creating a new one.");
+    const std::string creating = "State " + type.Name() + " not found, creating a new one.";
+    result.IsFirstStart ? SaveSystemLogger::Log(creating) : SaveSystemLogger::LogWarning(creating);
     _statesCollection.Add(type.Create(), _saveMonitor.get());
     co_return false;
 }

@@ -1,0 +1,45 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "game/save/states/MetaState.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::HasSubstr;
+
+/// What a launch says about the files it looks for: nothing, for a player who has never saved.
+class FirstStartTest : public EngineTest {
+protected:
+    FirstStartTest() {
+        ABTestManager::Create();
+        IGameResourcesManager::Instance = std::make_shared<GameResourcesManager>();
+    }
+
+    static std::filesystem::path SaveFolder() { return PfdSaveGame::PlayerFolder("tester"); }
+
+    /// As a launch does, asking for one state that start-up does not.
+    static void Launch() {
+        PfdSaveGame::Close();
+        const auto serializer = PfdSaveGame::CreateSerializer();
+        Await(PfdSaveGame::InitializeAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer), serializer));
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<MetaState>());
+        Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    }
+};
+
+TEST_F(FirstStartTest, ANewPlayerHearsOfNoMissingFileButAPlayerWhoLostOneDoes) {
+    Launch();
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+
+    Files::Delete(SaveFolder() / "MetaState.save");
+    Launch();
+    const std::vector<std::string> warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_THAT(warnings[0], HasSubstr("File of state doesn't exist. - State: MetaState"));
+    EXPECT_THAT(warnings[1], HasSubstr("State MetaState not found, creating a new one."));
+}
+
+} // namespace
+} // namespace pitfold

@@ -18,10 +18,11 @@ namespace {
 
 Ref<MenuNavigator> current;
 
-/// A button that a finger could press now: shown, usable and not covered.
+/// A button that a finger could reach now: shown and not covered. It may be greyed out.
 struct Reachable {
     Ref<Control> Target;
     Vec2 Center;
+    bool Usable;
 };
 
 /// Front first. Sliders and the joystick are left to the pointer.
@@ -30,21 +31,33 @@ std::vector<Reachable> ReachableControls() {
     for (const UiInspector::VisibleButton& button : UiInspector::Buttons()) {
         const Ref<Control> control = button.Owner->Get<Control>();
         const bool pressable = control.As<Button>() || control.As<Toggle>() || control.As<TextInput>();
-        if (pressable && button.IsReachable() && button.Interactable) found.push_back({control, button.Center});
+        if (pressable && button.IsReachable()) found.push_back({control, button.Center, button.Interactable});
     }
     return found;
 }
 
-/// The frontmost that is marked so; failing that, the only thing there is to press.
+std::vector<Reachable> Usable(std::vector<Reachable> reachable) {
+    std::erase_if(reachable, [](const Reachable& each) { return !each.Usable; });
+    return reachable;
+}
+
+/// The frontmost that is marked so, if it can be pressed: a greyed-out main button is not passed over for another.
 Ref<Control> Marked(const std::vector<Reachable>& reachable, bool Button::*mark) {
     for (const Reachable& each : reachable)
-        if (const Ref<Button> button = each.Target.As<Button>(); button && (*button).*mark) return each.Target;
+        if (const Ref<Button> button = each.Target.As<Button>(); button && (*button).*mark)
+            return each.Usable ? each.Target : Ref<Control>();
     return {};
 }
 
+/// Failing a main button, the only thing there is to press, as a tutorial leaves.
 Ref<Control> MainControl(const std::vector<Reachable>& reachable) {
-    if (Ref<Control> main = Marked(reachable, &Button::IsMain)) return main;
-    return reachable.size() == 1 ? reachable.front().Target : Ref<Control>();
+    const bool hasMain = std::ranges::any_of(reachable, [](const Reachable& each) {
+        const Ref<Button> button = each.Target.As<Button>();
+        return button && button->IsMain;
+    });
+    if (hasMain) return Marked(reachable, &Button::IsMain);
+    const std::vector<Reachable> usable = Usable(reachable);
+    return usable.size() == 1 ? usable.front().Target : Ref<Control>();
 }
 
 void PressNow(const Ref<Control>& control) {
@@ -122,7 +135,7 @@ void MenuNavigator::Press() {
 }
 
 void MenuNavigator::Move(Vec2 direction) {
-    const std::vector<Reachable> reachable = ReachableControls();
+    const std::vector<Reachable> reachable = Usable(ReachableControls());
     if (reachable.empty()) return;
     if (!IsFocusReachable()) {
         const Ref<Control> main = MainControl(reachable);

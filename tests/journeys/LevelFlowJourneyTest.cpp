@@ -149,12 +149,37 @@ TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
     EXPECT_EQ(Number("level"), 11);
 }
 
+TEST_F(LevelFlowJourney, TheFirstLevelsSayThatLeavingOnlyStartsThemAgain) {
+    Game.Press("pauseButton");
+    Game.Press("GamePause/quitButton");
+    LookAt("GameQuitConfirm");
+    EXPECT_TRUE(Game.ShowsText("You will start this level again."));
+    EXPECT_FALSE(Game.ShowsText("-1"));
+    Game.Press("GameQuitConfirm/quitButton");
+    Game.Do("until playing");
+    ASSERT_EQ(Number("level"), 1);
+
+    RunOutOfTime();
+    Game.Press("giveUpButton");
+    LookAt("items_warning");
+    EXPECT_TRUE(Game.ShowsText("Give up and start this level again?"));
+    EXPECT_FALSE(Game.ShowsText("-1"));
+    Game.Press("giveUpButton");
+    LookAt("GameOver");
+    // No way home that would lead back here, and no tiles that are all locked.
+    EXPECT_THAT(FromJson<std::vector<std::string>>(Game.Do("ui")["buttons"]), testing::ElementsAre("retryButton"));
+    EXPECT_FALSE(Game.ShowsText("Pick boosters"));
+}
+
 TEST_F(LevelFlowJourney, QuittingCostsTheLife) {
     Game.Do("advance 3");
     StartFromHome();
     Game.Do("play 3");
     Game.Press("pauseButton");
     Game.Press("GamePause/quitButton");
+    LookAt("GameQuitConfirm");
+    EXPECT_TRUE(Game.ShowsText("You will lose this level!"));
+    EXPECT_TRUE(Game.ShowsText("-1"));
     Game.Press("GameQuitConfirm/quitButton");
     Game.Do("until home");
     EXPECT_EQ(Number("level"), 4);

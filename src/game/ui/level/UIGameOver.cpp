@@ -14,6 +14,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/level/boosters/UIEatableGameBonus.h"
+#include "game/ui/level/end/LossInfoList.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
 #include "game/util/VibrationsManager.h"
 
@@ -32,6 +33,8 @@ void UIGameOver::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("_eatableGameBonusTemplate", _eatableGameBonusTemplate);
     fields("_eatableGameBonusContainer", _eatableGameBonusContainer);
+    fields("_pickBoostersText", _pickBoostersText);
+    fields("_homeButton", _homeButton);
     fields("_tivvysBag", _tivvysBag);
     fields("_tivvysGiftProgressBar", _tivvysGiftProgressBar);
     fields("_tivvyFillText", _tivvyFillText);
@@ -66,6 +69,13 @@ void UIGameOver::OnOpening() {
     bool knowsTheBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
     _tivvysBag->SetActive(knowsTheBag && _currentWinStreak > 0);
     UpdateGameBonus();
+    // Locked tiles alone offer nothing to pick.
+    const bool anyToPick =
+        std::ranges::any_of(_bonusItems, [](Ref<UIEatableGameBonus> tile) { return tile->Bonus()->IsUnlocked(); });
+    _pickBoostersText->SetActive(anyToPick);
+    _eatableGameBonusContainer->SetActive(anyToPick);
+    // The first levels have no home to go to: leaving would only start the level again.
+    _homeButton->SetActive(!LossInfoList::IsReplayedAtOnce());
     SoundManager::PlayMusic(SoundManager::Sounds().Music_Game_Lost_P2);
 }
 

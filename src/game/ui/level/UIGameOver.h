@@ -33,6 +33,8 @@ private:
 
     Prefab<UIEatableGameBonus> _eatableGameBonusTemplate;
     Ref<Node> _eatableGameBonusContainer;
+    Ref<Node> _pickBoostersText;
+    Ref<Node> _homeButton;
     Ref<Node> _tivvysBag;
     Ref<ProgressBar> _tivvysGiftProgressBar;
     Ref<TextLabel> _tivvyFillText;

@@ -1,6 +1,7 @@
 #include "game/ui/level/UIQuitConfirm.h"
 
 #include "engine/scene/Handlers.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/ui/level/UIPause.h"
@@ -15,11 +16,13 @@ REGISTER_HANDLER(UIQuitConfirm, OnConfirmQuit);
 void UIQuitConfirm::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("_lossInfo", _lossInfo);
+    fields("_message", _message);
 }
 
 void UIQuitConfirm::OnOpening() {
     constexpr size_t Places = 5;
     UIPopup::OnOpening();
+    _message->SetKey(LossInfoList::IsReplayedAtOnce() ? "quit_message_replay" : "quit_message");
     _lossInfo->Show(Places, &UILossWarningInfoItemBase::ShouldShowLossInfoInQuitScreen);
 }
 

@@ -5,6 +5,8 @@
 
 namespace pitfold {
 
+class TextLabel;
+
 /// Asks whether the player really wants to leave the level, and shows what that would cost.
 class UIQuitConfirm final : public UIPopup {
 public:
@@ -23,6 +25,7 @@ private:
     void OnOpening() override;
 
     Ref<LossInfoList> _lossInfo;
+    Ref<TextLabel> _message;
 };
 
 } // namespace pitfold

@@ -1,6 +1,9 @@
 #include "game/ui/level/end/LossInfoList.h"
 
+#include "game/config/App.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold {
 
@@ -31,7 +34,7 @@ void LossInfoList::RegisterLossWarningInfoItem(Item item) {
 
 void LossInfoList::Show(size_t places, bool (UILossWarningInfoItemBase::*shouldShow)() const) {
     Initialize();
-    bool losesLife = !PlayerBonusesHelper::HasInfiniteLives();
+    bool losesLife = StakesALife();
     _heart->SetActive(losesLife);
 
     std::vector<Item> items = _lossWarningInfoItems;
@@ -45,6 +48,14 @@ void LossInfoList::Show(size_t places, bool (UILossWarningInfoItemBase::*shouldS
         item->GetNode()->SetAsLastSibling();
         item->SetLossInfoText();
     }
+}
+
+bool LossInfoList::IsReplayedAtOnce() {
+    return PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip;
+}
+
+bool LossInfoList::StakesALife() {
+    return !PlayerBonusesHelper::HasInfiniteLives() && !IsReplayedAtOnce();
 }
 
 } // namespace pitfold

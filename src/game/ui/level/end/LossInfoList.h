@@ -31,8 +31,13 @@ public:
             if (item.As<TLossWarningInfoItem>()) return item->BindViewModel(std::move(viewModel));
     }
 
-    /// Shows the life, unless lives are unlimited, and the first items that say they should, up to `places` in all.
+    /// Shows the life, unless it is not at stake, and the first items that say they should, up to `places` in all.
     void Show(size_t places, bool (UILossWarningInfoItemBase::*shouldShow)() const);
+
+    /// The first levels are played again at once, with full lives, so leaving one costs nothing.
+    static bool IsReplayedAtOnce();
+    /// Whether losing or leaving this level costs a life.
+    static bool StakesALife();
 
 private:
     void Initialize();

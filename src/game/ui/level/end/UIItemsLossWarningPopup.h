@@ -5,6 +5,8 @@
 
 namespace pitfold {
 
+class TextLabel;
+
 /// The last warning, which lists all that is at stake.
 class UIItemsLossWarningPopup final : public UILossWarningBase {
 public:
@@ -26,6 +28,7 @@ private:
     void OnOpening() override;
 
     Ref<LossInfoList> _lossInfo;
+    Ref<TextLabel> _message;
 };
 
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #include "game/ui/level/end/UILossWarningBase.h"
 
 #include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
@@ -94,6 +95,9 @@ void UILossWarningBase::OnOpening() {
     UIPopup::OnOpening();
     RecordLossScreen([this](auto& records) { records.AddLossScreenAnalyticsData(AnalyticsRevivePopupName()); });
     _priceText->SetText(std::to_string(GetPrice()));
+    // It still answers a press, with the reason, but must not look like an offer the player can take.
+    const bool affordable = PfdSaveGame::Get<PlayerState>().Coins() >= GetPrice();
+    _acceptButtonAnalytics->GetNode()->GetOrAdd<CanvasGroup>()->Grey = !affordable;
 }
 
 void UILossWarningBase::OnClosed() {

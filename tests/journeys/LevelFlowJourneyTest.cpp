@@ -51,8 +51,10 @@ TEST_F(LevelFlowJourney, ThreeLevelsRunWithoutHomeAndThenALifeIsStakedOnEach) {
     for (int level = 1; level <= 3; ++level) {
         Game.Do("until playing");
         ASSERT_EQ(Number("level"), level);
+        int coinsBefore = Number("coins");
         ASSERT_EQ(Game.Do("play")["phase"], "won");
         LookAt("continueButton");
+        EXPECT_TRUE(Game.ShowsText(fmt::format("x {}", Number("coins") - coinsBefore))) << level;
         Game.Press("continueButton");
         Game.Do("until loading");
     }

@@ -119,7 +119,8 @@ void UILevelComplete::SetInfo() {
     bool isBreaktime = GameManager::Instance()->IsBreaktimeLevel;
     _timerContainer->SetActive(!isBreaktime);
     _timerText->SetText(fmt::format("{}:{:02}", seconds / 60, seconds % 60));
-    _coinsContainer->SetActive(isBreaktime);
+    // A normal level shows the coins it earned beside its time.
+    _coinsContainer->SetActive(isBreaktime || GameManager::LastWonCoins > 0);
     _coinsText->SetText(
         fmt::format("x {}", isBreaktime ? LevelManager::Instance()->Coins() : GameManager::LastWonCoins));
 }

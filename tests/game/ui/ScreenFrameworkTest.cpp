@@ -174,5 +174,23 @@ TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken"), HasSubstr("'hangs' timed out after 10s")));
 }
 
+TEST_F(ScreenFrameworkTest, TheAnimationQueueWaitsForAPopupThatWaitsForThePlayer) {
+    const Ref<UIAnimationQueue> queue = Node::Create("queue")->Add<UIAnimationQueue>();
+    bool ended = false;
+    const Ref<UIScreenBase> popup = Open("a");
+    queue->AddCallback("asks", [](Action) {}, [&] { ended = true; });
+    RunSeconds(30);
+    EXPECT_FALSE(ended);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+
+    // Once it has gone, a step that never ends is stopped as before.
+    popup->Close();
+    RunSeconds(9);
+    EXPECT_FALSE(ended);
+    RunSeconds(2);
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'asks' timed out after 10s")));
+}
+
 } // namespace
 } // namespace pitfold

@@ -1,5 +1,7 @@
 #include "game/ui/screens/UIAnimationQueue.h"
 
+#include "game/ui/screens/UIScreensTracker.h"
+
 namespace pitfold {
 
 REGISTER_TYPE(UIAnimationQueue);
@@ -36,6 +38,9 @@ void UIAnimationQueue::Update() {
         if (_currentEvent->FinishCallback) Log::Guarded(_currentEvent->FinishCallback, _currentEvent->Tag);
         _currentEvent.reset();
         PlayNextEvent();
+    } else if (UIScreensTracker::OpenedScreensCount() > 0) {
+        // A popup waits for the player, who may take as long as they like. The step's time starts once it closes.
+        _currentEventStartTime = Time::Foreground();
     } else if (Time::Foreground() - _currentEventStartTime > EventTimeoutSeconds) {
         Log::Error("[AnimationQueue] Event '{}' timed out after {}s. Forcing completion to unblock queue.",
                    _currentEvent->Tag, EventTimeoutSeconds);

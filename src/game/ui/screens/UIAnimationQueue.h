@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-/// Plays animations strictly one after another, and never waits more than ten seconds for one.
+/// Plays animations strictly one after another, and never waits more than ten seconds for one, unless a popup is
+/// waiting for the player meanwhile.
 class UIAnimationQueue final : public Component {
 public:
     /// Starts a step, and calls `end` when it is done.

@@ -63,6 +63,29 @@ TEST_F(HomeJourney, WonCoinsFlyInFromTheOldTotalAndThenPlayWorks) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(HomeJourney, LivesThatArriveAfterALongBreakNeverReadAsFull) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    for (int quit = 0; quit < 2; ++quit) {
+        game.Press("playButton");
+        if (!game.Try("until playing 5")["ok"].AsBool()) game.Press("StartGame/playButton");
+        game.Do("until playing");
+        game.Press("pauseButton");
+        game.Press("GamePause/quitButton");
+        game.Press("GameQuitConfirm/quitButton");
+        game.Do("until home");
+    }
+    ASSERT_LT(game.State()["lives"].AsInt(), 4);
+
+    game.Do("away 20000");
+    for (int step = 0; step < 40; ++step) {
+        const auto texts = FromJson<std::vector<std::string>>(game.Do("ui")["texts"]);
+        if (std::ranges::count(texts, "Full")) EXPECT_THAT(texts, testing::Contains("5")) << step;
+        game.Do("wait 0.2");
+    }
+    EXPECT_EQ(game.State()["lives"], 5);
+}
+
 TEST_F(HomeJourney, PagesTurnByTabOrSwipeButNotUnderAPopup) {
     const std::string swipeLeft = "swipe 450 560 90 560";
     DrivenGame game(DataFolder());

@@ -37,7 +37,7 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
         game.Press("tapToContinue");
 
         game.Press("playerNamePopup/continueButton");
-        EXPECT_TRUE(game.ShowsText("That name won't do"));
+        EXPECT_TRUE(game.ShowsText("Please type a name first."));
         EXPECT_FALSE(CanPress(game, "playerNamePopup/closeButton"));
 
         game.Press("nameInputField");
@@ -72,6 +72,31 @@ TEST_F(ProfileJourney, BeforeLevel18TheQuestionCanBeWavedAway) {
     game.Press("shopTab");
     game.Do("wait 1");
     EXPECT_FALSE(CanPress(game, "profileButton")) << "The footer is free again, so the page has turned.";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(ProfileJourney, TheEditorSaysWhyANameIsRefusedOrCutAndStaysOpenForABlankOne) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Press("profileButton");
+    game.Press("nameInputField");
+    game.Do("type Zoe");
+    game.Press("playerNamePopup/continueButton");
+
+    game.Press("newDisplayNameInput");
+    for (int letter = 0; letter < 3; ++letter)
+        game.Do("key Backspace");
+    game.Press("saveButton");
+    EXPECT_TRUE(game.ShowsText("Please type a name first."));
+    EXPECT_TRUE(CanPress(game, "saveButton"));
+
+    game.Press("newDisplayNameInput");
+    game.Do("type Bartholomew Dumbleton");
+    EXPECT_TRUE(game.ShowsText("A name has 16 letters at most."));
+    EXPECT_FALSE(game.ShowsText("Please type a name first."));
+    game.Press("saveButton");
+    game.Do("until editButton");
+    EXPECT_TRUE(game.ShowsText("Bartholomew Dumb"));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -339,7 +339,10 @@ void GameManager::OnLivesTimer(DateTime now) {
     }
 
     const bool counting = unlimited || isShort();
-    LivesRegenTimer = counting ? SecondsUntil(unlimited ? player.UnlimitedLivesTimer : player.LivesTimer, now) : 0;
+    // Lives owed for a long break arrive one a tick; until they have, the next one is due now, and the stock is not
+    // full.
+    LivesRegenTimer =
+        counting ? std::max(SecondsUntil(unlimited ? player.UnlimitedLivesTimer : player.LivesTimer, now), 0) : 0;
     ui->Home->SetUnlimitedLives(unlimited);
     if (!unlimited) ui->Home->SetLives(player.Lives());
     ui->Home->SetLivesTimer(counting ? LivesRegenTimer : -1);

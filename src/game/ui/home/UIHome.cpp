@@ -5,6 +5,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/ITime.h"
 #include "game/config/App.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -12,6 +13,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -80,6 +82,9 @@ void UIHome::OnEnable() {
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
         SetLives(player->Lives());
         player->LivesChanged.Subscribe(this, &UIHome::SetLives);
+        // Until the first tick of the lives timer, a stock that is short must not read as full.
+        if (player->Lives() < App::Settings().MaxLives() && !PlayerBonusesHelper::HasInfiniteLives())
+            SetLivesTimer(std::max(Math::TruncateToInt((player->LivesTimer - ITime::Default->UtcNow()).TotalSeconds()), 0));
     }
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
         account->AvatarPictureIdChanged.Subscribe(this, &UIHome::SetAvatarPictureId);

@@ -9,6 +9,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
+#include "game/ui/home/profile/UINameField.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/util/TextUtils.h"
 
@@ -22,6 +23,7 @@ REGISTER_HANDLER(UIPlayerNamePopup, OnSubmitButtonClicked);
 void UIPlayerNamePopup::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("nameInputField", nameInputField);
+    fields("_nameField", _nameField);
     fields("closeButton", closeButton);
 }
 
@@ -56,7 +58,8 @@ void UIPlayerNamePopup::Open(bool forceName) {
 }
 
 void UIPlayerNamePopup::OnSubmitButtonClicked() {
-    if (State() == States::Closing || !TrySetName(nameInputField->GetText())) return;
+    if (State() == States::Closing) return;
+    if (!TrySetName(nameInputField->GetText())) return _nameField->ShowRefused(TextUtils::CleanString(nameInputField->GetText()));
     Close();
     PlayerNameUpdated.Raise();
 }

@@ -5,6 +5,7 @@
 namespace pitfold {
 
 class TextInput;
+class UINameField;
 
 /// Asks the player for a name.
 class UIPlayerNamePopup : public UIPopup {
@@ -28,6 +29,7 @@ private:
     void OnCreate() override;
 
     Ref<TextInput> nameInputField;
+    Ref<UINameField> _nameField;
     Ref<Node> closeButton;
 };
 

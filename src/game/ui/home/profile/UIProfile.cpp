@@ -1,5 +1,7 @@
 #include "game/ui/home/profile/UIProfile.h"
 
+#include "game/ui/home/profile/UINameField.h"
+
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/TextInput.h"
@@ -17,6 +19,7 @@
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/profile/UIAvatar.h"
+#include "game/ui/home/profile/UINameField.h"
 #include "game/ui/home/profile/UIPlayerNamePopup.h"
 #include "game/ui/home/profile/UIProfileCard.h"
 #include "game/ui/home/profile/UIProfileItems.h"
@@ -58,6 +61,7 @@ void UIProfile::Describe(Fields& fields) {
     fields("_playerNamePopup", _playerNamePopup);
     fields("_editPopup", _editPopup);
     fields("_newDisplayNameInput", _newDisplayNameInput);
+    fields("_nameField", _nameField);
     fields("_editAvatar", _editAvatar);
     fields("_tabs", _tabs);
     fields("_avatarsContainer", _avatarsContainer);
@@ -232,7 +236,10 @@ void UIProfile::SetAvatarFrame(const std::string& id) {
 
 void UIProfile::SetDisplayName(const std::string& text) {
     const std::string name = TextUtils::CleanString(text);
-    if (PlayfabCacheModule::CheckDisplayName(name)) _newDisplayName = name;
+    if (PlayfabCacheModule::CheckDisplayName(name))
+        _newDisplayName = name;
+    else
+        _nameField->ShowRefused(name);
 }
 
 Task<> UIProfile::SaveNewProfile() {
@@ -247,6 +254,13 @@ Task<> UIProfile::SaveNewProfile() {
 }
 
 Task<> UIProfile::SaveChoices() {
+    // A name that was refused keeps the editor open, rather than quietly keeping the old one.
+    _newDisplayNameInput->Unfocus();
+    const std::string typed = TextUtils::CleanString(_newDisplayNameInput->GetText());
+    if (typed.empty() || (typed != Account().DisplayName() && typed != _newDisplayName)) {
+        _nameField->ShowRefused(typed);
+        co_return;
+    }
     SetDisplayNameFromInput();
     SetAvatarFromSelection();
 

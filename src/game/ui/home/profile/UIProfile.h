@@ -9,6 +9,7 @@ namespace pitfold {
 class TextInput;
 class Toggle;
 class UIAvatar;
+class UINameField;
 class UIPlayerNamePopup;
 class UIPopup;
 class UIProfileAvatar;
@@ -61,6 +62,7 @@ private:
     Ref<UIPlayerNamePopup> _playerNamePopup;
     Ref<UIPopup> _editPopup;
     Ref<TextInput> _newDisplayNameInput;
+    Ref<UINameField> _nameField;
     Ref<UIAvatar> _editAvatar;
     /// Pictures, then frames.
     std::vector<Ref<Toggle>> _tabs;

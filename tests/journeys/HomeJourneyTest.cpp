@@ -70,6 +70,7 @@ TEST_F(HomeJourney, LivesThatArriveAfterALongBreakNeverReadAsFull) {
         game.Press("playButton");
         if (!game.Try("until playing 5")["ok"].AsBool()) game.Press("StartGame/playButton");
         game.Do("until playing");
+        if (game.Try("until tapToUse 3")["ok"].AsBool()) game.Press("tapToUse");
         game.Press("pauseButton");
         game.Press("GamePause/quitButton");
         game.Press("GameQuitConfirm/quitButton");

@@ -5,6 +5,7 @@
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Staging.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/DVR.h"
@@ -165,6 +166,27 @@ TEST_F(StagedLevelJourney, AHardLevelPaysMoreAndItsCardsLeaveAsTheyAreDone) {
     LookAt("tapToContinue");
     EXPECT_THAT(Texts(), Contains("Perfect!"));
     EXPECT_EQ(Player().Coins(), coins + 75);
+}
+
+TEST_F(StagedLevelJourney, SwallowsInQuickSuccessionRiseAsOneNumber) {
+    for (int crumb = 0; crumb < 10; ++crumb)
+        Setup.Place(Crumb, {0, 0, 2 + 0.5f * float(crumb)});
+    Start();
+    const auto rising = [] {
+        size_t shown = 0;
+        for (int value = 0; value <= 100; ++value)
+            if (Ref<Node> layer = Hud()->GetNode()->Find(fmt::format("XPDisplayPool_{}", value)))
+                shown += layer->GetAllInChildren<Graphic>().size();
+        return shown;
+    };
+    size_t most = 0;
+    Do("stick 0 0.3");
+    for (int frame = 0; frame < 240; ++frame) {
+        Frames::Run(1);
+        most = std::max(most, rising());
+    }
+    EXPECT_GE(most, 1u);
+    EXPECT_LE(most, 2u);
 }
 
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {

@@ -16,7 +16,7 @@ REGISTER_TYPE(UINameField);
 
 void UINameField::Describe(Fields& fields) {
     fields("_input", _input);
-    fields("_note", _note);
+    fields("_nameNote", _note, Mark::Optional);
 }
 
 void UINameField::OnCreate() {
@@ -38,6 +38,7 @@ void UINameField::ShowLength(const std::string& text) {
 }
 
 void UINameField::ShowNote(std::string_view key, bool warning) {
+    if (!_note) return;
     _note->SetActive(!key.empty());
     if (key.empty()) return;
     _note->Tint = warning ? Warning : Plain;

@@ -1,5 +1,6 @@
 #include "game/ui/level/hud/UIGameXPDisplay.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
@@ -28,6 +29,24 @@ Ref<Node> UIGameXPDisplay::GetOrCreateLayer(int xpValue) {
     return layer;
 }
 
+int UIGameXPDisplay::TakeNearby(Vec3 where) {
+    constexpr double FreshSeconds = 0.4;
+    constexpr float Reach = 140;
+    const double now = Time::Foreground();
+    std::erase_if(_recent, [now](const Shown& shown) { return !shown.Graphic || now - shown.At > FreshSeconds; });
+    int taken = 0;
+    std::erase_if(_recent, [&](const Shown& shown) {
+        if (glm::distance(Vec2(shown.Graphic->GetNode()->Position()), Vec2(where)) > Reach * Canvas::ScaleFactor())
+            return false;
+        taken += shown.Value;
+        // Ending its drift at once hands the picture back to the pool.
+        Tween::Complete(shown.Graphic);
+        Tween::Complete(shown.Graphic->GetNode());
+        return true;
+    });
+    return taken;
+}
+
 Ref<Graphic> UIGameXPDisplay::GetTextInstance(int value) {
     if (AssetRef<Sprite> picture; _xpTextLookupModel->GetSprite(value, picture)) {
         Ref<Image> image = _floatingTextPool.Take();
@@ -46,11 +65,14 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
     constexpr float ScalePerLevel = 0.2f;
     constexpr HudCopies::Drift Rise{.Distance = 100, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
 
+    const Vec3 where = _uiGame->GetSpawnPosition(position);
+    value += TakeNearby(where);
     Ref<Graphic> graphic = GetTextInstance(value);
     graphic->Tint = Color::Parse(colorString).value_or(graphic->Tint);
     Ref<Node> node = graphic->GetNode();
     node->SetParent(GetOrCreateLayer(value), Keep::LocalPose);
-    node->SetPosition(_uiGame->GetSpawnPosition(position));
+    node->SetPosition(where);
+    _recent.push_back({graphic, value, Time::Foreground()});
     node->SetLocalScale((itemLevel < 0 ? ScaleWithoutItem : 1 + ScalePerLevel * float(itemLevel)) * scaleMultiplier);
     HudCopies::DriftAway(graphic, Rise).OnComplete(Guard(this, [=, this] {
         Ref<Image> pooled = graphic.As<Image>();

@@ -13,7 +13,8 @@ class UIGame;
 class XpTextLookupModel;
 
 /// The experience values that float up over the hole. Common values are ready-made pictures from a pool; larger values
-/// are drawn over smaller ones.
+/// are drawn over smaller ones. Values that come close together in time and place are shown as their sum, so that a
+/// stream of swallowed items reads as one rising number.
 class UIGameXPDisplay final : public Object {
 public:
     void Initialize(Ref<UIGame> uiGame, Ref<Image> textTemplate, Ref<TextLabel> textFallbackTemplate,
@@ -21,6 +22,14 @@ public:
     void ShowXpText(Vec3 position, int value, int itemLevel, float scaleMultiplier, std::string_view colorString);
 
 private:
+    struct Shown {
+        Ref<Graphic> Graphic;
+        int Value = 0;
+        double At = 0;
+    };
+
+    /// Takes back what is still fresh near `where`, and answers its value.
+    int TakeNearby(Vec3 where);
     Ref<Node> GetOrCreateLayer(int xpValue);
     Ref<Graphic> GetTextInstance(int value);
 
@@ -30,6 +39,7 @@ private:
     AssetRef<XpTextLookupModel> _xpTextLookupModel;
     Pool<Ref<Image>> _floatingTextPool;
     std::map<int, Ref<Node>> _layerDictionary;
+    std::vector<Shown> _recent;
 };
 
 } // namespace pitfold

@@ -71,6 +71,19 @@ TEST_F(LevelFlowJourney, ThreeLevelsRunWithoutHomeAndThenALifeIsStakedOnEach) {
     EXPECT_EQ(Number("coins"), coins + 10);
 }
 
+TEST_F(LevelFlowJourney, TheFirstHintsComeOneAtATimeAndNoBarOfLockedBoostersShows) {
+    Game.Do("wait 3");
+    EXPECT_FALSE(Game.ShowsText("Level 4"));
+    Game.Do("stick 0 -0.5");
+    for (int step = 0; step < 40; ++step) {
+        Game.Do("wait 0.05");
+        const bool both = Game.ShowsText("Drag to move the hole") && Game.ShowsText("Swallow all the banana slices!");
+        EXPECT_FALSE(both) << step;
+    }
+    Game.Do("stick 0 0");
+    EXPECT_TRUE(Game.ShowsText("Swallow all the banana slices!"));
+}
+
 TEST_F(LevelFlowJourney, TheTimerWaitsForTheFirstMoveAndStopsWhilePaused) {
     Game.Do("wait 10");
     EXPECT_TRUE(Game.ShowsText("3:00"));

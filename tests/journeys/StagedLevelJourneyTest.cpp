@@ -155,12 +155,11 @@ TEST_F(StagedLevelJourney, AHardLevelPaysMoreAndItsCardsLeaveAsTheyAreDone) {
     int coins = Player().Coins();
     std::vector<Ref<UIRecipeItem>> cards = Hud()->GetAllInChildren<UIRecipeItem>();
     ASSERT_EQ(cards.size(), 2u);
-    Vec3 firstPlace = cards[0]->SpritePosition();
 
     Do("stick 0 0.3");
     ASSERT_TRUE(Frames::RunUntil([&] { return !cards[0]->IsActive(); }, 6));
     Do("wait 0.4");
-    EXPECT_NEAR(glm::distance(cards[1]->SpritePosition(), firstPlace), 0, 0.5f);
+    EXPECT_NEAR(glm::distance(cards[1]->GetNode()->Position(), Hud()->GetNode()->Find("slot1")->Position()), 0, 0.5f);
     Do("play");
     // Here the win also opens the next pack, whose banner takes the place of the continue button.
     LookAt("tapToContinue");
@@ -187,6 +186,26 @@ TEST_F(StagedLevelJourney, SwallowsInQuickSuccessionRiseAsOneNumber) {
     }
     EXPECT_GE(most, 1u);
     EXPECT_LE(most, 2u);
+}
+
+TEST_F(StagedLevelJourney, ACardThatIsDoneLeavesNoGapAndTheOthersGrowBack) {
+    Setup.Place(Crumb, {0, 0, 2});
+    Setup.Place("Strawberry", {-25, 0, -5});
+    Setup.Place("Apple", {-25, 0, 0});
+    Setup.Layout.RecipeList = {{Crumb, 1}, {OutOfReach, 1}, {"Strawberry", 1}, {"Apple", 1}};
+    Start();
+    const Ref<Node> row = Hud()->GetNode()->Find("goalHorizontalLayout");
+    std::vector<Ref<UIRecipeItem>> cards = Hud()->GetAllInChildren<UIRecipeItem>();
+    ASSERT_EQ(cards.size(), 4u);
+    ASSERT_LT(row->LocalScale().x, 0.99f) << "Four cards are squeezed to fit.";
+
+    Do("stick 0 0.3");
+    ASSERT_TRUE(Frames::RunUntil([&] { return !cards[0]->IsActive(); }, 6));
+    Do("stick 0 0");
+    Do("wait 0.5");
+    EXPECT_FLOAT_EQ(row->LocalScale().x, 1);
+    EXPECT_FALSE(Hud()->GetNode()->Find("slot4")->IsActive());
+    EXPECT_NEAR(glm::distance(cards[1]->GetNode()->Position(), Hud()->GetNode()->Find("slot1")->Position()), 0, 0.5f);
 }
 
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {

@@ -7,6 +7,10 @@ namespace pitfold {
 namespace {
 
 constexpr float ShakesPerSecond = 11;
+/// How much of each half of the view may lie beyond a confinement: more at the top and bottom, where the HUD covers
+/// the screen, so that a target at the edge stays clear of it.
+constexpr float SideShareBeyond = 0.25f;
+constexpr float EndShareBeyond = 0.4f;
 constexpr float ShakeReach = 0.3f;
 
 std::vector<Ref<VirtualCamera>> viewpoints;
@@ -50,7 +54,24 @@ void VirtualCamera::Track(float seconds) {
         _focus = Math::SmoothDamp(_focus, target, _focusVelocity, Damping, seconds);
         _distance = Math::SmoothDamp(_distance, Distance, _distanceVelocity, DistanceDamping, seconds);
     }
-    GetNode()->SetPosition(_focus - GetNode()->Forward() * _distance);
+    GetNode()->SetPosition(Confined(_focus) - GetNode()->Forward() * _distance);
+}
+
+Vec3 VirtualCamera::Confined(Vec3 focus) const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!Confinement || !camera) return focus;
+    const float pitch = std::asin(Math::Clamp(-GetNode()->Forward().y, -1.0f, 1.0f));
+    const float half = FieldOfView / 2 * Math::DegToRad;
+    // Where the top and bottom edges of the view meet the ground, before and behind the focus.
+    const float ahead = pitch > half ? _distance * (std::sin(pitch) / std::tan(pitch - half) - std::cos(pitch)) : INFINITY;
+    const float behind = _distance * (std::cos(pitch) - std::sin(pitch) / std::tan(pitch + half));
+    const float across = _distance * std::tan(half) * camera->Aspect();
+    const auto keep = [](float at, float low, float high) { return low <= high ? Math::Clamp(at, low, high) : (low + high) / 2; };
+    const Rect& area = *Confinement;
+    focus.x = keep(focus.x, area.x + across * (1 - SideShareBeyond), area.x + area.width - across * (1 - SideShareBeyond));
+    if (std::isfinite(ahead))
+        focus.z = keep(focus.z, area.y + behind * (1 - EndShareBeyond), area.y + area.height - ahead * (1 - EndShareBeyond));
+    return focus;
 }
 
 void CameraRig::Describe(Fields& fields) {

@@ -19,6 +19,9 @@ public:
     /// About how many seconds it takes to catch up with the target, and with a new distance.
     float Damping = 0.15f;
     float DistanceDamping = 0.4f;
+    /// With one, a followed view keeps its focus so far inside this area of the ground (x and z; the view looking
+    /// along +z) that only a share of it shows what lies beyond.
+    std::optional<Rect> Confinement;
 
 private:
     friend class CameraRig;
@@ -26,6 +29,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Track(float seconds);
+    Vec3 Confined(Vec3 focus) const;
 
     Ref<Node> _tracked;
     Vec3 _focus;

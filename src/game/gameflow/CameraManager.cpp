@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Lighting.h"
+#include "game/levelcontent/ground/GroundBuilder.h"
+#include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold {
 
@@ -45,6 +47,9 @@ void CameraManager::UpdateCamera() {
 }
 
 void CameraManager::OnGameStart() {
+    // The view follows the hole over the land, not out over the water beyond it.
+    if (const Ref<LevelManager> level = LevelManager::Instance(); level && level->GroundBuilder)
+        _gameCamera->Confinement = level->GroundBuilder->LandArea();
     _homeCamera->SetActive(false);
 }
 

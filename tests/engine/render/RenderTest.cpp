@@ -228,6 +228,31 @@ TEST_F(RenderTest, TheRigFollowsBlendsAndShakesWithoutAGraphicsContext) {
     EXPECT_EQ(GlContext::Generation(), 0);
 }
 
+TEST_F(RenderTest, AConfinedViewStaysOverItsAreaAndCentresOneTooSmallForIt) {
+    const Ref<Node> scene = Spawn(R"({"children": [
+        {"name": "hole", "MeshRenderer": {"mesh": "shapes/cube"}, "VisibilityWatcher": {}},
+        {"name": "main", "Camera": {}, "CameraRig": {}},
+        {"name": "game", "rotation": [58, 0, 0], "VirtualCamera": {"follow": "hole", "distance": 20}}]})");
+    const Ref<Node> hole = scene->Find("hole");
+    const Ref<VirtualCamera> view = scene->Find("game")->Get<VirtualCamera>();
+    struct Case {
+        Rect area;
+        float holeX;
+        float lowest, highest;
+    };
+    for (const Case& c : std::initializer_list<Case>{{{-100, -100, 200, 200}, 9.5f, 9.4f, 9.6f},
+                                                      {{-10, -100, 20, 200}, 9.5f, 0.5f, 9},
+                                                      {{-2, -100, 4, 200}, 1.5f, -0.1f, 0.1f}}) {
+        view->Confinement = c.area;
+        hole->SetPosition({c.holeX, 0, 0});
+        RunSeconds(3);
+        const float focusX = scene->Find("main")->Position().x;
+        EXPECT_GE(focusX, c.lowest) << c.area.width;
+        EXPECT_LE(focusX, c.highest) << c.area.width;
+        EXPECT_TRUE(hole->Get<VisibilityWatcher>()->IsVisible());
+    }
+}
+
 TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {
     const Ref<Node> effect =
         Spawn(R"({"ParticleSystem": {"burst": 5, "duration": 0.1, "lifetime": 0.2, "destroyWhenDone": true},

@@ -72,15 +72,25 @@ TEST_F(ProfileTest, WhatIsTriedOnAndNotSavedIsPutBack) {
     EXPECT_EQ(profile->GetInChildren<UIAvatar>()->PictureId(), "ap_01");
 }
 
-TEST_F(ProfileTest, ANameIsCleanedCutBetweenCharactersOrRefused) {
-    const std::pair<std::string, std::string> typedAndKept[] = {
-        {"  Bea 🦊 ", "Bea"}, {"🦊🦊", "Ann"}, {"sh1t", "Ann"}, {"éééééééééééééééééééé", "éééééééééééééééé"}};
-    for (const auto& [typed, kept] : typedAndKept) {
+TEST_F(ProfileTest, ANameIsCleanedCutBetweenCharactersOrRefusedWithTheEditorLeftOpenToSayWhy) {
+    struct Case {
+        std::string typed, kept;
+        const char* refusal;
+    };
+    const Case cases[] = {{"  Bea 🦊 ", "Bea", nullptr},
+                          {"🦊🦊", "Ann", "Please type a name first."},
+                          {"sh1t", "Ann", "That name won't do. Please try another one."},
+                          {"éééééééééééééééééééé", "éééééééééééééééé", nullptr}};
+    for (const Case& c : cases) {
         Edit();
-        TypeName(typed);
+        TypeName(c.typed);
         Press("saveButton");
-        EXPECT_EQ(Account().DisplayName(), kept);
-        EXPECT_THAT(Ui::Texts(), Contains(kept));
+        if (c.refusal) {
+            EXPECT_THAT(Ui::Texts(), Contains(c.refusal)) << c.typed;
+            Press("editPopup/closeButton");
+        }
+        EXPECT_EQ(Account().DisplayName(), c.kept);
+        EXPECT_THAT(Ui::Texts(), Contains(c.kept));
         Press("container/closeButton");
     }
 }

@@ -36,6 +36,7 @@ void GroundBuilder::Describe(Fields& fields) {
 Task<> GroundBuilder::Rebuild(std::string levelJsonDataPath, std::optional<GroundConfig> groundConfig, std::string grid,
                               std::string skinId) {
     _boundsList.clear();
+    _landArea.reset();
     const GroundData::Elements elements = GroundChoice(*_shapes, levelJsonDataPath, grid).ElementsFor(groundConfig);
 
     _currentSkin = co_await LoadGroundSkin(skinId);
@@ -110,6 +111,14 @@ void GroundBuilder::PlaceElement(Ref<GroundElement> original, const GroundElemen
             const Bounds bounds = surface->WorldBounds();
             _boundsList.push_back({bounds.Min().x, bounds.Max().x, bounds.Min().z, bounds.Max().z});
         }
+        return;
+    }
+    if (const auto surface = element->GetInChildren<MeshRenderer>()) {
+        const Bounds bounds = surface->WorldBounds();
+        const Vec2 low{bounds.Min().x, bounds.Min().z};
+        const Vec2 high{bounds.Max().x, bounds.Max().z};
+        _landArea = _landArea ? Rect::FromMinMax(glm::min(_landArea->Min(), low), glm::max(_landArea->Max(), high))
+                              : Rect::FromMinMax(low, high);
     }
 }
 

@@ -43,6 +43,8 @@ public:
 
     /// Everything beyond the outermost water counts as water too.
     bool CheckIfCoordinateAboveWater(Vec3 position) const;
+    /// What the land and its edges cover, on the ground plane (x and z); unset before the first rebuild.
+    const std::optional<Rect>& LandArea() const { return _landArea; }
     void OnHoleChanged(int level);
 
 private:
@@ -65,6 +67,7 @@ private:
 
     std::shared_ptr<GroundSkinParameters> _currentSkin;
     std::vector<RendererBounds> _boundsList;
+    std::optional<Rect> _landArea;
     /// Null until the first rebuild has scattered them.
     std::unique_ptr<GroundDecorations> _decorations;
     RoutineHandle _decorationRoutine;

@@ -120,7 +120,8 @@ private:
     Ref<UIRecipeItem> FindCard(std::string_view id) const;
     void ShowUsedSlots();
     void FitGoals();
-    void MoveCardsToSlots(bool animate);
+    /// From where the cards show now, when given.
+    void MoveCardsToSlots(const std::vector<Vec3>* from);
     void DOAnimateGoalIcon(Ref<Image> icon, Vec3 start, Vec3 end, float side, Action onComplete);
 
     Ref<UISpecialItemDisplay> FindCounter(const FallingItemDefinition& item) const;

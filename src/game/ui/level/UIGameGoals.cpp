@@ -74,12 +74,16 @@ Vec3 UIGame::GetRecipeIconPosition(std::string_view id) const {
 void UIGame::OnGoalItemValidated(Ref<UIRecipeItem> card) {
     card->SetActive(false);
     std::erase(_recipeItems, card);
-    MoveCardsToSlots(true);
+    // The slot that it leaves goes too, so that the others close up and grow back to the room they have.
+    UpdateGoalLayout(true);
 }
 
 void UIGame::UpdateGoalLayout(bool animate) {
+    std::vector<Vec3> shown;
+    for (Ref<UIRecipeItem> card : _recipeItems)
+        shown.push_back(card->GetNode()->Position());
     ShowUsedSlots();
-    MoveCardsToSlots(animate);
+    MoveCardsToSlots(animate ? &shown : nullptr);
 }
 
 void UIGame::ShowUsedSlots() {
@@ -95,16 +99,16 @@ void UIGame::FitGoals() {
 }
 
 /// A card changes its parent too, or it would vanish with the slot that it has left.
-void UIGame::MoveCardsToSlots(bool animate) {
+void UIGame::MoveCardsToSlots(const std::vector<Vec3>* from) {
     constexpr float MoveSeconds = 0.3f;
     for (size_t i = 0; i < _recipeItems.size(); ++i) {
         Ref<Node> card = _recipeItems[i]->GetNode();
-        Ref<Node> slot = _recipeSlotsTransforms[i];
-        Vec3 offset = card->LocalPosition() + card->Parent()->LocalPosition() - slot->LocalPosition();
         Tween::Kill(card);
-        card->SetParent(slot, Keep::LocalPose);
-        card->SetLocalPosition(animate ? offset : Vec3());
-        if (animate) Tween::LocalMove(card, {}, MoveSeconds).Ease(Ease::OutBack);
+        card->SetParent(_recipeSlotsTransforms[i], Keep::LocalPose);
+        card->SetLocalPosition({});
+        if (!from) continue;
+        card->SetPosition(from->at(i));
+        Tween::LocalMove(card, {}, MoveSeconds).Ease(Ease::OutBack);
     }
 }
 

@@ -22,7 +22,18 @@ void UIActivateGameBonusesContainer::Describe(Fields& fields) {
     fields("hiddenPosition", _hiddenPosition);
 }
 
+bool UIActivateGameBonusesContainer::OnlyLocksToShow() const {
+    bool anyBound = false;
+    for (Ref<UIActivateGameBonus> tile : _bonusItems) {
+        if (!tile->GetNode()->IsActiveSelf() || !tile->Bonus()) continue;
+        if (tile->Bonus()->IsUnlocked()) return false;
+        anyBound = true;
+    }
+    return anyBound;
+}
+
 void UIActivateGameBonusesContainer::Show(float duration, float delay) {
+    if (OnlyLocksToShow()) return Hide();
     UiTween::AnchoredMoveY(Get<RectTransform>(), float(_shownPosition), duration).Delay(delay);
 }
 
@@ -40,6 +51,11 @@ void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<
         bool shown = allowed && i < bonuses.size();
         _bonusItems[i]->SetActive(shown);
         if (shown) _bonusItems[i]->SetActivableBonus(bonuses[i]);
+    }
+    // A bar of locks only clutters the first levels; it comes with the first booster that can be used.
+    if (OnlyLocksToShow()) {
+        Tween::Kill(Get<RectTransform>());
+        Hide();
     }
 }
 

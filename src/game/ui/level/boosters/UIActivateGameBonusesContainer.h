@@ -25,6 +25,9 @@ public:
     Ref<Node> ShowFreezeTime();
 
 private:
+    /// Every bound tile is still locked.
+    bool OnlyLocksToShow() const;
+
     std::vector<Ref<UIActivateGameBonus>> _bonusItems;
     Ref<Image> _freezeIconImage;
     int _shownPosition = 53;

@@ -3,9 +3,11 @@
 #include "engine/scene/Handlers.h"
 #include "game/config/GameConstants.h"
 #include "game/meta/gallery/GallerySamples.h"
+#include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/meta/shared/progression/UIRewardsTooltip.h"
+#include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 
 namespace pitfold {
@@ -15,6 +17,9 @@ constexpr int BoardSize = 50;
 /// The player stands third now, and was fourth when the board was last seen.
 constexpr int PlayerPosition = 2;
 constexpr int LastSeenPosition = 3;
+/// The home button's bar fills to ten; this many points fly in.
+constexpr int ButtonPointsBefore = 2;
+constexpr int ButtonPointsAfter = 7;
 
 } // namespace
 
@@ -29,6 +34,7 @@ void UIWidgetGallery::Describe(Fields& fields) {
     fields("_progressionBar", _progressionBar);
     fields("_milestoneBar", _milestoneBar);
     fields("_rewardsTooltip", _rewardsTooltip);
+    fields("_buttonAnimation", _buttonAnimation);
 }
 
 Task<> UIWidgetGallery::ActionBeforeOpen() {
@@ -39,6 +45,7 @@ Task<> UIWidgetGallery::ActionBeforeOpen() {
     _progressionBar->Initialize(ladder);
     _rewardsTooltip->Initialize(ladder, ladder->CurrentMilestoneIndex(), ladder->Milestones, true);
     _milestoneBar->Initialize(GallerySamples::SharedLadder());
+    _buttonAnimation->SetValue(ButtonPointsBefore);
     return {};
 }
 
@@ -47,6 +54,7 @@ Task<> UIWidgetGallery::ActionAfterOpen() {
     const auto ladder = std::static_pointer_cast<GallerySamples::Ladder>(_progressionBar->ViewModel());
     (void)_progressionBar->AnimateProgress(ladder->CurrentProgress(), ladder->Affected());
     (void)_milestoneBar->AnimateProgress();
+    _buttonAnimation->AnimateProgress("Gallery", ButtonPointsBefore, ButtonPointsAfter, false, {}, {});
     return {};
 }
 
@@ -60,6 +68,8 @@ void UIWidgetGalleryLink::OnEnable() {
 }
 
 void UIWidgetGalleryLink::OpenWidgetGallery() {
+    // The gallery takes the whole screen, so whatever popup holds the link makes way.
+    if (const Ref<UIPopupBase> popup = GetInParents<UIPopupBase>()) popup->Close();
     (void)UIProxy::OpenScreenByIdAsync(UIWidgetGallery::ScreenId);
 }
 

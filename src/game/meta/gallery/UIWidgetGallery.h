@@ -5,6 +5,7 @@
 
 namespace pitfold {
 
+class MetaButtonAnimation;
 class UILeaderboard;
 class UIProgressionBar;
 class UIRewardsTooltip;
@@ -24,6 +25,7 @@ private:
     Ref<UIProgressionBar> _progressionBar;
     Ref<UIMilestoneBar> _milestoneBar;
     Ref<UIRewardsTooltip> _rewardsTooltip;
+    Ref<MetaButtonAnimation> _buttonAnimation;
 };
 
 /// A milestone bar whose claims are kept by its made-up event.

@@ -87,4 +87,16 @@ Ref<UILossWarningInfoItemBase> MetaFeatureAssetProvider::InstantiateQuitLossWarn
                                                          "quit loss warning item info");
 }
 
+const Prefab<>& MetaFeatureAssetProvider::ScreenReference(MetaFeatureScreenKind kind) const {
+    switch (kind) {
+    case MetaFeatureScreenKind::Onboarding: return OnboardingScreenReference;
+    case MetaFeatureScreenKind::Info: return InfoScreenReference;
+    case MetaFeatureScreenKind::Main: return MainScreenReference;
+    case MetaFeatureScreenKind::Cooldown: return CooldownScreenReference;
+    case MetaFeatureScreenKind::Finished: return FinishedScreenReference;
+    case MetaFeatureScreenKind::Reward: return RewardScreenReference;
+    }
+    throw std::out_of_range("No such screen");
+}
+
 } // namespace pitfold

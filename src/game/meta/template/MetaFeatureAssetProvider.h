@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
+#include "game/meta/template/ui/MetaFeatureScreenViewModel.h"
 
 namespace pitfold {
 
@@ -28,6 +29,8 @@ public:
     Ref<UILossWarningBase> InstantiateLossWarningPopup() const;
     Ref<UILossWarningInfoItemBase> InstantiateLossWarningInfoItem() const;
     Ref<UILossWarningInfoItemBase> InstantiateQuitLossWarningInfoItem() const;
+    /// The template of one of the feature's screens; empty when it has none.
+    const Prefab<>& ScreenReference(MetaFeatureScreenKind kind) const;
 
     Prefab<> BadgeReference;
     Prefab<> BannerReference;

@@ -16,7 +16,9 @@
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
+#include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
+#include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/home/ShowTutorialHandOverlayCommand.h"
 #include "game/ui/home/UIHome.h"
@@ -201,6 +203,24 @@ void MetaFeatureController::InitHandlers() {
     _analyticsHandler = CreateAnalyticsHandler();
 }
 
+std::shared_ptr<MetaFeatureScreenViewModel> MetaFeatureController::CreateScreenViewModel(MetaFeatureScreenKind kind) {
+    if (!_assetProvider || !_assetProvider->ScreenReference(kind)) return nullptr;
+    switch (kind) {
+    case Onboarding: return std::make_shared<MetaFeatureOnboardingScreenViewModel>(_model);
+    case Info: return std::make_shared<MetaFeatureInfoScreenViewModel>(_model);
+    case Main: return std::make_shared<MetaFeatureMainScreenViewModel>(_model);
+    case Cooldown: return std::make_shared<MetaFeatureCooldownScreenViewModel>(_model);
+    case Finished: return std::make_shared<MetaFeatureFinishedScreenViewModel>(_model);
+    case Reward: return std::make_shared<MetaFeatureRewardScreenViewModel>(_model);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IMetaFeatureBadgeViewModel> MetaFeatureController::CreateBadgeViewModel() {
+    if (!_assetProvider || !_assetProvider->BadgeReference) return nullptr;
+    return std::make_shared<MetaFeatureBadgeViewModel>(_model);
+}
+
 void MetaFeatureController::InitViewModels(bool onlyBadge) {
     _badgeViewModel = CreateBadgeViewModel();
     if (_badgeViewModel) _badgeViewModel->CacheData();
@@ -219,12 +239,7 @@ void MetaFeatureController::InitViewModels(bool onlyBadge) {
                                                EnumName(screen->Kind()), EnumName(kind)));
         WireScreen(screen);
         _screens.push_back(screen);
-        const Prefab<>* references[] = {
-            &_assetProvider->OnboardingScreenReference, &_assetProvider->InfoScreenReference,
-            &_assetProvider->MainScreenReference,       &_assetProvider->CooldownScreenReference,
-            &_assetProvider->FinishedScreenReference,   &_assetProvider->RewardScreenReference,
-        };
-        _commands.push_back(std::make_shared<MetaFeatureOpenScreenCommand>(screen, *references[int(kind)]));
+        _commands.push_back(std::make_shared<MetaFeatureOpenScreenCommand>(screen, _assetProvider->ScreenReference(kind)));
     }
     _endOfLevelViewModel = CreateEndOfLevelViewModel();
 }

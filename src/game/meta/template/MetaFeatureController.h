@@ -94,14 +94,13 @@ protected:
     virtual std::shared_ptr<MetaFeatureModel> CreateModel() = 0;
     virtual std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() = 0;
     virtual std::shared_ptr<MetaFeatureLogicService> CreateLogicService() = 0;
-    /// Null for a screen that the feature does not have.
-    virtual std::shared_ptr<MetaFeatureScreenViewModel> CreateScreenViewModel(MetaFeatureScreenKind kind) {
-        return nullptr;
-    }
+    /// Null for a screen that the feature does not have. By default, the template's own view model for each screen
+    /// that the asset provider names.
+    virtual std::shared_ptr<MetaFeatureScreenViewModel> CreateScreenViewModel(MetaFeatureScreenKind kind);
     /// Null for a feature without loss warnings.
     virtual std::shared_ptr<EndOfLevelViewModelBase> CreateEndOfLevelViewModel() { return nullptr; }
-    /// Null for a feature without a badge.
-    virtual std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel() { return nullptr; }
+    /// Null for a feature without a badge. By default, the template's own when the asset provider names a badge.
+    virtual std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel();
     virtual std::shared_ptr<IMetaFeatureBannerViewModel> CreateBannerViewModel() { return nullptr; }
     virtual std::shared_ptr<MetaFeatureStateMigrator> CreateStateMigrator() { return nullptr; }
     virtual std::string GetAssetProviderVariantLabel() const;

@@ -24,6 +24,12 @@ void UITimer::Initialize(std::shared_ptr<Timer> timer, DateTime targetTime) {
     if (!timer->IsTimeOut()) ShowTime();
 }
 
+void UITimer::SetFinishedText() {
+    StopListening();
+    _timer = nullptr;
+    ShowFinished();
+}
+
 void UITimer::Listen() {
     if (!_timer) return;
     _timer->OnTimeChanged.Subscribe(this, &UITimer::ShowTime);

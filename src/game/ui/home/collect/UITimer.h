@@ -18,6 +18,8 @@ public:
     void Initialize(std::shared_ptr<Timer> timer) { SetTimer(std::move(timer)); }
     /// Also starts it.
     void Initialize(std::shared_ptr<Timer> timer, DateTime targetTime);
+    /// Follows no timer, and shows that the time is up.
+    void SetFinishedText();
 
     Event<> OnTimerEnd;
 

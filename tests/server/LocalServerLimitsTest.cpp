@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/io/Files.h"
+#include "core/io/Gzip.h"
 #include "support/RunningServices.h"
 
 // Everything here talks to the services on 127.0.0.1 only, sends a bounded amount, and stops by itself.
@@ -138,6 +139,10 @@ TEST(LocalServerLimitsTest, BombsAndFloodsLeaveThePingAnsweringAndTheProcessSmal
     const int port = PortOf(process.Origin());
     const std::string bomb = GzipOfZeros(320 << 20);
     const std::string set = "/api/v1/state/SetPlayerState";
+    const Json removal = Json::Object({{"op", "remove"}, {"path", "/Score"}});
+    const Json patch = Json::Object({{"StateKey", Json::Object({{"Name", "Main"}})},
+                                     {"Ops", Json::Array(std::vector<Json>(100'000, removal))}});
+    const std::string hugePatch = Gzip::Compress(Json::Object({{"Patches", Json::Array({patch})}}).Dump());
 
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"gzip to a path that takes GET", Gzipped("GET", "/ping", bomb), "400"},
@@ -146,6 +151,7 @@ TEST(LocalServerLimitsTest, BombsAndFloodsLeaveThePingAnsweringAndTheProcessSmal
         {"gzip in chunks to a path that takes GET", GzippedInChunks("GET", "/ping", bomb), "400"},
         {"gzip to a POST route", Gzipped("POST", set, bomb), "413"},
         {"gzip in chunks to a POST route", GzippedInChunks("POST", set, bomb), "413"},
+        {"a patch of 100,000 operations", Gzipped("POST", set, hugePatch), "413"},
         {"a few headers too many", WithHeaders(150, 1), "431"},
         {"a flood of headers", WithHeaders(200'000, 1), "400"},
         {"one endless header", WithHeaders(1, 1 << 20), "400"},

@@ -11,8 +11,10 @@ namespace pitfold {
 /// test's.
 class DrivenGame {
 public:
-    /// `options` come after a fixed `--clock` and `--seed`, and so replace them.
-    explicit DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options = {});
+    /// `options` come after a fixed `--clock` and `--seed`, and so replace them. `program` is a driver beside
+    /// `pitfold-drive`, such as the one that has the test feature.
+    explicit DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options = {},
+                        std::string_view program = "pitfold-drive");
     /// Quits, if it still runs.
     ~DrivenGame();
     DrivenGame(const DrivenGame&) = delete;

@@ -77,7 +77,8 @@ void MetaFeatureAnalyticsHandler::TrackEnded(EndReasonType endReasonType) {
     data.Difficulty = GetDifficulty();
     data.Stage = GetAnalyticsStage();
     data.EndReason = endReasonType;
-    std::tie(data.RewardsGranted, data.RewardsCollected) = GrantedEntry(GetGrantedRewards(), Model->HasPendingRewards());
+    std::tie(data.RewardsGranted, data.RewardsCollected) =
+        GrantedEntry(GetGrantedRewards(), Model->HasPendingRewards());
     data.Track();
 }
 

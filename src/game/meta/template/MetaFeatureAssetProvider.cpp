@@ -36,8 +36,8 @@ Ref<Widget> InstantiateOptional(const Prefab<>& reference, std::string_view what
 
 } // namespace
 
-std::shared_ptr<MetaFeatureAssetProvider> MetaFeatureAssetProvider::FindByLabels(
-    const std::vector<std::string>& labels) {
+std::shared_ptr<MetaFeatureAssetProvider>
+MetaFeatureAssetProvider::FindByLabels(const std::vector<std::string>& labels) {
     if (labels.empty()) return nullptr;
     std::vector<std::string> keys = Assets::KeysWithLabel(labels.front());
     for (const std::string& label : std::span(labels).subspan(1)) {
@@ -84,7 +84,7 @@ Ref<UILossWarningInfoItemBase> MetaFeatureAssetProvider::InstantiateLossWarningI
 
 Ref<UILossWarningInfoItemBase> MetaFeatureAssetProvider::InstantiateQuitLossWarningInfoItem() const {
     return InstantiateOptional<UILossWarningInfoItemBase>(QuitLossWarningInfoItemReference,
-                                                         "quit loss warning item info");
+                                                          "quit loss warning item info");
 }
 
 const Prefab<>& MetaFeatureAssetProvider::ScreenReference(MetaFeatureScreenKind kind) const {

@@ -138,7 +138,8 @@ Task<> MetaFeatureController::InitializeAsync() {
     Log::Info("MetaFeatureController: Initializing {}", name);
     try {
         if (!_model) {
-            Log::Warning("MetaFeatureController: {} attempting to initialize without preinitialization. Aborting.", name);
+            Log::Warning("MetaFeatureController: {} attempting to initialize without preinitialization. Aborting.",
+                         name);
             co_return;
         }
         LoadAssetProvider();
@@ -258,23 +259,15 @@ void MetaFeatureController::WireScreen(const std::shared_ptr<MetaFeatureScreenVi
         });
         add(screen->OnClose, [this] { OnMainScreenClosed(); });
         break;
-    case Info:
-        add(screen->OnOpen, [this] { _logicService->InfoScreenOpened(); });
-        break;
-    case Cooldown:
-        add(screen->OnOpen, [this] { _logicService->CooldownScreenOpened(); });
-        break;
+    case Info: add(screen->OnOpen, [this] { _logicService->InfoScreenOpened(); }); break;
+    case Cooldown: add(screen->OnOpen, [this] { _logicService->CooldownScreenOpened(); }); break;
     case Onboarding:
         add(screen->OnOpen, [this] { _logicService->OnboardingOpened(); });
         add(screen->OnDecline, [this] { OnboardingDeclined(); });
         add(screen->OnStart, [this] { OnboardingStart(); });
         break;
-    case Finished:
-        add(screen->OnClose, [this] { _logicService->FinishedScreenClosed(); });
-        break;
-    case Reward:
-        add(screen->OnClaim, [this] { ClaimPendingRewards(); });
-        break;
+    case Finished: add(screen->OnClose, [this] { _logicService->FinishedScreenClosed(); }); break;
+    case Reward: add(screen->OnClaim, [this] { ClaimPendingRewards(); }); break;
     }
 }
 
@@ -352,9 +345,8 @@ void MetaFeatureController::SubscribeToEvents() {
     FrameLoop::Quitting.Subscribe(this, &MetaFeatureController::OnApplicationQuit);
     const auto connectivity = ConnectivityManager::Instance();
     if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow())) {
-        connectivity->AddConnectivityListener(this, [this](bool connected, const std::string& reason) {
-            OnConnectivityChanged(connected, reason);
-        });
+        connectivity->AddConnectivityListener(
+            this, [this](bool connected, const std::string& reason) { OnConnectivityChanged(connected, reason); });
         _subscribedToConnectivity = true;
     }
     _model->Ended.Subscribe(this, &MetaFeatureController::OnFeatureEnded);
@@ -391,6 +383,7 @@ void MetaFeatureController::Dispose() {
         UnsubscribeFromViewModelEvents();
         if (_badgeViewModel) _badgeViewModel->Dispose();
         if (_analyticsHandler) _analyticsHandler->Dispose();
+        if (_logicService) _logicService->Dispose();
     });
     group([&] {
         if (!_model) return;
@@ -425,7 +418,8 @@ void MetaFeatureController::Dispose() {
     group([&] {
         if (!_lossWarningInfoItem) return;
         if (screens && screens->EndOfLevel)
-            screens->EndOfLevel->ItemsLossWarningPopup()->LossInfo()->UnregisterLossWarningInfoItem(_lossWarningInfoItem);
+            screens->EndOfLevel->ItemsLossWarningPopup()->LossInfo()->UnregisterLossWarningInfoItem(
+                _lossWarningInfoItem);
         _lossWarningInfoItem->GetNode()->Destroy();
         _lossWarningInfoItem = {};
     });

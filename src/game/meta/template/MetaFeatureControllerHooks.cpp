@@ -74,20 +74,12 @@ Task<> MetaFeatureController::HandleAutoOnboardingAsync() {
         co_return;
     bool ask = false;
     switch (_model->Config->OnboardingMode) {
-    using enum MetaFeatureOnboardingMode;
-    case Manual:
-        break;
-    case AutoPopup:
-        ask = _model->IsFirstEventPlayed(false) || GamesOfSession() == 1;
-        break;
-    case ItemSpawnEvent:
-        ask = _model->IsFirstEventPlayed(false);
-        break;
-    case LevelEvent:
-        ask = !_model->HasOpenedOnboardingPopup();
-        break;
-    default:
-        throw std::out_of_range("OnboardingMode");
+        using enum MetaFeatureOnboardingMode;
+    case Manual: break;
+    case AutoPopup: ask = _model->IsFirstEventPlayed(false) || GamesOfSession() == 1; break;
+    case ItemSpawnEvent: ask = _model->IsFirstEventPlayed(false); break;
+    case LevelEvent: ask = !_model->HasOpenedOnboardingPopup(); break;
+    default: throw std::out_of_range("OnboardingMode");
     }
     if (ask) co_await CreateShowOnboardingPopupRequest();
     if (_model->ShouldShowRewardScreen()) co_await CreateRewardsAutoPopup(false);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include "core/object/Object.h"
 
 namespace pitfold {
 
@@ -12,11 +11,16 @@ struct LevelCompletedData;
 /// The one place where a feature's saved state changes in answer to what happens around it. Each entry point updates
 /// the common fields, calls the hook that a feature overrides for its own logic, marks the state dirty and saves it.
 /// Only the controller calls the entry points, and only when its own conditions hold.
-class MetaFeatureLogicService {
+class MetaFeatureLogicService : public Object {
 public:
     MetaFeatureLogicService(std::shared_ptr<MetaFeatureModel> model,
                             std::shared_ptr<MetaFeatureAnalyticsHandler> analyticsHandler);
-    virtual ~MetaFeatureLogicService() = default;
+
+    /// Ends whatever it left running, such as a fetch, with the feature.
+    void Dispose() {
+        ExpireHandle();
+        AbandonWork();
+    }
 
     void OnboardingOpened();
     void MainScreenOpened();

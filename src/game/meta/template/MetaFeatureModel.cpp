@@ -2,8 +2,8 @@
 
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
-#include "game/gameflow/EventAtStartOfSession.h"
 #include "game/config/tunables/FeatureSwitches.h"
+#include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/ProgressionService.h"

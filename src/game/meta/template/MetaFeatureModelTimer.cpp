@@ -55,9 +55,7 @@ void MetaFeatureModel::RefreshTimerLogic() {
     const std::string feature = EnumName(Config->FeatureId);
     switch (TimerStatus) {
     case WaitingToOnboard:
-    case Ongoing:
-        StartTimerTowards(EndDate, "EndDate");
-        break;
+    case Ongoing: StartTimerTowards(EndDate, "EndDate"); break;
     case Cooldown:
     case CooldownFinished: {
         if (!HasCooldown()) throw std::out_of_range("TimerStatus");
@@ -75,11 +73,8 @@ void MetaFeatureModel::RefreshTimerLogic() {
         [[fallthrough]];
     case Hidden:
     case Locked:
-    case OngoingExpired:
-        StartTimerTowards(NextStartDate, "NextStartDate");
-        break;
-    default:
-        throw std::out_of_range("TimerStatus");
+    case OngoingExpired: StartTimerTowards(NextStartDate, "NextStartDate"); break;
+    default: throw std::out_of_range("TimerStatus");
     }
     InvokeOnTimerRefresh();
 }
@@ -117,10 +112,8 @@ bool MetaFeatureModel::IsClosingStatus() const {
     case Cooldown:
     case Finished:
     case CooldownFinished:
-    case OngoingExpired:
-        return !ShouldBlockCycleAdvanceForEndFlow();
-    default:
-        return false;
+    case OngoingExpired: return !ShouldBlockCycleAdvanceForEndFlow();
+    default: return false;
     }
 }
 
@@ -151,7 +144,8 @@ void MetaFeatureModel::OnFeatureFinished() {
     RefreshDates(Now());
     State->SetAsDirty();
     State->TrySave();
-    Log::Info("[{}] Progression reset at {}.", TypeName(typeid(*this)), State->LastResult->Timestamp.Time.ToString("o"));
+    Log::Info("[{}] Progression reset at {}.", TypeName(typeid(*this)),
+              State->LastResult->Timestamp.Time.ToString("o"));
 }
 
 void MetaFeatureModel::TryFinalizeCycleIfPossible(std::string_view) {
@@ -168,7 +162,8 @@ void MetaFeatureModel::HardResetState() {
     RefreshDates(Now());
     State->SetAsDirty();
     State->TrySave();
-    Log::Info("[{}] Progression reset at {}.", TypeName(typeid(*this)), State->LastResult->Timestamp.Time.ToString("o"));
+    Log::Info("[{}] Progression reset at {}.", TypeName(typeid(*this)),
+              State->LastResult->Timestamp.Time.ToString("o"));
 }
 
 void MetaFeatureModel::CheckEventExpiration() {

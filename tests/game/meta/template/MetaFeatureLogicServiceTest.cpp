@@ -28,8 +28,7 @@ struct Analytics : MetaFeatureAnalyticsHandler {
 
 class MetaFeatureLogicServiceTest : public MetaFeatureTest {
 protected:
-    MetaFeatureLogicServiceTest()
-        : model(MakeModel()), service(model, std::make_shared<Analytics>(model)) {}
+    MetaFeatureLogicServiceTest() : model(MakeModel()), service(model, std::make_shared<Analytics>(model)) {}
 
     std::shared_ptr<TestFeatureModel> model;
     MetaFeatureLogicService service;

@@ -31,8 +31,8 @@ TEST_F(MetaFeatureStateTest, AResultKeepsItsKindThroughTheFileAndTheBackend) {
 
     // Only the four tags are read: another type's name, or none, makes the state unreadable.
     for (const char* tag : {"DebugState", "", "MetaFeatureResult+Won"}) {
-        const Json text = Json::Parse(
-            fmt::format(R"({{"LastResult": {{"$type": "{}", "Timestamp": {{"Time": "2027-01-04T09:00:00Z"}}}}}})", tag));
+        const Json text = Json::Parse(fmt::format(
+            R"({{"LastResult": {{"$type": "{}", "Timestamp": {{"Time": "2027-01-04T09:00:00Z"}}}}}})", tag));
         EXPECT_THROW(FromJson<TestFeatureState>(text), JsonError) << tag;
     }
 }

@@ -1,0 +1,88 @@
+#include "game/meta/template/online/OnlineFeatureController.h"
+
+#include "game/backend/hosted/records/GroupDBEntry.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/template/online/OnlineFeatureLogicService.h"
+
+namespace pitfold {
+
+std::shared_ptr<MetaFeatureConfig> OnlineFeatureController::CreateConfig() {
+    auto config = std::make_shared<OnlineFeatureConfig>();
+    config->Init(GetFeatureId());
+    return config;
+}
+
+OnlineFeatureModel& OnlineFeatureController::OnlineModel() const {
+    return static_cast<OnlineFeatureModel&>(*Require(Model(), "the model"));
+}
+
+OnlineFeatureLogicService& OnlineFeatureController::OnlineLogicService() const {
+    return static_cast<OnlineFeatureLogicService&>(*Require(LogicService(), "the logic service"));
+}
+
+Task<> OnlineFeatureController::OnHomeScreenRefreshAsync(bool forced) {
+    const std::string name = EnumName(GetFeatureId());
+    try {
+        Log::Info("{}: Processing Home Animations", name);
+        OnlineFeatureState& state = OnlineModel().OnlineState();
+        if (!forced && !state.CurrentEventId.empty() &&
+            state.CurrentEventData()->EventStatus == OnlineEventStatus::FinalRewardsClaimed) {
+            // The event is over and seen through: the player can join the next one.
+            Log::Info("{}: Clearing event data due to event finalization", name);
+            state.Clear();
+            state.LastOnboardingTime = {};
+            state.SetAsDirty();
+        }
+        co_await OnlineLogicService().RefreshOnlineDataAsync(true);
+        co_await MetaFeatureController::OnHomeScreenRefreshAsync(forced);
+    } catch (const std::exception& error) {
+        Log::Exception(error, name + ": home refresh");
+    }
+}
+
+void OnlineFeatureController::OnTimerRefresh() {
+    MetaFeatureController::OnTimerRefresh();
+    if (_isProcessingTeamDataChange || OnlineModel().IsInLevel()) return;
+    if (OnlineModel().GetCurrentFeatureStatus() == MetaFeatureStatus::Finished) ForceOnHomeScreenRefresh();
+}
+
+void OnlineFeatureController::OnConnectivityChanged(bool, const std::string&) {
+    ForceOnHomeScreenRefresh();
+}
+
+Task<> OnlineFeatureController::OnOnboardingStartAsync() {
+    if (OnlineModel().CanOnboard()) {
+        co_await MetaFeatureController::OnOnboardingStartAsync();
+        co_return;
+    }
+    // Without a team, or one that is too small, there is nothing to join yet; the messages that say so come with the
+    // teams.
+    if (OnlineModel().IsInTeam() && OnlineModel().IsInEligibleTeam() && !OnlineModel().OnlineState().CachedDTO)
+        UIManager::ShowGenericEventNoInternetMessageAsync();
+}
+
+Task<> OnlineFeatureController::OnPlayerSetTeamData(SetTeamDataMode mode) {
+    if (_isProcessingTeamDataChange) {
+        Log::Warning("{}: OnPlayerSetTeamData already in progress, skipping to prevent recursion",
+                     EnumName(GetFeatureId()));
+        return Task<>::Completed();
+    }
+    return ChangeTeam(mode);
+}
+
+Task<> OnlineFeatureController::ChangeTeam(SetTeamDataMode mode) {
+    _isProcessingTeamDataChange = true;
+    try {
+        OnlineFeatureState& state = OnlineModel().OnlineState();
+        if (mode == SetTeamDataMode::LeaveTeam) state.Clear();
+        co_await OnHomeScreenRefreshAsync(true);
+        // The player joins the team's running event without onboarding.
+        if (mode == SetTeamDataMode::JoinTeam && state.CachedDTO && !state.CachedDTO->EventId.empty())
+            state.CurrentEventId = state.CachedDTO->EventId;
+    } catch (const std::exception& error) {
+        Log::Exception(error, EnumName(GetFeatureId()) + ": team change");
+    }
+    _isProcessingTeamDataChange = false;
+}
+
+} // namespace pitfold

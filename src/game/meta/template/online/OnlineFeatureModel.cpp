@@ -1,0 +1,94 @@
+#include "game/meta/template/online/OnlineFeatureModel.h"
+
+namespace pitfold {
+namespace {
+
+using enum MetaFeatureStatus;
+
+constexpr int Gone = 410, NotFound = 404;
+
+} // namespace
+
+OnlineFeatureModel::OnlineFeatureModel(std::shared_ptr<OnlineFeatureConfig> config,
+                                       std::shared_ptr<OnlineFeatureState> state)
+    : MetaFeatureModel(std::move(config), std::move(state)) {}
+
+bool OnlineFeatureModel::IsOnlineEventFinished() const {
+    const OnlineFeatureState& state = OnlineState();
+    return !state.CurrentEventId.empty() && state.CachedDTO && state.CachedDTO->HasEventExpired();
+}
+
+bool OnlineFeatureModel::IsInEligibleTeam() const {
+    return GetTeamSize() >= OnlineConfig().MinTeamMembers;
+}
+
+bool OnlineFeatureModel::CanOnboard() const {
+    const auto& dto = OnlineState().CachedDTO;
+    return IsInEligibleTeam() && dto && !dto->HasEventExpired();
+}
+
+bool OnlineFeatureModel::IsOnboarded() const {
+    return MetaFeatureModel::IsOnboarded() && !OnlineState().CurrentEventId.empty();
+}
+
+bool OnlineFeatureModel::ShouldShowFinishedScreen() const {
+    OnlineFeatureState& state = OnlineState();
+    return !state.CurrentEventId.empty() &&
+           state.CurrentEventData()->EventStatus == OnlineEventStatus::FinalRewardsGranted;
+}
+
+MetaFeatureStatus OnlineFeatureModel::GetCurrentFeatureStatus(std::string& reason) const {
+    std::string original;
+    const MetaFeatureStatus status = MetaFeatureModel::GetCurrentFeatureStatus(original);
+    const OnlineFeatureState& state = OnlineState();
+    const std::string feature = EnumName(Config->FeatureId);
+    const auto because = [&](std::string_view why) {
+        reason = fmt::format("{} {}, original status - {} - {}", feature, why, EnumName(status), original);
+    };
+    reason = original;
+    if (state.CurrentEventId.empty() && (state.CachedResponseCode == Gone || state.CachedResponseCode == NotFound)) {
+        because("event gone");
+        return Hidden;
+    }
+    if (IsOnlineEventFinished()) {
+        because("event finalization");
+        return Finished;
+    }
+    if (status == Hidden || status == Locked || status == Finished || status == OngoingExpired) return status;
+    if (IsOfflineWhenOnlineRequired()) {
+        because("offline when online required, returning original status");
+        return status;
+    }
+    if (!IsInEligibleTeam()) {
+        because("player is not in an eligible team");
+        return WaitingToOnboard;
+    }
+    if (!state.CachedDTO) {
+        because("event not fetched");
+        return Hidden;
+    }
+    if (state.CurrentEventId.empty()) {
+        because("event not started yet");
+        return WaitingToOnboard;
+    }
+    return status;
+}
+
+void OnlineFeatureModel::RefreshTimerLogic() {
+    if (TimerStatus != Finished) return MetaFeatureModel::RefreshTimerLogic();
+    Log::Info("{} timer not set as feature status is finished.", EnumName(Config->FeatureId));
+    // The controller hears of the end at once.
+    if (PreviousTimerStatus == Ongoing) InvokeOnTimerRefresh();
+}
+
+void OnlineFeatureModel::OnResetState(bool fullReset) {
+    OnlineFeatureState& state = OnlineState();
+    state.CachedDTO.reset();
+    if (!fullReset) return;
+    state.EventsData.clear();
+    state.CurrentEventId.clear();
+    state.CachedRejectedEventId.clear();
+    state.CachedResponseCode.reset();
+}
+
+} // namespace pitfold

@@ -1,0 +1,23 @@
+#include "game/meta/template/online/OnlineFeatureRecords.h"
+
+#include "game/backend/ITime.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(OnlineFeatureEventData);
+
+void OnlineFeatureEventData::Describe(Fields& fields) {
+    fields("EventStatus", EventStatus);
+}
+
+void OnlineFeatureDTO::Describe(Fields& fields) {
+    fields("EventId", EventId);
+    fields("CreatedAt", CreatedAt);
+    fields("ExpiresAt", ExpiresAt);
+}
+
+bool OnlineFeatureDTO::HasEventExpired() const {
+    return ITime::Default->UtcNow() >= ExpiresAt;
+}
+
+} // namespace pitfold

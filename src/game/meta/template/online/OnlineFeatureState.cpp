@@ -1,0 +1,30 @@
+#include "game/meta/template/online/OnlineFeatureState.h"
+
+namespace pitfold {
+
+void OnlineFeatureState::Describe(Fields& fields) {
+    MetaFeatureState::Describe(fields);
+    fields("CurrentEventId", CurrentEventId);
+    fields("EventsData", EventsData, Mark::Replace);
+}
+
+std::shared_ptr<OnlineFeatureEventData> OnlineFeatureState::CurrentEventData() {
+    if (CurrentEventId.empty()) return nullptr;
+    auto& data = EventsData[CurrentEventId];
+    if (!data) data = CreateEventData();
+    return data;
+}
+
+void OnlineFeatureState::Clear() {
+    EventsData.clear();
+    CurrentEventId.clear();
+    InvalidateCache();
+}
+
+void OnlineFeatureState::InvalidateCache() {
+    CachedDTO.reset();
+    CachedRejectedEventId.clear();
+    CachedResponseCode.reset();
+}
+
+} // namespace pitfold

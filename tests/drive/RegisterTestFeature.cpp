@@ -1,0 +1,11 @@
+// Only the driver that the test feature's journeys start is built with this file.
+
+#include "features/testfeature/TestFeatureController.h"
+
+namespace pitfold {
+namespace {
+
+[[maybe_unused]] const bool registered = (TestFeatureController::Register(), true);
+
+} // namespace
+} // namespace pitfold

@@ -83,7 +83,11 @@ void SetFullScreen(bool fullScreen) {
     if (!HasWindow() || fullScreen == IsFullScreen()) return;
     FollowWindow();
     if (SDL_SetWindowFullscreen(GlContext::Window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::Warning("The window cannot {} the screen: {}", fullScreen ? "fill" : "leave", SDL_GetError());
+        return Log::Warning("The window cannot {} the screen: {}", fullScreen ? "fill" : "leave", SDL_GetError());
+    // Not every desktop gives a window back the size and place that it had before.
+    if (fullScreen) return;
+    SDL_SetWindowSize(GlContext::Window(), windowed.Size.x, windowed.Size.y);
+    if (windowed.Position) SDL_SetWindowPosition(GlContext::Window(), windowed.Position->x, windowed.Position->y);
 }
 
 void SetIcon(const Bitmap& picture) {

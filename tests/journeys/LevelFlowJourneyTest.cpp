@@ -34,6 +34,12 @@ protected:
         LookAt("play_on", 400);
     }
 
+    void AskToQuit() {
+        Game.Press("pauseButton");
+        Game.Press("GamePause/quitButton");
+        LookAt("GameQuitConfirm");
+    }
+
     void StartFromHome() {
         Game.Press("playButton");
         if (!Game.Try("until playing 5")["ok"].AsBool()) Game.Press("StartGame/playButton");
@@ -165,9 +171,7 @@ TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
 }
 
 TEST_F(LevelFlowJourney, TheFirstLevelsSayThatLeavingOnlyStartsThemAgain) {
-    Game.Press("pauseButton");
-    Game.Press("GamePause/quitButton");
-    LookAt("GameQuitConfirm");
+    AskToQuit();
     EXPECT_TRUE(Game.ShowsText("You will start this level again."));
     EXPECT_FALSE(Game.ShowsText("-1"));
     Game.Press("GameQuitConfirm/quitButton");
@@ -190,9 +194,7 @@ TEST_F(LevelFlowJourney, QuittingCostsTheLife) {
     Game.Do("advance 3");
     StartFromHome();
     Game.Do("play 3");
-    Game.Press("pauseButton");
-    Game.Press("GamePause/quitButton");
-    LookAt("GameQuitConfirm");
+    AskToQuit();
     EXPECT_TRUE(Game.ShowsText("You will lose this level!"));
     EXPECT_TRUE(Game.ShowsText("-1"));
     Game.Press("GameQuitConfirm/quitButton");
@@ -205,6 +207,12 @@ TEST_F(LevelFlowJourney, ACoinLevelReportsNoProgressWhenQuitAndAWinWhenItsTimeIs
     Game.Do("advance 3");
     ASSERT_TRUE(Game.Do("skip 3")["goals"].Contains("Coin"));
     Game.Do("start");
+    bool announced = false;
+    for (int step = 0; step < 40 && !announced; ++step) {
+        Game.Do("wait 0.1");
+        announced = Game.ShowsText("Bonus level! Swallow all the coins you can before the time runs out.");
+    }
+    EXPECT_TRUE(announced);
     Game.Press("pauseButton");
     Game.Press("GamePause/quitButton");
     Game.Press("GameQuitConfirm/quitButton");

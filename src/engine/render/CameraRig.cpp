@@ -9,8 +9,9 @@ namespace {
 constexpr float ShakesPerSecond = 11;
 /// How much of each half of the view may lie beyond a confinement: more at the top and bottom, where the HUD covers
 /// the screen, so that a target at the edge stays clear of it.
-constexpr float SideShareBeyond = 0.25f;
-constexpr float EndShareBeyond = 0.4f;
+constexpr float SideShareBeyond = 0.2f;
+constexpr float FarShareBeyond = 0.35f;
+constexpr float NearShareBeyond = 0.25f;
 constexpr float ShakeReach = 0.3f;
 
 std::vector<Ref<VirtualCamera>> viewpoints;
@@ -70,7 +71,7 @@ Vec3 VirtualCamera::Confined(Vec3 focus) const {
     const Rect& area = *Confinement;
     focus.x = keep(focus.x, area.x + across * (1 - SideShareBeyond), area.x + area.width - across * (1 - SideShareBeyond));
     if (std::isfinite(ahead))
-        focus.z = keep(focus.z, area.y + behind * (1 - EndShareBeyond), area.y + area.height - ahead * (1 - EndShareBeyond));
+        focus.z = keep(focus.z, area.y + behind * (1 - NearShareBeyond), area.y + area.height - ahead * (1 - FarShareBeyond));
     return focus;
 }
 

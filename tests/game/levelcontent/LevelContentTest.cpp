@@ -175,6 +175,11 @@ TEST_F(LevelContentTest, WaterFramesAnIslandAndEverythingBeyondIt) {
         EXPECT_FALSE(builder->CheckIfCoordinateAboveWater(land));
     for (const Vec3& water : {Vec3(10.1f, 0, 0), Vec3(-11, 0, -6), Vec3(11, 0, 26), Vec3(-11, 0, 26), Vec3(0, 0, 999)})
         EXPECT_TRUE(builder->CheckIfCoordinateAboveWater(water));
+    // The land with its edges, and no water.
+    const std::optional<Rect> land = builder->LandArea();
+    ASSERT_TRUE(land);
+    EXPECT_THAT((std::array{land->x, land->y}), testing::Each(testing::AllOf(testing::Le(-5), testing::Ge(-12))));
+    EXPECT_THAT((std::array{land->Max().x - 10, land->Max().y - 25}), testing::Each(testing::AllOf(testing::Ge(0), testing::Le(2))));
     EXPECT_EQ(builder->GetAssetReferenceForGroundElement("S3"), builder->GetAssetReferenceForGroundElement("S"));
     EXPECT_FALSE(builder->GetAssetReferenceForGroundElement("S1"));
 }

@@ -113,13 +113,12 @@ void GroundBuilder::PlaceElement(Ref<GroundElement> original, const GroundElemen
         }
         return;
     }
-    if (const auto surface = element->GetInChildren<MeshRenderer>()) {
-        const Bounds bounds = surface->WorldBounds();
-        const Vec2 low{bounds.Min().x, bounds.Min().z};
-        const Vec2 high{bounds.Max().x, bounds.Max().z};
-        _landArea = _landArea ? Rect::FromMinMax(glm::min(_landArea->Min(), low), glm::max(_landArea->Max(), high))
-                              : Rect::FromMinMax(low, high);
-    }
+    // From the record, which holds whatever the element's meshes have loaded yet: a quarter turn swaps its sides.
+    const bool turned = Math::RoundToInt(data.r / 90) % 2 != 0;
+    const Vec2 half = (turned ? Vec2(data.s.y, data.s.x) : data.s) / 2.0f;
+    const Rect placed = Rect::FromMinMax(data.p - half, data.p + half);
+    _landArea = _landArea ? Rect::FromMinMax(glm::min(_landArea->Min(), placed.Min()), glm::max(_landArea->Max(), placed.Max()))
+                          : placed;
 }
 
 bool GroundBuilder::CheckIfCoordinateAboveWater(Vec3 position) const {

@@ -74,6 +74,7 @@ void UIGame::Describe(Fields& fields) {
     fields("TutoLevel1GrayArea", _tutoLevel1GrayArea);
     fields("TutoLevelSpecialLightning", _tutoLevelSpecialLightning);
     fields("TutoLevelSpecialChrono", _tutoLevelSpecialChrono);
+    fields("_coinLevelHint", _coinLevelHint);
 
     fields("_collectableContainer", _collectableContainer);
     fields("_specialItemDisplays", _specialItemDisplays);

@@ -169,6 +169,7 @@ private:
     Ref<Image> _tutoLevel1GrayArea;
     Ref<CanvasGroup> _tutoLevelSpecialLightning;
     Ref<CanvasGroup> _tutoLevelSpecialChrono;
+    Ref<CanvasGroup> _coinLevelHint;
 
     Ref<RectTransform> _collectableContainer;
     std::vector<Ref<UISpecialItemDisplay>> _specialItemDisplays;

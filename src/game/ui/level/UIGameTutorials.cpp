@@ -86,6 +86,9 @@ void UIGame::CheckNewPlayerTutorial(Action end) {
         ShowTutoSpecial(_tutoLevelSpecialLightning, std::move(end));
     } else if (level == App::Settings().UnlockInGameChronoSpecialLevel) {
         ShowTutoSpecial(_tutoLevelSpecialChrono, std::move(end));
+    } else if (GameManager::Instance()->IsBreaktimeLevel) {
+        // Its short clock is red from the start; without a word the player would think something is wrong.
+        ShowTutoSpecial(_coinLevelHint, std::move(end));
     } else {
         end();
     }

@@ -1,4 +1,4 @@
-#include <condition_variable>
+#include <pthread.h>
 #include <thread>
 
 #include <sched.h>
@@ -13,10 +13,13 @@ namespace pitfold {
 namespace {
 
 /// A physics step starts its passes a fraction of a millisecond apart, and a sleeping thread takes tens of
-/// microseconds to wake, more than many a pass lasts. So the crew stays awake this long after a pass.
+/// microseconds to wake, more than many a pass lasts. So a thread that took part in a pass stays awake this long after
+/// it, unless the step says that it has no more passes to give.
 constexpr std::chrono::microseconds AwakeAfterPass{1000};
 /// Past this the waiting threads give way to any other thread that wants their core.
 constexpr std::chrono::microseconds SpinAlone{50};
+/// More than this many threads on a pass are no quicker, and they take cores that the drawing needs.
+constexpr int MostThreads = 8;
 constexpr int PausesBetweenClockReads = 64;
 /// A pass's ticket holds, from the top, the pass's number, its number of slices and the next slice to take.
 constexpr int SliceBits = 20;
@@ -57,9 +60,9 @@ void Pause() {
 /// thread that is slow to come: the pass is over when its slices are, whoever took them.
 class SliceCrew {
 public:
-    /// One thread fewer than the cores that the process may use, the asking thread being the last.
+    /// One thread fewer than the cores that the process may use, up to a limit, the asking thread being the last.
     static SliceCrew& Instance() {
-        static SliceCrew& crew = *new SliceCrew(UsableCores() - 1);
+        static SliceCrew& crew = *new SliceCrew(std::max(std::min(UsableCores(), MostThreads) - 1, 0));
         return crew;
     }
 
@@ -77,15 +80,15 @@ public:
         _grain = grain;
         _helpers.store(helpers, std::memory_order_relaxed);
         _finished.store(0, std::memory_order_relaxed);
+        _resting.store(false, std::memory_order_relaxed);
         // Numbered from 1, since the crew starts out having seen pass 0.
         const uint64_t pass = _passes = _passes % PassMask + 1;
         // Whoever takes a slice of this pass sees the terms above. A thread about to sleep either sees the new ticket
         // or is woken.
         _ticket.store(pass << 2 * SliceBits | uint64_t(slices) << SliceBits);
-        if (_sleeping.load() > 0) {
-            std::lock_guard lock(_sleepMutex);
-            _woken.notify_all();
-        }
+        // Only the threads that the pass has slices for; the others sleep on.
+        for (int i = 0; i < helpers; ++i)
+            _beds[i].Wake();
         if (meanwhile) Guarded(*meanwhile);
         TakeSlices(pass);
         while (_finished.load(std::memory_order_acquire) < slices)
@@ -96,37 +99,79 @@ public:
         return true;
     }
 
-private:
-    explicit SliceCrew(int size) {
-        for (int i = 0; i < size; ++i)
-            _threads.emplace_back(&SliceCrew::Serve, this, i);
-    }
+    /// Lets the threads sleep now rather than wait for another pass.
+    void Rest() { _resting.store(true, std::memory_order_relaxed); }
 
-    void Serve(int index) {
-        uint64_t seen = 0;
-        for (;;) {
-            seen = AwaitPass(seen);
-            if (index < _helpers.load(std::memory_order_relaxed)) TakeSlices(seen);
+private:
+    /// Where a thread sleeps, on a cache line of its own.
+    struct alignas(64) Bed {
+        /// The thread stays asleep until the bell has rung since it lay down.
+        void Sleep(uint32_t bell) {
+            _bell.wait(bell);
+            _asleep.store(false, std::memory_order_relaxed);
+        }
+        /// Returns the bell to sleep on, once the caller has looked once more for work.
+        uint32_t LieDown() {
+            const uint32_t bell = _bell.load();
+            _asleep.store(true);
+            return bell;
+        }
+        void Wake() {
+            if (!_asleep.load() || !_asleep.exchange(false)) return;
+            _bell.fetch_add(1);
+            _bell.notify_one();
+        }
+
+    private:
+        std::atomic<bool> _asleep = false;
+        std::atomic<uint32_t> _bell = 0;
+    };
+
+    explicit SliceCrew(int size) : _beds(size) {
+        for (int i = 0; i < size; ++i) {
+            _threads.emplace_back(&SliceCrew::Serve, this, i);
+            pthread_setname_np(_threads.back().native_handle(), CrewThreadName);
         }
     }
 
-    /// The number of the next pass after `seen`.
+    void Serve(int index) {
+        uint64_t seen = SleepUntilCalled(index, 0);
+        for (;;) {
+            TakeSlices(seen);
+            const uint64_t next = AwaitPass(seen);
+            seen = next != 0 && index < _helpers.load(std::memory_order_relaxed)
+                       ? next
+                       : SleepUntilCalled(index, next != 0 ? next : seen);
+        }
+    }
+
+    /// The number of the next pass after `seen`, or 0 once the crew is told to rest or has waited long enough.
     uint64_t AwaitPass(uint64_t seen) {
         const auto start = std::chrono::steady_clock::now();
         for (int pauses = 1;; ++pauses) {
             if (const uint64_t pass = PassOf(_ticket.load(std::memory_order_acquire)); pass != seen) return pass;
             Pause();
             if (pauses % PausesBetweenClockReads != 0) continue;
+            if (_resting.load(std::memory_order_relaxed)) return 0;
             const auto waited = std::chrono::steady_clock::now() - start;
-            if (waited < SpinAlone) continue;
-            if (waited < AwakeAfterPass) {
-                std::this_thread::yield();
-                continue;
+            if (waited >= AwakeAfterPass) return 0;
+            if (waited >= SpinAlone) std::this_thread::yield();
+        }
+    }
+
+    /// The number of the next pass after `seen` that has slices for this thread.
+    uint64_t SleepUntilCalled(int index, uint64_t seen) {
+        Bed& bed = _beds[index];
+        for (;;) {
+            const uint32_t bell = bed.LieDown();
+            // A pass that began before the bed was taken is seen here; one that begins after rings the bell.
+            const uint64_t pass = PassOf(_ticket.load());
+            if (pass != seen && index < _helpers.load(std::memory_order_relaxed)) {
+                bed.Wake();
+                return pass;
             }
-            std::unique_lock lock(_sleepMutex);
-            ++_sleeping;
-            _woken.wait(lock, [&] { return PassOf(_ticket.load()) != seen; });
-            --_sleeping;
+            seen = pass;
+            bed.Sleep(bell);
         }
     }
 
@@ -159,9 +204,8 @@ private:
     std::atomic<uint64_t> _ticket = 0;
     std::atomic<size_t> _finished = 0;
     std::atomic<int> _helpers = 0;
-    std::mutex _sleepMutex;
-    std::condition_variable _woken;
-    std::atomic<int> _sleeping = 0;
+    std::vector<Bed> _beds;
+    std::atomic<bool> _resting = false;
     uint64_t _passes = 0;
     // The terms of the pass under way, written before its ticket.
     const std::function<void(size_t, size_t)>* _body = nullptr;
@@ -184,6 +228,10 @@ void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, si
     if (helpers > 0 && crew.Run(count, grain, body, meanwhile ? &meanwhile : nullptr, int(helpers))) return;
     if (meanwhile) meanwhile();
     if (count > 0) body(0, count);
+}
+
+void ParallelRest() {
+    SliceCrew::Instance().Rest();
 }
 
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {

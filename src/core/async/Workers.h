@@ -41,6 +41,9 @@ Task<Result> RunOnWorker(Work work) {
     }
 }
 
+/// The name of the threads that share out the slices of `ParallelFor`, as the system shows it.
+inline constexpr const char* CrewThreadName = "pitfold-crew";
+
 /// Calls `body(begin, end)` over slices of [0, count), of `grain` each, on all cores, and returns when all are done,
 /// rethrowing the first exception of any. A call made during another one, from within it or from another thread, runs
 /// on its caller alone.
@@ -63,5 +66,8 @@ public:
 private:
     size_t _before;
 };
+
+/// Tells the threads of `ParallelFor` that no pass follows soon, so that they sleep now rather than stay awake for one.
+void ParallelRest();
 
 } // namespace pitfold

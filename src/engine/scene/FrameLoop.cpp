@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/async/Scheduler.h"
+#include "core/async/Workers.h"
 #include "engine/scene/SceneGraph.h"
 
 namespace pitfold {
@@ -55,6 +56,8 @@ void Step(double seconds, const Action& draw) {
         Scheduler::ResumeFixedStepWaits();
         Time::EndFixedStep();
     }
+    // The simulation's passes are over for this frame, and the drawing may want the cores.
+    ParallelRest();
     RunHooks(FramePhase::Interpolation);
 
     graph.RunTicks(SceneGraph::Tick::Update);

@@ -171,6 +171,7 @@ constexpr size_t ManifoldsPerSlice = 16;
 constexpr size_t BodiesPerSlice = 32;
 constexpr size_t FewestBodiesForWorkers = 128;
 constexpr size_t ContactsPerSlice = 256;
+constexpr int FewestContactsForTwoThreads = 256;
 
 /// The warm start's push on each side of a contact, from the impulse that the contact kept from the step before.
 void PushA(btSolverBody& body, const btSolverConstraint& row) {
@@ -685,6 +686,12 @@ btScalar VectorSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bod
             if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold || iteration >= most - 1) break;
         }
     };
+    // The two touch nothing of each other's, so a small group is solved on this thread rather than wake another.
+    if (m_tmpSolverContactConstraintPool.size() < FewestContactsForTwoThreads) {
+        speeds();
+        SolveOverlaps(info);
+        return 0;
+    }
     ParallelFor(2, 1, [&](size_t begin, size_t end) {
         for (size_t part = begin; part < end; ++part)
             part == 0 ? speeds() : SolveOverlaps(info);

@@ -5,7 +5,11 @@
 namespace pitfold {
 
 Texture::Texture(Bitmap pixels) : Texture(std::move(pixels), Options()) {}
-Texture::Texture(Bitmap pixels, Options options) : _pixels(std::move(pixels)), _options(options) {}
+Texture::Texture(Bitmap pixels, Options options)
+    : _pixels(std::move(pixels)), _options(options), _width(_pixels.Width), _height(_pixels.Height) {}
+Texture::Texture(int width, int height, Options options) : _options(options), _width(width), _height(height) {
+    _options.KeepPixels = false;
+}
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::Load(const std::string& key) {
@@ -15,6 +19,17 @@ std::shared_ptr<Texture> Texture::Load(const std::string& key) {
 void Texture::Write(int x, int y, const Bitmap& patch) {
     const int top = std::max(0, y);
     const int bottom = std::min(Height(), y + patch.Height);
+    if (!_options.KeepPixels && _pixels.Pixels.empty()) {
+        const int left = std::max(0, x);
+        const int right = std::min(Width(), x + patch.Width);
+        if (top >= bottom || left >= right) return;
+        Bitmap visible(right - left, bottom - top);
+        for (int row = top; row < bottom; ++row)
+            for (int column = left; column < right; ++column)
+                visible.At(column - left, row - top) = patch.At(column - x, row - y);
+        _patches.push_back({left, top, std::move(visible)});
+        return;
+    }
     for (int row = top; row < bottom; ++row)
         for (int column = std::max(0, x); column < std::min(Width(), x + patch.Width); ++column)
             _pixels.At(column, row) = patch.At(column - x, row - y);

@@ -14,16 +14,20 @@ public:
     struct Options {
         bool Repeat = false;
         bool Mipmaps = false;
+        /// Without, the pixels live only on the GPU once they have gone there, and `Pixels` is empty from then on.
+        bool KeepPixels = true;
     };
 
     explicit Texture(Bitmap pixels);
     Texture(Bitmap pixels, Options options);
+    /// Blank, for `Write` to fill: what it does not write is undefined.
+    Texture(int width, int height, Options options);
     ~Texture() override;
     /// An SVG or PNG file, repeating and with mipmaps.
     static std::shared_ptr<Texture> Load(const std::string& key);
 
-    int Width() const { return _pixels.Width; }
-    int Height() const { return _pixels.Height; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     const Bitmap& Pixels() const { return _pixels; }
     /// Replaces the pixels under `patch`, whose top left corner goes to (x, y).
     void Write(int x, int y, const Bitmap& patch);
@@ -31,8 +35,18 @@ public:
 private:
     friend struct GpuTexture;
 
-    Bitmap _pixels;
+    /// A change not yet on the GPU, of a texture that does not keep its pixels.
+    struct Patch {
+        int x, y;
+        Bitmap pixels;
+    };
+
+    /// Emptied once on the GPU, for a texture that does not keep them.
+    mutable Bitmap _pixels;
     Options _options;
+    int _width;
+    int _height;
+    mutable std::vector<Patch> _patches;
     /// The rows that the GPU has not seen yet.
     mutable int _staleTop = 0;
     mutable int _staleBottom = 0;

@@ -43,19 +43,16 @@ Bitmap Resized(const Bitmap& source, Vec2Int size) {
     return result;
 }
 
-/// Pixels that are made when they are first drawn.
+/// Pixels that are made whenever they are drawn at a new size, and not kept: the atlas keeps what was drawn, and
+/// pictures that stayed in memory for as long as their sprites did added up over the levels.
 class BitmapSprite final : public Sprite {
 public:
     BitmapSprite(Vec2 size, std::function<Bitmap()> make) : Sprite(size), _make(std::move(make)) {}
 
-    Bitmap Rasterize(Vec2Int pixels) const override {
-        if (!_pixels) _pixels = _make();
-        return Resized(*_pixels, pixels);
-    }
+    Bitmap Rasterize(Vec2Int pixels) const override { return Resized(_make(), pixels); }
 
 private:
     std::function<Bitmap()> _make;
-    mutable std::optional<Bitmap> _pixels;
 };
 
 class VectorSprite final : public Sprite {
@@ -106,9 +103,11 @@ std::shared_ptr<Sprite> FromSvg(const std::string& key, std::string svg) {
     return std::make_shared<VectorSprite>(std::move(svg), size, border);
 }
 
-std::shared_ptr<Sprite> FromBitmap(Bitmap bitmap) {
+/// Keeps the file's bytes, which take a fraction of the memory of its pixels.
+std::shared_ptr<Sprite> FromBitmap(std::string bytes) {
+    const Bitmap bitmap = Bitmap::Decode(bytes);
     const Vec2 size(bitmap.Width, bitmap.Height);
-    return std::make_shared<BitmapSprite>(size, [bitmap = std::move(bitmap)]() mutable { return std::move(bitmap); });
+    return std::make_shared<BitmapSprite>(size, [bytes = std::move(bytes)] { return Bitmap::Decode(bytes); });
 }
 
 uint64_t lastSerial = 0;
@@ -132,13 +131,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& key) {
         return std::make_shared<BitmapSprite>(Vec2(IconPixels), [model] { return RenderModelIcon(model, IconPixels); });
     }
     std::string bytes = Assets::ReadBytes(key);
-    return Assets::ExtensionOf(key) == ".svg" ? FromSvg(key, std::move(bytes)) : FromBitmap(Bitmap::Decode(bytes));
+    return Assets::ExtensionOf(key) == ".svg" ? FromSvg(key, std::move(bytes)) : FromBitmap(std::move(bytes));
 }
 
 std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes) {
     if (!bytes.starts_with("\x89PNG") && !bytes.starts_with("\xff\xd8")) return nullptr;
     try {
-        return FromBitmap(Bitmap::Decode(bytes));
+        return FromBitmap(std::string(bytes));
     } catch (const AssetError&) {
         return nullptr;
     }

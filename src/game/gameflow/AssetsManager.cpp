@@ -4,6 +4,7 @@
 #include "core/async/AsyncLock.h"
 #include "core/text/Text.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/ui/draw/Atlas.h"
 #include "game/config/tunables/DVR.h"
 
 namespace pitfold {
@@ -85,6 +86,7 @@ Task<> AssetsManager::ReleasePreviousLevelAssets() {
     for (const std::string& address : addresses)
         Assets::ReleaseUnused(address);
     if (!addresses.empty()) Assets::ReleaseUnused("models/");
+    Atlas::TrimBetweenScenes();
     Memory::ReturnFreed();
 }
 

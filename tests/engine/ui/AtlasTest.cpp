@@ -1,5 +1,7 @@
 #include "engine/ui/draw/Atlas.h"
 
+#include "engine/render/Batch.h"
+#include "engine/render/Display.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
 #include "support/EngineTest.h"
@@ -17,10 +19,21 @@ private:
     Color32 _color;
 };
 
+std::function<void(Batch&)> paintOverlay;
+const DrawHook overlayHook(DrawPass::Overlay, [](Batch& batch) {
+    if (paintOverlay) paintOverlay(batch);
+});
+
+/// As drawn, since the pages keep their pixels only on the GPU.
 Color32 ColorAtMiddle(const Atlas::Region& region) {
-    const Vec2 size(region.Page->Width(), region.Page->Height());
-    const Vec2Int pixel = glm::floor(region.Uv.Center() * size);
-    return region.Page->Pixels().At(pixel.x, pixel.y);
+    const Vec2 middle = region.Uv.Center();
+    paintOverlay = [&](Batch& batch) {
+        const BatchVertex quad[] = {{{0, 0}, middle}, {{0, 10}, middle}, {{10, 10}, middle}, {{10, 0}, middle}};
+        batch.AddQuads(region.Page, quad);
+    };
+    const Bitmap picture = Display::Capture();
+    paintOverlay = nullptr;
+    return picture.At(5, picture.Height - 5);
 }
 
 class AtlasTest : public EngineTest {};

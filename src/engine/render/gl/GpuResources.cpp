@@ -79,11 +79,19 @@ const GpuTexture& GpuTexture::Bind(const Texture& texture) {
     }
     const int top = std::exchange(texture._staleTop, 0);
     const int bottom = std::exchange(texture._staleBottom, 0);
-    if (top < bottom) {
+    bool changed = false;
+    if (top < bottom && !texture._pixels.Pixels.empty()) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, texture.Width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
                         PremultipliedRows(texture._pixels, top, bottom).data());
-        if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        changed = true;
     }
+    for (const Texture::Patch& patch : std::exchange(texture._patches, {})) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.pixels.Width, patch.pixels.Height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, PremultipliedRows(patch.pixels, 0, patch.pixels.Height).data());
+        changed = true;
+    }
+    if (changed && options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!options.KeepPixels) texture._pixels.Pixels = {};
     return *texture._gpu;
 }
 

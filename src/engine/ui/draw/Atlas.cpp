@@ -1,6 +1,7 @@
 #include "engine/ui/draw/Atlas.h"
 
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Font.h"
@@ -10,7 +11,9 @@ namespace {
 
 constexpr int PageWidth = 2048;
 constexpr int PageHeight = 1024;
+/// What the atlas may hold before it starts afresh, at any time and at a change of scene.
 constexpr size_t MaxPages = 6;
+constexpr size_t MaxPagesBetweenScenes = 2;
 /// A picture that is taller than this gets a texture of its own: a page would hold little else beside it, since shelves
 /// of smaller pictures go below it and not next to it.
 constexpr int TallestOnPage = PageHeight / 3;
@@ -32,8 +35,18 @@ struct Store {
     std::map<std::pair<uint64_t, int>, Region> Sprites;
     std::map<std::pair<const Font*, uint32_t>, GlyphRegion> Glyphs;
     std::optional<Region> White;
+    /// The graphics context that the textures were made for.
+    int Generation = 0;
 };
 Store store;
+
+/// The pages live only on the GPU, so a new graphics context needs them packed anew.
+void FollowContext() {
+    if (store.Generation != GlContext::Generation()) store = {.Generation = GlContext::Generation()};
+}
+
+/// Pictures go straight to the GPU, which keeps the only copy.
+constexpr Texture::Options OnGpuOnly{.KeepPixels = false};
 
 const FrameHook release(FramePhase::Shutdown, [] { store = {}; }, -10);
 
@@ -44,7 +57,7 @@ Shelf& ShelfFor(int width, int height) {
     height = (height + HeightStep - 1) / HeightStep * HeightStep;
     int top = store.Shelves.empty() ? PageHeight : store.Shelves.back().Top + store.Shelves.back().Height;
     if (top + height > PageHeight) {
-        store.Pages.push_back(std::make_unique<Texture>(Bitmap(PageWidth, PageHeight)));
+        store.Pages.push_back(std::make_unique<Texture>(PageWidth, PageHeight, OnGpuOnly));
         store.Pixels += size_t(PageWidth) * PageHeight;
         top = 0;
     }
@@ -63,7 +76,8 @@ Region Pack(const Bitmap& picture) {
     if (padded.Height > TallestOnPage) {
         const Vec2 size(padded.Width, padded.Height);
         store.Pixels += size_t(padded.Width) * padded.Height;
-        const Texture* own = store.OwnTextures.emplace_back(std::make_unique<Texture>(std::move(padded))).get();
+        const Texture* own =
+            store.OwnTextures.emplace_back(std::make_unique<Texture>(std::move(padded), OnGpuOnly)).get();
         return {own, Rect::FromMinMax(Vec2(1, 1 + picture.Height) / size, Vec2(1 + picture.Width, 1) / size)};
     }
 
@@ -78,6 +92,7 @@ Region Pack(const Bitmap& picture) {
 } // namespace
 
 const Region& Of(const Sprite& sprite, float scale) {
+    FollowContext();
     const float longest = std::max(sprite.Size().x, sprite.Size().y);
     const float largestScale = LongestSide / longest;
     const float wanted = Math::Clamp(scale, 1 / longest, largestScale);
@@ -92,6 +107,7 @@ const Region& Of(const Sprite& sprite, float scale) {
 }
 
 const GlyphRegion& Of(const Font& font, uint32_t glyph) {
+    FollowContext();
     const auto [entry, added] = store.Glyphs.try_emplace({&font, glyph});
     if (added) {
         const Font::GlyphField field = font.RenderField(glyph);
@@ -101,12 +117,17 @@ const GlyphRegion& Of(const Font& font, uint32_t glyph) {
 }
 
 const Region& White() {
+    FollowContext();
     if (!store.White) store.White = Pack(Bitmap(2, 2, Color32()));
     return *store.White;
 }
 
 void Trim() {
-    if (store.Pixels > MaxPages * PageWidth * PageHeight) store = {};
+    if (store.Pixels > MaxPages * PageWidth * PageHeight) store = {.Generation = store.Generation};
+}
+
+void TrimBetweenScenes() {
+    if (store.Pixels > MaxPagesBetweenScenes * PageWidth * PageHeight) store = {.Generation = store.Generation};
 }
 
 } // namespace pitfold::Atlas

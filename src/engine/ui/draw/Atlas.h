@@ -30,6 +30,9 @@ const Region& White();
 
 /// Starts afresh if too much has piled up. Regions hold until then.
 void Trim();
+/// The same, but sooner, for a change of scene: what the next one shows is packed anew, and what the last one showed
+/// goes.
+void TrimBetweenScenes();
 
 } // namespace Atlas
 } // namespace pitfold

@@ -28,7 +28,9 @@ Mesh::Form& Mesh::FormFor(MeshDetail detail) const {
     Form& normal = _forms[size_t(MeshDetail::Normal)];
     if (_model.IsNull()) return normal;
     Form& form = _forms[size_t(detail)];
-    if (!form.data) {
+    if (!form.data && detail == MeshDetail::StandIn) {
+        form.data = FormFor(MeshDetail::Rough).data->StandIn();
+    } else if (!form.data) {
         // A model that this one includes may have gone with its bundle.
         form.data = normal.data;
         Log::Guarded([&] { form.data = BuildModel(_model, detail, Key); });

@@ -45,7 +45,7 @@ private:
 
     /// Null once the vertices have been written to.
     Json _model;
-    mutable std::array<Form, 4> _forms;
+    mutable std::array<Form, 5> _forms;
     Bounds _bounds;
 };
 

@@ -18,9 +18,13 @@ struct MeshData {
 
     int TriangleCount() const { return int(Indices.size() / 3); }
     Bounds ComputeBounds() const;
+    /// Eight triangles on six corners in the place of these, for a thing a few pixels across: a double pyramid that
+    /// fills the box around them, each corner coloured as the triangles on its side are on average.
+    MeshData StandIn() const;
 };
 
-/// How finely a model is built. The smaller it is on the screen, or in the shadow map, the less is enough.
-enum class MeshDetail { Rough, Coarse, Normal, Fine };
+/// How finely a model is built. The smaller it is on the screen, or in the shadow map, the less is enough; a stand-in
+/// only keeps its size and colours.
+enum class MeshDetail { StandIn, Rough, Coarse, Normal, Fine };
 
 } // namespace pitfold

@@ -93,6 +93,25 @@ TEST_F(RenderTest, EveryShapeIsClosedAndFacesOutwards) {
             EXPECT_NEAR(Volume(Build(model, detail)), volume, volume * 0.05f) << model << int(detail);
 }
 
+TEST_F(RenderTest, AStandInFillsTheBoxFacesOutwardsAndTakesTheColoursOfItsSides) {
+    const MeshData model = Build(
+        R"({"parts": [{"box": [2, 1, 1], "color": "#f00"}, {"box": [2, 1, 1], "at": [0, 1.5, 0], "color": "#0f0"}]})");
+    const MeshData standIn = model.StandIn();
+    EXPECT_EQ(standIn.TriangleCount(), 8);
+    EXPECT_GT(Volume(standIn), 0);
+    const Bounds bounds = standIn.ComputeBounds();
+    EXPECT_THAT(bounds.Center, IsNear(model.ComputeBounds().Center));
+    EXPECT_THAT(bounds.Extents, IsNear(model.ComputeBounds().Extents * 1.2f));
+    // The top is green, the bottom red, and the sides between the two.
+    const auto colorAt = [&](Vec3 direction) {
+        return std::ranges::find(standIn.Vertices, direction, &MeshVertex::Normal)->Color;
+    };
+    EXPECT_THAT(colorAt({0, 1, 0}), Shows(0x00ff00));
+    EXPECT_THAT(colorAt({0, -1, 0}), Shows(0xff0000));
+    EXPECT_THAT(colorAt({1, 0, 0}), Shows(0x808000));
+    EXPECT_EQ(MeshData().StandIn().TriangleCount(), 0);
+}
+
 TEST_F(RenderTest, MalformedModelsAreRefusedByName) {
     MountFiles({{"models/loop.json", R"({"model": "models/loop"})"}});
     for (const char* model : {R"({"sphear": 1})", R"({"cylinder": [1]})", R"({"lathe": [[0, 0]]})",

@@ -5,6 +5,8 @@ namespace {
 
 constexpr float ThriftFactor = 1.25f;
 constexpr int MaxThrift = 6;
+/// The budget may make stand-ins of things up to this many times as large as those that always are.
+constexpr float MostStandInGrowth = 2.5f;
 /// Detail comes back only when it fits with room to spare.
 constexpr float RelaxShare = 0.8f;
 
@@ -17,8 +19,10 @@ void DetailChooser::Count(const Mesh& mesh, float pixelRadius) {
 }
 
 MeshDetail DetailChooser::DetailAt(const Use& use, int thrift) const {
-    const float radius = use.radiusSum / float(use.copies) / std::pow(ThriftFactor, float(thrift));
-    return MeshDetail(std::ranges::count_if(_steps, [&](float step) { return radius >= step; }));
+    const float radius = use.radiusSum / float(use.copies);
+    const float growth = std::pow(ThriftFactor, float(thrift));
+    if (radius < _standIn * std::min(growth, MostStandInGrowth)) return MeshDetail::StandIn;
+    return MeshDetail(1 + std::ranges::count_if(_steps, [&](float step) { return radius >= step * growth; }));
 }
 
 int DetailChooser::TrianglesAt(int thrift) const {

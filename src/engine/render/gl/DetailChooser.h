@@ -8,8 +8,10 @@ namespace pitfold {
 /// mesh get the same detail, so that neighbours never differ and one call draws them.
 class DetailChooser {
 public:
-    /// `steps` are the radii in pixels from which a mesh is coarse, as written, and fine.
-    DetailChooser(std::array<float, 3> steps, int triangleBudget) : _steps(steps), _budget(triangleBudget) {}
+    /// `standIn` is the radius in pixels below which a mesh is drawn as a stand-in; `steps` are the radii from which it
+    /// is coarse, as written, and fine. All grow to meet the budget, the first only a little.
+    DetailChooser(float standIn, std::array<float, 3> steps, int triangleBudget)
+        : _standIn(standIn), _steps(steps), _budget(triangleBudget) {}
 
     void Count(const Mesh& mesh, float pixelRadius);
     /// Decides for all that was counted since the last call.
@@ -25,6 +27,7 @@ private:
     MeshDetail DetailAt(const Use& use, int thrift) const;
     int TrianglesAt(int thrift) const;
 
+    float _standIn;
     std::array<float, 3> _steps;
     int _budget;
     /// How many times the steps have been raised to meet the budget. It is kept between frames, so that it does not

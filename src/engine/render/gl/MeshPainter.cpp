@@ -12,14 +12,18 @@ namespace pitfold {
 namespace {
 
 constexpr float ShadowOffsetTexels = 1.5f;
+/// A thing whose shadow would be smaller than this, in texels of the map, casts none: it would be a speck.
+constexpr float SmallestCasterTexels = 2;
 
-// Without a GPU a triangle costs about as much as twenty pixels.
+// Without a GPU a triangle costs about as much as twenty pixels. A thing a few pixels across shows only its size and
+// colours, however many there are.
 DetailChooser DetailsForView() {
-    return GlContext::IsSoftware() ? DetailChooser({8, 14, 40}, 55'000) : DetailChooser({2, 5, 14}, 1'500'000);
+    return GlContext::IsSoftware() ? DetailChooser(4, {8, 14, 40}, 55'000) : DetailChooser(1, {2, 5, 14}, 1'500'000);
 }
 
 DetailChooser DetailsForShadows() {
-    return GlContext::IsSoftware() ? DetailChooser({22, 60, INFINITY}, 25'000) : DetailChooser({4, 12, 60}, 500'000);
+    return GlContext::IsSoftware() ? DetailChooser(6, {22, 60, INFINITY}, 25'000)
+                                   : DetailChooser(1.5f, {4, 12, 60}, 500'000);
 }
 
 /// Ground comes last of the opaque things, and what lies lower (the sea) last of that, when much of it is hidden.
@@ -54,16 +58,17 @@ MeshPainter::MeshPainter(DrawStats& stats)
     : _stats(stats), _viewDetails(DetailsForView()), _shadowDetails(DetailsForShadows()) {}
 
 void MeshPainter::Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details,
-                          float pixelsPerUnit) {
+                          float pixelsPerUnit, float smallestRadius) {
     item.look.mesh = renderer.MeshFor(camera);
     if (!item.look.mesh) return;
     const Mat4 matrix = renderer.DrawMatrix(camera);
+    const Vec3 extents = item.look.mesh->GetBounds().Extents;
+    const float radius = std::max({extents.x, extents.y, extents.z}) * glm::length(Vec3(matrix[0])) * pixelsPerUnit;
+    if (radius < smallestRadius) return;
     const Mat4 rows = glm::transpose(matrix);
     const Color tint = item.look.material ? renderer.Tint * item.look.material->Tint : Color();
     item.look.mirrored = glm::determinant(glm::mat3(matrix)) < 0;
-    const Vec3 extents = item.look.mesh->GetBounds().Extents;
-    details.Count(*item.look.mesh,
-                  std::max({extents.x, extents.y, extents.z}) * glm::length(Vec3(matrix[0])) * pixelsPerUnit);
+    details.Count(*item.look.mesh, radius);
     item.instance = uint32_t(_instances.size());
     _instances.push_back({{rows[0], rows[1], rows[2]}, tint.ToVec4()});
     _items.push_back(item);
@@ -83,7 +88,7 @@ void MeshPainter::PaintShadows(const Camera& camera) {
         if (!view.Touches(entry.Center + toGround / 2.0f, 1.3f * entry.Radius + glm::length(toGround) / 2)) continue;
         const Material& material = entry.Source->SharedMaterial();
         if (!entry.Source->CastShadows || material.Ground || material.Blend != BlendMode::Opaque) continue;
-        Collect(*entry.Source, camera, {}, _shadowDetails, 1 / _shadowMap.TexelInWorld());
+        Collect(*entry.Source, camera, {}, _shadowDetails, 1 / _shadowMap.TexelInWorld(), SmallestCasterTexels);
     }
     _hasShadows = !_items.empty();
 

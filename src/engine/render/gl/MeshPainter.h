@@ -46,7 +46,9 @@ private:
         uint32_t instance = 0;
     };
 
-    void Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details, float pixelsPerUnit);
+    /// Leaves out what is smaller than `smallestRadius` pixels.
+    void Collect(Renderer& renderer, const Camera& camera, Item item, DetailChooser& details, float pixelsPerUnit,
+                 float smallestRadius = 0);
     void DrawCollected(DetailChooser& details, const std::function<void(const Look&)>& prepare);
     void Draw(const Look& look, size_t first, size_t count);
     void SetSceneUniforms(const GpuProgram& program, const Camera& camera, const Mat4& viewProjection) const;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "core/Log.h"
+#include "engine/render/Quality.h"
 #include "engine/render/gl/FramePainter.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/scene/FrameLoop.h"
@@ -51,6 +53,24 @@ bool IsOnADisplay(Vec2Int position, Vec2Int size) {
 
 /// After the window's events have been pumped.
 const FrameHook hook(FramePhase::Input, FollowWindow, 100);
+
+/// In the window, by the renderer and then by the time between frames. Without one, as in tests and benchmarks, the
+/// quality stays as it was set.
+void GovernQuality() {
+    static QualityGovernor governor;
+    static std::optional<std::chrono::steady_clock::time_point> last;
+    Quality& quality = Quality::Current();
+    // Smooth edges cost a software renderer four times the pixels.
+    if (GlContext::IsSoftware()) quality.SmoothEdges = false;
+    // A paused game, or one whose frames wait for a load, says nothing about the drawing.
+    constexpr double LongestFrameMs = 250;
+    const auto now = std::chrono::steady_clock::now();
+    const double frameMs = last ? std::chrono::duration<double, std::milli>(now - *last).count() : 0;
+    last = now;
+    if (frameMs <= 0 || frameMs > LongestFrameMs || FrameLoop::IsPaused()) return;
+    if (governor.Count(frameMs, quality))
+        Log::Info("[Quality] Frames came too slowly; the quality is now {}", quality.Level());
+}
 
 } // namespace
 
@@ -127,6 +147,7 @@ void ShowError(const std::string& title, const std::string& text) {
 }
 
 DrawStats DrawFrame() {
+    if (HasWindow()) GovernQuality();
     const DrawStats stats = FramePainter::PaintScreen();
     if (HasWindow()) SDL_GL_SwapWindow(GlContext::Window());
     return stats;

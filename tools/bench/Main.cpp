@@ -12,8 +12,10 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* Usage = "pitfold-bench [--json] [startup] [plough] [magnet] [drawn]";
-const std::vector<std::string> AllScenarios{"startup", "plough", "magnet", "drawn"};
+constexpr const char* Usage = "pitfold-bench [--json] [startup] [plough] [magnet] [drawn] [wide] [field] [levels]";
+const std::vector<std::string> AllScenarios{"startup", "plough", "magnet", "drawn", "wide", "field", "levels"};
+/// Each drawn scenario gives its own peak under this name, and the table the highest.
+constexpr const char* PeakMemory = "rssMb";
 
 /// A figure's limit: a number, or that many times another figure.
 struct Target {
@@ -35,18 +37,25 @@ constexpr Target Targets[] = {
     {"drawnFrameMsP99", 33},
     {"drawCalls", 120},
     {"triangles", 120000},
-    {"rssMb", 250},
+    {"drawnWideFrameMs", 16.7},
+    {"drawnFieldMs10k", 1.5, "drawnFieldMs1k"},
+    {"rssMb", 180},
+    {"rssGrowth150", 1.1},
 };
 
 Json RunHere(const std::string& scenario, const Files::Path& dataFolder) {
     std::optional<Driver> driver;
     const double launchMs = Samples::Time([&] {
-        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z"},
+        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--size",
+                                           scenario == "wide" ? "1280x720" : "540x960"},
                                           HostOptions::Program::Tool));
     });
     const Json figures = scenario == "prepare"   ? Scenarios::Prepare()
                          : scenario == "startup" ? Scenarios::StartUp(launchMs)
                          : scenario == "plough"  ? Scenarios::Plough()
+                         : scenario == "field"   ? Scenarios::Field()
+                         : scenario == "levels"  ? Scenarios::Levels()
+                         : scenario == "wide"    ? Scenarios::Heaviest(true, "drawnWide")
                                                  : Scenarios::Heaviest(scenario == "drawn");
     driver->Execute("quit");
     return figures;
@@ -78,7 +87,10 @@ Json RunAll(const std::vector<std::string>& scenarios) {
     for (const std::string& scenario : scenarios) {
         const Files::Path copy = Files::Path(folder) / scenario;
         std::filesystem::copy(player, copy, std::filesystem::copy_options::recursive);
-        figures.Merge(RunInChild(scenario, copy));
+        Json some = RunInChild(scenario, copy);
+        if (figures.Contains(PeakMemory) && some.Contains(PeakMemory))
+            some.Set(PeakMemory, std::max(figures[PeakMemory].AsDouble(), some[PeakMemory].AsDouble()));
+        figures.Merge(some);
     }
     return figures;
 }

@@ -1,8 +1,12 @@
+#include <fstream>
+#include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench/Samples.h"
 #include "bench/Scenarios.h"
 #include "core/Environment.h"
+#include "core/async/Workers.h"
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
 #include "drive/driver/Autopilot.h"
@@ -14,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/config/App.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundData.h"
@@ -21,6 +26,8 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold {
 namespace {
@@ -37,6 +44,8 @@ constexpr int Rows = 50;
 constexpr float Spacing = 1.4f;
 constexpr float FirstRow = 4;
 constexpr double PloughSeconds = 9;
+/// Enough for the whole of the drawn field to be in view at 540x960.
+constexpr float FieldDezoom = 9;
 
 void AwaitPhase(std::string_view phase) {
     if (!Frames::RunUntil([&] { return GameProbe::Phase() == phase; }, MaxLoadSeconds))
@@ -134,6 +143,70 @@ double PeakMemoryMb() {
     return double(usage.ru_maxrss) / 1024;
 }
 
+double MemoryMb() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+/// The processor time, in seconds, that the physics crew's threads have spent so far.
+double CrewSeconds() {
+    double ticks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != CrewThreadName) continue;
+        const std::string stat = Files::Read(task.path() / "stat");
+        // The fields after the name, which is in brackets: user time is the 12th of them and system time the 13th.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 0; i < 11; ++i)
+            fields >> field;
+        double user = 0;
+        double system = 0;
+        fields >> user >> system;
+        ticks += user + system;
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+void StartHeaviestLevel() {
+    AwaitPhase("home");
+    *ProgressionService::Instance()->GetActiveLevelData() = FindHeaviestLevel();
+    GameManager::ReloadScene();
+    AwaitPhase("loading");
+    AwaitPhase("home");
+    GameManager::Instance()->CheckLivesAndStartGame();
+    AwaitPhase("playing");
+}
+
+/// Small items of ten kinds on a grid over the whole ground, and a camera that takes it all in.
+double DrawnField(int thousands, int& mostTriangles) {
+    const char* kinds[] = {"Apple", "Egg",    "Tomato",     "Sugar_Cube", "Mushroom",
+                           "Toast", "Orange", "Coffee_Cup", "Potato",     "Croissant"};
+    constexpr float Left = -20;
+    constexpr float Near = 6;
+    constexpr float Width = 40;
+    constexpr float Depth = 60;
+    const int count = thousands * 1000;
+    const int columns = int(std::round(std::sqrt(float(count) * Width / Depth)));
+    const int rows = (count + columns - 1) / columns;
+    Staging::Setup setup = OpenField();
+    for (int i = 0; i < count; ++i)
+        setup.Place(kinds[i % std::size(kinds)], {Left + (float(i % columns) + 0.5f) * Width / float(columns), 0.3f,
+                                                  Near + (float(i / columns) + 0.5f) * Depth / float(rows)});
+    Staging::Play(std::move(setup));
+    CameraManager::Instance()->SetDezoomMultiplier(FieldDezoom);
+    Frames::RunFor(2);
+
+    Samples frames;
+    const Action draw = [&] { mostTriangles = std::max(mostTriangles, Display::DrawFrame().Triangles); };
+    for (int frame = 0; frame < 120; ++frame)
+        frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, draw); }));
+    return frames.Median();
+}
+
 } // namespace
 
 Json Scenarios::Prepare() {
@@ -167,15 +240,9 @@ Json Scenarios::Plough() {
     return figures;
 }
 
-Json Scenarios::Heaviest(bool drawn) {
-    AwaitPhase("home");
-    const LevelData heaviest = FindHeaviestLevel();
-    *ProgressionService::Instance()->GetActiveLevelData() = heaviest;
-    GameManager::ReloadScene();
-    AwaitPhase("loading");
-    AwaitPhase("home");
-    GameManager::Instance()->CheckLivesAndStartGame();
-    AwaitPhase("playing");
+Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
+    StartHeaviestLevel();
+    const LevelData heaviest = *ProgressionService::Instance()->GetActiveLevelData();
 
     const int items = int(LevelManager::Instance()->LevelState()->Items.size());
     if (!drawn) GameManager::Instance()->LocalPlayer()->EnableMagnet(true);
@@ -186,6 +253,8 @@ Json Scenarios::Heaviest(bool drawn) {
         const DrawStats stats = Display::DrawFrame();
         most = {std::max(most.DrawCalls, stats.DrawCalls), std::max(most.Triangles, stats.Triangles)};
     };
+    const double crewBefore = CrewSeconds();
+    const auto start = std::chrono::steady_clock::now();
     while (GameProbe::Phase() == "playing") {
         // Whatever introduces the level's mechanics has no place in the measurement.
         if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
@@ -193,14 +262,52 @@ Json Scenarios::Heaviest(bool drawn) {
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, drawn ? draw : nullptr); }));
     }
 
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double crewCores = (CrewSeconds() - crewBefore) / seconds;
+
     if (!drawn)
         return Json::Object(
             {{"heaviestLevel", heaviest.Name}, {"heaviestItems", items}, {"frameMsP99", frames.Percentile(99)}});
-    return Json::Object({{"drawnFrameMs", frames.Median()},
-                         {"drawnFrameMsP99", frames.Percentile(99)},
-                         {"drawCalls", most.DrawCalls},
-                         {"triangles", most.Triangles},
-                         {"rssMb", PeakMemoryMb()}});
+    Json figures = Json::Object({{prefix + "FrameMs", frames.Median()},
+                                 {prefix + "FrameMsP99", frames.Percentile(99)},
+                                 {prefix + "CrewCores", crewCores},
+                                 {"rssMb", PeakMemoryMb()}});
+    if (prefix == "drawn") {
+        figures.Set("drawCalls", most.DrawCalls);
+        figures.Set("triangles", most.Triangles);
+    }
+    return figures;
+}
+
+Json Scenarios::Field() {
+    Json figures = Json::Object();
+    for (const int thousands : {1, 10}) {
+        int triangles = 0;
+        figures.Set(fmt::format("drawnFieldMs{}k", thousands), DrawnField(thousands, triangles));
+        figures.Set(fmt::format("fieldTriangles{}k", thousands), triangles);
+    }
+    figures.Set("rssMb", PeakMemoryMb());
+    return figures;
+}
+
+Json Scenarios::Levels() {
+    constexpr int Levels = 150;
+    constexpr int MeasuredFrom = 10;
+    double atStart = 0;
+    for (int level = 1; level <= Levels; ++level) {
+        Staging::SkipLevels(1);
+        AwaitPhase("home");
+        Display::DrawFrame();
+        // Each level is left unfinished, which would cost a life.
+        PfdSaveGame::Get<PlayerState>().SetLives(App::Settings().MaxLives());
+        Autopilot::StartLevel();
+        for (int frame = 0; frame < 20; ++frame) {
+            if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+            FrameLoop::Step(Frames::Seconds, [] { Display::DrawFrame(); });
+        }
+        if (level == MeasuredFrom) atStart = MemoryMb();
+    }
+    return Json::Object({{"rssGrowth150", MemoryMb() / atStart}, {"rssMb", PeakMemoryMb()}});
 }
 
 } // namespace pitfold

@@ -13,8 +13,13 @@ Json Prepare();
 Json StartUp(double millisecondsSoFar);
 /// Frames and physics steps as the hole ploughs through ever larger levels, and the draw calls of a crowded view.
 Json Plough();
-/// The heaviest shipped level played through with the magnet on, drawn or not.
-Json Heaviest(bool drawn);
+/// The heaviest shipped level played through with the magnet on, or drawn; the drawn figures' names start with
+/// `prefix`.
+Json Heaviest(bool drawn, const std::string& prefix = "drawn");
+/// Drawn frames with the whole of a field of 1,000 and of 10,000 items in view.
+Json Field();
+/// 150 levels, each drawn at home and for a moment of play, and how the memory grew from the tenth on.
+Json Levels();
 
 } // namespace Scenarios
 

@@ -34,6 +34,34 @@ TEST_F(SaveJourney, AWinSurvivesBeingKilledOnItsScreen) {
     EXPECT_EQ(state["lives"], 5);
 }
 
+TEST_F(SaveJourney, AWinIsKeptWhicheverFrameOfItTheGameIsKilledAt) {
+    // The screen comes in over these frames, and the win used to reach the disk only after the sixth.
+    constexpr int FramesOfTheScreensArrival = 12;
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 3");
+    }
+    for (int frame = 0; frame <= FramesOfTheScreensArrival; ++frame) {
+        const TempFolder copy;
+        std::filesystem::copy(DataFolder(), copy.Path(), std::filesystem::copy_options::recursive);
+        Json won;
+        {
+            DrivenGame game(copy.Path());
+            game.Do("start");
+            won = game.Do("play");
+            ASSERT_EQ(won["phase"], "won");
+            if (frame > 0) game.Do(fmt::format("wait {}", frame / 60.0));
+            game.Kill();
+        }
+        DrivenGame game(copy.Path(), {"--offline"});
+        game.Do("until home");
+        const Json state = game.State();
+        EXPECT_EQ(state["level"], 5) << "killed at frame " << frame;
+        EXPECT_EQ(state["coins"], won["coins"]) << "killed at frame " << frame;
+        EXPECT_EQ(state["lives"], 5) << "killed at frame " << frame;
+    }
+}
+
 TEST_F(SaveJourney, ASettingIsSavedOnceThePlayerIdlesAtHomeWithNothingOpen) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");

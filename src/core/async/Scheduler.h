@@ -11,6 +11,10 @@ void ResumeFixedStepWaits();
 void ResumeEndOfFrameWaits();
 
 int OpenJobCount();
+/// Blocks until the workers have nothing left to do; their results are still delivered at the next frame. A driver in
+/// virtual time calls it before it answers, so that whatever a frame handed to a worker, such as a file write, is
+/// done by then.
+void WaitForWorkers();
 /// Waits for the workers, then drops every coroutine, wait and undelivered result without resuming any.
 void Shutdown();
 

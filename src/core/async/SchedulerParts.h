@@ -3,7 +3,6 @@
 /// How `Scheduler::Shutdown` reaches the state that Workers.cpp keeps to itself.
 namespace pitfold::detail {
 
-void WaitForWorkers();
 void DropResults();
 
 } // namespace pitfold::detail

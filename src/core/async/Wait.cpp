@@ -235,7 +235,7 @@ void Scheduler::ResumeEndOfFrameWaits() {
 }
 
 void Scheduler::Shutdown() {
-    detail::WaitForWorkers();
+    WaitForWorkers();
     detail::Coroutine::AbandonAll();
     (void)std::exchange(TheWaits(), {});
     detail::DropResults();

@@ -149,7 +149,7 @@ int Scheduler::OpenJobCount() {
     return int(TheInbox().jobs.size());
 }
 
-void detail::WaitForWorkers() {
+void Scheduler::WaitForWorkers() {
     ThePool().WaitUntilIdle();
 }
 

@@ -126,6 +126,22 @@ TEST_F(SaveGameTest, ABurstOfRequestsIsOneWriteAndAChangeDuringItGetsTheNext) {
     EXPECT_EQ(handler->Batches, (std::vector<size_t>{2, 1}));
 }
 
+TEST_F(SaveGameTest, AWonLevelIsOnDiskByTheNextFrameEvenWhileAnotherSaveWaits) {
+    for (const bool anotherWaits : {false, true}) {
+        if (anotherWaits) {
+            SetCoins(15);
+            PfdSaveGame::Checkpoints->Trigger(Kind::LevelStarted);
+            RunFrames();
+            ASSERT_TRUE(PfdSaveGame::Instance->IsSaving());
+        }
+        SetCoins(anotherWaits ? 20 : 10);
+        PfdSaveGame::Checkpoints->Trigger(Kind::LevelVictory);
+        RunFrames();
+        EXPECT_EQ(Stored("PlayerState")["Coins"], anotherWaits ? 20 : 10) << anotherWaits;
+        RunSeconds(1);
+    }
+}
+
 TEST_F(SaveGameTest, AForcedSaveEndsOnlyWhenTheSaveThatWasWaitingHasWritten) {
     SetCoins(3);
     PfdSaveGame::Checkpoints->Trigger(Kind::LevelStarted);
@@ -220,8 +236,8 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
 TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {
     const auto checkpoints = std::make_shared<GameFlowCheckpoints>();
     std::vector<std::string> requests;
-    checkpoints->Subscribe([](std::string) -> Task<> { throw std::runtime_error("first listener"); });
-    checkpoints->Subscribe([&](std::string source) {
+    checkpoints->Subscribe([](std::string, bool) -> Task<> { throw std::runtime_error("first listener"); });
+    checkpoints->Subscribe([&](std::string source, bool) {
         requests.push_back(source);
         return Task<>();
     });

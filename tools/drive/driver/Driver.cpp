@@ -1,5 +1,6 @@
 #include "drive/driver/Driver.h"
 
+#include "core/async/Scheduler.h"
 #include "core/text/Text.h"
 #include "core/time/Time.h"
 #include "drive/driver/Autopilot.h"
@@ -97,6 +98,8 @@ Json Driver::Execute(std::string_view line) {
     } catch (const std::exception& error) {
         answer = Json::Object({{"ok", false}, {"error", error.what()}});
     }
+    // A test that kills the game after an answer finds on disk what the frames so far have written.
+    Scheduler::WaitForWorkers();
     return answer;
 }
 

@@ -17,6 +17,10 @@ bool IsDebounced(GameFlowCheckpointKind kind) {
     return kind == GameFlowCheckpointKind::RewardsGranted || kind == GameFlowCheckpointKind::JoinedEvent;
 }
 
+bool CanWait(GameFlowCheckpointKind kind) {
+    return kind != GameFlowCheckpointKind::LevelVictory;
+}
+
 bool IsReadyToAutoSave() {
     if (!PfdSaveGame::Instance || PfdSaveGame::Instance->IsSaving()) return false;
     const Ref<GameManager> game = GameManager::Instance();
@@ -37,7 +41,7 @@ Task<> GameFlowCheckpoints::TriggerAsync(GameFlowCheckpointKind checkpointKind) 
     const std::vector<Listener> listeners = _asyncTriggerCallbacks;
     for (const Listener& listener : listeners) {
         try {
-            co_await listener(EnumName(checkpointKind));
+            co_await listener(EnumName(checkpointKind), CanWait(checkpointKind));
         } catch (const std::exception& error) {
             Log::Exception(error);
         }

@@ -30,8 +30,8 @@ SaveGame::SaveGame(std::shared_ptr<ISaveGameFileHandler> fileHandler, std::share
       _statesBlacklist(std::move(statesBlacklist)),
       _saveMonitor(std::move(saveMonitor)) {
     if (saveNotifier)
-        saveNotifier->Subscribe([self = Ref<SaveGame>(this)](std::string source) {
-            return self ? self->OnSaveRequested(std::move(source)) : Task<>();
+        saveNotifier->Subscribe([self = Ref<SaveGame>(this)](std::string source, bool canWait) {
+            return self ? self->OnSaveRequested(std::move(source), canWait) : Task<>();
         });
     if (IsLogFileEnabled()) ToggleLogFile(true);
 }
@@ -82,9 +82,9 @@ void SaveGame::SetDirty(const std::type_info& type) {
     if (_saveGameLogFile) _saveGameLogFile->WriteSetDirty(TypeName(type));
 }
 
-Task<> SaveGame::OnSaveRequested(std::string source) {
+Task<> SaveGame::OnSaveRequested(std::string source, bool canWait) {
     try {
-        co_await SaveDirtyStatesAsync(source, true);
+        co_await SaveDirtyStatesAsync(source, canWait);
     } catch (const std::exception& error) {
         SaveSystemErrors::SaveRequestFailedError.WithContext({{"Request", source}, {"Exception", error.what()}})
             .LogAsError();
@@ -104,14 +104,23 @@ Task<> SaveGame::ForcefullySaveAllStatesAsync(std::string reason) {
 
 Task<> SaveGame::SaveDirtyStatesAsync(std::string source, bool useDebounce) {
     if (_saveGameDisabled || (useDebounce && _debounceActiveTask)) co_return;
+    if (!useDebounce && _debounceActiveTask) {
+        // A save that cannot wait makes the one that is waiting write at once, which collects its changes as well.
+        std::exchange(_debounceCut, {}).Cancel();
+        const AsyncLock::Held turn = co_await _saveLock.Acquire();
+        co_return;
+    }
     const auto held = co_await _saveLock.Acquire();
 
     GameStateRecords batch;
     try {
         batch = CollectStatesToSave();
         if (useDebounce && !batch.empty()) {
-            _debounceActiveTask = Delay(DebounceMilliseconds);
-            co_await _debounceActiveTask;
+            _debounceActiveTask = Delay(DebounceMilliseconds, _debounceCut.Token());
+            try {
+                co_await _debounceActiveTask;
+            } catch (const TaskCancelled&) {
+            }
             _debounceActiveTask = {};
             batch = CollectStatesToSave();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/AsyncLock.h"
+#include "core/async/Cancellation.h"
 #include "game/save/ISaveGame.h"
 #include "game/save/monitoring/SaveGameLogFile.h"
 #include "game/save/store/GameStatesCollection.h"
@@ -44,7 +45,7 @@ public:
     void ToggleLogFile(bool toggle);
 
 private:
-    Task<> OnSaveRequested(std::string source);
+    Task<> OnSaveRequested(std::string source, bool canWait);
     GameStateRecords CollectStatesToSave() const;
     Task<> WriteBatch(GameStateRecords batch, std::string source);
 
@@ -55,6 +56,8 @@ private:
     std::optional<SaveGameLogFile> _saveGameLogFile;
     AsyncLock _saveLock;
     Task<> _debounceActiveTask;
+    /// Ends the debounce early, for a save that cannot wait.
+    CancellationSource _debounceCut;
     bool _saveGameDisabled = false;
 };
 

@@ -9,6 +9,11 @@ namespace {
 constexpr size_t PlayerIdBytes = 8;
 constexpr int LoginsKept = 16;
 
+bool IsPlayerId(std::string_view id) {
+    return id.size() == PlayerIdBytes * 2 &&
+           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 std::string OwnerOf(const Json& login) {
     if (login.IsNull()) throw Refusal(Status::Unauthorized, "InvalidSessionTicket", "Log in first.");
     return login["player"].AsString();
@@ -16,8 +21,12 @@ std::string OwnerOf(const Json& login) {
 
 } // namespace
 
-std::string Create(Database& db, std::string_view origination) {
-    std::string player = Text::ToUpper(Digest::RandomToken(PlayerIdBytes));
+std::string Create(Database& db, std::string_view origination, const std::string& wantedId) {
+    if (!wantedId.empty() && !IsPlayerId(wantedId))
+        throw Refusal(Status::BadRequest, "InvalidPlayerId", "That is not a player's id.");
+    if (!wantedId.empty() && !db.Row("SELECT id FROM players WHERE id = ?", {wantedId}).IsNull())
+        throw Refusal(Status::Conflict, "PlayerIdTaken", "Another account has that id.");
+    std::string player = wantedId.empty() ? Text::ToUpper(Digest::RandomToken(PlayerIdBytes)) : wantedId;
     db.Run("INSERT INTO players (id, created, origination) VALUES (?, ?, ?)", {player, NowText(), origination});
     return player;
 }

@@ -10,8 +10,9 @@ struct LoginSecrets {
     std::string EntityToken;
 };
 
-/// Gives the new player's id.
-std::string Create(Database& db, std::string_view origination);
+/// Gives the new player's id. A device whose account these services do not know may ask for the id that its save
+/// belongs to, so that the player goes on here; an id that is taken or malformed is refused.
+std::string Create(Database& db, std::string_view origination, const std::string& wantedId = {});
 /// The player's row; refuses an unknown id.
 Json Get(Database& db, const std::string& player);
 /// Also takes the player off the boards. Marking twice keeps the first date.

@@ -8,6 +8,8 @@ namespace pitfold::server {
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+/// The smallest page that SQLite writes: a database file holds at least one.
+constexpr uintmax_t SmallestDatabaseBytes = 512;
 
 /// The first form of the database. Earlier files have no version, and these statements find them complete.
 constexpr const char* FirstSchema = R"(
@@ -62,8 +64,13 @@ Json ReadColumn(sqlite3_stmt* statement, int column) {
 
 Database::Database(const std::filesystem::path& folder) : _connection(nullptr, sqlite3_close) {
     // It holds login credentials, and the journal takes its permissions from it.
-    const std::filesystem::path file = folder / "services.db";
-    if (!Files::Exists(file)) Files::Append(file, "", Files::Access::OwnerOnly);
+    const std::filesystem::path file = FileIn(folder);
+    if (!Files::Exists(file)) {
+        Files::Append(file, "", Files::Access::OwnerOnly);
+    } else if (const uintmax_t bytes = std::filesystem::file_size(file); bytes < SmallestDatabaseBytes) {
+        throw DamagedDatabase(
+            fmt::format("The services' database {} is damaged: it has only {} bytes.", file.string(), bytes));
+    }
 
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open(file.c_str(), &connection);

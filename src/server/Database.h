@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "core/data/Json.h"
@@ -11,14 +12,23 @@ struct sqlite3;
 
 namespace pitfold::server {
 
+/// A database file that is there but cannot be one, such as an empty file. Taking it for a new database would make
+/// strangers of every player.
+class DamagedDatabase : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// The services' SQLite file. A statement is always a literal, and whatever comes from outside is bound to its "?"s.
 class Database {
 public:
     using Parameters = std::initializer_list<Json>;
 
     /// Opens "services.db" in `folder`, creating both if need be, and brings it to the current version. Throws for a
-    /// database of a later version.
+    /// database of a later version, and `DamagedDatabase` for a file that is too short to hold a database.
     explicit Database(const std::filesystem::path& folder);
+
+    static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / "services.db"; }
 
     /// Runs `work` alone among threads and processes. If it throws, nothing that it did stays; when this returns, all
     /// of it is on disk. The calls below belong inside one.

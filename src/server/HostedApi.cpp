@@ -73,7 +73,7 @@ Json Login(Call& call, const char* kind, const std::string& credential) {
     if (isNew) {
         if (!call.Body["CreateAccount"].BoolOr(false))
             throw Refusal(Status::NotFound, "AccountNotFound", "No account has this credential.");
-        player = Accounts::Create(call.Db, kind);
+        player = Accounts::Create(call.Db, kind, OptionalText(call.Body, "PlayerId"));
         call.Db.Run("INSERT INTO credentials VALUES (?, ?, ?)", {kind, credential, player});
     }
     // A real service would go by the caller's address.

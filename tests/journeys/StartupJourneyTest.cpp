@@ -1,6 +1,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/assets/Assets.h"
+#include "server/Database.h"
 #include "server/LocalServer.h"
 #include "server/Operator.h"
 #include "support/DrivenGame.h"
@@ -150,6 +151,57 @@ TEST_F(StartupJourney, AnAccountMarkedAsDeletedStartsOverAsANewPlayer) {
     EXPECT_FALSE(Files::FolderExists(Stored("SyncSystem/" + deleted)));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
+
+/// Ways in which the services can come to forget a player whose save is on the device.
+enum class Forgotten { DatabaseDeleted, DatabaseEmptied, FreshServer };
+
+class ForgottenAccount : public StartupJourney, public testing::WithParamInterface<Forgotten> {};
+
+TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
+    const Files::Path services = DataFolder() / "services";
+    Json before;
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 2");
+        before = game.State();
+    }
+    const std::vector<Files::Path> saves = Files::ListFolders(Stored("SaveGame"));
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string player = saves.front().filename();
+
+    std::vector<std::string> options;
+    Files::Path servicesNow = services;
+    switch (GetParam()) {
+    case Forgotten::DatabaseDeleted:
+        for (const Files::Path& file : Files::List(services))
+            if (file.filename().string().starts_with("services.db")) Files::Delete(file);
+        break;
+    case Forgotten::DatabaseEmptied: std::filesystem::resize_file(services / "services.db", 0); break;
+    case Forgotten::FreshServer:
+        StartServer();
+        options = {"--server", Server->Origin()};
+        servicesNow = Served().parent_path();
+        break;
+    }
+    {
+        DrivenGame game(DataFolder(), options);
+        const Json after = game.Do("advance 0");
+        EXPECT_EQ(after["level"], before["level"]);
+        EXPECT_EQ(after["coins"], before["coins"]);
+        game.Do("wait 5");
+    }
+    EXPECT_EQ(Files::ListFolders(Stored("SaveGame")), saves);
+    Server.reset();
+    server::Database db(servicesNow);
+    EXPECT_EQ(server::Operator(servicesNow).PlayerIds(), std::vector{player});
+    const Json main = db.Row("SELECT document FROM states WHERE player = ? AND key = 'Main'", {player});
+    ASSERT_FALSE(main.IsNull()) << "The save goes up to the account made again.";
+    EXPECT_EQ(Json::Parse(main["document"].AsString())["Score"].AsInt() + 1, before["level"].AsInt());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,
+                         testing::Values(Forgotten::DatabaseDeleted, Forgotten::DatabaseEmptied,
+                                         Forgotten::FreshServer));
 
 TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {
     StartServer();

@@ -182,6 +182,13 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
 
     const std::string set = "/api/v1/state/SetPlayerState";
     const std::string entry = "/api/v1/EntryPoint";
+    const std::string create = "/hosted/v1/LoginWithAndroidDeviceId";
+    const auto creation = [](const std::string& playerId) {
+        return Json::Object({{"Id", "new device"},
+                             {"CreateAccount", true},
+                             {"PlayerId", playerId},
+                             {"TitleId", NetworkConfiguration::Current().PlayfabTitle}});
+    };
     const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
         {"malformed", set, "{\"UserId\":", client.Bearer(), 400},
         {"too deep", set, std::string(100'000, '['), client.Bearer(), 400},
@@ -200,6 +207,8 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          FunctionCall(client, "UpdatePlayerData", Json::Parse(R"({"data": {"PendingRewards": "[]"}})")), "", 403},
         {"unknown function", entry, FunctionCall(client, "'; DROP TABLE players"), "", 404},
         {"unknown path", "/api/v1/SetRemoteValue", upload, "", 404},
+        {"another's id for a new account", create, creation(stranger.Id()), "", 409},
+        {"rubbish for a new account's id", create, creation("../../players"), "", 400},
     };
     for (const auto& [what, path, body, authorization, status] : cases) {
         const Reply reply = Post(path, body, authorization);
@@ -288,6 +297,21 @@ TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
     setVersion(newer.Path(), 2);
     EXPECT_THROW(server::LocalServer({.DataFolder = newer.Path()}), std::runtime_error);
     EXPECT_THROW(server::Database{newer.Path()}, std::runtime_error);
+}
+
+TEST_F(LocalServerTest, MakesALostAccountAgainUnderTheIdOfItsSave) {
+    const auto login = [](const char* playerId) {
+        return HostedLogin("LoginWithAndroidDeviceId",
+                           Json::Object({{"Id", "lost token"}, {"CreateAccount", true}, {"PlayerId", playerId}}))
+            .Body;
+    };
+    const Json made = login("0123456789ABCDEF");
+    EXPECT_EQ(made["PlayerId"], "0123456789ABCDEF");
+    EXPECT_EQ(made["NewlyCreated"], true);
+
+    const Json again = login("FEDCBA9876543210");
+    EXPECT_EQ(again["PlayerId"], "0123456789ABCDEF") << "the credential decides, once it is known";
+    EXPECT_EQ(again["NewlyCreated"], false);
 }
 
 TEST_F(LocalServerTest, LinksAPlatformAccountToOnePlayerUntilThatOneIsDeleted) {

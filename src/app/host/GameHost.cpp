@@ -5,6 +5,7 @@
 
 #include "app/host/LogFile.h"
 
+#include "core/io/Files.h"
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
 #include "core/time/Time.h"
@@ -20,6 +21,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/Nimbra.h"
+#include "server/Database.h"
 #include "server/LocalServer.h"
 
 namespace pitfold {
@@ -76,17 +78,35 @@ void GameHost::ConnectServices(const HostOptions& options) {
     HttpTransport::SetOffline(options.Offline);
     if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);
 
+    const std::filesystem::path folder = Environment::Current().DataFolder / "services";
     try {
-        _server = std::make_unique<server::LocalServer>(
-            server::LocalServer::Options{.DataFolder = Environment::Current().DataFolder / "services"});
+        _server = StartServices(folder);
     } catch (const std::exception& error) {
-        // Starting them afresh would make a new player of this one.
+        // Their database may only be locked or out of reach for now; starting afresh would lose whatever it holds.
         Log::Error("Playing offline. {}", error.what());
         return HttpTransport::SetOffline(true);
     }
     for (const auto& [key, value] : options.RemoteValues)
         _server->SetRemoteValue(key, value);
     HttpTransport::RouteServicesTo(_server->Origin());
+}
+
+std::unique_ptr<server::LocalServer> GameHost::StartServices(const std::filesystem::path& folder) {
+    const server::LocalServer::Options options{.DataFolder = folder};
+    try {
+        return std::make_unique<server::LocalServer>(options);
+    } catch (const server::DamagedDatabase& error) {
+        // Nothing can be read from it, so the services start afresh; the game makes the player's account again from
+        // the save. The file stays beside the new one for whoever wants to look into it.
+        const std::filesystem::path file = server::Database::FileIn(folder);
+        Log::Error("{} It is kept as {}.damaged, and the services start afresh.", error.what(),
+                   file.filename().string());
+        Files::Move(file, file.string() + ".damaged");
+        for (const char* part : {"-wal", "-shm"})
+            if (Files::Exists(file.string() + part))
+                Files::Move(file.string() + part, file.string() + ".damaged" + part);
+        return std::make_unique<server::LocalServer>(options);
+    }
 }
 
 void GameHost::Start() {

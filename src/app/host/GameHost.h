@@ -25,6 +25,8 @@ public:
 private:
     static std::filesystem::path SetUpEnvironment(const HostOptions& options);
     void ConnectServices(const HostOptions& options);
+    /// A database that is damaged beyond reading is set aside for a new one.
+    static std::unique_ptr<server::LocalServer> StartServices(const std::filesystem::path& folder);
 
     DataFolderLock _lock;
     std::unique_ptr<server::LocalServer> _server;

@@ -83,6 +83,7 @@ void DeviceLoginRequest::Describe(Fields& fields) {
     fields("DeviceOs", DeviceOs);
     fields("CreateAccount", CreateAccount);
     fields("InfoRequestParameters", InfoRequestParameters);
+    fields("PlayerId", PlayerId, Mark::OmitNull);
 }
 
 void PlayGamesLoginRequest::Describe(Fields& fields) {

@@ -123,6 +123,8 @@ struct DeviceLoginRequest {
     std::string DeviceOs;
     bool CreateAccount = false;
     CombinedInfoRequest InfoRequestParameters;
+    /// With `CreateAccount`, for a device whose account the services have lost: the id that its save belongs to.
+    std::optional<std::string> PlayerId;
 
     void Describe(Fields& fields);
 };

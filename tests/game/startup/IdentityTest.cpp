@@ -84,6 +84,9 @@ public:
     Task<bool> ManualAuthenticationAsync() override { co_return false; }
     bool IsAvailable() const override { return true; }
     Outcome CreateAccountAsync(CombinedInfoRequest) override { co_return Success("created"); }
+    Outcome RecreateAccountAsync(CombinedInfoRequest, std::string playerId) override {
+        co_return Success(playerId == "SAVED" ? "recreated" : "wrong player");
+    }
     Outcome LoginAsync(CombinedInfoRequest) override {
         const HostedErrorCode code = _answers[std::min(_calls++, _answers.size() - 1)];
         co_return code == HostedErrorCode::Success ? Success("found")
@@ -106,17 +109,22 @@ TEST_F(IdentityTest, ProvidersCreateAnAccountOnlyWhenAllThatAnsweredKnowOfNone) 
         std::vector<HostedErrorCode> First, Second;
         std::string Outcome;
         int Calls;
+        bool HasSave = false;
     };
     const Case cases[] = {
         {{Success}, {AccountNotFound}, "found", 1},
         {{ConnectionError, ServiceUnavailable, Success}, {AccountNotFound}, "found", 3},
         {{}, {Success}, "found", 1},
         {{AccountNotFound}, {AccountNotFound}, "created", 3},
-        {{ConnectionError}, {AccountNotFound}, "MixedLoginErrors", 4},
+        {{AccountNotFound}, {AccountNotFound}, "recreated", 3, true},
+        {{ConnectionError}, {AccountNotFound}, "MixedLoginErrors", 4, true},
         {{InvalidParams}, {AccountNotFound}, "MixedLoginErrors", 2},
         {{}, {}, "NoAvailableAuthProviders", 0},
     };
     for (const Case& test : cases) {
+        // A player whose save is here is never replaced by a new one.
+        Identity->SetPlayerId(test.HasSave ? "SAVED" : "");
+        if (test.HasSave) Files::Write(PfdSaveGame::PlayerFolder("SAVED") / "PlayerState.save", "{}");
         const auto token = std::make_shared<LoginToken>(*Identity, Stored);
         const AuthProviderLoginService::Providers providers{std::make_shared<ScriptedProvider>(test.First),
                                                             std::make_shared<ScriptedProvider>(test.Second)};

@@ -134,6 +134,8 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     }
 
     const StatesInfo& revisions = *Require(answer->StatesInfo, "the revisions in the backend's answer");
+    // Services that hold nothing, such as an account made again from this save, have nothing for a patch to start from.
+    if (revisions.States.empty()) _snapshots->DropAll();
     if (!answer->Download.empty()) ProcessDownloadedStates(answer->Download);
     StoreRevisions(revisions);
     // From here the map is what the backend holds once the upload is done. Serialising a downloaded state again would

@@ -25,4 +25,14 @@ Outcome WithToken(bool createAccount, const std::string& loginToken, const Combi
                                          .InfoRequestParameters = requestParams});
 }
 
+Outcome Recreate(const std::string& loginToken, const std::string& playerId, const CombinedInfoRequest& requestParams) {
+    return Send(HostedClient::LoginWithAndroidDeviceId,
+                DeviceLoginRequest{.Id = loginToken,
+                                   .DeviceModel = ApplicationInfo::DeviceModel(),
+                                   .DeviceOs = ApplicationInfo::DeviceOs(),
+                                   .CreateAccount = true,
+                                   .InfoRequestParameters = requestParams,
+                                   .PlayerId = playerId});
+}
+
 } // namespace pitfold::HostedLogin

@@ -25,5 +25,8 @@ Outcome Send(LoginCall<Request> call, const Request& request) {
 /// A login whose credential is a token of this installation. `call` says what kind of id the service takes it for.
 Outcome WithToken(bool createAccount, const std::string& loginToken, const CombinedInfoRequest& requestParams,
                   LoginCall<DeviceLoginRequest> call = HostedClient::LoginWithAndroidDeviceId);
+/// Makes the account of a player who has a save here again, with the same token and id, on services that do not know
+/// it (a fresh server, or one whose database was lost).
+Outcome Recreate(const std::string& loginToken, const std::string& playerId, const CombinedInfoRequest& requestParams);
 
 } // namespace pitfold::HostedLogin

@@ -14,7 +14,7 @@ LoginService::Outcome LoginService::LoginOrCreate(bool forceCreateUser) {
         const auto existing = co_await TryLoginExistingUser();
         if (!existing->FailedBecauseAccountIsNotFound()) co_return existing;
     }
-    const auto created = co_await CreateNewUser();
+    const auto created = co_await (forceCreateUser ? CreateNewUser() : RecreateOrCreateUser());
     created->LogErrorDetails(true);
     co_return created;
 }
@@ -34,18 +34,30 @@ LoginService::Outcome LoginService::CreateNewUser() {
     co_return result;
 }
 
+LoginService::Outcome LoginService::RecreateOrCreateUser() {
+    const std::string player = PlayerWithSave();
+    if (player.empty() || !_playerIdentity->HasIdentity()) co_return co_await CreateNewUser();
+    while (!_activeLoginAttempt.IsDone())
+        co_await _activeLoginAttempt;
+    Log::Info("The services do not know player {}; making the account again.", player);
+    _activeLoginAttempt = RunLogin(true, _playerIdentity->GetToken(), player);
+    co_return co_await _activeLoginAttempt;
+}
+
 LoginService::Outcome LoginService::Login(bool createAccount, std::string loginToken) {
     if (_activeLoginAttempt.IsDone()) _activeLoginAttempt = RunLogin(createAccount, std::move(loginToken));
     return _activeLoginAttempt;
 }
 
-LoginService::Outcome LoginService::RunLogin(bool createAccount, std::string loginToken) {
+LoginService::Outcome LoginService::RunLogin(bool createAccount, std::string loginToken, std::string recreatedPlayer) {
     Log::Info("Login started");
     _lastLoginResult = nullptr;
     ++_totalLoginAttempts;
     EventGauge(createAccount ? "pfd.login.created" : "pfd.login.existing").Record();
 
-    const auto result = co_await HostedLogin::WithToken(createAccount, loginToken, HostedLogin::RequestParams());
+    const auto result = co_await (
+        recreatedPlayer.empty() ? HostedLogin::WithToken(createAccount, loginToken, HostedLogin::RequestParams())
+                                : HostedLogin::Recreate(loginToken, recreatedPlayer, HostedLogin::RequestParams()));
     if (result->IsSuccess) Log::Info("Login successful -- {}", result->Result.PlayerId);
     FinishLoginProcess(result);
     EventGauge("pfd.login.completed")

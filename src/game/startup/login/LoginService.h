@@ -15,11 +15,15 @@ public:
     Outcome TryLoginExistingUser();
     /// The identity keeps its old token until the new account exists.
     Outcome CreateNewUser();
+    /// After "no such account": makes the account of the player whose save is here again, with the same token, or
+    /// else a new one.
+    Outcome RecreateOrCreateUser();
     /// While a login runs, another shares its result, whatever the arguments.
     Outcome Login(bool createAccount, std::string loginToken);
 
 private:
-    Outcome RunLogin(bool createAccount, std::string loginToken);
+    /// `recreatedPlayer` asks for that id for the account that it creates.
+    Outcome RunLogin(bool createAccount, std::string loginToken, std::string recreatedPlayer = {});
 
     Outcome _activeLoginAttempt;
 };

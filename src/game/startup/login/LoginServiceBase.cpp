@@ -1,5 +1,9 @@
 #include "game/startup/login/LoginServiceBase.h"
 
+#include "core/io/Files.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/MultiFileHandler.h"
+#include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/identity/PfdPlayerIdentifier.h"
 #include "game/startup/login/LoginAttemptResult.h"
@@ -16,6 +20,13 @@ void LoginServiceBase::FinishLoginProcess(std::shared_ptr<LoginAttemptResult> re
         PfdPlayerIdentifier::SetPlayerIdentifier(result->Result.PlayerId);
     }
     _lastLoginResult = std::move(result);
+}
+
+std::string LoginServiceBase::PlayerWithSave() const {
+    const std::string player = _playerIdentity->GetPlayerId();
+    if (player.empty()) return {};
+    const std::string file = TypeName(typeid(PlayerState)) + MultiFileHandler::SaveFileExtension;
+    return Files::Exists(PfdSaveGame::PlayerFolder(player) / file) ? player : std::string();
 }
 
 } // namespace pitfold

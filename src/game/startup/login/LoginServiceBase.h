@@ -23,6 +23,9 @@ protected:
 
     /// Keeps the result, and after a success stores and publishes the player's id.
     void FinishLoginProcess(std::shared_ptr<LoginAttemptResult> result);
+    /// The player of the last login, if this device holds their save; empty otherwise. When the services do not know
+    /// that player's token, their account is made again rather than a new one, which would start the player over.
+    std::string PlayerWithSave() const;
 
     std::shared_ptr<IPlayerIdentity> _playerIdentity;
     std::shared_ptr<LoginAttemptResult> _lastLoginResult;

@@ -58,11 +58,11 @@ Task<> IdentityBasedLoginInitStep::ExecuteAsync() {
 }
 
 Task<bool> IdentityBasedLoginInitStep::TryLogin() {
-    if (_playerDeletionService->HasPlayerBeenDeleted()) co_return co_await TryCreateAccount();
+    if (_playerDeletionService->HasPlayerBeenDeleted()) co_return co_await TryCreateAccount(false);
 
     const auto result = co_await _loginService->TryLoginExistingUser();
     result->LogErrorDetails(false);
-    if (result->FailedBecauseAccountIsNotFound()) co_return co_await TryCreateAccount();
+    if (result->FailedBecauseAccountIsNotFound()) co_return co_await TryCreateAccount(true);
     if (!result->IsSuccess) co_return false;
 
     _firstLogin->SetFirstLoginCompleted();
@@ -71,8 +71,8 @@ Task<bool> IdentityBasedLoginInitStep::TryLogin() {
     co_return true;
 }
 
-Task<bool> IdentityBasedLoginInitStep::TryCreateAccount() {
-    const auto created = co_await _loginService->CreateNewUser();
+Task<bool> IdentityBasedLoginInitStep::TryCreateAccount(bool keepPlayer) {
+    const auto created = co_await (keepPlayer ? _loginService->RecreateOrCreateUser() : _loginService->CreateNewUser());
     created->LogErrorDetails(true);
     if (!created->IsSuccess) co_return false;
 

@@ -28,7 +28,8 @@ public:
 
 private:
     Task<bool> TryLogin();
-    Task<bool> TryCreateAccount();
+    /// `keepPlayer` makes the account of the player whose save is here again, rather than a new one.
+    Task<bool> TryCreateAccount(bool keepPlayer);
 
     std::shared_ptr<LoginService> _loginService;
     Ref<FirstLogin> _firstLogin;

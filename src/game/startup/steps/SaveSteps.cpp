@@ -54,7 +54,9 @@ Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {
 
 Task<> SetupNewPlayerInitStep::ExecuteAsync() {
     const bool isNew = _loginService->IsLoggedIn() && _loginService->LastLoginResult()->Result.NewlyCreated;
-    return isNew ? SetupNewPlayer() : Task<>();
+    // An account made again for a player whose save is here, or one that an older save moves into, is no new player.
+    const bool hasSave = Require(PfdSaveGame::Instance, "the save")->HasSave(typeid(PlayerState));
+    return isNew && !hasSave ? SetupNewPlayer() : Task<>();
 }
 
 Task<> SetupNewPlayerInitStep::SetupNewPlayer() {

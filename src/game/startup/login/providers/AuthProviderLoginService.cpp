@@ -56,7 +56,7 @@ Task<Result> AuthProviderLoginService::LoginOrCreate(bool isFirstSession, bool f
         _loginTelemetry->RecordUserLoggedIn(*result, false);
     }
     if (forceCreateAccount || result->FailedBecauseAccountIsNotFound()) {
-        result = co_await CreateAccountAsync();
+        result = co_await (forceCreateAccount ? CreateAccountAsync() : RecreateOrCreateAccountAsync());
         _loginTelemetry->RecordUserLoggedIn(*result, true);
     }
     if (result->IsSuccess) _loginToken->SaveLoginToken(*result);
@@ -107,6 +107,15 @@ Task<Result> AuthProviderLoginService::CreateAccountAsync() {
         throw std::logic_error("The provided ICreateAccount implementation must also implement IAuthProvider.");
     return LoginOrCreateAccountAsync(
         _createAccountProvider, [this] { return _createAccountProvider->CreateAccountAsync(_requestParams); }, true);
+}
+
+Task<Result> AuthProviderLoginService::RecreateOrCreateAccountAsync() {
+    const std::string player = PlayerWithSave();
+    if (player.empty() || !_createAccountProvider) return CreateAccountAsync();
+    LoginSystemLogger::LogWarning("The services do not know player " + player + "; making the account again.");
+    return LoginOrCreateAccountAsync(
+        _createAccountProvider,
+        [this, player] { return _createAccountProvider->RecreateAccountAsync(_requestParams, player); }, true);
 }
 
 Task<Result> AuthProviderLoginService::LoginOrCreateAccountAsync(std::shared_ptr<IAuthProvider> provider,

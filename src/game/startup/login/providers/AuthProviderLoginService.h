@@ -38,6 +38,9 @@ private:
     Outcome TryToLoginExistingUserAsync(bool isFirstSession);
     Task<bool> AuthenthicateInProvider(bool isFirstSession, std::shared_ptr<IAuthProvider> provider);
     Outcome CreateAccountAsync();
+    /// After every provider answered "no such account": makes the account of the player whose save is here again, or
+    /// else a new one.
+    Outcome RecreateOrCreateAccountAsync();
     Outcome LoginOrCreateAccountAsync(std::shared_ptr<IAuthProvider> provider, std::function<Outcome()> loginOrCreate,
                                       bool isCreatingUser);
 

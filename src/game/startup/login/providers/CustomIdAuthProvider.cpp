@@ -9,11 +9,20 @@
 namespace pitfold {
 
 HostedLogin::Outcome CustomIdAuthProvider::LoginAsync(CombinedInfoRequest requestParams) {
+    return HostedLogin::WithToken(false, Token(), requestParams);
+}
+
+HostedLogin::Outcome CustomIdAuthProvider::RecreateAccountAsync(CombinedInfoRequest requestParams,
+                                                                std::string playerId) {
+    return HostedLogin::Recreate(Token(), playerId, requestParams);
+}
+
+std::string CustomIdAuthProvider::Token() const {
     const std::optional<std::string> token = _loginToken->TryGet();
     if (!token)
         LoginSystemLogger::LogWarning("CustomIdAuthProvider: No login token found in identity. "
                                       "Falling back to DeviceUniqueIdentifier for login.");
-    return HostedLogin::WithToken(false, token.value_or(ApplicationInfo::DeviceUniqueIdentifier()), requestParams);
+    return token.value_or(ApplicationInfo::DeviceUniqueIdentifier());
 }
 
 HostedLogin::Outcome CustomIdAuthProvider::CreateAccountAsync(CombinedInfoRequest requestParams) {

@@ -21,8 +21,13 @@ public:
     bool IsAvailable() const override { return true; }
     /// With a new token, which the login service stores once the account exists.
     Task<std::shared_ptr<LoginAttemptResult>> CreateAccountAsync(CombinedInfoRequest requestParams) override;
+    /// With the stored token, which so stays the same.
+    Task<std::shared_ptr<LoginAttemptResult>> RecreateAccountAsync(CombinedInfoRequest requestParams,
+                                                                   std::string playerId) override;
 
 private:
+    std::string Token() const;
+
     std::shared_ptr<LoginToken> _loginToken;
 };
 

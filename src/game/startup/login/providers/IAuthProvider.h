@@ -28,6 +28,10 @@ public:
 class ICreateAccountAuthProvider : public IAuthProvider {
 public:
     virtual Task<std::shared_ptr<LoginAttemptResult>> CreateAccountAsync(CombinedInfoRequest requestParams) = 0;
+    /// Makes the account of `playerId`, whose save is on this device, again under this provider's credential, on
+    /// services that do not know it.
+    virtual Task<std::shared_ptr<LoginAttemptResult>> RecreateAccountAsync(CombinedInfoRequest requestParams,
+                                                                           std::string playerId) = 0;
 };
 
 } // namespace pitfold

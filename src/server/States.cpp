@@ -1,6 +1,7 @@
 #include "server/States.h"
 
 #include "core/data/CanonicalJson.h"
+#include "core/data/CountLimits.h"
 #include "server/JsonPatch.h"
 #include "server/Profiles.h"
 #include "server/Sessions.h"
@@ -9,6 +10,30 @@ namespace pitfold::server::States {
 namespace {
 
 constexpr size_t MaxStatesPerPlayer = 128;
+
+struct Counter {
+    std::string_view stateKey;
+    const char* member;
+    int max;
+};
+
+/// The game adds to these, and other devices and the boards take them from here: a state that holds one beyond its
+/// range would stop every device of the player from loading a level, so it is refused rather than handed on.
+constexpr Counter Counters[] = {
+    {"Main", "Score", CountLimits::MaxLevel}, {"Main", "LastPlayedLevel", CountLimits::MaxLevel},
+    {"Main", "Coins", CountLimits::MaxCount}, {"Main", "Lives", CountLimits::MaxCount},
+    {"Main", "Stars", CountLimits::MaxCount}, {"Main", "WonLevels", CountLimits::MaxCount},
+};
+
+void RequireCountsInRange(const std::string& key, const Json& document) {
+    for (const Counter& counter : Counters) {
+        if (counter.stateKey != key) continue;
+        // Whatever is not a number is left to the game to judge, as another version of it may read it otherwise.
+        const Json& value = document[counter.member];
+        if (value.IsNumber() && (value.AsDouble() < 0 || value.AsDouble() > counter.max))
+            throw Refusal::Invalid(fmt::format("{} in the state {} is out of range.", counter.member, key));
+    }
+}
 
 enum class Policy { Ignore = 1, Flag, Download, ForceUpload };
 ENUM_NAMES(Policy, Ignore, Flag, Download, ForceUpload)
@@ -82,6 +107,7 @@ void RequireStorable(const ServiceLimits& limits, size_t bytes) {
 }
 
 void Store(Database& db, const std::string& player, const std::string& key, const Json& document) {
+    RequireCountsInRange(key, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
            {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
     Profiles::UpdateFromState(db, player, key, document);

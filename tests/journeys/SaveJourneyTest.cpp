@@ -62,6 +62,36 @@ TEST_F(SaveJourney, AWinIsKeptWhicheverFrameOfItTheGameIsKilledAt) {
     }
 }
 
+TEST_F(SaveJourney, AnOddPlayerStateStillLeadsToALevelWithoutTheServer) {
+    struct Case {
+        const char* change;
+        int level;
+    };
+    // The level as shown is one more than the levels completed, which stop well short of the end of their type.
+    const Case cases[] = {
+        {R"({"ProgressionData": []})", 4},
+        {R"({"Score": 2147483647, "Coins": 2147483647, "Lives": 2147483647, "Stars": 2147483647})", 1'000'001},
+    };
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 3");
+    }
+    const std::vector<std::filesystem::path> saves = FilesEndingIn("PlayerState.save");
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string original = Files::Read(saves.front());
+    for (const Case& test : cases) {
+        Json player = Json::Parse(original);
+        player.Merge(Json::Parse(test.change));
+        Files::Write(saves.front(), player.Dump());
+
+        DrivenGame game(DataFolder(), {"--offline"});
+        game.Do("start");
+        EXPECT_EQ(game.State()["level"], test.level) << test.change;
+        EXPECT_LE(game.State()["coins"].AsInt(), 1'000'000'000) << test.change;
+        game.Kill();
+    }
+}
+
 TEST_F(SaveJourney, ASettingIsSavedOnceThePlayerIdlesAtHomeWithNothingOpen) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");

@@ -189,6 +189,11 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
                              {"PlayerId", playerId},
                              {"TitleId", NetworkConfiguration::Current().PlayfabTitle}});
     };
+    const auto main = [&](const char* member, int64_t value) {
+        Json state = Progress(1);
+        state.Set(member, value);
+        return client.Request(1, Uploads("Main", state));
+    };
     const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
         {"malformed", set, "{\"UserId\":", client.Bearer(), 400},
         {"too deep", set, std::string(100'000, '['), client.Bearer(), 400},
@@ -207,6 +212,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
          FunctionCall(client, "UpdatePlayerData", Json::Parse(R"({"data": {"PendingRewards": "[]"}})")), "", 403},
         {"unknown function", entry, FunctionCall(client, "'; DROP TABLE players"), "", 404},
         {"unknown path", "/api/v1/SetRemoteValue", upload, "", 404},
+        {"a level at the end of its type", set, main("Score", 2147483647), client.Bearer(), 400},
+        {"coins past any play", set, main("Coins", 1'000'000'001), client.Bearer(), 400},
+        {"fewer than no lives", set, main("Lives", -1), client.Bearer(), 400},
         {"another's id for a new account", create, creation(stranger.Id()), "", 409},
         {"rubbish for a new account's id", create, creation("../../players"), "", 400},
     };

@@ -152,6 +152,8 @@ Task<> GameManager::StartLoadPlayfabOnNextFrame() {
 
 Task<> GameManager::InitAfterServerLoading() {
     if (std::exchange(HasGameInit, true)) co_return;
+    // The login rebuilds an empty pack list; without one, as offline, it would leave no level that could be loaded.
+    PlayerProgressionHelper::MigratePlayerToNewProgression("InitAfterServerLoading");
     try {
         co_await Boot();
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "game/save/states/PlayerState.h"
 
+#include "core/data/CountLimits.h"
 #include "game/backend/ITime.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 
@@ -54,6 +55,28 @@ void PlayerState::OnAfterDeserialize() {
     RecordData.OnAfterDeserialize();
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
+    KeepCountsInRange();
+}
+
+// A save from a broken or tampered device, or one handed down by the services, may hold any number. At the end of its
+// type the next level's number, or the next win, would overflow, and no level could be loaded.
+void PlayerState::KeepCountsInRange() {
+    using namespace CountLimits;
+    const auto fit = [](int& value, int max) { value = std::clamp(value, 0, max); };
+    fit(_score, MaxLevel);
+    fit(LastPlayedLevel, MaxLevel);
+    for (int& level : FirstDefeatLevels)
+        fit(level, MaxLevel);
+    for (PackBasedProgressionData& pack : _progressionData) {
+        fit(pack.CurrentLevel, MaxLevel);
+        fit(pack.Completed, MaxLevel);
+    }
+    for (int* count : {&_lives, &_coins, &_sessionsCount, &_daysPlayedCount, &WonLevels, &GameLostCount,
+                       &NextLevelExtraTime, &Stars, &TotalPointsCollected, &WinStreak, &SBHWin, &DefeatCount,
+                       &EaseMechanicDefeatCount, &NumberOfRevivesLastLevel, &FirstTryWinCount})
+        fit(*count, MaxCount);
+    for (auto& [id, count] : BonusInventory)
+        fit(count, MaxCount);
 }
 
 void PlayerState::SetLives(int lives) {

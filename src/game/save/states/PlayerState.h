@@ -110,6 +110,8 @@ public:
     bool StartWithoutHome = false;
 
 private:
+    void KeepCountsInRange();
+
     int _lives = 0;
     int _coins = 0;
     int _score = 0;

@@ -1,0 +1,13 @@
+#pragma once
+
+/// How far the counters of a player's saved state may go. Far beyond any real play, and far enough from the end of
+/// their type that the sums and level numbers worked out from them cannot overflow. The game keeps to them when it
+/// reads a state, and the services refuse a state that does not.
+namespace pitfold::CountLimits {
+
+/// Levels completed.
+constexpr int MaxLevel = 1'000'000;
+/// Coins, lives, boosters, stars, streaks and the like.
+constexpr int MaxCount = 1'000'000'000;
+
+} // namespace pitfold::CountLimits

@@ -43,6 +43,8 @@ public:
     /// Ignored outside development builds.
     virtual void DisableSaves(bool disable) = 0;
     virtual bool HasSave(const std::type_info& type) const = 0;
+    /// The services have handed that state back: a damaged file that was kept of it is no longer needed.
+    virtual void ForgetDamagedCopy(const std::type_info& type) = 0;
     /// Waits for a running write. The states in memory stay.
     virtual Task<> SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) = 0;
 

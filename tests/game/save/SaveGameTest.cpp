@@ -176,7 +176,7 @@ TEST_F(SaveGameTest, WhatFailsToBeWrittenStaysDirtyAndIsTriedAgain) {
     EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
 }
 
-TEST_F(SaveGameTest, ADamagedFileIsLoggedAndTheOthersStillLoad) {
+TEST_F(SaveGameTest, ADamagedFileIsLoggedAndKeptBesideAndTheOthersStillLoad) {
     SetCoins(50);
     SaveAll();
     const std::pair<std::string, const char*> cases[] = {
@@ -196,7 +196,10 @@ TEST_F(SaveGameTest, ADamagedFileIsLoggedAndTheOthersStillLoad) {
         EXPECT_NE(errors[0].find(message), std::string::npos) << errors[0];
         EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 10);
         EXPECT_EQ(Player().Coins(), 50);
+        EXPECT_EQ(Files::Read(SaveFolder() / "MetaState.save.damaged"), cases[0].first) << "the first is kept";
     }
+    PfdSaveGame::Instance->ForgetDamagedCopy(typeid(MetaState));
+    EXPECT_FALSE(Files::Exists(SaveFolder() / "MetaState.save.damaged"));
 }
 
 TEST_F(SaveGameTest, QuittingWaitsForTheDirtyStates) {

@@ -237,6 +237,7 @@ void StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump()))
         throw unreadable;
     Save().SetDirty(TypeOf(*state));
+    Save().ForgetDamagedCopy(TypeOf(*state));
 }
 
 void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {

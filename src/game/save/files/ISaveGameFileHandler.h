@@ -39,6 +39,9 @@ public:
     virtual void Delete(const std::type_info& type) = 0;
     virtual void DeleteAll() = 0;
     virtual GameStateRecords FilterStatesToSave(const GameStatesCollection& states) const = 0;
+    /// A file of that state that could not be read may be kept aside; this drops it, once the player's own state is
+    /// back from the services.
+    virtual void ForgetDamagedCopy(const std::type_info&) {}
 
     template <class T>
     bool FileExist() const {

@@ -117,7 +117,10 @@ Task<LoadStatesResult> MultiFileHandler::ReadAsync(StateType type, std::shared_p
     if (saveMonitor) saveMonitor->LoadStarted(type);
     LoadStatesResult result{.IsFirstStart = _startedEmpty};
     const std::optional<std::string> text = ReadText(type);
-    if (auto state = text ? Parse(type, *text) : nullptr) result.States.push_back(std::move(state));
+    if (auto state = text ? Parse(type, *text) : nullptr)
+        result.States.push_back(std::move(state));
+    else if (Files::Exists(PathOf(type)))
+        KeepDamagedCopy(type);
 
     if (saveMonitor) {
         if (!result.States.empty()) saveMonitor->UpdateSize(type, *text);
@@ -151,6 +154,24 @@ std::shared_ptr<IGameState> MultiFileHandler::Parse(StateType type, const std::s
         UnexpectedDeserializationError.WithContext(type, error).LogAsError();
     }
     return nullptr;
+}
+
+// A fresh state takes the damaged one's place at the next write. Offline, nothing brings the player's own back, so the
+// file stays beside it until the services have; the first damaged copy is the one that holds the player.
+void MultiFileHandler::KeepDamagedCopy(const std::type_info& type) const {
+    const std::filesystem::path copy = DamagedCopyOf(type);
+    if (Files::Exists(copy)) return;
+    try {
+        Files::Copy(PathOf(type), copy);
+        SaveSystemLogger::LogWarning("The damaged file of " + TypeName(type) + " is kept as " +
+                                     copy.filename().string() + ".");
+    } catch (const std::exception& error) {
+        UnknownReadError.WithContext(type, error).LogAsError();
+    }
+}
+
+void MultiFileHandler::ForgetDamagedCopy(const std::type_info& type) {
+    if (Files::Exists(DamagedCopyOf(type))) Files::Delete(DamagedCopyOf(type));
 }
 
 void MultiFileHandler::Delete(const std::type_info& type) {

@@ -25,9 +25,14 @@ public:
     void Delete(const std::type_info& type) override;
     void DeleteAll() override;
     GameStateRecords FilterStatesToSave(const GameStatesCollection& states) const override;
+    void ForgetDamagedCopy(const std::type_info& type) override;
+
+    /// Where a file that could not be read is kept, beside the fresh one that takes its place.
+    std::filesystem::path DamagedCopyOf(const std::type_info& type) const { return PathOf(type) += ".damaged"; }
 
 private:
     std::filesystem::path PathOf(const std::type_info& type) const;
+    void KeepDamagedCopy(const std::type_info& type) const;
     Task<bool> WriteStateToDiskAsync(std::shared_ptr<IGameState> state, bool threadedSerialization,
                                      std::shared_ptr<ISaveMonitor> saveMonitor);
     std::optional<std::string> ReadText(StateType type) const;

@@ -192,6 +192,10 @@ bool SaveGame::HasSave(const std::type_info& type) const {
     return _fileHandler->FileExist(type);
 }
 
+void SaveGame::ForgetDamagedCopy(const std::type_info& type) {
+    _fileHandler->ForgetDamagedCopy(type);
+}
+
 Task<> SaveGame::SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) {
     const auto held = co_await _saveLock.Acquire();
     _fileHandler = std::move(handler);

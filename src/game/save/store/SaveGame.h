@@ -35,6 +35,7 @@ public:
     std::shared_ptr<ISaveMonitor> GetMonitor() const override { return _saveMonitor; }
     void DisableSaves(bool disable) override;
     bool HasSave(const std::type_info& type) const override;
+    void ForgetDamagedCopy(const std::type_info& type) override;
     Task<> SwitchFileHandlerAsync(std::shared_ptr<ISaveGameFileHandler> handler) override;
 
     /// With the debounce, a request that finds another one waiting leaves its changes to that one, and ends at once.

@@ -197,6 +197,11 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
     const Json main = db.Row("SELECT document FROM states WHERE player = ? AND key = 'Main'", {player});
     ASSERT_FALSE(main.IsNull()) << "The save goes up to the account made again.";
     EXPECT_EQ(Json::Parse(main["document"].AsString())["Score"].AsInt() + 1, before["level"].AsInt());
+
+    if (GetParam() != Forgotten::FreshServer) return;
+    DrivenGame game(DataFolder());
+    EXPECT_EQ(game.Do("advance 0")["level"], before["level"]) << "The services that still know the player find them.";
+    EXPECT_EQ(Files::ListFolders(Stored("SaveGame")), saves);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,

@@ -1,0 +1,50 @@
+#include "game/meta/daily/DailyRewardData.h"
+
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/gameflow/UIManager.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/util/VibrationsManager.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* Source = "DailyRewards";
+
+/// Grants one reward, and shows it at once where the home screen would hold it back for an animation.
+void Grant(const RewardSettings& granted) {
+    const RewardSettings reward{.Type = granted.Type, .Quantity = granted.Quantity};
+    Require(IGameResourcesManager::Instance, "the resources")->GrantRewards(reward, Source, ResourceFlowReason::Other);
+    if (reward.Type == RewardType::UnlimitedLives) {
+        UIHome::PendingLivesTimer -= reward.Quantity * 60;
+    } else if (reward.Type == RewardType::Coin) {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (screens && screens->HomeCollectAnimations)
+            screens->HomeCollectAnimations->GiveCoins(Vec2(0, 0), reward.Quantity);
+    }
+}
+
+} // namespace
+
+AssetRef<Sprite> DailyRewardData::GetIcon() const {
+    return icon;
+}
+
+AssetRef<Sprite> DailyRewardsClaimReward::GetIcon() const {
+    if (icon) return icon;
+    return App::Settings().GetRewardSprite(rewardSettings.Type);
+}
+
+void DailyRewardsClaimReward::OnClaimed(int, const void*) {
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    Grant(rewardSettings);
+}
+
+void DailyRewards_ChestData::OnClaimed(int, const void*) {
+    for (const RewardSettings& reward : rewardSettings) Grant(reward);
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+}
+
+} // namespace pitfold

@@ -1,0 +1,45 @@
+#include "game/gameflow/UIManager.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/UIDailyRewardsPanel.h"
+#include "game/save/states/DailyRewardsState.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<DailyRewards_HomeButton> HomeButtonTemplate(std::string("screens/daily/home_button"));
+
+/// Sets the feature up for this boot of the game scene: the rules, then the home button.
+class DailyRewardsFeature final : public Object, public IBootedFeature {
+public:
+    DailyRewardsFeature() {
+        DailyRewardsManager::Initialize();
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _button = HomeButtonTemplate.Instantiate();
+        _button->GetNode()->SetName("DailyRewardsButton");
+        screens->Home->BadgeManager()->RegisterBadge(_button, true);
+        _button->UpdateView();
+    }
+
+    void Dispose() override {
+        _manager->Dispose();
+        if (_button) _button->GetNode()->Destroy();
+    }
+
+private:
+    std::shared_ptr<DailyRewardsManager> _manager = std::make_shared<DailyRewardsManager>();
+    Ref<DailyRewards_HomeButton> _button;
+};
+
+const FeatureRegistrar Registered({
+    .Name = "DailyRewards",
+    .Boot = [] { return std::make_shared<DailyRewardsFeature>(); },
+    .States = {{StateType::Of<DailyRewardsState>(), true}},
+    .ScreensToOpen = {{"DailyRewards", UIDailyRewardsPanel::CheckDailyRewards}},
+    .PlayLocks = {{"DailyRewards", UIDailyRewardsPanel::CheckLockStartButton}},
+});
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,185 @@
+#include "game/meta/daily/DailyRewardsManager.h"
+
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/daily/DailyRewardsTable.h"
+#include "game/meta/shared/schedule/DayManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/DailyRewardsState.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int Set = 1;
+
+int DayOfDayManager() {
+    const Ref<DayManager> days = DayManager::Instance();
+    return days ? days->TotalDays() : 1;
+}
+
+} // namespace
+
+DailyRewardsManager::DailyRewardsManager(std::function<int()> today)
+    : _today(today ? std::move(today) : std::function<int()>(DayOfDayManager)) {
+    if (!_instance) _instance = this;
+}
+
+DailyRewardsManager::~DailyRewardsManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DailyRewardsManager::Dispose() {
+    if (PlayfabManager::Instance()) PlayfabManager::Instance()->UnregisterTimerCallback(this);
+    _isActive = false;
+    if (_instance == this) _instance = nullptr;
+}
+
+void DailyRewardsManager::Initialize() {
+    if (_instance) _instance->Init();
+}
+
+DailyRewardsState& DailyRewardsManager::State() const {
+    return PfdSaveGame::Get<DailyRewardsState>();
+}
+
+int DailyRewardsManager::PlayerLevel() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player ? player->Level() + 1 : 1;
+}
+
+bool DailyRewardsManager::IsEnabled() const {
+    return _isActive && PlayerLevel() >= ABTestManager::Instance->DailyRewardsLevelAppearance();
+}
+
+void DailyRewardsManager::Init() {
+    if (_isInitialized) return;
+    const std::optional<DailyRewardsTable> table =
+        DailyRewardsTable::Parse(ABTestManager::Instance->DailyRewardRewards());
+    _isInitialized = true;
+    if (!table) return;
+    for (const std::vector<RewardSettings>& day : table->DayRewards) {
+        if (day.size() > 1)
+            _rewards.push_back(std::make_shared<DailyRewards_ChestData>(day));
+        else
+            _rewards.push_back(std::make_shared<DailyRewardsClaimReward>(day.front()));
+    }
+    if (!ABTestManager::Instance->DailyRewardsEnabled()) return;
+    _isActive = true;
+
+    InitializeSetsAndRewards();
+    State().MigrateClaimedRewardsIfNeeded();
+    if (Today() < State().LastDayClaimed) ResetClaimedRewardStreak();
+    SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
+    _previousDay = Today();
+    Refresh();
+    if (PlayfabManager::Instance())
+        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { OnTimer(); });
+}
+
+void DailyRewardsManager::OnTimer() {
+    if (!_isActive) return;
+    const int today = Today();
+    if (today == _previousDay) return;
+    _previousDay = today;
+    Refresh();
+}
+
+void DailyRewardsManager::SetCurrentDailyRewardDayToClaim(int day) {
+    int current = day;
+    if (current > int(_rewards.size()) || current < 1) {
+        current = 1;
+        if (day > int(_rewards.size())) ++State().CurrentWeek;
+        ResetRewardsClaimState();
+    }
+    _currentDailyRewardDayToClaim = current;
+    State().CurrentDayToClaim = current;
+    SetStateDirty();
+    CurrentDailyRewardDayToClaimChanged.Raise(current);
+}
+
+void DailyRewardsManager::ResetRewardsClaimState() {
+    for (int day = 1; day <= int(_rewards.size()); ++day) State().ClaimedRewardsStatusBySet[Set][day] = false;
+    SetStateDirty();
+}
+
+void DailyRewardsManager::InitializeSetsAndRewards() {
+    std::map<int, bool>& flags = State().ClaimedRewardsStatusBySet[Set];
+    for (int day = 1; day <= int(_rewards.size()); ++day) flags.try_emplace(day, false);
+    SetStateDirty();
+}
+
+void DailyRewardsManager::SetStateDirty() {
+    PfdSaveGame::SetDirty<DailyRewardsState>();
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        player->AddToRecordData(GameRecordType::UpdateDailyRewards, ITime::Default->UtcNow());
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+}
+
+void DailyRewardsManager::ResetClaimedRewardStreak() {
+    DailyRewardsState& state = State();
+    state.LastDayClaimed = InvalidDayClaimed;
+    state.ConsecutiveDaysClaimed = 1;
+    ResetRewardsClaimState();
+    SetCurrentDailyRewardDayToClaim(1);
+    state.CanIncrementDailyReward = true;
+    ViewsChanged.Raise();
+    SetStateDirty();
+}
+
+void DailyRewardsManager::Refresh() {
+    CheckReward();
+    ViewsChanged.Raise();
+}
+
+void DailyRewardsManager::CheckReward() {
+    DailyRewardsState& state = State();
+    const int today = Today();
+    if (state.LastDayClaimed != InvalidDayClaimed) {
+        if (today - state.LastDayClaimed >= 2) ResetClaimedRewardStreak();
+        if (state.LastDayClaimed < today && state.CanIncrementDailyReward) {
+            SetCurrentDailyRewardDayToClaim(_currentDailyRewardDayToClaim + 1);
+            state.CanIncrementDailyReward = false;
+        }
+    }
+    if (ShouldResetState(state.LastDayClaimed)) {
+        ResetRewardsClaimState();
+        SetCurrentDailyRewardDayToClaim(1);
+        ViewsChanged.Raise();
+    }
+    SetStateDirty();
+}
+
+bool DailyRewardsManager::ShouldResetState(int lastDayClaimed) const {
+    if (lastDayClaimed == InvalidDayClaimed) return true;
+    for (int day = 1; day <= int(_rewards.size()); ++day)
+        if (!IsRewardClaimed(day)) return false;
+    return Today() < lastDayClaimed;
+}
+
+bool DailyRewardsManager::IsRewardClaimed(int day) const {
+    const auto& sets = State().ClaimedRewardsStatusBySet;
+    const auto set = sets.find(Set);
+    if (set == sets.end()) return false;
+    const auto flag = set->second.find(day);
+    return flag != set->second.end() && flag->second;
+}
+
+void DailyRewardsManager::ClaimReward(int day, const void* source) {
+    if (day < 1 || day > int(_rewards.size())) return;
+    DailyRewardsState& state = State();
+    state.ClaimedRewardsStatusBySet[Set][day] = true;
+    const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];
+    reward->OnClaimed(currencyAmountForDays[day - 1], source);
+    const int today = Today();
+    const bool streakBroken = state.LastDayClaimed == InvalidDayClaimed || today - state.LastDayClaimed >= 2;
+    state.ConsecutiveDaysClaimed = streakBroken ? 1 : state.ConsecutiveDaysClaimed + 1;
+    state.LastDayClaimed = today;
+    state.CanIncrementDailyReward = true;
+    SetStateDirty();
+    RewardClaimed.Raise(reward, Set, day);
+}
+
+} // namespace pitfold

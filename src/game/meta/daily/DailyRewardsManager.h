@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/object/Event.h"
+#include "core/object/Object.h"
+#include "game/meta/daily/DailyRewardData.h"
+#include "game/meta/framework/FeatureRegistration.h"
+
+namespace pitfold {
+
+class DailyRewardsState;
+
+/// The rules of the seven-day cycle: which day may be claimed, when a missed day breaks the streak, and paying a day.
+/// Days are numbered from 1 on the local calendar since the first launch.
+class DailyRewardsManager final : public Object, public IBootedFeature {
+public:
+    static constexpr int InvalidDayClaimed = -1;
+    /// What a day pays is also handed this, one value per day.
+    static constexpr int currencyAmountForDays[7] = {0, 100, 0, 150, 0, 200, 300};
+
+    /// `today` gives the day number; by default that of the day manager.
+    explicit DailyRewardsManager(std::function<int()> today = {});
+    ~DailyRewardsManager() override;
+    void Dispose() override;
+
+    /// The one of this boot of the game scene, if any.
+    static DailyRewardsManager* Instance() { return _instance; }
+    static void Initialize();
+
+    /// Reads the table and the state; nothing changes when the feature is off.
+    void Init();
+    bool IsEnabled() const;
+    static int PlayerLevel();
+
+    int CurrentDailyRewardDayToClaim() const { return _currentDailyRewardDayToClaim; }
+    void SetCurrentDailyRewardDayToClaim(int day);
+    void ClaimReward(int day, const void* source);
+    bool IsRewardClaimed(int day) const;
+
+    void Refresh();
+    void CheckReward();
+    bool ShouldResetState(int lastDayClaimed) const;
+    void ResetClaimedRewardStreak();
+    void ResetRewardsClaimState();
+    void InitializeSetsAndRewards();
+    void SetStateDirty();
+    /// Runs once a second: a new calendar day is checked at once.
+    void OnTimer();
+
+    const std::vector<std::shared_ptr<DailyRewardData>>& Rewards() const { return _rewards; }
+    int Today() const { return _today(); }
+
+    Event<int> CurrentDailyRewardDayToClaimChanged;
+    Event<std::shared_ptr<DailyRewardData>, int, int> RewardClaimed;
+    /// The day views are to be made again.
+    static inline Event<> ViewsChanged;
+
+private:
+    DailyRewardsState& State() const;
+
+    static inline DailyRewardsManager* _instance = nullptr;
+
+    std::function<int()> _today;
+    std::vector<std::shared_ptr<DailyRewardData>> _rewards;
+    int _currentDailyRewardDayToClaim = 1;
+    bool _isInitialized = false;
+    bool _isActive = false;
+    int _previousDay = 0;
+};
+
+} // namespace pitfold

@@ -1,0 +1,315 @@
+#include "game/meta/daily/UIDailyRewardsPanel.h"
+
+#include "engine/scene/Handlers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/config/SoundManager.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/DailyRewardsState.h"
+#include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/util/VibrationsManager.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* MenuName = "Daily_reward";
+
+DailyRewardsManager* Manager() {
+    return DailyRewardsManager::Instance();
+}
+
+bool IsFeatureOn() {
+    return Manager() && Manager()->IsEnabled();
+}
+
+} // namespace
+
+REGISTER_TYPE(RewardUI);
+REGISTER_TYPE(UIDailyRewardBase);
+REGISTER_TYPE(UIDailyRewardsPanel);
+REGISTER_TYPE(DailyRewards_HomeButton);
+REGISTER_HANDLER(UIDailyRewardsPanel, OnClaimedButtonClicked);
+REGISTER_HANDLER(DailyRewards_HomeButton, OnClickButton);
+
+void RewardUI::Describe(Fields& fields) {
+    fields("rewardImage", rewardImage);
+    fields("rewardText", rewardText);
+    fields("unlimitedIcon", unlimitedIcon, Mark::Optional);
+}
+
+void RewardUI::SetRewardVisuals(const RewardSettings& reward) {
+    rewardImage->SetSprite(App::Settings().GetRewardSprite(reward.Type));
+    rewardText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
+    if (unlimitedIcon)
+        unlimitedIcon->SetActive(reward.Type == RewardType::UnlimitedLives ||
+                                 reward.Type == RewardType::UnlimitedBonusChrono ||
+                                 reward.Type == RewardType::UnlimitedBonusLightning);
+}
+
+void UIDailyRewardBase::Describe(Fields& fields) {
+    fields("background", background, Mark::Optional);
+    fields("dayTexts", dayTexts);
+    fields("rewardsVisuals", rewardsVisuals);
+    fields("button", button);
+    fields("claimedMark", claimedMark);
+    fields("claimableMark", claimableMark);
+    fields("claimedSprite", claimedSprite, Mark::Optional);
+    fields("notClaimedSprite", notClaimedSprite, Mark::Optional);
+    fields("notClaimableSprite", notClaimableSprite, Mark::Optional);
+}
+
+void UIDailyRewardBase::Init(std::shared_ptr<DailyRewardData> rewardData, int day) {
+    Day = day;
+    dayTexts->SetText(LocalizedStringsDatabase::DailyRewardDay.Format(day));
+    RewardData = std::move(rewardData);
+    OnRewardSet();
+    Refresh();
+    _isInitialized = true;
+}
+
+void UIDailyRewardBase::OnRewardSet() {
+    const std::vector<RewardSettings> rewards = RewardData ? RewardData->Rewards() : std::vector<RewardSettings>{};
+    for (size_t slot = 0; slot < rewardsVisuals.size(); ++slot) {
+        const bool shown = slot < rewards.size();
+        rewardsVisuals[slot]->SetActive(shown);
+        if (shown) rewardsVisuals[slot]->SetRewardVisuals(rewards[slot]);
+    }
+}
+
+bool UIDailyRewardBase::IsClaimed() const {
+    return Manager() && Manager()->IsRewardClaimed(Day);
+}
+
+void UIDailyRewardBase::OnEnable() {
+    if (_isInitialized) Refresh();
+    if (Manager())
+        Manager()->CurrentDailyRewardDayToClaimChanged.Subscribe(this, [this] {
+            if (_isInitialized) Refresh();
+        });
+}
+
+void UIDailyRewardBase::Refresh() {
+    if (!RewardData || !Manager()) return;
+    const int current = Manager()->CurrentDailyRewardDayToClaim();
+    const bool claimed = IsClaimed();
+    const bool interactable = !claimed && Day == current;
+    SetInteractable(interactable);
+    if (background) {
+        const AssetRef<Sprite>& sprite =
+            Day > current ? notClaimableSprite : (claimed ? claimedSprite : notClaimedSprite);
+        if (sprite) background->SetSprite(sprite);
+    }
+    claimedMark->SetActive(claimed);
+    claimableMark->SetActive(interactable);
+}
+
+void UIDailyRewardBase::SetInteractable(bool interactable) {
+    Interactable = interactable;
+    button->Interactable = interactable;
+}
+
+void UIDailyRewardBase::Claim() {
+    if (!Manager()) return;
+    Manager()->ClaimReward(Day, this);
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    Refresh();
+}
+
+void UIDailyRewardsPanel::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_closeButton", _closeButton);
+    fields("_dayTemplate", _dayTemplate);
+    fields("_lastDayTemplate", _lastDayTemplate);
+    fields("rewardButtonsRoot", rewardButtonsRoot);
+    fields("lastDayRewardButtonRoot", lastDayRewardButtonRoot);
+}
+
+void UIDailyRewardsPanel::OnCreate() {
+    _instance = this;
+    DailyRewardOpenedForThisLevel = false;
+    IncrementedDailyRewardsAutomaticReward = false;
+    DailyRewardsManager::ViewsChanged.Subscribe(this, [this] {
+        if (_initialized) OnCurrentRewardsStateChanged();
+    });
+    if (State() == States::Closed) SetActive(false);
+}
+
+void UIDailyRewardsPanel::OnDestroy() {
+    if (_instance == this) _instance = {};
+    UIPopup::OnDestroy();
+}
+
+void UIDailyRewardsPanel::Init() {
+    _instance = this;
+    _buttons.clear();
+    OnCurrentRewardsStateChanged();
+    _initialized = true;
+}
+
+void UIDailyRewardsPanel::OnCurrentRewardsStateChanged() {
+    for (const Ref<Node>& root : {rewardButtonsRoot, lastDayRewardButtonRoot})
+        for (const Ref<Node>& child : root->Children()) child->Destroy();
+    _buttons.clear();
+    if (!Manager()) return;
+    const auto& rewards = Manager()->Rewards();
+    for (int day = 1; day <= int(rewards.size()); ++day) {
+        const bool isLast = day == int(rewards.size());
+        const Ref<UIDailyRewardBase> view = (isLast ? _lastDayTemplate : _dayTemplate)
+                                                .Instantiate(Placement(isLast ? lastDayRewardButtonRoot : rewardButtonsRoot));
+        view->GetNode()->SetName(fmt::format("day{}", day));
+        view->Init(rewards[day - 1], day);
+        _buttons.push_back(view);
+    }
+    ShowCloseButtonIfDone();
+}
+
+Ref<UIDailyRewardBase> UIDailyRewardsPanel::CurrentReward() const {
+    if (!IsFeatureOn()) return {};
+    for (const Ref<UIDailyRewardBase>& view : _buttons)
+        if (view && !view->IsClaimed() && view->Interactable) return view;
+    return {};
+}
+
+int UIDailyRewardsPanel::CurrentRewardIndex() const {
+    const Ref<UIDailyRewardBase> current = CurrentReward();
+    const auto found = std::ranges::find(_buttons, current);
+    return current && found != _buttons.end() ? int(found - _buttons.begin()) : -1;
+}
+
+bool UIDailyRewardsPanel::CanClaimReward() {
+    if (!_initialized) Init();
+    const Ref<UIDailyRewardBase> current = CurrentReward();
+    return current && !current->IsClaimed();
+}
+
+void UIDailyRewardsPanel::ShowCloseButtonIfDone() {
+    _closeButton->SetActive(!CurrentReward());
+}
+
+Task<bool> UIDailyRewardsPanel::OpenAsync() {
+    if (State() != States::Closed) return Task<bool>::Completed(false);
+    _onClosed.emplace();
+    const Task<bool> closed = _onClosed->GetTask();
+    Open();
+    return closed;
+}
+
+void UIDailyRewardsPanel::OnOpening() {
+    UIPopup::OnOpening();
+    if (!_initialized) Init();
+    DailyRewardOpenedForThisLevel = true;
+    ShowCloseButtonIfDone();
+    Analytics::MenuOpened(MenuName);
+}
+
+void UIDailyRewardsPanel::OnOpened() {
+    UIPopup::OnOpened();
+    PfdSaveGame::Get<DailyRewardsState>().HasSeenDailyRewards = true;
+    PfdSaveGame::SetDirty<DailyRewardsState>();
+}
+
+void UIDailyRewardsPanel::OnClosed() {
+    UIPopup::OnClosed();
+    Analytics::MenuClosed(MenuName);
+    if (auto closed = std::exchange(_onClosed, std::nullopt)) closed->SetResult(true);
+}
+
+void UIDailyRewardsPanel::OnClaimedButtonClicked() {
+    // Once today is claimed the day buttons may still be tapped: that does nothing.
+    const Ref<UIDailyRewardBase> current = CurrentReward();
+    if (!current || !TakesInput()) return;
+    current->Claim();
+    ShowCloseButtonIfDone();
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimDailyReward);
+    AnalyticsEvents::RaiseCtaClicked();
+}
+
+Task<> UIDailyRewardsPanel::CheckDailyRewards() {
+    Log::Info("[Home Animation] CheckDailyRewards");
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    const Ref<UIDailyRewardsPanel> panel = _instance;
+    if (!panel || !IsFeatureOn() || !panel->CanClaimReward()) co_return;
+    const bool popupManager = tunables.PopupManagerEnabled();
+    if (!popupManager && !(tunables.DailyRewardAutomaticReward() && !DailyRewardOpenedForThisLevel &&
+                           !IncrementedDailyRewardsAutomaticReward))
+        co_return;
+    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    if (!session) co_return;
+    int& counter = session->CurrentGamesOfSessionWithDailyRewardsClaimable;
+    const bool due = counter == tunables.DailyRewardAutomaticRewardGamesRequired();
+    ++counter;
+    IncrementedDailyRewardsAutomaticReward = true;
+    if (!popupManager && !due) co_return;
+
+    const TriggerType trigger = !PfdSaveGame::Get<DailyRewardsState>().HasSeenDailyRewards ? TriggerType::Mandatory
+                                : panel->CurrentRewardIndex() == 0                        ? TriggerType::EventStart
+                                                                                          : TriggerType::EventProgress;
+    co_await Require(IPopupManager::Instance, "the pop-up manager")
+        ->RegisterRequest({TriggerSource::DailyRewards, trigger, [panel]() -> Task<bool> {
+                               if (!panel) return Task<bool>::Completed(false);
+                               return panel->OpenAsync();
+                           }});
+}
+
+bool UIDailyRewardsPanel::CheckLockStartButton() {
+    const Ref<UIDailyRewardsPanel> panel = _instance;
+    if (!panel || !IsFeatureOn()) return false;
+    if (ABTestManager::Instance->PopupManagerEnabled()) return panel->CanClaimReward();
+    if (!panel->CanClaimReward() || DailyRewardOpenedForThisLevel || IncrementedDailyRewardsAutomaticReward)
+        return false;
+    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    return session && ABTestManager::Instance->DailyRewardAutomaticReward() &&
+           session->CurrentGamesOfSessionWithDailyRewardsClaimable ==
+               ABTestManager::Instance->DailyRewardAutomaticRewardGamesRequired();
+}
+
+void DailyRewards_HomeButton::Describe(Fields& fields) {
+    fields("_claimCta", _claimCta);
+    fields("_timer", _timer);
+    fields("_timerText", _timerText);
+    fields("_notification", _notification, Mark::Optional);
+}
+
+void DailyRewards_HomeButton::Start() {
+    UpdateView();
+    if (PlayfabManager::Instance())
+        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { UpdateView(); });
+    DailyRewardsManager::ViewsChanged.Subscribe(this, [this] { UpdateView(); });
+    if (Manager()) Manager()->RewardClaimed.Subscribe(this, [this] { UpdateView(); });
+}
+
+void DailyRewards_HomeButton::UpdateView() {
+    const bool visible = IsFeatureOn();
+    if (visible != ShouldBeVisible()) SetShouldBeVisible(visible);
+    if (!visible) return;
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    const bool claimable = panel && panel->CanClaimReward();
+    _claimCta->SetActive(claimable);
+    _timer->SetActive(!claimable);
+    if (_notification) _notification->SetActive(claimable);
+    if (!claimable) {
+        const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
+        _timerText->SetText(MetaEventUtils::Format(now.Date().AddDays(1) - now));
+    }
+}
+
+void DailyRewards_HomeButton::OnClickButton() {
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    if (!panel || !IsFeatureOn()) return;
+    (void)panel->OpenAsync();
+    UpdateView();
+}
+
+} // namespace pitfold

@@ -1,0 +1,27 @@
+#include "game/save/states/DailyRewardsState.h"
+
+namespace pitfold {
+
+void ClaimedReward::Describe(Fields& fields) {
+    fields("Set", Set);
+    fields("Day", Day);
+    fields("WasClaimed", WasClaimed);
+}
+
+void DailyRewardsState::Describe(Fields& fields) {
+    fields("HasSeenDailyRewards", HasSeenDailyRewards);
+    fields("CurrentDayToClaim", CurrentDayToClaim);
+    fields("LastDayClaimed", LastDayClaimed);
+    fields("ConsecutiveDaysClaimed", ConsecutiveDaysClaimed);
+    fields("CurrentWeek", CurrentWeek);
+    fields("CanIncrementDailyReward", CanIncrementDailyReward);
+    fields("ClaimedRewards", ClaimedRewards);
+    fields("ClaimedRewardsStatusBySet", ClaimedRewardsStatusBySet);
+}
+
+void DailyRewardsState::MigrateClaimedRewardsIfNeeded() {
+    for (const ClaimedReward& claim : ClaimedRewards) ClaimedRewardsStatusBySet[claim.Set][claim.Day] = claim.WasClaimed;
+    ClaimedRewards.clear();
+}
+
+} // namespace pitfold

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The older form of one claim flag.
+struct ClaimedReward {
+    int Set = 1;
+    int Day = 1;
+    bool WasClaimed = false;
+
+    void Describe(Fields& fields);
+};
+
+/// Where the player stands in the seven-day cycle of daily rewards.
+class DailyRewardsState : public IGameState {
+public:
+    void Describe(Fields& fields) override;
+    std::string_view ServerStateKey() const override { return "DailyRewards"; }
+
+    /// Moves the older list of flags into the map, and empties it.
+    void MigrateClaimedRewardsIfNeeded();
+
+    bool HasSeenDailyRewards = false;
+    int CurrentDayToClaim = 1;
+    /// The day number of the last claim; -1 when the streak is empty.
+    int LastDayClaimed = -1;
+    int ConsecutiveDaysClaimed = 0;
+    int CurrentWeek = 1;
+    bool CanIncrementDailyReward = false;
+    std::vector<ClaimedReward> ClaimedRewards;
+    std::map<int, std::map<int, bool>> ClaimedRewardsStatusBySet;
+};
+
+} // namespace pitfold

@@ -1,0 +1,166 @@
+#include "game/config/tunables/DVR.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsTable.h"
+#include "game/meta/daily/UIDailyRewardsPanel.h"
+#include "game/save/states/DailyRewardsState.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* OneRewardADay = R"({"dailyRewardsDatas": [
+  {"rewardInfos": [{"Type": "UnlimitedLives", "Quantity": 15}]}, {"rewardInfos": [{"Type": "Coin", "Quantity": 100}]},
+  {"rewardInfos": [{"Type": "Bonus_Chrono", "Quantity": 1}, {"Type": "Coin", "Quantity": 5}]},
+  {"rewardInfos": [{"Type": "Coin", "Quantity": 150}]}, {"rewardInfos": [{"Type": "Bonus_Lightning", "Quantity": 1}]},
+  {"rewardInfos": [{"Type": "Coin", "Quantity": 200}]}, {"rewardInfos": [{"Type": "Coin", "Quantity": 300}]}]})";
+
+class DailyRewardsTableTest : public EngineTest {};
+
+TEST_F(DailyRewardsTableTest, KeepsTheFeatureOffForATableThatCannotGiveSevenDays) {
+    const std::pair<const char*, const char*> broken[] = {
+        {"not JSON", "{"},
+        {"no days", R"({"dailyRewardsDatas": []})"},
+        {"six days", R"({"dailyRewardsDatas": [{"rewardInfos": [{"Type": "Coin", "Quantity": 1}]},
+            {"rewardInfos": [{"Type": "Coin", "Quantity": 1}]}, {"rewardInfos": [{"Type": "Coin", "Quantity": 1}]},
+            {"rewardInfos": [{"Type": "Coin", "Quantity": 1}]}, {"rewardInfos": [{"Type": "Coin", "Quantity": 1}]},
+            {"rewardInfos": [{"Type": "Coin", "Quantity": 1}]}]})"},
+        {"an empty day", R"({"dailyRewardsDatas": [{"rewardInfos": []}, {"rewardInfos": []}, {"rewardInfos": []},
+            {"rewardInfos": []}, {"rewardInfos": []}, {"rewardInfos": []}, {"rewardInfos": []}]})"},
+        {"a list", "[1, 2]"},
+    };
+    for (const auto& [what, text] : broken) EXPECT_FALSE(DailyRewardsTable::Parse(text)) << what;
+    TakeErrors();
+
+    const std::optional<DailyRewardsTable> table = DailyRewardsTable::Parse(OneRewardADay);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->DayRewards.size(), 7u);
+    EXPECT_EQ(table->DayRewards[2].size(), 2u);
+    EXPECT_EQ(table->DayRewards[0][0], (RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
+}
+
+class DailyRewardsTest : public SavedGameTest {
+protected:
+    DailyRewardsTest() {
+        DVR::DailyRewardRewards().SetValue(OneRewardADay);
+        Player().SetLevel(9);
+    }
+
+    DailyRewardsState& State() { return PfdSaveGame::Get<DailyRewardsState>(); }
+
+    std::unique_ptr<DailyRewardsManager> Start() {
+        auto manager = std::make_unique<DailyRewardsManager>([this] { return Today; });
+        manager->Init();
+        return manager;
+    }
+
+    /// Today's day of the cycle, and the days claimed so far, as "3 [12]".
+    std::string Shown(const DailyRewardsManager& manager) {
+        std::string claimed;
+        for (int day = 1; day <= 7; ++day)
+            if (manager.IsRewardClaimed(day)) claimed += std::to_string(day);
+        return fmt::format("{} [{}]", manager.CurrentDailyRewardDayToClaim(), claimed);
+    }
+
+    int Today = 1;
+};
+
+TEST_F(DailyRewardsTest, OpensAtLevelTenAndNotOnABrokenTable) {
+    Player().SetLevel(8);
+    EXPECT_FALSE(Start()->IsEnabled());
+    Player().SetLevel(9);
+    EXPECT_TRUE(Start()->IsEnabled());
+
+    DVR::DailyRewardRewards().SetValue("{\"dailyRewardsDatas\": 3}");
+    const auto manager = Start();
+    EXPECT_FALSE(manager->IsEnabled());
+    EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_EQ(State().CurrentDayToClaim, 1);
+}
+
+TEST_F(DailyRewardsTest, AdvancesOneDayAtATimeAndStartsOverAfterAMissedDay) {
+    auto manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    manager->ClaimReward(1, nullptr);
+    manager->Refresh();
+    EXPECT_EQ(Shown(*manager), "1 [1]") << "a second claim waits for the next day";
+
+    Today = 2;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "2 [1]");
+    manager->ClaimReward(2, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 2);
+
+    Today = 4;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 1);
+    EXPECT_EQ(State().LastDayClaimed, 4);
+}
+
+TEST_F(DailyRewardsTest, PaysEachDayAndBeginsANewWeekAfterTheSeventh) {
+    auto manager = Start();
+    const int coins = Player().Coins();
+    for (int day = 1; day <= 7; ++day, ++Today) {
+        manager->OnTimer();
+        ASSERT_EQ(manager->CurrentDailyRewardDayToClaim(), day);
+        manager->ClaimReward(day, nullptr);
+    }
+    EXPECT_EQ(Player().Coins(), coins + 100 + 5 + 150 + 200 + 300);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 7);
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    EXPECT_EQ(State().CurrentWeek, 2);
+    manager->ClaimReward(1, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 8);
+}
+
+TEST_F(DailyRewardsTest, AClockSetBackBeforeTheLastClaimStartsOver) {
+    Today = 5;
+    auto manager = Start();
+    manager->ClaimReward(1, nullptr);
+    Today = 3;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 []");
+    EXPECT_EQ(State().LastDayClaimed, DailyRewardsManager::InvalidDayClaimed);
+}
+
+TEST_F(DailyRewardsTest, OlderClaimFlagsMoveIntoTheMap) {
+    State().ClaimedRewards = {{.Set = 1, .Day = 1, .WasClaimed = true}};
+    State().CurrentDayToClaim = 2;
+    State().LastDayClaimed = 1;
+    Today = 1;
+    const auto manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [1]");
+    EXPECT_TRUE(State().ClaimedRewards.empty());
+}
+
+TEST_F(DailyRewardsTest, TheDayButtonsOfTheOpenPanelDoNothingOnceTodayIsClaimed) {
+    const auto manager = Start();
+    Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}]})");
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    ASSERT_TRUE(panel);
+    (void)panel->OpenAsync();
+    RunFrames(30);
+    ASSERT_TRUE(panel->CanClaimReward());
+    EXPECT_EQ(panel->CurrentRewardIndex(), 0);
+    ASSERT_EQ(panel->Buttons().size(), 7u);
+    EXPECT_FALSE(UIDailyRewardsPanel::CheckLockStartButton()) << "it opens only from its button by default";
+
+    const DateTime lives = Player().UnlimitedLivesTimer;
+    panel->OnClaimedButtonClicked();
+    const DateTime claimed = Player().UnlimitedLivesTimer;
+    EXPECT_GT(claimed, lives);
+    EXPECT_FALSE(panel->CanClaimReward());
+    EXPECT_TRUE(manager->IsRewardClaimed(1));
+
+    const int coins = Player().Coins();
+    for (int tap = 0; tap < 3; ++tap) panel->OnClaimedButtonClicked();
+    EXPECT_EQ(Player().Coins(), coins);
+    EXPECT_EQ(Player().UnlimitedLivesTimer, claimed);
+    EXPECT_EQ(Shown(*manager), "1 [1]");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+} // namespace
+} // namespace pitfold

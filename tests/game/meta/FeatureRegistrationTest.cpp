@@ -121,9 +121,9 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
                             Seen.emplace_back("rate us");
                             return Nothing();
                         }}},
-        .ScreensToOpen = {{"DailyRewards",
+        .ScreensToOpen = {{"StrikeRush",
                            [this] {
-                               Seen.emplace_back("daily rewards");
+                               Seen.emplace_back("strike rush");
                                return Nothing();
                            }}},
         .PlayLocks = {{"Ladder",
@@ -135,7 +135,7 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     Start();
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass", "season pass",
-                                  "CheckScreensToOpen", "daily rewards", "CheckRateUs", "rate us",
+                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckRateUs", "rate us",
                                   "CheckTutorialBoosters", "CheckOnBoardingAsync", "CheckTutorialsAndAutoPopupsAsync"));
     EXPECT_EQ(lockAsks, 9) << "asked after every check that ran";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());

@@ -65,11 +65,18 @@ public:
     template <class Self, class Method>
         requires std::is_member_function_pointer_v<Method>
     SubscriptionId Subscribe(Self* owner, Method method) {
-        return Add(owner, KeyOf(method), [owner, method](const void* arguments) {
+        return Subscribe(Owner(owner), owner, method);
+    }
+
+    /// A method of `self` that is called for as long as `owner` lives, such as a component's `WhileEnabled()`.
+    template <class Self, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    SubscriptionId Subscribe(Owner owner, Self* self, Method method) {
+        return Add(owner, KeyOf(method), [self, method](const void* arguments) {
             if constexpr (std::is_invocable_v<Method, Self*, const Args&...>)
-                std::apply([&](const Args&... values) { (void)(owner->*method)(values...); }, Unpack(arguments));
+                std::apply([&](const Args&... values) { (void)(self->*method)(values...); }, Unpack(arguments));
             else
-                (void)(owner->*method)();
+                (void)(self->*method)();
         });
     }
 

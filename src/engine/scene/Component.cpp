@@ -23,9 +23,22 @@ struct Component::PendingCalls {
     std::vector<Invocation> invocations;
 };
 
+/// Stands for one stretch between `OnEnable` and `OnDisable`; its end ends everything that it owns.
+struct Component::EnabledSpan final : Object {};
+
 Component::Component() = default;
 
 Component::~Component() = default;
+
+Owner Component::WhileEnabled() {
+    if (!_running) return static_cast<const Object*>(nullptr);
+    if (!_enabledSpan) _enabledSpan = std::make_unique<EnabledSpan>();
+    return _enabledSpan.get();
+}
+
+void Component::EndEnabledSpan() {
+    _enabledSpan.reset();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;

@@ -52,6 +52,11 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 
+    /// Whom what lives while the component is enabled belongs to: a subscription, a delayed call, a countdown or a
+    /// tween given this owner ends at `OnDisable` (and at destruction), and the same made again in `OnEnable` lives
+    /// for the next time. Outside `OnEnable` ... `OnDisable` it names an owner that has ended already.
+    Owner WhileEnabled();
+
     /// Delayed calls in game time. They go on while the node is inactive, and end with the component.
     void Invoke(std::string name, float delay, Action callback);
     void InvokeRepeating(std::string name, float firstDelay, float period, Action callback);
@@ -98,9 +103,14 @@ private:
     virtual void LateUpdate();
 
     struct PendingCalls;
+    struct EnabledSpan;
+
+    /// Ends what belongs to `WhileEnabled`.
+    void EndEnabledSpan();
 
     Node* _node = nullptr;
     std::unique_ptr<PendingCalls> _calls;
+    std::unique_ptr<EnabledSpan> _enabledSpan;
     uint64_t _serial = 0;
     uint32_t _indexInType = 0;
     /// One bit for each per-frame callback.

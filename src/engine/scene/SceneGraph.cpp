@@ -162,7 +162,12 @@ void SceneGraph::RefreshRunning(Component& component) {
     const bool running = component._enabled && component.IsActive() && !component._destroyed;
     if (running == component._running) return;
     component._running = running;
-    if (!running) return Invoke(component, [](Component& each) { each.OnDisable(); });
+    if (!running) {
+        Invoke(component, [](Component& each) { each.OnDisable(); });
+        // The callback may have destroyed the component.
+        if (handle) component.EndEnabledSpan();
+        return;
+    }
 
     if (component._started)
         ListTicks(component);

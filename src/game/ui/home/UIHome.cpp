@@ -81,23 +81,15 @@ void UIHome::Describe(Fields& fields) {
 void UIHome::OnEnable() {
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
         SetLives(player->Lives());
-        player->LivesChanged.Subscribe(this, &UIHome::SetLives);
+        player->LivesChanged.Subscribe(WhileEnabled(), this, &UIHome::SetLives);
         // Until the first tick of the lives timer, a stock that is short must not read as full.
         if (player->Lives() < App::Settings().MaxLives() && !PlayerBonusesHelper::HasInfiniteLives())
             SetLivesTimer(std::max(Math::TruncateToInt((player->LivesTimer - ITime::Default->UtcNow()).TotalSeconds()), 0));
     }
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Subscribe(this, &UIHome::SetAvatarPictureId);
-        account->AvatarFrameIdChanged.Subscribe(this, &UIHome::SetAvatarPictureFrameId);
+        account->AvatarPictureIdChanged.Subscribe(WhileEnabled(), this, &UIHome::SetAvatarPictureId);
+        account->AvatarFrameIdChanged.Subscribe(WhileEnabled(), this, &UIHome::SetAvatarPictureFrameId);
         _avatar->SetAvatar(account->AvatarPictureId(), account->AvatarFrameId());
-    }
-}
-
-void UIHome::OnDisable() {
-    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) player->LivesChanged.Unsubscribe(this);
-    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Unsubscribe(this);
-        account->AvatarFrameIdChanged.Unsubscribe(this);
     }
 }
 

@@ -68,7 +68,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
     static bool HasOpenedProfile();
 
     Ref<UIPlayHomeButton> _startButton;

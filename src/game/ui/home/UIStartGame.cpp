@@ -92,13 +92,12 @@ void UIStartGame::OnDestroy() {
 }
 
 void UIStartGame::OnEnable() {
-    HomeFeedback::TickEverySecond(this, [this](DateTime now) { CheckDoubledItems(now); });
+    HomeFeedback::TickEverySecond(WhileEnabled(), [this](DateTime now) { CheckDoubledItems(now); });
     if (const auto banners = UIBannerManager::Instance())
         banners->ShowBannerByPriorityAsync(BannerPlacement::StartLevel);
 }
 
 void UIStartGame::OnDisable() {
-    HomeFeedback::StopTicking(this);
     if (UIBannerManager::HasInstance()) UIBannerManager::Instance()->HideBanners(BannerPlacement::StartLevel);
 }
 

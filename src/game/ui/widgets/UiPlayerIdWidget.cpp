@@ -30,11 +30,7 @@ void UiPlayerIdWidget::OnCreate() {
 }
 
 void UiPlayerIdWidget::OnEnable() {
-    PfdPlayerIdentifier::PlayerIdentifierChanged.Subscribe(this, &UiPlayerIdWidget::Refresh);
-}
-
-void UiPlayerIdWidget::OnDisable() {
-    PfdPlayerIdentifier::PlayerIdentifierChanged.Unsubscribe(this);
+    PfdPlayerIdentifier::PlayerIdentifierChanged.Subscribe(WhileEnabled(), this, &UiPlayerIdWidget::Refresh);
 }
 
 void UiPlayerIdWidget::Initialize(const std::string& initialText) {

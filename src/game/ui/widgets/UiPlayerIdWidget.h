@@ -20,7 +20,6 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Show(const std::string& id);
 
     Ref<TextLabel> _text;

@@ -70,17 +70,10 @@ void UISetPlayerAvatar::Describe(Fields& fields) {
 
 void UISetPlayerAvatar::OnEnable() {
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Subscribe(this, &UISetPlayerAvatar::Refresh);
-        account->AvatarFrameIdChanged.Subscribe(this, &UISetPlayerAvatar::Refresh);
+        account->AvatarPictureIdChanged.Subscribe(WhileEnabled(), this, &UISetPlayerAvatar::Refresh);
+        account->AvatarFrameIdChanged.Subscribe(WhileEnabled(), this, &UISetPlayerAvatar::Refresh);
     }
     Refresh();
-}
-
-void UISetPlayerAvatar::OnDisable() {
-    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Unsubscribe(this);
-        account->AvatarFrameIdChanged.Unsubscribe(this);
-    }
 }
 
 void UISetPlayerAvatar::Refresh() {

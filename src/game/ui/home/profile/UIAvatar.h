@@ -44,7 +44,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
 
     Ref<UIAvatar> avatar;
     bool setAvatar = true;

@@ -58,14 +58,10 @@ void UIPlayerName::UpdateSeasonPassStatus() {
 
 void UIPlayerName::OnEnable() {
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->DisplayNameChanged.Subscribe(this, &UIPlayerName::OnDisplayNameChanged);
+        account->DisplayNameChanged.Subscribe(WhileEnabled(), this, &UIPlayerName::OnDisplayNameChanged);
         OnDisplayNameChanged(account->DisplayName());
     }
     UpdateSeasonPassStatus();
-}
-
-void UIPlayerName::OnDisable() {
-    if (const auto account = PfdSaveGame::TryGet<AccountState>()) account->DisplayNameChanged.Unsubscribe(this);
 }
 
 void UIPlayerName::OnDisplayNameChanged(const std::string& name) {

@@ -37,7 +37,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
     void OnDisplayNameChanged(const std::string& name);
     void UpdateSeasonPassStatus();
 

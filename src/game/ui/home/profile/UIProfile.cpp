@@ -80,19 +80,12 @@ void UIProfile::OnCreate() {
 
 void UIProfile::OnEnable() {
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Subscribe(this, &UIProfile::ShowAccountAvatar);
-        account->AvatarFrameIdChanged.Subscribe(this, &UIProfile::ShowAccountAvatar);
+        account->AvatarPictureIdChanged.Subscribe(WhileEnabled(), this, &UIProfile::ShowAccountAvatar);
+        account->AvatarFrameIdChanged.Subscribe(WhileEnabled(), this, &UIProfile::ShowAccountAvatar);
     }
     if (const auto team = PfdSaveGame::TryGet<PlayFabTeamState>())
-        team->ReceivedHelpCountChanged.Subscribe(this, [this](int count) { _card->SetReceivedHelpCount(count); });
-}
-
-void UIProfile::OnDisable() {
-    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->AvatarPictureIdChanged.Unsubscribe(this);
-        account->AvatarFrameIdChanged.Unsubscribe(this);
-    }
-    if (const auto team = PfdSaveGame::TryGet<PlayFabTeamState>()) team->ReceivedHelpCountChanged.Unsubscribe(this);
+        team->ReceivedHelpCountChanged.Subscribe(WhileEnabled(),
+                                                 [this](int count) { _card->SetReceivedHelpCount(count); });
 }
 
 bool UIProfile::ShouldShowForceNameChange() const {

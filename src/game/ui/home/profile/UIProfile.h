@@ -45,7 +45,6 @@ private:
 
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnPlayerNameUpdated();
     void OnNamePopupClosed();
     void ShowAccountAvatar();

@@ -55,11 +55,7 @@ void UIPlayHomeButton::Bump() {
 }
 
 void UIPlayHomeButton::OnEnable() {
-    HomeFeedback::TickEverySecond(this, [this](DateTime now) { CheckDoubledItems(now); });
-}
-
-void UIPlayHomeButton::OnDisable() {
-    HomeFeedback::StopTicking(this);
+    HomeFeedback::TickEverySecond(WhileEnabled(), [this](DateTime now) { CheckDoubledItems(now); });
 }
 
 void UIPlayHomeButton::CheckDoubledItems(DateTime now) {

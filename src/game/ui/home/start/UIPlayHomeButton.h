@@ -33,7 +33,6 @@ private:
     };
 
     void OnEnable() override;
-    void OnDisable() override;
     void CheckDoubledItems(DateTime now);
 
     Ref<Button> _button;

@@ -45,11 +45,7 @@ void UIActivateGameBonus::Describe(Fields& fields) {
 
 void UIActivateGameBonus::OnEnable() {
     if (auto player = PfdSaveGame::TryGet<PlayerState>())
-        player->BonusInventoryChanged.Subscribe(this, &UIActivateGameBonus::OnInventoryChanged);
-}
-
-void UIActivateGameBonus::OnDisable() {
-    if (auto player = PfdSaveGame::TryGet<PlayerState>()) player->BonusInventoryChanged.Unsubscribe(this);
+        player->BonusInventoryChanged.Subscribe(WhileEnabled(), this, &UIActivateGameBonus::OnInventoryChanged);
 }
 
 void UIActivateGameBonus::SetActivableBonus(Ref<ActivableGameBonus> bonus) {

@@ -26,7 +26,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     void SetLocked(bool locked);

@@ -43,17 +43,12 @@ void UIEatableGameBonus::Describe(Fields& fields) {
 
 void UIEatableGameBonus::OnEnable() {
     if (auto player = PfdSaveGame::TryGet<PlayerState>())
-        player->BonusInventoryChanged.Subscribe(this, &UIEatableGameBonus::OnInventoryChanged);
+        player->BonusInventoryChanged.Subscribe(WhileEnabled(), this, &UIEatableGameBonus::OnInventoryChanged);
     if (PlayfabManager::HasInstance())
-        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { CheckUnlimitedTimer(); });
+        PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { CheckUnlimitedTimer(); });
     if (!_gameBonus) return;
     _previousState = HasInfiniteBonus();
     if (_previousState) Choose(true);
-}
-
-void UIEatableGameBonus::OnDisable() {
-    if (auto player = PfdSaveGame::TryGet<PlayerState>()) player->BonusInventoryChanged.Unsubscribe(this);
-    if (PlayfabManager::HasInstance()) PlayfabManager::Instance()->UnregisterTimerCallback(this);
 }
 
 bool UIEatableGameBonus::HasInfiniteBonus() const {

@@ -30,7 +30,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
 
     bool IsChosen() const;
     void Choose(bool chosen);

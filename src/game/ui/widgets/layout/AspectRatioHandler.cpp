@@ -30,12 +30,8 @@ void AspectRatioHandler::OnAfterRead() {
 }
 
 void AspectRatioHandler::OnEnable() {
-    Display::SizeChanged.Subscribe(this, &AspectRatioHandler::Synchronize);
+    Display::SizeChanged.Subscribe(WhileEnabled(), this, &AspectRatioHandler::Synchronize);
     Synchronize();
-}
-
-void AspectRatioHandler::OnDisable() {
-    Display::SizeChanged.Unsubscribe(this);
 }
 
 void AspectRatioHandler::Synchronize() {

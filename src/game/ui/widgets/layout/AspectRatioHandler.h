@@ -24,7 +24,6 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
     void Synchronize();
 
     float _minimumAspectRatio = 1;

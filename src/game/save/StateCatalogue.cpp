@@ -56,10 +56,14 @@ const Listing Catalogue[] = {
 };
 
 std::vector<StateType> WithFeatureStates(std::vector<StateType> types, bool ownFilesOnly) {
+    // A template feature may list its state in its registration as well as answer it to the manager.
+    const auto add = [&](StateType type) {
+        if (std::ranges::find(types, type) == types.end()) types.push_back(type);
+    };
     for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
         for (const FeatureRegistration::SavedState& state : feature.States)
-            if (state.OwnFile || !ownFilesOnly) types.push_back(state.Type);
-    std::ranges::copy(MetaFeatureManager::GetOrCreate().GetStandaloneStateTypes(), std::back_inserter(types));
+            if (state.OwnFile || !ownFilesOnly) add(state.Type);
+    std::ranges::for_each(MetaFeatureManager::GetOrCreate().GetStandaloneStateTypes(), add);
     return types;
 }
 

@@ -1,8 +1,9 @@
+#include "game/meta/framework/FeatureRegistration.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIModalWarningPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
@@ -92,6 +93,14 @@ protected:
     }
     Json Execute(const std::string& command) { return _driver->Execute(command); }
 
+    /// The super hole's rows in the quit confirmation, which the game has one of.
+    static size_t QuitRows() {
+        const Ref<LossInfoList> rows = UIManager::Instance()->GameQuitConfirm->LossInfo();
+        rows->Show(1, &UILossWarningInfoItemBase::ShouldShowLossInfoInQuitScreen);
+        return rows->GetAllInChildren<UISBHLossWarningInfoItem>(Search::IncludeInactive).size();
+    }
+    static constexpr const char* SuperHoleRow = "screens/level/end/loss_info.super_hole";
+
     /// The home checks as they began, and what the feature did, in one list.
     std::vector<std::string> Seen;
 
@@ -111,6 +120,7 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
         .Name = "Sample",
         .States = {{StateType::Of<SampleFeatureState>(), true}},
         .Screens = {{"Sample Warning", "screens/common/modal_warning"}},
+        .LossRows = {SuperHoleRow},
         .HomeChecks = {{"CheckSeasonPass",
                         [this] {
                             Seen.emplace_back("season pass");
@@ -127,17 +137,19 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
                                return Nothing();
                            }}},
         .PlayLocks = {{"Ladder",
-                        [&] {
-                            ++lockAsks;
-                            return false;
-                        }}},
+                       [&] {
+                           ++lockAsks;
+                           return false;
+                       }}},
     });
     Start();
 
-    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass", "season pass",
-                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckRateUs", "rate us",
-                                  "CheckTutorialBoosters", "CheckOnBoardingAsync", "CheckTutorialsAndAutoPopupsAsync"));
+    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
+                                  "season pass", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
+                                  "CheckRateUs", "rate us", "CheckTutorialBoosters", "CheckOnBoardingAsync",
+                                  "CheckTutorialsAndAutoPopupsAsync"));
     EXPECT_EQ(lockAsks, 9) << "asked after every check that ran";
+    EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 
     const auto opening = UIScreenManager::Instance()->OpenScreenByIdAsync(
@@ -162,6 +174,7 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
                       [](const std::string& text) {
                           if (std::ranges::count(text, '_') != 2) throw std::invalid_argument(text);
                       }}},
+        .LossRows = {SuperHoleRow},
         .HomeChecks = {{"CheckLadder",
                         [this] {
                             Seen.emplace_back("ladder");
@@ -171,6 +184,7 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
     Start({{"SCHEDULED_START_DATE_AND_DURATION", "5_8"}});
 
     EXPECT_EQ(boots, 0);
+    EXPECT_EQ(QuitRows(), 1u) << "only the game's own";
     EXPECT_THAT(Seen, testing::Not(testing::Contains("ladder")));
     EXPECT_EQ(Seen.back(), "CheckTutorialsAndAutoPopupsAsync");
     const auto errors = FromJson<std::vector<std::string>>(Execute("errors")["errors"]);

@@ -48,6 +48,9 @@ struct FeatureRegistration {
     std::string KillSwitch;
     bool KillSwitchDefault = true;
     std::vector<FeatureTunable> Tunables;
+    /// Templates of its rows in the loss warning and the quit confirmation, whose `GetOrderIndex` places them among
+    /// the game's own rows and whose `ShouldShowLossInfo...` say in which of the two they show.
+    std::vector<std::string> LossRows;
 
     /// Filled slots of the fixed lists, by slot name.
     std::map<std::string, std::function<Task<>()>> HomeChecks;

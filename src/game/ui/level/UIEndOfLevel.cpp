@@ -49,15 +49,9 @@ void UIEndOfLevel::OnCreate() {
 }
 
 void UIEndOfLevel::OnEnable() {
-    GameEventsProxy::OnLevelFailed.Subscribe(this, &UIEndOfLevel::LevelFailed);
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, &UIEndOfLevel::LevelCompleted);
-    GameManager::OnSpecialLevelWins.Subscribe(this, &UIEndOfLevel::LevelCompleted);
-}
-
-void UIEndOfLevel::OnDisable() {
-    GameEventsProxy::OnLevelFailed.Unsubscribe(this);
-    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
-    GameManager::OnSpecialLevelWins.Unsubscribe(this);
+    GameEventsProxy::OnLevelFailed.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelFailed);
+    GameEventsProxy::OnLevelCompleted.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelCompleted);
+    GameManager::OnSpecialLevelWins.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelCompleted);
 }
 
 void UIEndOfLevel::RegisterScreen(Warning screen) {

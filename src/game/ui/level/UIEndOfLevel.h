@@ -59,7 +59,6 @@ private:
 
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     void Bind(Ref<UILossWarningBase> view, std::shared_ptr<EndOfLevelViewModelBase> viewModel);
     void LevelFailed();

@@ -2,6 +2,7 @@
 
 #include "game/config/App.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 
@@ -22,6 +23,13 @@ void LossInfoList::Initialize() {
         else
             Log::Warning("A loss-info item template is missing.");
     }
+    FeatureRegistry& features = FeatureRegistry::Global();
+    for (const FeatureRegistration& feature : features.Features())
+        if (!feature.LossRows.empty() && features.IsSwitchedOn(feature))
+            for (const std::string& key : feature.LossRows)
+                Log::Guarded(
+                    [&] { RegisterLossWarningInfoItem(Prefab<UILossWarningInfoItemBase>(key).Instantiate(GetNode())); },
+                    feature.Name);
 }
 
 void LossInfoList::RegisterLossWarningInfoItem(Item item) {

@@ -14,7 +14,8 @@ public:
 };
 
 /// A row of all that is at stake: the life, and whatever the features add. The last loss warning and the quit
-/// confirmation each have one. The game's own items are made when it is first used.
+/// confirmation each have one. The game's own items, and those that running features register, are made when it is
+/// first used.
 class LossInfoList final : public Component {
 public:
     using Item = Ref<UILossWarningInfoItemBase>;

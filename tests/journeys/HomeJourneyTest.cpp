@@ -3,6 +3,7 @@
 #include "drive/driver/Frames.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/ChestType.h"
 #include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"

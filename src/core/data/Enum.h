@@ -33,13 +33,23 @@ private:
     std::vector<Entry> _entries;
 };
 
-/// Gives an enumeration its names, next to it at namespace scope: `ENUM_NAMES(Side, Left, Right)`.
-#define ENUM_NAMES(Type, ...)                                                                                          \
-    [[maybe_unused]] inline const ::pitfold::EnumTable& EnumTableOf(Type) {                                            \
+#define PITFOLD_ENUM_TABLE(Type, ...)                                                                                  \
+    {                                                                                                                  \
         using enum Type;                                                                                               \
         static const ::pitfold::EnumTable table(#__VA_ARGS__, {__VA_ARGS__});                                          \
         return table;                                                                                                  \
     }
+
+/// Gives an enumeration its names, next to it at namespace scope: `ENUM_NAMES(Side, Left, Right)`.
+#define ENUM_NAMES(Type, ...)                                                                                          \
+    [[maybe_unused]] inline const ::pitfold::EnumTable& EnumTableOf(Type) PITFOLD_ENUM_TABLE(Type, __VA_ARGS__)
+
+/// For an enumeration that keeps growing: a header that needs only the type declares it opaquely (`enum class Kind;`)
+/// beside `ENUM_NAMES_ELSEWHERE(Kind)`, and one .cpp gives the names with `ENUM_NAMES_OUT_OF_LINE`. Then a new value
+/// recompiles only the files that name values, and the type is read and written by name everywhere.
+#define ENUM_NAMES_ELSEWHERE(Type) const ::pitfold::EnumTable& EnumTableOf(Type);
+#define ENUM_NAMES_OUT_OF_LINE(Type, ...)                                                                              \
+    const ::pitfold::EnumTable& EnumTableOf(Type) PITFOLD_ENUM_TABLE(Type, __VA_ARGS__)
 
 template <class Enum>
 concept NamedEnum = std::is_enum_v<Enum> && requires(Enum value) { EnumTableOf(value); };

@@ -33,41 +33,9 @@ ENUM_NAMES(RewardType, UnlimitedLives, UnlimitedBonus, Bonus_Compass, Bonus_Enla
 enum class ContainerStyle { None, Common, Uncommon, Rare, Epic };
 ENUM_NAMES(ContainerStyle, None, Common, Uncommon, Rare, Epic)
 
-/// The look of a chest that is opened on screen.
-enum class ChestType {
-    STAR_CHEST,
-    LEVEL_CHEST,
-    GIFT_TIER_1,
-    GIFT_TIER_2,
-    GIFT_TIER_3,
-    GIFT_TIER_4,
-    SOLO_EVENT_TIER_1,
-    SOLO_EVENT_TIER_2,
-    SOLO_EVENT_TIER_3,
-    TEAM_EVENT_TIER_1,
-    TEAM_EVENT_TIER_2,
-    TEAM_EVENT_TIER_3,
-    DUEL_EVENT_TIER_1,
-    DUEL_EVENT_TIER_2,
-    DUEL_EVENT_TIER_3,
-    GOLD,
-    SILVER,
-    BRONZE,
-    STRIKE_RUSH_TIER_1,
-    STRIKE_RUSH_TIER_2,
-    STRIKE_RUSH_TIER_3,
-    NONE,
-    CHAIN_OFFERS_CHEST_1,
-    CHAIN_OFFERS_CHEST_2,
-    CHAIN_OFFERS_CHEST_3,
-    CHAIN_OFFERS_CHEST_4,
-    CHAIN_OFFERS_CHEST_5,
-};
-ENUM_NAMES(ChestType, STAR_CHEST, LEVEL_CHEST, GIFT_TIER_1, GIFT_TIER_2, GIFT_TIER_3, GIFT_TIER_4, SOLO_EVENT_TIER_1,
-           SOLO_EVENT_TIER_2, SOLO_EVENT_TIER_3, TEAM_EVENT_TIER_1, TEAM_EVENT_TIER_2, TEAM_EVENT_TIER_3,
-           DUEL_EVENT_TIER_1, DUEL_EVENT_TIER_2, DUEL_EVENT_TIER_3, GOLD, SILVER, BRONZE, STRIKE_RUSH_TIER_1,
-           STRIKE_RUSH_TIER_2, STRIKE_RUSH_TIER_3, NONE, CHAIN_OFFERS_CHEST_1, CHAIN_OFFERS_CHEST_2,
-           CHAIN_OFFERS_CHEST_3, CHAIN_OFFERS_CHEST_4, CHAIN_OFFERS_CHEST_5)
+/// The look of a chest. Its values are in ChestType.h, which only the files that name one include.
+enum class ChestType;
+ENUM_NAMES_ELSEWHERE(ChestType)
 
 /// One reward, or a chest of them.
 struct RewardSettings {

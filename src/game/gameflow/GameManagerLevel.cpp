@@ -24,6 +24,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/ui/level/UIGame.h"

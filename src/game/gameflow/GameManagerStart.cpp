@@ -23,6 +23,7 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/PerformanceMonitor.h"
 #include "game/ui/home/UIFooter.h"

@@ -11,11 +11,12 @@
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
-#include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/MetaState.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -76,13 +77,14 @@ Task<> CheckMetaFeatures() {
 /// The slots of the features that follow the feature manager's own screens, in their order.
 const char* const ScreensToOpenSlots[] = {"SeasonPass", "DailyRewards", "SoloEvent", "ClassicRace",
                                           "RaceSolo",   "FlashEvent",   "StrikeRush"};
-const FeatureSlots ScreensToOpenList(FeatureHookList::ScreensToOpen, {std::begin(ScreensToOpenSlots),
-                                                                      std::end(ScreensToOpenSlots)});
+const FeatureSlots ScreensToOpenList(FeatureHookList::ScreensToOpen,
+                                     {std::begin(ScreensToOpenSlots), std::end(ScreensToOpenSlots)});
 
 Task<> CheckScreensToOpen() {
     co_await MetaFeatureManager::GetOrCreate().CheckScreensToOpenAsync();
     for (const char* slot : ScreensToOpenSlots)
-        if (const FeatureRegistration* feature = FeatureRegistry::Global().Running(FeatureHookList::ScreensToOpen, slot))
+        if (const FeatureRegistration* feature =
+                FeatureRegistry::Global().Running(FeatureHookList::ScreensToOpen, slot))
             co_await feature->ScreensToOpen.at(slot)();
 }
 

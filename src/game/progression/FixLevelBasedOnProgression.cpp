@@ -4,6 +4,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "sdk/analytics/Analytics.h"
 

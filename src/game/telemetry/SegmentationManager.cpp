@@ -10,6 +10,7 @@
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"

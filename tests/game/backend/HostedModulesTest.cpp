@@ -18,6 +18,7 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/loading/ILoadingView.h"

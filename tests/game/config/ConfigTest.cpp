@@ -2,6 +2,7 @@
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"
 #include "game/config/App.h"
+#include "game/config/ChestType.h"
 #include "game/config/Maintenance.h"
 #include "game/config/SoundManager.h"
 #include "game/config/external/ConfigConstructor.h"

@@ -16,6 +16,7 @@
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/DebugState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/save/states/PlayFabState.h"

@@ -11,6 +11,7 @@
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayFabTeamState.h"

@@ -10,6 +10,7 @@
 #include "game/meta/shared/AvatarFramesCollection.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabSocialEventsState.h"

@@ -12,6 +12,7 @@
 #include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabLeaderboardsState.h"
 #include "game/save/states/PlayFabSocialEventsState.h"

@@ -15,6 +15,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/login/LoginAttemptResult.h"

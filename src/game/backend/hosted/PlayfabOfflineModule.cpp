@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabState.h"
 #include "platform/device/Region.h"
 

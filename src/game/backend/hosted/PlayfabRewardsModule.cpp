@@ -2,6 +2,7 @@
 
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"

@@ -1,6 +1,7 @@
 #include "game/meta/shared/GiftSpritesContainer.h"
 
 #include "engine/ui/Sprite.h"
+#include "game/config/ChestType.h"
 
 namespace pitfold {
 

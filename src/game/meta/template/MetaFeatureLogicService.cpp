@@ -9,6 +9,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/GameRecordData.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -6,6 +6,7 @@
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordData.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

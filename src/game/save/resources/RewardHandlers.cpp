@@ -8,6 +8,7 @@
 #include "game/save/resources/IReward.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/resources/UnlimitedBooster.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/ui/home/UIHome.h"
 

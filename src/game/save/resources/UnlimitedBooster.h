@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/save/states/AnalyticsState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/AccountTransferCompletedDialog.h"
 #include "game/startup/account/AccountTransferService.h"

@@ -4,6 +4,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/save/ISaveGame.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/PlayerDeletionService.h"
 #include "game/startup/identity/IPlayerIdentity.h"

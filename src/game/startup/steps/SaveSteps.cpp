@@ -11,6 +11,7 @@
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
 #include "game/startup/login/ILoginService.h"

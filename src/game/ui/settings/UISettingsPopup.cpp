@@ -15,6 +15,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"

@@ -6,6 +6,7 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StarTournamentState.h"
 

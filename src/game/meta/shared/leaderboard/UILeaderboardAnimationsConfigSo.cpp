@@ -1,6 +1,7 @@
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 
 #include "game/config/App.h"
+#include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 
 namespace pitfold {
@@ -43,11 +44,12 @@ void UILeaderboardChestSpritesConfigSo::Describe(Fields& fields) {
 }
 
 ChestType UILeaderboardChestSpritesConfigSo::GetChestType(int rankIndex) const {
-    return rankIndex >= 0 && rankIndex < int(RankChestTypes.size()) ? RankChestTypes[size_t(rankIndex)] : ChestType::NONE;
+    return rankIndex >= 0 && rankIndex < int(RankChestTypes.size()) ? RankChestTypes[size_t(rankIndex)]
+                                                                    : ChestType::NONE;
 }
 
-AssetRef<Sprite> UILeaderboardChestSpritesConfigSo::GetRewardForIndex(int rankIndex,
-                                                                      const std::vector<RewardSettings>& rewards) const {
+AssetRef<Sprite>
+UILeaderboardChestSpritesConfigSo::GetRewardForIndex(int rankIndex, const std::vector<RewardSettings>& rewards) const {
     const ChestType kind = GetChestType(rankIndex);
     for (const SerializableChestTypeSpriteTuple& entry : ChestSprites)
         if (entry.ChestType == kind) return entry.Sprite;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
+#include "game/config/ChestType.h"
 #include "game/meta/shared/Chest.h"
 #include "game/ui/screens/FooterLock.h"
 

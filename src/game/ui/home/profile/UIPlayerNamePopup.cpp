@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/profile/UINameField.h"

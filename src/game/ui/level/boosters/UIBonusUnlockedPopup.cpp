@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
+#include "game/config/ChestType.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/ui/home/collect/UIChestReward.h"

@@ -7,6 +7,7 @@
 #include "game/meta/shared/schedule/DayManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -384,6 +384,8 @@ void MetaFeatureController::Dispose() {
         if (_badgeViewModel) _badgeViewModel->Dispose();
         if (_analyticsHandler) _analyticsHandler->Dispose();
         if (_logicService) _logicService->Dispose();
+        for (const auto& command : _commands)
+            command->Release();
     });
     group([&] {
         if (!_model) return;

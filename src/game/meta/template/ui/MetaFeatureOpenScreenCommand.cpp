@@ -6,7 +6,8 @@ namespace pitfold {
 
 MetaFeatureOpenScreenCommand::MetaFeatureOpenScreenCommand(std::shared_ptr<MetaFeatureScreenViewModel> viewModel,
                                                            Prefab<> screenReference)
-    : ViewModel(std::move(viewModel)), ScreenReference(std::move(screenReference)) {}
+    : ViewModel(std::move(viewModel)), ScreenReference(std::move(screenReference)),
+      _kind(Require(ViewModel, "a view model")->Kind()) {}
 
 Task<> MetaFeatureOpenScreenCommand::Run(const std::shared_ptr<MetaFeatureOpenScreenCommand>& command,
                                          bool waitForClose) {

@@ -8,6 +8,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
@@ -47,6 +48,8 @@ Task<> SaveSystemWithPlayerIdStep::ExecuteAsync() {
         TryToCopyOlderSave(PfdSaveGame::DestinationFolder(), folder, "FoundationPersistentFolder");
 
     co_await SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(folder);
+    if (MigrateFromPreferencesToGameStates::MigrateIfNeeded())
+        co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("Migration from preferences to GameStates");
 }
 
 Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {
@@ -55,9 +58,10 @@ Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {
 
 Task<> SetupNewPlayerInitStep::ExecuteAsync() {
     const bool isNew = _loginService->IsLoggedIn() && _loginService->LastLoginResult()->Result.NewlyCreated;
-    // An account made again for a player whose save is here, or one that an older save moves into, is no new player.
+    // An account made again for a player whose save is here, one that an older save moves into, or one of a player
+    // carried over from an older version's preferences, is no new player.
     const bool hasSave = Require(PfdSaveGame::Instance, "the save")->HasSave(typeid(PlayerState));
-    return isNew && !hasSave ? SetupNewPlayer() : Task<>();
+    return isNew && !hasSave && !MigrateFromPreferencesToGameStates::MigratedThisStart() ? SetupNewPlayer() : Task<>();
 }
 
 Task<> SetupNewPlayerInitStep::SetupNewPlayer() {

@@ -1,0 +1,412 @@
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+
+#include <charconv>
+
+#include "core/Log.h"
+#include "core/data/Fields.h"
+#include "core/text/Text.h"
+#include "core/time/Clock.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/migration/PlayerProgressionHelper.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/AnalyticsState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/MetaState.h"
+#include "game/save/states/PlayFabCacheModuleState.h"
+#include "game/save/states/PlayFabChatState.h"
+#include "game/save/states/PlayFabLeaderboardsState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/save/states/StoreState.h"
+#include "game/save/states/SystemsState.h"
+#include "platform/device/Preferences.h"
+
+namespace pitfold::MigrateFromPreferencesToGameStates {
+namespace {
+
+constexpr int64_t TicksMask = (int64_t(1) << 62) - 1;
+bool migratedThisStart = false;
+
+int Int(std::string_view key, int fallback = 0) {
+    return Preferences::GetInt(key, fallback);
+}
+bool Flag(std::string_view key, int fallback = 0) {
+    return Preferences::GetInt(key, fallback) == 1;
+}
+std::string Text(std::string_view key, std::string_view fallback = {}) {
+    return Preferences::GetString(key, fallback);
+}
+/// Floats hold whole numbers here.
+float WholeFloat(std::string_view key) {
+    return float(int(Preferences::GetFloat(key, 0)));
+}
+template <class T>
+T FromText(std::string_view key, std::string_view fallback) {
+    return FromJson<T>(Json::Parse(Text(key, fallback), key));
+}
+DateTime Packed(std::string_view key) {
+    return ParseBinaryDateTimeUtc(LegacyPreferenceArrays::GetLong(key, 0));
+}
+DateTime DateText(std::string_view key, std::string_view fallback = {}) {
+    return TryParseUtcOrDefault(Text(key, fallback), DateTime::MinValue());
+}
+int64_t Long(std::string_view text) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(fmt::format("'{}' is not a whole number", text));
+    return value;
+}
+DateTime Ticks(std::string_view key) {
+    return ParseFromTicksUtc(Preferences::HasKey(key) ? Long(Text(key)) : Clock::Now().Ticks());
+}
+
+template <class T>
+T& State() {
+    PfdSaveGame::SetDirty<T>();
+    return PfdSaveGame::Get<T>();
+}
+
+void MigratePlayer() {
+    PlayerState& player = State<PlayerState>();
+    player.SetLives(Int("Lives"));
+    player.LivesTimer = Packed("livesTimer");
+    player.UnlimitedLivesTimer = Packed("UnlimitedLives");
+    player.UnlimitedBonusChronoTimer = Packed("UnlimitedBonusChrono");
+    player.UnlimitedBonusLightningTimer = Packed("UnlimitedBonusLightning");
+    player.SpecialItemX2Timer = Packed("SpecialItem_X2TimeOut");
+    player.SetCoins(Int("Coins"));
+    player.BonusInventory = FromText<OrderedMap<std::string, int>>("Bonus", "{}");
+    player.SetLevel(Int("Level"));
+    try {
+        player.SetProgressionData(FromText<std::vector<PackBasedProgressionData>>("PackProgression", "[]"), false);
+    } catch (const std::exception& error) {
+        Log(fmt::format("There was an error parsing progression data from prefs. Exception: {}", error.what()));
+        PlayerProgressionHelper::RecreateProgressionData("PreferencesMigration", false);
+    }
+    player.DefeatCount = Int("DefeatCount");
+    player.Flags = Text::Split(Text("Flags"), ';');
+    player.SetSessionsCount(Int("SessionsCount"));
+    player.SetDaysPlayedCount(Int("DaysPlayedCount"));
+    player.FirstDefeatLevels = FromText<std::vector<int>>("FirstDefeatLevels", "[]");
+    player.WinStreak = Int("WinStreak");
+    player.NumberOfRevivesLastLevel = Int("GameManager_NumberOfRevivesLastLevel");
+    player.Stars = Int("Stars");
+    player.TotalPointsCollected = Int("TotalPointsCollected");
+    player.AccountCreationDate = Packed("Created");
+    player.RecordData = FromText<GameRecordData>("SavedRecordData", R"({"Records":[]})");
+    player.RecordDataSavedTime = Packed("LastSavedRecordData");
+    player.FirstTryWinCount = Int("FirstTryWinCount");
+}
+
+void MigrateApplication() {
+    ApplicationState& application = State<ApplicationState>();
+    application.IsFirstLaunch = Flag("First", 1);
+    application.IsVibrationsEnabled = Flag("Vibrations", 1);
+    application.IsMusicEnabled = Flag("Music", 1);
+    application.IsSoundsEnabled = Flag("Sounds", 1);
+    application.IsTargetedAdsEnabled = Flag("TargetedAds", 1);
+    application.LastLaunchTime = GetDateTime("LastLaunchTime", DateTime::MinValue());
+    application.LaunchTime = GetDateTime("LaunchTime", DateTime::MinValue());
+    application.HasOpenedSettings = Flag("SettingsOpen");
+    application.HasLikedFacebook = Flag("FacebookLiked");
+}
+
+void MigrateStore() {
+    StoreState& store = State<StoreState>();
+    store.HasShownAdsChoicePopup = Flag("HAS_SHOWN_ADS_CHOICE_POPUP");
+    store.LastTimeBeginnerOfferPopupShown = DateText("BO_DailyPopUpAutoOpened");
+    TimedSpecialOfferStorage& offer = store.TimedSpecialOffer;
+    offer.OffersBoughtAmount = Int("TSO_OffersBoughtAmount");
+    offer.HasPayedBeforeOffer = Flag("Key_HasPayedBeforeTSO");
+    offer.PreviousLevel = Int("TSO_PreviousLevel");
+    offer.CurrentLevel = Int("TSO_CurrentLevel");
+    offer.HighestPurchasedLevel = Int("TSO_HighestLevel");
+    offer.CurrentPayerStatus = Int("TSO_CurrentPayerStatus");
+    offer.LastPurchaseDate = DateText("TSO_LastPurchaseDate");
+    offer.LastOfferDate = DateText("TSO_LastOfferDate");
+    offer.FirstShowedOfferDate = DateText("TSO_FirstShowedOfferDate");
+    offer.DailyPopUpAutoOpenedTime = DateText("TSO_DailyPopUpAutoOpened");
+}
+
+void MigratePlayFab() {
+    AccountState& account = State<AccountState>();
+    account.SetDisplayName(Text("DisplayName", "New Player"));
+    account.SetAvatarFrameID(Text("AvatarFrameId"));
+    account.SetAvatarPictureID(Text("AvatarPictureId"));
+    account.Country = Text("Country");
+    State<PlayFabState>().PlayFabConnectionId = Text("playfabConnectionId");
+}
+
+void MigratePlayFabLeaderboard() {
+    PlayFabLeaderboardsState& leaderboards = State<PlayFabLeaderboardsState>();
+    leaderboards.PooledLeaderboard = Int("pooledLeaderboard");
+    leaderboards.CachedLeaderboards =
+        FromText<OrderedMap<std::string, std::vector<LeaderboardData>>>("LeaderBoards", "{}");
+}
+
+void MigratePlayFabChat() {
+    PlayFabChatState& chat = State<PlayFabChatState>();
+    chat.LastReadMessageID = Text("LAST_READ_MESSAGE_ID");
+    try {
+        chat.ModeratedChatMessages = FromText<std::vector<std::string>>("MODERATED_CHAT", "[]");
+    } catch (const std::exception& error) {
+        Log(fmt::format("Error loading moderated chat messages saved in preferences. Exception: {}", error.what()));
+    }
+    chat.IsChatEnabled = Flag("ChatEnabled", 1);
+    chat.IsBanned = Flag("Banned");
+}
+
+void MigratePlayFabTeam() {
+    PlayFabTeamState& team = State<PlayFabTeamState>();
+    team.HasSeenLifeRequestAvailability = Flag("LIFE_REQUEST_AVAILABILITY_SEEN");
+    team.LastPendingLivesPreloadTimestamp = Int("LastPendingLivesPreload");
+    team.PendingWeeklyScore = Int("WeeklyScore");
+    team.LastWeeklyScoreReinitDateTime = DateTime::MinValue();
+    try {
+        team.LastWeeklyScoreReinitDateTime = ParseBinaryDateTimeUtc(Long(Text("LastPendingWeeklyReinitTicks", "0")));
+    } catch (const std::invalid_argument&) {
+    }
+    team.TeamID = Text("TeamId");
+    team.TeamName = Text("TeamName");
+    team.TeamEmblemId = Text("TeamEmblemId");
+    team.SendHelpCountTotal = Int("SendHelpCount");
+    team.ReceivedHelpCount = Int("ReceivedHelpCount");
+    team.LastHelpRequestSentTime = Packed("LastHelpRequestSentTime");
+    const auto pending = FromText<std::vector<std::string>>("PendingTeamHelp", "[]");
+    if (!pending.empty()) {
+        team.PendingTeamHelp.insert(team.PendingTeamHelp.end(), pending.begin(), pending.end());
+        team.ClampTeamHelp(15);
+    }
+    for (const auto& [id, entry] : FromText<std::map<std::string, GroupDBEntry>>("TeamsInfoCache", "{}"))
+        team.CachedTeamEntries[id] = PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(entry);
+}
+
+void MigratePlayFabCacheModule() {
+    State<PlayFabCacheModuleState>().PlayerProfiles =
+        FromText<PlayFabCacheModuleState::Profiles>("PF_PlayerProfiles", "{}");
+}
+
+void MigratePlayFabSocialEvents() {
+    PlayFabSocialEventsState& social = State<PlayFabSocialEventsState>();
+    for (const std::string& id : FromText<std::vector<std::string>>("SocialEventsKey", "[]")) {
+        const std::string online = "SocialEvent_" + id;
+        const std::string offline = "SocialEventOffline_" + id;
+        if (Preferences::HasKey(online))
+            social.EventsData[id] = std::make_shared<SocialEventData>(FromText<SocialEventData>(online, "{}"));
+        if (Preferences::HasKey(offline))
+            social.OfflineEventsData[id] = std::make_shared<SocialEventData>(FromText<SocialEventData>(offline, "{}"));
+    }
+}
+
+void MigrateAnalytics() {
+    AnalyticsState& analytics = State<AnalyticsState>();
+    analytics.UnlimitedBonusChronoAnalyticsCount = Int("UnlimitedBonusChronoAnalyticsCount");
+    analytics.UnlimitedBonusLightningAnalyticsCount = Int("UnlimitedBonusLightningAnalyticsCount");
+    analytics.SavedInfosForAnalyticsForLevelEnd = Json::Parse(Text("SavedInfosForAnalyticsForLevelEnd", "{}"));
+    analytics.LastLevelSentD1ProgressionEvent = Int("com.tarvogames.D1_progression.last_level_sent", -1);
+}
+
+void MigrateSegmentation() {
+    SegmentationState& segmentation = State<SegmentationState>();
+    segmentation.CurrentLevelsWinStreak = Int("SegmentationDatas_CurrentLevelsWinStreak");
+    segmentation.FailsCurrentLevel = Int("SegmentationDatas_FailsCurrentLevel");
+    segmentation.LastLevelTried = Int("SegmentationDatas_LastLevelTried");
+    segmentation.DateFirstTryCurrentLevel =
+        DateText("SegmentationDatas_DateFirstTryCurrentLevel", DateTime::MinValue().ToString());
+    segmentation.DateOfLastIapPurchased =
+        DateText("SegmentationDatas_DateOfLastIapPurchased", Clock::Today().AddYears(-100).ToString());
+    segmentation.NumberOfIapPurchased = Int("SegmentationDatas_NumberOfIapPurchased");
+    segmentation.MaxPriceOfIapPurchased = WholeFloat("SegmentationDatas_MaxPriceOfIapPurchased");
+    segmentation.TotalIapSpent = WholeFloat("SegmentationDatas_TotalIapSpent");
+    State<StoreState>().IapHistory = FromText<IapHistory>("SegmentationDatas_IapHistory", "{}");
+    segmentation.TotalTimePlayedInSeconds = Int("SegmentationDatas_TotalTimePlayedInSeconds");
+}
+
+void MigrateMeta() {
+    State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
+}
+
+void MigrateStarTournament() {
+    StarTournamentState& tournament = State<StarTournamentState>();
+    tournament.LastTournamentRank = Int("last_tournament_rank");
+    tournament.LastTournamentDifficultyTiers = Int("last_tournament_difficulty_tiers");
+    tournament.LastTournamentDifficultyTiersLevel = Int("last_tournament_difficulty_tiers_level");
+    tournament.LastTournamentDifficultyTiersDebug = Int("LastTournamentDifficultyTiers_debug", -1);
+    tournament.LastTournamentDifficultyTiersLevelDebug = Int("LastTournamentDifficultyTiersLevel_debug", -2);
+    tournament.LastTournamentFinalRankDebug = Int("LastTournamentFinalRank_debug", -1);
+    tournament.Rank = Int("StarTournamentRank");
+    tournament.CurrentStarTournament = Int("CurrentStarTournament");
+    tournament.FirstTimeOpened = Flag("LeaderboardOpenedFirstTime");
+    tournament.FirstTournamentDone = Flag("FirstTournamentDone");
+    tournament.CurrentStarTournamentPlayFabKey = Text("StarTournamentCurrentStarTournamentPlayfabKey");
+    tournament.StarTournamentStartDate = DateText("StarTournamentStartDate");
+    tournament.StarTournamentEndDate = DateText("StarTournamentEndDate");
+    tournament.CurrentGamesPlayedSinceTournamentOver = Int("CurrentGamesPlayedSinceTournamentOver");
+    tournament.NextDifficultyIndex = Int("StarTournamentNextDifficultyIndex");
+    tournament.StarsWonByPlayer = Int("StarsWonByPlayer");
+    tournament.HasJoinedTournament = Flag("StarTournamentJoined");
+    tournament.NumberOfStarTournamentJoined = Int("NumberOfStarTournamentJoined");
+    tournament.LastTournamentFinalRank = Int("StarTournament_LastTournamentFinalRank", -1);
+    tournament.AnalyticsDict = Json::Parse(Text("StarTournamentAnalyticsDict", "{}"));
+}
+
+void MigrateSystems() {
+    SystemsState& systems = State<SystemsState>();
+    systems.NotificationsUserPreference = Flag("com.tarvo.notifications.userPreference");
+    systems.HasPlayerRated = Flag("RATE_US_HAS_PLAYER_RATED");
+    systems.HasPlayerGivenFeedback = Flag("RATE_US_HAS_PLAYER_GIVEN_FEEDBACK");
+    systems.RateUsPopupShownTimesCount = Int("RATE_US_POPUP_SHOWN_TIMES_COUNT");
+    systems.FirstTimeRateLaterSelectedDay = Int("RATE_US_FIRST_TIME_RATE_LATER_SELECTED_DAY", -1);
+}
+
+void MigrateDebug() {
+    DebugState& debug = State<DebugState>();
+    if (Preferences::HasKey("DEBUG_FORCE_CUSTOM_ID")) debug.ForcedCustomID = Text("DEBUG_FORCE_CUSTOM_ID");
+    if (Preferences::HasKey("playfabCustomId")) debug.ForcedCustomID = Text("playfabCustomId");
+    debug.UseClientTimeOverride = Preferences::HasKey("DEBUG_SERVER_TIME_OVERRIDE");
+    debug.ClientTimeOverride = Ticks("DEBUG_SERVER_TIME_OVERRIDE");
+    debug.ServerTimeSetDate = Ticks("DEBUG_SERVER_TIME_OVERRIDE_SET_DATE");
+    debug.UseBackgrounds = Flag("DEBUG_BACKGROUNDS");
+    debug.Country = Text("DEBUG_COUNTRY");
+    debug.DebugDelete = Flag("DEBUGDELETE");
+    debug.EaseMechanicStatus = Int("DEBUG_EASEMECHANIC_STATUS");
+    debug.EaseMechanicForce = Flag("DEBUG_EASEMECHANIC_FORCE");
+    debug.EaseMechanicSizeCoef = WholeFloat("DEBUG_EASEMECHANIC_SIZECOEF");
+    debug.EaseMechanicSizeCoefCap = WholeFloat("DEBUG_EASEMECHANIC_SIZECOEF_CAP");
+    debug.EaseMechanicSizeCoefAdditional = WholeFloat("DEBUG_EASEMECHANIC_SIZECOEF_ADDITIONAL");
+    debug.UseNewLevels = Flag("DEBUG_NEW_LEVELS");
+    debug.UseAlternativeItemSet = Flag("DEBUG_OLD_ITEMS");
+    debug.UseStarSystemByItems = Flag("DEBUG_STAR_SYSTEM_ITEMS");
+    debug.UseNewBoosters = Flag("DEBUG_USE_NEW_BOOSTERS");
+    debug.UseBonusInCoinLevels = Flag("DEBUG_USE_BOOSTERS_IN_COIN_LEVELS");
+    debug.IsSlowFpsActive = Flag("DEBUG_SLOW_FPS");
+    debug.UseLocalTime = Flag("DEBUG_LOCAL_TIME");
+}
+
+} // namespace
+
+bool MigrateIfNeeded() {
+    migratedThisStart = false;
+    if (Preferences::HasKey(MarkerKey)) return false;
+    const bool hasToMigrate = HasToMigrate();
+    if (hasToMigrate) {
+        if (PfdSaveGame::Instance && PfdSaveGame::Instance->HasSave<PlayerState>())
+            pitfold::Log::Error("{} SaveGame already exists, migration should only be done on first launch or when no save game "
+                       "exists. You should contact devs if you see this message.",
+                       Context);
+        ExecuteMigrationSteps();
+    }
+    Preferences::SetInt(MarkerKey, 1);
+    Preferences::Save();
+    migratedThisStart = hasToMigrate;
+    return hasToMigrate;
+}
+
+bool MigratedThisStart() {
+    return migratedThisStart;
+}
+
+bool HasToMigrate() {
+    return Preferences::HasKey("First") && Preferences::HasKey("Coins");
+}
+
+void ExecuteMigrationSteps() {
+#define PITFOLD_STEP(name) SafeExecute(#name, name)
+    PITFOLD_STEP(MigratePlayer);
+    PITFOLD_STEP(MigrateApplication);
+    PITFOLD_STEP(MigrateStore);
+    PITFOLD_STEP(MigratePlayFab);
+    PITFOLD_STEP(MigratePlayFabLeaderboard);
+    PITFOLD_STEP(MigratePlayFabChat);
+    PITFOLD_STEP(MigratePlayFabTeam);
+    PITFOLD_STEP(MigratePlayFabCacheModule);
+    PITFOLD_STEP(MigratePlayFabSocialEvents);
+    PITFOLD_STEP(MigrateAnalytics);
+    PITFOLD_STEP(MigrateSegmentation);
+    PITFOLD_STEP(MigrateMeta);
+    PITFOLD_STEP(MigrateStarTournament);
+    PITFOLD_STEP(MigrateSystems);
+    PITFOLD_STEP(MigrateDebug);
+#undef PITFOLD_STEP
+}
+
+void SafeExecute(std::string_view stepName, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        pitfold::Log::Error("{}Migration failed for step {}. Exception: {}", Context, stepName, error.what());
+    }
+}
+
+void Log(std::string_view message) {
+    pitfold::Log::Info("{}{}", Context, message);
+}
+
+DateTime ParseBinaryDateTimeUtc(int64_t binary) {
+    const int kind = int(uint64_t(binary) >> 62);
+    const int64_t ticks = binary & TicksMask;
+    if (kind == 1 || kind == 2) return DateTime(ticks, DateTimeKind::Utc);
+    return DateTime(ticks, DateTimeKind::Local).ToUniversalTime();
+}
+
+DateTime GetDateTime(std::string_view key, DateTime fallback) {
+    const std::string text = Text(key);
+    return text.empty() ? fallback : DateTime::Parse(text);
+}
+
+DateTime TryParseUtcOrDefault(std::string_view text, DateTime fallback) {
+    const std::optional<DateTime> parsed = DateTime::TryParse(text);
+    if (!parsed) return fallback.Kind() == DateTimeKind::Utc ? fallback : fallback.WithKind(DateTimeKind::Local).ToUniversalTime();
+    if (parsed->Kind() == DateTimeKind::Local) return parsed->ToUniversalTime();
+    return parsed->WithKind(DateTimeKind::Utc);
+}
+
+DateTime ParseFromTicksUtc(int64_t ticks) {
+    return DateTime(ticks, DateTimeKind::Local).ToUniversalTime();
+}
+
+namespace LegacyPreferenceArrays {
+
+int64_t GetLong(std::string_view key, int64_t fallback) {
+    int low = 0;
+    int high = 0;
+    SplitLong(fallback, low, high);
+    low = Preferences::GetInt(std::string(key) + "_lowBits", low);
+    high = Preferences::GetInt(std::string(key) + "_highBits", high);
+    return int64_t(uint64_t(uint32_t(high)) << 32 | uint32_t(low));
+}
+
+void SetLong(std::string_view key, int64_t value) {
+    int low = 0;
+    int high = 0;
+    SplitLong(value, low, high);
+    Preferences::SetInt(std::string(key) + "_lowBits", low);
+    Preferences::SetInt(std::string(key) + "_highBits", high);
+}
+
+void SplitLong(int64_t value, int& low, int& high) {
+    low = int(uint32_t(uint64_t(value)));
+    high = int(uint32_t(uint64_t(value) >> 32));
+}
+
+bool GetBool(std::string_view key, bool fallback) {
+    return Preferences::GetInt(key, fallback ? 1 : 0) == 1;
+}
+
+bool SetBool(std::string_view key, bool value) {
+    try {
+        Preferences::SetInt(key, value ? 1 : 0);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace LegacyPreferenceArrays
+} // namespace pitfold::MigrateFromPreferencesToGameStates

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "core/time/Clock.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+#include "game/save/migration/SaveMigrations.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/AnalyticsState.h"
+#include "game/save/states/ApplicationState.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/MetaState.h"
+#include "game/save/states/PlayFabChatState.h"
+#include "game/save/states/PlayFabLeaderboardsState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayFabState.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/save/states/StoreState.h"
+#include "game/save/states/SystemsState.h"
+#include "platform/device/Preferences.h"
+#include "support/OlderPlayerPreferences.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+namespace Migration = MigrateFromPreferencesToGameStates;
+using Migration::LegacyPreferenceArrays::GetLong;
+using Migration::LegacyPreferenceArrays::SetLong;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class PreferenceMigrationTest : public SavedGameTest {
+protected:
+    void WritePreferences(const Json& keys) {
+        Files::Write(DataFolder() / "preferences.json", keys.Dump(true));
+        Preferences::Reload();
+    }
+    template <class T>
+    static T& S() {
+        return PfdSaveGame::Get<T>();
+    }
+};
+
+TEST_F(PreferenceMigrationTest, AnOlderPlayerArrivesWholeOnceAndKeepsItThroughTheFieldMoves) {
+    WritePreferences(OlderPlayerPreferences());
+    ASSERT_TRUE(Migration::MigrateIfNeeded());
+    // Neither of these reaches the files: the debug state is never written, and each load counts a session.
+    EXPECT_EQ(S<DebugState>().Country, "FR");
+    EXPECT_EQ(S<DebugState>().EaseMechanicSizeCoef, 3.0f);
+    EXPECT_EQ(Player().SessionsCount(), 41);
+    // The moves that a new save goes through must not put the defaults back over what was just carried over.
+    Await(SaveMigrations::Run(PfdSaveGame::Instance, "9.0.0"));
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+
+    const PlayerState& player = Player();
+    EXPECT_EQ(player.Lives(), 3);
+    EXPECT_EQ(player.Coins(), 1234);
+    EXPECT_EQ(player.Level(), 13);
+    EXPECT_EQ(player.GetBonusInventoryCount("Magnet"), 4);
+    EXPECT_EQ(player.GetBonusInventoryCount("Chrono"), 2);
+    EXPECT_THAT(player.Flags, ElementsAre("TUTO_B_Magnet", "TUTO_Profile"));
+    EXPECT_THAT(player.FirstDefeatLevels, ElementsAre(3, 7));
+    EXPECT_EQ(player.DaysPlayedCount(), 9);
+    EXPECT_EQ(player.Stars, 27);
+    EXPECT_EQ(player.LivesTimer, DateTime::Utc(2026, 12, 29, 12, 30));
+    EXPECT_EQ(player.AccountCreationDate, DateTime::Utc(2025, 3, 1));
+
+    const AccountState& account = S<AccountState>();
+    EXPECT_EQ(account.DisplayName(), "Marta");
+    EXPECT_EQ(account.AvatarPictureId(), "ap_07");
+    EXPECT_EQ(account.AvatarFrameId(), "af_02");
+    EXPECT_EQ(account.Country, "PT");
+    EXPECT_EQ(account.FirstTryWinCount, 6);
+    EXPECT_EQ(S<PlayFabState>().PlayFabConnectionId, "conn-42");
+    ASSERT_EQ(S<StoreState>().IapHistory.Purchases.size(), 1u);
+    EXPECT_EQ(S<StoreState>().IapHistory.Purchases[0].productId, "coins_s");
+
+    EXPECT_FALSE(S<ApplicationState>().IsFirstLaunch);
+    EXPECT_FALSE(S<ApplicationState>().IsMusicEnabled);
+    EXPECT_EQ(S<ApplicationState>().LaunchTime, DateTime::Utc(2026, 12, 21, 9, 30));
+    EXPECT_EQ(S<StoreState>().LastTimeBeginnerOfferPopupShown, DateTime::Utc(2026, 12, 19, 10));
+    EXPECT_EQ(S<StoreState>().TimedSpecialOffer.HighestPurchasedLevel, 3);
+    EXPECT_EQ(S<PlayFabLeaderboardsState>().CachedLeaderboards.at("weekly").at(0).Score, 40);
+    EXPECT_THAT(S<PlayFabChatState>().ModeratedChatMessages, ElementsAre("m-2", "m-5"));
+    EXPECT_TRUE(S<PlayFabChatState>().IsBanned);
+    EXPECT_EQ(S<PlayFabTeamState>().TeamName, "Moles");
+    EXPECT_THAT(S<PlayFabTeamState>().PendingTeamHelp, ElementsAre("g-1", "g-2"));
+    EXPECT_EQ(S<PlayFabTeamState>().CachedTeamEntries.at("t-1").MembersCount, 5);
+    EXPECT_TRUE(S<PlayFabSocialEventsState>().EventsData.contains("se-1"));
+    EXPECT_EQ(S<AnalyticsState>().LastLevelSentD1ProgressionEvent, 12);
+    EXPECT_EQ(S<SegmentationState>().LastLevelTried, 14);
+    EXPECT_EQ(S<SegmentationState>().TotalIapSpent, 4.0f);
+    EXPECT_EQ(S<MetaState>().LastWeeklyRank, 2);
+    EXPECT_EQ(S<StarTournamentState>().StarsWonByPlayer, 19);
+    EXPECT_EQ(S<StarTournamentState>().StarTournamentEndDate, DateTime::Utc(2026, 12, 31));
+    EXPECT_TRUE(S<SystemsState>().NotificationsUserPreference);
+    EXPECT_EQ(S<SystemsState>().FirstTimeRateLaterSelectedDay, 4);
+    EXPECT_EQ(Preferences::GetInt(Migration::MarkerKey), 1);
+
+    // A later start finds the marker and touches nothing, whatever the old keys now say.
+    Preferences::SetInt("Coins", 5);
+    EXPECT_FALSE(Migration::MigrateIfNeeded());
+    EXPECT_EQ(Player().Coins(), 1234);
+    EXPECT_EQ(Preferences::GetString("DisplayName"), "Marta");
+}
+
+TEST_F(PreferenceMigrationTest, ANewPlayerIsOnlyMarked) {
+    EXPECT_FALSE(Migration::MigrateIfNeeded());
+    EXPECT_EQ(Preferences::GetInt(Migration::MarkerKey), 1);
+    EXPECT_EQ(Player().Coins(), 0);
+    EXPECT_EQ(S<AccountState>().DisplayName(), "");
+}
+
+TEST_F(PreferenceMigrationTest, AValueThatDoesNotParseEndsItsStepThereAndTheNextStepsRun) {
+    WritePreferences(Json::Object({{"First", 1},
+                                   {"Coins", 70},
+                                   {"Lives", 2},
+                                   {"Bonus", "{not json"},
+                                   {"Level", 9},
+                                   {"MODERATED_CHAT", "[oops"},
+                                   {"Banned", 1},
+                                   {"DisplayName", "Ilse"}}));
+    EXPECT_TRUE(Migration::MigrateIfNeeded());
+    EXPECT_EQ(Player().Coins(), 70);
+    EXPECT_EQ(Player().Level(), 0) << "members after the bad one keep their values";
+    // The chat list is read leniently: the step goes on past it.
+    EXPECT_TRUE(S<PlayFabChatState>().IsBanned);
+    EXPECT_EQ(S<AccountState>().DisplayName(), "Ilse");
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("[SaveSystem-Migration]: Migration failed for step MigratePlayer. Exception:"));
+}
+
+TEST_F(PreferenceMigrationTest, WideValuesReadBackFromTheirTwoHalves) {
+    for (const int64_t value : {int64_t(-1), int64_t(1) << 32, int64_t(0x7123456789abcdef), int64_t(5)}) {
+        SetLong("wide", value);
+        EXPECT_EQ(GetLong("wide", 0), value);
+    }
+    SetLong("wide", -1);
+    EXPECT_EQ(Preferences::GetInt("wide_lowBits"), -1);
+    EXPECT_EQ(Preferences::GetInt("wide_highBits"), -1);
+    SetLong("wide", int64_t(1) << 32);
+    EXPECT_EQ(Preferences::GetInt("wide_lowBits"), 0);
+    EXPECT_EQ(Preferences::GetInt("wide_highBits"), 1);
+    EXPECT_EQ(GetLong("missing", int64_t(7) << 32 | 9), int64_t(7) << 32 | 9);
+}
+
+TEST_F(PreferenceMigrationTest, OlderDatesBecomeTheSameMomentInUtc) {
+    Clock::SetUtcOffset(TimeSpan::FromHours(2));
+    const int64_t ticks = DateTime::Utc(2026, 6, 1, 12).Ticks();
+    const DateTime utcNoon = DateTime::Utc(2026, 6, 1, 12);
+    const DateTime tenUtc = DateTime::Utc(2026, 6, 1, 10);
+    struct Case {
+        int64_t Packed;
+        DateTime Expected;
+    };
+    for (const auto& [packed, expected] : std::initializer_list<Case>{
+             {int64_t(1) << 62 | ticks, utcNoon}, // stored as UTC
+             {int64_t(2) << 62 | ticks, utcNoon}, // local, kept as its UTC moment
+             {ticks, tenUtc},                     // no kind: device time
+         })
+        EXPECT_EQ(Migration::ParseBinaryDateTimeUtc(packed), expected) << packed;
+
+    EXPECT_EQ(Migration::TryParseUtcOrDefault("2026-06-01 12:00:00", DateTime::MinValue()), utcNoon);
+    EXPECT_EQ(Migration::TryParseUtcOrDefault("2026-06-01T12:00:00+02:00", DateTime::MinValue()), tenUtc);
+    EXPECT_EQ(Migration::TryParseUtcOrDefault("soon", DateTime::Utc(2026, 1, 1)), DateTime::Utc(2026, 1, 1));
+    EXPECT_EQ(Migration::ParseFromTicksUtc(ticks), tenUtc);
+    EXPECT_LT(Migration::ParseBinaryDateTimeUtc(0), DateTime::Utc(1, 1, 2)) << "a missing timer is long passed";
+}
+
+} // namespace
+} // namespace pitfold

@@ -21,6 +21,7 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
+#include "game/rateus/RateUsManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -224,6 +225,7 @@ void GameManager::GameWin(int coinReward, int stars) {
     LastWonStars = stars;
     LastWonCoins = coinReward;
     LastWonLevel = 1;
+    RateUsManager::DidPlayerJustWin = true;
     LastWonLevelDuration = _duration;
     CountWin(stars);
     IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other, {},
@@ -336,6 +338,7 @@ void GameManager::CountDefeat() {
         ++player.EaseMechanicDefeatCount;
     RecordAttempt(false);
     LastWonStars = LastWonCoins = LastWonLevel = 0;
+    RateUsManager::DidPlayerJustWin = false;
 }
 
 void GameManager::ReportFailure(const std::string& reason) {

@@ -184,6 +184,7 @@ const PlayLock PlayLocks[] = {
     {"RaceSolo"},
     {"TeamEvent"},
     {"DailyRewards"},
+    {"RateUs"},
 };
 
 const FeatureSlots PlayLockList(FeatureHookList::PlayLock, SlotsOf(PlayLocks, &PlayLock::isLocked));

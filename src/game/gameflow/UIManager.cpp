@@ -33,6 +33,7 @@
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
+#include "game/rateus/RateUsPopup.h"
 
 namespace pitfold {
 namespace {
@@ -84,6 +85,7 @@ void UIManager::Describe(Fields& fields) {
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
     fields("RefillLivesPopup", RefillLivesPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
+    fields("RateUsPopup", RateUsPopup);
 }
 
 void UIManager::Start() {

@@ -38,6 +38,7 @@ class UISettingsPopup;
 class UISpecialItemInfoPopup;
 class UIStartGame;
 class UIUpdatePromptPopup;
+class RateUsPopup;
 
 /// Where game code finds the screens, popups and widgets that lie in the game scene. Each field binds to the node of
 /// its name (content/scenes/Game.json).
@@ -84,6 +85,7 @@ public:
     Ref<UIExternalProfile> ExternalProfile;
     Ref<UISettingsPopup> Settings;
     Ref<UIUpdatePromptPopup> UpdatePromptPopup;
+    Ref<pitfold::RateUsPopup> RateUsPopup;
 
     /// Sets the counters without animating them.
     void ForceCoinsUI(int coins);

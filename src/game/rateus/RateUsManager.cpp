@@ -1,0 +1,100 @@
+#include "game/rateus/RateUsManager.h"
+
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/rateus/RateUsPopup.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SystemsState.h"
+
+namespace pitfold {
+namespace {
+
+SystemsState& Systems() {
+    return PfdSaveGame::Get<SystemsState>();
+}
+
+bool IsEnabled() {
+    return ABTestManager::Instance && ABTestManager::Instance->RateUsPopupEnabled();
+}
+
+Ref<RateUsPopup> Popup() {
+    return UIManager::HasInstance() ? UIManager::Instance()->RateUsPopup : nullptr;
+}
+
+Task<> CheckRateUs() {
+    if (IsEnabled() && RateUsManager::Instance()) co_await RateUsManager::DisplayPopupIfAppropriate();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "RateUs",
+    .Boot = [] { return std::make_shared<RateUsManager>(); },
+    .HomeChecks = {{"CheckRateUs", CheckRateUs}},
+    .PlayLocks = {{"RateUs", [] { return IsEnabled() && RateUsManager::Instance() && RateUsManager::WillShowPopup(); }}},
+});
+
+} // namespace
+
+RateUsManager::RateUsManager() {
+    _instance = this;
+}
+
+void RateUsManager::Dispose() {
+    if (_instance == this) _instance = nullptr;
+}
+
+bool RateUsManager::WillShowPopup() {
+    const SystemsState& systems = Systems();
+    if (systems.HasPlayerRated || systems.HasPlayerGivenFeedback) return false;
+    if (!DidPlayerJustWin || !IsEnabled()) return false;
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    if (player.Level() + 1 < ABTestManager::Instance->RateUsPopupFirstLevelAppearance()) return false;
+    if (!Popup()) return false;
+
+    const int shown = systems.RateUsPopupShownTimesCount;
+    if (shown < 1) return true;
+    const std::vector<int>& postponed = ABTestManager::Instance->RateUsPopupPostponedAppearance();
+    if (shown - 1 >= int(postponed.size()) - 1) return false;
+    return player.DaysPlayedCount() >= systems.FirstTimeRateLaterSelectedDay + postponed[size_t(shown - 1)];
+}
+
+Task<> RateUsManager::DisplayPopupIfAppropriate() {
+    if (!WillShowPopup()) return Task<>::Completed();
+    return IPopupManager::Instance->RegisterRequest({
+        .TriggerEvent = TriggerSource::RateUs,
+        .TriggerType = TriggerType::Mandatory,
+        .TryShowPopupCallback = []() -> Task<bool> {
+            const Ref<RateUsPopup> popup = Popup();
+            if (!popup) return Task<bool>::Completed(false);
+            const CompletionSource<bool> closed;
+            DoOpenPopup(*popup, [closed] { closed.SetResult(true); });
+            return closed.GetTask();
+        },
+    });
+}
+
+void RateUsManager::DoOpenPopup(RateUsPopup& popup, Action onCloseCallback) {
+    popup.Open(std::move(onCloseCallback));
+    ++Systems().RateUsPopupShownTimesCount;
+    PfdSaveGame::SetDirty<SystemsState>();
+}
+
+void RateUsManager::RegisterRateLaterSelected() {
+    SystemsState& systems = Systems();
+    if (systems.FirstTimeRateLaterSelectedDay >= 0) return;
+    systems.FirstTimeRateLaterSelectedDay = PfdSaveGame::Get<PlayerState>().DaysPlayedCount();
+    PfdSaveGame::SetDirty<SystemsState>();
+}
+
+void RateUsManager::SetHasRated(bool value) {
+    Systems().HasPlayerRated = value;
+    PfdSaveGame::SetDirty<SystemsState>();
+}
+
+void RateUsManager::SetHasGivenFeedback(bool value) {
+    Systems().HasPlayerGivenFeedback = value;
+    PfdSaveGame::SetDirty<SystemsState>();
+}
+
+} // namespace pitfold

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "core/object/Object.h"
+#include "game/meta/framework/FeatureRegistration.h"
+
+namespace pitfold {
+
+class RateUsPopup;
+
+/// Asks a player who has just won to rate the game, from a set level on, and again on some played days after a
+/// "later". A player who rated or sent feedback is never asked again. One lives while the game scene does.
+class RateUsManager final : public Object, public IBootedFeature {
+public:
+    RateUsManager();
+    void Dispose() override;
+
+    /// Null outside the game scene.
+    static RateUsManager* Instance() { return _instance; }
+
+    /// Set by the game flow on a win, cleared on a loss or a quit. Kept over scene reloads.
+    static inline bool DidPlayerJustWin = false;
+
+    static bool WillShowPopup();
+    /// Queues the popup with the automatic popups when it is due.
+    static Task<> DisplayPopupIfAppropriate();
+    static void DoOpenPopup(RateUsPopup& popup, Action onCloseCallback);
+    /// Only the first "later" is kept: the returns count from it.
+    static void RegisterRateLaterSelected();
+    static void SetHasRated(bool value);
+    static void SetHasGivenFeedback(bool value);
+
+private:
+    static inline RateUsManager* _instance = nullptr;
+};
+
+} // namespace pitfold

@@ -29,6 +29,8 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
         DrivenGame game(DataFolder());
         game.Do("advance 3");
         game.Do("skip 13");
+        // The last win asks for a rating, and "later" keeps it away for the rest of the day.
+        game.Press("RateUsPopup/closeButton");
         game.Press("playButton");
         game.Press("StartGame/playButton");
         game.Do("until playing");

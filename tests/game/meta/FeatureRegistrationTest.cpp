@@ -126,9 +126,9 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
                             Seen.emplace_back("season pass");
                             return Nothing();
                         }},
-                       {"CheckRateUs",
+                       {"CheckNoAds",
                         [this] {
-                            Seen.emplace_back("rate us");
+                            Seen.emplace_back("no ads");
                             return Nothing();
                         }}},
         .ScreensToOpen = {{"StrikeRush",
@@ -146,9 +146,9 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
                                   "season pass", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
-                                  "CheckRateUs", "rate us", "CheckTutorialBoosters", "CheckOnBoardingAsync",
+                                  "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 9) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 10) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

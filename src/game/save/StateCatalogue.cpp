@@ -6,7 +6,11 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/save/states/BattleRoyaleState.h"
+#include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/DebugState.h"
+#include "game/save/states/FlashEventState.h"
+#include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
@@ -15,11 +19,14 @@
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/save/states/SoloEventState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
+#include "game/save/states/TeamEventState.h"
 
 namespace pitfold {
 namespace {
@@ -45,6 +52,13 @@ const Listing Catalogue[] = {
     {StateType::Of<PlayFabSocialEventsState>()},
     {StateType::Of<MetaState>()},
     {StateType::Of<StarTournamentState>()},
+    {StateType::Of<ClassicRaceEventState>()},
+    {StateType::Of<RaceSoloEventState>()},
+    {StateType::Of<SoloEventState>()},
+    {StateType::Of<FlashEventState>()},
+    {StateType::Of<LadderEventState>()},
+    {StateType::Of<TeamEventState>()},
+    {StateType::Of<BattleRoyaleState>(), Own},
     {StateType::Of<AnalyticsState>()},
     {StateType::Of<SegmentationState>()},
     {StateType::Of<StoreState>()},

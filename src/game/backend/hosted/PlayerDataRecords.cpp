@@ -9,6 +9,7 @@
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/save/states/BattleRoyaleState.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/GameRecordType.h"
@@ -117,6 +118,9 @@ PlayerDataMap KeysOf(GameRecordType kind) {
     case UpdateGameVersion: data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion(); break;
     case UpdateDailyRewards:
         if (const auto daily = PfdSaveGame::TryGet<DailyRewardsState>()) data[USER_DATA_DAILY_REWARDS] = ToJson(*daily).Dump();
+        break;
+    case UpdateBattleRoyaleState:
+        data[USER_DATA_BATTLE_ROYALE_STATE] = ToJson(PfdSaveGame::Get<BattleRoyaleState>()).Dump();
         break;
     case UpdateMetaFeatureState:
         if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
@@ -273,6 +277,7 @@ void RestoreProgress(const PlayerDataMap& data) {
             Log::Error("Error loading user data: {} : {} : {}", key, text, error.what());
         }
     }
+    BattleRoyaleState::SetFromBackend(data);
     // Last, since an unreadable list is rebuilt from the level.
     if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
     SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,

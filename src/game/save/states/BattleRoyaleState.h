@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/time/DateTime.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The battle royale run: enrolment, the results of its levels, and what the player was last shown of them.
+class BattleRoyaleState : public IGameState {
+public:
+    enum class Result { None = 0, Failed = 1, Progressed = 2, Won = 3 };
+
+    std::string_view ServerStateKey() const override { return "BattleRoyale"; }
+    void Describe(Fields& fields) override;
+
+    /// The older player-data road keeps the whole record under "battleRoyaleState"; a text that cannot be read is
+    /// logged and changes nothing.
+    static void SetFromBackend(const OrderedMap<std::string, std::string>& playerData);
+
+    DateTime LastEnrollPopupOpenedTime;
+    DateTime LastEnrollmentTime;
+    DateTime LastBattleRoyaleResultTime;
+    DateTime LastClaimedRewardTime;
+    int LastBotSystemSeed = 0;
+    /// Still set at launch when a counted level was abandoned.
+    std::optional<DateTime> LevelStartTime;
+    Result LastResult = Result::None;
+    int LastConsecutiveWins = 0;
+    Result LastDisplayedResult = Result::None;
+    int LastDisplayedConsecutiveWins = 0;
+    int TotalEventsPlayed = 0;
+    int LastBadgeProgression = 0;
+    DateTime LastAttemptTime;
+    int AttemptsToday = 0;
+    bool ShownFinishedState = false;
+    std::optional<DateTime> EventEndTime;
+};
+ENUM_NAMES(BattleRoyaleState::Result, None, Failed, Progressed, Won)
+
+} // namespace pitfold

@@ -1,0 +1,14 @@
+#include "game/save/states/ClassicRaceEventState.h"
+
+namespace pitfold {
+
+void ClassicRaceEventState::Describe(Fields& fields) {
+    fields("State", State);
+    fields("ButtonState", ButtonState, Mark::LocalOnly);
+    fields("ProgressionScreenState", ProgressionScreenState, Mark::LocalOnly);
+    fields("HasJoinReminderBeenScheduled", HasJoinReminderBeenScheduled);
+    fields("HasClaimReminderBeenScheduled", HasClaimReminderBeenScheduled);
+    fields("LastAttemptTime", LastAttemptTime);
+}
+
+} // namespace pitfold

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/meta/races/classicrace/ClassicRaceRecords.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The classic race: the manager's own state, and what its button and screen showed last.
+class ClassicRaceEventState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "ClassicRace"; }
+    void Describe(Fields& fields) override;
+
+    std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
+    ClassicRaceButtonState ButtonState;
+    ClassicRaceProgressionScreenState ProgressionScreenState;
+    bool HasJoinReminderBeenScheduled = false;
+    bool HasClaimReminderBeenScheduled = false;
+    /// Set when a race level is won or lost, when every stage is done and when the race times out.
+    std::optional<DateTime> LastAttemptTime;
+};
+
+} // namespace pitfold

@@ -1,0 +1,16 @@
+#include "game/save/states/FlashEventState.h"
+
+namespace pitfold {
+
+void FlashEventState::Describe(Fields& fields) {
+    fields("LocalState", LocalState);
+    fields("ButtonState", ButtonState, Mark::LocalOnly);
+    fields("ScreenState", ScreenState, Mark::LocalOnly);
+    fields("LatestSelectedBotArchetypes", LatestSelectedBotArchetypes);
+    fields("LatestDuelState", LatestDuelState);
+    fields("LatestDuelEndTime", LatestDuelEndTime);
+    fields("LastEventEndedTime", LastEventEndedTime);
+    fields("StageEndedTracked", StageEndedTracked);
+}
+
+} // namespace pitfold

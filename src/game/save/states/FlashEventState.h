@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/meta/events/flashevent/FlashEventRecords.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The flash event and its duels.
+class FlashEventState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "Flash"; }
+    void Describe(Fields& fields) override;
+
+    std::shared_ptr<FlashEventLocalState> LocalState = std::make_shared<FlashEventLocalState>();
+    FlashEventButtonState ButtonState;
+    FlashEventProgressionScreenState ScreenState;
+    /// The first one rebuilds the opponent of the latest duel after a download.
+    std::vector<std::string> LatestSelectedBotArchetypes;
+    FlashEventDuelEndStates LatestDuelState = FlashEventDuelEndStates::None;
+    std::optional<DateTime> LatestDuelEndTime;
+    std::optional<DateTime> LastEventEndedTime;
+    /// Stages, from 1, whose end analytics were sent; each is sent once.
+    std::vector<int> StageEndedTracked;
+};
+
+} // namespace pitfold

@@ -1,0 +1,12 @@
+#include "game/save/states/RaceSoloEventState.h"
+
+namespace pitfold {
+
+void RaceSoloEventState::Describe(Fields& fields) {
+    fields("State", State);
+    fields("ButtonState", ButtonState, Mark::LocalOnly);
+    fields("ScreenState", ScreenState, Mark::LocalOnly);
+    fields("LastEventEndedTime", LastEventEndedTime);
+}
+
+} // namespace pitfold

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/meta/races/solorace/RaceSoloRecords.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The solo race: the manager's own state, and what its button and screen showed last.
+class RaceSoloEventState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "RaceSolo"; }
+    void Describe(Fields& fields) override;
+
+    std::shared_ptr<RaceSoloLocalState> State = std::make_shared<RaceSoloLocalState>();
+    RaceSoloButtonState ButtonState;
+    RaceSoloScreenState ScreenState;
+    std::optional<DateTime> LastEventEndedTime;
+};
+
+} // namespace pitfold

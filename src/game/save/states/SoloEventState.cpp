@@ -1,0 +1,20 @@
+#include "game/save/states/SoloEventState.h"
+
+namespace pitfold {
+
+void SoloEventState::Describe(Fields& fields) {
+    fields("EventsPlayedCount", EventsPlayedCount);
+    fields("LastEnteredEventIndex", LastEnteredEventIndex);
+    fields("LastEnteredEventWeek", LastEnteredEventWeek);
+    fields("LastEnteredEventDifficulty", LastEnteredEventDifficulty);
+    fields("LastFinishedEventFinalPosition", LastFinishedEventFinalPosition);
+    fields("HasOnboardingPopupBeenShown", HasOnboardingPopupBeenShown);
+    fields("HasProgressionScreenBeenShownSinceEventEnded", HasProgressionScreenBeenShownSinceEventEnded);
+    fields("HasProgressionScreenBeenShownSincePlayerLost", HasProgressionScreenBeenShownSincePlayerLost);
+    fields("State", State);
+    fields("ButtonState", ButtonState, Mark::LocalOnly);
+    fields("ScreenState", ScreenState, Mark::LocalOnly);
+    fields("LastEventEndedTime", LastEventEndedTime);
+}
+
+} // namespace pitfold

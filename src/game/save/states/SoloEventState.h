@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/meta/events/soloevent/SoloEventRecords.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The solo event, and its history across entries.
+class SoloEventState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "Solo"; }
+    void Describe(Fields& fields) override;
+
+    int EventsPlayedCount = 0;
+    int LastEnteredEventIndex = 0;
+    int LastEnteredEventWeek = 0;
+    int LastEnteredEventDifficulty = 0;
+    /// From 0; -1 until an entry finishes. It moves the next entry's difficulty.
+    int LastFinishedEventFinalPosition = -1;
+    bool HasOnboardingPopupBeenShown = false;
+    bool HasProgressionScreenBeenShownSinceEventEnded = false;
+    bool HasProgressionScreenBeenShownSincePlayerLost = false;
+    std::shared_ptr<SoloEventLocalState> State = std::make_shared<SoloEventLocalState>();
+    ButtonParticipatingState ButtonState;
+    SoloEventScreenState ScreenState;
+    std::optional<DateTime> LastEventEndedTime;
+};
+
+} // namespace pitfold

@@ -1,0 +1,27 @@
+#include "game/save/states/TeamEventState.h"
+
+namespace pitfold {
+
+void TeamEventState::Describe(Fields& fields) {
+    fields("ProgressionPopUpOpenedForThisEvent", ProgressionPopUpOpenedForThisEvent);
+    fields("PlayerIsInTeamEvent", PlayerIsInTeamEvent);
+    fields("CurrentTeamEventStartTimestamp", CurrentTeamEventStartTimestamp);
+    fields("ItemsCollectedDuringLevel", ItemsCollectedDuringLevel, Mark::LocalOnly);
+    fields("HasSeenTutorial", HasSeenTutorial);
+    fields("IndividualRewardsClaimed", IndividualRewardsClaimed);
+    fields("HasPlayerSeenEventOverAndNoRewardsToClaim", HasPlayerSeenEventOverAndNoRewardsToClaim);
+    fields("PlayerExcludedFromEventsUntil", PlayerExcludedFromEventsUntil);
+    fields("NumberOfLevelsPlayedSinceEventIsOver", NumberOfLevelsPlayedSinceEventIsOver);
+    fields("NumberOfTeamEventJoined", NumberOfTeamEventJoined);
+    fields("NumberOfRewardsCollected", NumberOfRewardsCollected);
+    fields("RewardsClaimed", RewardsClaimed);
+    fields("CurrentProgress", CurrentProgress);
+    fields("LastEventEndedTime", LastEventEndedTime);
+    fields("HasSentEndAnalyticsForThisEvent", HasSentEndAnalyticsForThisEvent);
+}
+
+void TeamEventState::SetRewardClaimed(int index, bool value) {
+    RewardsClaimed.at(size_t(index)) = value;
+}
+
+} // namespace pitfold

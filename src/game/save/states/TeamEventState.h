@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/time/DateTime.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The team event: whether the player is in it, and which of the team's three rewards were claimed.
+class TeamEventState : public IGameState {
+public:
+    std::string_view ServerStateKey() const override { return "TeamEvents"; }
+    void Describe(Fields& fields) override;
+
+    /// Throws `std::out_of_range` for an index other than 0, 1 or 2.
+    void SetRewardClaimed(int index, bool value);
+
+    bool ProgressionPopUpOpenedForThisEvent = false;
+    bool PlayerIsInTeamEvent = false;
+    /// In ticks, as the backend's event data gives it.
+    int64_t CurrentTeamEventStartTimestamp = 0;
+    /// Granted at the end of the level being played.
+    int ItemsCollectedDuringLevel = 0;
+    bool HasSeenTutorial = false;
+    bool IndividualRewardsClaimed = false;
+    bool HasPlayerSeenEventOverAndNoRewardsToClaim = false;
+    /// Ticks of the server-anchored clock.
+    int64_t PlayerExcludedFromEventsUntil = 0;
+    int NumberOfLevelsPlayedSinceEventIsOver = 0;
+    int NumberOfTeamEventJoined = 0;
+    int NumberOfRewardsCollected = 0;
+    /// One flag for each of the team's three checkpoint rewards.
+    std::vector<bool> RewardsClaimed = {false, false, false};
+    /// The team's total as the bars last showed it; a higher one animates them.
+    int CurrentProgress = 0;
+    std::optional<DateTime> LastEventEndedTime;
+    bool HasSentEndAnalyticsForThisEvent = false;
+};
+
+} // namespace pitfold

@@ -42,8 +42,16 @@ constexpr const char* FirstSchema = R"(
     CREATE INDEX IF NOT EXISTS telemetry_by_sink ON telemetry (sink, serial, bytes);
 )";
 
+/// What the store has taken money for. `delivered` stays null until the game has paid the goods.
+constexpr const char* StorePurchases = R"(
+    CREATE TABLE IF NOT EXISTS purchases (
+        order_id TEXT PRIMARY KEY, player TEXT NOT NULL, product TEXT NOT NULL, no_ads INTEGER NOT NULL,
+        bought TEXT NOT NULL, delivered TEXT);
+    CREATE INDEX IF NOT EXISTS purchases_by_player ON purchases (player, delivered);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema};
+constexpr std::array Migrations = {FirstSchema, StorePurchases};
 
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);

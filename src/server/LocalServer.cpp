@@ -18,6 +18,7 @@
 #include "server/RemoteConfig.h"
 #include "server/Sessions.h"
 #include "server/Sinks.h"
+#include "server/Store.h"
 #include "server/States.h"
 
 namespace pitfold::server {
@@ -401,6 +402,10 @@ void LocalServer::Parts::AddRoutes() {
     Post("/api/v1/state/SetPlayerState", States::SetPlayerState, States::RefuseOversizedUpload);
     Post("/api/v1/EntryPoint", CloudFunctions::EntryPoint);
     Post("/api/v2/config", [this](Call& call) { return RemoteConfig::Get(call, remoteOverrides); });
+
+    Post("/store/v1/Purchase", [this](Call& call) { return Store::Purchase(call, remoteOverrides); });
+    Post("/store/v1/Pending", Store::Pending);
+    Post("/store/v1/Deliver", Store::Deliver);
 
     Post("/analytics/v1/events", Sinks::Analytics);
     Post("/v1/metrics", Sinks::Metrics);

@@ -287,7 +287,7 @@ TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
         db.Transaction([&] { db.Run(fmt::format("PRAGMA user_version = {}", number).c_str()); });
     };
     server::Database served(services.DataFolder());
-    EXPECT_EQ(version(served), 1);
+    EXPECT_EQ(version(served), 2);
 
     // A database from before there were versions is of the first one.
     TempFolder older;
@@ -298,11 +298,11 @@ TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
         EXPECT_THROW(server::LocalServer({.DataFolder = older.Path()}), std::runtime_error);
     }
     server::Database upgraded(older.Path());
-    EXPECT_EQ(version(upgraded), 1);
+    EXPECT_EQ(version(upgraded), 2);
     upgraded.Transaction([&] { EXPECT_EQ(upgraded.Row("SELECT value FROM remote_values")["value"], "700"); });
 
     TempFolder newer;
-    setVersion(newer.Path(), 2);
+    setVersion(newer.Path(), 3);
     EXPECT_THROW(server::LocalServer({.DataFolder = newer.Path()}), std::runtime_error);
     EXPECT_THROW(server::Database{newer.Path()}, std::runtime_error);
 }
@@ -439,6 +439,76 @@ TEST_F(LocalServerTest, LosesNothingAcknowledgedWhenKilledInMidUpload) {
         RunUntil([&] { return upload.IsDone(); });
         if (!upload.Error()) ++acknowledged;
     }
+}
+
+} // namespace
+} // namespace pitfold
+
+namespace pitfold {
+namespace {
+
+class StoreRouteTest : public LocalServerTest {
+protected:
+    static std::string Product(const char* suffix) { return "app.pitfold.iap." + std::string(suffix); }
+    static Reply Buy(const Client& client, const std::string& order, const std::string& product) {
+        return Post("/store/v1/Purchase", Json::Object({{"OrderId", order}, {"ProductId", product}}), client.Bearer());
+    }
+    static Json Pending(const Client& client) { return Post("/store/v1/Pending", Json::Object(), client.Bearer()).Body; }
+};
+
+TEST_F(StoreRouteTest, KeepsAPurchasePendingUntilDeliveredAndRecordsARepeatedOrderOnce) {
+    const Client client = Open("buyer", "phone");
+    EXPECT_EQ(Buy(client, "order-1", Product("coins_0")).Status, 200);
+    EXPECT_EQ(Buy(client, "order-1", Product("coins_0")).Status, 200) << "an answer lost on the way is asked again";
+    EXPECT_EQ(Buy(client, "order-2", Product("noads")).Status, 200);
+
+    const Json pending = Pending(client);
+    ASSERT_EQ(pending["Orders"].Size(), 2u);
+    EXPECT_EQ(pending["Orders"][0]["OrderId"], "order-1");
+    EXPECT_EQ(pending["Orders"][0]["ProductId"], Product("coins_0"));
+    EXPECT_EQ(pending["NoAds"], true);
+
+    EXPECT_EQ(Post("/store/v1/Deliver", Json::Object({{"OrderId", "order-1"}}), client.Bearer()).Status, 200);
+    EXPECT_EQ(Post("/store/v1/Deliver", Json::Object({{"OrderId", "order-1"}}), client.Bearer()).Status, 200);
+    EXPECT_EQ(Pending(client)["Orders"].Size(), 1u);
+
+    // A reinstall logs in as the same player, and finds what was bought.
+    const Client again = Open("buyer", "new phone");
+    EXPECT_EQ(Pending(again)["NoAds"], true);
+    EXPECT_EQ(Pending(Open("someone else", "phone"))["NoAds"], false);
+}
+
+TEST_F(StoreRouteTest, RefusesStrangersOtherPlayersOrdersRubbishAndProductsWithoutABundle) {
+    const Client client = Open("buyer", "phone");
+    const Client other = Open("other", "phone");
+    ASSERT_EQ(Buy(client, "mine", Product("pack_2")).Status, 200);
+
+    const Json order = Json::Object({{"OrderId", "new"}, {"ProductId", Product("pack_2")}});
+    const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
+        {"no ticket", "/store/v1/Purchase", order, "", 401},
+        {"a made-up ticket", "/store/v1/Purchase", order, "Bearer made-up", 401},
+        {"a stranger's pending", "/store/v1/Pending", Json::Object(), "", 401},
+        {"another's order again", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "mine"}, {"ProductId", Product("pack_2")}}), other.Bearer(), 409},
+        {"the same order for another product", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "mine"}, {"ProductId", Product("pack_4")}}), client.Bearer(), 409},
+        {"another's delivery", "/store/v1/Deliver", Json::Object({{"OrderId", "mine"}}), other.Bearer(), 404},
+        {"no such product", "/store/v1/Purchase", Json::Object({{"OrderId", "x"}, {"ProductId", "free.coins"}}),
+         client.Bearer(), 404},
+        {"a layout token", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "y"}, {"ProductId", "noads_regular_and_special_packs"}}), client.Bearer(), 404},
+        {"no order id", "/store/v1/Purchase", Json::Object({{"ProductId", Product("pack_2")}}), client.Bearer(), 400},
+        {"a number for an id", "/store/v1/Purchase", Json::Object({{"OrderId", 5}, {"ProductId", 5}}),
+         client.Bearer(), 400},
+        {"not JSON", "/store/v1/Purchase", "{\"OrderId\":", client.Bearer(), 400},
+    };
+    for (const auto& [what, path, body, authorization, status] : cases) {
+        const Reply reply = Post(path, body, authorization);
+        EXPECT_EQ(reply.Status, status) << what;
+        EXPECT_NE(reply.Body["Reason"].StringOr(), "") << what;
+    }
+    EXPECT_EQ(Pending(client)["Orders"].Size(), 1u);
+    EXPECT_EQ(Pending(other)["Orders"].Size(), 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/levelcontent/spawn/ItemSpawnService.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
 #include "game/progression/ProgressionSteps.h"
 #include "game/progression/bundles/ContentBundleSteps.h"
 #include "game/save/PfdSaveGame.h"
@@ -127,6 +128,7 @@ void PitfoldApplication::CreateServices() {
         std::make_shared<AccountChangeService>(IPlayerIdentity::Default, IPlatformPreferences::Default());
     _accountChangeService->Initialize();
     ABTestManager::Create();
+    IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
     _services.CreateAccountServices(_platformPreferences);
     IItemSpawnService::Instance = std::make_shared<ItemSpawnService>();
 }

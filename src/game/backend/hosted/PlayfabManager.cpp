@@ -14,6 +14,7 @@
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {
@@ -79,6 +80,7 @@ void PlayfabManager::Initialize() {
     if (std::exchange(_isInitialized, true)) return;
     StartRoutine(RunTimer());
     ErrorModule->Initialize();
+    IAPAnalyticsModule::Initialize();
 }
 
 DateTime PlayfabManager::GetSecuredDateTime() {

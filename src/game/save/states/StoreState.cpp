@@ -20,6 +20,7 @@ void StoreState::Describe(Fields& fields) {
     fields("IapHistory", IapHistory);
     fields("PurchasedProducts", PurchasedProducts);
     fields("HasShownAdsChoicePopup", HasShownAdsChoicePopup);
+    fields("HasNoAds", HasNoAds);
     fields("LastTimeBeginnerOfferPopupShown", LastTimeBeginnerOfferPopupShown);
     fields("TimedSpecialOffer", TimedSpecialOffer);
 }

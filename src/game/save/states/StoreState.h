@@ -36,6 +36,8 @@ public:
     /// Each product ever bought, once.
     std::vector<std::string> PurchasedProducts;
     bool HasShownAdsChoicePopup = false;
+    /// Bought with a no-ads bundle: no advertisement shows again.
+    bool HasNoAds = false;
     DateTime LastTimeBeginnerOfferPopupShown;
     TimedSpecialOfferStorage TimedSpecialOffer;
 };

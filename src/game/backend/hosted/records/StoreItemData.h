@@ -17,7 +17,8 @@ struct StoreItemData {
     std::string LocalizedKey;
     bool IsDiscounted = false;
     float Discount = 0;
-    std::vector<std::string> FeatureItemsId;
+    /// Absent when the bundle names none.
+    std::optional<std::vector<std::string>> FeatureItemsId;
     IAPType Type = IAPType::Default;
     bool BuyableOnlyOnce = false;
 

@@ -1,0 +1,32 @@
+#include "game/meta/offers/ShopViewModel.h"
+
+namespace pitfold {
+
+ShopViewModel& ShopViewModel::WindowViewModelInstance() {
+    static ShopViewModel instance(ShopCatalogKind::Window, CohortexShopCatalogService::Instance());
+    return instance;
+}
+
+ShopViewModel& ShopViewModel::PopupViewModelInstance() {
+    static ShopViewModel instance(ShopCatalogKind::Popup, CohortexShopCatalogService::Instance());
+    return instance;
+}
+
+ShopViewModel::ShopViewModel(ShopCatalogKind kind, IShopCatalogService& service)
+    : Model(kind == ShopCatalogKind::Window ? service.GetWindowShopCatalog() : service.GetPopupShopCatalog()),
+      _shopCatalogKind(kind), _shopCatalogService(service) {
+    _subscription = _shopCatalogService.ContentUpdated.Subscribe(Forever, this, &ShopViewModel::OnShopCatalogUpdated);
+}
+
+ShopViewModel::~ShopViewModel() {
+    _shopCatalogService.ContentUpdated.Unsubscribe(_subscription);
+}
+
+void ShopViewModel::OnShopCatalogUpdated(ShopCatalogKind kind, const std::shared_ptr<const ShopCatalog>& updatedModel) {
+    // A value that could not be read announces the same layout again, which is no change.
+    if (kind != _shopCatalogKind || updatedModel == Model) return;
+    Model = updatedModel;
+    ProductsUpdated.Raise(updatedModel->Products);
+}
+
+} // namespace pitfold

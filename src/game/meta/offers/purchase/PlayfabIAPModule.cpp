@@ -1,0 +1,95 @@
+#include "game/meta/offers/purchase/PlayfabIAPModule.h"
+
+#include "core/Log.h"
+#include "core/text/Text.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/purchase/IAPAnalyticsModule.h"
+#include "game/meta/offers/purchase/PurchaseHelper.h"
+#include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
+#include "game/ui/home/UIHome.h"
+#include "sdk/metrics/IMetricRecorder.h"
+
+namespace pitfold {
+namespace {
+
+/// Asked in this order; the first that takes an item keeps it.
+std::vector<std::unique_ptr<IShopItemPurchaseMediator>> MakeMediators() {
+    std::vector<std::unique_ptr<IShopItemPurchaseMediator>> mediators;
+    mediators.push_back(std::make_unique<InventoryPurchaseMediator>());
+    mediators.push_back(std::make_unique<RewardPurchaseMediator>());
+    mediators.push_back(std::make_unique<NoAdsPurchaseMediator>());
+    return mediators;
+}
+
+const std::vector<std::unique_ptr<IShopItemPurchaseMediator>>& Mediators() {
+    static const auto mediators = MakeMediators();
+    return mediators;
+}
+
+void RecordProcessed(const OrderedMap<std::string, std::string>& labels) {
+    try {
+        MetricLabels metricLabels;
+        std::vector<std::string> written;
+        for (const auto& [key, value] : labels) {
+            metricLabels.push_back(MakeLabel(key, value));
+            written.push_back(key + "=" + value);
+        }
+        metricLabels.push_back(MakeLabel("GameState", std::string(EnumName(GameplayProxy::GameState()))));
+        IMetricRecorderFactory::Default()->CreateGauge(PlayfabIAPModule::ProcessedMetric)->Record(0, metricLabels);
+        Log::Info("[PlayfabIAPModule]: {} - {}", PlayfabIAPModule::ProcessedMetric, Text::Join(", ", written));
+    } catch (const std::exception& error) {
+        Log::Error("[PlayfabIAPModule]: There was an error logging metric {}. Reason: {}",
+                   PlayfabIAPModule::ProcessedMetric, error.what());
+    }
+}
+
+} // namespace
+
+void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
+    PurchaseHelper::TrackPurchase(product.Id, product.Price);
+    IAPAnalyticsModule::SendAttributionEvents(product);
+
+    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    if (const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt) {
+        HandleProductPurchase(product.Id, *bundle);
+        if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted) {
+            UIHome::ResetPendingCoins();
+            UIHome::ResetPendingLives();
+        }
+    } else {
+        Log::Error("[PlayfabIAPModule]: No bundle holds the product {}, so nothing is granted.", product.Id);
+    }
+
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
+        backend->InventoryModule->SendCurrentInventoryChanges({}, true);
+    if (const Ref<StateSyncService> sync = StateSyncService::Instance) sync->SynchronizeStates();
+}
+
+OrderedMap<std::string, std::string> PlayfabIAPModule::HandleProductPurchase(const std::string& productId,
+                                                                              const CatalogItemData& bundle) {
+    OrderedMap<std::string, std::string> labels;
+    labels["sku"] = productId;
+    labels["name"] = bundle.Name;
+    for (const auto& [itemId, amount] : bundle.Content) {
+        // One item that fails to pay must not cost the player the rest of the bundle.
+        try {
+            const std::pair<std::string, int> item{itemId, amount};
+            for (const auto& mediator : Mediators()) {
+                if (!mediator->ProcessPurchase(item)) continue;
+                labels[itemId] = mediator->Name();
+                break;
+            }
+        } catch (const std::exception& error) {
+            Log::Error("[PlayfabIAPModule]: The item {} of {} could not be granted: {}", itemId, productId, error.what());
+        }
+    }
+    RecordProcessed(labels);
+    return labels;
+}
+
+} // namespace pitfold

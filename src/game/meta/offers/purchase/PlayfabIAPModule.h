@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/data/OrderedMap.h"
+#include "platform/store/StoreEvents.h"
+
+namespace pitfold {
+
+struct CatalogItemData;
+
+/// Pays for a purchase that the store has reported: the only road by which a purchase pays.
+class PlayfabIAPModule {
+public:
+    static constexpr const char* ProcessedMetric = "pfd.iap.processed";
+
+    /// Grants the goods of the product's bundle, reports the purchase, and brings the backend and the shop up to date.
+    static void PurchaseOnPlayFab(const StoreProduct& product);
+    /// Hands each entry of the bundle to the mediators. Gives the labels of the metric that it records.
+    static OrderedMap<std::string, std::string> HandleProductPurchase(const std::string& productId,
+                                                                      const CatalogItemData& bundle);
+};
+
+} // namespace pitfold

@@ -1,0 +1,35 @@
+#include "game/meta/offers/purchase/PurchaseHelper.h"
+
+#include "core/time/Clock.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+#include "sdk/Nimbra.h"
+
+namespace pitfold::PurchaseHelper {
+
+void TrackPurchase(const std::string& productId, float price) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    StoreState& store = PfdSaveGame::Get<StoreState>();
+    if (std::ranges::find(store.PurchasedProducts, productId) == store.PurchasedProducts.end()) {
+        store.PurchasedProducts.push_back(productId);
+        PfdSaveGame::SetDirty<StoreState>();
+        player.AddToRecordData(GameRecordType::UpdateIapsBoughtList, PlayfabManager::GetSecuredDateTime());
+    }
+    Nimbra::Analytics().SetUserAttribute("last_iap_bought", productId);
+
+    SegmentationState& segmentation = PfdSaveGame::Get<SegmentationState>();
+    segmentation.MaxPriceOfIapPurchased = std::max(segmentation.MaxPriceOfIapPurchased, price);
+    ++segmentation.NumberOfIapPurchased;
+    segmentation.TotalIapSpent += price;
+    segmentation.DateOfLastIapPurchased = Clock::Now().Date().ToUniversalTime();
+    player.AddToRecordData(GameRecordType::UpdateSegmentationState, ITime::Default->UtcNow());
+    PfdSaveGame::SetDirty<SegmentationState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+}
+
+} // namespace pitfold::PurchaseHelper

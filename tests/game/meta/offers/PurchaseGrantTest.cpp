@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include "game/backend/ITime.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/NoAdsService.h"
+#include "game/meta/offers/purchase/PlayfabIAPModule.h"
+#include "game/save/states/StoreState.h"
+#include "platform/store/LocalStore.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+class PurchaseGrantTest : public SavedGameTest {
+protected:
+    PurchaseGrantTest() { IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>(); }
+    ~PurchaseGrantTest() override { IIAPCatalogService::Instance.reset(); }
+
+    static CatalogItemData Bundle(std::initializer_list<std::pair<const char*, int>> content) {
+        CatalogItemData bundle{.Name = "Test Pack"};
+        for (const auto& [id, amount] : content) bundle.Content[id] = amount;
+        return bundle;
+    }
+    static std::string Prefixed(const char* suffix) { return StoreSettings::Load().ProductPrefix + suffix; }
+    static float Minutes(RewardType type) { return Player().GetItemInventoryCount(type, ITime::Default->UtcNow()); }
+};
+
+TEST_F(PurchaseGrantTest, HandsEachItemToTheFirstMediatorThatTakesIt) {
+    const auto labels = PlayfabIAPModule::HandleProductPurchase(
+        "p", Bundle({{"GC", 5000}, {"Compass", 1}, {"UnlimitedLives_06", 1}, {"ExtraTime", 60}, {"p", 1},
+                     {"Battlepass", 3}}));
+    EXPECT_THAT(labels, ElementsAre(Pair("sku", "p"), Pair("name", "Test Pack"), Pair("GC", "RewardPurchaseMediator"),
+                                    Pair("Compass", "RewardPurchaseMediator"),
+                                    Pair("UnlimitedLives_06", "RewardPurchaseMediator"),
+                                    Pair("Battlepass", "InventoryPurchaseMediator")));
+    EXPECT_EQ(Player().Coins(), 5000);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Compass"), 1);
+    EXPECT_EQ(Minutes(RewardType::UnlimitedLives), 360);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Battlepass"), 1) << "one, whatever the amount";
+}
+
+TEST_F(PurchaseGrantTest, ATimedItemWithoutHoursIsSkippedAndTheRestOfTheBundleIsPaid) {
+    const auto labels = PlayfabIAPModule::HandleProductPurchase(
+        "p", Bundle({{"UnlimitedLives", 1}, {"UnlimitedBonusChrono_x", 1}, {"GC", 100}, {"Magnet", 2}}));
+    EXPECT_EQ(TakeErrors().size(), 2u);
+    EXPECT_FALSE(labels.contains("UnlimitedLives"));
+    EXPECT_EQ(Player().Coins(), 100);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 2);
+}
+
+TEST_F(PurchaseGrantTest, TheLargePackPaysCoinsBoostersAndSixHoursOfLives) {
+    PlayfabIAPModule::PurchaseOnPlayFab({.Id = Prefixed("pack_2"), .Price = 19.99f});
+    EXPECT_EQ(Player().Coins(), 25000);
+    for (const char* booster : {"Compass", "Magnet", "TimeFreeze", "Enlarge", "Chrono", "Lightning"})
+        EXPECT_EQ(Player().GetBonusInventoryCount(booster), 6) << booster;
+    EXPECT_EQ(Minutes(RewardType::UnlimitedLives), 360);
+    EXPECT_THAT(PfdSaveGame::Get<StoreState>().PurchasedProducts, ElementsAre(Prefixed("pack_2")));
+}
+
+TEST_F(PurchaseGrantTest, AProductWithoutABundleGrantsNothing) {
+    PlayfabIAPModule::PurchaseOnPlayFab({.Id = "nothing.like.it", .Price = 1});
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(Player().Coins(), 0);
+}
+
+TEST_F(PurchaseGrantTest, ANoAdsPackSwitchesAdsOffForGoodAndSaysSoOnce) {
+    std::vector<bool> changes;
+    NoAdsService::NoAdsChanged.Subscribe(Forever, [&](bool hasNoAds) { changes.push_back(hasNoAds); });
+    EXPECT_FALSE(NoAdsService::HasNoAds());
+
+    PlayfabIAPModule::PurchaseOnPlayFab({.Id = Prefixed("noads_special"), .Price = 5.99f});
+    PlayfabIAPModule::PurchaseOnPlayFab({.Id = Prefixed("noads"), .Price = 3.99f});
+    EXPECT_TRUE(NoAdsService::HasNoAds());
+    EXPECT_THAT(changes, ElementsAre(true));
+    EXPECT_EQ(Player().Coins(), 2500) << "the special pack's goods come with it";
+
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    OpenSave();
+    EXPECT_TRUE(NoAdsService::HasNoAds());
+    NoAdsService::NoAdsChanged.Clear();
+}
+
+} // namespace
+} // namespace pitfold

@@ -6,7 +6,8 @@
 
 namespace pitfold {
 
-/// The preferences of a player of the older version, at level 14, as its `preferences.json` held them.
+/// The preferences of a player of the older version, at level 14, in the middle of several events, as its
+/// `preferences.json` held them.
 inline Json OlderPlayerPreferences() {
     Json keys = Json::Object();
     const auto packed = [&](const char* key, DateTime utc) {
@@ -56,6 +57,29 @@ inline Json OlderPlayerPreferences() {
              {"com.tarvo.notifications.userPreference", 1}, {"RATE_US_POPUP_SHOWN_TIMES_COUNT", 1},
              {"RATE_US_FIRST_TIME_RATE_LATER_SELECTED_DAY", 4}, {"DEBUG_COUNTRY", "FR"}, {"DEBUG_NEW_LEVELS", 1},
              {"DEBUG_EASEMECHANIC_SIZECOEF", 3.0},
+             // The older events
+             {"CLASSIC_RACE_STATE_DATA",
+              R"({"IsParticipatingInRace":true,"EventEntriesCount":3,"CurrentEntryState":{"_data":{"StageIndex":1}},
+                  "CompletedAllStagesEvents":[{"WeekInYearIndex":50,"EventInWeekIndex":2}]})"},
+             {"CLASSIC_RACE_BUTTON_STATE", R"({"PlayerScore":4,"IsParticipating":true})"},
+             {"CLASSIC_RACE_EVENT_HAS_JOIN_REMINDER_BEEN_SCHEDULED", 1},
+             {"FLASH_EVENT_STATE_DATA", R"({"IsParticipating":true,"BotSystemSeed":77})"},
+             {"FLASH_EVENT_BUTTON_STATE", R"({"EntryIndex":2,"Score":6})"},
+             {"NumberOfLaddersJoined", 4}, {"LadderCurrentRewardIndex", 2}, {"LadderEverythingUnlocked", 1},
+             {"LadderEndDateTime", "2027-01-03T00:00:00Z"},
+             {"RACE_SOLO_STATE_DATA",
+              R"({"IsParticipating":true,"EventEntriesCount":2,"CurrentEntryState":{
+                  "_cachedScoreProgression":[1,2,3],"_cachedLastCheckpointReachedIndex":0,
+                  "_data":{"Configuration":{"Checkpoints":[{"PointsRequired":2},{"PointsRequired":4}]}}}})"},
+             {"RACE_SOLO_BUTTON_STATE", R"({"Score":3,"AvailableRewardsCount":1})"},
+             {"RACE_SOLO_SCREEN_STATE", R"({"ScoreProgressionCount":2})"},
+             {"SOLO_EVENT_STATE", R"({"_isParticipating":true,"_localPlayerScore":12})"},
+             {"SOLO_EVENT_BUTTON_STATE", R"({"Score":10})"}, {"SOLO_EVENT_PARTICIPATION_COUNT", 5},
+             {"SOLO_EVENT_LAST_FINAL_POSITION", 2},
+             {"TeamEvent_IsPlayerInTeamEvent", 1}, {"TeamEvent_StartTimestamp", "639000000000000000"},
+             {"TeamEvent_RewardClaimed_1", 1}, {"TeamEvent_LastProgressShown", 350},
+             {"CurrentDailyRewardDayToClaim", 4}, {"LastDayDailyRewardClaimed", 8}, {"CurrentDailyRewardWeek", 2},
+             {"DailyRewards_ConsecutiveDaysClaimed", 3},
          })
         keys.Set(key, value);
     packed("livesTimer", DateTime::Utc(2026, 12, 29, 12, 30));

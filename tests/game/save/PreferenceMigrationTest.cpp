@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/io/Digest.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
@@ -7,17 +8,24 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/save/states/ClassicRaceEventState.h"
+#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/DebugState.h"
+#include "game/save/states/FlashEventState.h"
+#include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabLeaderboardsState.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/save/states/SoloEventState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
+#include "game/save/states/TeamEventState.h"
 #include "platform/device/Preferences.h"
 #include "support/OlderPlayerPreferences.h"
 #include "support/SavedGameTest.h"
@@ -100,6 +108,46 @@ TEST_F(PreferenceMigrationTest, AnOlderPlayerArrivesWholeOnceAndKeepsItThroughTh
     EXPECT_EQ(S<SystemsState>().FirstTimeRateLaterSelectedDay, 4);
     EXPECT_EQ(Preferences::GetInt(Migration::MarkerKey), 1);
 
+    const ClassicRaceEventState& classic = S<ClassicRaceEventState>();
+    EXPECT_TRUE(classic.State->IsParticipatingInRace);
+    EXPECT_EQ(classic.State->CurrentEntryState->Data.StageIndex, 1);
+    EXPECT_EQ(classic.State->CompletedAllStagesEvents, (std::vector<EventIdentifier>{{50, 2}}));
+    EXPECT_EQ(classic.ButtonState.PlayerScore, 4);
+    EXPECT_TRUE(classic.HasJoinReminderBeenScheduled);
+    EXPECT_FALSE(classic.HasClaimReminderBeenScheduled);
+    const FlashEventState& flash = S<FlashEventState>();
+    EXPECT_EQ(flash.LocalState->BotSystemSeed, 77);
+    EXPECT_EQ(flash.ButtonState.Score, 6);
+    EXPECT_EQ(flash.ScreenState.EntryIndex, 2) << "the screen state comes from the button's key";
+    const LadderEventState& ladder = S<LadderEventState>();
+    EXPECT_EQ(ladder.NumberOfLaddersJoined, 4);
+    EXPECT_EQ(ladder.LadderCurrentRewardIndex, 2);
+    EXPECT_TRUE(ladder.IsEverythingUnlocked);
+    EXPECT_EQ(ladder.LadderEndDateTime, DateTime::Utc(2027, 1, 3));
+    const RaceSoloEventState& race = S<RaceSoloEventState>();
+    EXPECT_TRUE(race.State->IsParticipating);
+    EXPECT_THAT(race.State->CurrentEntryState->ScoreProgression(), ElementsAre(1, 2, 3));
+    EXPECT_EQ(race.State->CurrentEntryState->MaxScore(), 4);
+    EXPECT_EQ(race.ButtonState.AvailableRewardsCount, 1);
+    EXPECT_EQ(race.ScreenState.ScoreProgressionCount, 2);
+    const SoloEventState& solo = S<SoloEventState>();
+    EXPECT_EQ(solo.State->_localPlayerScore, 12);
+    EXPECT_EQ(solo.State->_difficultyIndex, -1) << "a member that the text leaves out keeps its default";
+    EXPECT_EQ(solo.ButtonState.Score, 10);
+    EXPECT_EQ(solo.EventsPlayedCount, 5);
+    EXPECT_EQ(solo.LastFinishedEventFinalPosition, 2);
+    const TeamEventState& team = S<TeamEventState>();
+    EXPECT_TRUE(team.PlayerIsInTeamEvent);
+    EXPECT_EQ(team.CurrentTeamEventStartTimestamp, 639000000000000000);
+    EXPECT_EQ(team.PlayerExcludedFromEventsUntil, std::numeric_limits<int64_t>::min());
+    EXPECT_THAT(team.RewardsClaimed, ElementsAre(false, true, false));
+    EXPECT_EQ(team.CurrentProgress, 350);
+    const DailyRewardsState& daily = S<DailyRewardsState>();
+    EXPECT_EQ(daily.CurrentDayToClaim, 4);
+    EXPECT_EQ(daily.LastDayClaimed, 8);
+    EXPECT_EQ(daily.CurrentWeek, 2);
+    EXPECT_EQ(daily.ConsecutiveDaysClaimed, 3);
+
     // A later start finds the marker and touches nothing, whatever the old keys now say.
     Preferences::SetInt("Coins", 5);
     EXPECT_FALSE(Migration::MigrateIfNeeded());
@@ -134,6 +182,25 @@ TEST_F(PreferenceMigrationTest, AValueThatDoesNotParseEndsItsStepThereAndTheNext
     EXPECT_THAT(errors[0], HasSubstr("[SaveSystem-Migration]: Migration failed for step MigratePlayer. Exception:"));
 }
 
+TEST_F(PreferenceMigrationTest, AnEventRecordThatDoesNotReadLeavesItsStateAndTheNextEventStillArrives) {
+    WritePreferences(Json::Object({{"First", 1},
+                                   {"Coins", 70},
+                                   {"RACE_SOLO_STATE_DATA", "{\"IsParticipating\":"},
+                                   {"RACE_SOLO_BUTTON_STATE", R"({"Score":3})"},
+                                   {"SOLO_EVENT_STATE", "null"},
+                                   {"SOLO_EVENT_PARTICIPATION_COUNT", 2}}));
+    EXPECT_TRUE(Migration::MigrateIfNeeded());
+    EXPECT_FALSE(S<RaceSoloEventState>().State->IsParticipating);
+    EXPECT_EQ(S<RaceSoloEventState>().ButtonState.Score, 0) << "the step ended at its first record";
+    // A record that reads as nothing is a new one.
+    ASSERT_TRUE(S<SoloEventState>().State);
+    EXPECT_EQ(S<SoloEventState>().State->_joinSessionIndex, -1);
+    EXPECT_EQ(S<SoloEventState>().EventsPlayedCount, 2);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("Migration failed for step MigrateRaceSolo."));
+}
+
 TEST_F(PreferenceMigrationTest, WideValuesReadBackFromTheirTwoHalves) {
     for (const int64_t value : {int64_t(-1), int64_t(1) << 32, int64_t(0x7123456789abcdef), int64_t(5)}) {
         SetLong("wide", value);
@@ -146,6 +213,54 @@ TEST_F(PreferenceMigrationTest, WideValuesReadBackFromTheirTwoHalves) {
     EXPECT_EQ(Preferences::GetInt("wide_lowBits"), 0);
     EXPECT_EQ(Preferences::GetInt("wide_highBits"), 1);
     EXPECT_EQ(GetLong("missing", int64_t(7) << 32 | 9), int64_t(7) << 32 | 9);
+}
+
+TEST_F(PreferenceMigrationTest, ArraysAreKeptAsTaggedBase64Blocks) {
+    namespace Arrays = Migration::LegacyPreferenceArrays;
+    ASSERT_TRUE(Arrays::SetIntArray("ints", {1, 2}));
+    EXPECT_EQ(Preferences::GetString("ints"), Digest::ToBase64(std::string("\x01\x01\0\0\0\x02\0\0\0", 9)));
+    ASSERT_TRUE(Arrays::SetBoolArray("flags", {true, false, false, false, false, false, false, false, true}));
+    EXPECT_EQ(Digest::FromBase64(Preferences::GetString("flags"))->size(), 7u);
+    ASSERT_TRUE(Arrays::SetStringArray("names", {"ab", "c"}));
+    EXPECT_EQ(Preferences::GetString("names"), Digest::ToBase64("\x03\x02\x01") + "|abc");
+
+    EXPECT_THAT(Arrays::GetIntArray("ints"), ElementsAre(1, 2));
+    EXPECT_THAT(Arrays::GetBoolArray("flags"), ElementsAre(true, false, false, false, false, false, false, false, true));
+    EXPECT_THAT(Arrays::GetStringArray("names"), ElementsAre("ab", "c"));
+    ASSERT_TRUE(Arrays::SetColor("tint", {0.5f, 0.25f, 1, 0}));
+    EXPECT_EQ(Arrays::GetColor("tint"), (Color{0.5f, 0.25f, 1, 0}));
+    ASSERT_TRUE(Arrays::SetVector3Array("path", {{1, 2, 3}, {-4, 5.5f, 0}}));
+    EXPECT_THAT(Arrays::GetVector3Array("path"), ElementsAre(Vec3(1, 2, 3), Vec3(-4, 5.5f, 0)));
+    EXPECT_THAT(Arrays::GetIntArray("missing", 7, 3), ElementsAre(7, 7, 7));
+    EXPECT_EQ(Arrays::GetVector2("missing"), Vec2(0, 0));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(PreferenceMigrationTest, ADamagedOrForeignArrayReadsAsEmptyWithALoggedReason) {
+    namespace Arrays = Migration::LegacyPreferenceArrays;
+    Arrays::SetFloatArray("floats", {1.5f});
+    Preferences::SetString("short", Digest::ToBase64(std::string("\x01\x01\0", 3)));
+    Preferences::SetString("flags", Digest::ToBase64(std::string("\x02\xff\xff\xff\x7f\x01", 6)));
+    Preferences::SetString("names", Digest::ToBase64("\x03\x05") + "|abc");
+    struct Case {
+        std::function<size_t()> Read;
+        const char* Logged;
+    };
+    for (const auto& [read, logged] : std::initializer_list<Case>{
+             {[] { return Arrays::GetIntArray("floats").size(); }, "floats is not a Int32 array"},
+             {[] { return Arrays::GetIntArray("short").size(); }, "Corrupt preference file for short"},
+             {[] { return Arrays::GetStringArray("names").size(); }, "Corrupt preference file for names"},
+             {[] { return Arrays::GetBoolArray("floats").size(); }, "floats is not a boolean array"},
+         }) {
+        EXPECT_EQ(read(), 0u) << logged;
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(logged)));
+    }
+    // A count larger than the bits that follow it reads only those bits.
+    EXPECT_EQ(Arrays::GetBoolArray("flags").size(), 8u);
+    EXPECT_FALSE(Arrays::SetStringArray("names", {std::string(256, 'x')}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Strings cannot be longer than 255 characters when setting names")));
+    Preferences::SetString("broken", "***");
+    EXPECT_THROW(Arrays::GetIntArray("broken"), std::invalid_argument);
 }
 
 TEST_F(PreferenceMigrationTest, OlderDatesBecomeTheSameMomentInUtc) {

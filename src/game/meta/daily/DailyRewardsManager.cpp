@@ -101,7 +101,7 @@ void DailyRewardsManager::SetCurrentDailyRewardDayToClaim(int day) {
 }
 
 void DailyRewardsManager::ResetRewardsClaimState() {
-    for (int day = 1; day <= int(_rewards.size()); ++day) State().ClaimedRewardsStatusBySet[Set][day] = false;
+    for (int day = 1; day <= int(_rewards.size()); ++day) State().SetClaimed(Set, day, false);
     SetStateDirty();
 }
 
@@ -161,17 +161,13 @@ bool DailyRewardsManager::ShouldResetState(int lastDayClaimed) const {
 }
 
 bool DailyRewardsManager::IsRewardClaimed(int day) const {
-    const auto& sets = State().ClaimedRewardsStatusBySet;
-    const auto set = sets.find(Set);
-    if (set == sets.end()) return false;
-    const auto flag = set->second.find(day);
-    return flag != set->second.end() && flag->second;
+    return State().IsRewardClaimed(Set, day);
 }
 
 void DailyRewardsManager::ClaimReward(int day, const void* source) {
     if (day < 1 || day > int(_rewards.size())) return;
     DailyRewardsState& state = State();
-    state.ClaimedRewardsStatusBySet[Set][day] = true;
+    state.SetClaimed(Set, day, true);
     const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];
     reward->OnClaimed(currencyAmountForDays[day - 1], source);
     const int today = Today();

@@ -6,12 +6,17 @@
 #include "core/data/Fields.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
+#include "game/meta/daily/DailyRewardsManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/save/states/ClassicRaceEventState.h"
+#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/DebugState.h"
+#include "game/save/states/FlashEventState.h"
+#include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
@@ -20,10 +25,13 @@
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/save/states/SoloEventState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
+#include "game/save/states/TeamEventState.h"
 #include "platform/device/Preferences.h"
 
 namespace pitfold::MigrateFromPreferencesToGameStates {
@@ -64,6 +72,12 @@ int64_t Long(std::string_view text) {
 }
 DateTime Ticks(std::string_view key) {
     return ParseFromTicksUtc(Preferences::HasKey(key) ? Long(Text(key)) : Clock::Now().Ticks());
+}
+
+/// A record in the engine's JSON; "{}" when the key is missing.
+template <class T>
+std::shared_ptr<T> EngineRecord(std::string_view key) {
+    return FromJsonSafe<T>(Text(key, "{}"));
 }
 
 template <class T>
@@ -232,6 +246,58 @@ void MigrateMeta() {
     State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
 }
 
+void MigrateClassicRace() {
+    ClassicRaceEventState& race = State<ClassicRaceEventState>();
+    race.State = EngineRecord<ClassicRaceLocalState>("CLASSIC_RACE_STATE_DATA");
+    race.ButtonState = *EngineRecord<ClassicRaceButtonState>("CLASSIC_RACE_BUTTON_STATE");
+    race.ProgressionScreenState = *EngineRecord<ClassicRaceProgressionScreenState>("CLASSIC_RACE_PROGRESSION_SCREEN_STATE");
+    race.HasJoinReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_JOIN_REMINDER_BEEN_SCHEDULED");
+    race.HasClaimReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_CLAIM_REMINDER_BEEN_SCHEDULED");
+}
+
+void MigrateFlashEvent() {
+    FlashEventState& flash = State<FlashEventState>();
+    flash.LocalState = EngineRecord<FlashEventLocalState>("FLASH_EVENT_STATE_DATA");
+    flash.ButtonState = *EngineRecord<FlashEventButtonState>("FLASH_EVENT_BUTTON_STATE");
+    // The older version read its screen state from the button's key too; what that key holds is all there is.
+    flash.ScreenState = *EngineRecord<FlashEventProgressionScreenState>("FLASH_EVENT_BUTTON_STATE");
+}
+
+void MigrateLadder() {
+    LadderEventState& ladder = State<LadderEventState>();
+    ladder.NumberOfLaddersJoined = Int("NumberOfLaddersJoined");
+    ladder.LadderCurrentItemsProgress = Int("LadderCurrentItemsProgress");
+    ladder.LadderCurrentRewardIndex = Int("LadderCurrentRewardIndex");
+    ladder.LadderCurrentSpecialItemIndex = Int("LadderCurrentSpecialItemIndex");
+    ladder.LastLadder = Int("LastLadder");
+    ladder.LadderEndDateTime = DateText("LadderEndDateTime");
+    ladder.TotalNumberOfSpecialItemsGetForThisLadder = Int("TotalNumberOfSpecialItemsGetForThisLadder");
+    ladder.IsEverythingUnlocked = Flag("LadderEverythingUnlocked");
+}
+
+void MigrateRaceSolo() {
+    RaceSoloEventState& race = State<RaceSoloEventState>();
+    race.State = EngineRecord<RaceSoloLocalState>("RACE_SOLO_STATE_DATA");
+    race.ButtonState = *EngineRecord<RaceSoloButtonState>("RACE_SOLO_BUTTON_STATE");
+    race.ScreenState = *EngineRecord<RaceSoloScreenState>("RACE_SOLO_SCREEN_STATE");
+}
+
+void MigrateSoloEvent() {
+    SoloEventState& solo = State<SoloEventState>();
+    solo.State = EngineRecord<SoloEventLocalState>("SOLO_EVENT_STATE");
+    solo.ButtonState = *EngineRecord<ButtonParticipatingState>("SOLO_EVENT_BUTTON_STATE");
+    solo.EventsPlayedCount = Int("SOLO_EVENT_PARTICIPATION_COUNT");
+    solo.LastEnteredEventIndex = Int("SOLO_EVENT_LAST_ENTERED_INDEX");
+    solo.LastEnteredEventWeek = Int("SOLO_EVENT_LAST_ENTERED_WEEK");
+    solo.LastEnteredEventDifficulty = Int("SOLO_EVENT_LAST_ENTERED_DIFFICULTY");
+    solo.LastFinishedEventFinalPosition = Int("SOLO_EVENT_LAST_FINAL_POSITION", -1);
+    solo.HasOnboardingPopupBeenShown = Flag("SOLO_EVENT_HAS_ONBOARDING_POPUP_BEEN_SHOWN");
+    solo.HasProgressionScreenBeenShownSinceEventEnded =
+        Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_EVENT_ENDED");
+    solo.HasProgressionScreenBeenShownSincePlayerLost =
+        Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_PLAYER_LOST");
+}
+
 void MigrateStarTournament() {
     StarTournamentState& tournament = State<StarTournamentState>();
     tournament.LastTournamentRank = Int("last_tournament_rank");
@@ -254,6 +320,41 @@ void MigrateStarTournament() {
     tournament.NumberOfStarTournamentJoined = Int("NumberOfStarTournamentJoined");
     tournament.LastTournamentFinalRank = Int("StarTournament_LastTournamentFinalRank", -1);
     tournament.AnalyticsDict = Json::Parse(Text("StarTournamentAnalyticsDict", "{}"));
+}
+
+void MigrateTeamEvent() {
+    TeamEventState& team = State<TeamEventState>();
+    team.ProgressionPopUpOpenedForThisEvent = Flag("TeamEvent_ProgressionPopUpOpenedForThisEvent");
+    team.PlayerIsInTeamEvent = Flag("TeamEvent_IsPlayerInTeamEvent");
+    team.CurrentTeamEventStartTimestamp = Long(Text("TeamEvent_StartTimestamp", "0"));
+    team.ItemsCollectedDuringLevel = Int("TeamEvent_ItemsCollectedDuringLevel");
+    team.HasSeenTutorial = Flag("TeamEvent_HasSeenTuto");
+    team.IndividualRewardsClaimed = Flag("TeamEvent_IndividualRewardsClaimed");
+    team.HasPlayerSeenEventOverAndNoRewardsToClaim = Flag("TeamEvent_PlayerSawThatTheEventIsOverAndHasNoRewardsToClaim");
+    team.PlayerExcludedFromEventsUntil =
+        Long(Text("TeamEvent_ExcludedUntil", std::to_string(std::numeric_limits<int64_t>::min())));
+    team.NumberOfLevelsPlayedSinceEventIsOver = Int("TeamEvent_NumberOfLevelsSinceAutomaticRewardsIsPossible");
+    team.NumberOfTeamEventJoined = Int("TeamEvent_NumberOfTeamEventJoined");
+    team.NumberOfRewardsCollected = Int("TeamEvent_NumberOfRewardsCollected");
+    for (int index = 0; index < 3; ++index)
+        team.SetRewardClaimed(index, Flag(fmt::format("TeamEvent_RewardClaimed_{}", index)));
+    team.CurrentProgress = Int("TeamEvent_LastProgressShown");
+}
+
+void MigrateDailyRewards() {
+    DailyRewardsState& daily = State<DailyRewardsState>();
+    daily.CurrentDayToClaim = Int("CurrentDailyRewardDayToClaim", 1);
+    daily.LastDayClaimed = Int("LastDayDailyRewardClaimed", -1);
+    daily.ConsecutiveDaysClaimed = Int("DailyRewards_ConsecutiveDaysClaimed");
+    daily.CurrentWeek = Int("CurrentDailyRewardWeek", 1);
+    daily.CanIncrementDailyReward = Flag("CanIncrementDailyReward");
+    const DailyRewardsManager* manager = DailyRewardsManager::Instance();
+    if (!manager) return;
+    constexpr int Set = 1;
+    for (int day = 1; day <= int(manager->Rewards().size()); ++day) {
+        const std::string key = fmt::format("DailyReward_{}_{}_Claimed", Set, day);
+        if (Preferences::HasKey(key)) daily.SetClaimed(Set, day, Preferences::GetInt(key, 0) == 1);
+    }
 }
 
 void MigrateSystems() {
@@ -330,7 +431,14 @@ void ExecuteMigrationSteps() {
     PITFOLD_STEP(MigrateAnalytics);
     PITFOLD_STEP(MigrateSegmentation);
     PITFOLD_STEP(MigrateMeta);
+    PITFOLD_STEP(MigrateClassicRace);
+    PITFOLD_STEP(MigrateFlashEvent);
+    PITFOLD_STEP(MigrateLadder);
+    PITFOLD_STEP(MigrateRaceSolo);
+    PITFOLD_STEP(MigrateSoloEvent);
     PITFOLD_STEP(MigrateStarTournament);
+    PITFOLD_STEP(MigrateTeamEvent);
+    PITFOLD_STEP(MigrateDailyRewards);
     PITFOLD_STEP(MigrateSystems);
     PITFOLD_STEP(MigrateDebug);
 #undef PITFOLD_STEP

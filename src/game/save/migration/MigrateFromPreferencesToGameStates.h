@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/Json.h"
+#include "core/data/Fields.h"
+#include "core/math/Math.h"
 #include "core/time/DateTime.h"
 
 /// Older versions kept the player in the engine's preferences. The first start with state files copies those keys into
@@ -30,6 +31,16 @@ DateTime GetDateTime(std::string_view key, DateTime fallback);
 DateTime TryParseUtcOrDefault(std::string_view text, DateTime fallback);
 DateTime ParseFromTicksUtc(int64_t ticks);
 
+/// A record that the older version wrote with the engine's own JSON writer. A text that reads as nothing gives a new
+/// record; one that is not JSON throws.
+template <class T>
+std::shared_ptr<T> FromJsonSafe(std::string_view json) {
+    const Json parsed = Json::Parse(json);
+    auto record = std::make_shared<T>();
+    if (!parsed.IsNull()) ReadJson(parsed, *record, {.Replace = true});
+    return record;
+}
+
 /// The wider values that the preferences hold in several keys or in integers.
 namespace LegacyPreferenceArrays {
 
@@ -38,6 +49,55 @@ void SetLong(std::string_view key, int64_t value);
 void SplitLong(int64_t value, int& low, int& high);
 bool GetBool(std::string_view key, bool fallback = false);
 bool SetBool(std::string_view key, bool value);
+
+/// Arrays are kept as Base64 text of a block that starts with one of these tags. Readers log and return an empty
+/// array for a block that is damaged or of another kind; text that is not Base64 throws.
+enum class ArrayType : uint8_t { Float = 0, Int32 = 1, Bool = 2, String = 3, Vector2 = 4, Vector3 = 5, Quaternion = 6, Color = 7 };
+
+bool SetIntArray(std::string_view key, const std::vector<int>& values);
+bool SetFloatArray(std::string_view key, const std::vector<float>& values);
+bool SetVector2Array(std::string_view key, const std::vector<Vec2>& values);
+bool SetVector3Array(std::string_view key, const std::vector<Vec3>& values);
+bool SetQuaternionArray(std::string_view key, const std::vector<Quat>& values);
+bool SetColorArray(std::string_view key, const std::vector<Color>& values);
+bool SetBoolArray(std::string_view key, const std::vector<bool>& values);
+/// Refuses a list holding a string of 256 characters or more.
+bool SetStringArray(std::string_view key, const std::vector<std::string>& values);
+
+std::vector<int> GetIntArray(std::string_view key);
+std::vector<float> GetFloatArray(std::string_view key);
+std::vector<Vec2> GetVector2Array(std::string_view key);
+std::vector<Vec3> GetVector3Array(std::string_view key);
+std::vector<Quat> GetQuaternionArray(std::string_view key);
+std::vector<Color> GetColorArray(std::string_view key);
+std::vector<bool> GetBoolArray(std::string_view key);
+std::vector<std::string> GetStringArray(std::string_view key);
+/// A missing key gives `defaultSize` copies of `defaultValue`.
+std::vector<int> GetIntArray(std::string_view key, int defaultValue, int defaultSize);
+std::vector<float> GetFloatArray(std::string_view key, float defaultValue, int defaultSize);
+std::vector<Vec2> GetVector2Array(std::string_view key, Vec2 defaultValue, int defaultSize);
+std::vector<Vec3> GetVector3Array(std::string_view key, Vec3 defaultValue, int defaultSize);
+std::vector<Quat> GetQuaternionArray(std::string_view key, Quat defaultValue, int defaultSize);
+std::vector<Color> GetColorArray(std::string_view key, Color defaultValue, int defaultSize);
+std::vector<bool> GetBoolArray(std::string_view key, bool defaultValue, int defaultSize);
+std::vector<std::string> GetStringArray(std::string_view key, const std::string& defaultValue, int defaultSize);
+
+/// A single value is kept as an array of its components.
+bool SetVector2(std::string_view key, Vec2 value);
+bool SetVector3(std::string_view key, Vec3 value);
+bool SetQuaternion(std::string_view key, Quat value);
+bool SetColor(std::string_view key, Color value);
+Vec2 GetVector2(std::string_view key);
+Vec3 GetVector3(std::string_view key);
+Quat GetQuaternion(std::string_view key);
+Color GetColor(std::string_view key);
+Vec2 GetVector2(std::string_view key, Vec2 defaultValue);
+Vec3 GetVector3(std::string_view key, Vec3 defaultValue);
+Quat GetQuaternion(std::string_view key, Quat defaultValue);
+Color GetColor(std::string_view key, Color defaultValue);
+
+/// Logs which kind of array the key holds.
+void ShowArrayType(std::string_view key);
 
 } // namespace LegacyPreferenceArrays
 } // namespace pitfold::MigrateFromPreferencesToGameStates

@@ -19,6 +19,15 @@ void DailyRewardsState::Describe(Fields& fields) {
     fields("ClaimedRewardsStatusBySet", ClaimedRewardsStatusBySet);
 }
 
+bool DailyRewardsState::ContainsReward(int set, int day) const {
+    const auto flags = ClaimedRewardsStatusBySet.find(set);
+    return flags != ClaimedRewardsStatusBySet.end() && flags->second.contains(day);
+}
+
+bool DailyRewardsState::IsRewardClaimed(int set, int day) const {
+    return ContainsReward(set, day) && ClaimedRewardsStatusBySet.at(set).at(day);
+}
+
 void DailyRewardsState::MigrateClaimedRewardsIfNeeded() {
     for (const ClaimedReward& claim : ClaimedRewards) ClaimedRewardsStatusBySet[claim.Set][claim.Day] = claim.WasClaimed;
     ClaimedRewards.clear();

@@ -21,6 +21,11 @@ public:
     void Describe(Fields& fields) override;
     std::string_view ServerStateKey() const override { return "DailyRewards"; }
 
+    void SetClaimed(int set, int day, bool value) { ClaimedRewardsStatusBySet[set][day] = value; }
+    /// Whether a flag is stored for that day, whatever it says.
+    bool ContainsReward(int set, int day) const;
+    bool IsRewardClaimed(int set, int day) const;
+
     /// Moves the older list of flags into the map, and empties it.
     void MigrateClaimedRewardsIfNeeded();
 

@@ -14,7 +14,8 @@ void TeamEventState::Describe(Fields& fields) {
     fields("NumberOfLevelsPlayedSinceEventIsOver", NumberOfLevelsPlayedSinceEventIsOver);
     fields("NumberOfTeamEventJoined", NumberOfTeamEventJoined);
     fields("NumberOfRewardsCollected", NumberOfRewardsCollected);
-    fields("RewardsClaimed", RewardsClaimed);
+    // Three flags, however many a file holds: reading must not add to the new record's own.
+    fields("RewardsClaimed", RewardsClaimed, Mark::Replace);
     fields("CurrentProgress", CurrentProgress);
     fields("LastEventEndedTime", LastEventEndedTime);
     fields("HasSentEndAnalyticsForThisEvent", HasSentEndAnalyticsForThisEvent);

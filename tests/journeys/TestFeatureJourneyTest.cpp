@@ -72,6 +72,16 @@ TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart)
     EXPECT_EQ(won["PendingRewards"].Items().size(), 1u);
 }
 
+TEST(TestFeatureJourney, ItsLevelsHoldFlowersThatTheHoleCollects) {
+    const TempFolder folder;
+    DrivenGame game(folder.Path(), SwitchedOn(), WithTestFeature);
+    game.Do("advance 2");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    game.Quit();
+    // Three a level; the bot plays on until the goals are done, and takes most of what lies on its way.
+    EXPECT_GE(SavedState(folder.Path())["Flowers"].AsInt(), 3);
+}
+
 TEST(TestFeatureJourney, SwitchedOffItLeavesNoTrace) {
     const TempFolder folder;
     DrivenGame game(folder.Path(), SwitchedOn({"--remote", "TEAM_GARDENING_ENABLED=false"}), WithTestFeature);

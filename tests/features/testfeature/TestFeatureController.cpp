@@ -1,6 +1,7 @@
 #include "features/testfeature/TestFeatureController.h"
 
 #include "engine/assets/Assets.h"
+#include "features/testfeature/TestFeatureItemHandler.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "features/testfeature/TestFeatureModel.h"
 #include "game/meta/framework/FeatureRegistration.h"
@@ -14,10 +15,19 @@ struct TestFeatureAnalyticsHandler final : MetaFeatureAnalyticsHandler {
     std::string FeatureAnalyticsId() const override { return "test_feature"; }
 };
 
-/// Both copies of the feature share one look.
+/// Both copies of the feature share one look, and one flower.
 const std::vector<std::pair<std::string, std::string>> Content = {
     {"features/test/labels.json", R"(["Meta-TeamGardening", "Meta-TeamBattle", "Theme-Default"])"},
-    {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider"})"},
+    {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider",
+        "specialItemList": "features/test/flowers", "SpecialItemUIDisplayReference": "features/test/counter"})"},
+    {"features/test/flowers.json", R"({ "ItemDefinitions": ["S_GardenFlower"] })"},
+    {"features/test/counter.json", R"({ "use": "screens/level/hud/counter", "id": "S_GardenFlower",
+        "icon": "icon:items/features/test/S_GardenFlower" })"},
+    {"items/features/test/S_GardenFlower.json", R"({ "use": "level/items/pickup", "size": 0.4,
+        "model": { "parts": [
+          { "cylinder": [0.05, 0.3], "color": "#3f9a2a" },
+          { "sphere": [0.16, 0.06, 0.09], "at": [0, 0.34, 0.13], "ring": 6, "color": ["#ff7ab8", "#ffd0e6"] },
+          { "sphere": 0.08, "at": [0, 0.36, 0], "color": "#ffcf26" } ] } })"},
 };
 
 } // namespace
@@ -53,6 +63,12 @@ std::shared_ptr<MetaFeatureModel> TestFeatureController::CreateModel() {
 
 std::shared_ptr<MetaFeatureAnalyticsHandler> TestFeatureController::CreateAnalyticsHandler() {
     return std::make_shared<TestFeatureAnalyticsHandler>(Model());
+}
+
+std::shared_ptr<MetaFeatureItemHandler>
+TestFeatureController::CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
+                                         const std::shared_ptr<MetaFeatureModel>& model) {
+    return std::make_shared<TestFeatureItemHandler>(assetProvider, std::static_pointer_cast<TestFeatureModel>(model));
 }
 
 std::shared_ptr<MetaFeatureLogicService> TestFeatureController::CreateLogicService() {

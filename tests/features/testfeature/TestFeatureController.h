@@ -5,8 +5,9 @@
 namespace pitfold {
 
 /// A small feature that proves the template: the player joins from its onboarding screen, gathers stars by winning
-/// levels, and wins the cycle, with a reward, at three. It is switched on by the same remote values as any feature.
-/// It is built into the tests and into a driver of their own, never into the game.
+/// levels, and wins the cycle, with a reward, at three; its levels hold flowers to swallow, counted on the HUD. It is
+/// switched on by the same remote values as any feature. It is built into the tests and into a driver of their own,
+/// never into the game.
 class TestFeatureController : public MetaFeatureController {
 public:
     /// `FeatureId::TeamGardening`, which no shipped feature uses, unless a test needs a second one.
@@ -22,6 +23,9 @@ protected:
     std::shared_ptr<MetaFeatureModel> CreateModel() override;
     std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() override;
     std::shared_ptr<MetaFeatureLogicService> CreateLogicService() override;
+    std::shared_ptr<MetaFeatureItemHandler>
+    CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
+                      const std::shared_ptr<MetaFeatureModel>& model) override;
 };
 
 } // namespace pitfold

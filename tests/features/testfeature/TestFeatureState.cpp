@@ -5,6 +5,7 @@ namespace pitfold {
 void TestFeatureState::Describe(Fields& fields) {
     MetaFeatureState::Describe(fields);
     fields("Stars", Stars);
+    fields("Flowers", Flowers);
 }
 
 } // namespace pitfold

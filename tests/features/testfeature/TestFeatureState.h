@@ -6,12 +6,13 @@
 namespace pitfold {
 
 /// The test feature's saved state: stars gathered in the current cycle, which each view shows from where it last saw
-/// them.
+/// them, and the flowers swallowed in its levels.
 class TestFeatureState : public MetaFeatureState {
 public:
     void Describe(Fields& fields) override;
 
     LastSeenInt Stars;
+    int Flowers = 0;
 };
 
 /// A second copy of the feature, under another id, needs a file of its own.

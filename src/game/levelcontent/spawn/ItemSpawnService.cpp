@@ -13,7 +13,7 @@ ItemSpawnService::ItemSpawnService()
                   std::make_shared<SetupGoalsStep>(),       std::make_shared<SpawnInGameBonusItemsStep>(),
                   std::make_shared<SpawnBombsStep>(),       std::make_shared<SpawnCoinsStep>()},
       _specialSteps{std::make_shared<SpawnLadderItemsStep>(), std::make_shared<SpawnTeamEventItemsStep>(),
-                    std::make_shared<SpawnSoloEventItemsStep>()} {}
+                    std::make_shared<SpawnSoloEventItemsStep>(), std::make_shared<SpawnMetaFeaturesItemsStep>()} {}
 
 ItemSpawnService::~ItemSpawnService() = default;
 

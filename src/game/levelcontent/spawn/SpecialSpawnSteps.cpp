@@ -9,6 +9,8 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/template/MetaFeatureItemHandler.h"
 
 namespace pitfold {
 namespace {
@@ -89,6 +91,19 @@ Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
             drops.Drop(original, FrontLeftPoint, Unturned, Random::Range(FrontScale, MaxFrontLeftScale));
         else
             drops.DropOverHost(original, i);
+    }
+}
+
+Task<> SpawnMetaFeaturesItemsStep::Execute(SpecialItemSpawnRequest request) {
+    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
+    if (!manager) co_return;
+    for (const auto& feature : manager->Features()) {
+        const std::shared_ptr<MetaFeatureItemHandler> handler =
+            feature->IsInitialized() ? feature->ItemHandler() : nullptr;
+        if (!handler) continue;
+        const std::vector<Ref<FallingItem>> items =
+            co_await handler->TrySpawnItemsAsync(request.State, request.LevelContainer);
+        request.State->Items.insert(request.State->Items.end(), items.begin(), items.end());
     }
 }
 

@@ -21,4 +21,11 @@ public:
     Task<> Execute(SpecialItemSpawnRequest request) override;
 };
 
+/// Asks every running feature with items of its own for them, in the feature manager's order; each takes its carriers
+/// from what the earlier ones left.
+class SpawnMetaFeaturesItemsStep final : public ISpecialItemSpawnStep {
+public:
+    Task<> Execute(SpecialItemSpawnRequest request) override;
+};
+
 } // namespace pitfold

@@ -133,6 +133,8 @@ private:
     void CheckCompass(Ref<FallingItem> item);
     void CheckEatableBonusItem(Ref<FallingItem> item);
     void CheckBalloons(Ref<FallingItem> item);
+    /// Every running feature with items of its own counts those that are.
+    void CheckMetaFeatures(Ref<FallingItem> item);
 
     void RefreshCompassMarkers();
     void StopCompassSound();

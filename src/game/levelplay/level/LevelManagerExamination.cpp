@@ -9,6 +9,8 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/template/MetaFeatureItemHandler.h"
 #include "game/ui/level/UIGame.h"
 #include "game/util/VibrationsManager.h"
 
@@ -53,6 +55,7 @@ void LevelManager::OnValidateItem(Ref<FallingItem> item) {
     CheckCompass(item);
     CheckEatableBonusItem(item);
     CheckBalloons(item);
+    CheckMetaFeatures(item);
     OnItemValidated.Raise(item);
     item->Collected();
 }
@@ -128,6 +131,13 @@ void LevelManager::CheckBalloons(Ref<FallingItem> item) {
         hud->ShowRecipeIcon(LevelScene::Player()->Position(), id, icon, [hud, id, left] { hud->UpdateGoal(id, left); });
     }));
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
+}
+
+void LevelManager::CheckMetaFeatures(Ref<FallingItem> item) {
+    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
+    if (!manager) return;
+    for (const auto& feature : manager->Features())
+        if (const auto handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr) handler->PickupItem(item);
 }
 
 } // namespace pitfold

@@ -6,6 +6,7 @@
 
 namespace pitfold {
 
+class MetaFeatureItemHandler;
 struct StateType;
 enum class SetTeamDataMode;
 
@@ -39,6 +40,8 @@ class IMetaFeatureController : public IManagedFeature {
 public:
     virtual bool IsEnabled() const = 0;
     virtual bool IsInitialized() const = 0;
+    /// Null for a feature that puts nothing into levels.
+    virtual std::shared_ptr<MetaFeatureItemHandler> ItemHandler() const = 0;
 
     virtual Task<> OnHomeScreenRefreshAsync(bool forced) = 0;
     virtual Task<> CheckScreensToOpenAsync() = 0;

@@ -198,6 +198,7 @@ void MetaFeatureController::LoadAssetProvider() {
         Log::Info("META FEATURE TEMPLATE: {} successfully loaded {} variant as fallback", name,
                   DefaultAssetProviderVariantLabel);
     }
+    _itemHandler = CreateItemHandler(_assetProvider, _model);
 }
 
 void MetaFeatureController::InitHandlers() {
@@ -240,7 +241,8 @@ void MetaFeatureController::InitViewModels(bool onlyBadge) {
                                                EnumName(screen->Kind()), EnumName(kind)));
         WireScreen(screen);
         _screens.push_back(screen);
-        _commands.push_back(std::make_shared<MetaFeatureOpenScreenCommand>(screen, _assetProvider->ScreenReference(kind)));
+        _commands.push_back(
+            std::make_shared<MetaFeatureOpenScreenCommand>(screen, _assetProvider->ScreenReference(kind)));
     }
     _endOfLevelViewModel = CreateEndOfLevelViewModel();
 }
@@ -395,7 +397,10 @@ void MetaFeatureController::Dispose() {
         // An onboarding that was cut short by the scene's end is over.
         _model->State->IsOnboarding = false;
     });
-    group([&] { _assetProvider.reset(); });
+    group([&] {
+        _itemHandler.reset();
+        _assetProvider.reset();
+    });
     const Ref<UIManager> screens = UIManager::HasInstance() ? UIManager::Instance() : Ref<UIManager>();
     group([&] {
         if (!_badge) return;

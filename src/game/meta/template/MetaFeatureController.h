@@ -16,6 +16,7 @@ class IMetaFeatureBannerViewModel;
 class IMetaFeatureBannerWidget;
 class MetaFeatureAssetProvider;
 class MetaFeatureConfig;
+class MetaFeatureItemHandler;
 class MetaFeatureLogicService;
 class MetaFeatureModel;
 class MetaFeatureOpenScreenCommand;
@@ -54,6 +55,7 @@ public:
 
     bool IsEnabled() const final;
     bool IsInitialized() const final { return _isInitialized; }
+    std::shared_ptr<MetaFeatureItemHandler> ItemHandler() const final { return _itemHandler; }
     Task<> OnHomeScreenRefreshAsync(bool forced) override;
     Task<> CheckScreensToOpenAsync() final;
     Task<> OnPlayerSetTeamData(SetTeamDataMode mode) override;
@@ -103,6 +105,12 @@ protected:
     virtual std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel();
     virtual std::shared_ptr<IMetaFeatureBannerViewModel> CreateBannerViewModel() { return nullptr; }
     virtual std::shared_ptr<MetaFeatureStateMigrator> CreateStateMigrator() { return nullptr; }
+    /// Null for a feature without items in levels. Made once the asset provider is loaded.
+    virtual std::shared_ptr<MetaFeatureItemHandler>
+    CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
+                      const std::shared_ptr<MetaFeatureModel>& model) {
+        return nullptr;
+    }
     virtual std::string GetAssetProviderVariantLabel() const;
     /// The slots of the home banner in which the banner shows.
     virtual std::vector<BannerPlacement> BannerPlacements() const { return {}; }
@@ -171,6 +179,7 @@ private:
     std::shared_ptr<MetaFeatureLogicService> _logicService;
     std::shared_ptr<MetaFeatureAnalyticsHandler> _analyticsHandler;
     std::shared_ptr<MetaFeatureAssetProvider> _assetProvider;
+    std::shared_ptr<MetaFeatureItemHandler> _itemHandler;
     std::shared_ptr<IMetaFeatureBadgeViewModel> _badgeViewModel;
     std::shared_ptr<IMetaFeatureBannerViewModel> _bannerViewModel;
     std::vector<std::shared_ptr<MetaFeatureScreenViewModel>> _screens;

@@ -113,6 +113,8 @@ public:
 
 private:
     void OnCreate() override { Initialize(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void Initialize();
     void ShowGameUI(Action end);
     void FloatUp(Vec3 position, const std::string& text);
@@ -128,6 +130,9 @@ private:
     void FlyToCounter(Ref<FallingItem> item, Ref<UISpecialItemDisplay> counter, Action onComplete);
     void ShowCollectableContainer(Ref<Node> target, Action onComplete);
     void ShowCollectableTarget(Ref<Node> target, Action onComplete);
+    /// The counters of the running features' own items, for as long as the HUD is on.
+    Task<> SetupDynamicSpecialItemDisplays(int pass);
+    void ResetDynamicSpecialItemDisplays();
 
     void CheckMalus(Action end);
     Task<> CheckGameMechanicTutorials(Action end);
@@ -173,6 +178,9 @@ private:
 
     Ref<RectTransform> _collectableContainer;
     std::vector<Ref<UISpecialItemDisplay>> _specialItemDisplays;
+    std::vector<Ref<UISpecialItemDisplay>> _dynamicSpecialItemDisplays;
+    /// A setup that was still loading when the HUD went off adds nothing.
+    int _dynamicDisplaysPass = 0;
     Ref<UISpecialItemDisplay> _weeklyItemObject;
     Ref<Node> _flashEventObject;
     Ref<TextLabel> _flashEventText;

@@ -8,6 +8,8 @@
 #include "game/config/SoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/template/MetaFeatureItemHandler.h"
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
 #include "game/ui/widgets/effects/Icon3DTo2D.h"
 
@@ -20,6 +22,43 @@ constexpr float WidthGivenUp = 120;
 constexpr float CountersWidth = 115;
 
 } // namespace
+
+void UIGame::OnEnable() {
+    SetupDynamicSpecialItemDisplays(_dynamicDisplaysPass);
+}
+
+void UIGame::OnDisable() {
+    ++_dynamicDisplaysPass;
+    ResetDynamicSpecialItemDisplays();
+}
+
+Task<> UIGame::SetupDynamicSpecialItemDisplays(int pass) {
+    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
+    if (!manager) co_return;
+    try {
+        for (const auto& feature : manager->Features()) {
+            const auto handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr;
+            if (!handler) continue;
+            const Ref<UISpecialItemDisplay> display = co_await handler->TrySpawnItemUIDisplay();
+            if (!display) continue;
+            if (pass != _dynamicDisplaysPass) co_return display->GetNode()->Destroy();
+            display->GetNode()->SetParent(_collectableContainer->GetNode(), Keep::LocalPose);
+            _specialItemDisplays.push_back(display);
+            _dynamicSpecialItemDisplays.push_back(display);
+        }
+    } catch (const std::exception& error) {
+        Log::Exception(error, "UIGame: the features' counters");
+    }
+}
+
+void UIGame::ResetDynamicSpecialItemDisplays() {
+    for (auto display = _dynamicSpecialItemDisplays.rbegin(); display != _dynamicSpecialItemDisplays.rend();
+         ++display) {
+        std::erase(_specialItemDisplays, *display);
+        if (*display) (*display)->GetNode()->Destroy();
+    }
+    _dynamicSpecialItemDisplays.clear();
+}
 
 void UIGame::HideAllSpecialItemIcons() {
     for (Ref<UISpecialItemDisplay> counter : _specialItemDisplays)

@@ -106,13 +106,16 @@ TEST(TestFeatureJourney, TwentyReloadsPileNothingUpBesideTheGameWithoutIt) {
     const auto run = [](const char* program) {
         const TempFolder folder;
         DrivenGame game(folder.Path(), SwitchedOn(), program);
-        // Past the first levels, which lead from one to the next without the home page.
+        // Past the first levels, which lead from one to the next without the home page. The feature's flowers draw
+        // from the shared random generator; starting each scene afresh keeps the grounds of both runs alike.
         game.Do("skip 5");
+        game.Do("reseed");
         std::vector<Json> stats{WinAndGoHome(game)};
         for (int reload = 0; reload < 20; ++reload)
             stats.push_back(WinAndGoHome(game));
         EXPECT_THAT(game.Errors(), IsEmpty()) << program;
-        return std::pair(stats[1], stats.back());
+        // The third win ends the feature's cycle; from the next reload on its state holds still.
+        return std::pair(stats[3], stats.back());
     };
     const auto [withEarly, withLate] = run(WithTestFeature);
     const auto [withoutEarly, withoutLate] = run("pitfold-drive");

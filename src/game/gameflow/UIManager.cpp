@@ -4,6 +4,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
+#include "game/rateus/RateUsPopup.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -33,7 +34,6 @@
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
-#include "game/rateus/RateUsPopup.h"
 
 namespace pitfold {
 namespace {
@@ -113,6 +113,10 @@ void UIManager::ShowNoInternetMessageAsync() {
 
 void UIManager::ShowGenericEventNoInternetMessageAsync() {
     ShowAlert("generic_event_error_no_connection");
+}
+
+void UIManager::ShowInsufficientTeamSizeMessage(int minTeamCount) {
+    AlertMessage::Instance()->ShowMessage(Strings::Format("insufficient_team_size", minTeamCount));
 }
 
 void UIManager::ShowNotEnoughCoinsMessage() {

@@ -95,6 +95,8 @@ public:
 
     static void ShowNoInternetMessageAsync();
     static void ShowGenericEventNoInternetMessageAsync();
+    /// For an event that the player's team is too small to join.
+    static void ShowInsufficientTeamSizeMessage(int minTeamCount);
     /// For whatever the player cannot afford.
     static void ShowNotEnoughCoinsMessage();
 

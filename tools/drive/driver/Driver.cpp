@@ -1,6 +1,7 @@
 #include "drive/driver/Driver.h"
 
 #include "core/async/Scheduler.h"
+#include "core/math/Random.h"
 #include "core/text/Text.h"
 #include "core/time/Time.h"
 #include "drive/driver/Autopilot.h"
@@ -10,6 +11,7 @@
 #include "drive/driver/Staging.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/UiInspector.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/analytics/AnalyticsEvent.h"
@@ -79,7 +81,10 @@ Driver::Driver(HostOptions options)
           if (severity == LogSeverity::Error) Remember(_errors, text);
       }),
       _host(InVirtualTime(options)),
-      _monkey(*options.Seed) {
+      _monkey(*options.Seed),
+      _seed(*options.Seed) {
+    // What one scene draws leaves the next alone, so that two runs that differ in one level agree again after it.
+    Scenes::Unloaded.Subscribe(this, [this](const std::string&) { Reseed(); });
     AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
         Remember(
             _events,
@@ -103,10 +108,18 @@ Json Driver::Execute(std::string_view line) {
     return answer;
 }
 
+void Driver::Reseed() {
+    if (_reseeds) Random::InitState(_seed + ++*_reseeds);
+}
+
 Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
     if (command == "state") return GameProbe::State();
     if (command == "ui") return GameProbe::Ui();
     if (command == "stats") return GameProbe::Stats();
+    if (command == "reseed") {
+        _reseeds = 0;
+        return {};
+    }
     if (command == "errors") return Json::Object({{"errors", TakeErrors()}});
     if (command == "events") return Json::Object({{"events", Take(_events)}});
     if (command == "shot") {
@@ -121,6 +134,7 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         return GameProbe::State();
     }
     if (command == "play") {
+        Reseed();
         Autopilot::PlayLevel(arguments.Number(0, DefaultPlaySeconds));
         return GameProbe::State();
     }

@@ -23,6 +23,8 @@ private:
     Json Dispatch(std::string_view command, const Arguments& arguments);
     static void Until(const Arguments& arguments);
     Json TakeErrors();
+    /// After `reseed`, at each scene's end and each level's play.
+    void Reseed();
 
     std::mutex _errorsMutex;
     std::deque<Json> _errors;
@@ -30,6 +32,9 @@ private:
     Log::Listener _logListener;
     GameHost _host;
     Monkey _monkey;
+    int _seed;
+    /// Restarts since `reseed`; none while it has not been asked for.
+    std::optional<int> _reseeds;
     bool _hasQuit = false;
 };
 

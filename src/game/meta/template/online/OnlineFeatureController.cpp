@@ -2,6 +2,8 @@
 
 #include "game/backend/hosted/records/GroupDBEntry.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/template/MetaFeatureAssetProvider.h"
+#include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 
 namespace pitfold {
@@ -10,6 +12,14 @@ std::shared_ptr<MetaFeatureConfig> OnlineFeatureController::CreateConfig() {
     auto config = std::make_shared<OnlineFeatureConfig>();
     config->Init(GetFeatureId());
     return config;
+}
+
+std::shared_ptr<IMetaFeatureBadgeViewModel> OnlineFeatureController::CreateBadgeViewModel() {
+    const auto logic = std::dynamic_pointer_cast<OnlineFeatureLogicService>(LogicService());
+    // A feature that shows only as locked has no logic service, and its badge does nothing.
+    if (!logic || !AssetProvider() || !AssetProvider()->BadgeReference)
+        return MetaFeatureController::CreateBadgeViewModel();
+    return std::make_shared<OnlineFeatureBadgeViewModel>(std::static_pointer_cast<OnlineFeatureModel>(Model()), logic);
 }
 
 OnlineFeatureModel& OnlineFeatureController::OnlineModel() const {
@@ -55,9 +65,11 @@ Task<> OnlineFeatureController::OnOnboardingStartAsync() {
         co_await MetaFeatureController::OnOnboardingStartAsync();
         co_return;
     }
-    // Without a team, or one that is too small, there is nothing to join yet; the messages that say so come with the
-    // teams.
-    if (OnlineModel().IsInTeam() && OnlineModel().IsInEligibleTeam() && !OnlineModel().OnlineState().CachedDTO)
+    // Without a team there is nothing to join.
+    if (!OnlineModel().IsInTeam()) co_return;
+    if (!OnlineModel().IsInEligibleTeam())
+        UIManager::ShowInsufficientTeamSizeMessage(OnlineModel().OnlineConfig().MinTeamMembers);
+    else if (!OnlineModel().OnlineState().CachedDTO)
         UIManager::ShowGenericEventNoInternetMessageAsync();
 }
 

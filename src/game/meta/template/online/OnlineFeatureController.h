@@ -18,6 +18,8 @@ public:
 
 protected:
     std::shared_ptr<MetaFeatureConfig> CreateConfig() override;
+    /// The online badge when the asset provider names a badge.
+    std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel() override;
     void OnTimerRefresh() override;
     void OnConnectivityChanged(bool isConnected, const std::string& reason) override;
     Task<> OnOnboardingStartAsync() override;

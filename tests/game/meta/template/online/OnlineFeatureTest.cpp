@@ -1,8 +1,11 @@
 #include "core/async/Wait.h"
 #include "core/time/Clock.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
+#include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -196,6 +199,85 @@ TEST_F(OnlineFeatureTest, AnEventEndsOnceItsFinalRewardsAreGrantedAndSeen) {
     EXPECT_EQ(service->progressed, 1) << "an ended event takes no more progress";
     service->FinishedScreenClosed();
     EXPECT_EQ(State().CurrentEventData()->EventStatus, OnlineEventStatus::FinalRewardsClaimed);
+}
+
+/// A badge on the online feature, with the alert on the screen.
+class OnlineFeatureBadgeTest : public OnlineFeatureTest {
+public:
+    OnlineFeatureBadgeTest() {
+        _toast = Prefab<>(Assets::Load<Template>("screens/common/toast")).Instantiate();
+        badge->RegisterCommands(
+            [this]() -> Task<> {
+                ++onboardings;
+                return {};
+            },
+            {});
+    }
+
+    /// Taps the badge as it shows now, and gives what the alert says then.
+    std::string Tap() {
+        _toast->GetInChildren<TextLabel>()->SetText("");
+        badge->CacheData();
+        Await(badge->OnBadgeClickAsync());
+        return _toast->GetInChildren<TextLabel>()->GetText();
+    }
+
+    std::shared_ptr<OnlineFeatureBadgeViewModel> badge = std::make_shared<OnlineFeatureBadgeViewModel>(model, service);
+    int onboardings = 0;
+
+private:
+    Ref<Node> _toast;
+};
+
+TEST_F(OnlineFeatureBadgeTest, ATapChecksTheTeamAndTheEventBeforeItOpensAnything) {
+    const std::string noConnection = "Connect to the internet to join this event.";
+    const std::string tooSmall = "Your team needs 10 members to join this event.";
+    struct Case {
+        const char* name;
+        std::function<void(OnlineFeatureBadgeTest&)> setUp;
+        MetaFeatureStatus status;
+        std::string alert;
+        int fetches;
+        int onboardings;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"waiting, a team that may join", [](auto& test) { test.Fetch(); }, WaitingToOnboard, "", 1, 1, true},
+        {"joined, then the team shrank",
+         [](auto& test) {
+             test.Joined();
+             JoinTeam(5);
+         },
+         WaitingToOnboard, tooSmall, 1, 0, false},
+        {"joined, in no team",
+         [](auto& test) {
+             test.Joined();
+             PfdSaveGame::Get<PlayFabTeamState>().TeamID.clear();
+         },
+         WaitingToOnboard, "", 1, 0, false},
+        {"joined, and the fetch on the tap fails",
+         [](auto& test) {
+             test.Joined();
+             Clock::Advance(TimeSpan::FromMinutes(2.5));
+             test.Answer(500);
+         },
+         Ongoing, noConnection, 2, 0, true},
+    };
+    for (const Case& test : cases) {
+        State().Clear();
+        State().LastOnboardingTime = {};
+        JoinTeam(12);
+        Answer(200, "event-1", At(7, 8));
+        service->fetches = 0;
+        onboardings = 0;
+        test.setUp(*this);
+        badge->CacheData();
+        EXPECT_EQ(badge->FeatureStatus, test.status) << test.name;
+        EXPECT_EQ(badge->ShouldHighlight, test.highlighted) << test.name;
+        EXPECT_EQ(Tap(), test.alert) << test.name;
+        EXPECT_EQ(service->fetches, test.fetches) << test.name;
+        EXPECT_EQ(onboardings, test.onboardings) << test.name;
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -96,6 +99,22 @@ void FromWire(const std::string& text, Value& value) {
         value = text;
 }
 
+/// The features' states that go up with this kind: each as its snapshot, or else whole.
+void AddFeatureKeys(GameRecordType kind, PlayerDataMap& data) {
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        for (const FeatureRegistration::SavedState& saved : feature.States) {
+            if (saved.Record != kind || saved.PlayerDataKey.empty() || !PfdSaveGame::Instance) continue;
+            const std::shared_ptr<IGameState> state = PfdSaveGame::Instance->Get(saved.Type);
+            if (!state) continue;
+            if (auto* snapshot = dynamic_cast<ISnapshotGameState*>(state.get())) {
+                if (const std::optional<Json> form = snapshot->CreateServerSnapshot())
+                    data[saved.PlayerDataKey] = form->Dump();
+            } else {
+                data[saved.PlayerDataKey] = PfdSaveGame::CreateSerializer()->Snapshot(*state, true).Dump();
+            }
+        }
+}
+
 PlayerDataMap KeysOf(GameRecordType kind) {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     PlayerDataMap data;
@@ -129,6 +148,7 @@ PlayerDataMap KeysOf(GameRecordType kind) {
     }
     for (const PlainKey& plain : PlainKeys())
         if (plain.kind == kind) data[plain.key] = std::visit([](auto* value) { return ToWire(*value); }, plain.member);
+    AddFeatureKeys(kind, data);
     return data;
 }
 
@@ -282,6 +302,11 @@ void RestoreProgress(const PlayerDataMap& data) {
     if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
     SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,
              StarTournamentState, StoreState>();
+}
+
+void RestoreFeatures(const PlayerDataMap& data) {
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        if (feature.PreloadPlayerData) Log::Guarded([&] { feature.PreloadPlayerData(data); }, feature.Name);
 }
 
 } // namespace pitfold::PlayerDataRecords

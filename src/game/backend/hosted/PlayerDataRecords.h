@@ -17,5 +17,7 @@ void Send(const std::vector<GameRecordType>& kinds);
 /// These write the backend's values into the states. One that cannot be read is logged, and the local value stays.
 void RestoreInventory(const PlayerDataMap& data);
 void RestoreProgress(const PlayerDataMap& data);
+/// Hands the downloaded data to the features that read theirs from it.
+void RestoreFeatures(const PlayerDataMap& data);
 
 } // namespace pitfold::PlayerDataRecords

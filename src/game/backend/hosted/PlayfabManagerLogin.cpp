@@ -190,6 +190,7 @@ PlayerDataMap PlayfabManager::RestoreIfServerIsNewer(const PlayerDataMap& player
 
     RunStep("Restoring the inventory", [&] { InventoryModule->PreloadData(playerData); });
     RunStep("Restoring the profile", [&] { CacheModule->LoadUserData(playerData); });
+    RunStep("Restoring the features' data", [&] { PlayerDataRecords::RestoreFeatures(playerData); });
     RestoreDisplayName(playerData);
     player.StateVersion = serverVersion;
     PfdSaveGame::SetDirty<PlayerState>();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/data/OrderedMap.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
 
 class IManagedFeature;
+enum class GameRecordType;
 
 /// What the bootstrapper makes of a feature that has a structure of its own, at every boot of the game scene.
 class IBootedFeature {
@@ -32,6 +34,10 @@ struct FeatureRegistration {
         StateType Type;
         /// Written in a file of its own rather than in the shared one.
         bool OwnFile = false;
+        /// For a state that also travels in the player data of the older upload road: its key there, and the kind of
+        /// change that sends it. A state that is an `ISnapshotGameState` travels as its snapshot.
+        std::string PlayerDataKey;
+        std::optional<GameRecordType> Record;
     };
 
     /// Unique, in UpperCamelCase: "TeamBattle".
@@ -58,6 +64,8 @@ struct FeatureRegistration {
     std::map<std::string, std::function<bool()>> PlayLocks;
     /// By key of the level-end record. Null leaves the key as it would be without the feature.
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
+    /// Handed the player data that the older road has just downloaded, before the game scene's features are made.
+    std::function<void(const OrderedMap<std::string, std::string>& playerData)> PreloadPlayerData;
 };
 
 /// The features that the game knows of, in name order. Registrations are checked when the registry is first read

@@ -1,0 +1,141 @@
+#include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
+
+#include "core/text/Text.h"
+#include "game/backend/ITime.h"
+#include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
+#include "game/save/states/ChainOffersState.h"
+
+namespace pitfold {
+
+ChainOffersAnalyticsHandler::ChainOffersAnalyticsHandler(std::shared_ptr<ChainOffersState> state)
+    : _state(std::move(state)) {
+    if (!_state) throw std::invalid_argument("state");
+    _state->OnSuccessfulSlotClaim.Subscribe(this, &ChainOffersAnalyticsHandler::OnSuccessfulSlotClaim);
+    UIChainOfferScreen::OnChainOfferScreenOpened.Subscribe(this, &ChainOffersAnalyticsHandler::OnChainOfferScreenOpened);
+    UIChainOfferScreen::OnChainOfferScreenClosed.Subscribe(this, &ChainOffersAnalyticsHandler::OnChainOfferScreenClosed);
+}
+
+std::string ChainOffersAnalyticsHandler::GetEventId() const {
+    return fmt::format("{}_{}_attempt_{}", EventName, _state->StartDate.ToString("yy-MM-dd"), 1);
+}
+
+int ChainOffersAnalyticsHandler::GetStage() const {
+    return _state->NumberOfSlotsClaimed + 1;
+}
+
+float ChainOffersAnalyticsHandler::CalculateEventProgression() const {
+    if (_state->Slots.empty()) return 0;
+    return float(_state->NumberOfSlotsClaimed) / float(_state->Slots.size());
+}
+
+std::vector<RewardSettings> ChainOffersAnalyticsHandler::GetAllClaimedRewards() const {
+    std::vector<RewardSettings> rewards;
+    const size_t claimed = std::min(size_t(std::max(_state->NumberOfSlotsClaimed, 0)), _state->Slots.size());
+    for (size_t i = 0; i < claimed; ++i)
+        for (const ChainOfferReward& reward : _state->Slots[i]->Rewards()) rewards.push_back(reward.Reward);
+    return rewards;
+}
+
+std::string ChainOffersAnalyticsHandler::BuildProductId(const std::vector<RewardSettings>& rewards) {
+    std::vector<std::string> names;
+    for (const RewardSettings& reward : rewards) names.push_back(EnumName(reward.Type));
+    return Text::Join(" + ", names);
+}
+
+void ChainOffersAnalyticsHandler::SendEventStartAnalytics() {
+    EventStartAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId();
+    data.Stage = GetStage();
+    data.EventCount = GetEventCount();
+    data.IsAutoStart = false;
+    if (_state->EnrollmentDate >= 1)
+        data.HoursGap = float((ITime::Default->UtcNow() - DateTime::FromUnixSeconds(_state->EnrollmentDate)).TotalHours());
+    data.Track();
+}
+
+void ChainOffersAnalyticsHandler::SendEventProgressAnalytics() {
+    EventProgressAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId();
+    data.PointsEarned = 1;
+    data.PlayersScore = _state->NumberOfSlotsClaimed;
+    data.Stage = GetStage();
+    data.BotsScore = std::vector<int>();
+    data.IsAutoStart = false;
+    data.EventCount = GetEventCount();
+    data.Track();
+}
+
+void ChainOffersAnalyticsHandler::SendEventEndAnalytics(EventEndAnalyticsData::EndReasonType endReason) {
+    const std::vector<RewardSettings> claimed = GetAllClaimedRewards();
+    EventEndAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId();
+    data.PlayersScore = _state->NumberOfSlotsClaimed;
+    data.EventSoloProgression = CalculateEventProgression();
+    data.Stage = GetStage();
+    data.BotsScore = std::vector<int>();
+    data.IsAutoStart = false;
+    data.RewardsCollected = int(claimed.size());
+    data.EndReason = endReason;
+    data.EventCount = GetEventCount();
+    for (const RewardSettings& reward : claimed) {
+        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(std::vector{reward});
+        granted->Claimed = true;
+        granted->ProductID = EnumName(reward.Type);
+        data.RewardsGranted.push_back(std::move(granted));
+    }
+    data.Track();
+}
+
+void ChainOffersAnalyticsHandler::OnSuccessfulSlotClaim(const std::shared_ptr<ChainOfferSlot>& slot) {
+    _claimedSlots.push_back(slot);
+}
+
+void ChainOffersAnalyticsHandler::OnChainOfferScreenOpened() {
+    if (!_timeTracker) _timeTracker.emplace();
+    _timeTracker->StartTracking();
+    _claimedSlots.clear();
+}
+
+void ChainOffersAnalyticsHandler::OnChainOfferScreenClosed() {
+    float seconds = 0;
+    if (_timeTracker) {
+        _timeTracker->StopTracking();
+        seconds = _timeTracker->GetElapsedSeconds();
+    }
+    SetMenuClosedAnalyticsData(seconds);
+}
+
+void ChainOffersAnalyticsHandler::SetMenuClosedAnalyticsData(float secondsOnScreen) {
+    MenuClosedAnalyticsData data;
+    data.MenuName = EventName;
+    data.TimeSpent = secondsOnScreen;
+    data.MilestoneReached = unsigned(std::max(_state->NumberOfSlotsClaimed + 1, 0));
+    data.ClaimedRewards = _state->NumberOfSlotsClaimed;
+    SetRewards(data);
+    data.CustomParameters.Set(
+        ChainedOfferInfoKey,
+        Json::Object({{ChainedOfferIdKey, _state->StartDate.ToString() + " / " + _state->EndDate.ToString()},
+                      {ChainedOfferLayoutKey, int(_state->LayoutType)}}));
+    data.Track();
+}
+
+void ChainOffersAnalyticsHandler::SetRewards(MenuClosedAnalyticsData& data) const {
+    data.GrantedRewards.clear();
+    int step = _state->NumberOfSlotsClaimed - int(_claimedSlots.size());
+    for (const std::shared_ptr<ChainOfferSlot>& slot : _claimedSlots) {
+        const std::vector<RewardSettings> rewards = slot->RewardSettingsList();
+        if (rewards.empty()) continue;
+        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewards);
+        granted->ProductID = BuildProductId(rewards);
+        granted->Step = unsigned(std::max(step, 0));
+        granted->Claimed = true;
+        granted->Price = "0";
+        data.GrantedRewards.push_back(std::move(granted));
+        ++step;
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,227 @@
+#include "game/meta/offers/chainoffers/ChainOffersController.h"
+
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
+#include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/meta/offers/chainoffers/ChainOffersTimer.h"
+#include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
+#include "game/meta/offers/chainoffers/UIChainOfferBadge.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/ChainOffersState.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/widgets/AlertMessage.h"
+#include "game/util/async/AsyncHelpers.h"
+
+namespace pitfold {
+namespace {
+
+using EndReason = EventEndAnalyticsData::EndReasonType;
+
+constexpr const char* PlayerDataKey = "chainOffersState";
+constexpr int RewardAnimationPollMilliseconds = 100;
+
+/// Plays one collect animation of the home screen and waits for its end.
+Task<> PlayAndWait(const std::function<void(Action onComplete)>& play) {
+    const auto done = std::make_shared<bool>(false);
+    play([done] { *done = true; });
+    co_await AsyncHelpers::WaitUntilAsync([done] { return *done; }, RewardAnimationPollMilliseconds);
+}
+
+} // namespace
+
+ChainOffersController::ChainOffersController() {
+    ChainOffersLogger::Log("Initializing Chain Offers Controller..");
+    _config = ChainOffersProxy::GetConfigObject();
+    _chainOffersTimer = std::make_shared<ChainOffersTimer>();
+    _isInitialized = TryInitializeController();
+}
+
+ChainOffersController::~ChainOffersController() = default;
+
+bool ChainOffersController::TryInitializeController() {
+    try {
+        if (!_config) {
+            ChainOffersLogger::LogWarning("Chain Offers Controller not initialized: config object is null");
+            return false;
+        }
+        _state = PfdSaveGame::TryGet<ChainOffersState>();
+        if (!_state) throw std::runtime_error("The chain offers state is not loaded.");
+        const DateTime now = ChainOffersProxy::GetSecuredDateTime();
+        if (_state->StartDate == _config->StartDate && now >= _config->StartDate) {
+            ChainOffersLogger::Log("<b>Loading current Chain Offers state from saved data</b>");
+        } else if (now < _config->StartDate || now > _config->EndDate) {
+            ChainOffersLogger::Log("<b>Chain Offers is scheduled for the future. No state created.</b>");
+            return false;
+        } else {
+            ChainOffersStateProvider::CreateNewEventState(*_state, *_config);
+            SaveState("Creating Fresh Chain Offers State");
+            _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
+            _analyticsHandler->SendEventStartAnalytics();
+        }
+
+        _state->Initialize();
+        _viewModel = std::make_shared<ChainOffersViewModel>(_state, _chainOffersTimer);
+        if (!_analyticsHandler) _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
+        _chainOffersTimer->StartTimer(_state->EndDate);
+        SubscribeEvents();
+        return true;
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogWarning(fmt::format("[ChainOffersController] Initialization failed: {}", error.what()));
+        return false;
+    }
+}
+
+void ChainOffersController::InitializeViews(Ref<UIChainOfferBadge> badge) {
+    if (!UIManager::Instance()) return ChainOffersLogger::LogWarning("UIManager.Instance is null. Skipping badge initialization.");
+    if (!badge) return ChainOffersLogger::LogWarning("UIChainOfferBadge is null. Skipping badge initialization.");
+    if (!_viewModel) return ChainOffersLogger::LogWarning("ViewModel is null. Skipping badge initialization.");
+    badge->Initialize(_viewModel);
+}
+
+void ChainOffersController::SubscribeEvents() {
+    _state->OnSuccessfulSlotClaim.Subscribe(this, &ChainOffersController::OnSlotClaimed);
+    UIChainOfferBadge::OnChainOffersBadgeClicked.Subscribe(this, &ChainOffersController::UIChainOffersBadgeOnClicked);
+    _chainOffersTimer->OnTimerFinished.Subscribe(this, &ChainOffersController::OnTimerExpired);
+}
+
+void ChainOffersController::Dispose() {
+    if (_state) _state->OnSuccessfulSlotClaim.Unsubscribe(this);
+    UIChainOfferBadge::OnChainOffersBadgeClicked.Unsubscribe(this);
+    if (_chainOffersTimer) _chainOffersTimer->OnTimerFinished.Unsubscribe(this);
+    _analyticsHandler.reset();
+}
+
+void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot) {
+    ChainOffersLogger::Log("Controller. Slot claimed: " + slot->SlotId());
+    for (const ChainOfferReward& reward : slot->Rewards()) GiveRewards(reward.Reward, _state->ChainOfferId);
+    _analyticsHandler->SendEventProgressAnalytics();
+    if (_state->NumberOfSlotsClaimed >= int(_state->Slots.size()))
+        _analyticsHandler->SendEventEndAnalytics(EndReason::Completed);
+    SaveState("Claimed Reward");
+}
+
+void ChainOffersController::GiveRewards(const RewardSettings& reward, const std::string& eventId) {
+    Require(IGameResourcesManager::Instance, "the resources manager")
+        ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
+    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->DebouncedSendInventoryChanges({}, true);
+}
+
+void ChainOffersController::SaveState(std::string_view reason) {
+    try {
+        ChainOffersState::SaveAndSyncWithBackend();
+        ChainOffersLogger::Log("[ChainOffersController] SaveState requested. Reason: " + std::string(reason));
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogError("[ChainOffersController] Force save failed: " + std::string(error.what()));
+    }
+}
+
+void ChainOffersController::OnTimerExpired() {
+    _analyticsHandler->SendEventEndAnalytics(_state->NumberOfSlotsClaimed >= int(_state->Slots.size())
+                                                 ? EndReason::Completed
+                                                 : EndReason::Expired);
+}
+
+bool ChainOffersController::ArePurchasesAvailable() {
+    return ConnectivityManager::IsOnline();
+}
+
+Task<> ChainOffersController::TryShowScreenAutomatically() {
+    ChainOffersLogger::Log("[Home Animation] Chain Offers Try Show Screen Automatically");
+    if (!_isInitialized) {
+        ChainOffersLogger::Log("[Home Animation] Chain Offers On Boarding Screen Check Return");
+        co_return;
+    }
+    if (!ArePurchasesAvailable()) {
+        ChainOffersLogger::Log("[Home Animation] Chain Offers On Boarding Screen Check Return, No Internet or Store isn't Initialized");
+        co_return;
+    }
+    const bool seen = _state->HasSeenAutomaticScreen;
+    if (seen && !ABTestManager::Instance->PopupManagerEnabled()) co_return;
+    const TriggerType trigger = seen ? TriggerType::EventStart : TriggerType::Mandatory;
+    co_await Require(IPopupManager::Instance, "the pop-up manager")
+        ->RegisterRequest({TriggerSource::ChainedOffers, trigger,
+                           [viewModel = _viewModel] { return ShowAutomatically(viewModel); }});
+}
+
+Task<bool> ChainOffersController::ShowAutomatically(std::shared_ptr<ChainOffersViewModel> viewModel) {
+    if (!viewModel->State().HasSeenAutomaticScreen) {
+        viewModel->State().HasSeenAutomaticScreen = true;
+        SaveState("Automatic Screen Opening");
+    }
+    co_return co_await OpenMainScreen(viewModel);
+}
+
+Task<bool> ChainOffersController::OpenMainScreen(std::shared_ptr<ChainOffersViewModel> viewModel) {
+    const Ref<UIScreenBase> screen = co_await viewModel->OpenScreen();
+    co_await UIProxy::WaitForScreenToCloseAsync(screen);
+    co_await OpenRewardAnimation();
+    co_return true;
+}
+
+Task<> ChainOffersController::OpenRewardAnimation() {
+    ChainOffersLogger::Log("Trigger pending reward animation");
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (!screens || !screens->HomeCollectAnimations || !screens->Home) co_return;
+    const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
+    const Ref<Node> livesIcon = screens->Home->LivesIconTransform();
+
+    if (const int coins = UIHome::PendingCoins; coins >= 1) {
+        ChainOffersLogger::Log(fmt::format("Pending coins are {}", coins));
+        co_await PlayAndWait([&](Action done) { animations->GiveCoins(Vec2(0, 0), coins, {}, std::move(done)); });
+    } else {
+        ChainOffersLogger::Log("No coins pending reward animation");
+    }
+    if (const int lives = UIHome::PendingLives; lives >= 1) {
+        ChainOffersLogger::Log(fmt::format("Pending Lives are {}", lives));
+        co_await PlayAndWait([&](Action done) { animations->GiveLives(lives, {}, livesIcon, {}, std::move(done)); });
+    } else {
+        ChainOffersLogger::Log("No lives pending reward animation");
+    }
+    if (const int seconds = UIHome::PendingLivesTimer; seconds >= 1) {
+        ChainOffersLogger::Log(fmt::format("Pending Lives Timer are {}", seconds));
+        co_await PlayAndWait(
+            [&](Action done) { animations->GiveUnlimitedLivesInSeconds(seconds, {}, livesIcon, {}, std::move(done)); });
+    } else {
+        ChainOffersLogger::Log("No lives timer pending reward animation");
+    }
+}
+
+Task<> ChainOffersController::UIChainOffersBadgeOnClicked() {
+    if (!_isInitialized || _isOpening) co_return;
+    _isOpening = true;
+    try {
+        if (!ArePurchasesAvailable()) {
+            if (const Ref<AlertMessage> alert = AlertMessage::Instance())
+                alert->ShowMessage(LocalizedStringsDatabase::GenericEventErrorNoConnection.Get());
+        } else {
+            co_await OpenMainScreen(_viewModel);
+        }
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogWarning(fmt::format("[ChainOffersController] Exception in badge click flow: {}", error.what()));
+    }
+    _isOpening = false;
+}
+
+void ChainOffersController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
+    try {
+        const auto state = PfdSaveGame::TryGet<ChainOffersState>();
+        if (state && playerData.contains(PlayerDataKey)) state->ProcessServerSnapshot(playerData.at(PlayerDataKey));
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogWarning("Error while preloading Chained Offers data from backend: " +
+                                      std::string(error.what()));
+    }
+}
+
+} // namespace pitfold

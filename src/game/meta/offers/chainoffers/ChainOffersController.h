@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/data/OrderedMap.h"
+#include "core/object/Object.h"
+#include "game/meta/offers/chainoffers/ChainOffersConfig.h"
+
+namespace pitfold {
+
+class ChainOfferSlot;
+class ChainOffersAnalyticsHandler;
+class ChainOffersState;
+class ChainOffersTimer;
+class ChainOffersViewModel;
+class UIChainOfferBadge;
+
+/// The chain offers for one boot of the game scene: finds or starts the week's chain, pays each claimed slot, opens
+/// the screen by itself once a week or from the home badge, and reports the end of the window.
+class ChainOffersController final : public Object {
+public:
+    /// Uninitialised when there is no usable configuration, the window is not open, or anything fails on the way.
+    ChainOffersController();
+    ~ChainOffersController() override;
+
+    bool IsInitialized() const { return _isInitialized; }
+    const std::shared_ptr<ChainOffersViewModel>& ViewModel() const { return _viewModel; }
+    /// Binds the home badge to the chain, if there is one.
+    void InitializeViews(Ref<UIChainOfferBadge> badge);
+    /// The home check: the first visit of a week opens the screen; with the pop-up manager on, later ones ask again.
+    Task<> TryShowScreenAutomatically();
+    /// Opens the week's screen, waits until it has closed, then flies in what it paid.
+    static Task<bool> OpenMainScreen(std::shared_ptr<ChainOffersViewModel> viewModel);
+    /// The older road's download: applies the chain's snapshot of the player data.
+    static void PreloadData(const OrderedMap<std::string, std::string>& playerData);
+    /// Whether the purchases that a paid slot needs could be made now.
+    static bool ArePurchasesAvailable();
+    void Dispose();
+
+private:
+    bool TryInitializeController();
+    void SubscribeEvents();
+    void OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot);
+    void OnTimerExpired();
+    Task<> UIChainOffersBadgeOnClicked();
+    static void SaveState(std::string_view reason);
+    static void GiveRewards(const RewardSettings& reward, const std::string& eventId);
+    static Task<> OpenRewardAnimation();
+    static Task<bool> ShowAutomatically(std::shared_ptr<ChainOffersViewModel> viewModel);
+
+    std::shared_ptr<ChainOffersState> _state;
+    std::shared_ptr<ChainOffersViewModel> _viewModel;
+    std::unique_ptr<ChainOffersAnalyticsHandler> _analyticsHandler;
+    std::optional<ChainOffersConfigObject> _config;
+    std::shared_ptr<ChainOffersTimer> _chainOffersTimer;
+    bool _isOpening = false;
+    bool _isInitialized = false;
+};
+
+} // namespace pitfold

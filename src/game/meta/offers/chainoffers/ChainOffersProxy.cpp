@@ -1,0 +1,68 @@
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+
+#include "core/Log.h"
+#include "game/backend/ITime.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+const ABTestManager& Tunables() {
+    return *Require(ABTestManager::Instance, "the tunables");
+}
+
+std::optional<ChainOffersConfigObject> ParseConfig() {
+    const std::string text = Tunables().ChainOffersConfigJson();
+    ChainOffersLogger::Log("Raw ConfigJson: " + text);
+    if (text.empty()) {
+        ChainOffersLogger::LogWarning("ConfigJson is null or empty.");
+        return std::nullopt;
+    }
+    try {
+        const auto chains = FromJson<std::optional<std::vector<ChainOffersConfigObjectByLayout>>>(Json::Parse(text));
+        if (!chains) {
+            ChainOffersLogger::Log("Parsed ChainOffersConfigObject returns null");
+            return std::nullopt;
+        }
+        ChainOffersConfigObject config;
+        config.ChainOffersConfigs = *chains;
+        std::tie(config.StartDate, config.EndDate) =
+            ChainOffersScheduleProcessor::GetStartAndEndDate(ChainOffersProxy::ScheduleString(),
+                                                             ChainOffersProxy::GetSecuredDateTime());
+        return config;
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogError(fmt::format("Failed to parse config JSON: {}", error.what()));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool ChainOffersProxy::IsAvailable() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return ABTestManager::Instance && Tunables().ChainOffersEnabled() && player &&
+           player->Level() + 1 >= Tunables().ChainOffersMinLevel();
+}
+
+std::optional<ChainOffersConfigObject> ChainOffersProxy::GetConfigObject() {
+    std::optional<ChainOffersConfigObject> config = ParseConfig();
+    if (!config) ChainOffersLogger::LogWarning("[ChainOffers] No valid config found.");
+    return config;
+}
+
+DateTime ChainOffersProxy::GetSecuredDateTime() {
+    return Require(ITime::Default, "the clock")->UtcNow();
+}
+
+std::string ChainOffersProxy::ScheduleString() {
+    return Tunables().ChainOffersScheduleConfig();
+}
+
+std::string ChainOffersProxy::LayoutConfigString() {
+    return Tunables().ChainOffersWeeklyLayoutConfig();
+}
+
+} // namespace pitfold

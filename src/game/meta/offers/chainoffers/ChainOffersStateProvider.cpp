@@ -1,0 +1,117 @@
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+
+#include "core/text/Text.h"
+#include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/save/states/ChainOffersState.h"
+
+namespace pitfold::ChainOffersStateProvider {
+namespace {
+
+
+/// The exact name of a reward type, or its number.
+std::optional<RewardType> ParseRewardType(const std::string& text) {
+    if (const std::optional<int> number = Text::ParseInt(text)) return RewardType(*number);
+    for (const EnumTable::Entry& entry : EnumTableOf(RewardType{}).Entries())
+        if (entry.Name == text) return RewardType(entry.Value);
+    return std::nullopt;
+}
+
+std::vector<ChainOfferReward> CreateRewards(const std::optional<std::vector<ChainOfferRewardConfig>>& configs,
+                                            size_t slotIndex) {
+    if (!configs) throw std::invalid_argument(fmt::format("The chain offer slot {} has no rewards.", slotIndex));
+    std::vector<ChainOfferReward> rewards;
+    for (const ChainOfferRewardConfig& config : *configs) {
+        const std::optional<RewardType> type = ParseRewardType(config.RewardType);
+        if (!type) {
+            ChainOffersLogger::LogError(fmt::format("Invalid RewardType: {} for Slot {}", config.RewardType, slotIndex));
+            continue;
+        }
+        rewards.emplace_back(RewardSettings{.Type = *type, .Quantity = config.Quantity});
+    }
+    return rewards;
+}
+
+} // namespace
+
+void HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config) {
+    const int layout = GetLayoutIndexFromConfig(ChainOffersProxy::LayoutConfigString(), config.StartDate);
+    if (layout < 0 || size_t(layout) >= config.ChainOffersConfigs.size())
+        throw std::out_of_range(fmt::format("The chain offers configuration has no chain for the layout {}.", layout));
+    const ChainOffersConfigObjectByLayout& chain = config.ChainOffersConfigs[size_t(layout)];
+
+    state.ChainOfferId = chain.ChainOfferId;
+    state.StartDate = config.StartDate;
+    state.EndDate = config.EndDate;
+    state.Slots = CreateSlotsFromConfig(chain.Slots);
+    state.LoopStartIndex = chain.LoopStartIndex;
+    if (layout == int(ChainOfferLayoutType::JungleTreasure) || layout == int(ChainOfferLayoutType::EndlessTreasure)) {
+        state.LayoutType = ChainOfferLayoutType(layout);
+    } else {
+        state.LayoutType = ChainOfferLayoutType::EndlessTreasure;
+        ChainOffersLogger::LogWarning(
+            fmt::format("[State] Invalid layoutIndex {}, defaulting to EndlessTreasure.", layout));
+    }
+    state.HasSeenAutomaticScreen = false;
+    state.EnrollmentDate = ChainOffersProxy::GetSecuredDateTime().ToUnixSeconds();
+    ChainOffersLogger::Log(fmt::format("[State] Hydrated from config → LayoutIndex: {}, Slots: {}", layout, state.Slots.size()));
+}
+
+void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
+                             const ChainOffersBackendState& backendState) {
+    HydrateStateFromConfig(state, config);
+    state.CurrentSlotIndex = backendState.CurrentSlotIndex;
+    state.NumberOfSlotsClaimed = backendState.NumberOfSlotsClaimed;
+    if (!state.Slots.empty()) {
+        state.Validate();
+        // The fresh chain left its first slot Claimable; only the downloaded current one may be.
+        state.ForceCurrentIndex(state.CurrentSlotIndex);
+    }
+    ChainOffersLogger::Log(fmt::format("[State] Hydrated from backend → CurrentSlotIndex: {}, Claimed: {}", state.CurrentSlotIndex,
+                    state.NumberOfSlotsClaimed));
+}
+
+void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config) {
+    HydrateStateFromConfig(state, config);
+    state.CurrentSlotIndex = 0;
+    state.NumberOfSlotsClaimed = 0;
+}
+
+std::vector<std::shared_ptr<ChainOfferSlot>> CreateSlotsFromConfig(
+    const std::optional<std::vector<ChainOfferSlotConfig>>& slotConfigs) {
+    if (!slotConfigs) throw std::invalid_argument("The chain offers configuration has a chain without slots.");
+    std::vector<std::shared_ptr<ChainOfferSlot>> slots;
+    for (size_t i = 0; i < slotConfigs->size(); ++i) {
+        const ChainOfferSlotConfig& config = (*slotConfigs)[i];
+        std::vector<ChainOfferReward> rewards = CreateRewards(config.Rewards, i);
+        ChainOffersLogger::Log("Create Slot from config");
+        ChainOffersLogger::Log(fmt::format("Slot_{}, Type{}, Current State: Locked", i, EnumName(config.Type)));
+        slots.push_back(std::make_shared<ChainOfferSlot>(fmt::format("Slot_{}", i), config.Type, config.Sku,
+                                                         std::move(rewards), config.DisplayChest));
+    }
+    if (!slots.empty() && std::ranges::none_of(slots, &ChainOfferSlot::IsClaimable)) {
+        slots.front()->SetState(ChainOfferSlotState::Claimable);
+        ChainOffersLogger::Log("No granted slot found, unlocking first slot by default.");
+    }
+    return slots;
+}
+
+int GetLayoutIndexFromConfig(std::string_view layoutConfig, DateTime startDate) {
+    if (layoutConfig.empty()) return 0;
+    constexpr size_t DaysInWeek = 7;
+    try {
+        const auto schedule = FromJson<std::optional<ChainOffersWeekScheduleConfig>>(Json::Parse(layoutConfig));
+        if (!schedule) return 0;
+        const std::vector<std::string> pieces = Text::Split(schedule->GetWeekConfigByDate(startDate), '_');
+        if (pieces.size() != DaysInWeek) return 0;
+        const size_t weekday = (size_t(startDate.DayOfWeek()) + DaysInWeek - 1) % DaysInWeek;
+        return Text::ParseInt(pieces[weekday]).value_or(0);
+    } catch (const std::exception& error) {
+        ChainOffersLogger::Log(fmt::format("An exception,{} , occurred while trying to get the layout index from config. The JSON may not "
+                        "have the correct format.",
+                        error.what()));
+        return 0;
+    }
+}
+
+} // namespace pitfold::ChainOffersStateProvider

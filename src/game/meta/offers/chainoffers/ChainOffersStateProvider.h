@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/meta/offers/chainoffers/ChainOffersConfig.h"
+
+namespace pitfold {
+
+class ChainOfferSlot;
+class ChainOffersState;
+struct ChainOffersBackendState;
+
+/// Fills the saved chain from the week's configuration, and from a backend snapshot on top of that.
+namespace ChainOffersStateProvider {
+
+/// The chain of the week's layout, its dates and slots, and a fresh enrolment; the progress is left as it was.
+/// Throws for a layout that the configuration has no chain for, or a chain without its slots or rewards.
+void HydrateStateFromConfig(ChainOffersState& state, const ChainOffersConfigObject& config);
+/// The configuration's chain, then the snapshot's progress. Only the snapshot's current slot is Claimable.
+void HydrateStateFromBackend(ChainOffersState& state, const ChainOffersConfigObject& config,
+                             const ChainOffersBackendState& backendState);
+/// A chain at its start.
+void CreateNewEventState(ChainOffersState& state, const ChainOffersConfigObject& config);
+/// The slots in order, named "Slot_" and their index. The first is Claimable.
+std::vector<std::shared_ptr<ChainOfferSlot>> CreateSlotsFromConfig(
+    const std::optional<std::vector<ChainOfferSlotConfig>>& slotConfigs);
+/// The layout number of the day of `startDate` in the weekly layout text; 0 whenever that text cannot tell.
+int GetLayoutIndexFromConfig(std::string_view layoutConfig, DateTime startDate);
+
+} // namespace ChainOffersStateProvider
+} // namespace pitfold

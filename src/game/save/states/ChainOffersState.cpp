@@ -1,0 +1,186 @@
+#include "game/save/states/ChainOffersState.h"
+
+#include "core/Log.h"
+#include "core/text/Text.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+
+using ChainOffersLogger::LogError;
+using ChainOffersLogger::LogWarning;
+
+void ChainOffersBackendState::Describe(Fields& fields) {
+    fields("CurrentSlotIndex", CurrentSlotIndex);
+    fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
+    fields("EnrollmentDate", EnrollmentDate);
+    fields("ChainOfferId", ChainOfferId);
+}
+
+void ChainOffersState::Describe(Fields& fields) {
+    fields("ChainOfferId", ChainOfferId);
+    fields("StartDate", StartDate);
+    fields("EndDate", EndDate);
+    fields("DebugTimeOffsetSeconds", DebugTimeOffsetSeconds);
+    fields("Slots", Slots, Mark::Replace);
+    fields("CurrentSlotIndex", CurrentSlotIndex);
+    fields("NumberOfSlotsClaimed", NumberOfSlotsClaimed);
+    fields("LoopStartIndex", LoopStartIndex);
+    fields("LayoutType", LayoutType);
+    fields("HasSeenAutomaticScreen", HasSeenAutomaticScreen);
+    fields("EnrollmentDate", EnrollmentDate);
+}
+
+std::optional<Json> ChainOffersState::CreateServerSnapshot() {
+    return ToJson(ChainOffersBackendState{.CurrentSlotIndex = CurrentSlotIndex,
+                                          .NumberOfSlotsClaimed = NumberOfSlotsClaimed,
+                                          .EnrollmentDate = EnrollmentDate,
+                                          .ChainOfferId = ChainOfferId});
+}
+
+void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
+    try {
+        const auto snapshot = FromJson<ChainOffersBackendState>(Json::Parse(json));
+        const std::optional<ChainOffersConfigObject> config = ChainOffersProxy::GetConfigObject();
+        if (!config) throw std::runtime_error("There is no chain offers configuration.");
+        if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds()) {
+            ChainOffersStateProvider::HydrateStateFromBackend(*this, *config, snapshot);
+        } else {
+            // A snapshot of an earlier week says nothing of this one: the progress made here stays only if it was
+            // already this week's.
+            const bool wasThisWeek = StartDate == config->StartDate;
+            ChainOffersStateProvider::HydrateStateFromConfig(*this, *config);
+            if (!wasThisWeek) CurrentSlotIndex = NumberOfSlotsClaimed = 0;
+        }
+        Initialize();
+        PfdSaveGame::SetDirty<ChainOffersState>();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "ChainOffersState.ProcessServerSnapshot");
+    }
+}
+
+void ChainOffersState::Initialize() {
+    if (Slots.empty()) return;
+    Validate();
+    if (const auto current = GetCurrentSlot(); current && !current->IsClaimable())
+        current->SetState(ChainOfferSlotState::Claimable);
+}
+
+void ChainOffersState::Validate() {
+    if (Slots.empty()) {
+        CurrentSlotIndex = LoopStartIndex = 0;
+        return;
+    }
+    const int count = int(Slots.size());
+    if (LoopStartIndex < 0 || LoopStartIndex >= count) LoopStartIndex = 0;
+    if (CurrentSlotIndex < 0) CurrentSlotIndex = 0;
+    if (CurrentSlotIndex >= count) CurrentSlotIndex = LoopStartIndex;
+    if (EndDate < StartDate) EndDate = StartDate;
+}
+
+int ChainOffersState::GetLoopedIndex(int visualIndex, int loopStartIndex, int totalSlots) {
+    if (totalSlots < 1) return 0;
+    if (loopStartIndex >= 1 && loopStartIndex < totalSlots) {
+        if (visualIndex < loopStartIndex) return visualIndex;
+        const int loopLength = totalSlots - loopStartIndex;
+        return loopStartIndex + ((visualIndex - loopStartIndex) % loopLength + loopLength) % loopLength;
+    }
+    return (visualIndex % totalSlots + totalSlots) % totalSlots;
+}
+
+std::shared_ptr<ChainOfferSlot> ChainOffersState::GetCurrentSlot() const {
+    if (CurrentSlotIndex < 0 || CurrentSlotIndex >= int(Slots.size())) return nullptr;
+    return Slots[size_t(CurrentSlotIndex)];
+}
+
+std::vector<std::shared_ptr<ChainOfferSlot>> ChainOffersState::GetVisibleSlots(int maxVisible) const {
+    std::vector<std::shared_ptr<ChainOfferSlot>> visible;
+    if (Slots.empty() || maxVisible <= 0) return visible;
+    for (int i = 0; i < maxVisible; ++i)
+        visible.push_back(Slots[size_t(GetLoopedIndex(CurrentSlotIndex + i, LoopStartIndex, int(Slots.size())))]);
+    return visible;
+}
+
+std::shared_ptr<ChainOfferSlot> ChainOffersState::GetLastSlotInVisibleRange(int visibleCount) const {
+    if (Slots.empty()) return nullptr;
+    if (visibleCount < 1) return GetCurrentSlot();
+    return Slots[size_t(GetLoopedIndex(CurrentSlotIndex + visibleCount - 1, LoopStartIndex, int(Slots.size())))];
+}
+
+void ChainOffersState::ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot) {
+    if (!slot) return LogError("[State] ClaimRewardFromSlot called with null");
+    if (Slots.empty()) return LogError("[State] ClaimRewardFromSlot called with empty model");
+    ChainOffersLogger::Log("State. Claim slot " + slot->SlotId());
+
+    const auto found = std::ranges::find(Slots, slot);
+    const int claimedIndex = found == Slots.end() ? -1 : int(found - Slots.begin());
+    ChainOffersLogger::Log(fmt::format("[Chain Offers Screen]: [State] ClaimedIndex: {}, CurrentSlotIndex(before): {}", claimedIndex,
+                    CurrentSlotIndex));
+    if (claimedIndex < 0) return LogError("[State] Slot not part of the model");
+
+    // The index follows the claim only once the slot has taken it: a refused claim, such as a second tap on a slot
+    // that is being bought, leaves the chain where it was.
+    if (!slot->TryChangeState(ChainOfferSlotState::Claimed)) return LogError("Can't claim reward from this slot");
+    if (claimedIndex != CurrentSlotIndex) {
+        ChainOffersLogger::Log(fmt::format("[Chain Offers Screen]: [State] Sync CurrentSlotIndex -> {}", claimedIndex));
+        CurrentSlotIndex = claimedIndex;
+    }
+    ChainOffersLogger::Log("State. On successful slot claimed " + slot->SlotId());
+    AdvanceToNextSlot();
+}
+
+void ChainOffersState::AdvanceToNextSlot() {
+    ChainOffersLogger::Log("Advance to next slot");
+    if (Slots.empty()) return;
+    const int claimed = CurrentSlotIndex;
+    CurrentSlotIndex = claimed + 1 >= int(Slots.size()) ? LoopStartIndex : claimed + 1;
+    const std::shared_ptr<ChainOfferSlot> claimedSlot = Slots[size_t(claimed)];
+    const std::shared_ptr<ChainOfferSlot> next = GetCurrentSlot();
+    if (!claimedSlot->TryChangeState(ChainOfferSlotState::Locked))
+        LogError("[State] Failed to lock slot " + claimedSlot->SlotId());
+    if (next && !next->TryChangeState(ChainOfferSlotState::Claimable))
+        LogError("[State] Failed to mark claimable slot " + next->SlotId());
+
+    ChainOffersLogger::Log(*this);
+    if (next) {
+        ChainOffersLogger::Log(fmt::format("[Loop Debug] Jumped to slot at index {}, with ID: {}", CurrentSlotIndex, next->SlotId()));
+        const std::string& id = next->SlotId();
+        if (const size_t underscore = id.rfind('_'); underscore != std::string::npos)
+            if (const std::optional<int> number = Text::ParseInt(id.substr(underscore + 1)))
+                ChainOffersLogger::Log(fmt::format("[Loop Debug] Sanity Check | SlotId:{} -> numeric:{} | Expected zero-based:{} | "
+                                "CurrentSlotIndex:{}",
+                                id, *number, *number - 1, CurrentSlotIndex));
+    }
+    ++NumberOfSlotsClaimed;
+    OnSuccessfulSlotClaim.Raise(claimedSlot);
+}
+
+void ChainOffersState::ForceCurrentIndex(int index) {
+    if (index >= int(Slots.size()) || index < 0) {
+        return LogWarning(fmt::format("Force new index can't be performed because the index is greater than the Slots "
+                                      "count. Please set an index between 0 and {}",
+                                      int(Slots.size()) - 1));
+    }
+    for (size_t i = 0; i < Slots.size(); ++i)
+        Slots[i]->SetState(int(i) == index ? ChainOfferSlotState::Claimable : ChainOfferSlotState::Locked);
+    CurrentSlotIndex = index;
+    ChainOffersLogger::Log(fmt::format("Force current slot index to {}", index));
+}
+
+void ChainOffersState::SaveAndSyncWithBackend() {
+    PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateChainOffersState,
+                                                    PlayfabManager::GetSecuredDateTime());
+    PfdSaveGame::SetDirty<ChainOffersState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->SendCurrentInventoryChanges();
+    ChainOffersLogger::Log("Chain Offers state saved and synced with backend.");
+}
+
+} // namespace pitfold

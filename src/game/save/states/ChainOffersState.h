@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/object/Event.h"
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// What the backend keeps of the chain: the progress, not the slots, which the configuration gives again.
+struct ChainOffersBackendState {
+    int CurrentSlotIndex = 0;
+    int NumberOfSlotsClaimed = 0;
+    /// Unix seconds, on the server's clock, at which the chain was built from the configuration.
+    int64_t EnrollmentDate = 0;
+    std::string ChainOfferId;
+
+    void Describe(Fields& fields);
+};
+
+/// The chain of offer slots of the current week, and the walk along it: the current slot, claiming, and coming round
+/// again from the loop start after the last slot.
+class ChainOffersState : public IGameState, public ISnapshotGameState {
+public:
+    void Describe(Fields& fields) override;
+    std::string_view ServerStateKey() const override { return "ChainOffers"; }
+    std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
+
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Never throws: a snapshot that cannot be applied is logged and leaves the state as far as it got.
+    void ProcessServerSnapshot(const std::string& json) override;
+
+    /// Validates, and makes the current slot Claimable.
+    void Initialize();
+    void Validate();
+    /// Where the window position `visualIndex` falls in a chain of `totalSlots` that starts again at `loopStartIndex`.
+    static int GetLoopedIndex(int visualIndex, int loopStartIndex, int totalSlots);
+    std::shared_ptr<ChainOfferSlot> GetCurrentSlot() const;
+    /// Exactly `maxVisible` slots from the current one on; a short loop repeats.
+    std::vector<std::shared_ptr<ChainOfferSlot>> GetVisibleSlots(int maxVisible) const;
+    std::shared_ptr<ChainOfferSlot> GetLastSlotInVisibleRange(int visibleCount) const;
+    /// Claims the current slot and moves on; a slot that cannot be claimed changes nothing.
+    void ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>& slot);
+    void ForceCurrentIndex(int index);
+    /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
+    static void SaveAndSyncWithBackend();
+
+    std::string ChainOfferId;
+    DateTime StartDate;
+    DateTime EndDate;
+    float DebugTimeOffsetSeconds = 0;
+    std::vector<std::shared_ptr<ChainOfferSlot>> Slots;
+    int CurrentSlotIndex = 0;
+    int NumberOfSlotsClaimed = 0;
+    int LoopStartIndex = 0;
+    ChainOfferLayoutType LayoutType = ChainOfferLayoutType::JungleTreasure;
+    bool HasSeenAutomaticScreen = false;
+    int64_t EnrollmentDate = 0;
+
+    /// After a claim, once the chain has moved on, with the slot that was claimed.
+    Event<std::shared_ptr<ChainOfferSlot>> OnSuccessfulSlotClaim;
+
+private:
+    void AdvanceToNextSlot();
+};
+
+} // namespace pitfold

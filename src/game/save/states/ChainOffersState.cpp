@@ -57,6 +57,9 @@ void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
             const bool wasThisWeek = StartDate == config->StartDate;
             ChainOffersStateProvider::HydrateStateFromConfig(*this, *config);
             if (!wasThisWeek) CurrentSlotIndex = NumberOfSlotsClaimed = 0;
+            // The fresh slots start Claimable at the front; only the kept current one may be.
+            Validate();
+            if (!Slots.empty()) ForceCurrentIndex(CurrentSlotIndex);
         }
         Initialize();
         PfdSaveGame::SetDirty<ChainOffersState>();

@@ -104,6 +104,8 @@ void ChainOffersController::Dispose() {
 
 void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot) {
     ChainOffersLogger::Log("Controller. Slot claimed: " + slot->SlotId());
+    // The chain's step goes to disk with what it pays, never after it.
+    PfdSaveGame::SetDirty<ChainOffersState>();
     for (const ChainOfferReward& reward : slot->Rewards()) GiveRewards(reward.Reward, _state->ChainOfferId);
     _analyticsHandler->SendEventProgressAnalytics();
     if (_state->NumberOfSlotsClaimed >= int(_state->Slots.size()))

@@ -1,0 +1,321 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/ChestType.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
+#include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
+#include "game/save/states/ChainOffersState.h"
+#include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+const DateTime Monday = DateTime::Utc(2025, 6, 16);
+
+DateTime At(int day, int hour, int minute = 0) {
+    return Monday.AddDays(day).AddHours(hour).AddMinutes(minute);
+}
+
+TEST(ChainOffersScheduleTest, FindsTheWindowThatHoldsNowOrElseTheNextToBegin) {
+    const DateTime none = DateTime::MinValue();
+    const struct {
+        const char* schedule;
+        DateTime now;
+        DateTime start, end;
+    } cases[] = {
+        {"1_8_168", At(0, 7, 59), At(-7, 8), At(0, 8)},
+        {"1_8_168", At(0, 8), At(0, 8), At(7, 8)},
+        {"1_8_168", At(1, 10), At(0, 8), At(7, 8)},
+        {"3_10_24|5_10_24", At(2, 12), At(2, 10), At(3, 10)},
+        {"3_10_24|5_10_24", At(3, 12), At(4, 10), At(5, 10)},
+        {"3_10_24|5_10_24", At(5, 12), none, none},
+        {"0_20_10", At(6, 21), none, none},
+        {"", At(1, 0), none, none},
+        {"abc", At(1, 0), none, none},
+        {"1_8", At(1, 0), none, none},
+    };
+    for (const auto& [schedule, now, start, end] : cases) {
+        const auto window = ChainOffersScheduleProcessor::GetStartAndEndDate(schedule, now);
+        EXPECT_EQ(window.first, start) << schedule << " at " << now;
+        EXPECT_EQ(window.second, end) << schedule << " at " << now;
+    }
+    EXPECT_THROW(ChainOffersScheduleProcessor::GetStartAndEndDate("1_x_168", At(1, 0)), std::invalid_argument);
+}
+
+class ChainOffersTest : public SavedGameTest {
+protected:
+    ChainOffersTest() {
+        Clock::Set(At(1, 10));
+        DVR::ChainOffersScheduleConfig().SetValue("1_8_168");
+    }
+
+    ~ChainOffersTest() override {
+        for (const auto& [value, text] : _changed) value->SetValue(text);
+    }
+
+    void SetConfig(Observable<std::string>& value, std::string text) {
+        _changed.emplace_back(&value, value.Value());
+        value.SetValue(std::move(text));
+    }
+
+    /// A chain of `count` free slots with one coin each, starting again at `loopStart`.
+    static std::string Chain(int count, int loopStart, std::string_view id = "Test") {
+        Json slots = Json::Array();
+        for (int i = 0; i < count; ++i)
+            slots.Add(Json::Parse(fmt::format(R"({{"Type": "Free", "Rewards": [{{"RewardType": "Coin", "Quantity": {}}}]}})",
+                                              i + 1)));
+        return Json::Object({{"ChainOfferId", std::string(id)}, {"LoopStartIndex", loopStart}, {"Slots", slots}}).Dump();
+    }
+
+    /// The shipped chains, in the shipped weekly layout.
+    static ChainOffersConfigObject ShippedConfig() { return *Require(ChainOffersProxy::GetConfigObject(), "a config"); }
+
+    static ChainOffersConfigObject ConfigOf(std::string chainJson) {
+        ChainOffersConfigObject config;
+        config.StartDate = At(0, 8);
+        config.EndDate = At(7, 8);
+        config.ChainOffersConfigs.push_back(FromJson<ChainOffersConfigObjectByLayout>(Json::Parse(chainJson)));
+        return config;
+    }
+
+    static ChainOffersState& State() { return PfdSaveGame::Get<ChainOffersState>(); }
+
+    static std::string States(const ChainOffersState& state) {
+        std::string states;
+        for (const auto& slot : state.Slots) states += "LCX"[int(slot->CurrentState())];
+        return states;
+    }
+
+    std::vector<std::pair<Observable<std::string>*, std::string>> _changed;
+};
+
+TEST_F(ChainOffersTest, WalksTheChainAndComesRoundFromTheLoopStart) {
+    const int cases[][3] = {{0, 2, 5}, {1, 2, 5}, {4, 2, 5}, {5, 2, 5}, {7, 2, 5}, {7, 0, 5}, {-1, 0, 5}, {3, 9, 3}, {3, 0, 0}};
+    const int expected[] = {0, 1, 4, 2, 4, 2, 4, 0, 0};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ChainOffersState::GetLoopedIndex(cases[i][0], cases[i][1], cases[i][2]), expected[i]) << i;
+
+    ChainOffersState& state = State();
+    ChainOffersStateProvider::CreateNewEventState(state, ConfigOf(Chain(5, 2)));
+    EXPECT_EQ(States(state), "CLLLL");
+    state.ForceCurrentIndex(4);
+    const auto visible = state.GetVisibleSlots(4);
+    std::vector<std::string> ids;
+    for (const auto& slot : visible) ids.push_back(slot->SlotId());
+    EXPECT_THAT(ids, ElementsAre("Slot_4", "Slot_2", "Slot_3", "Slot_4"));
+    EXPECT_EQ(state.GetLastSlotInVisibleRange(4)->SlotId(), "Slot_4");
+
+    std::vector<std::string> claimed;
+    state.OnSuccessfulSlotClaim.Subscribe(Forever, [&](const std::shared_ptr<ChainOfferSlot>& slot) {
+        claimed.push_back(slot->SlotId() + ">" + std::to_string(state.CurrentSlotIndex));
+    });
+    state.ClaimRewardFromSlot(state.GetCurrentSlot());
+    state.ClaimRewardFromSlot(state.GetCurrentSlot());
+    EXPECT_THAT(claimed, ElementsAre("Slot_4>2", "Slot_2>3"));
+    EXPECT_EQ(States(state), "LLLCL");
+    EXPECT_EQ(state.NumberOfSlotsClaimed, 2);
+    state.OnSuccessfulSlotClaim.Clear();
+}
+
+TEST_F(ChainOffersTest, AClaimThatASlotRefusesLeavesTheChainWhereItWas) {
+    ChainOffersState& state = State();
+    ChainOffersStateProvider::CreateNewEventState(state, ConfigOf(Chain(4, 0)));
+    state.ClaimRewardFromSlot(state.Slots[2]);
+    EXPECT_EQ(state.CurrentSlotIndex, 0) << "a locked slot, as a second tap during a purchase finds it";
+    EXPECT_EQ(state.NumberOfSlotsClaimed, 0);
+    EXPECT_EQ(States(state), "CLLL");
+    state.ClaimRewardFromSlot(std::make_shared<ChainOfferSlot>());
+    state.ClaimRewardFromSlot(nullptr);
+    EXPECT_EQ(TakeErrors().size(), 3u);
+    TakeWarnings();
+    EXPECT_EQ(state.CurrentSlotIndex, 0);
+}
+
+TEST_F(ChainOffersTest, BuildsSlotsFromTheConfigurationAndLeavesOutRewardsItCannotName) {
+    const auto config = ConfigOf(R"({"ChainOfferId": "C", "Slots": [
+        {"Type": "Free", "Rewards": [{"RewardType": "coin", "Quantity": 5}, {"RewardType": "Bonus_Magnet", "Quantity": 2}]},
+        {"Type": "Paid", "Sku": "p.event_offer_2.99", "Rewards": [{"RewardType": "8", "Quantity": 3000}],
+         "DisplayChest": "CHAIN_OFFERS_CHEST_2"},
+        {"Rewards": []}]})");
+    ChainOffersState& state = State();
+    ChainOffersStateProvider::CreateNewEventState(state, config);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Invalid RewardType: coin for Slot 0")));
+    ASSERT_EQ(state.Slots.size(), 3u);
+    EXPECT_EQ(States(state), "CLL");
+    EXPECT_THAT(state.Slots[0]->RewardSettingsList(),
+                ElementsAre(RewardSettings{.Type = RewardType::Bonus_Magnet, .Quantity = 2}));
+    EXPECT_EQ(state.Slots[1]->SlotId(), "Slot_1");
+    EXPECT_TRUE(state.Slots[1]->IsPaid());
+    EXPECT_EQ(state.Slots[1]->DisplayChest, ChestType::CHAIN_OFFERS_CHEST_2);
+    EXPECT_EQ(state.Slots[1]->RewardSettingsList().at(0).Type, RewardType::Coin);
+    EXPECT_EQ(state.Slots[2]->DisplayChest, ChestType::NONE);
+    EXPECT_EQ(state.EnrollmentDate, Clock::UtcNow().ToUnixSeconds());
+
+    EXPECT_THROW(ChainOffersStateProvider::CreateNewEventState(state, ConfigOf(R"({"ChainOfferId": "C"})")),
+                 std::invalid_argument);
+    EXPECT_THROW(ChainOffersStateProvider::CreateNewEventState(state, ConfigOf(R"({"Slots": [{"Type": "Free"}]})")),
+                 std::invalid_argument);
+}
+
+TEST_F(ChainOffersTest, ASavedChainKeepsItsSlotsButStartsThemOverFromItsCurrentOne) {
+    ChainOffersState& state = State();
+    ChainOffersStateProvider::CreateNewEventState(state, ShippedConfig());
+    for (int i = 0; i < 3; ++i) state.ClaimRewardFromSlot(state.GetCurrentSlot());
+    PfdSaveGame::SetDirty<ChainOffersState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<ChainOffersState>("test"));
+    OpenSave();
+
+    ChainOffersState& read = State();
+    ASSERT_EQ(read.Slots.size(), 51u);
+    EXPECT_EQ(States(read).substr(0, 5), "LLLLL") << "states are not read back";
+    read.Initialize();
+    EXPECT_EQ(States(read).substr(0, 5), "LLLCL");
+    EXPECT_EQ(read.NumberOfSlotsClaimed, 3);
+    EXPECT_EQ(read.Slots[2]->DisplayChest, ChestType::CHAIN_OFFERS_CHEST_1);
+    EXPECT_EQ(read.CreateServerSnapshot()->Dump(),
+              fmt::format(R"({{"CurrentSlotIndex":3,"NumberOfSlotsClaimed":3,"EnrollmentDate":{},"ChainOfferId":"ChainOffer_01"}})",
+                          read.EnrollmentDate));
+}
+
+TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWeekDoesNot) {
+    const int64_t windowStart = At(0, 8).ToUnixSeconds();
+    const struct {
+        const char* what;
+        int64_t enrolled;
+        int index, claims;
+        bool localIsThisWeek;
+        int expectedIndex, expectedClaims;
+    } cases[] = {
+        {"this week's", windowStart + 60, 5, 7, false, 5, 7},
+        {"enrolled at the start itself", windowStart, 5, 7, true, 5, 7},
+        {"past the end, into the loop", windowStart + 60, 60, 60, false, 45, 60},
+        {"the first slot", windowStart + 60, 0, 0, false, 0, 0},
+        {"last week's, over this week's own progress", windowStart - 1, 9, 9, true, 2, 2},
+        {"last week's, over last week's progress", windowStart - 1, 9, 9, false, 0, 0},
+    };
+    for (const auto& [what, enrolled, index, claims, localIsThisWeek, expectedIndex, expectedClaims] : cases) {
+        ChainOffersState& state = State();
+        ChainOffersStateProvider::CreateNewEventState(state, ShippedConfig());
+        state.ClaimRewardFromSlot(state.GetCurrentSlot());
+        state.ClaimRewardFromSlot(state.GetCurrentSlot());
+        if (!localIsThisWeek) state.StartDate = At(-7, 8);
+        state.ProcessServerSnapshot(
+            ToJson(ChainOffersBackendState{.CurrentSlotIndex = index, .NumberOfSlotsClaimed = claims, .EnrollmentDate = enrolled})
+                .Dump());
+        EXPECT_EQ(state.CurrentSlotIndex, expectedIndex) << what;
+        EXPECT_EQ(state.NumberOfSlotsClaimed, expectedClaims) << what;
+        EXPECT_EQ(std::ranges::count_if(state.Slots, &ChainOfferSlot::IsClaimable), 1) << what;
+        EXPECT_TRUE(state.GetCurrentSlot()->IsClaimable()) << what;
+        EXPECT_EQ(state.StartDate, At(0, 8)) << what;
+    }
+    TakeWarnings();
+
+    ChainOffersState& state = State();
+    state.ProcessServerSnapshot("rubbish");
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(state.CurrentSlotIndex, 0);
+}
+
+TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
+    const std::string shipped = ChainOffersProxy::LayoutConfigString();
+    const struct {
+        std::string layouts;
+        DateTime start;
+        int expected;
+    } cases[] = {
+        {shipped, DateTime::Utc(2025, 1, 1), 0},
+        {shipped, DateTime::Utc(2025, 1, 8), 1},
+        {shipped, DateTime::Utc(2025, 6, 16), 0},
+        {shipped, DateTime::Utc(2026, 12, 28), 0},
+        {R"({"WeeksConfig": ["0_1_0_1_0_1_0"]})", DateTime::Utc(2025, 6, 22), 0},
+        {R"({"WeeksConfig": ["0_1_0_1_0_1_0"]})", DateTime::Utc(2025, 6, 17), 1},
+        {R"({"WeeksConfig": ["0_1_0_1_0_x_0"]})", DateTime::Utc(2025, 6, 21), 0},
+        {R"({"WeeksConfig": ["1_1_1"]})", DateTime::Utc(2025, 6, 17), 0},
+        {"{}", DateTime::Utc(2025, 6, 17), 0},
+        {"{", DateTime::Utc(2025, 6, 17), 0},
+        {"", DateTime::Utc(2025, 6, 17), 0},
+    };
+    for (const auto& [layouts, start, expected] : cases)
+        EXPECT_EQ(ChainOffersStateProvider::GetLayoutIndexFromConfig(layouts, start), expected) << layouts << " " << start;
+}
+
+TEST_F(ChainOffersTest, GivesNoConfigurationForTextItCannotUse) {
+    const std::pair<const char*, std::string> broken[] = {{"empty", ""}, {"null", "null"}, {"not JSON", "[{"}};
+    for (const auto& [what, text] : broken) {
+        SetConfig(DVR::ChainOffersConfigJson(), text);
+        EXPECT_FALSE(ChainOffersProxy::GetConfigObject()) << what;
+    }
+    TakeErrors();
+    TakeWarnings();
+    SetConfig(DVR::ChainOffersConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(DVR::ChainOffersScheduleConfig(), "3_0_1");
+    const auto config = ChainOffersProxy::GetConfigObject();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->StartDate, At(2, 0)) << "the next window to begin";
+    SetConfig(DVR::ChainOffersScheduleConfig(), "1_x_168");
+    EXPECT_FALSE(ChainOffersProxy::GetConfigObject());
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
+    TrackedEvents events;
+    auto state = PfdSaveGame::Instance->Get<ChainOffersState>();
+    ChainOffersStateProvider::CreateNewEventState(*state, ConfigOf(Chain(27, 24)));
+    ChainOffersAnalyticsHandler handler(state);
+    for (int i = 0; i < 3; ++i) state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    UIChainOfferScreen::OnChainOfferScreenOpened.Raise();
+    state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    UIChainOfferScreen::OnChainOfferScreenClosed.Raise();
+    UIChainOfferScreen::OnChainOfferScreenOpened.Raise();
+    UIChainOfferScreen::OnChainOfferScreenClosed.Raise();
+
+    const std::vector<Json> closed = events.Take("menu_closed");
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[0]["menu_name"], "Chained Offers");
+    EXPECT_EQ(closed[0]["milestone_reached"], 6);
+    EXPECT_EQ(closed[0]["claimed_rewards"], 5);
+    std::vector<int> steps;
+    for (const Json& granted : closed[0]["granted_rewards"].Items()) steps.push_back(granted["step"].AsInt());
+    EXPECT_THAT(steps, ElementsAre(3, 4));
+    EXPECT_EQ(closed[0]["granted_rewards"][0]["product_id"], "Coin");
+    EXPECT_EQ(closed[0]["granted_rewards"][0]["coins_granted"], 4);
+    EXPECT_EQ(closed[0]["chain_offer_info"]["chained_offer_layout"], 0);
+    EXPECT_TRUE(closed[1]["granted_rewards"].Items().empty());
+
+    EXPECT_EQ(handler.GetEventId(), "Chained Offers_25-06-16_attempt_1");
+    for (int i = 5; i < 27; ++i) state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    handler.SendEventEndAnalytics(EventEndAnalyticsData::EndReasonType::Completed);
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["event_solo_progression"].AsDouble(), 1.0);
+    EXPECT_EQ(ended[0]["stage"], 28);
+    EXPECT_EQ(ended[0]["end_reason"], "completed");
+    EXPECT_EQ(ended[0]["rewards_granted"].Items().size(), 27u);
+}
+
+TEST(ChainOffersAnimationsTest, StartsEachMoveAfterTheGapsBeforeItAndReusesTheLastDuration) {
+    UIChainOfferScreenAnimationsConfigSo config;
+    EXPECT_EQ(config.GetMoveStartSecondsForSlot(3), 0);
+    EXPECT_EQ(config.GetMoveDurationSecondsForSlot(3), 0);
+    config.SlotMoveStartSeconds = {0.1f, 0.1f, 0.2f};
+    config.SlotMoveDurationSeconds = {9, 1, 2, 3, 4, 5, 6};
+    std::vector<float> starts, durations;
+    for (int slot = 1; slot <= 8; ++slot) {
+        starts.push_back(config.GetMoveStartSecondsForSlot(slot));
+        durations.push_back(config.GetMoveDurationSecondsForSlot(slot));
+    }
+    EXPECT_THAT(starts, ElementsAreArray({0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}));
+    EXPECT_THAT(durations, ElementsAreArray({1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 6.f, 6.f}));
+}
+
+} // namespace
+} // namespace pitfold

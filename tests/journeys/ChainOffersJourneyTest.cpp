@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A Tuesday of an odd ISO week, whose chain is the jungle's; its window opened on Monday at 08:00.
+constexpr const char* Tuesday = "2025-06-17T10:00:00Z";
+
+class ChainOffersJourney : public EngineTest {
+protected:
+    std::unique_ptr<DrivenGame> Start(const std::string& clock) {
+        return std::make_unique<DrivenGame>(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
+
+    static std::vector<std::string> Buttons(DrivenGame& game) {
+        std::vector<std::string> names;
+        const Json ui = game.Do("ui");
+        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        return names;
+    }
+
+    static std::vector<Json> Events(DrivenGame& game) { return game.Do("events")["events"].Items(); }
+
+    /// What the analytics said was given for the chain, by item.
+    static std::map<std::string, double> Granted(const std::vector<Json>& events) {
+        std::map<std::string, double> granted;
+        for (const Json& event : events)
+            if (event["name"] == "resource_flow" && event["data"]["item_type"] == "ChainOffer_01")
+                granted[event["data"]["item_id"].AsString()] += event["data"]["flow_amount"].AsDouble();
+        return granted;
+    }
+
+    /// Claims the front slot and lets its animation play out.
+    static void ClaimFront(DrivenGame& game) {
+        game.Do("tap anchor0/slotButton");
+        game.Do("wait 3");
+    }
+
+    /// A rewards tooltip joins its rewards with these.
+    static int Pluses(DrivenGame& game) {
+        const Json texts = game.Do("ui")["texts"];
+        return int(std::ranges::count_if(texts.Items(), [](const Json& text) { return text == "+"; }));
+    }
+
+    /// What the services keep of the chain.
+    Json StoredChain() {
+        server::Database db(DataFolder() / "services");
+        return Json::Parse(
+            db.Row("SELECT document FROM states WHERE key = ?", {std::string("ChainOffers")})["document"].StringOr("null"));
+    }
+};
+
+TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
+    auto game = Start(Tuesday);
+    game->Do("until playing");
+    game->Do("skip 58");
+    game->Do("until home");
+    game->Do("wait 5");
+    EXPECT_THAT(Buttons(*game), Not(Contains("ChainOffersButton"))) << "before level 60";
+    Events(*game);
+
+    game->Do("skip 1");
+    game->Do("until ChainOffersJungle");
+    game->Do("wait 3");
+    std::vector<Json> events = Events(*game);
+    const auto started = std::ranges::find_if(events, [](const Json& e) { return e["name"] == "live_ops_event_started"; });
+    ASSERT_NE(started, events.end());
+    EXPECT_EQ((*started)["data"]["event_id"], "Chained Offers_25-06-16_attempt_1");
+
+    game->Do("tap anchor1/slotButton");
+    EXPECT_TRUE(game->ShowsText("Claim the offer before this one first."));
+    game->Do("wait 2");
+    const int plusesBefore = Pluses(*game);
+    game->Do("tap anchor2/chestButton");
+    game->Do("wait 1");
+    EXPECT_EQ(Pluses(*game) - plusesBefore, 2) << "one tooltip, listing the chest's three rewards";
+    game->Do("touch 270 170");
+    game->Do("wait 1");
+    EXPECT_EQ(Pluses(*game), plusesBefore);
+
+    const int coins = game->State()["coins"].AsInt();
+    for (int claim = 0; claim < 3; ++claim) ClaimFront(*game);
+    EXPECT_EQ(game->State()["coins"].AsInt(), coins + 200);
+    events = Events(*game);
+    EXPECT_EQ(Granted(events),
+              (std::map<std::string, double>{{"chrono", 1}, {"coins", 200}, {"enlarge", 1}, {"lightning", 1}}));
+    int progress = 0;
+    for (const Json& event : events)
+        if (event["name"] == "live_ops_event_progress") {
+            EXPECT_EQ(event["data"]["event_id"], "Chained Offers_25-06-16_attempt_1");
+            ++progress;
+        }
+    EXPECT_EQ(progress, 3);
+    game->Do("tap closeButton");
+    game->Do("wait 5");
+    EXPECT_THAT(game->Errors(), IsEmpty());
+    game->Quit();
+
+    // The next start uploads the chain, and the screen, seen this week, waits for its badge.
+    game = Start("2025-06-17T11:00:00Z");
+    game->Do("until home");
+    game->Do("wait 5");
+    const Json ui = game->Do("ui");
+    EXPECT_THAT(ui["screens"].Items(), Not(Contains(Json("ChainOffersJungle"))));
+    EXPECT_THAT(Buttons(*game), Contains("ChainOffersButton"));
+    EXPECT_THAT(game->Errors(), IsEmpty());
+    game->Quit();
+    const Json stored = StoredChain();
+    EXPECT_EQ(stored["CurrentSlotIndex"], 3) << stored;
+    EXPECT_EQ(stored["NumberOfSlotsClaimed"], 3) << stored;
+    EXPECT_EQ(stored["ChainOfferId"], "ChainOffer_01");
+}
+
+TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
+    auto game = Start(Tuesday);
+    game->Do("until playing");
+    game->Do("skip 59");
+    game->Do("until ChainOffersJungle");
+    game->Do("wait 3");
+    const int coins = game->State()["coins"].AsInt();
+    ClaimFront(*game);
+    game->Send("tap anchor0/slotButton");
+    game->Kill();
+
+    // Slot 0 gives no coins and slot 1 a hundred: the coins tell how far the chain had gone.
+    game = Start("2025-06-17T11:00:00Z");
+    game->Do("until home");
+    game->Do("wait 5");
+    game->Do("tap ChainOffersButton");
+    game->Do("until ChainOffersJungle");
+    game->Do("wait 3");
+    const int paid = game->State()["coins"].AsInt() - coins;
+    ASSERT_TRUE(paid == 0 || paid == 100) << paid;
+    if (paid == 0) ClaimFront(*game);
+    ClaimFront(*game);
+    EXPECT_EQ(game->State()["coins"].AsInt(), coins + 200) << "three slots in all, each paid once";
+    game->Do("tap closeButton");
+    game->Do("wait 5");
+    EXPECT_THAT(game->Errors(), IsEmpty());
+    game->Quit();
+}
+
+} // namespace
+} // namespace pitfold

@@ -146,9 +146,9 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
                                   "season pass", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
-                                  "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
+                                  "CheckChainOffers", "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 10) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 11) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

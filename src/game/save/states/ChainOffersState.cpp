@@ -162,6 +162,7 @@ void ChainOffersState::AdvanceToNextSlot() {
     }
     ++NumberOfSlotsClaimed;
     OnSuccessfulSlotClaim.Raise(claimedSlot);
+    if (next) next->TryRaisePresentedProductAnalyticsEvent();
 }
 
 void ChainOffersState::ForceCurrentIndex(int index) {

@@ -3,7 +3,10 @@
 #include "core/time/Clock.h"
 #include "game/config/ChestType.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
+#include "game/meta/offers/chainoffers/ChainOffersController.h"
+#include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
@@ -142,7 +145,7 @@ TEST_F(ChainOffersTest, AClaimThatASlotRefusesLeavesTheChainWhereItWas) {
 TEST_F(ChainOffersTest, BuildsSlotsFromTheConfigurationAndLeavesOutRewardsItCannotName) {
     const auto config = ConfigOf(R"({"ChainOfferId": "C", "Slots": [
         {"Type": "Free", "Rewards": [{"RewardType": "coin", "Quantity": 5}, {"RewardType": "Bonus_Magnet", "Quantity": 2}]},
-        {"Type": "Paid", "Sku": "p.event_offer_2.99", "Rewards": [{"RewardType": "8", "Quantity": 3000}],
+        {"Type": "Paid", "Sku": "app.pitfold.iap.event_offer_2.99", "Rewards": [{"RewardType": "8", "Quantity": 3000}],
          "DisplayChest": "CHAIN_OFFERS_CHEST_2"},
         {"Rewards": []}]})");
     ChainOffersState& state = State();
@@ -300,6 +303,41 @@ TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     EXPECT_EQ(ended[0]["stage"], 28);
     EXPECT_EQ(ended[0]["end_reason"], "completed");
     EXPECT_EQ(ended[0]["rewards_granted"].Items().size(), 27u);
+}
+
+TEST_F(ChainOffersTest, ABoughtSlotIsPaidThroughThePurchaseGrantAndMovesTheChainOn) {
+    IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
+    const std::string product = "app.pitfold.iap.event_offer_2.99";
+    const auto buy = [&] {
+        const auto bundle = IIAPCatalogService::Instance->TryGetBundleById(product);
+        ASSERT_TRUE(bundle);
+        PlayfabIAPModule::HandleProductPurchase(product, *bundle);
+    };
+    TrackedEvents events;
+    {
+        const auto controller = std::make_shared<ChainOffersController>();
+        ASSERT_TRUE(controller->IsInitialized());
+        ChainOffersState& state = State();
+        state.ForceCurrentIndex(3);
+        const int coins = Player().Coins();
+        buy();
+        EXPECT_EQ(Player().Coins(), coins + 3000);
+        EXPECT_EQ(state.CurrentSlotIndex, 4);
+        EXPECT_EQ(state.NumberOfSlotsClaimed, 1);
+        EXPECT_EQ(events.Take("live_ops_event_progress").size(), 1u) << "the controller reports the claim";
+        controller->Dispose();
+    }
+
+    // Delivered at a start, before any controller: the chain moves on and pays all the same.
+    ChainOffersState& state = State();
+    state.ForceCurrentIndex(3);
+    const int coins = Player().Coins();
+    buy();
+    EXPECT_EQ(Player().Coins(), coins + 3000);
+    EXPECT_EQ(state.CurrentSlotIndex, 4);
+    EXPECT_FALSE(ChainOffersController::DeliverPurchase("app.pitfold.iap.coins_0")) << "no slot sells it";
+    TakeWarnings();
+    IIAPCatalogService::Instance.reset();
 }
 
 TEST(ChainOffersAnimationsTest, StartsEachMoveAfterTheGapsBeforeItAndReusesTheLastDuration) {

@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "game/config/ChestType.h"
+#include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "platform/store/IStore.h"
 
 namespace pitfold {
 namespace {
@@ -51,6 +53,13 @@ std::vector<RewardSettings> ChainOfferSlot::RewardSettingsList() const {
     std::vector<RewardSettings> rewards;
     for (const ChainOfferReward& reward : _rewards) rewards.push_back(reward.Reward);
     return rewards;
+}
+
+void ChainOfferSlot::TryRaisePresentedProductAnalyticsEvent() const {
+    if (!IsClaimable() || !IsPaid() || _sku.empty()) return;
+    const std::optional<StoreProduct> product = IStore::Instance ? IStore::Instance->GetProduct(_sku) : std::nullopt;
+    if (!product) return Log::Warning("[ChainOfferSlot] Product " + _sku + " not found in store.");
+    AnalyticsEvents::RaiseProductPresented(*product);
 }
 
 } // namespace pitfold

@@ -42,6 +42,8 @@ public:
     bool IsClaimable() const { return CurrentState() == ChainOfferSlotState::Claimable; }
     bool IsPaid() const { return _slotType != ChainOfferSlotType::Free; }
     std::vector<RewardSettings> RewardSettingsList() const;
+    /// A claimable paid slot tells the reports that its product was shown.
+    void TryRaisePresentedProductAnalyticsEvent() const;
 
 private:
     std::string _slotId;

@@ -4,6 +4,7 @@
 #include "game/backend/ITime.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "game/save/states/ChainOffersState.h"
+#include "platform/store/IStore.h"
 
 namespace pitfold {
 
@@ -133,6 +134,9 @@ void ChainOffersAnalyticsHandler::SetRewards(MenuClosedAnalyticsData& data) cons
         granted->Step = unsigned(std::max(step, 0));
         granted->Claimed = true;
         granted->Price = "0";
+        if (slot->IsPaid() && IStore::Instance)
+            if (const std::optional<StoreProduct> product = IStore::Instance->GetProduct(slot->Sku()))
+                granted->Price = product->LocalizedPriceString;
         data.GrantedRewards.push_back(std::move(granted));
         ++step;
     }

@@ -22,6 +22,7 @@
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/util/async/AsyncHelpers.h"
+#include "platform/store/IStore.h"
 
 namespace pitfold {
 namespace {
@@ -47,7 +48,9 @@ ChainOffersController::ChainOffersController() {
     _isInitialized = TryInitializeController();
 }
 
-ChainOffersController::~ChainOffersController() = default;
+ChainOffersController::~ChainOffersController() {
+    if (_paying == this) _paying = nullptr;
+}
 
 bool ChainOffersController::TryInitializeController() {
     try {
@@ -75,6 +78,7 @@ bool ChainOffersController::TryInitializeController() {
         if (!_analyticsHandler) _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
         _chainOffersTimer->StartTimer(_state->EndDate);
         SubscribeEvents();
+        _paying = this;
         return true;
     } catch (const std::exception& error) {
         ChainOffersLogger::LogWarning(fmt::format("[ChainOffersController] Initialization failed: {}", error.what()));
@@ -96,6 +100,7 @@ void ChainOffersController::SubscribeEvents() {
 }
 
 void ChainOffersController::Dispose() {
+    if (_paying == this) _paying = nullptr;
     if (_state) _state->OnSuccessfulSlotClaim.Unsubscribe(this);
     UIChainOfferBadge::OnChainOffersBadgeClicked.Unsubscribe(this);
     if (_chainOffersTimer) _chainOffersTimer->OnTimerFinished.Unsubscribe(this);
@@ -136,7 +141,32 @@ void ChainOffersController::OnTimerExpired() {
 }
 
 bool ChainOffersController::ArePurchasesAvailable() {
-    return ConnectivityManager::IsOnline();
+    return ConnectivityManager::IsOnline() && (!IStore::Instance || IStore::Instance->IsReady());
+}
+
+bool ChainOffersController::DeliverPurchase(const std::string& productId) {
+    const std::shared_ptr<ChainOffersState> state = PfdSaveGame::TryGet<ChainOffersState>();
+    if (!state || productId.empty()) return false;
+    const auto sells = [&](const std::shared_ptr<ChainOfferSlot>& slot) { return slot->IsPaid() && slot->Sku() == productId; };
+    std::shared_ptr<ChainOfferSlot> slot = state->GetCurrentSlot();
+    const bool isCurrent = slot && sells(slot) && slot->IsClaimable();
+    if (!isCurrent) {
+        const auto found = std::ranges::find_if(state->Slots, sells);
+        if (found == state->Slots.end()) return false;
+        slot = *found;
+    }
+    ChainOffersLogger::Log("Delivering the purchase of " + productId + " for " + slot->SlotId());
+    if (isCurrent && _paying && _paying->_state == state) {
+        // The controller pays the claim, reports it and saves it.
+        state->ClaimRewardFromSlot(slot);
+        return true;
+    }
+    // Bought before the chain was loaded, or for a slot that has gone by: paid all the same.
+    PfdSaveGame::SetDirty<ChainOffersState>();
+    if (isCurrent) state->ClaimRewardFromSlot(slot);
+    for (const ChainOfferReward& reward : slot->Rewards()) GiveRewards(reward.Reward, state->ChainOfferId);
+    SaveState("Delivered Purchase");
+    return true;
 }
 
 Task<> ChainOffersController::TryShowScreenAutomatically() {

@@ -31,8 +31,11 @@ public:
     static Task<bool> OpenMainScreen(std::shared_ptr<ChainOffersViewModel> viewModel);
     /// The older road's download: applies the chain's snapshot of the player data.
     static void PreloadData(const OrderedMap<std::string, std::string>& playerData);
-    /// Whether the purchases that a paid slot needs could be made now.
+    /// Online, and the store ready; a build without a store still has its free slots.
     static bool ArePurchasesAvailable();
+    /// Pays a bought chain product: the current slot of that product is claimed and pays its rewards; a slot that is
+    /// no longer current pays them without moving the chain. False when no slot sells it.
+    static bool DeliverPurchase(const std::string& productId);
     void Dispose();
 
 private:
@@ -53,6 +56,8 @@ private:
     std::shared_ptr<ChainOffersTimer> _chainOffersTimer;
     bool _isOpening = false;
     bool _isInitialized = false;
+    /// The controller that pays claims now, if any.
+    static inline ChainOffersController* _paying = nullptr;
 };
 
 } // namespace pitfold

@@ -1,5 +1,9 @@
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 
+#include "game/backend/ConnectivityManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "platform/store/IStore.h"
+
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
@@ -9,6 +13,11 @@
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
+namespace {
+
+constexpr const char* PurchaseResultScreen = "Purchase Result";
+
+} // namespace
 
 DateTime ChainOffersTimer::GetCurrentDateTime() const {
     return ChainOffersProxy::GetSecuredDateTime();
@@ -52,8 +61,67 @@ void ChainOffersViewModel::HandleSlotClicked(const std::shared_ptr<ChainOfferSlo
         SlotClaimed(slot);
         return;
     }
-    ChainOffersLogger::LogError("Error when attempting to purchase the Current Slot because the store is not available "
-                                "or the Bundle ID cannot be found.");
+    const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
+    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    if (current && CanPurchaseCurrentSlot() && catalogue && catalogue->HasBundleId(current->Sku())) {
+        (void)BuySlot(shared_from_this(), slot);
+        return;
+    }
+    const std::string why = "Error when attempting to purchase the Current Slot because the store is not available "
+                            "or the Bundle ID cannot be found.";
+    // A build without a store sells nothing, and that is no fault.
+    if (IStore::Instance)
+        ChainOffersLogger::LogError(why);
+    else
+        ChainOffersLogger::LogWarning(why);
+}
+
+Task<> ChainOffersViewModel::BuySlot(std::shared_ptr<ChainOffersViewModel> self, std::shared_ptr<ChainOfferSlot> slot) {
+    // Nothing on the screen takes a tap until the store has answered: a second tap would buy the slot again.
+    self->CanUserInteract = false;
+    const bool bought = co_await self->PurchaseAsync();
+    self->CanUserInteract = true;
+    if (!bought) co_return;
+    // The store's delivery has paid the slot and moved the chain on, through the purchase grant.
+    co_await ShowPurchaseResultAsync(true);
+    self->SlotClaimed(slot);
+}
+
+bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {
+    const std::shared_ptr<IStore>& store = IStore::Instance;
+    const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
+    if (!store || !store->IsReady() || !ConnectivityManager::IsOnline() || !current) return false;
+    return store->GetProduct(current->Sku()).has_value();
+}
+
+Task<bool> ChainOffersViewModel::PurchaseAsync() {
+    const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
+    try {
+        // Heard only while this purchase runs, so that another screen's failed purchase opens nothing here.
+        StoreEvents::PurchaseFailed.Subscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+        const bool bought = co_await Require(IStore::Instance, "the store")->Buy(current->Sku(), "Chain Offers View Model");
+        StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+        co_return bought;
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogError("Purchase slot error " + std::string(error.what()));
+    }
+    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    co_return false;
+}
+
+void ChainOffersViewModel::PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error) {
+    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    ScreenParameters parameters;
+    parameters["resultKey"] = false;
+    parameters["errorKey"] = error;
+    (void)UIProxy::OpenScreenByIdAsync(PurchaseResultScreen, std::move(parameters));
+}
+
+Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
+    ScreenParameters parameters;
+    parameters["resultKey"] = success;
+    const Ref<UIScreenBase> screen = co_await UIProxy::OpenScreenByIdAsync(PurchaseResultScreen, std::move(parameters));
+    co_await UIProxy::WaitForScreenToCloseAsync(screen);
 }
 
 std::vector<std::shared_ptr<ChainOfferSlot>> ChainOffersViewModel::GetVisibleSlots(int visibleCount) const {

@@ -3,6 +3,7 @@
 #include "core/async/Task.h"
 #include "core/object/Event.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
+#include "platform/store/StoreEvents.h"
 
 namespace pitfold {
 
@@ -13,7 +14,7 @@ class UIScreenBase;
 
 /// What the home badge and the chain offers' screens read and do: the state, the window's countdown, opening the
 /// week's screen, and claiming a slot.
-class ChainOffersViewModel : public std::enable_shared_from_this<ChainOffersViewModel> {
+class ChainOffersViewModel : public Object, public std::enable_shared_from_this<ChainOffersViewModel> {
 public:
     /// Throws `std::invalid_argument` without a state or a timer.
     ChainOffersViewModel(std::shared_ptr<ChainOffersState> state, std::shared_ptr<Timer> timer);
@@ -33,6 +34,12 @@ public:
     std::vector<std::shared_ptr<ChainOfferSlot>> GetVisibleSlots(int visibleCount) const;
     std::shared_ptr<ChainOfferSlot> GetLastSlotInVisibleRange(int visibleCount) const;
     void SlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot);
+    /// The store is ready and sells the current slot's product.
+    bool CanPurchaseCurrentSlot() const;
+    /// True once the current slot's product is paid for and delivered; the delivery claims the slot.
+    Task<bool> PurchaseAsync();
+    /// Opens the purchase result and ends once it has closed.
+    static Task<> ShowPurchaseResultAsync(bool success);
     void ForceSave();
     void OnScreenClosed();
 
@@ -43,6 +50,8 @@ public:
 
 private:
     void HandleSlotClicked(const std::shared_ptr<ChainOfferSlot>& slot);
+    static Task<> BuySlot(std::shared_ptr<ChainOffersViewModel> self, std::shared_ptr<ChainOfferSlot> slot);
+    void PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error);
 
     std::shared_ptr<ChainOffersState> _state;
     std::shared_ptr<Timer> _timer;

@@ -129,6 +129,7 @@ Task<> UIChainOfferScreen::Open(std::optional<ScreenParameters> parameters) {
     _visualSlotsOrderList = slotPool;
     SetSlotDataInVisualOrderedList();
     if (enableOpeningAnimation) (void)PlayOpeningAnimation();
+    if (const auto current = _viewModel->State().GetCurrentSlot()) current->TryRaisePresentedProductAnalyticsEvent();
 }
 
 void UIChainOfferScreen::SetSlotDataInVisualOrderedList() {

@@ -19,6 +19,7 @@
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/util/async/AsyncHelpers.h"
+#include "platform/store/IStore.h"
 
 namespace pitfold {
 namespace {
@@ -84,9 +85,12 @@ void UIChainOfferScreenBaseSlotTemplate::SetVisualState() {
     SetRewards();
     if (!_slot) return;
     if (_slot->IsPaid()) {
-        // No store answers for the product yet: an empty label, rather than the price of the slot shown before.
-        ChainOffersLogger::LogScreenWarning("You can't get product: " + _slot->Sku());
-        buttonLabel->SetText("");
+        // An unknown product leaves the label empty, rather than with the price of the slot that this object showed
+        // before. A build without a store shows no prices at all.
+        const std::shared_ptr<IStore>& store = IStore::Instance;
+        const std::optional<StoreProduct> product = store ? store->GetProduct(_slot->Sku()) : std::nullopt;
+        if (store && !product) LogScreenError("You can't get product: " + _slot->Sku());
+        buttonLabel->SetText(product ? product->LocalizedPriceString : std::string());
     } else {
         buttonLabel->SetText(LocalizedStringsDatabase::Free.Get());
     }

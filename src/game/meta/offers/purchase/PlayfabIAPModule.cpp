@@ -8,6 +8,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/chainoffers/ChainOfferPurchaseMediator.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<IShopItemPurchaseMediator>> MakeMediators() {
     mediators.push_back(std::make_unique<InventoryPurchaseMediator>());
     mediators.push_back(std::make_unique<RewardPurchaseMediator>());
     mediators.push_back(std::make_unique<NoAdsPurchaseMediator>());
+    mediators.push_back(std::make_unique<ChainOfferPurchaseMediator>());
     return mediators;
 }
 

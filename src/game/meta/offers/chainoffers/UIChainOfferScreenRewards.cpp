@@ -26,6 +26,15 @@ constexpr const char* ClaimTrigger = "ClaimReward";
 constexpr Vec2 Centred{0.5f, 0.5f};
 constexpr Vec2 RightAligned{1, 0.5f};
 
+/// Plays the claim of `animator`'s layer from the start, even if the last one left the trigger set.
+Task<> PlayClaim(Ref<Animator> animator, int layer) {
+    animator->ResetTrigger(ClaimTrigger);
+    co_await NextFrame();
+    if (!animator) co_return;
+    animator->SetTrigger(ClaimTrigger);
+    co_await AnimatorUtils::WaitForAnimationEnd(animator, layer);
+}
+
 /// Binds rows 0 to the reward count to the rewards, and hides the rest.
 void BindRows(const std::vector<Ref<UIChainOfferScreenSlotRewardTemplate>>& rows,
               const std::vector<ChainOfferReward>& rewards) {
@@ -100,11 +109,7 @@ Task<> UIChainOfferScreenSlotRewardTemplate::ClaimReward() {
         LogScreen("[Reward] Animator is null, aborting animation.");
         co_return;
     }
-    animator->ResetTrigger(ClaimTrigger);
-    co_await NextFrame();
-    if (!animator) co_return;
-    animator->SetTrigger(ClaimTrigger);
-    co_await AnimatorUtils::WaitForAnimationEnd(animator, ClaimLayerIndex);
+    co_await PlayClaim(animator, ClaimLayerIndex);
     LogScreen("[Reward] Finish ClaimReward for " + type);
 }
 
@@ -158,11 +163,7 @@ Task<> UIChainOfferScreenChestRewardsContainer::ClaimAllAsync() {
         LogScreen("[Reward] Animator is null, aborting animation.");
         co_return;
     }
-    chestAnimator->ResetTrigger(ClaimTrigger);
-    co_await NextFrame();
-    if (!chestAnimator) co_return;
-    chestAnimator->SetTrigger(ClaimTrigger);
-    co_await AnimatorUtils::WaitForAnimationEnd(chestAnimator, ClaimLayerIndex);
+    co_await PlayClaim(chestAnimator, ClaimLayerIndex);
 }
 
 void UIChainOfferScreenChestRewardsContainer::OnClickRewardIconButton() {

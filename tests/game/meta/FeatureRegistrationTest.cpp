@@ -145,10 +145,11 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     Start();
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
-                                  "season pass", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
-                                  "CheckChainOffers", "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
+                                  "season pass", "CheckSubmarine", "CheckScreensToOpen", "CheckDailyRewards",
+                                  "strike rush", "CheckChainOffers", "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds",
+                                  "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 11) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 12) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

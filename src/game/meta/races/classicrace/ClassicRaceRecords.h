@@ -18,6 +18,13 @@ struct MetaEventParticipant {
     int Score = 0;
 
     void Describe(Fields& fields);
+
+    static MetaEventParticipant FromSocialEvent(const std::shared_ptr<SocialEventPlayersData>& source);
+    /// By id when both have one, by nickname when neither has.
+    bool Matches(const MetaEventParticipant& other) const;
+    bool Matches(const SocialEventPlayersData* record) const;
+    /// By id alone.
+    bool operator==(const MetaEventParticipant& other) const { return Id == other.Id; }
 };
 
 /// What a race entry fixed when the player joined.
@@ -39,10 +46,24 @@ struct ClassicRaceEntryData {
     void Describe(Fields& fields);
 };
 
+struct ClassicRacePreviousEntryData;
+
 /// One joined race.
 class ClassicRaceEntry {
 public:
+    ClassicRaceEntry() = default;
+    explicit ClassicRaceEntry(ClassicRaceEntryData data) : Data(std::move(data)) {}
+
     void Describe(Fields& fields);
+
+    /// The local player's, who comes first; 0 without participants.
+    int PlayerScore() const;
+    /// From 0; the last place when the player is not in the standings, and -1 when they are empty.
+    int PlayerPosition() const;
+    int GetPosition(const std::string& playerId) const;
+    bool IsFinished() const { return EndState != ClassicRaceEndStates::None; }
+    /// What is kept of the entry once it is left.
+    ClassicRacePreviousEntryData GetEndState() const;
 
     /// Saved as "_data".
     ClassicRaceEntryData Data;
@@ -98,7 +119,12 @@ struct EventIdentifier {
 /// The classic race's part of the save.
 class ClassicRaceLocalState {
 public:
+    static std::shared_ptr<ClassicRaceLocalState> GetDefault() { return std::make_shared<ClassicRaceLocalState>(); }
+
     void Describe(Fields& fields);
+    /// The current entry counts by identity, so a state that holds any entry, as every one read from the save does,
+    /// is never the default.
+    bool IsDefault() const;
 
     bool IsParticipatingInRace = false;
     /// The join time in the packed binary form of a date, read back to seed the opponents.
@@ -116,6 +142,14 @@ public:
 struct ClassicRaceButtonState {
     void Describe(Fields& fields);
 
+    /// From the save, marked as loaded.
+    static ClassicRaceButtonState Load();
+    /// Into the save, which is then marked dirty.
+    void Save() const;
+    ClassicRaceButtonState GetCopy() const { return *this; }
+    DateTime EndTimeUtc() const { return _endTimeUtc.Value(); }
+    void SetEndTimeUtc(DateTime value) { _endTimeUtc.SetValue(value); }
+
     bool IsParticipating = false;
     int EntryIndex = 0;
     SerializableDateTime _endTimeUtc;
@@ -131,6 +165,14 @@ struct ClassicRaceButtonState {
 /// What the race's progression screen showed last.
 struct ClassicRaceProgressionScreenState {
     void Describe(Fields& fields);
+
+    static ClassicRaceProgressionScreenState Load();
+    void Save() const;
+    ClassicRaceProgressionScreenState GetCopy() const { return *this; }
+    DateTime EndTimeUtc() const { return _endTimeUtc.Value(); }
+    void SetEndTimeUtc(DateTime value) { _endTimeUtc.SetValue(value); }
+    /// From 0; -1 when the id is not in the standings.
+    int GetPosition(const std::string& playerId) const;
 
     bool IsParticipating = false;
     int EntryIndex = 0;

@@ -4,6 +4,7 @@
 #include "engine/ui/UiTween.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/meta/shared/AvatarFramesCollection.h"
 #include "game/meta/shared/ProfileArt.h"
 #include "game/save/PfdSaveGame.h"
@@ -54,6 +55,11 @@ void UIAvatar::FromPlayerProfile(const PlayerProfileData& profile) {
 
 void UIAvatar::FromSocialEventData(const SocialEventPlayersData& data) {
     SetAvatar(data.AvatarPicture, data.HasSeasonPass ? ProfileArt::AvatarFrames().goldenFrameId : data.AvatarFrame);
+}
+
+void UIAvatar::FromMetaEventParticipant(const MetaEventParticipant& participant) {
+    if (participant.Source) return FromSocialEventData(*participant.Source);
+    SetAvatar(participant.AvatarPicture, participant.AvatarFrame);
 }
 
 void UIAvatar::FromParticipantData(const ILeaderboardParticipant* participant) {

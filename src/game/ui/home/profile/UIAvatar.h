@@ -7,6 +7,7 @@ namespace pitfold {
 class ILeaderboardParticipant;
 class Image;
 class SocialEventPlayersData;
+struct MetaEventParticipant;
 struct PlayerProfileData;
 
 /// A player's picture in their frame.
@@ -24,6 +25,8 @@ public:
     void FromSocialEventData(const SocialEventPlayersData& data);
     /// Throws `std::out_of_range` unless the participant is a `SocialEventPlayersData`.
     void FromParticipantData(const ILeaderboardParticipant* participant);
+    /// From the record it was made of, when it has one.
+    void FromMetaEventParticipant(const MetaEventParticipant& participant);
 
     const std::string& PictureId() const { return _pictureId; }
     const std::string& FrameId() const { return _frameId; }

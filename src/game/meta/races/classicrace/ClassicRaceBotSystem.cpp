@@ -1,0 +1,103 @@
+#include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
+
+#include "game/backend/ITime.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+
+namespace pitfold {
+namespace {
+
+std::shared_ptr<IBotArchetypeRepository> LoadArchetypes() {
+    try {
+        const std::string json = Require(ABTestManager::Instance, "the tunables")->CentralBotSystemConfig();
+        return std::make_shared<BotArchetypeRepository>(BotArchetypeConfigProcessor::Process(json));
+    } catch (const std::exception& error) {
+        Log::Error("ClassicRaceBotSystem: Failed to parse JSON configuration: {}", error.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+ClassicRaceBotService::ClassicRaceBotService(Ref<ClassicRaceManager> manager,
+                                             std::shared_ptr<IBotProfileService> profileService,
+                                             std::shared_ptr<IBotArchetypeRepository> archetypeRepository)
+    : BaseFeatureBotService(std::move(profileService), std::move(archetypeRepository)), _manager(manager) {}
+
+void ClassicRaceBotService::InitializeBots(DateTime startDate, DateTime endDate) {
+    _startDate = startDate;
+    _endDate = endDate;
+    if (!_archetypeRepository || !_manager) {
+        Log::Error("ClassicRaceBotService: Bot Service is not properly initialized");
+        GeneratedBots.clear();
+        return;
+    }
+    SetupBots();
+}
+
+int ClassicRaceBotService::GetBotSystemSeed(DateTime startDate) {
+    const uint64_t ticks = uint64_t(startDate.Ticks());
+    return int32_t(uint32_t(ticks) ^ uint32_t(ticks >> 32));
+}
+
+BotSimulationConfig ClassicRaceBotService::CreateBotSimulationConfig() {
+    return {.StartDateUtc = _startDate,
+            .EndDateUtc = _endDate,
+            .Bots = GetBotInstanceConfigs(),
+            .Seed = GetBotSystemSeed(_startDate),
+            .PlayerJoinTime = 0};
+}
+
+std::vector<int> ClassicRaceBotService::FitToCount(std::vector<int> archetypeIds, int opponentsCount) {
+    if (archetypeIds.empty()) return archetypeIds;
+    while (int(archetypeIds.size()) < opponentsCount) archetypeIds.push_back(archetypeIds.back());
+    archetypeIds.resize(size_t(std::max(0, std::min(int(archetypeIds.size()), opponentsCount))));
+    return archetypeIds;
+}
+
+std::vector<BotInstanceConfig> ClassicRaceBotService::GetBotInstanceConfigs() const {
+    const std::vector<int> ids = _manager->GetCurrentBotsConfig();
+    const int count = _manager->GetCurrentOpponentsCount();
+    if (ids.empty()) {
+        Log::Error("ClassicRaceBotService: Bots Config is empty");
+        return {};
+    }
+    if (!_archetypeRepository || _archetypeRepository->GetAll().empty()) {
+        Log::Error("ClassicRaceBotService: Archetype repository is empty");
+        return {};
+    }
+    std::vector<BotInstanceConfig> bots;
+    for (const int archetypeId : FitToCount(ids, count)) {
+        bots.push_back({.BotId = std::to_string(bots.size() + 1),
+                        .ArchetypeId = _archetypeRepository->GetById(std::to_string(archetypeId))->Id,
+                        .StartMinute = 0,
+                        .SessionPolicy = {.GuaranteedAtStart = true, .GuaranteedAtEnd = true}});
+    }
+    return bots;
+}
+
+BaseFeatureBotService::PointsByMinute ClassicRaceBotService::CalculatePoints(const BotProgression& progression) {
+    PointsByMinute points;
+    int wins = 0;
+    for (const BotMatchResult& match : progression.Matches) {
+        if (match.IsWin) ++wins;
+        points[match.Minute] = wins;
+    }
+    return points;
+}
+
+SocialEventPlayers ClassicRaceBotService::GetCurrentBotsList() const {
+    const int minute = Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes());
+    return TryGetLeaderboardAtMinute(minute).value_or(SocialEventPlayers());
+}
+
+std::vector<int> ClassicRaceBotService::GetCurrentBotsScoresList() const {
+    std::vector<int> scores;
+    for (const auto& bot : GetCurrentBotsList()) scores.push_back(bot->Score);
+    return scores;
+}
+
+ClassicRaceBotSystem::ClassicRaceBotSystem(Ref<ClassicRaceManager> manager)
+    : _botService(manager, std::make_shared<DefaultBotProfileService>(), LoadArchetypes()) {}
+
+} // namespace pitfold

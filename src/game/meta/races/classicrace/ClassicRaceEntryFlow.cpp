@@ -1,0 +1,538 @@
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/ChestType.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/UIClassicRaceButton.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/ClassicRaceEventState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/UIHome.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* ClaimSource = "SubmarineRace";
+constexpr const char* JoinLivesSource = "Zivoduzod Adiz Join";
+constexpr int DefaultIncreaseMinRank = 1;
+constexpr int DefaultStayMinRank = 3;
+
+Ref<PlayfabSocialEventsModule> SocialEvents() {
+    return Require(PlayfabManager::Instance(), "the backend")->SocialEventsModule;
+}
+
+std::string KeyedName(const std::string& key) {
+    return fmt::format("event \"Race\" with PlayFab key \"{}\"", key);
+}
+
+int RuleAt(const std::vector<int>& rule, size_t index, int fallback) {
+    return index < rule.size() ? rule[index] : fallback;
+}
+
+enum Outcome { Won, Lost, Quit };
+
+} // namespace
+
+// Rewards -----------------------------------------------------------------------------------------------------------
+
+bool ClassicRaceManager::CurrentEntryIsRewardAvailable() const {
+    const ClassicRaceEntry* entry = CurrentEntry();
+    return entry && !entry->IsRewardClaimed && entry->PlayerScore() >= entry->Data.LevelsToBeat &&
+           entry->PlayerPosition() <= MinRankToHaveRewards();
+}
+
+bool ClassicRaceManager::IsPositionRewarded(int position) const {
+    const std::vector<int> positions = GetCurrentStageConfig().GetRewardedPositionNumbers();
+    if (positions.empty()) return position >= 0 && position <= 2;
+    return std::ranges::find(positions, position + 1) != positions.end();
+}
+
+ChestType ClassicRaceManager::GetChestType(int position) {
+    static constexpr ChestType ByRank[] = {ChestType::GOLD, ChestType::SILVER, ChestType::BRONZE};
+    int rank = position;
+    if (const Ref<ClassicRaceManager> manager = Instance(); manager && manager->IsInitialized()) {
+        const std::vector<int> positions = manager->GetCurrentStageConfig().GetRewardedPositionNumbers();
+        if (!positions.empty()) {
+            const auto found = std::ranges::find(positions, position + 1);
+            if (found == positions.end()) return ChestType::NONE;
+            rank = int(found - positions.begin());
+        }
+    }
+    return rank >= 0 && rank < int(std::size(ByRank)) ? ByRank[rank] : ChestType::NONE;
+}
+
+std::vector<RewardSettings> ClassicRaceManager::GetRewardsForPosition(int position) const {
+    const ClassicRaceStage stage = GetCurrentStageConfig();
+    const RewardedPosition* rewarded = stage.GetRewardForPosition(position + 1);
+    if (!rewarded || !rewarded->Reward) return {};
+    std::vector<RewardSettings> rewards;
+    for (const ContainedReward& contained : rewarded->Reward->ContainedRewards) {
+        RewardType type{};
+        if (TryConvertRewardType(contained.Type, type))
+            rewards.push_back({.Type = type, .Quantity = contained.Quantity});
+        else
+            Log::Warning("{}Failed to convert reward type: {}", LogTag, contained.Type);
+    }
+    return rewards;
+}
+
+std::vector<RewardSettings> ClassicRaceManager::GetRewardsForCurrentEntry() const {
+    return IsParticipating() ? GetRewardsForPosition(CurrentEntryPlayerPosition()) : std::vector<RewardSettings>{};
+}
+
+std::vector<RewardSettings> ClassicRaceManager::GetRewardsForUIDisplay(int rank) {
+    const Ref<ClassicRaceManager> manager = Instance();
+    if (!manager || !manager->IsInitialized())
+        return SocialEvents()->GetRewardForRank(PlayFabKey, rank, 0);
+    std::vector<RewardSettings> rewards = manager->GetRewardsForPosition(rank - 1);
+    if (rewards.empty())
+        Log::Warning("{}No rewards found in stage config for rank {}. Returning empty list.", LogTag, rank);
+    return rewards;
+}
+
+bool ClassicRaceManager::TryConvertRewardType(const std::string& text, RewardType& type) {
+    return PlayfabSocialEventsModule::TryGetRewardType(text, type);
+}
+
+void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRewardsResult&)>& callback) {
+    const auto fail = [&] {
+        if (callback) callback(ClaimRewardsResult::CreateFailure());
+    };
+    if (!IsParticipating()) {
+        Log::Error("{}Tried to claim event \"Race\" rewards, but Player is not participating.", LogTag);
+        return fail();
+    }
+    if (CurrentEntryIsRewardClaimed()) {
+        Log::Error("{}Tried to claim event \"Race\" rewards, but reward is already claimed.", LogTag);
+        return fail();
+    }
+    const int position = CurrentEntryPlayerPosition();
+    const std::vector<RewardSettings> rewards = GetRewardsForPosition(position);
+    if (!rewards.empty())
+        Log::Info("{}Using rewards from stage configuration for position {}: {} rewards", LogTag, position,
+                  rewards.size());
+    else
+        Log::Warning("{}No rewards found in stage config for position {}. Returning empty list.", LogTag, position);
+    for (const RewardSettings& reward : rewards)
+        IGameResourcesManager::Instance->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
+    state->CurrentEntryState->IsRewardClaimed = true;
+    SaveState();
+    if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::RewardsGranted);
+    if (callback) callback(ClaimRewardsResult::CreateSuccess(GetChestType(position), rewards));
+}
+
+Task<ClassicRaceManager::ClaimRewardsResult> ClassicRaceManager::TryClaimRewardsAsync() {
+    ClaimRewardsResult result;
+    if (const Ref<ClassicRaceManager> manager = Instance())
+        manager->TryClaimRewards([&result](const ClaimRewardsResult& claimed) { result = claimed; });
+    co_return result;
+}
+
+// Joining, stages and leaving ---------------------------------------------------------------------------------------
+
+bool ClassicRaceManager::TryCalculateJoinSettings(JoinSettings& settings) const {
+    settings.JoinTimeUtc = ITime::Default->UtcNow();
+    settings.IsNewEvent = false;
+    settings.EntryInEventIndex = 0;
+    settings.LevelsToBeat = 0;
+    if (!TryCalculateJoinSettings(settings.JoinTimeUtc, settings.EventInWeekIndex, settings.WeekInYearIndex,
+                                  settings.EventStartTimeUtc))
+        return false;
+    const ClassicRacePreviousEntryData& previous = PreviousEntry();
+    if (EventEntriesCount() > 0 && settings.WeekInYearIndex == previous.WeekInYearIndex) {
+        settings.IsNewEvent = settings.EventInWeekIndex != previous.EventInWeekIndex;
+        settings.EntryInEventIndex = settings.IsNewEvent ? 0 : previous.EntryInEventIndex + 1;
+    } else {
+        settings.IsNewEvent = true;
+    }
+    settings.LevelsToBeat = GetLevelsToBeat(settings.EntryInEventIndex);
+    return true;
+}
+
+int ClassicRaceManager::GetNextStageIndex() const {
+    const ClassicRacePreviousEntryData& previous = PreviousEntry();
+    if (previous.PlayerPosition < 0) return configParameters.difficulty_variation_start;
+    const int lastStage = MaxStage() - 1;
+    const int threshold = RuleAt(configParameters.difficulty_variation_rule, 0, 1);
+    const int rank = previous.PlayerPosition + 1;
+    const int next = rank > threshold ? previous.StageIndex : previous.StageIndex + 1;
+    return std::clamp(next, 0, std::max(0, lastStage));
+}
+
+int ClassicRaceManager::GetNextDifficultyVariationIndex(const std::string& playFabKey) const {
+    const ClassicRacePreviousEntryData& previous = PreviousEntry();
+    if (previous.PlayerPosition < 0) return configParameters.difficulty_variation_start;
+    const auto& rule = configParameters.difficulty_variation_rule;
+    try {
+        return SocialEventsDifficultyHelper::GetNextDifficulty(playFabKey, previous.DifficultyIndex,
+                                                               RuleAt(rule, 0, DefaultIncreaseMinRank),
+                                                               RuleAt(rule, 1, DefaultStayMinRank),
+                                                               previous.PlayerPosition + 1);
+    } catch (const std::exception& error) {
+        // Without the opponents' rules there is one difficulty.
+        Log::Warning("{}No difficulty rules: {}", LogTag, error.what());
+        return 0;
+    }
+}
+
+int ClassicRaceManager::GetLevelsToBeat(int participationInEventIndex) const {
+    const int stage = participationInEventIndex < 1 ? configParameters.difficulty_variation_start : GetNextStageIndex();
+    const int levels = configParameters.GetLevelsToBeat(stage);
+    Log::Info("{}GetLevelsToBeat: participationIndex={}, stageIndex={}, levelsToBeat={}", LogTag,
+              participationInEventIndex, stage, levels);
+    return levels;
+}
+
+int ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes() {
+    return ABTestManager::Instance ? ABTestManager::Instance->ClassicRaceGrantUnlimitedLivesForFirstStage() : 0;
+}
+
+bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {
+    if (GrantedUnlimitedLivesForFirstStageDurationInMinutes() <= 0) return false;
+    JoinSettings settings;
+    if (!TryCalculateJoinSettings(settings)) return false;
+    return !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex) &&
+           configParameters.difficulty_variation_start == 0;
+}
+
+bool ClassicRaceManager::Join(std::string& failReason) {
+    const std::string key = configParameters.playfab_key;
+    JoinSettings settings;
+    if (!_isInitialized) {
+        failReason = fmt::format("Can not join {} because manager is not yet initialized.", KeyedName(key));
+        return false;
+    }
+    if (_isSyncing) {
+        failReason = fmt::format("Can not join {} because manager is syncing with backend.", KeyedName(key));
+        return false;
+    }
+    if (!CanPlayerJoin()) {
+        failReason = fmt::format("Tried to join {}, but could not.", KeyedName(key));
+        return false;
+    }
+    if (!TryCalculateJoinSettings(settings)) {
+        failReason = "Tried to join event \"Race\", but could not calculate join settings.";
+        return false;
+    }
+    _isSyncing = true;
+    const DateTime end = GetEventEndTime(settings.JoinTimeUtc, settings.EventInWeekIndex);
+    const int difficulty = settings.IsNewEvent ? configParameters.difficulty_variation_start
+                                               : GetNextDifficultyVariationIndex(key);
+    const int stage = settings.IsNewEvent ? configParameters.difficulty_variation_start : GetNextStageIndex();
+    settings.LevelsToBeat = configParameters.GetLevelsToBeat(stage);
+    const int opponents = configParameters.GetOpponentsCount(stage);
+    Log::Info("{}Join operation starting. Stage {} configured for {} opponents (total players: {}).", LogTag, stage,
+              opponents, opponents + 1);
+
+    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    events->CleanSocialEventData(key);
+    const std::shared_ptr<SocialEventData> data =
+        events->CreateSocialEventAndGetData(key, difficulty, end, ITime::Default->UtcNow(),
+                                            SocialEventManager::DefaultBotsGeneratedProcessors(), 0, opponents);
+    if (!data || data->PlayersData.empty()) {
+        _lastSyncTime = ITime::Default->UtcNow();
+        _isSyncing = false;
+        failReason = fmt::format("Failed to join {}.", KeyedName(key));
+        return false;
+    }
+    const bool botsAhead = std::ranges::any_of(data->PlayersData, [](const auto& record) {
+        return record && !IsLocalPlayer(record->id) && record->Score > 0;
+    });
+    if (botsAhead) {
+        Log::Error("{} Join - socialEventData.PlayersData contains bots with score more than 0. Will set score to 0 "
+                   "manually",
+                   LogTag);
+        for (const auto& record : data->PlayersData)
+            if (record) record->Score = 0;
+        PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData[data->Id] = data;
+        PfdSaveGame::SetDirty<PlayFabSocialEventsState>();
+    }
+    OnGetSocialEventDataSuccess(*data, settings, difficulty, stage);
+    return true;
+}
+
+void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& socialEventData,
+                                                     const JoinSettings& settings, int difficultyIndex,
+                                                     int stageIndex) {
+    _lastSyncTime = ITime::Default->UtcNow();
+    Log::Info("{}Joined {} successfully. Updating data.", LogTag, KeyedName(socialEventData.Id));
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const ClassicRaceEntryData data{
+        .PlayFabEventId = socialEventData.Id,
+        .WeekInYearIndex = settings.WeekInYearIndex,
+        .EventInWeekIndex = settings.EventInWeekIndex,
+        .StartTimeUtc = settings.EventStartTimeUtc,
+        .EndTimeUtc = DateTime::FromBinary(socialEventData.EndDate).WithKind(DateTimeKind::Utc),
+        .DifficultyIndex = difficultyIndex,
+        .StageIndex = stageIndex,
+        .LevelsToBeat = settings.LevelsToBeat,
+        .EntryIndex = state->EventEntriesCount,
+        .EntryInEventIndex = settings.EntryInEventIndex,
+        .JoinTimeUtc = settings.JoinTimeUtc,
+        .JoinSessionIndex = player.SessionsCount(),
+        .JoinLevel = player.Level() + 1,
+    };
+    state->CurrentEntryState = std::make_shared<ClassicRaceEntry>(data);
+
+    if (ShouldGrantUnlimitedLivesOnJoin()) {
+        const int minutes = GrantedUnlimitedLivesForFirstStageDurationInMinutes();
+        Log::Info("{} Granting unlimited lives for {} minutes on join.", LogTag, minutes);
+        IGameResourcesManager::Instance->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,
+                                                      ResourceFlowReason::Other, {}, true);
+        UIHome::PendingLivesTimer -= minutes * 60;
+        if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
+            backend->InventoryModule->DebouncedSendInventoryChanges();
+    }
+
+    const bool otherEvent = settings.WeekInYearIndex != PreviousEntry().WeekInYearIndex ||
+                            settings.EventInWeekIndex != PreviousEntry().EventInWeekIndex;
+    ++state->EventEntriesCount;
+    if (otherEvent) ++state->EventsPlayedCount;
+    state->EnrollmentDate = ITime::Default->UtcNow().ToBinary();
+    state->DebugOffsetMinutes = 0;
+    state->IsParticipatingInRace = true;
+    HasOnboardingPopupBeenShown = false;
+
+    InitializeBots(state->EnrollmentDate, socialEventData);
+    ClassicRaceEntry& entry = *state->CurrentEntryState;
+    CreateParticipantsAndSortedParticipantsLists(GetPlayerAndBotsWithCurrentScores(socialEventData.PlayersData),
+                                                 entry.Participants, entry.SortedParticipants);
+    TrackStarted();
+    SaveState();
+    _isSyncing = false;
+    Log::Info("{}Joined event \"Race\".", LogTag);
+
+    if (UIManager::Instance()) {
+        UpdateAndDisplayProgression();
+        if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance()) {
+            if (button->IsActiveAndEnabled())
+                button->UpdateStateAndDisplayWithAnimation(*this, {});
+            else
+                button->UpdateStateAndDisplay(*this);
+        }
+    }
+    if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void ClassicRaceManager::Leave(const Action& onSuccess, const Action& onFailure) {
+    if (!IsParticipating()) {
+        Log::Warning("{}Tried to leave event \"Race\", but is already not participating.", LogTag);
+        if (onFailure) onFailure();
+        return;
+    }
+    const ClassicRacePreviousEntryData ended = state->CurrentEntryState->GetEndState();
+    TrackEnded();
+    _isSyncing = true;
+    SocialEvents()->CleanSocialEventData(state->CurrentEntryState->Data.PlayFabEventId);
+    _lastSyncTime = ITime::Default->UtcNow();
+    _isSyncing = false;
+    HasOnboardingPopupBeenShown = false;
+    state->CurrentEntryState = std::make_shared<ClassicRaceEntry>();
+    state->PreviousEntryState = ended;
+    state->IsParticipatingInRace = false;
+    SaveState();
+    Log::Info("{}Left event \"Race\".", LogTag);
+    if (onSuccess) onSuccess();
+}
+
+Task<bool> ClassicRaceManager::LeaveAsync() {
+    bool left = false;
+    if (const Ref<ClassicRaceManager> manager = Instance()) manager->Leave([&left] { left = true; });
+    co_return left;
+}
+
+void ClassicRaceManager::TrackStarted() const {
+    EventStartAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = EventId();
+    data.IsAutoStart = false;
+    data.Difficulty = CurrentEntryDifficultyIndex() + 1;
+    data.Stage = CurrentEntryStageIndex() + 1;
+    data.EventCount = EventsPlayedCount();
+    if (const std::optional<DateTime> last = SavedState().LastAttemptTime) {
+        const double hours = (ITime::Default->UtcNow() - *last).TotalHours();
+        data.HoursGap = float(std::nearbyint(hours * 100) / 100);
+    }
+    data.Track();
+}
+
+void ClassicRaceManager::TrackEnded() const {
+    EventEndAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = EventId();
+    data.IsAutoStart = false;
+    data.EventCount = EventsPlayedCount();
+    data.LeaderboardPlace = CurrentEntryPlayerPosition() + 1;
+    data.PlayersScore = CurrentEntryPlayerScore();
+    data.BotsScore = GetCurrentBotsArrayScore();
+    const ClassicRaceEndStates end = CurrentEntryEndState();
+    const int reached = CurrentEntryStageIndex() + (end == ClassicRaceEndStates::Won ? 1 : 0);
+    data.EventSoloProgression = float(reached) / float(MaxStage());
+    data.Difficulty = CurrentEntryDifficultyIndex() + 1;
+    data.Stage = CurrentEntryStageIndex() + 1;
+    if (end == ClassicRaceEndStates::Won || end == ClassicRaceEndStates::Lost ||
+        end == ClassicRaceEndStates::CompletedAllStages) {
+        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(GetRewardsForCurrentEntry());
+        granted->Claimed = CurrentEntryIsRewardClaimed();
+        data.RewardsGranted.push_back(granted);
+        data.RewardsCollected = granted->Claimed ? int(data.RewardsGranted.size()) : 0;
+    }
+    data.Track();
+}
+
+// Level outcomes ----------------------------------------------------------------------------------------------------
+
+void ClassicRaceManager::OnLevelWon(const Action& onSuccess, const Action& onFailure) {
+    OnLevelWonIncreasePoints(1, onSuccess, onFailure);
+}
+
+void ClassicRaceManager::OnLevelWonIncreasePoints(int pointsToGrant, const Action& onSuccess,
+                                                  const Action& onFailure) {
+    OnLevelOutcome(pointsToGrant, Won, onSuccess, onFailure);
+}
+
+void ClassicRaceManager::OnLevelLost(const Action& onSuccess, const Action& onFailure) {
+    OnLevelOutcome(0, Lost, onSuccess, onFailure);
+}
+
+void ClassicRaceManager::OnLevelQuit(const Action& onSuccess, const Action& onFailure) {
+    OnLevelOutcome(0, Quit, onSuccess, onFailure);
+}
+
+void ClassicRaceManager::OnLevelOutcome(int points, int outcome, const Action& onSuccess, const Action& onFailure) {
+    if (!_isInitialized || !_isEventAvailable || !IsParticipating()) return;
+    const bool won = outcome == Won;
+    const bool rewardWasAvailable = CurrentEntryIsRewardAvailable();
+    if (CurrentEntryIsFinished()) {
+        if (won)
+            Log::Info("{}Player won level. Event \"Race\" with PlayFab key \"{}\" is finished.", LogTag,
+                      configParameters.playfab_key);
+        ClassicRaceEntry& entry = *state->CurrentEntryState;
+        if (!shouldCompensateForTimingOutInLevel) {
+            ++entry.LevelsPlayedSinceEventEndedCount;
+            if (entry.HasProgressionScreenBeenShownSinceEventEnded)
+                ++entry.LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount;
+            if (!rewardWasAvailable) ++entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount;
+        }
+        return ContinueAfterLevel(rewardWasAvailable, won, points, onSuccess);
+    }
+    if (outcome == Won)
+        Log::Info("{}Player won level. Increasing score by {} points.", LogTag, points);
+    else
+        Log::Info("{}Player {} level. Updating opponent scores.", LogTag, outcome == Lost ? "lost" : "quit");
+    DoUpdateScores(
+        points, [=, this] { ContinueAfterLevel(rewardWasAvailable, won, points, onSuccess); },
+        [=, this] { ContinueAfterLevel(rewardWasAvailable, won, points, onFailure); });
+}
+
+void ClassicRaceManager::ContinueAfterLevel(bool rewardWasAvailable, bool won, int points, const Action& callback) {
+    ClassicRaceEntry& entry = *state->CurrentEntryState;
+    const bool rewardIsAvailable = CurrentEntryIsRewardAvailable();
+    if (entry.HasRewardEverBeenAvailable)
+        ++entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount;
+    else if (rewardIsAvailable)
+        entry.HasRewardEverBeenAvailable = true;
+    if (rewardIsAvailable && !rewardWasAvailable) entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount = 0;
+    SavedState().LastAttemptTime = ITime::Default->UtcNow();
+    shouldCompensateForTimingOutInLevel = false;
+    SaveState();
+    TrackProgress(won, won ? points : 0);
+    if (callback) callback();
+}
+
+void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSuccess, const Action& onFailure) {
+    if (_isSyncing)
+        Log::Warning("{}Attempting to update scores while manager is syncing with backend. This might cause problems.",
+                     LogTag);
+    _isSyncing = true;
+    const std::string id = state->CurrentEntryState->Data.PlayFabEventId;
+    const int score = CurrentEntryPlayerScore() + pointsToGrant;
+    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    events->UpdateSocialEventScore(id, score);
+    _lastSyncTime = ITime::Default->UtcNow();
+    Log::Info("{}Updated scores. Player's score is now {}. Retrieving event data.", LogTag, score);
+    const std::shared_ptr<SocialEventData> data = events->GetSocialEventData(id);
+    if (data && !data->PlayersData.empty()) {
+        _lastSyncTime = ITime::Default->UtcNow();
+        Log::Info("{}Retrieved event data after updating scores.", LogTag);
+        UpdateParticipantsLists(GetPlayerAndBotsWithCurrentScores(data->PlayersData));
+        CheckIfPlayerWonOrLost(false);
+        SaveState();
+        _isSyncing = false;
+        if (onSuccess) onSuccess();
+        return;
+    }
+    _lastSyncTime = PlayfabManager::GetSecuredDateTime();
+    Log::Error("{}Could not retrieve event data after updating scores. Manually updating local Player's score to  {} "
+               "in local data, but it could be un-synchronized.",
+               LogTag, score);
+    SocialEventPlayers records;
+    for (const MetaEventParticipant& participant : state->CurrentEntryState->Participants) {
+        auto record = std::make_shared<SocialEventPlayersData>();
+        record->id = participant.Id;
+        record->Nickname = participant.Nickname;
+        record->AvatarPicture = participant.AvatarPicture;
+        record->AvatarFrame = participant.AvatarFrame;
+        record->Score = IsLocalPlayer(participant.Id) ? score : participant.Score;
+        records.push_back(record);
+    }
+    UpdateParticipantsLists(records);
+    CheckIfPlayerWonOrLost(false);
+    SaveState();
+    _isSyncing = false;
+    if (onFailure) onFailure();
+}
+
+void ClassicRaceManager::OnFocus(bool focused) {
+    if (!focused || !_isInitialized || !IsParticipating() || CurrentEntryIsFinished() || _isSyncing ||
+        !PlayfabManager::Instance())
+        return;
+    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    if (now < _lastSyncTime + TimeSpan::FromHours(1)) return;
+    const std::string id = state->CurrentEntryState->Data.PlayFabEventId;
+    Log::Info("{}Application regained focus more than 1 hour after the last time {} update event data from server. "
+              "Retrieving event data.",
+              LogTag, KeyedName(id));
+    _isSyncing = true;
+    const std::shared_ptr<SocialEventData> data = SocialEvents()->GetSocialEventData(id);
+    _lastSyncTime = PlayfabManager::GetSecuredDateTime();
+    _isSyncing = false;
+    if (!data || data->PlayersData.empty())
+        return Log::Error("{}Could not retrieve event data after application regaining focus.", LogTag);
+    Log::Info("{}Retrieved event data after application regaining focus. Updating all participants' scores.", LogTag);
+    UpdateParticipantsLists(GetPlayerAndBotsWithCurrentScores(data->PlayersData));
+    CheckIfPlayerWonOrLost(false);
+    SaveState();
+}
+
+void ClassicRaceManager::TrackProgress(bool wonLastLevel, int pointsEarned) const {
+    struct ClassicRaceProgressAnalyticsData : EventProgressAnalyticsData {
+        Json ToDictionary() const override {
+            Json fields = EventProgressAnalyticsData::ToDictionary();
+            fields.Set("level_status", LevelStatus);
+            return fields;
+        }
+        std::string LevelStatus;
+    } data;
+    data.EventName = EventName;
+    data.EventID = EventId();
+    data.IsAutoStart = false;
+    data.LeaderboardPlace = CurrentEntryPlayerPosition() + 1;
+    data.PointsEarned = pointsEarned;
+    data.PlayersScore = CurrentEntryPlayerScore();
+    data.BotsScore = GetCurrentBotsArrayScore();
+    data.Stage = CurrentEntryStageIndex() + 1;
+    data.Difficulty = CurrentEntryDifficultyIndex() + 1;
+    data.EventCount = EventsPlayedCount();
+    data.LevelStatus = wonLastLevel ? "completed" : "failed";
+    data.Track();
+}
+
+} // namespace pitfold

@@ -1,0 +1,276 @@
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/UIClassicRaceButton.h"
+#include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenId.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* ContinuationCallbackKey = "ContinuationCallback";
+
+int PlayerLevel() {
+    return PfdSaveGame::Get<PlayerState>().Level();
+}
+
+} // namespace
+
+Task<> ClassicRaceManager::CheckSubmarine() {
+    // The home checks log this check's name as they start it.
+    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    if (!tunables || !tunables->ClassicRaceEnabled() || PlayerLevel() + 1 < tunables->ClassicRaceLevelAppearance() ||
+        !configParameters.enabled)
+        co_return;
+    if (!_isInitialized) {
+        Log::Info("{}<color=yellow>CheckHomeAnimation: Loop stopped to wait for ClassicRaceManager to "
+                  "initialize.</color>",
+                  LogTag);
+        // A set-up that ends with the race off lets the home screen go on too.
+        if (!co_await WhenInitializedOrOff()) co_return;
+        Log::Info("{}CheckHomeAnimation: Continuing loop after waiting for ClassicRaceManager to initialize.", LogTag);
+    }
+    if (!configParameters.enabled) co_return;
+    const CompletionSource<> done;
+    DoPlayClassicRaceHomeAnimations([done] { done.SetResult(); });
+    co_await done.GetTask();
+}
+
+bool ClassicRaceManager::IsAutomaticRewardDue() const {
+    const ClassicRaceEntry* entry = CurrentEntry();
+    return entry && CurrentEntryIsRewardAvailable() && configParameters.automatic_reward &&
+           entry->LevelsPlayedSinceLastTimeRewardBecameAvailableCount >=
+               configParameters.automatic_reward_games_required;
+}
+
+void ClassicRaceManager::DoPlayClassicRaceHomeAnimations(const Action& onComplete) {
+    _classicRaceScreenToOpen = ClassicRaceScreensToOpen::None;
+    const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance();
+    if (IsParticipating()) {
+        Log::Info("{}Playing animations. Player is participating.", LogTag);
+        const auto choose = [this, onComplete] {
+            const ClassicRaceEntry* entry = CurrentEntry();
+            const bool ended = entry && entry->IsFinished();
+            if (IsAutomaticRewardDue())
+                _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
+            else if (ended && (entry->EndState == ClassicRaceEndStates::Won ||
+                               entry->HasProgressionScreenBeenShownSinceEventEnded)) {
+                if (ITime::Default->UtcNow() >= CurrentEntryEndTimeUtc())
+                    _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
+            } else if (ended) {
+                _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
+            }
+            if (onComplete) onComplete();
+        };
+        if (button)
+            button->UpdateStateAndDisplayWithAnimation(*this, choose);
+        else
+            choose();
+        return;
+    }
+    Log::Info("{}Playing animations. Player is not participating.", LogTag);
+    if (_isEventAvailableWithoutConnectivity) {
+        if (button) {
+            button->UpdateStateAndDisplay(*this);
+            button->SetShouldBeVisible(true);
+        }
+        if (!HasOnboardingPopupBeenShown && _isEventAvailable)
+            _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Onboarding;
+    }
+    if (onComplete) onComplete();
+}
+
+Task<> ClassicRaceManager::CheckScreensToOpen() {
+    const ClassicRaceScreensToOpen chosen = std::exchange(_classicRaceScreenToOpen, ClassicRaceScreensToOpen::None);
+    AutoPopupRequest request{.TriggerEvent = TriggerSource::SubmarineRace};
+    if (chosen == ClassicRaceScreensToOpen::Progression) {
+        request.TriggerType = TriggerType::EventProgress;
+        if (CurrentEntryEndState() == ClassicRaceEndStates::CompletedAllStages)
+            request.TriggerType = CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards : TriggerType::EventEnd;
+        request.TryShowPopupCallback = OpenProgressionPopup;
+    } else if (chosen == ClassicRaceScreensToOpen::Onboarding) {
+        request.TriggerType = EventsPlayedCount() == 0 ? TriggerType::Mandatory : TriggerType::EventStart;
+        request.TryShowPopupCallback = [] { return TryOpenOnboardingPopup(); };
+    } else {
+        co_return;
+    }
+    co_await IPopupManager::Instance->RegisterRequest(std::move(request));
+}
+
+Task<bool> ClassicRaceManager::TryOpenOnboardingPopup(Action continuationCallback) {
+    const Ref<ClassicRaceManager> manager = Instance();
+    if (manager && manager->IsParticipating() && !manager->CurrentEntryIsFinished()) {
+        Log::Warning("{}Will not open onboarding popup because the player is already participating in an event that "
+                     "hasn't finished.",
+                     LogTag);
+        if (continuationCallback) continuationCallback();
+        co_return false;
+    }
+    ScreenParameters parameters;
+    parameters[ContinuationCallbackKey] = continuationCallback;
+    co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(UIScreenId::SubmarineRaceOnboarding, parameters);
+    if (const Ref<UIClassicRaceProgressionScreen> progression =
+            UIProxy::GetOpenScreen<UIClassicRaceProgressionScreen>())
+        co_await UIProxy::WaitForScreenToCloseAsync(progression);
+    co_return true;
+}
+
+Task<bool> ClassicRaceManager::OpenProgressionPopup() {
+    co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(UIScreenId::SubmarineRaceProgression);
+    co_return true;
+}
+
+bool ClassicRaceManager::WillDisplayClassicRacePopup() const {
+    if (!IsParticipating())
+        return _isEventAvailableWithoutConnectivity && !HasOnboardingPopupBeenShown && _isEventAvailable;
+    if (_isSyncing || IsAutomaticRewardDue()) return true;
+    const ClassicRaceEntry& entry = *state->CurrentEntryState;
+    if (!entry.IsFinished()) return false;
+    if (entry.EndState != ClassicRaceEndStates::Won && !entry.HasProgressionScreenBeenShownSinceEventEnded) return true;
+    return ITime::Default->UtcNow() >= CurrentEntryEndTimeUtc();
+}
+
+void ClassicRaceManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIClassicRaceButton> button) {
+    if (!button) return;
+    if (!configParameters.enabled) {
+        Log::Info("{}Hiding event \"Race\" Button because event is disabled.", LogTag);
+        return button->SetShouldBeVisible(false);
+    }
+    if (!IsParticipating()) return DisplayAsNotParticipating(button);
+    const ClassicRaceEntry& entry = *state->CurrentEntryState;
+    const bool seenAndPlayedOn =
+        entry.HasProgressionScreenBeenShownSinceEventEnded && entry.LevelsPlayedSinceEventEndedCount >= 1;
+    switch (entry.EndState) {
+    case ClassicRaceEndStates::Won:
+    case ClassicRaceEndStates::CompletedAllStages:
+        if (!CurrentEntryIsRewardAvailable() && PlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc() &&
+            seenAndPlayedOn)
+            return LeaveFinishedEntryWhenSeen(button);
+        break;
+    case ClassicRaceEndStates::Lost:
+    case ClassicRaceEndStates::TimedOut:
+        if (seenAndPlayedOn) return LeaveFinishedEntryWhenSeen(button);
+        break;
+    case ClassicRaceEndStates::None:
+        break;
+    }
+    DisplayAsParticipating(button);
+}
+
+void ClassicRaceManager::LeaveFinishedEntryWhenSeen(Ref<UIClassicRaceButton> button) {
+    Leave();
+    DisplayAsNotParticipating(button);
+}
+
+void ClassicRaceManager::DisplayAsParticipating(Ref<UIClassicRaceButton> button) {
+    Log::Info("{}Displaying event \"Race\" Button as participating.", LogTag);
+    button->UpdateStateAndDisplay(*this);
+    button->SetShouldBeVisible(true);
+}
+
+void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> button) {
+    if (!button) return;
+    if (ShouldDisplayButton()) {
+        Log::Info("{}Displaying event \"Race\" Button as not participating and available.", LogTag);
+        button->UpdateStateAndDisplay(*this);
+        button->SetShouldBeVisible(true);
+    } else {
+        Log::Info("{}Hiding event \"Race\" Button because Player is not participating and event is not available.",
+                  LogTag);
+        button->SetShouldBeVisible(false);
+        button->UpdateStateAndDisplay(*this);
+    }
+    // Below the appearance level the race shows, locked, while a window is open.
+    EventSchedule windows;
+    try {
+        windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
+            ABTestManager::Instance->ClassicRaceStartDateAndDuration());
+    } catch (const std::exception&) {
+        windows.clear();
+    }
+    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const bool open = std::ranges::any_of(windows, [&](const auto& window) {
+        return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
+    });
+    if (!open) return button->SetShouldBeVisible(false);
+    if (PlayerLevel() + 1 < ABTestManager::Instance->ClassicRaceLevelAppearance()) {
+        button->SetShouldBeVisible(true);
+        button->SetUnlocked(false);
+    } else {
+        button->SetUnlocked(true);
+    }
+}
+
+void ClassicRaceManager::OnOnboardingPopupShown() {
+    HasOnboardingPopupBeenShown = true;
+    if (!state->HasOnboardingPopupBeenShown) {
+        state->HasOnboardingPopupBeenShown = true;
+        SaveState();
+    }
+    if (UIManager::Instance())
+        if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance()) button->DisplayNotificationGo(false);
+}
+
+void ClassicRaceManager::OnProgressionScreenShown() {
+    if (!IsParticipating() || !CurrentEntryIsFinished()) return;
+    ClassicRaceEntry& entry = *state->CurrentEntryState;
+    entry.HasProgressionScreenBeenShownSinceEventEnded = true;
+    if (entry.EndState != ClassicRaceEndStates::Won) entry.HasProgressionScreenBeenShownSinceEventEndedAndPlayerDidNotWin = true;
+    if (entry.EndState == ClassicRaceEndStates::Lost) entry.HasProgressionScreenBeenShownSincePlayerLost = true;
+    SaveState();
+}
+
+void ClassicRaceManager::TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType invitationType,
+                                         bool joined) const {
+    EventInvitationAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = EventId();
+    data.Invitation = invitationType;
+    data.IsAutoStart = false;
+    data.Stage = CurrentEntryStageIndex() + 1;
+    data.AcceptedEventParticipation = joined;
+    data.Track();
+}
+
+void ClassicRaceManager::TrackPopupOpened() const {
+    Json botsScore = Json::Array();
+    for (const int score : GetCurrentBotsArrayScore()) botsScore.Add(score);
+    const int minutesLeft =
+        Math::TruncateToInt((CurrentEntryEndTimeUtc() - ITime::Default->UtcNow()).TotalMinutes());
+    Analytics::CustomEvent("subrace_popup_open",
+                           Json::Object({{"event_id", CurrentRaceEntryIndex()},
+                                         {"levels_completed", PlayerLevel()},
+                                         {"current_stage", CurrentEntryStageIndex() + 1},
+                                         {"leaderboard_place", CurrentEntryPlayerPosition() + 1},
+                                         {"player_score", CurrentEntryPlayerScore()},
+                                         {"bots_score", botsScore},
+                                         {"time_left_min", minutesLeft},
+                                         {"levels_to_completed", configParameters.GetLevelsToBeat(CurrentEntryStageIndex())},
+                                         {"competitor_count", int(CurrentEntrySortedParticipants().size())}}));
+}
+
+void ClassicRaceManager::TrackMenuClosed(double timeSinceOpened) const {
+    MenuClosedAnalyticsData data;
+    data.MenuName = EventName;
+    data.TimeSpent = float(std::trunc(timeSinceOpened));
+    data.MilestoneReached = unsigned(CurrentEntryStageIndex() + 1);
+    const ClassicRaceEndStates end = CurrentEntryEndState();
+    if (end == ClassicRaceEndStates::Won || end == ClassicRaceEndStates::Lost) {
+        auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(GetRewardsForCurrentEntry());
+        granted->Claimed = CurrentEntryIsRewardClaimed();
+        data.GrantedRewards.push_back(granted);
+        data.ClaimedRewards = granted->Claimed ? int(data.GrantedRewards.size()) : 0;
+    }
+    data.Track();
+}
+
+} // namespace pitfold

@@ -1,0 +1,488 @@
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/meta/races/MetaEventManagersInitializer.h"
+#include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/ClassicRaceEventState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "sdk/config/TypedConfig.h"
+
+namespace pitfold {
+namespace {
+
+constexpr float RetryCachingSeconds = 3;
+
+const MetaEventManagersInitializer::Registrar InitializerSlot("ClassicRace", [] {
+    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    if (!manager) return false;
+    manager->OnSceneLoaded();
+    return true;
+});
+
+std::string Name() {
+    return "event \"Race\"";
+}
+
+template <class... Args>
+void Info(fmt::format_string<Args...> format, Args&&... args) {
+    Log::Info("{}{}", ClassicRaceManager::LogTag, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
+void Warn(fmt::format_string<Args...> format, Args&&... args) {
+    Log::Warning("{}{}", ClassicRaceManager::LogTag, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class Config>
+std::optional<Config> ParseDocument(const std::string& text, const char* what, bool& malformed) {
+    try {
+        return FromJson<Config>(Json::Parse(text, what));
+    } catch (const std::exception& error) {
+        Log::Error("{}Failed to parse {} config JSON: {}", ClassicRaceManager::LogTag, what, error.what());
+        malformed = true;
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+REGISTER_TYPE(ClassicRaceManager);
+
+ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateSuccess(
+    pitfold::ChestType chestType, std::vector<RewardSettings> rewards) {
+    return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
+}
+
+// Start-up --------------------------------------------------------------------------------------------------------
+
+void ClassicRaceManager::OnSingletonAwake() {
+    state = ClassicRaceLocalState::GetDefault();
+    // Before the level's own checkpoint saves what changed.
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData&) { OnLevelWon(); });
+    GameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
+    GameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });
+}
+
+void ClassicRaceManager::Start() {
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    if (!backend || !backend->LoadingModule) return Log::Error("{}The backend is missing; the race stays off.", LogTag);
+    backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+}
+
+void ClassicRaceManager::OnPlayFabLoaded() {
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+        backend->LoadingModule->UnregisterLoadingCallback(this);
+    TryLoadState(state);
+    Initialize();
+    shouldReinitializeOnSceneLoad = true;
+}
+
+void ClassicRaceManager::OnSceneLoaded() {
+    if (!shouldReinitializeOnSceneLoad) return;
+    // The previous scene's wait for an off race is over; this scene reads the configuration afresh.
+    _endedOff = false;
+    SetIsInitialized(false);
+    Initialize();
+}
+
+bool ClassicRaceManager::TryLoadState(std::shared_ptr<ClassicRaceLocalState>& loaded) {
+    const auto saved = PfdSaveGame::Instance ? PfdSaveGame::TryGet<ClassicRaceEventState>() : nullptr;
+    if (saved && saved->State) {
+        loaded = saved->State;
+        return true;
+    }
+    Log::Info("{}Couldn't load ClassicRaceLocalState because ClassicRaceEventState is missing!", LogTag);
+    loaded = ClassicRaceLocalState::GetDefault();
+    return false;
+}
+
+void ClassicRaceManager::SaveState() {
+    if (!PfdSaveGame::Instance) return;
+    SavedState().State = state;
+    PfdSaveGame::SetDirty<ClassicRaceEventState>();
+}
+
+ClassicRaceEventState& ClassicRaceManager::SavedState() const {
+    return PfdSaveGame::Get<ClassicRaceEventState>();
+}
+
+int ClassicRaceManager::SessionsCount() const {
+    return PfdSaveGame::Get<PlayerState>().SessionsCount();
+}
+
+void ClassicRaceManager::SetIsInitialized(bool value) {
+    if (_isInitialized == value) return;
+    _isInitialized = value;
+    if (value) {
+        Info("Initialized.");
+        Initialized.Raise();
+    } else {
+        Info("Un-initialized.");
+        UnInitialized.Raise();
+    }
+    isInitializing = false;
+}
+
+Task<bool> ClassicRaceManager::WhenInitializedOrOff() {
+    if (_isInitialized) co_return true;
+    if (_endedOff) co_return false;
+    const CompletionSource<bool> ended;
+    Initialized.Subscribe(this, [ended] { ended.SetResult(true); });
+    _initializationEndedOff.Subscribe(this, [ended] { ended.SetResult(false); });
+    const bool initialized = co_await ended.GetTask();
+    Initialized.Unsubscribe(Owner(this));
+    _initializationEndedOff.Unsubscribe(Owner(this));
+    co_return initialized;
+}
+
+void ClassicRaceManager::Initialize() {
+    if (isInitializing) return Warn("Requested initialization, but is already initializing.");
+    if (_isInitialized) return Warn("Requested initialization, but is already initialized.");
+    isInitializing = true;
+    if (TryCacheConfigParameters())
+        InitializeAfterConfigParametersAreCached();
+    else
+        Invoke("TryCacheConfigParametersAndInitialize", RetryCachingSeconds,
+               [this] { TryCacheConfigParametersAndInitialize(); });
+}
+
+void ClassicRaceManager::TryCacheConfigParametersAndInitialize() {
+    TryCacheConfigParameters();
+    InitializeAfterConfigParametersAreCached();
+}
+
+void ClassicRaceManager::InitializeAfterConfigParametersAreCached() {
+    CacheAvailability();
+    if (configParameters.enabled) {
+        SetActive(true);
+        return DoInitialize();
+    }
+    EndInitializationAsOff();
+}
+
+void ClassicRaceManager::EndInitializationAsOff() {
+    SetEventAvailable(false);
+    SetEventAvailableWithoutConnectivity(false);
+    isInitializing = false;
+    _endedOff = true;
+    // A home check that waits for the race goes on without it.
+    _initializationEndedOff.Raise();
+    SetActive(false);
+}
+
+// Configuration ---------------------------------------------------------------------------------------------------
+
+bool ClassicRaceManager::TryCacheConfigParameters() {
+    configParameters = {};
+    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    if (!tunables) {
+        Warn("Can not cache config parameters because could not find ABTestManager.");
+        return false;
+    }
+    if (!TypedConfig::IsInitialized())
+        Warn("Caching config parameters before Caddis is initialized. This will probably cause problems.");
+    try {
+        configParameters.enabled = tunables->ClassicRaceEnabled();
+        configParameters.playfab_key = PlayFabKey;
+        configParameters.level_appearance = tunables->ClassicRaceLevelAppearance();
+        configParameters.week_appearance = tunables->ClassicRaceWeekAppearance();
+        configParameters.start_date_and_duration = EventStartDateAndDurationHelper::GetSerializableStartDatesAndDurations(
+            tunables->ClassicRaceStartDateAndDuration());
+        configParameters.difficulty_variation_start = tunables->ClassicRaceDifficultyVariationStart();
+        configParameters.difficulty_variation_rule = tunables->ClassicRaceDifficultyVariationRule();
+        configParameters.automatic_reward = tunables->ClassicRaceAutomaticReward();
+        configParameters.automatic_reward_games_required = tunables->ClassicRaceAutomaticRewardGamesRequired();
+    } catch (const std::exception& error) {
+        // A schedule or list that cannot be read leaves the race off until the next scene.
+        Log::Error("{}Error while caching config parameters: {}", LogTag, error.what());
+        configParameters = {};
+        return true;
+    }
+    configParameters.no_automatic_rewards = 1;
+    configParameters.join_automatically = false;
+    configParameters.can_enter_same_event_more_than_once = true;
+    ParseTarvoLabConfig();
+    Info("Cached configuration.");
+    return true;
+}
+
+void ClassicRaceManager::ParseTarvoLabConfig() {
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    bool malformed = false;
+    if (const std::string stages = tunables.ClassicRaceStagesConfig(); stages.empty()) {
+        Warn("Stages config JSON is empty, using fallback configuration.");
+    } else {
+        configParameters.stages_config = ParseDocument<ClassicRaceStagesConfig>(stages, "stages", malformed);
+        if (configParameters.stages_config)
+            Info("Successfully parsed stages config with {} stages.", configParameters.stages_config->Stages.size());
+    }
+    if (const std::string bots = tunables.ClassicRaceStageBotsConfig(); bots.empty()) {
+        Warn("Bots config JSON is empty, using fallback configuration.");
+    } else {
+        configParameters.bots_config = ParseDocument<ClassicRaceBotsConfig>(bots, "bots", malformed);
+        if (configParameters.bots_config) Info("Successfully parsed bots config.");
+    }
+    // A document that is there but broken is a mistake, not a choice: the race stays off until the next scene
+    // rather than running a ladder that nobody configured.
+    if (malformed) {
+        Log::Error("{}Error while caching config parameters: a race document cannot be read.", LogTag);
+        configParameters.enabled = false;
+    }
+}
+
+// Identity and queries ---------------------------------------------------------------------------------------------
+
+bool ClassicRaceManager::IsLocalPlayer(const std::string& playerId) {
+    return IPlayerIdentity::Default && playerId == IPlayerIdentity::Default->GetPlayerId();
+}
+
+std::string ClassicRaceManager::EventId() const {
+    DateTime start = CurrentEntryStartTimeUtc();
+    if (!IsParticipating() || start == DateTime()) start = ITime::Default->UtcNow();
+    return fmt::format("submarine_race_{}_stage_{}", start.ToString("yyyy-MM-dd"), CurrentEntryStageIndex() + 1);
+}
+
+const ClassicRaceEntry* ClassicRaceManager::CurrentEntry() const {
+    return IsParticipating() && state->CurrentEntryState ? state->CurrentEntryState.get() : nullptr;
+}
+
+std::string ClassicRaceManager::CurrentEntryPlayFabEventId() const {
+    return CurrentEntry() ? CurrentEntry()->Data.PlayFabEventId : std::string();
+}
+int ClassicRaceManager::CurrentEntryWeekInYearIndex() const {
+    return CurrentEntry() ? CurrentEntry()->Data.WeekInYearIndex : 0;
+}
+int ClassicRaceManager::CurrentEntryEventInWeekIndex() const {
+    return CurrentEntry() ? CurrentEntry()->Data.EventInWeekIndex : 0;
+}
+DateTime ClassicRaceManager::CurrentEntryStartTimeUtc() const {
+    return CurrentEntry() ? CurrentEntry()->Data.StartTimeUtc.Value() : DateTime();
+}
+DateTime ClassicRaceManager::CurrentEntryEndTimeUtc() const {
+    return CurrentEntry() ? CurrentEntry()->Data.EndTimeUtc.Value() : DateTime();
+}
+int ClassicRaceManager::CurrentEntryDifficultyIndex() const {
+    return CurrentEntry() ? CurrentEntry()->Data.DifficultyIndex : 0;
+}
+int ClassicRaceManager::CurrentEntryStageIndex() const {
+    return CurrentEntry() ? CurrentEntry()->Data.StageIndex : 0;
+}
+int ClassicRaceManager::CurrentEntryLevelsToBeat() const {
+    return CurrentEntry() ? CurrentEntry()->Data.LevelsToBeat : 0;
+}
+int ClassicRaceManager::CurrentEntryEntryIndex() const {
+    return CurrentEntry() ? CurrentEntry()->Data.EntryIndex : 0;
+}
+const std::vector<MetaEventParticipant>& ClassicRaceManager::CurrentEntryParticipants() const {
+    return CurrentEntry() ? CurrentEntry()->Participants : _emptyParticipantsArray;
+}
+const std::vector<MetaEventParticipant>& ClassicRaceManager::CurrentEntrySortedParticipants() const {
+    return CurrentEntry() ? CurrentEntry()->SortedParticipants : _emptyParticipantsArray;
+}
+const std::vector<MetaEventParticipant>& ClassicRaceManager::CurrentEntryFinishedParticipants() const {
+    return CurrentEntry() ? CurrentEntry()->FinishedParticipants : _emptyParticipantsArray;
+}
+int ClassicRaceManager::CurrentEntryPlayerScore() const {
+    return CurrentEntry() ? CurrentEntry()->PlayerScore() : 0;
+}
+int ClassicRaceManager::CurrentEntryPlayerPosition() const {
+    return CurrentEntry() ? CurrentEntry()->PlayerPosition() : 0;
+}
+int ClassicRaceManager::CurrentEntryGetPosition(const std::string& playerId) const {
+    return CurrentEntry() ? CurrentEntry()->GetPosition(playerId) : 0;
+}
+ClassicRaceEndStates ClassicRaceManager::CurrentEntryEndState() const {
+    return CurrentEntry() ? CurrentEntry()->EndState : ClassicRaceEndStates::None;
+}
+bool ClassicRaceManager::CurrentEntryIsRewardClaimed() const {
+    return CurrentEntry() && CurrentEntry()->IsRewardClaimed;
+}
+int ClassicRaceManager::CurrentEntryLevelsPlayedSinceEventEndedCount() const {
+    return CurrentEntry() ? CurrentEntry()->LevelsPlayedSinceEventEndedCount : 0;
+}
+bool ClassicRaceManager::CurrentEntryHasProgressionScreenBeenShownSinceEventEnded() const {
+    return CurrentEntry() && CurrentEntry()->HasProgressionScreenBeenShownSinceEventEnded;
+}
+
+ClassicRaceStage ClassicRaceManager::GetCurrentStageConfig() const {
+    return configParameters.GetCurrentStageConfig(CurrentEntryStageIndex());
+}
+
+std::vector<int> ClassicRaceManager::GetCurrentBotsConfig() const {
+    return configParameters.GetCurrentBotsConfig(CurrentEntryStageIndex());
+}
+
+int ClassicRaceManager::MaxStage() const {
+    const auto& stages = configParameters.stages_config;
+    return stages && !stages->Stages.empty() ? int(stages->Stages.size()) : 1;
+}
+
+void ClassicRaceManager::InitializeStateIfNeeded() {
+    if (!ProgressionScreenState.IsInitialized) ProgressionScreenState = ClassicRaceProgressionScreenState::Load();
+}
+
+// Schedule and availability ----------------------------------------------------------------------------------------
+
+bool ClassicRaceManager::IsConnected() {
+    return ConnectivityManager::IsOnline();
+}
+
+void ClassicRaceManager::SetEventAvailable(bool value) {
+    if (std::exchange(_isEventAvailable, value) != value) IsEventAvailableChanged.Raise(value);
+}
+
+void ClassicRaceManager::SetEventAvailableWithoutConnectivity(bool value) {
+    if (std::exchange(_isEventAvailableWithoutConnectivity, value) != value)
+        IsEventAvailableWithoutConsideringConnectivityChanged.Raise(value);
+}
+
+void ClassicRaceManager::CacheAvailability() {
+    const auto unavailable = [this] {
+        SetEventAvailable(false);
+        SetEventAvailableWithoutConnectivity(false);
+    };
+    if (!configParameters.enabled) return unavailable();
+    if (!PfdSaveGame::Instance) return;
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player) return;
+    if (player->Level() + 1 < configParameters.level_appearance) return unavailable();
+    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const int index = GetEventIndex(now);
+    if (index < 0) return unavailable();
+    const int week = GetEventStartTime(now, index).IsoWeek();
+    const auto& weeks = configParameters.week_appearance;
+    if (week >= int(weeks.size()) || weeks[size_t(week)] <= 0) return unavailable();
+    if (IsParticipating() ||
+        (!HasCompletedAllStagesInThisEvent(week, index) &&
+         (configParameters.can_enter_same_event_more_than_once || EventEntriesCount() == 0 ||
+          !HasAlreadyParticipatedInThisEvent(week, index)))) {
+        SetEventAvailable(IsConnected());
+        SetEventAvailableWithoutConnectivity(true);
+        return;
+    }
+    unavailable();
+}
+
+int ClassicRaceManager::GetEventIndex(DateTime time) const {
+    return EventStartDateAndDurationHelper::GetActiveEventIndex(configParameters.start_date_and_duration, time);
+}
+
+DateTime ClassicRaceManager::GetEventStartTime(DateTime time, int eventIndex) const {
+    const auto& windows = configParameters.start_date_and_duration;
+    if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
+    const auto& window = windows[size_t(eventIndex)];
+    return EventStartDateAndDurationHelper::GetPreviousDayOfWeekAtTime(time, window.StartDay, window.StartHour,
+                                                                        window.StartMinute);
+}
+
+DateTime ClassicRaceManager::GetEventStartTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0)
+        Log::Error("{}Could not find start time for {} because it is not available at {}. Returning default, and "
+                   "something might be broken.",
+                   LogTag, Name(), time.ToString());
+    return GetEventStartTime(time, index);
+}
+
+DateTime ClassicRaceManager::GetEventEndTime(DateTime time, int eventIndex) const {
+    const auto& windows = configParameters.start_date_and_duration;
+    if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
+    const auto& window = windows[size_t(eventIndex)];
+    return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(),
+                                                                    window.EndMinute());
+}
+
+DateTime ClassicRaceManager::GetEventEndTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0)
+        Log::Error("{}Could not find end time for {} because it is not available at {}. Returning default, and "
+                   "something might be broken.",
+                   LogTag, Name(), time.ToString());
+    return GetEventEndTime(time, index);
+}
+
+DateTime ClassicRaceManager::GetNextEventStartTime(DateTime now) const {
+    const auto& windows = configParameters.start_date_and_duration;
+    const int index = EventStartDateAndDurationHelper::GetClosestNextEventIndex(windows, now);
+    if (index < 0) return {};
+    const auto& window = windows[size_t(index)];
+    return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(now, window.StartDay, window.StartHour,
+                                                                    window.StartMinute);
+}
+
+bool ClassicRaceManager::HasAlreadyParticipatedInThisEvent(int week, int eventIndex) const {
+    return EventEntriesCount() > 0 && PreviousEntry().WeekInYearIndex == week &&
+           PreviousEntry().EventInWeekIndex == eventIndex;
+}
+
+bool ClassicRaceManager::HasCompletedAllStagesInThisEvent(int week, int eventIndex) const {
+    const EventIdentifier event{week, eventIndex};
+    return std::ranges::find(state->CompletedAllStagesEvents, event) != state->CompletedAllStagesEvents.end();
+}
+
+bool ClassicRaceManager::TryCalculateJoinSettings(DateTime joinTimeUtc, int& eventInWeekIndex, int& weekInYearIndex,
+                                                  DateTime& eventStartTime) const {
+    eventInWeekIndex = GetEventIndex(joinTimeUtc);
+    if (eventInWeekIndex < 0) {
+        weekInYearIndex = 0;
+        eventStartTime = {};
+        return false;
+    }
+    eventStartTime = GetEventStartTime(joinTimeUtc, eventInWeekIndex);
+    weekInYearIndex = eventStartTime.IsoWeek();
+    return true;
+}
+
+bool ClassicRaceManager::CanJoin(bool available) const {
+    if (!available || IsParticipating()) return false;
+    int index = 0;
+    int week = 0;
+    DateTime start;
+    if (!TryCalculateJoinSettings(ITime::Default->UtcNow(), index, week, start)) return false;
+    if (HasCompletedAllStagesInThisEvent(week, index)) return false;
+    return configParameters.can_enter_same_event_more_than_once || !HasAlreadyParticipatedInThisEvent(week, index);
+}
+
+bool ClassicRaceManager::ShouldDisplayButton() const {
+    if (FeatureSwitches::IsDisabled(LegacyFeatureId::ClassicRace) || !configParameters.enabled) return false;
+    return IsParticipating() || CouldPlayerJoinIfConnected();
+}
+
+// Opponents ---------------------------------------------------------------------------------------------------------
+
+void ClassicRaceManager::InitializeBots(int64_t enrollmentDate, const SocialEventData& socialEventData) {
+    if (!_botSystem) _botSystem = std::make_shared<ClassicRaceBotSystem>(Ref<ClassicRaceManager>(this));
+    _botSystem->InitializeBots(DateTime::FromBinary(enrollmentDate), DateTime::FromBinary(socialEventData.EndDate));
+}
+
+SocialEventPlayers ClassicRaceManager::GetPlayerAndBotsWithCurrentScores(const SocialEventPlayers& players) const {
+    SocialEventPlayers records;
+    for (const auto& player : players)
+        if (player && !player->id.starts_with(IBotProfileService::BotPrefix)) records.push_back(player);
+    if (!_botSystem) {
+        Log::Warning("ClassicRaceManager: Fetching bots scores before bots are initialized!");
+        return records;
+    }
+    for (const auto& bot : _botSystem->GetCurrentBots()) records.push_back(bot);
+    return records;
+}
+
+std::vector<int> ClassicRaceManager::GetCurrentBotsArrayScore() const {
+    if (!_botSystem) {
+        Log::Warning("ClassicRaceManager: Fetching bots scores before bots are initialized!");
+        return {};
+    }
+    return _botSystem->GetCurrentBotsScores();
+}
+
+} // namespace pitfold

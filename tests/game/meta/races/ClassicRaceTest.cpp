@@ -1,0 +1,326 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/ChestType.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
+#include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/UIClassicRaceTrack.h"
+#include "game/save/states/ClassicRaceEventState.h"
+#include "support/BackendTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Monday 2 March 2026, 09:00 UTC: an hour into that day's window.
+const DateTime Monday = DateTime::Utc(2026, 3, 2, 9);
+
+/// Opponents that win every attempt: all four reach a target of 5 within their first session.
+constexpr const char* UnbeatableBots =
+    R"({"BotsPerStage": {"stage_1": [8, 8, 8, 8], "stage_2": [8, 8, 8, 8], "stage_3": [8, 8, 8, 8]}})";
+
+std::string Stages(const std::string& positions) {
+    return R"({"stages": [{"number": 1, "nbOpponents": 4, "levelsToBeat": 5, "RewardedPositions": [)" + positions + "]}]}";
+}
+
+class ClassicRaceTest : public BackendTest {
+protected:
+    ClassicRaceTest() {
+        Clock::Set(Monday);
+        Player().SetLevel(31);
+    }
+    ~ClassicRaceTest() override {
+        DVR::ClassicRaceStages().SetValue(_stages);
+        DVR::ClassicRaceStageBotsConfig().SetValue(_bots);
+    }
+
+    /// As the game's end: the manager goes.
+    void Close() {
+        if (_node) _node->Destroy();
+        RunFrames(1);
+    }
+
+    /// A manager as the first game scene of a launch makes it.
+    ClassicRaceManager& Launch() {
+        Close();
+        _node = Spawn(R"({"ClassicRaceManager": {}})");
+        Manager()->OnPlayFabLoaded();
+        RunFrames(1);
+        return *Manager();
+    }
+
+    static Ref<ClassicRaceManager> Manager() { return ClassicRaceManager::Instance(); }
+    static ClassicRaceEventState& Saved() { return PfdSaveGame::Get<ClassicRaceEventState>(); }
+
+    static void Join(ClassicRaceManager& race) {
+        std::string reason;
+        ASSERT_TRUE(race.Join(reason)) << reason;
+    }
+
+    static void WinLevels(ClassicRaceManager& race, int count) {
+        for (int level = 0; level < count; ++level) race.OnLevelWon();
+    }
+
+    static std::vector<int> Scores(const std::vector<MetaEventParticipant>& participants) {
+        std::vector<int> scores;
+        for (const MetaEventParticipant& participant : participants) scores.push_back(participant.Score);
+        return scores;
+    }
+
+    static std::shared_ptr<SocialEventPlayersData> Record(std::string id, int score) {
+        auto record = std::make_shared<SocialEventPlayersData>();
+        record->id = std::move(id);
+        record->Nickname = record->id;
+        record->Score = score;
+        return record;
+    }
+
+private:
+    Ref<Node> _node;
+    const std::string _stages = DVR::ClassicRaceStages().Value();
+    const std::string _bots = DVR::ClassicRaceStageBotsConfig().Value();
+};
+
+TEST(ClassicRaceConfig, LooksUpStagesAndBotsWithTheirFallbacks) {
+    ClassicRaceConfigParameters config;
+    config.stages_config =
+        FromJson<ClassicRaceStagesConfig>(Json::Parse(R"({"stages": [{"levelsToBeat": 5}, {"levelsToBeat": 10},
+            {"levelsToBeat": 15, "RewardedPositions": [{"position": 3}, {"position": 1}, {"position": 2}]}]})"));
+    config.bots_config = FromJson<ClassicRaceBotsConfig>(
+        Json::Parse(R"({"BotsPerStage": {"stage_11": [9], "stage_1": [1], "stage_2": [2], "stage_3": [3]}})"));
+    const std::pair<int, int> levels[] = {{0, 5}, {1, 10}, {2, 15}, {7, 15}, {-1, 15}};
+    for (const auto& [stage, expected] : levels) EXPECT_EQ(config.GetLevelsToBeat(stage), expected) << stage;
+    EXPECT_EQ(config.GetOpponentsCount(-1), 4) << "the fallback stage";
+    EXPECT_THAT(config.GetRewardedPositions(2), ElementsAre(1, 2, 3));
+    EXPECT_THAT(config.GetCurrentBotsConfig(0), ElementsAre(9)) << "a key is matched as text, in document order";
+    EXPECT_THAT(config.GetCurrentBotsConfig(9), IsEmpty()) << "clamped to four keys, and no key names a stage 4";
+    config.bots_config->BotsPerStage = {{"stage_1", {1}}, {"stage_2", {2}}};
+    EXPECT_THAT(config.GetCurrentBotsConfig(9), ElementsAre(2));
+
+    config.stages_config->Stages.clear();
+    config.bots_config.reset();
+    EXPECT_EQ(config.GetLevelsToBeat(0), 15);
+    EXPECT_THAT(config.GetRewardedPositions(0), ElementsAre(1, 2, 3));
+    EXPECT_THAT(config.GetCurrentBotsConfig(0), IsEmpty());
+}
+
+TEST(ClassicRaceBots, PadOrCutTheStagesArchetypesToTheOpponentCount) {
+    EXPECT_THAT(ClassicRaceBotService::FitToCount({5}, 3), ElementsAre(5, 5, 5));
+    EXPECT_THAT(ClassicRaceBotService::FitToCount({1, 2, 3, 4, 5}, 3), ElementsAre(1, 2, 3));
+    EXPECT_THAT(ClassicRaceBotService::FitToCount({}, 3), IsEmpty());
+}
+
+TEST_F(ClassicRaceTest, OpensFromLevelThirtyTwoAndJoinsTheDaysFirstStage) {
+    Player().SetLevel(30);
+    EXPECT_FALSE(Launch().IsEventAvailable());
+    Player().SetLevel(31);
+    ClassicRaceManager& race = Launch();
+    ASSERT_TRUE(race.IsEventAvailable());
+    EXPECT_TRUE(race.WillDisplayClassicRacePopup()) << "the invitation holds Play";
+    Join(race);
+
+    EXPECT_TRUE(Saved().State->IsParticipatingInRace);
+    EXPECT_EQ(race.CurrentEntryEndTimeUtc(), DateTime::Utc(2026, 3, 3, 8));
+    EXPECT_EQ(race.CurrentEntryLevelsToBeat(), 5);
+    EXPECT_EQ(race.EventId(), "submarine_race_2026-03-02_stage_1");
+    EXPECT_THAT(Scores(race.CurrentEntrySortedParticipants()), ElementsAre(0, 0, 0, 0, 0));
+    EXPECT_TRUE(ClassicRaceManager::IsLocalPlayer(race.CurrentEntryParticipants().front()));
+    EXPECT_EQ(race.EventEntriesCount(), 1);
+    EXPECT_EQ(race.EventsPlayedCount(), 1);
+    EXPECT_FALSE(race.WillDisplayClassicRacePopup());
+
+    std::string reason;
+    EXPECT_FALSE(race.Join(reason)) << "one entry at a time";
+    EXPECT_THAT(reason, HasSubstr("could not"));
+}
+
+TEST_F(ClassicRaceTest, FiveQuickWinsTakeFirstPlaceAndItsGoldChestThenTheNextStage) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    WinLevels(race, 4);
+    EXPECT_FALSE(race.CurrentEntryIsFinished());
+    WinLevels(race, 1);
+    ASSERT_EQ(race.CurrentEntryEndState(), ClassicRaceEndStates::Won);
+    EXPECT_EQ(race.CurrentEntryPlayerPosition(), 0);
+    EXPECT_TRUE(race.CurrentEntryIsRewardAvailable());
+
+    const int coins = Player().Coins();
+    const ClassicRaceManager::ClaimRewardsResult claim = Await(ClassicRaceManager::TryClaimRewardsAsync());
+    ASSERT_TRUE(claim.Success);
+    EXPECT_EQ(claim.ChestType, ChestType::GOLD);
+    EXPECT_THAT(claim.Rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 100},
+                                           RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15},
+                                           RewardSettings{.Type = RewardType::Bonus_Chrono, .Quantity = 1},
+                                           RewardSettings{.Type = RewardType::Bonus_Lightning, .Quantity = 1}));
+    EXPECT_EQ(Player().Coins(), coins + 100);
+    EXPECT_FALSE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success) << "a prize is paid once";
+    EXPECT_EQ(Player().Coins(), coins + 100);
+    TakeErrors();
+
+    ASSERT_TRUE(Await(ClassicRaceManager::LeaveAsync()));
+    EXPECT_FALSE(Await(ClassicRaceManager::LeaveAsync()));
+    ClassicRaceManager::JoinSettings next;
+    ASSERT_TRUE(race.TryCalculateJoinSettings(next));
+    EXPECT_EQ(next.EntryInEventIndex, 1);
+    EXPECT_EQ(next.LevelsToBeat, 10);
+    Join(race);
+    EXPECT_EQ(race.CurrentEntryStageIndex(), 1);
+    EXPECT_EQ(race.CurrentEntryDifficultyIndex(), 1) << "a first place makes the opponents harder";
+    EXPECT_EQ(race.EventsPlayedCount(), 1) << "the same window";
+}
+
+TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResultAndALevel) {
+    DVR::ClassicRaceStageBotsConfig().SetValue(UnbeatableBots);
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    WinLevels(race, 2);
+    Clock::Advance(TimeSpan::FromMinutes(40));
+    race.OnLevelLost();
+    ASSERT_EQ(race.CurrentEntryEndState(), ClassicRaceEndStates::Lost);
+    EXPECT_THAT(Scores(race.CurrentEntrySortedParticipants()), ElementsAre(5, 5, 5, 5, 2)) << "clamped to the target";
+    EXPECT_FALSE(race.CurrentEntryIsRewardAvailable());
+    EXPECT_TRUE(race.WillDisplayClassicRacePopup()) << "the result is still to be seen";
+
+    race.OnProgressionScreenShown();
+    race.OnLevelWon();
+    EXPECT_EQ(race.CurrentEntryLevelsPlayedSinceEventEndedCount(), 1);
+    race.UpdateButtonAndLeaveEventIfAppropriate({});
+    EXPECT_TRUE(race.IsParticipating()) << "a button update without a button does nothing";
+    ClassicRaceManager& relaunched = Launch();
+    EXPECT_FALSE(relaunched.IsParticipating()) << "a lost race of an earlier launch is left";
+    EXPECT_EQ(relaunched.PreviousEntry().EndState, ClassicRaceEndStates::Lost);
+    EXPECT_EQ(relaunched.GetNextStageIndex(), 0) << "a loss repeats the stage";
+}
+
+TEST_F(ClassicRaceTest, TheOpponentsOfEachStageTakeHoursToFinishButFinishWithinTheDay) {
+    const int start = DVR::ClassicRaceDifficultyVariationStart().Value();
+    for (int stage = 0; stage < 3; ++stage) {
+        DVR::ClassicRaceDifficultyVariationStart().SetValue(stage);
+        ClassicRaceManager& race = Launch();
+        Join(race);
+        const int target = race.CurrentEntryLevelsToBeat();
+        const DateTime joined = Clock::UtcNow();
+        std::optional<double> first;
+        for (int minutes = 10; minutes < 23 * 60 && !first; minutes += 10) {
+            Clock::Set(joined.AddMinutes(minutes));
+            race.OnLevelLost();
+            if (race.CurrentEntrySortedParticipants().front().Score >= target) first = minutes / 60.0;
+        }
+        ASSERT_TRUE(first) << "stage " << stage + 1 << ": an opponent finishes within the day";
+        EXPECT_GT(*first, 1) << "stage " << stage + 1 << ": a player who wins levels in a row leads";
+        Clock::Set(joined);
+        Close();
+        Saved().State = std::make_shared<ClassicRaceLocalState>();
+    }
+    DVR::ClassicRaceDifficultyVariationStart().SetValue(start);
+}
+
+TEST_F(ClassicRaceTest, FinishersKeepTheOrderInWhichTheyReachedTheTarget) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    const std::string me = race.CurrentEntryParticipants().front().Id;
+    struct Update {
+        std::vector<std::pair<std::string, int>> Records;
+        std::vector<std::string> Standings;
+        std::vector<int> Scores;
+        ClassicRaceEndStates End;
+    };
+    const Update updates[] = {
+        {{{me, 3}, {"Bot_1", 5}, {"Bot_2", 5}, {"Bot_3", 1}},
+         {"Bot_1", "Bot_2", me, "Bot_3"}, {5, 5, 3, 1}, ClassicRaceEndStates::None},
+        // Two reach the target together: the higher unclamped score finishes first, and both then show 5.
+        {{{me, 4}, {"Bot_1", 5}, {"Bot_2", 5}, {"Bot_3", 7}},
+         {"Bot_1", "Bot_2", "Bot_3", me}, {5, 5, 5, 4}, ClassicRaceEndStates::Lost},
+    };
+    for (const Update& update : updates) {
+        SocialEventPlayers records;
+        for (const auto& [id, score] : update.Records) records.push_back(Record(id, score));
+        race.UpdateParticipantsLists(records);
+        race.CheckIfPlayerWonOrLost(false);
+        std::vector<std::string> ids;
+        for (const MetaEventParticipant& participant : race.CurrentEntrySortedParticipants()) ids.push_back(participant.Id);
+        EXPECT_EQ(ids, update.Standings);
+        EXPECT_EQ(Scores(race.CurrentEntrySortedParticipants()), update.Scores);
+        EXPECT_EQ(race.CurrentEntryEndState(), update.End);
+    }
+}
+
+TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing) {
+    DVR::ClassicRaceStages().SetValue(Stages(R"({"position": 2, "reward": {"ContainedRewards": [{"Type": "Coin", "Quantity": 40}]}},
+        {"position": 4}, {"position": 6})"));
+    ClassicRaceManager& race = Launch();
+    EXPECT_EQ(ClassicRaceManager::GetChestType(3), ChestType::SILVER);
+    EXPECT_EQ(ClassicRaceManager::GetChestType(0), ChestType::NONE);
+    EXPECT_THAT(race.GetRewardsForPosition(0), IsEmpty());
+    EXPECT_THAT(race.GetRewardsForPosition(1), ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 40}));
+    Join(race);
+    const std::string me = race.CurrentEntryParticipants().front().Id;
+    race.UpdateParticipantsLists({Record(me, 5), Record("Bot_1", 0)});
+    race.CheckIfPlayerWonOrLost(false);
+    ASSERT_EQ(race.CurrentEntryEndState(), ClassicRaceEndStates::CompletedAllStages) << "the only stage";
+    ASSERT_TRUE(race.CurrentEntryIsRewardAvailable()) << "first place, which pays nothing here";
+
+    // The player's lane must offer the claim, or the screen, whose close button waits for it, could not be left.
+    const Ref<UIClassicRaceTrack> track = Prefab<UIClassicRaceTrack>(std::string("screens/races/classic/track")).Instantiate();
+    track->Display({.PlayerData = race.CurrentEntryParticipants().front(), .MaxScore = 5, .Position = 0,
+                    .IsLocalPlayer = true, .IsRewardClaimed = false});
+    EXPECT_TRUE(track->GetNode()->Find("prize/claimButton")->IsActive());
+
+    const ClassicRaceManager::ClaimRewardsResult claim = Await(ClassicRaceManager::TryClaimRewardsAsync());
+    EXPECT_TRUE(claim.Success);
+    EXPECT_THAT(claim.Rewards, IsEmpty());
+    EXPECT_EQ(claim.ChestType, ChestType::NONE);
+    EXPECT_FALSE(race.CurrentEntryIsRewardAvailable());
+    TakeWarnings();
+}
+
+TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentKeepsTheRaceOffAndLetsHomeGoOn) {
+    for (Observable<std::string>* document : {&DVR::ClassicRaceStages(), &DVR::ClassicRaceStageBotsConfig()}) {
+        const std::string good = document->Value();
+        document->SetValue("{\"stages\": [");
+        ClassicRaceManager& race = Launch();
+        EXPECT_FALSE(race.IsInitialized());
+        EXPECT_FALSE(race.IsEventAvailable());
+        EXPECT_FALSE(race.WillDisplayClassicRacePopup()) << "Play is not held";
+        Await(race.CheckSubmarine(), 1);
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("Error while caching config parameters")));
+        document->SetValue(good);
+    }
+    EXPECT_TRUE(Launch().IsInitialized()) << "a later scene reads the documents again";
+}
+
+TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
+    auto& completed = Saved().State->CompletedAllStagesEvents;
+    completed = {{.WeekInYearIndex = 9, .EventInWeekIndex = 0}, {.WeekInYearIndex = 10, .EventInWeekIndex = 0}};
+    Saved().State->EventEntriesCount = 3;
+    ClassicRaceManager& race = Launch();
+    EXPECT_THAT(race.State().CompletedAllStagesEvents, ElementsAre(EventIdentifier{10, 0}));
+    EXPECT_FALSE(race.IsEventAvailable()) << "this week's own completed window stays closed";
+    Clock::Advance(TimeSpan::FromDays(7));
+    EXPECT_TRUE(Launch().IsEventAvailable());
+    EXPECT_THAT(Manager()->State().CompletedAllStagesEvents, IsEmpty());
+}
+
+TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLaunch) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    race.OnLevelWon();
+    Close();
+    Clock::Advance(TimeSpan::FromHours(30));
+    Player().SetSessionsCount(Player().SessionsCount() + 1);
+    ClassicRaceManager& relaunched = Launch();
+    // Opponents that finished meanwhile end it as lost; otherwise it timed out. Either way it ended offline.
+    EXPECT_TRUE(relaunched.CurrentEntryIsFinished() || !relaunched.IsParticipating());
+    EXPECT_EQ(relaunched.IsParticipating() ? relaunched.State().CurrentEntryState->EndSessionIndex
+                                           : relaunched.PreviousEntry().EndSessionIndex,
+              Player().SessionsCount() - 1);
+}
+
+} // namespace
+} // namespace pitfold

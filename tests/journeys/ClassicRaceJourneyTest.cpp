@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+/// Monday, an hour into the day's window of the Sub Race.
+const std::vector<std::string> Monday = {"--clock", "2026-03-02T09:00:00Z"};
+
+class ClassicRaceJourney : public EngineTest {
+protected:
+    std::vector<std::string> Buttons(DrivenGame& game) {
+        std::vector<std::string> names;
+        const Json ui = game.Do("ui");
+        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        return names;
+    }
+
+    /// Plays one level to its win, and goes on from its end screen.
+    static void WinLevel(DrivenGame& game) {
+        game.Do("start");
+        EXPECT_EQ(game.Do("play")["phase"].AsString(), "won");
+        game.Press("continueButton");
+    }
+
+    Json SavedRace() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == "ClassicRaceEventState.save") return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+};
+
+TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAndOffersStageTwo) {
+    {
+        DrivenGame game(DataFolder(), Monday);
+        game.Do("until playing");
+        game.Do("skip 30");
+        game.Do("until home");
+        game.Do("wait 5");
+        EXPECT_TRUE(game.ShowsText("Level 32")) << "the race's button is locked and names the level that opens it";
+        EXPECT_THAT(Buttons(game), Not(Contains("joinButton")));
+        game.Do("skip 1");
+        game.Do("until home");
+        game.Press("joinButton");
+        game.Do("until ClassicRaceProgression");
+        game.Do("wait 2");
+        EXPECT_TRUE(game.ShowsText("0/5"));
+        const Json started = game.TakeEvents("live_ops_event_started").at(0);
+        EXPECT_EQ(started["event_id"].AsString(), "submarine_race_2026-03-02_stage_1");
+        game.Press("closeButton");
+        WinLevel(game);
+        WinLevel(game);
+        game.Quit();
+    }
+    const Json saved = SavedRace()["State"];
+    EXPECT_TRUE(saved["IsParticipatingInRace"].AsBool());
+    EXPECT_EQ(saved["CurrentEntryState"]["_data"]["EndTimeUtc"]["SerializedValue"].AsString(),
+              "2026-03-03T08:00:00.0000000Z");
+    {
+        DrivenGame game(DataFolder(), Monday);
+        game.Do("until home");
+        game.Do("wait 5");
+        EXPECT_TRUE(game.ShowsText("Sub Race") || !Buttons(game).empty());
+        WinLevel(game);
+        WinLevel(game);
+        game.Kill();
+    }
+    DrivenGame game(DataFolder(), Monday);
+    game.Do("until home");
+    WinLevel(game);
+    game.Do("until ClassicRaceProgression 120");
+    game.Do("wait 3");
+    EXPECT_THAT(Buttons(game), Not(Contains("closeButton"))) << "a waiting prize must be claimed";
+    EXPECT_TRUE(game.ShowsText("5/5"));
+    game.Press("claimButton");
+    game.Do("until ChestRewards");
+    game.Do("wait 5");
+    for (const char* reward : {"+100", "15mn", "x1"}) EXPECT_TRUE(game.ShowsText(reward)) << reward;
+    game.Press("claimButton");
+    game.Do("until ClassicRaceOnboarding 60");
+    game.Do("wait 2");
+    EXPECT_TRUE(game.ShowsText("Stage 2"));
+    EXPECT_TRUE(game.ShowsText("Be the first to beat 10 levels!"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

@@ -15,8 +15,10 @@ constexpr const char* Tuesday = "2025-06-17T10:00:00Z";
 
 class ChainOffersJourney : public EngineTest {
 protected:
+    /// The Sub Race, which would invite a new racer first, is left out.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) {
-        return std::make_unique<DrivenGame>(DataFolder(), std::vector<std::string>{"--clock", clock});
+        return std::make_unique<DrivenGame>(
+            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false"});
     }
 
     static std::vector<std::string> Buttons(DrivenGame& game) {

@@ -308,6 +308,8 @@ TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
 }
 
 TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLaunch) {
+    // Opponents that never win leave the race to run out.
+    DVR::ClassicRaceStageBotsConfig().SetValue(R"({"BotsPerStage": {"stage_1": [490]}})");
     ClassicRaceManager& race = Launch();
     Join(race);
     race.OnLevelWon();
@@ -315,11 +317,18 @@ TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLau
     Clock::Advance(TimeSpan::FromHours(30));
     Player().SetSessionsCount(Player().SessionsCount() + 1);
     ClassicRaceManager& relaunched = Launch();
-    // Opponents that finished meanwhile end it as lost; otherwise it timed out. Either way it ended offline.
-    EXPECT_TRUE(relaunched.CurrentEntryIsFinished() || !relaunched.IsParticipating());
-    EXPECT_EQ(relaunched.IsParticipating() ? relaunched.State().CurrentEntryState->EndSessionIndex
-                                           : relaunched.PreviousEntry().EndSessionIndex,
-              Player().SessionsCount() - 1);
+    ASSERT_TRUE(relaunched.IsParticipating()) << "kept until its result has been seen";
+    EXPECT_EQ(relaunched.CurrentEntryEndState(), ClassicRaceEndStates::TimedOut);
+    EXPECT_EQ(relaunched.State().CurrentEntryState->EndSessionIndex, Player().SessionsCount() - 1)
+        << "it ended while the game was closed";
+    EXPECT_TRUE(relaunched.WillDisplayClassicRacePopup());
+
+    // Seen, and a level played since: the next launch leaves it, and the day's new window can be joined.
+    relaunched.OnProgressionScreenShown();
+    relaunched.OnLevelLost();
+    EXPECT_EQ(relaunched.CurrentEntryLevelsPlayedSinceEventEndedCount(), 1);
+    EXPECT_FALSE(Launch().IsParticipating());
+    EXPECT_TRUE(Manager()->CanPlayerJoin());
 }
 
 } // namespace

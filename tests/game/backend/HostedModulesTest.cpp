@@ -17,7 +17,10 @@
 #include "game/backend/hosted/social/SocialEventBot.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/ChainOffersState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/StarTournamentState.h"
@@ -218,6 +221,33 @@ TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     EXPECT_EQ(Player().GetBonusInventoryCount("magnet"), 2);
     EXPECT_EQ(Player().UnlimitedLivesTimer, until);
     EXPECT_EQ(Player().Stars, 5);
+}
+
+TEST_F(HostedModulesTest, TheOlderRoadCarriesAFeaturesStateAsItsSnapshot) {
+    UseOlderRoad();
+    Clock::Set(DateTime::Utc(2025, 6, 17, 10));
+    const auto build = [] {
+        auto state = std::make_shared<ChainOffersState>();
+        ChainOffersStateProvider::CreateNewEventState(*state, *ChainOffersProxy::GetConfigObject());
+        PfdSaveGame::Instance->Replace(state);
+        return state;
+    };
+    const auto played = build();
+    played->ClaimRewardFromSlot(played->GetCurrentSlot());
+    played->ClaimRewardFromSlot(played->GetCurrentSlot());
+    PlayerDataRecords::Record(GameRecordType::UpdateChainOffersState);
+    Load();
+
+    Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
+    PfdSaveGame::Instance->Replace(std::make_shared<PlayerState>());
+    const auto fresh = build();
+    LogIn();
+    Load();
+    EXPECT_EQ(fresh->CurrentSlotIndex, 2);
+    EXPECT_EQ(fresh->NumberOfSlotsClaimed, 2);
+    EXPECT_TRUE(fresh->Slots[2]->IsClaimable());
+    EXPECT_FALSE(fresh->Slots[0]->IsClaimable());
+    TakeWarnings();
 }
 
 TEST_F(HostedModulesTest, APendingRewardIsPaidOnceEvenIfItsChestCannotBeShown) {

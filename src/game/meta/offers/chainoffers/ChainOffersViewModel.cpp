@@ -95,26 +95,14 @@ bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {
 }
 
 Task<bool> ChainOffersViewModel::PurchaseAsync() {
+    // A purchase that fails is shown by the store's own layer, as every other purchase is.
     const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
     try {
-        // Heard only while this purchase runs, so that another screen's failed purchase opens nothing here.
-        StoreEvents::PurchaseFailed.Subscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
-        const bool bought = co_await Require(IStore::Instance, "the store")->Buy(current->Sku(), "Chain Offers View Model");
-        StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
-        co_return bought;
+        co_return co_await Require(IStore::Instance, "the store")->Buy(current->Sku(), "Chain Offers View Model");
     } catch (const std::exception& error) {
         ChainOffersLogger::LogError("Purchase slot error " + std::string(error.what()));
     }
-    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
     co_return false;
-}
-
-void ChainOffersViewModel::PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error) {
-    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
-    ScreenParameters parameters;
-    parameters["resultKey"] = false;
-    parameters["errorKey"] = error;
-    (void)UIProxy::OpenScreenByIdAsync(PurchaseResultScreen, std::move(parameters));
 }
 
 Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {

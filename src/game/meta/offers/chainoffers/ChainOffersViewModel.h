@@ -3,7 +3,6 @@
 #include "core/async/Task.h"
 #include "core/object/Event.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
-#include "platform/store/StoreEvents.h"
 
 namespace pitfold {
 
@@ -51,7 +50,6 @@ public:
 private:
     void HandleSlotClicked(const std::shared_ptr<ChainOfferSlot>& slot);
     static Task<> BuySlot(std::shared_ptr<ChainOffersViewModel> self, std::shared_ptr<ChainOfferSlot> slot);
-    void PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error);
 
     std::shared_ptr<ChainOffersState> _state;
     std::shared_ptr<Timer> _timer;

@@ -69,6 +69,7 @@ TEST(Layering, EachLibraryStaysInItsOwnFolder) {
         {std::regex("^(bt|Bullet|LinearMath)"), std::regex("^engine/physics/")},
         {std::regex("^(ft2build|freetype|hb|fontconfig)"), std::regex("^engine/ui/")},
         {std::regex("^curl/"), std::regex("^platform/")},
+        {std::regex("^(libnotify|glib)"), std::regex("^platform/notify/DesktopNotifier")},
         {std::regex("^(httplib|sqlite3)"), std::regex("^server/")},
     };
     const std::vector<Include> includes = AllIncludes();

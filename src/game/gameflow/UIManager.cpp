@@ -4,6 +4,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
+#include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIFooter.h"
@@ -86,6 +87,8 @@ void UIManager::Describe(Fields& fields) {
     fields("RefillLivesPopup", RefillLivesPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
     fields("RateUsPopup", RateUsPopup);
+    fields("NotificationsPopup", NotificationsPopup);
+    fields("EnableNotificationsPopup", EnableNotificationsPopup);
 }
 
 void UIManager::Start() {

@@ -39,6 +39,8 @@ class UISpecialItemInfoPopup;
 class UIStartGame;
 class UIUpdatePromptPopup;
 class RateUsPopup;
+class UINotificationsPopup;
+class UiEnableNotificationsPopup;
 
 /// Where game code finds the screens, popups and widgets that lie in the game scene. Each field binds to the node of
 /// its name (content/scenes/Game.json).
@@ -86,6 +88,8 @@ public:
     Ref<UISettingsPopup> Settings;
     Ref<UIUpdatePromptPopup> UpdatePromptPopup;
     Ref<pitfold::RateUsPopup> RateUsPopup;
+    Ref<UINotificationsPopup> NotificationsPopup;
+    Ref<UiEnableNotificationsPopup> EnableNotificationsPopup;
 
     /// Sets the counters without animating them.
     void ForceCoinsUI(int coins);

@@ -16,12 +16,14 @@ std::vector<std::string> SlotNamesOf(const FeatureRegistration& feature, Feature
     case FeatureHookList::ScreensToOpen: add(feature.ScreensToOpen); break;
     case FeatureHookList::PlayLock: add(feature.PlayLocks); break;
     case FeatureHookList::LevelEndBlock: add(feature.LevelEndBlocks); break;
+    case FeatureHookList::EventNotifications: add(feature.EventNotifications); break;
     }
     return names;
 }
 
 constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck, FeatureHookList::ScreensToOpen,
-                                        FeatureHookList::PlayLock, FeatureHookList::LevelEndBlock};
+                                        FeatureHookList::PlayLock, FeatureHookList::LevelEndBlock,
+                                        FeatureHookList::EventNotifications};
 
 } // namespace
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/data/OrderedMap.h"
+#include "core/time/DateTime.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
 
 class IManagedFeature;
 enum class GameRecordType;
+struct Notification;
 
 /// What the bootstrapper makes of a feature that has a structure of its own, at every boot of the game scene.
 class IBootedFeature {
@@ -16,8 +18,8 @@ public:
 };
 
 /// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
-enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock };
-ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock)
+enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications };
+ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications)
 
 /// A remote value that a feature reads, with the value compiled in for when the remote configuration has none.
 struct FeatureTunable {
@@ -66,6 +68,9 @@ struct FeatureRegistration {
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
     /// Handed the player data that the older road has just downloaded, before the game scene's features are made.
     std::function<void(const OrderedMap<std::string, std::string>& playerData)> PreloadPlayerData;
+    /// Adds the event's start and end reminders for the backend's present time (UTC) when the player leaves the game.
+    std::map<std::string, std::function<void(DateTime utcNow, std::vector<Notification>& notifications)>>
+        EventNotifications;
 };
 
 /// The features that the game knows of, in name order. Registrations are checked when the registry is first read

@@ -7,6 +7,7 @@
 namespace pitfold {
 
 class MetaFeatureItemHandler;
+struct Notification;
 struct StateType;
 enum class SetTeamDataMode;
 
@@ -56,6 +57,9 @@ public:
     virtual void RestoreFromBackend(const std::string& data) = 0;
     /// An object, or null.
     virtual Json GetBackendScore() const = 0;
+
+    /// The feature's local notifications, as of now.
+    virtual std::vector<Notification> ScheduleNotifications() = 0;
 };
 
 } // namespace pitfold

@@ -203,6 +203,7 @@ void MetaFeatureController::LoadAssetProvider() {
 
 void MetaFeatureController::InitHandlers() {
     _analyticsHandler = CreateAnalyticsHandler();
+    _notificationsHandler = CreateNotificationsHandler();
 }
 
 std::shared_ptr<MetaFeatureScreenViewModel> MetaFeatureController::CreateScreenViewModel(MetaFeatureScreenKind kind) {

@@ -19,6 +19,7 @@ class MetaFeatureConfig;
 class MetaFeatureItemHandler;
 class MetaFeatureLogicService;
 class MetaFeatureModel;
+class MetaFeatureNotificationsHandler;
 class MetaFeatureOpenScreenCommand;
 class MetaFeatureState;
 class MetaFeatureStateMigrator;
@@ -66,6 +67,8 @@ public:
     /// Replaces the saved state with the snapshot, unless it is not a state, which is logged.
     void RestoreFromBackend(const std::string& data) final;
     Json GetBackendScore() const override { return {}; }
+    /// From the notifications handler, with the backend's clock and whether the player has joined.
+    std::vector<Notification> ScheduleNotifications() final;
 
     /// Records an answer to an invitation that the feature itself did not make.
     void TrackInvitation(InvitationParameters invitation);
@@ -74,6 +77,7 @@ public:
     const std::shared_ptr<MetaFeatureModel>& Model() const { return _model; }
     const std::shared_ptr<MetaFeatureLogicService>& LogicService() const { return _logicService; }
     const std::shared_ptr<MetaFeatureAnalyticsHandler>& AnalyticsHandler() const { return _analyticsHandler; }
+    const std::shared_ptr<MetaFeatureNotificationsHandler>& NotificationsHandler() const { return _notificationsHandler; }
     const std::shared_ptr<MetaFeatureAssetProvider>& AssetProvider() const { return _assetProvider; }
     const std::shared_ptr<IMetaFeatureBadgeViewModel>& BadgeViewModel() const { return _badgeViewModel; }
     /// Main, info, cooldown, onboarding, finished and reward, those that the feature has.
@@ -96,6 +100,8 @@ protected:
     virtual std::shared_ptr<MetaFeatureModel> CreateModel() = 0;
     virtual std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() = 0;
     virtual std::shared_ptr<MetaFeatureLogicService> CreateLogicService() = 0;
+    /// Null for a feature that sends no notifications. May use `Model()`.
+    virtual std::shared_ptr<MetaFeatureNotificationsHandler> CreateNotificationsHandler() { return nullptr; }
     /// Null for a screen that the feature does not have. By default, the template's own view model for each screen
     /// that the asset provider names.
     virtual std::shared_ptr<MetaFeatureScreenViewModel> CreateScreenViewModel(MetaFeatureScreenKind kind);
@@ -178,6 +184,7 @@ private:
     std::shared_ptr<MetaFeatureModel> _model;
     std::shared_ptr<MetaFeatureLogicService> _logicService;
     std::shared_ptr<MetaFeatureAnalyticsHandler> _analyticsHandler;
+    std::shared_ptr<MetaFeatureNotificationsHandler> _notificationsHandler;
     std::shared_ptr<MetaFeatureAssetProvider> _assetProvider;
     std::shared_ptr<MetaFeatureItemHandler> _itemHandler;
     std::shared_ptr<IMetaFeatureBadgeViewModel> _badgeViewModel;

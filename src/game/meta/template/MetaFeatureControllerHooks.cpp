@@ -13,6 +13,9 @@
 #include "game/meta/template/MetaFeatureController.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureNotificationsHandler.h"
+#include "game/notifications/Notification.h"
+#include "game/backend/ITime.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
@@ -322,6 +325,11 @@ void MetaFeatureController::RestoreFromBackend(const std::string& data) {
             Log::Info("MetaFeatureController: Setting {} state from backend: {}", GetStateType().Name(), data);
         },
         "MetaFeatureController: " + FeatureName() + " could not restore its state");
+}
+
+std::vector<Notification> MetaFeatureController::ScheduleNotifications() {
+    if (!_notificationsHandler || !_model) return {};
+    return _notificationsHandler->ScheduleNotifications(ITime::Default->UtcNow(), _model->IsOnboarded());
 }
 
 } // namespace pitfold

@@ -12,6 +12,8 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/gameflow/UIManager.h"
+#include "game/notifications/PfdLocalNotifications.h"
+#include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/ApplicationState.h"
@@ -42,6 +44,7 @@ REGISTER_HANDLER(UISettingsPopup, OnToggleVibrate);
 REGISTER_HANDLER(UISettingsPopup, OnToggleMusic);
 REGISTER_HANDLER(UISettingsPopup, OnToggleSound);
 REGISTER_HANDLER(UISettingsPopup, OnToggleTargetedAds);
+REGISTER_HANDLER(UISettingsPopup, OnToggleNotifications);
 REGISTER_HANDLER(UISettingsPopup, ToggleChat);
 REGISTER_HANDLER(UISettingsPopup, OpenPrivacyPolicy);
 REGISTER_HANDLER(UISettingsPopup, OpenTermsAndConditions);
@@ -88,6 +91,8 @@ void UISettingsPopup::Describe(Fields& fields) {
     fields("_musicOff", _musicOff);
     fields("_soundOn", _soundOn);
     fields("_soundOff", _soundOff);
+    fields("_notificationsOn", _notificationsOn);
+    fields("_notificationsOff", _notificationsOff);
     fields("_chatEnabledButton", _chatEnabledButton);
     fields("_chatDisabledButton", _chatDisabledButton);
     fields("_toggleFiller", _toggleFiller);
@@ -149,7 +154,23 @@ void UISettingsPopup::RefreshSwitches() {
     const PlayFabChatState& chat = PfdSaveGame::Get<PlayFabChatState>();
     _chatEnabledButton->SetActive(!chat.IsBanned && chat.IsChatEnabled);
     _chatDisabledButton->SetActive(!chat.IsBanned && !chat.IsChatEnabled);
+    RefreshNotifications();
     RefreshTargetedAds();
+}
+
+void UISettingsPopup::RefreshNotifications() {
+    const Ref<PfdLocalNotifications> notifications = PfdLocalNotifications::Instance();
+    ShowSwitch(_notificationsOn, _notificationsOff,
+               notifications && notifications->GetUserPreference() &&
+                   notifications->GetPermissionAvailability() == NotificationPermissionAvailability::Allowed);
+}
+
+void UISettingsPopup::OnPause(bool paused) {
+    if (!paused && IsActive()) RefreshNotifications();
+}
+
+void UISettingsPopup::OnFocus(bool focused) {
+    if (focused && IsActive()) RefreshNotifications();
 }
 
 void UISettingsPopup::RefreshTargetedAds() {
@@ -186,6 +207,31 @@ void UISettingsPopup::OnToggleSound() {
 
 void UISettingsPopup::OnToggleTargetedAds() {
     Flip(&ApplicationState::IsTargetedAdsEnabled);
+}
+
+void UISettingsPopup::OnToggleNotifications() {
+    const Ref<PfdLocalNotifications> notifications = PfdLocalNotifications::Instance();
+    if (!notifications) return;
+    if (notifications->GetPermissionAvailability() == NotificationPermissionAvailability::Forbidden) {
+        if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->EnableNotificationsPopup)
+            ui->EnableNotificationsPopup->Open();
+        return;
+    }
+    const bool on = !notifications->GetUserPreference();
+    notifications->SetUserPreference(on);
+    RefreshNotifications();
+    Analytics::DesignEvent("notifications", {.Key1 = on ? "on" : "off"});
+    if (on) RequestPermission();
+    Analytics::CustomEvent("toggle_notifications", Json::Object({{"enabled", on}}));
+}
+
+Task<> UISettingsPopup::RequestPermission() {
+    try {
+        co_await PfdLocalNotifications::Instance()->RequestPermissionAsync();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "The notification permission");
+    }
+    RefreshNotifications();
 }
 
 void UISettingsPopup::ToggleChat() {

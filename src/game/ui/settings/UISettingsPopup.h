@@ -20,6 +20,7 @@ public:
     void OnToggleMusic();
     void OnToggleSound();
     void OnToggleTargetedAds();
+    void OnToggleNotifications();
     void ToggleChat();
     void OpenPrivacyPolicy();
     void OpenTermsAndConditions();
@@ -40,9 +41,15 @@ private:
     void Start() override;
     void OnOpening() override;
     void OnClosing() override;
+    /// The player may have changed the device's permission meanwhile.
+    void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
 
     void RefreshSwitches();
     void RefreshTargetedAds();
+    void RefreshNotifications();
+    /// Not awaited by the switch.
+    Task<> RequestPermission();
     /// Gives the new value.
     bool Flip(bool ApplicationState::* flag);
     void FlipAndReport(bool ApplicationState::* flag, const char* customEvent, const char* designEvent);
@@ -55,6 +62,7 @@ private:
     Ref<Node> _vibrationOn, _vibrationOff;
     Ref<Node> _musicOn, _musicOff;
     Ref<Node> _soundOn, _soundOff;
+    Ref<Node> _notificationsOn, _notificationsOff;
     Ref<Node> _chatEnabledButton, _chatDisabledButton;
     Ref<Image> _toggleFiller;
     Ref<RectTransform> _toggleSector;

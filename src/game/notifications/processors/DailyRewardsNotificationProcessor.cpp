@@ -1,0 +1,37 @@
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/shared/schedule/DayManager.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/DailyRewardsState.h"
+
+namespace pitfold {
+namespace {
+
+bool IsUnlocked() {
+    const ABTestManager* tunables = ABTestManager::Instance.get();
+    return tunables && tunables->DailyRewardsEnabled() &&
+           tunables->DailyRewardsLevelAppearance() <= DailyRewardsManager::PlayerLevel();
+}
+
+bool IsTodayClaimed() {
+    const Ref<DayManager> days = DayManager::Instance();
+    return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed == days->ElapsedDaysSinceFirstLaunch() + 1;
+}
+
+} // namespace
+
+bool DailyRewardsNotificationProcessor::GenerateNotifications(std::vector<Notification>& notifications) {
+    if (!IsUnlocked()) return false;
+    const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
+    const DateTime todayAtHour = now.Date().AddHours(ScheduleHour);
+    if (!IsTodayClaimed() && now.Hour() <= ScheduleHour && todayAtHour - now >= TimeSpan::FromHours(MinAllowedHoursDistance))
+        notifications.emplace_back(PfdNotificationIDs::DailyRewardClaim, todayAtHour);
+    else
+        notifications.emplace_back(PfdNotificationIDs::DailyRewardClaim, todayAtHour.AddDays(1));
+    return true;
+}
+
+} // namespace pitfold

@@ -1,0 +1,58 @@
+#include "core/time/Clock.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/App.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+void ProposeRefill(std::vector<Notification>& notifications) {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const GameSettings& settings = App::Settings();
+    const int maxLives = settings.MaxLives();
+    if (PlayerBonusesHelper::HasInfiniteLives() || player.Lives() >= maxLives) return;
+    const DateTime utcNow = PlayfabManager::GetSecuredDateTime();
+    DateTime full = PlayfabManager::GetSecuredLocalDateTime();
+    if (player.LivesTimer > utcNow) full += player.LivesTimer - utcNow;
+    full = full.AddSeconds(double(settings.SecondsPerLiveRegen) * (maxLives - player.Lives() - 1));
+    notifications.emplace_back(PfdNotificationIDs::LivesRefill, full);
+}
+
+void ProposeTeamHelp(std::vector<Notification>& notifications) {
+    const PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
+    if (team.TeamID.empty() || team.LastHelpRequestSentTime == DateTime::MinValue()) return;
+    const TimeSpan remaining = TimeSpan::FromSeconds(App::Settings().TeamLifeRequestCooldownInSeconds) -
+                               (PlayfabManager::GetSecuredDateTime() - team.LastHelpRequestSentTime);
+    if (remaining <= TimeSpan::Zero()) return;
+    notifications.emplace_back(PfdNotificationIDs::TeamLivesRequest, Clock::Now() + remaining);
+}
+
+} // namespace
+
+bool LivesNotificationProcessor::GenerateNotifications(std::vector<Notification>& notifications) {
+    ProposeRefill(notifications);
+    ProposeTeamHelp(notifications);
+    return !notifications.empty();
+}
+
+bool InactivityNotificationProcessor::GenerateNotifications(std::vector<Notification>& notifications) {
+    struct Reminder {
+        const char* Id;
+        double Hours;
+    };
+    static constexpr Reminder Reminders[] = {
+        {PfdNotificationIDs::Inactive8hReminder, 8},       {PfdNotificationIDs::Inactive24hReminder, 24},
+        {PfdNotificationIDs::Inactive72hReminder, 72},     {PfdNotificationIDs::Inactive7dReminder, 7 * 24},
+        {PfdNotificationIDs::Inactive10dReminder, 10 * 24}, {PfdNotificationIDs::Inactive30dReminder, 30 * 24},
+    };
+    const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
+    for (const Reminder& reminder : Reminders) notifications.emplace_back(reminder.Id, now.AddHours(reminder.Hours));
+    return true;
+}
+
+} // namespace pitfold

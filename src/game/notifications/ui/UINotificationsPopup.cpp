@@ -1,0 +1,124 @@
+#include "game/notifications/ui/UINotificationsPopup.h"
+
+#include "engine/scene/Handlers.h"
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/notifications/PfdLocalNotifications.h"
+#include "platform/notify/DeviceNotifications.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/foundation/ApplicationInfo.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UINotificationsPopup);
+REGISTER_HANDLER(UINotificationsPopup, OnEnableButtonClicked);
+REGISTER_HANDLER(UINotificationsPopup, OnDisableButtonClicked);
+REGISTER_TYPE(UiEnableNotificationsPopup);
+REGISTER_HANDLER(UiEnableNotificationsPopup, OnOpenSettingsClicked);
+
+namespace {
+
+Ref<UINotificationsPopup> Popup() {
+    return UIManager::HasInstance() ? UIManager::Instance()->NotificationsPopup : nullptr;
+}
+
+Task<> CheckNotificationConsent() {
+    if (Popup()) co_await UINotificationsPopup::TryShow();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "NotificationConsent",
+    .HomeChecks = {{"CheckNotificationConsent", CheckNotificationConsent}},
+});
+
+} // namespace
+
+bool NotificationsPopupViewModel::ShouldShowPopup() const {
+    const Ref<PfdLocalNotifications> notifications = PfdLocalNotifications::Instance();
+    if (!notifications || notifications->IsUserPreferenceSetOnce()) return false;
+    if (FeatureSwitches::IsDisabled(LegacyFeatureId::NotificationsPopup)) return false;
+    const NotificationPermissionAvailability availability = notifications->GetPermissionAvailability();
+    const bool onAndroid = ApplicationInfo::TargetRuntimePlatform() == TargetRuntimePlatform::Android;
+    if (availability != NotificationPermissionAvailability::None &&
+        !(onAndroid && availability == NotificationPermissionAvailability::Allowed))
+        return false;
+    return DailyRewardsManager::Instance() && DailyRewardsManager::Instance()->IsEnabled();
+}
+
+Task<> NotificationsPopupViewModel::HandleEnableNotificationsButton() {
+    const Ref<PfdLocalNotifications> notifications = Require(PfdLocalNotifications::Instance(), "the notifications");
+    const NotificationPermissionAvailability answer = co_await notifications->RequestPermissionAsync();
+    const bool allowed = answer == NotificationPermissionAvailability::Allowed;
+    notifications->SetUserPreference(allowed);
+    Analytics::CustomEvent(allowed ? "notification_request_enabled" : "notification_request_disabled");
+}
+
+void NotificationsPopupViewModel::HandleDisableNotificationsButton() {
+    PfdLocalNotifications::Instance()->SetUserPreference(false);
+    Analytics::CustomEvent("notification_request_disabled");
+}
+
+Task<> UINotificationsPopup::TryShow() {
+    if (!NotificationsPopupViewModel().ShouldShowPopup()) return Task<>::Completed();
+    return IPopupManager::Instance->RegisterRequest({
+        .TriggerEvent = TriggerSource::NotificationsPermission,
+        .TriggerType = TriggerType::Mandatory,
+        .TryShowPopupCallback = []() -> Task<bool> {
+            const Ref<UINotificationsPopup> popup = Popup();
+            if (!popup) return Task<bool>::Completed(false);
+            const CompletionSource<bool> closed;
+            auto subscription = std::make_shared<SubscriptionId>();
+            *subscription = popup->OnClose.Subscribe(popup, [popup, subscription, closed] {
+                popup->OnClose.Unsubscribe(*subscription);
+                closed.SetResult(true);
+            });
+            popup->Open();
+            return closed.GetTask();
+        },
+    });
+}
+
+void UINotificationsPopup::OnCreate() {
+    if (State() == States::Closed) SetActive(false);
+}
+
+Task<> UINotificationsPopup::OnEnableButtonClicked() {
+    if (!TakesInput() || _isAnswering) co_return;
+    _isAnswering = true;
+    try {
+        co_await _viewModel.HandleEnableNotificationsButton();
+    } catch (const std::exception& error) {
+        Log::Error("There was an error requesting notification permission. Exception: {}", error.what());
+    }
+    _isAnswering = false;
+    Close();
+}
+
+void UINotificationsPopup::OnDisableButtonClicked() {
+    if (!TakesInput() || _isAnswering) return;
+    _viewModel.HandleDisableNotificationsButton();
+    Close();
+}
+
+void EnableNotificationsPopupViewModel::HandleOpenSettingsClick() {
+    try {
+        DeviceNotifications::OpenApplicationSettings();
+    } catch (const std::exception& error) {
+        Log::Error("There was an error opening native settings. Exception: {}", error.what());
+    }
+}
+
+void UiEnableNotificationsPopup::OnCreate() {
+    if (State() == States::Closed) SetActive(false);
+}
+
+void UiEnableNotificationsPopup::OnOpenSettingsClicked() {
+    if (!TakesInput()) return;
+    _viewModel.HandleOpenSettingsClick();
+    Close();
+}
+
+} // namespace pitfold

@@ -5,6 +5,10 @@
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "features/testfeature/TestFeatureModel.h"
 #include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureNotificationsHandler.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -13,6 +17,23 @@ namespace {
 struct TestFeatureAnalyticsHandler final : MetaFeatureAnalyticsHandler {
     using MetaFeatureAnalyticsHandler::MetaFeatureAnalyticsHandler;
     std::string FeatureAnalyticsId() const override { return "test_feature"; }
+};
+
+/// A reminder two hours into a window that the player has not joined, or else into the next one; for a player who
+/// has joined, one a day before the end.
+struct TestFeatureNotificationsHandler final : MetaFeatureNotificationsHandler {
+    using MetaFeatureNotificationsHandler::MetaFeatureNotificationsHandler;
+
+    std::vector<Notification> ScheduleNotifications(DateTime nowUtc, bool isParticipating) override {
+        std::vector<Notification> notifications;
+        NotificationProcessorUtils::TryCreateEventStartOrNext(nowUtc, PfdNotificationIDs::TeamGardeningStart,
+                                                              Model->StartDate, isParticipating, false,
+                                                              Model->NextStartDate, notifications);
+        if (isParticipating)
+            NotificationProcessorUtils::TryCreateEventEnding(nowUtc, PfdNotificationIDs::TeamGardeningEnding,
+                                                             Model->EndDate, notifications);
+        return notifications;
+    }
 };
 
 /// Both copies of the feature share one look, and one flower.
@@ -69,6 +90,10 @@ std::shared_ptr<MetaFeatureItemHandler>
 TestFeatureController::CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
                                          const std::shared_ptr<MetaFeatureModel>& model) {
     return std::make_shared<TestFeatureItemHandler>(assetProvider, std::static_pointer_cast<TestFeatureModel>(model));
+}
+
+std::shared_ptr<MetaFeatureNotificationsHandler> TestFeatureController::CreateNotificationsHandler() {
+    return std::make_shared<TestFeatureNotificationsHandler>(Model());
 }
 
 std::shared_ptr<MetaFeatureLogicService> TestFeatureController::CreateLogicService() {

@@ -26,6 +26,7 @@ protected:
     std::shared_ptr<MetaFeatureItemHandler>
     CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
                       const std::shared_ptr<MetaFeatureModel>& model) override;
+    std::shared_ptr<MetaFeatureNotificationsHandler> CreateNotificationsHandler() override;
 };
 
 } // namespace pitfold

@@ -54,6 +54,8 @@ TEST_F(DailyRewardsJourney, AWeekOfDaysPaysEachDayOnceAndAMissedDayStartsOver) {
     EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsButton"))) << "before level 10";
     Game.Do("skip 1");
     Settle();
+    // Daily rewards open with the question about notifications.
+    Game.Press("disableButton");
     ASSERT_THAT(Buttons(), Contains("DailyRewardsButton"));
     EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsPanel/closeButton"))) << "it opens only from its button";
 

@@ -19,7 +19,8 @@ protected:
         std::map<std::string, Json> pending;
         const std::optional<std::string> text = Files::TryRead(DataFolder() / "notifications.json");
         if (!text) return pending;
-        for (const Json& notification : Json::Parse(*text)["pending"].Items())
+        const Json device = Json::Parse(*text);
+        for (const Json& notification : device["pending"].Items())
             pending[notification["intentData"].AsString()] = notification;
         return pending;
     }

@@ -29,7 +29,9 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
         DrivenGame game(DataFolder());
         game.Do("advance 3");
         game.Do("skip 13");
-        // The last win asks for a rating, and "later" keeps it away for the rest of the day.
+        // From level 10 the player is asked about notifications, and the last win asks for a rating, where "later"
+        // keeps it away for the rest of the day.
+        game.Press("disableButton");
         game.Press("RateUsPopup/closeButton");
         game.Press("playButton");
         game.Press("StartGame/playButton");

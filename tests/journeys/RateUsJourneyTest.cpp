@@ -38,6 +38,7 @@ TEST_F(RateUsJourney, OnlyAWinFromLevel14AsksAndFeedbackEndsItForGood) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");
     game.Do("skip 10");
+    game.Press("disableButton");
 
     game.Do("start");
     game.Press("pauseButton");
@@ -69,6 +70,7 @@ TEST_F(RateUsJourney, LaterBringsItBackAfterOneThreeAndFivePlayedDaysAndThenNoMo
         const auto game = StartOnDay(DataFolder(), 0);
         game->Do("advance 3");
         game->Do("skip 6");
+        game->Press("disableButton");
         WinNextLevel(*game);
         ASSERT_TRUE(AsksForARating(*game));
         game->Press("RateUsPopup/closeButton");

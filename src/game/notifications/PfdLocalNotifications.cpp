@@ -91,7 +91,6 @@ void PfdLocalNotifications::OnApplicationPaused() {
 void PfdLocalNotifications::OnApplicationResumed() {
     _skipNextPause = false;
     if (_service) _service->ClearAllNotifications();
-    Resumed.Raise();
 }
 
 bool PfdLocalNotifications::IsGameReady() {

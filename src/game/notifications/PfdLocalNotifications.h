@@ -43,9 +43,6 @@ public:
     /// The next pause neither clears nor schedules; the next resume ends that.
     void ToggleOffScheduleNotificationsInPauseOnce() { _skipNextPause = true; }
 
-    /// Raised after a resume has cleared the notifications, for screens that show the permission.
-    static inline Event<> Resumed;
-
 private:
     void OnCreate() override;
     void OnPause(bool paused) override;

@@ -146,10 +146,10 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
                                   "season pass", "CheckSubmarine", "CheckScreensToOpen", "CheckDailyRewards",
-                                  "strike rush", "CheckChainOffers", "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds",
-                                  "no ads", "CheckOnBoardingAsync",
+                                  "strike rush", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
+                                  "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 12) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 13) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

@@ -65,6 +65,8 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game->Do("skip 58");
     game->Do("until home");
     game->Do("wait 5");
+    // Past level 10, the player is asked once about notifications.
+    game->Press("disableButton");
     EXPECT_THAT(Buttons(*game), Not(Contains("ChainOffersButton"))) << "before level 60";
     Events(*game);
 
@@ -135,6 +137,8 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     game = Start("2025-06-17T11:00:00Z");
     game->Do("until home");
     game->Do("wait 5");
+    game->Press("disableButton");
+    game->Do("wait 1");
     game->Do("tap ChainOffersButton");
     game->Do("until ChainOffersJungle");
     game->Do("wait 3");

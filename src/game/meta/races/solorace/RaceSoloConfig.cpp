@@ -64,12 +64,19 @@ std::string LevelBracketsUserWiseConfiguration::ContentsToString(std::string_vie
            ListToString(LevelBracketConfigs, "LevelBracketConfigs", linePrefix);
 }
 
-bool LevelBracketsUserWiseConfiguration::HasEmptyList() const {
+bool LevelBracketsUserWiseConfiguration::IsUnplayable() const {
     if (LevelBracketConfigs.empty()) return true;
     for (const LevelBracketConfig& bracket : LevelBracketConfigs) {
         if (bracket.DifficultyVariations.empty()) return true;
-        for (const DifficultyVariation& variation : bracket.DifficultyVariations)
+        for (const DifficultyVariation& variation : bracket.DifficultyVariations) {
             if (variation.Checkpoints.empty()) return true;
+            int below = 0;
+            for (const Checkpoint& checkpoint : variation.Checkpoints)
+                if (checkpoint.PointsRequired <= below)
+                    return true;
+                else
+                    below = checkpoint.PointsRequired;
+        }
     }
     return false;
 }

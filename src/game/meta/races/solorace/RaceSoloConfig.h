@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 
@@ -44,8 +45,27 @@ struct LevelBracketsUserWiseConfiguration {
     bool operator==(const LevelBracketsUserWiseConfiguration&) const = default;
     std::string ContentsToString(std::string_view linePrefix) const;
 
-    /// True when some bracket, variation or ladder is empty, so that an entry could not be played on it.
-    bool HasEmptyList() const;
+    /// True when some bracket, variation or ladder is empty, or a ladder does not climb from 1 point up, so that an
+    /// entry could not be played on it.
+    bool IsUnplayable() const;
+};
+
+/// The remote values of the climb, read again at every initialisation of its manager.
+struct RaceSoloConfigParameters {
+    bool enabled = false;
+    int level_appearance = 0;
+    /// Indexed by the ISO week itself.
+    std::vector<int> week_appearance;
+    EventSchedule start_date_and_duration;
+    bool automatic_reward = false;
+    int automatic_reward_games_required = 0;
+    /// Levels after the end past which unclaimed rewards are lost; negative never.
+    int no_automatic_rewards = 0;
+    /// None when the remote text held nothing.
+    std::optional<LevelBracketsUserWiseConfiguration> difficulty_variation_and_rewards;
+    bool join_automatically = false;
+    bool can_enter_same_event_more_than_once = false;
+    bool automatic_popup_opening_on_win = false;
 };
 
 } // namespace pitfold

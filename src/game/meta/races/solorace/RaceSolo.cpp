@@ -1,0 +1,76 @@
+// What the rest of the game needs of the solo race: its manager, its screens and home button, and its rows in the
+// home checks, the Play locks and the loss warnings.
+#include "engine/scene/Template.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/races/MetaEventManagersInitializer.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/UIRaceSoloButton.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+
+namespace pitfold {
+namespace {
+
+const char* const ManagerTemplate = "prefabs/RaceSoloManager";
+const Prefab<UIRaceSoloButton> HomeButtonTemplate(std::string("screens/racesolo/home_button"));
+
+/// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
+bool InitializeManager() {
+    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance()) {
+        manager->OnSceneLoaded();
+        return true;
+    }
+    Prefab<>(std::string(ManagerTemplate)).Instantiate();
+    return bool(RaceSoloManager::Instance());
+}
+
+const MetaEventManagersInitializer::Registrar ManagerSlot("RaceSolo", InitializeManager);
+
+/// The home button of one game scene.
+class RaceSoloFeature final : public Object, public IBootedFeature {
+public:
+    RaceSoloFeature() {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _button = HomeButtonTemplate.Instantiate();
+        _button->GetNode()->SetName("RaceSoloButton");
+        _button->Init();
+        screens->Home->BadgeManager()->RegisterBadge(_button, true);
+    }
+
+    void Dispose() override {
+        if (_button) _button->GetNode()->Destroy();
+    }
+
+private:
+    Ref<UIRaceSoloButton> _button;
+};
+
+bool IsSwitchedOn() {
+    return ABTestManager::Instance && ABTestManager::Instance->race_solo_enabled();
+}
+
+Task<> CheckScreensToOpen() {
+    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance()) co_await manager->CheckScreensToOpen();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "RaceSolo",
+    .Boot = [] { return std::make_shared<RaceSoloFeature>(); },
+    .Screens = {{RaceSoloScreenIds::Onboarding, "screens/racesolo/onboarding"},
+                {RaceSoloScreenIds::Progression, "screens/racesolo/progression"}},
+    .LossRows = {"screens/racesolo/loss_row"},
+    .HomeChecks = {{"CheckRaceSolo", RaceSoloManager::CheckDrillUpAsync}},
+    .ScreensToOpen = {{"RaceSolo", CheckScreensToOpen}},
+    .PlayLocks = {{"RaceSolo",
+                   [] {
+                       const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+                       return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
+                   }}},
+});
+
+} // namespace
+} // namespace pitfold

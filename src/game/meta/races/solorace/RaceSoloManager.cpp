@@ -1,0 +1,768 @@
+#include "game/meta/races/solorace/RaceSoloManager.h"
+
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/async/Wait.h"
+#include "core/time/Clock.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
+#include "game/meta/races/solorace/UIRaceSoloScreen.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/RaceSoloEventState.h"
+#include "sdk/foundation/INetworkInformation.h"
+
+namespace pitfold {
+
+using namespace EventStartDateAndDurationHelper;
+
+namespace {
+
+constexpr double InitializationDelaySeconds = 3;
+
+const std::vector<RaceSoloCheckpointData> NoCheckpoints;
+const std::vector<int> NoIndices;
+
+/// The screen forgets what it showed too, when there is one.
+void ResetScreenState() {
+    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance())
+        screen->ResetState();
+    else
+        RaceSoloScreenState::Delete();
+}
+
+std::string Prefixed(std::string_view text) {
+    return std::string(RaceSoloManager::DEBUG_PREFIX) + std::string(text);
+}
+
+PlayerState& Player() {
+    return PfdSaveGame::Get<PlayerState>();
+}
+
+DateTime Now() {
+    return PlayfabManager::GetSecuredDateTime();
+}
+
+LevelBracketsUserWiseConfiguration ParseLadders(const std::string& text) {
+    if (text.empty()) return {};
+    return FromJson<LevelBracketsUserWiseConfiguration>(Json::Parse(text));
+}
+
+/// The fallback ladder's rewards, checkpoint by checkpoint.
+std::vector<Checkpoint> FallbackCheckpoints() {
+    const int points[] = {2, 4, 6, 8, 12, 16, 20, 25, 30, 40};
+    const std::vector<std::vector<ServerRewardSettings>> rewards = {
+        {{"UnlimitedLives", 15}},
+        {{"UnlimitedBonusLightning", 15}},
+        {{"Bonus_Compass", 1}},
+        {{"UnlimitedBonusChrono", 15}},
+        {{"Bonus_Magnet", 1}},
+        {{"UnlimitedLives", 30}, {"UnlimitedBonusLightning", 30}},
+        {{"Bonus_TimeFreeze", 1}, {"Bonus_Enlarge", 1}},
+        {{"Bonus_Lightning", 1}, {"Bonus_Chrono", 1}},
+        {{"Bonus_Compass", 1}, {"Bonus_Lightning", 1}, {"Bonus_Enlarge", 1}},
+        {{"Coin", 1000},
+         {"UnlimitedLives", 60},
+         {"Bonus_Magnet", 1},
+         {"Bonus_Compass", 1},
+         {"Bonus_TimeFreeze", 1},
+         {"Bonus_Lightning", 1},
+         {"Bonus_Enlarge", 1},
+         {"Bonus_Chrono", 1}},
+    };
+    std::vector<Checkpoint> checkpoints;
+    for (size_t i = 0; i < rewards.size(); ++i) checkpoints.push_back({points[i], rewards[i]});
+    return checkpoints;
+}
+
+} // namespace
+
+REGISTER_TYPE(RaceSoloManager);
+
+void RaceSoloManager::Describe(Fields&) {}
+
+// ---- Start-up -------------------------------------------------------------------------------------------------------
+
+void RaceSoloManager::Start() {
+    // The manager outlives every level, so it listens to them once.
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &RaceSoloManager::OnLevelWon);
+    GameManager::OnGameLost.Subscribe(this, &RaceSoloManager::OnLevelLost);
+    GameManager::OnGameQuit.Subscribe(this, &RaceSoloManager::OnLevelQuit);
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+        backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+}
+
+void RaceSoloManager::OnDestroy() {
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+        backend->LoadingModule->UnregisterLoadingCallback(this);
+}
+
+void RaceSoloManager::OnPlayFabLoaded() {
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+        backend->LoadingModule->UnregisterLoadingCallback(this);
+    TryLoadState(_state);
+    Initialize();
+    shouldReinitializeOnSceneLoad = true;
+}
+
+void RaceSoloManager::Initialize() {
+    if (isInitializing) return Log::Warning(Prefixed("Requested initialization, but is already initializing."));
+    if (_isInitialized) return Log::Warning(Prefixed("Requested initialization, but is already initialized."));
+    isInitializing = true;
+    _isOffForThisScene = false;
+    TryCacheConfigParametersAndInitializeAsync();
+}
+
+void RaceSoloManager::OnSceneLoaded() {
+    if (!shouldReinitializeOnSceneLoad) return;
+    SetIsInitialized(false);
+    isInitializing = false;
+    Initialize();
+}
+
+void RaceSoloManager::SetIsInitialized(bool value) {
+    if (std::exchange(_isInitialized, value) == value) return;
+    if (value) {
+        Log::Info(Prefixed("Initialized."));
+        Initialized.Raise();
+    } else {
+        Log::Info(Prefixed("Un-initialized."));
+        UnInitialized.Raise();
+    }
+}
+
+Task<> RaceSoloManager::TryCacheConfigParametersAndInitializeAsync() {
+    co_await WaitSeconds(InitializationDelaySeconds);
+    try {
+        CacheConfigParameters();
+        InitializeAfterConfigParametersAreCached();
+    } catch (const std::exception& error) {
+        Log::Error("{} Error while caching config parameters: {}", DEBUG_PREFIX, error.what());
+        // Play must go on: the race stays off until the next scene load, and whoever waits for it is let go.
+        AbandonInitialization();
+    }
+}
+
+void RaceSoloManager::AbandonInitialization() {
+    SetIsEventAvailable(false);
+    SetIsEventAvailableWithoutConsideringConnectivity(false);
+    isInitializing = false;
+    _isOffForThisScene = true;
+    _showButton = false;
+    StateChanged.Raise();
+    InitializationAbandoned.Raise();
+}
+
+void RaceSoloManager::InitializeAfterConfigParametersAreCached() {
+    CacheAvailability();
+    if (_configParameters.enabled) {
+        SetActive(true);
+        DoInitialize();
+        return;
+    }
+    SetActive(false);
+    AbandonInitialization();
+}
+
+void RaceSoloManager::DoInitialize() {
+    std::shared_ptr<RaceSoloLocalState> saved;
+    if (!TryLoadState(saved)) {
+        Log::Info(Prefixed(fmt::format("Found no saved data for event \"{}\".", EventName)));
+        _state = saved;
+    } else {
+        _state = saved;
+        if (isNewSession) DoInitializeAsNewSession();
+    }
+    const bool wasInitialized = _isInitialized;
+    isNewSession = false;
+    _isInitialized = true;
+    isInitializing = false;
+    UpdateButtonAndLeaveEventIfAppropriate();
+    BindLevelEndScreens();
+    if (!wasInitialized) {
+        Log::Info(Prefixed("Initialized."));
+        Initialized.Raise();
+    }
+}
+
+void RaceSoloManager::BindLevelEndScreens() {
+    if (!UIManager::HasInstance()) return;
+    const auto viewModel = std::make_shared<RaceSoloEndOfLevelScreenViewModel>();
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (screens->EndOfLevel) screens->EndOfLevel->InitializeLoseWarningInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
+    if (screens->GameQuitConfirm) screens->GameQuitConfirm->InitializeLossInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
+}
+
+bool RaceSoloManager::TryLoadState(std::shared_ptr<RaceSoloLocalState>& state) {
+    if (const auto saved = PfdSaveGame::TryGet<RaceSoloEventState>(); saved && saved->State) {
+        state = saved->State;
+        return true;
+    }
+    state = RaceSoloLocalState::GetDefault();
+    return false;
+}
+
+void RaceSoloManager::SaveState() {
+    RaceSoloEventState& saved = PfdSaveGame::Get<RaceSoloEventState>();
+    saved.State = _state;
+    PfdSaveGame::SetDirty<RaceSoloEventState>();
+    StateChanged.Raise();
+}
+
+bool RaceSoloManager::IsConnected() {
+    const auto network = INetworkInformation::Default();
+    return network && network->IsNetworkReachable();
+}
+
+void RaceSoloManager::DoInitializeAsNewSession() {
+    const auto log = [](std::string_view suffix) {
+        Log::Info(Prefixed(fmt::format("Player is participating in {}{}", EventName, suffix)));
+    };
+    if (!_state->IsParticipating) return Log::Info(Prefixed(fmt::format("Player is not participating in {}.", EventName)));
+    const RaceSoloEntry& entry = Entry();
+    const DateTime now = Now();
+    const bool timeLeft = now < entry.EndTimeUtc();
+    if (!entry.IsFinished()) {
+        if (entry.IsLastCheckpointReached()) {
+            log(", which they won offline.");
+            return OnPlayerWonOffline();
+        }
+        if (!timeLeft) {
+            log(", which timed out offline.");
+            return OnEventTimedOutOffline();
+        }
+        return log(".");
+    }
+    if (!entry.IsRewardAvailable()) {
+        if (!timeLeft) {
+            log(", which ended in a previous session, there is no time left, and they have no rewards available. "
+                "Leaving event.");
+            return Leave();
+        }
+        if (entry.EndSessionIndex < Player().SessionsCount()) {
+            log(", which ended in a previous session, there is time left, and they have no rewards available. "
+                "Leaving event.");
+            return Leave();
+        }
+        if (entry.LevelsPlayedSinceEventEndedCount > 0) {
+            log(", which ended this session, there is time left, they have no rewards available, and they have played "
+                "a level since event ended. Leaving event.");
+            return Leave();
+        }
+        return log(", which ended this session, there is time left, they have no rewards available, and they haven't "
+                   "played any level since event ended.");
+    }
+    if (_configParameters.automatic_reward)
+        return log(", which ended in a previous session, and they have rewards available.");
+    if (timeLeft) return log(", which ended in a previous session, there is time left, and they have rewards available.");
+    const int limit = _configParameters.no_automatic_rewards;
+    if (limit >= 0 && entry.LevelsPlayedSinceEventEndedCount >= limit) {
+        Log::Info(fmt::format("{}Player is participating in {}, which ended in a previous session, there is no time "
+                              "left, and they have rewards available, but they have played {} levels since event "
+                              "ended, so they lost the chance to collect them. Leaving event.",
+                              DEBUG_PREFIX, EventName, entry.LevelsPlayedSinceEventEndedCount));
+        return Leave();
+    }
+    log(", which ended in a previous session, there is no time left, and they have rewards available.");
+}
+
+// ---- Configuration --------------------------------------------------------------------------------------------------
+
+void RaceSoloManager::CacheConfigParameters() {
+    const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
+    if (!config)
+        return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
+    _configParameters = {};
+    _configParameters.enabled = config->race_solo_enabled();
+    _configParameters.level_appearance = config->race_solo_level_appearance();
+    _configParameters.week_appearance = config->race_solo_week_appearance();
+    _configParameters.start_date_and_duration =
+        GetSerializableStartDatesAndDurations(config->race_solo_start_date_and_duration());
+    _configParameters.automatic_reward = config->race_solo_automatic_reward();
+    _configParameters.automatic_reward_games_required = config->race_solo_automatic_reward_games_required();
+    _configParameters.no_automatic_rewards = config->race_solo_no_automatic_rewards();
+    const std::string ladders = config->race_solo_difficulty_variation_and_rewards();
+    if (!ladders.empty() && !Json::Parse(ladders).IsNull())
+        _configParameters.difficulty_variation_and_rewards = ParseLadders(ladders);
+    _configParameters.join_automatically = true;
+    _configParameters.can_enter_same_event_more_than_once = false;
+    _configParameters.automatic_popup_opening_on_win = true;
+    Log::Info(Prefixed("Cached configuration."));
+}
+
+int RaceSoloManager::GetLevelBracketConfigIndex(const std::vector<LevelBracketConfig>& brackets, int level) {
+    for (size_t i = 0; i < brackets.size(); ++i)
+        if (brackets[i].LevelMin <= level && level <= brackets[i].LevelMax) return int(i);
+    if (!brackets.empty() && level > brackets.front().LevelMax) return int(brackets.size()) - 1;
+    return 0;
+}
+
+LevelBracketsUserWiseConfiguration RaceSoloManager::GetDefaultConfiguration() {
+    return {
+        .MinCheckpointsReachedPercentToIncreaseDifficulty = 100,
+        .MinCheckpointsReachedPercentToMaintainDifficulty = 50,
+        .LevelBracketConfigs = {{0, 100, {{FallbackCheckpoints()}}}},
+    };
+}
+
+void RaceSoloManager::GetNextConfigurationAndConfigurationIndex(int playerLevel, DifficultyVariation& configuration,
+                                                                int& levelBracketIndex,
+                                                                int& configurationIndex) const {
+    LevelBracketsUserWiseConfiguration ladders;
+    if (!_configParameters.difficulty_variation_and_rewards) {
+        Log::Error(Prefixed(fmt::format("Error getting {} configuration. Will use a default one instead.", EventName)));
+        ladders = GetDefaultConfiguration();
+    } else if (_configParameters.difficulty_variation_and_rewards->IsUnplayable()) {
+        // A bracket without ladders, or a ladder without checkpoints or that does not climb, could not be played.
+        Log::Error(Prefixed(fmt::format("The {} configuration cannot be climbed. Will use a default one instead.",
+                                        EventName)));
+        ladders = GetDefaultConfiguration();
+    } else {
+        ladders = *_configParameters.difficulty_variation_and_rewards;
+    }
+    levelBracketIndex = GetLevelBracketConfigIndex(ladders.LevelBracketConfigs, playerLevel);
+    const LevelBracketConfig& bracket = ladders.LevelBracketConfigs[size_t(levelBracketIndex)];
+    configurationIndex = 0;
+    const LastRaceSoloEntry& last = _state->LastEntryState;
+    if (_state->EventEntriesCount > 0 && last.LevelBracketIndex == levelBracketIndex && last.CheckpointsCount > 0) {
+        // Single precision on purpose: 3 of 10 is 31 percent, as the older version counted it.
+        const float share = float(last.LastCheckpointReachedIndex + 1) / float(last.CheckpointsCount);
+        const int percent = int(std::ceil(share * 100.0f));
+        int step = -1;
+        if (percent >= ladders.MinCheckpointsReachedPercentToIncreaseDifficulty)
+            step = 1;
+        else if (percent >= ladders.MinCheckpointsReachedPercentToMaintainDifficulty)
+            step = 0;
+        configurationIndex =
+            std::clamp(last.ConfigurationIndex + step, 0, int(bracket.DifficultyVariations.size()) - 1);
+    }
+    configuration = bracket.DifficultyVariations[size_t(configurationIndex)];
+}
+
+// ---- Availability and schedule --------------------------------------------------------------------------------------
+
+void RaceSoloManager::SetIsEventAvailable(bool value) {
+    if (std::exchange(_isEventAvailable, value) != value) IsEventAvailableChanged.Raise(value);
+}
+
+void RaceSoloManager::SetIsEventAvailableWithoutConsideringConnectivity(bool value) {
+    if (std::exchange(_isEventAvailableWithoutConsideringConnectivity, value) != value)
+        IsEventAvailableWithoutConsideringConnectivityChanged.Raise(value);
+}
+
+void RaceSoloManager::CacheAvailability() {
+    const DateTime now = Now();
+    const int index = GetEventIndex(now);
+    bool available = _configParameters.enabled && PfdSaveGame::Instance &&
+                     Player().Level() + 1 >= _configParameters.level_appearance && index >= 0;
+    if (available) {
+        const size_t week = size_t(GetEventStartTime(now, index).IsoWeek());
+        const auto& weeks = _configParameters.week_appearance;
+        available = week < weeks.size() && weeks[week] > 0;
+        if (available && _state)
+            available = _state->IsParticipating || _configParameters.can_enter_same_event_more_than_once ||
+                        _state->EventEntriesCount == 0 || _state->LastEntryState.WeekInYearIndex != int(week) ||
+                        _state->LastEntryState.EventInWeekIndex != index;
+    }
+    SetIsEventAvailable(available && IsConnected());
+    SetIsEventAvailableWithoutConsideringConnectivity(available);
+}
+
+void RaceSoloManager::Update() {
+    if (!_isInitialized) return;
+    const bool before = _isEventAvailableWithoutConsideringConnectivity;
+    CacheAvailability();
+    if (before != _isEventAvailableWithoutConsideringConnectivity) UpdateButtonAndLeaveEventIfAppropriate();
+    if (IsParticipating() && !Entry().IsFinished() && Now() >= Entry().EndTimeUtc()) {
+        Log::Info(Prefixed("Event timed out!"));
+        OnEventTimedOutInGame();
+    }
+}
+
+int RaceSoloManager::GetEventIndex(DateTime time) const {
+    return GetActiveEventIndex(_configParameters.start_date_and_duration, time);
+}
+
+DateTime RaceSoloManager::GetEventStartTime(DateTime time, int eventIndex) const {
+    const EventSchedule& windows = _configParameters.start_date_and_duration;
+    if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
+    const EventStartDateAndDuration& window = windows[size_t(eventIndex)];
+    return GetPreviousDayOfWeekAtTime(time, window.StartDay, window.StartHour, window.StartMinute);
+}
+
+DateTime RaceSoloManager::GetEventEndTime(DateTime time, int eventIndex) const {
+    const EventSchedule& windows = _configParameters.start_date_and_duration;
+    if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
+    const EventStartDateAndDuration& window = windows[size_t(eventIndex)];
+    return GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(), window.EndMinute());
+}
+
+DateTime RaceSoloManager::GetEventStartTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index >= 0) return GetEventStartTime(time, index);
+    Log::Error(Prefixed(fmt::format("Could not find start time for {} because it is not available at {}. Returning "
+                                    "default, and something might be broken.",
+                                    EventName, time.ToString())));
+    return {};
+}
+
+DateTime RaceSoloManager::GetEventEndTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index >= 0) return GetEventEndTime(time, index);
+    Log::Error(Prefixed(fmt::format("Could not find end time for {} because it is not available at {}. Returning "
+                                    "default, and something might be broken.",
+                                    EventName, time.ToString())));
+    return {};
+}
+
+DateTime RaceSoloManager::GetNextEventStartTime(DateTime now) const {
+    return MetaEventUtils::GetNextEventStartTime(now, _configParameters.start_date_and_duration);
+}
+
+// ---- The end of an entry --------------------------------------------------------------------------------------------
+
+void RaceSoloManager::EndEntry(RaceSoloEndStates endState, int endSessionIndex) {
+    Entry().EndState = endState;
+    Entry().EndSessionIndex = endSessionIndex;
+    PfdSaveGame::Get<RaceSoloEventState>().LastEventEndedTime = Clock::UtcNow();
+    SaveState();
+    TrackEnded(endState == RaceSoloEndStates::Won ? EventEndAnalyticsData::EndReasonType::Completed
+                                                  : EventEndAnalyticsData::EndReasonType::Expired);
+}
+
+void RaceSoloManager::OnPlayerWonInGame() {
+    Log::Info(Prefixed(fmt::format("Player won {} in-game.", EventName)));
+    EndEntry(RaceSoloEndStates::Won, Player().SessionsCount());
+}
+
+void RaceSoloManager::OnPlayerWonOffline() {
+    Log::Info(Prefixed(fmt::format("Player won {} offline.", EventName)));
+    EndEntry(RaceSoloEndStates::Won, Player().SessionsCount() - 1);
+}
+
+void RaceSoloManager::OnEventTimedOutInGame() {
+    Log::Info(Prefixed(fmt::format("{} timed out in-game.", EventName)));
+    if (!GameManager::HasInstance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
+    const Ref<GameManager> game = GameManager::Instance();
+    if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
+    EndEntry(RaceSoloEndStates::TimedOut, Player().SessionsCount());
+    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance(); screen && screen->IsActive())
+        screen->UpdateStateAndDisplay(*this);
+}
+
+void RaceSoloManager::OnEventTimedOutOffline() {
+    Log::Info(Prefixed(fmt::format("{} timed out offline.", EventName)));
+    if (GameManager::HasInstance()) {
+        const Ref<GameManager> game = GameManager::Instance();
+        if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
+    }
+    EndEntry(RaceSoloEndStates::TimedOut, Player().SessionsCount() - 1);
+}
+
+void RaceSoloManager::Leave() {
+    if (!IsParticipating())
+        return Log::Warning(Prefixed(fmt::format("Tried to leave {}, but is already not participating.", EventName)));
+    _state->LastEntryState = Entry().GetEndState();
+    _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
+    _state->IsParticipating = false;
+    SaveState();
+    Log::Info(Prefixed(fmt::format("Left {}.", EventName)));
+    ResetScreenState();
+}
+
+void RaceSoloManager::UpdateButtonAndLeaveEventIfAppropriate() {
+    if (!_configParameters.enabled) {
+        Log::Info(Prefixed(fmt::format("Hiding {} Button because event is disabled.", EventName)));
+        _showButton = false;
+        return StateChanged.Raise();
+    }
+    if (!IsParticipating()) return DisplayAsNotParticipating();
+    const RaceSoloEntry& entry = Entry();
+    if (Now() >= entry.EndTimeUtc()) {
+        const int limit = _configParameters.no_automatic_rewards;
+        const bool lost = entry.IsRewardAvailable()
+                              ? !_configParameters.automatic_reward && limit >= 0 &&
+                                    entry.LevelsPlayedSinceEventEndedCount >= limit
+                              : entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount > 0;
+        if (lost) {
+            Leave();
+            return DisplayAsNotParticipating();
+        }
+    }
+    DisplayAsParticipating();
+}
+
+void RaceSoloManager::DisplayAsParticipating() {
+    Log::Info(Prefixed(fmt::format("Displaying {} Button as participating.", EventName)));
+    _showButton = true;
+    StateChanged.Raise();
+}
+
+void RaceSoloManager::DisplayAsNotParticipating() {
+    _showButton = CouldPlayerJoinIfConnected();
+    if (_showButton)
+        Log::Info(Prefixed(fmt::format("Displaying {} Button as not participating and available.", EventName)));
+    else
+        Log::Info(Prefixed(fmt::format(
+            "Hiding {} Button because Player is not participating and event is not available.", EventName)));
+    StateChanged.Raise();
+}
+
+// ---- Joining --------------------------------------------------------------------------------------------------------
+
+bool RaceSoloManager::HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex) const {
+    return _state && _state->EventEntriesCount > 0 && _state->LastEntryState.WeekInYearIndex == eventWeekInYearIndex &&
+           _state->LastEntryState.EventInWeekIndex == eventInWeekIndex;
+}
+
+bool RaceSoloManager::TryCalculateJoinSettings(DateTime& joinTime, int& eventInWeekIndex, int& eventWeekInYearIndex,
+                                               DateTime& eventStartTime) const {
+    joinTime = Now();
+    eventInWeekIndex = GetEventIndex(joinTime);
+    if (eventInWeekIndex < 0) {
+        eventWeekInYearIndex = 0;
+        eventStartTime = {};
+        return false;
+    }
+    eventStartTime = GetEventStartTime(joinTime, eventInWeekIndex);
+    eventWeekInYearIndex = eventStartTime.IsoWeek();
+    return true;
+}
+
+bool RaceSoloManager::CanPlayerJoin() const {
+    if (!_state || !_isEventAvailable || _state->IsParticipating) return false;
+    if (_configParameters.can_enter_same_event_more_than_once || _state->EventEntriesCount < 1) return true;
+    DateTime joinTime, start;
+    int index = 0, week = 0;
+    if (!TryCalculateJoinSettings(joinTime, index, week, start)) return false;
+    return !HasAlreadyParticipatedInThisEvent(week, index);
+}
+
+bool RaceSoloManager::CouldPlayerJoinIfConnected() const {
+    if (!_state || !_isEventAvailableWithoutConsideringConnectivity || _state->IsParticipating) return false;
+    if (_configParameters.can_enter_same_event_more_than_once || _state->EventEntriesCount < 1) return true;
+    DateTime joinTime, start;
+    int index = 0, week = 0;
+    if (!TryCalculateJoinSettings(joinTime, index, week, start)) return false;
+    return !HasAlreadyParticipatedInThisEvent(week, index);
+}
+
+void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
+    const auto fail = [&](std::string_view why) {
+        Log::Warning(Prefixed(fmt::format("Tried to join {}, but {}", EventName, why)));
+        if (onFailure) onFailure();
+    };
+    if (!CanPlayerJoin()) return fail("could not.");
+    DateTime joinTime, startTime;
+    int index = 0, week = 0;
+    if (!TryCalculateJoinSettings(joinTime, index, week, startTime)) return fail("could not calculate join settings.");
+
+    const PlayerState& player = Player();
+    RaceSoloEntryData data;
+    GetNextConfigurationAndConfigurationIndex(player.Level() + 1, data.Configuration, data.LevelBracketIndex,
+                                              data.ConfigurationIndex);
+    data.WeekInYearIndex = week;
+    data.EventInWeekIndex = index;
+    data.StartTimeUtc = startTime;
+    data.EndTimeUtc = GetEventEndTime(joinTime, index);
+    data.EntryIndex = _state->EventEntriesCount;
+    data.JoinTimeUtc = joinTime;
+    data.JoinSessionIndex = player.SessionsCount();
+    data.JoinLevel = player.Level() + 1;
+    _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
+    _state->EventEntriesCount += 1;
+    if (!HasAlreadyParticipatedInThisEvent(week, index)) _state->EventsPlayedCount += 1;
+    _state->IsParticipating = true;
+    SaveState();
+    Log::Info(Prefixed(fmt::format("Joined {}.", EventName)));
+    TrackJoined();
+    ResetScreenState();
+    if (onSuccess) onSuccess();
+    _showButton = true;
+    StateChanged.Raise();
+    ButtonAnimationRequested.Raise();
+    if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+// ---- Level outcomes -------------------------------------------------------------------------------------------------
+
+void RaceSoloManager::OnLevelEnded(RaceSoloScoreEvent scoreEvent) {
+    if (!_isInitialized || !IsParticipating()) return;
+    RaceSoloEntry& entry = Entry();
+    const bool connected = IsConnected();
+    const int before = entry.AvailableRewardsCount();
+    const bool endedBefore = entry.IsFinished();
+    if (endedBefore) {
+        if (!shouldCompensateForTimingOutInLevel) {
+            ++entry.LevelsPlayedSinceEventEndedCount;
+            if (entry.HasProgressionScreenBeenShownSinceEventEnded)
+                ++entry.LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount;
+            if (before == 0) ++entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount;
+        }
+    } else {
+        static constexpr const char* Verbs[] = {"won", "lost", "quit"};
+        const char* verb = Verbs[size_t(scoreEvent)];
+        if (connected) {
+            Log::Info(Prefixed(fmt::format("Player {} level. {} score.", verb,
+                                           scoreEvent == RaceSoloScoreEvent::LevelWon ? "Increasing" : "Decreasing")));
+            entry.AddScoreEvent(scoreEvent);
+        } else {
+            Log::Info(Prefixed(fmt::format("Player {} level, but is not connected.", verb)));
+        }
+    }
+    if (entry.HasRewardEverBeenAvailable)
+        ++entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount;
+    else if (entry.AvailableRewardsCount() > 0)
+        entry.HasRewardEverBeenAvailable = true;
+    if (entry.AvailableRewardsCount() > before) entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount = 0;
+    shouldCompensateForTimingOutInLevel = false;
+    SaveState();
+    if (connected) TrackProgress(scoreEvent == RaceSoloScoreEvent::LevelWon);
+    if (!endedBefore && entry.Score() >= entry.MaxScore()) OnPlayerWonInGame();
+}
+
+int RaceSoloManager::GetPointsPlayerWillLoseIfTheyLoseLevel() const {
+    if (!_configParameters.enabled || !_isInitialized || !IsParticipating() || Entry().IsFinished() || !IsConnected())
+        return 0;
+    std::vector<int> progression = Entry().ScoreProgression();
+    int reached = 0;
+    RaceSoloUtils::AddScoreEvent(RaceSoloScoreEvent::LevelLost, progression, Entry().Checkpoints(), reached);
+    return Entry().Score() - RaceSoloUtils::GetScore(progression);
+}
+
+// ---- Rewards --------------------------------------------------------------------------------------------------------
+
+std::vector<std::vector<RewardSettings>> RaceSoloManager::GetRewardsPerCheckpoint(int start, int end,
+                                                                                  const CheckpointFilter& filter) const {
+    std::vector<std::vector<RewardSettings>> rewards;
+    if (!IsParticipating()) return rewards;
+    const auto& checkpoints = Entry().Checkpoints();
+    for (int i = std::max(start, 0); i <= end && i < int(checkpoints.size()); ++i)
+        if (!filter || filter(i)) rewards.push_back(checkpoints[size_t(i)].Rewards);
+    return rewards;
+}
+
+std::vector<RewardSettings> RaceSoloManager::GetAllRewards(int start, int end, const CheckpointFilter& filter,
+                                                           const std::function<void(int)>& onNotClaimedRewardFound) {
+    std::vector<RewardSettings> merged;
+    if (!IsParticipating()) return merged;
+    const auto& checkpoints = Entry().Checkpoints();
+    for (int i = std::max(start, 0); i <= end && i < int(checkpoints.size()); ++i) {
+        if (filter && !filter(i)) continue;
+        for (const RewardSettings& reward : checkpoints[size_t(i)].Rewards) {
+            const auto same = std::ranges::find(merged, reward.Type, &RewardSettings::Type);
+            if (same == merged.end())
+                merged.push_back({.Type = reward.Type, .Quantity = reward.Quantity});
+            else
+                same->Quantity += reward.Quantity;
+        }
+        if (onNotClaimedRewardFound) onNotClaimedRewardFound(i);
+    }
+    return merged;
+}
+
+bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vector<RewardSettings>& rewards) {
+    rewards.clear();
+    const auto refuse = [&](std::string_view why) {
+        Log::Error(fmt::format("{}Tried to claim {} rewards for checkpoint {}, but {}", DEBUG_PREFIX, EventName,
+                               checkpointIndex, why));
+        return false;
+    };
+    if (!IsParticipating()) return refuse("Player is not participating.");
+    if (checkpointIndex < 0) return refuse("there is no such checkpoint.");
+    if (checkpointIndex >= Entry().CheckpointsCount())
+        return refuse(fmt::format("there are only {} checkpoints.", Entry().CheckpointsCount()));
+    if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
+    rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
+    for (const RewardSettings& reward : rewards)
+        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+    Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
+    SaveState();
+    return true;
+}
+
+bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& rewards) {
+    rewards.clear();
+    if (!IsParticipating()) {
+        Log::Error(Prefixed(
+            fmt::format("Tried to claim all available {} rewards, but Player is not participating.", EventName)));
+        return false;
+    }
+    RaceSoloEntry& entry = Entry();
+    rewards = GetAllRewards(
+        0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
+        [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });
+    for (const RewardSettings& reward : rewards)
+        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+    SaveState();
+    return true;
+}
+
+bool RaceSoloManager::CurrentEntryIsRewardClaimed(int checkpointIndex) const {
+    return IsParticipating() && std::ranges::find(Entry().CheckpointRewardsClaimedIndices, checkpointIndex) !=
+                                    Entry().CheckpointRewardsClaimedIndices.end();
+}
+
+// ---- Queries over the entries ---------------------------------------------------------------------------------------
+
+RaceSoloEndStates RaceSoloManager::CurrentEntryEndState() const {
+    return IsParticipating() ? Entry().EndState : RaceSoloEndStates::None;
+}
+bool RaceSoloManager::CurrentEntryIsFinished() const {
+    return IsParticipating() && Entry().IsFinished();
+}
+bool RaceSoloManager::CurrentEntryIsRewardAvailable() const {
+    return IsParticipating() && Entry().IsRewardAvailable();
+}
+int RaceSoloManager::CurrentEntryAvailableRewardsCount() const {
+    return IsParticipating() ? Entry().AvailableRewardsCount() : 0;
+}
+bool RaceSoloManager::CurrentEntryIsLastCheckpointReached() const {
+    return IsParticipating() && Entry().IsLastCheckpointReached();
+}
+int RaceSoloManager::CurrentEntryLastCheckpointReachedIndex() const {
+    return IsParticipating() ? Entry().LastCheckpointReachedIndex() : 0;
+}
+int RaceSoloManager::CurrentEntryScore() const {
+    return IsParticipating() ? Entry().Score() : 0;
+}
+int RaceSoloManager::CurrentEntryMaxScore() const {
+    return IsParticipating() ? Entry().MaxScore() : 0;
+}
+const std::vector<int>& RaceSoloManager::CurrentEntryScoreProgression() const {
+    return IsParticipating() ? Entry().ScoreProgression() : NoIndices;
+}
+const std::vector<RaceSoloCheckpointData>& RaceSoloManager::CurrentEntryCheckpoints() const {
+    return IsParticipating() ? Entry().Checkpoints() : NoCheckpoints;
+}
+int RaceSoloManager::CurrentEntryCheckpointsCount() const {
+    return IsParticipating() ? Entry().CheckpointsCount() : 0;
+}
+const std::vector<int>& RaceSoloManager::CurrentEntryCheckpointRewardsClaimedIndices() const {
+    return IsParticipating() ? Entry().CheckpointRewardsClaimedIndices : NoIndices;
+}
+DateTime RaceSoloManager::CurrentEntryStartTimeUtc() const {
+    return IsParticipating() ? Entry().StartTimeUtc() : DateTime();
+}
+DateTime RaceSoloManager::CurrentEntryEndTimeUtc() const {
+    return IsParticipating() ? Entry().EndTimeUtc() : DateTime();
+}
+int RaceSoloManager::CurrentEntryConfigurationIndex() const {
+    return IsParticipating() ? Entry().ConfigurationIndex() : 0;
+}
+int RaceSoloManager::CurrentEntryRank() const {
+    return IsParticipating() ? Entry().CheckpointsCount() - 1 - Entry().LastCheckpointReachedIndex() : -1;
+}
+
+} // namespace pitfold

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "core/object/Event.h"
+#include "game/meta/races/solorace/RaceSoloRecords.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/util/SingletonMB.h"
+
+namespace pitfold {
+
+enum class RaceSoloScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
+ENUM_NAMES(RaceSoloScreensToOpen, None, Onboarding, Progression)
+
+/// Runs the solo race: a weekly climb over checkpoints, one point for every won level, back to the last checkpoint for
+/// every lost or quit one. It lives for the whole run of the game and starts again, with fresh configuration, after
+/// every load of the game scene. Nothing leaves the device but the saved state.
+class RaceSoloManager final : public FunctioningSingletonMB<RaceSoloManager> {
+public:
+    static constexpr const char* DEBUG_PREFIX = "[Race Solo] ";
+    static constexpr const char* EventName = "event \"RaceSolo\"";
+    /// The source name of every grant.
+    static constexpr const char* RewardSource = "DrillUp";
+
+    void Describe(Fields& fields) override;
+
+    // Start-up
+    void OnPlayFabLoaded();
+    void Initialize();
+    void OnSceneLoaded();
+    static bool TryLoadState(std::shared_ptr<RaceSoloLocalState>& state);
+    void SaveState();
+
+    bool IsInitialized() const { return _isInitialized; }
+    void SetIsInitialized(bool value);
+    bool IsActive() const { return _isInitialized && _isEventAvailable; }
+    bool IsEventAvailable() const { return _isEventAvailable; }
+    bool IsEventAvailableWithoutConsideringConnectivity() const { return _isEventAvailableWithoutConsideringConnectivity; }
+    static bool IsConnected();
+    /// Whether the last initialisation found the race switched off or could not read its configuration.
+    bool IsOffForThisScene() const { return _isOffForThisScene; }
+
+    // Configuration
+    void CacheConfigParameters();
+    void GetNextConfigurationAndConfigurationIndex(int playerLevel, DifficultyVariation& configuration,
+                                                   int& levelBracketIndex, int& configurationIndex) const;
+    static int GetLevelBracketConfigIndex(const std::vector<LevelBracketConfig>& levelBracketConfigs, int level);
+    static LevelBracketsUserWiseConfiguration GetDefaultConfiguration();
+    const RaceSoloConfigParameters& ConfigParameters() const { return _configParameters; }
+    bool EventEnabled() const { return _configParameters.enabled; }
+    const EventSchedule& StartDatesAndDurations() const { return _configParameters.start_date_and_duration; }
+    bool AutomaticReward() const { return _configParameters.automatic_reward; }
+    int AutomaticRewardGamesRequired() const { return _configParameters.automatic_reward_games_required; }
+    int NoAutomaticRewardButtonDisappears() const { return _configParameters.no_automatic_rewards; }
+    bool JoinAutomatically() const { return _configParameters.join_automatically; }
+    bool CanEnterSameEventMoreThanOnce() const { return _configParameters.can_enter_same_event_more_than_once; }
+    bool AutomaticPopupOpeningOnWin() const { return _configParameters.automatic_popup_opening_on_win; }
+
+    // Availability and schedule
+    void CacheAvailability();
+    int GetEventIndex(DateTime time) const;
+    bool IsInTimeInterval(DateTime time) const { return GetEventIndex(time) >= 0; }
+    DateTime GetEventStartTime(DateTime time, int eventIndex) const;
+    DateTime GetEventStartTime(DateTime time) const;
+    DateTime GetEventEndTime(DateTime time, int eventIndex) const;
+    DateTime GetEventEndTime(DateTime time) const;
+    DateTime GetNextEventStartTime(DateTime now) const;
+
+    // The end of an entry
+    void Leave();
+    void UpdateButtonAndLeaveEventIfAppropriate();
+    /// What the last update decided about the home button.
+    bool ShouldShowButton() const { return _showButton; }
+    void OnPlayerWonInGame();
+    void OnPlayerWonOffline();
+    void OnEventTimedOutInGame();
+    void OnEventTimedOutOffline();
+
+    // Joining, outcomes and rewards
+    bool CanPlayerJoin() const;
+    bool CouldPlayerJoinIfConnected() const;
+    bool HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex) const;
+    bool TryCalculateJoinSettings(DateTime& joinTime, int& eventInWeekIndex, int& eventWeekInYearIndex,
+                                  DateTime& eventStartTime) const;
+    void Join(Action onSuccess = {}, Action onFailure = {});
+    void OnLevelWon() { OnLevelEnded(RaceSoloScoreEvent::LevelWon); }
+    void OnLevelLost() { OnLevelEnded(RaceSoloScoreEvent::LevelLost); }
+    void OnLevelQuit() { OnLevelEnded(RaceSoloScoreEvent::LevelQuit); }
+    int GetPointsPlayerWillLoseIfTheyLoseLevel() const;
+    using CheckpointFilter = std::function<bool(int)>;
+    std::vector<std::vector<RewardSettings>> GetRewardsPerCheckpoint(int checkPointStart, int checkPointEnd,
+                                                                     const CheckpointFilter& filter = {}) const;
+    std::vector<RewardSettings> GetAllRewards(int checkPointStart, int checkPointEnd, const CheckpointFilter& filter = {},
+                                              const std::function<void(int)>& onNotClaimedRewardFound = {});
+    bool TryClaimRewardsForCheckpoint(int checkpointIndex, std::vector<RewardSettings>& rewards);
+    bool TryClaimAllAvailableRewards(std::vector<RewardSettings>& rewards);
+    bool CurrentEntryIsRewardClaimed(int checkpointIndex) const;
+
+    // What the screens read of the entries
+    bool IsParticipating() const { return _state && _state->IsParticipating; }
+    const RaceSoloEntry* CurrentEntry() const { return IsParticipating() ? _state->CurrentEntryState.get() : nullptr; }
+    RaceSoloEndStates CurrentEntryEndState() const;
+    bool CurrentEntryIsFinished() const;
+    bool CurrentEntryIsRewardAvailable() const;
+    int CurrentEntryAvailableRewardsCount() const;
+    bool CurrentEntryIsLastCheckpointReached() const;
+    int CurrentEntryLastCheckpointReachedIndex() const;
+    int CurrentEntryScore() const;
+    int CurrentEntryMaxScore() const;
+    const std::vector<int>& CurrentEntryScoreProgression() const;
+    const std::vector<RaceSoloCheckpointData>& CurrentEntryCheckpoints() const;
+    int CurrentEntryCheckpointsCount() const;
+    const std::vector<int>& CurrentEntryCheckpointRewardsClaimedIndices() const;
+    DateTime CurrentEntryStartTimeUtc() const;
+    DateTime CurrentEntryEndTimeUtc() const;
+    int CurrentEntryConfigurationIndex() const;
+    int CurrentEntryRank() const;
+    int EventsPlayedCount() const { return _state ? _state->EventsPlayedCount : 0; }
+    int EventEntriesCount() const { return _state ? _state->EventEntriesCount : 0; }
+    const LastRaceSoloEntry& LastEntry() const { return _state->LastEntryState; }
+
+    // Home screen, popups and analytics
+    static Task<> CheckDrillUpAsync();
+    Task<bool> PlayRaceSoloHomeAnimationsAsync();
+    bool WillDisplaySoloRacePopup() const;
+    Task<> CheckScreensToOpen();
+    Task<bool> ShowOnboarding();
+    static Task<bool> ShowProgressPopup();
+    /// The onboarding, and the climb after it when the player goes on from there. Ends when both have closed.
+    static Task<bool> ShowOnboardingThenClimb();
+    bool HasOnboardingPopupBeenShown() const { return _state && _state->HasOnboardingPopupBeenShown; }
+    void SetHasOnboardingPopupBeenShown(bool value);
+    bool HasFirstTimeProgressionAnimationBeenShown() const {
+        return _state && _state->HasFirstTimeProgressionAnimationBeenShown;
+    }
+    void SetHasFirstTimeProgressionAnimationBeenShown(bool value);
+    void OnProgressionScreenShown();
+    std::string EventId() const;
+    void TrackJoined() const;
+    void TrackProgress(bool wonLastLevel) const;
+    void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
+    void TrackMenuClosed(float timeSpent) const;
+    RaceSoloScreensToOpen ScreenToOpen() const { return _raceSoloScreenToOpen; }
+
+    Event<> Initialized;
+    Event<> UnInitialized;
+    /// The initialisation of this scene ended without initialising: the race is off until the next scene load.
+    Event<> InitializationAbandoned;
+    Event<bool> IsEventAvailableChanged;
+    Event<bool> IsEventAvailableWithoutConsideringConnectivityChanged;
+    /// The entry changed in a way that its views show: a join, a claim, a level, an end.
+    static inline Event<> StateChanged;
+    /// The home button is to fill its bar up to the live score.
+    static inline Event<> ButtonAnimationRequested;
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    Task<> TryCacheConfigParametersAndInitializeAsync();
+    void InitializeAfterConfigParametersAreCached();
+    void DoInitialize();
+    void DoInitializeAsNewSession();
+    void AbandonInitialization();
+    /// Gives the loss warning's and the quit confirmation's rows of the climb what they show.
+    void BindLevelEndScreens();
+    void SetIsEventAvailable(bool value);
+    void SetIsEventAvailableWithoutConsideringConnectivity(bool value);
+    void DisplayAsParticipating();
+    void DisplayAsNotParticipating();
+    void EndEntry(RaceSoloEndStates endState, int endSessionIndex);
+    void OnLevelEnded(RaceSoloScoreEvent scoreEvent);
+    bool IsResultDue() const;
+    void DoPlayRaceSoloHomeAnimations();
+    RaceSoloEntry& Entry() const { return *_state->CurrentEntryState; }
+
+    RaceSoloConfigParameters _configParameters;
+    std::shared_ptr<RaceSoloLocalState> _state;
+    bool _isEventAvailable = false;
+    bool _isEventAvailableWithoutConsideringConnectivity = false;
+    bool _isInitialized = false;
+    bool isInitializing = false;
+    bool shouldReinitializeOnSceneLoad = false;
+    bool isNewSession = true;
+    bool shouldCompensateForTimingOutInLevel = false;
+    bool _isOffForThisScene = false;
+    bool _showButton = false;
+    RaceSoloScreensToOpen _raceSoloScreenToOpen = RaceSoloScreensToOpen::None;
+};
+
+} // namespace pitfold

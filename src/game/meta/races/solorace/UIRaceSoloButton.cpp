@@ -1,0 +1,247 @@
+#include "game/meta/races/solorace/UIRaceSoloButton.h"
+
+#include "engine/scene/Handlers.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/shared/MetaButtonAnimation.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/widgets/AlertMessage.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIRaceSoloButton);
+REGISTER_HANDLER(UIRaceSoloButton, OnButtonClick);
+REGISTER_TYPE(UIRaceSoloOnboardingScreen);
+REGISTER_HANDLER(UIRaceSoloOnboardingScreen, OnButtonClick);
+
+namespace {
+
+RaceSoloManager* Manager() {
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    return manager ? &*manager : nullptr;
+}
+
+void OpenClimb() {
+    (void)UIProxy::OpenScreenByIdAsync(RaceSoloScreenIds::Progression);
+}
+
+bool IsOffline() {
+    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    return connectivity && !connectivity->PseudoinstantConnectivityTest();
+}
+
+} // namespace
+
+void UIRaceSoloButton::Describe(Fields& fields) {
+    fields("button", button);
+    fields("animator", animator);
+    fields("timeLeftLabel", timeLeftLabel);
+    fields("timeLeftLabelGo", timeLeftLabelGo);
+    fields("claimLabelGo", claimLabelGo);
+    fields("finishedLabelGo", finishedLabelGo);
+    fields("rewardsAvailableCountLabel", rewardsAvailableCountLabel);
+    fields("rewardsAvailableCountGo", rewardsAvailableCountGo);
+}
+
+MetaFeatureBadgePosition UIRaceSoloButton::Position() const {
+    return ABTestManager::Instance ? ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("race_solo"))
+                                   : MetaFeatureBadgePosition{};
+}
+
+void UIRaceSoloButton::Init() {
+    // Hidden, the button still hears the race: it is the race that decides when it shows.
+    RaceSoloManager::StateChanged.Subscribe(this, &UIRaceSoloButton::OnManagerChanged);
+    RaceSoloManager* manager = Manager();
+    if (!manager) return SetShouldBeVisible(false);
+    manager->UpdateButtonAndLeaveEventIfAppropriate();
+    OnManagerChanged();
+}
+
+void UIRaceSoloButton::OnEnable() {
+    UILegacyFeatureBadge::OnEnable();
+    RaceSoloManager::ButtonAnimationRequested.Subscribe(WhileEnabled(), [this] {
+        if (const RaceSoloManager* manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
+    });
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+        backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
+    if (animator)
+        animator->ValueChangedDuringAnimation.Subscribe(WhileEnabled(), [this](int value) {
+            if (const RaceSoloManager* manager = Manager())
+                DisplayAvailableRewardsCount(RaceSoloUtils::CalculateAvailableRewardsAtScore(
+                    value, manager->CurrentEntryCheckpoints(), manager->CurrentEntryCheckpointRewardsClaimedIndices()));
+        });
+}
+
+void UIRaceSoloButton::OnManagerChanged() {
+    RaceSoloManager* manager = Manager();
+    const bool visible = manager && manager->ShouldShowButton();
+    if (visible != ShouldBeVisible()) SetShouldBeVisible(visible);
+    if (!manager || _animating) return;
+    // The home animation fills the bar from what was seen last; until then the button keeps showing that.
+    InitializeStateIfNeeded();
+    if (manager->IsParticipating() && state.IsParticipating && state.Score != manager->CurrentEntryScore())
+        return DisplayState();
+    UpdateStateAndDisplay(*manager);
+}
+
+void UIRaceSoloButton::SetInteractable(bool value) {
+    if (button) button->Interactable = value;
+}
+
+void UIRaceSoloButton::InitializeStateIfNeeded() {
+    if (!state.IsInitialized) state = RaceSoloButtonState::Load();
+}
+
+void UIRaceSoloButton::UpdateState(RaceSoloButtonState& state, const RaceSoloManager& manager) {
+    state.IsParticipating = manager.IsParticipating();
+    state.SetEndTimeUtc(manager.CurrentEntryEndTimeUtc());
+    state.Score = manager.CurrentEntryScore();
+    state.AvailableRewardsCount = manager.CurrentEntryAvailableRewardsCount();
+    state.EndState = manager.CurrentEntryEndState();
+}
+
+void UIRaceSoloButton::UpdateStateAndDisplay(const RaceSoloManager& manager) {
+    InitializeStateIfNeeded();
+    UpdateState(state, manager);
+    state.Save();
+    DisplayState();
+}
+
+void UIRaceSoloButton::DisplayAvailableRewardsCount(int amount) {
+    rewardsAvailableCountGo->SetActive(amount >= 1);
+    if (amount >= 1) rewardsAvailableCountLabel->SetText(std::to_string(amount));
+}
+
+void UIRaceSoloButton::DisplayState() {
+    InitializeStateIfNeeded();
+    const RaceSoloManager* manager = Manager();
+    if (!manager) return;
+    std::vector<int> thresholds;
+    for (const RaceSoloCheckpointData& checkpoint : manager->CurrentEntryCheckpoints())
+        thresholds.push_back(checkpoint.PointsRequired);
+    if (!thresholds.empty()) animator->maxValues = thresholds;
+
+    const auto show = [this](const Ref<Node>& label) {
+        for (const Ref<Node>& each : {timeLeftLabelGo, claimLabelGo, finishedLabelGo}) each->SetActive(each == label);
+    };
+    if (!state.IsParticipating) {
+        show(timeLeftLabelGo);
+        DisplayAvailableRewardsCount(0);
+        animator->SetValue(0);
+        return;
+    }
+    DisplayAvailableRewardsCount(state.AvailableRewardsCount);
+    const bool rewards = state.AvailableRewardsCount >= 1;
+    const bool fresh = manager->IsParticipating() &&
+                       manager->CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
+    const bool over = PlayfabManager::GetSecuredDateTime() >= state.EndTimeUtc();
+    Ref<Node> label = timeLeftLabelGo;
+    bool filled = false;
+    switch (state.EndState) {
+    case RaceSoloEndStates::None:
+        if (rewards && (fresh || over)) label = claimLabelGo, filled = true;
+        break;
+    case RaceSoloEndStates::Won:
+        label = rewards ? claimLabelGo : finishedLabelGo;
+        filled = true;
+        break;
+    case RaceSoloEndStates::TimedOut:
+        label = finishedLabelGo;
+        if (rewards && (fresh || over)) label = claimLabelGo, filled = true;
+        break;
+    }
+    show(label);
+    animator->displayBarFilledOnCheckpointReach = filled;
+    animator->SetValue(state.Score);
+}
+
+void UIRaceSoloButton::UpdateStateAndDisplayWithAnimation(const RaceSoloManager& manager, Action callback) {
+    InitializeStateIfNeeded();
+    const int start = state.Score;
+    if (start == manager.CurrentEntryScore()) return UpdateStateAndDisplay(manager);
+    DisplayState();
+    RaceSoloButtonState next = state.GetCopy();
+    UpdateState(next, manager);
+    animator->displayBarFilledOnCheckpointReach = manager.IsParticipating() &&
+                                                  manager.CurrentEntryAvailableRewardsCount() > 0 &&
+                                                  manager.CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
+    _animating = true;
+    animator->AnimateProgress("RaceSolo", start, manager.CurrentEntryScore(), false, std::move(callback),
+                              Guard(this, [this, next] {
+                                  _animating = false;
+                                  state = next;
+                                  state.IsInitialized = true;
+                                  state.Save();
+                                  DisplayState();
+                              }));
+}
+
+void UIRaceSoloButton::UpdateTimerLabel(DateTime now) {
+    InitializeStateIfNeeded();
+    const RaceSoloManager* manager = Manager();
+    if (state.IsParticipating)
+        timeLeftLabel->SetText(MetaEventUtils::Format(state.EndTimeUtc() - now));
+    else if (manager && manager->IsEventAvailableWithoutConsideringConnectivity())
+        timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
+    else
+        timeLeftLabel->SetText("");
+}
+
+void UIRaceSoloButton::OnButtonClick() {
+    RaceSoloManager* manager = Manager();
+    if (!manager) return;
+    if (IsOffline()) {
+        if (const Ref<AlertMessage> toast = AlertMessage::Instance())
+            toast->ShowMessage(LocalizedStringsDatabase::GenericEventErrorNoConnection.Get());
+        return;
+    }
+    if (manager->IsParticipating()) return OpenClimb();
+    if (!manager->JoinAutomatically() || !manager->CanPlayerJoin()) return;
+    manager->Join([] {
+        const Ref<RaceSoloManager> joined = RaceSoloManager::Instance();
+        if (joined && joined->HasOnboardingPopupBeenShown())
+            OpenClimb();
+        else
+            (void)RaceSoloManager::ShowOnboardingThenClimb();
+    });
+}
+
+// ---- The first meeting ----------------------------------------------------------------------------------------------
+
+void UIRaceSoloOnboardingScreen::Describe(Fields& fields) {
+    UIScreenBase::Describe(fields);
+    fields("analyticsId", analyticsId);
+}
+
+Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
+    _continueToClimb = false;
+    if (RaceSoloManager* manager = Manager()) manager->SetHasOnboardingPopupBeenShown(true);
+    Analytics::MenuOpened(analyticsId);
+    co_return;
+}
+
+void UIRaceSoloOnboardingScreen::OnButtonClick() {
+    if (IsOffline()) {
+        if (const Ref<AlertMessage> toast = AlertMessage::Instance())
+            toast->ShowMessage(LocalizedStringsDatabase::RaceSoloEventErrorNoConnection.Get());
+        CallAfter(this, 0.5, [this] { Close(); });
+        return;
+    }
+    _continueToClimb = true;
+    Close();
+}
+
+Task<> UIRaceSoloOnboardingScreen::ActionAfterClose() {
+    Analytics::MenuClosed(analyticsId);
+    co_return;
+}
+
+} // namespace pitfold

@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/save/states/RaceSoloEventState.h"
+#include "platform/http/HttpTransport.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const DateTime FridayMorning = DateTime::Utc(2026, 3, 6, 9, 0);
+
+class RaceSoloManagerTest : public SavedGameTest {
+protected:
+    RaceSoloManagerTest() {
+        Clock::Set(FridayMorning);
+        Player().SetLevel(24);
+        Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+    }
+    ~RaceSoloManagerTest() override { HttpTransport::SetOffline(false); }
+
+    static RaceSoloManager& Manager() { return *RaceSoloManager::Instance(); }
+    static RaceSoloEventState& Saved() { return PfdSaveGame::Get<RaceSoloEventState>(); }
+
+    /// As the end of the backend's loading would, and then the start's wait.
+    static void Start() {
+        Manager().OnPlayFabLoaded();
+        RunSeconds(3.1);
+    }
+    static void Reload() {
+        Manager().OnSceneLoaded();
+        RunSeconds(3.1);
+    }
+    static void Join() {
+        Start();
+        ASSERT_TRUE(Manager().CanPlayerJoin());
+        Manager().Join();
+    }
+    static void Win(int levels) {
+        for (int i = 0; i < levels; ++i) Manager().OnLevelWon();
+    }
+};
+
+TEST_F(RaceSoloManagerTest, TheFirstJoinOfAWindowCountsItAndTheSameWindowCannotBeJoinedTwice) {
+    Join();
+    ASSERT_TRUE(Manager().IsParticipating());
+    const RaceSoloEntry& entry = *Manager().CurrentEntry();
+    EXPECT_EQ(entry.EntryIndex(), 0);
+    EXPECT_EQ(entry.ConfigurationIndex(), 0);
+    EXPECT_EQ(entry.JoinLevel(), 25);
+    EXPECT_EQ(entry.StartTimeUtc(), DateTime::Utc(2026, 3, 6, 8, 0));
+    EXPECT_EQ(entry.EndTimeUtc(), DateTime::Utc(2026, 3, 9, 8, 0));
+    EXPECT_EQ(entry.CheckpointsCount(), 10);
+    EXPECT_EQ(Manager().EventEntriesCount(), 1);
+    EXPECT_EQ(Manager().EventsPlayedCount(), 1);
+    EXPECT_EQ(Saved().State->CurrentEntryState.get(), Manager().CurrentEntry()) << "the saved state is the manager's";
+    EXPECT_FALSE(Manager().CanPlayerJoin());
+
+    Manager().Leave();
+    Manager().CacheAvailability();
+    EXPECT_FALSE(Manager().IsEventAvailable()) << "a window that was entered once is over for the player";
+    EXPECT_FALSE(Manager().CanPlayerJoin());
+    EXPECT_EQ(Manager().LastEntry().EntryIndex, 0);
+}
+
+TEST_F(RaceSoloManagerTest, TheRaceOpensFromFridayMorningForThreeDaysFromItsLevel) {
+    Start();
+    struct Case {
+        DateTime Now;
+        int Level;
+        bool Available;
+    };
+    const Case cases[] = {
+        {DateTime::Utc(2026, 3, 6, 7, 59), 24, false}, {DateTime::Utc(2026, 3, 6, 8, 0), 24, true},
+        {DateTime::Utc(2026, 3, 9, 7, 59), 24, true},  {DateTime::Utc(2026, 3, 9, 8, 0), 24, false},
+        {FridayMorning, 23, false},
+    };
+    for (const auto& [now, level, available] : cases) {
+        Clock::Set(now);
+        Player().SetLevel(level);
+        Manager().CacheAvailability();
+        EXPECT_EQ(Manager().IsEventAvailableWithoutConsideringConnectivity(), available) << now.ToIso() << " " << level;
+    }
+}
+
+TEST_F(RaceSoloManagerTest, FiveWinsAndAQuitLeaveTheClimbOnTheSecondCheckpointAndTheLossWarningSaysOne) {
+    Join();
+    Win(5);
+    const Ref<UIRaceSoloLossWarningInfoItem> row =
+        Spawn(R"({ "use": "screens/racesolo/loss_row" })")->Get<UIRaceSoloLossWarningInfoItem>();
+    EXPECT_TRUE(row->ShouldShowLossInfoInQuitScreen());
+    EXPECT_EQ(row->GetLossInfoString(), "1");
+
+    Manager().OnLevelQuit();
+    EXPECT_THAT(Manager().CurrentEntryScoreProgression(), ElementsAre(1, 2, 3, 4, 5, 4));
+    EXPECT_EQ(Manager().GetPointsPlayerWillLoseIfTheyLoseLevel(), 0);
+    EXPECT_EQ(row->GetLossInfoString(), "") << "never \"0\"";
+    EXPECT_FALSE(row->ShouldShowLossInfoInQuitScreen());
+}
+
+TEST_F(RaceSoloManagerTest, OfflineALevelMovesNoPointButStillCountsAfterARewardCameDue) {
+    Join();
+    Win(2);
+    HttpTransport::SetOffline(true);
+    Win(1);
+    Manager().OnLevelLost();
+    EXPECT_EQ(Manager().CurrentEntryScore(), 2);
+    EXPECT_EQ(Manager().GetPointsPlayerWillLoseIfTheyLoseLevel(), 0);
+    EXPECT_EQ(Manager().CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount, 2);
+}
+
+TEST_F(RaceSoloManagerTest, TheTopCheckpointWinsTheClimbInTheSameLevelAndLaterLevelsOnlyCount) {
+    Join();
+    Win(39);
+    EXPECT_FALSE(Manager().CurrentEntryIsFinished());
+    Win(1);
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::Won);
+    EXPECT_EQ(Manager().CurrentEntry()->EndSessionIndex, Player().SessionsCount());
+    EXPECT_TRUE(Saved().LastEventEndedTime);
+    Manager().OnLevelLost();
+    EXPECT_EQ(Manager().CurrentEntryScore(), 40);
+    EXPECT_EQ(Manager().CurrentEntry()->LevelsPlayedSinceEventEndedCount, 1);
+}
+
+TEST_F(RaceSoloManagerTest, ACheckpointPaysOnceAndClaimingAllMergesWhatIsLeft) {
+    Join();
+    Win(4);
+    const DateTime before = Player().UnlimitedLivesTimer;
+    std::vector<RewardSettings> rewards;
+    ASSERT_TRUE(Manager().TryClaimRewardsForCheckpoint(0, rewards));
+    EXPECT_THAT(rewards, ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
+    EXPECT_EQ(Player().UnlimitedLivesTimer, std::max(before, Clock::UtcNow()) + TimeSpan::FromMinutes(15));
+
+    for (const int refused : {0, -1, 10}) {
+        EXPECT_FALSE(Manager().TryClaimRewardsForCheckpoint(refused, rewards)) << refused;
+        EXPECT_TRUE(rewards.empty());
+    }
+    EXPECT_EQ(TakeErrors().size(), 3u);
+    EXPECT_EQ(Player().UnlimitedLivesTimer, std::max(before, Clock::UtcNow()) + TimeSpan::FromMinutes(15));
+
+    ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+    EXPECT_THAT(rewards, ElementsAre(RewardSettings{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15}));
+    EXPECT_THAT(Manager().CurrentEntryCheckpointRewardsClaimedIndices(), ElementsAre(0, 1));
+    EXPECT_FALSE(Manager().CurrentEntryIsRewardAvailable());
+}
+
+TEST_F(RaceSoloManagerTest, AClimbWhoseWindowClosedWhileTheGameWasAwayEndsAtTheNextStartAndKeepsItsRewards) {
+    Join();
+    Win(2);
+    Await(PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("test"));
+    Manager().GetNode()->Destroy();
+    RunFrames();
+    Clock::Set(DateTime::Utc(2026, 3, 10, 9, 0));
+    OpenSave();
+    Prefab<>(std::string("prefabs/RaceSoloManager")).Instantiate();
+    Start();
+
+    EXPECT_EQ(Manager().CurrentEntryEndState(), RaceSoloEndStates::TimedOut);
+    EXPECT_EQ(Manager().CurrentEntry()->EndSessionIndex, Player().SessionsCount() - 1) << "it ended while away";
+    EXPECT_TRUE(Manager().CurrentEntryIsRewardAvailable());
+    EXPECT_TRUE(Manager().IsParticipating()) << "rewards keep the entry until they are claimed or lost";
+
+    // Once they are claimed and a level is played, the entry goes at the next look at the home button.
+    std::vector<RewardSettings> rewards;
+    ASSERT_TRUE(Manager().TryClaimAllAvailableRewards(rewards));
+    Manager().OnLevelWon();
+    Manager().UpdateButtonAndLeaveEventIfAppropriate();
+    EXPECT_FALSE(Manager().IsParticipating());
+    EXPECT_EQ(Manager().LastEntry().EndState, RaceSoloEndStates::TimedOut);
+    EXPECT_EQ(Manager().LastEntry().Score, 2);
+}
+
+TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsTheHomeChecksGoOn) {
+    DVR::RaceSoloDifficultyVariationAndRewards().SetValue("[1, {\"a\": null}]");
+    Start();
+    EXPECT_FALSE(Manager().IsInitialized());
+    EXPECT_TRUE(Manager().IsOffForThisScene());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Error while caching config parameters")));
+    // The home check neither waits for ever nor throws.
+    Manager().OnSceneLoaded();
+    Await(RaceSoloManager::CheckDrillUpAsync(), 10);
+    TakeErrors();
+
+    DVR::RaceSoloDifficultyVariationAndRewards().SetValue("{\"LevelBracketConfigs\": []}");
+    Reload();
+    ASSERT_TRUE(Manager().IsInitialized()) << "the next scene load tries again";
+    Manager().Join();
+    EXPECT_EQ(Manager().CurrentEntryCheckpointsCount(), 10) << "a ladder of nothing gives the built-in one";
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot be climbed")));
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "core/time/DateTime.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A Friday morning inside the climb's window, and a player at level 24.
+class RaceSoloJourney : public EngineTest {
+protected:
+    static constexpr const char* FridayMorning = "2026-03-06T09:00:00Z";
+
+    static std::vector<std::string> Names(const Json& list) {
+        std::vector<std::string> names;
+        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        return names;
+    }
+    static std::vector<std::string> Buttons(DrivenGame& game) { return Names(game.Do("ui")["buttons"]); }
+    static std::vector<std::string> Screens(DrivenGame& game) { return Names(game.Do("ui")["screens"]); }
+
+    Json Saved(const std::string& state) const {
+        const Files::Path folder = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        return Json::Parse(Files::Read(folder / (state + ".save")));
+    }
+    std::vector<int> Progression() const {
+        std::vector<int> scores;
+        const Json saved = Saved("RaceSoloEventState");
+        for (const Json& score : saved["State"]["CurrentEntryState"]["_cachedScoreProgression"].Items())
+            scores.push_back(score.AsInt());
+        return scores;
+    }
+
+    /// Scrolls the climb down a little at a time until that button shows and can be used, and taps it; false if it
+    /// never does.
+    static bool TapLowerDown(DrivenGame& game, const std::string& button) {
+        for (int step = 0; step < 16; ++step) {
+            if (game.Try("until " + button + " 1")["ok"].AsBool()) {
+                game.Do("tap " + button);
+                return true;
+            }
+            game.Do("swipe 270 600 270 500");
+            game.Do("wait 0.5");
+        }
+        return false;
+    }
+
+    /// Leaves the climb's screen once its drawing has settled.
+    static void CloseClimb(DrivenGame& game) {
+        game.Do("wait 4");
+        game.Press("RaceSoloScreen/closeButton");
+        game.Do("wait 1");
+    }
+};
+
+TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsFirstChamberOnce) {
+    {
+        DrivenGame game(DataFolder(), {"--clock", FridayMorning});
+        game.Do("until playing");
+        game.Do("skip 24");
+        game.Do("until home");
+        EXPECT_THAT(Screens(game), Not(Contains("Davov Er Onboarding"))) << "the race waits for its start";
+        game.Do("until goButton 10");
+        game.Press("goButton");
+        game.Do("until RaceSoloScreen");
+        CloseClimb(game);
+        ASSERT_THAT(Buttons(game), Contains("RaceSoloButton"));
+
+        game.Do("advance 5");
+        game.Do("until home");
+        game.Do("wait 5");
+        game.Do("start");
+        game.Press("pauseButton");
+        game.Press("GamePause/quitButton");
+        game.Do("until GameQuitConfirm");
+        EXPECT_TRUE(game.ShowsText("1"));
+        game.Press("GameQuitConfirm/quitButton");
+        game.Do("until home");
+        game.Do("wait 5");
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        game.Quit();
+    }
+    EXPECT_THAT(Progression(), ElementsAre(1, 2, 3, 4, 5, 4));
+
+    // A later start of the game finds the climb where it was.
+    DrivenGame game(DataFolder(), {"--clock", "2026-03-06T12:00:00Z"});
+    game.Do("until home");
+    game.Do("wait 5");
+    if (!Screens(game).empty()) CloseClimb(game);
+    const DateTime before = DateTime::Parse(Saved("PlayerState")["UnlimitedLivesTimer"].AsString());
+    game.Press("RaceSoloButton");
+    game.Do("until RaceSoloScreen");
+    game.Do("wait 4");
+    // The driller stands in the second chamber; the first is further down.
+    ASSERT_TRUE(TapLowerDown(game, "checkpoint1/claimButton"));
+    game.Do("wait 3");
+    game.Do("state");
+    game.Quit();
+
+    // Fifteen minutes from the time of the claim, which is past the old end.
+    const DateTime after = DateTime::Parse(Saved("PlayerState")["UnlimitedLivesTimer"].AsString());
+    EXPECT_GE(after, DateTime::Utc(2026, 3, 6, 12, 15));
+    EXPECT_LT(after, DateTime::Utc(2026, 3, 6, 12, 20));
+    EXPECT_LT(before, after);
+    const Json saved = Saved("RaceSoloEventState");
+    const Json entry = saved["State"]["CurrentEntryState"];
+    ASSERT_EQ(entry["CheckpointRewardsClaimedIndices"].Size(), 1u);
+    EXPECT_EQ(entry["CheckpointRewardsClaimedIndices"][0].AsInt(), 0);
+
+    DrivenGame again(DataFolder(), {"--clock", "2026-03-06T12:30:00Z"});
+    again.Do("until home");
+    again.Do("wait 5");
+    if (!Screens(again).empty()) CloseClimb(again);
+    again.Press("RaceSoloButton");
+    again.Do("until RaceSoloScreen");
+    again.Do("wait 4");
+    EXPECT_FALSE(TapLowerDown(again, "checkpoint1/claimButton")) << "the first chamber pays once";
+    EXPECT_THAT(again.Errors(), IsEmpty());
+}
+
+TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChestsAreClaimedTogether) {
+    const std::vector<std::string> options = {
+        "--clock", FridayMorning, "--remote",
+        R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}, {"Type": "UnlimitedLives", "Quantity": 15}]}]}]}]})"};
+    {
+        DrivenGame game(DataFolder(), options);
+        game.Do("until playing");
+        game.Do("skip 24");
+        game.Do("until home");
+        game.Do("until goButton 10");
+        game.Press("goButton");
+        game.Do("until RaceSoloScreen");
+        CloseClimb(game);
+        game.Do("advance 1");
+        game.Quit();
+    }
+    {
+        DrivenGame game(DataFolder(), options);
+        game.Do("until home");
+        game.Do("advance 2");
+        game.Do("until home");
+        game.Do("wait 5");
+        game.Quit();
+    }
+    EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
+
+    DrivenGame game(DataFolder(), options);
+    game.Do("until home");
+    game.Do("wait 5");
+    const std::vector<std::string> open = Screens(game);
+    if (std::ranges::find(open, "RaceSoloScreen") == open.end()) game.Press("RaceSoloButton");
+    game.Do("until claimAllButton 15");
+    const int coins = game.State()["coins"].AsInt();
+    game.Press("claimAllButton");
+    game.Do("wait 6");
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins + 60);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

@@ -145,11 +145,12 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     Start();
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
-                                  "season pass", "CheckSubmarine", "CheckScreensToOpen", "CheckDailyRewards",
-                                  "strike rush", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
+                                  "season pass", "CheckSubmarine", "CheckRaceSolo", "CheckDrillUp",
+                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckChainOffers",
+                                  "CheckNotificationConsent", "CheckRateUs",
                                   "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 13) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 14) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGameOver.h"
@@ -102,7 +103,7 @@ UIEndOfLevel::Warnings UIEndOfLevel::FixedScreens() const {
     const std::vector<Warnings> rows = {
         {GetScreen<UIDeadLossWarningPopUp>()},
         {GetScreen<UISBHLossWarningPopUp>()},
-        {GetScreen<UITivvyBagLossWarningPopup>()},
+        {GetScreen<UIRaceSoloLossWarningPopup>(), GetScreen<UITivvyBagLossWarningPopup>()},
         {GetScreen<UIItemsLossWarningPopup>()},
     };
     Warnings warnings;

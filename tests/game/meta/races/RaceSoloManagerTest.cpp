@@ -195,5 +195,25 @@ TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsT
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot be climbed")));
 }
 
+TEST_F(RaceSoloManagerTest, TheLossWarningComesSoonerTheNearerTheNextChamberIs) {
+    struct Case {
+        int Score;
+        int NextCheckpoint;
+        int Order;
+    };
+    const Case cases[] = {{3, 4, 40}, {5, 8, 80}, {13, 16, 80}, {12, 16, 120}, {40, 0, 40}};
+    const Ref<UIRaceSoloLossWarningPopup> popup =
+        Spawn(R"({ "use": "screens/racesolo/loss_warning" })")->Get<UIRaceSoloLossWarningPopup>();
+    for (const auto& [score, next, order] : cases) {
+        popup->BindViewModel(std::make_shared<DebugRaceSoloEndOfLevelScreenViewModel>(true, 1, score, next));
+        EXPECT_EQ(popup->GetOrderIndex(), order) << score;
+        EXPECT_TRUE(popup->CanOpen());
+    }
+    popup->BindViewModel(std::make_shared<DebugRaceSoloEndOfLevelScreenViewModel>(true, 0, 3, 4));
+    EXPECT_FALSE(popup->CanOpen()) << "nothing to lose";
+    popup->BindViewModel(std::make_shared<DebugRaceSoloEndOfLevelScreenViewModel>(false, 2, 3, 4));
+    EXPECT_FALSE(popup->CanOpen()) << "no race";
+}
+
 } // namespace
 } // namespace pitfold

@@ -58,7 +58,7 @@ Task<> CheckScreensToOpen() {
 }
 
 const FeatureRegistrar Registered({
-    .Name = "RaceSolo",
+    .Name = "DrillUp",
     .Boot = [] { return std::make_shared<RaceSoloFeature>(); },
     .Screens = {{RaceSoloScreenIds::Onboarding, "screens/racesolo/onboarding"},
                 {RaceSoloScreenIds::Progression, "screens/racesolo/progression"}},

@@ -1,5 +1,6 @@
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 
+#include "engine/ui/text/TextLabel.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -7,7 +8,14 @@
 
 namespace pitfold {
 
+namespace {
+
+const LocalizedString LossPoints{"@race_solo_loss_points"};
+
+} // namespace
+
 REGISTER_TYPE(UIRaceSoloLossWarningInfoItem);
+REGISTER_TYPE(UIRaceSoloLossWarningPopup);
 
 bool RaceSoloEndOfLevelScreenViewModel::IsActive() const {
     const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
@@ -47,6 +55,25 @@ bool UIRaceSoloLossWarningInfoItem::ShouldShowLossInfo() const {
 std::string UIRaceSoloLossWarningInfoItem::GetLossInfoString() const {
     const int points = ViewModel ? ViewModel->PointsPlayerWillLoseIfTheyLoseLevel() : 0;
     return points >= 1 ? std::to_string(points) : std::string();
+}
+
+void UIRaceSoloLossWarningPopup::Describe(Fields& fields) {
+    UILossWarningBase::Describe(fields);
+    fields("_pointsText", _pointsText);
+}
+
+int UIRaceSoloLossWarningPopup::GetOrderIndex() const {
+    if (!ViewModel) return -1;
+    constexpr std::pair<int, int> RankOfDistance[] = {{1, 40}, {3, 80}};
+    for (auto [pointsLeft, rank] : RankOfDistance)
+        if (ViewModel->IsCloseToNextCheckpoint(pointsLeft)) return rank;
+    return 120;
+}
+
+void UIRaceSoloLossWarningPopup::OnOpening() {
+    if (_pointsText && ViewModel)
+        _pointsText->SetText(LossPoints.Format(ViewModel->PointsPlayerWillLoseIfTheyLoseLevel()));
+    UILossWarningBase::OnOpening();
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ui/level/end/UILossWarningBase.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
 namespace pitfold {
@@ -50,6 +51,23 @@ public:
 
 private:
     void OnCreate() override;
+};
+
+/// Warns, when a level is lost, that giving up costs the climb the points since its last chamber.
+class UIRaceSoloLossWarningPopup final
+    : public WithViewModel<UILossWarningBase, RaceSoloEndOfLevelScreenViewModel> {
+public:
+    void Describe(Fields& fields) override;
+    bool CanOpen() const override { return ViewModel && ViewModel->IsActive() && ViewModel->WillLosePoints(); }
+    /// The nearer the next chamber, the sooner the warning comes.
+    int GetOrderIndex() const override;
+
+private:
+    std::string AnalyticsButtonPopupName() const override { return "_digup"; }
+    std::string AnalyticsRevivePopupName() const override { return "Davov Er"; }
+    void OnOpening() override;
+
+    Ref<TextLabel> _pointsText;
 };
 
 } // namespace pitfold

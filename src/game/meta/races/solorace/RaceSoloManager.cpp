@@ -200,7 +200,10 @@ void RaceSoloManager::BindLevelEndScreens() {
     if (!UIManager::HasInstance()) return;
     const auto viewModel = std::make_shared<RaceSoloEndOfLevelScreenViewModel>();
     const Ref<UIManager> screens = UIManager::Instance();
-    if (screens->EndOfLevel) screens->EndOfLevel->InitializeLoseWarningInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
+    if (screens->EndOfLevel) {
+        screens->EndOfLevel->InitializeView<UIRaceSoloLossWarningPopup>(viewModel);
+        screens->EndOfLevel->InitializeLoseWarningInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
+    }
     if (screens->GameQuitConfirm) screens->GameQuitConfirm->InitializeLossInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
 }
 

@@ -19,7 +19,8 @@ protected:
 
     static std::vector<std::string> Names(const Json& list) {
         std::vector<std::string> names;
-        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        for (const Json& name : list.Items())
+            names.push_back(name.AsString());
         return names;
     }
     static std::vector<std::string> Buttons(DrivenGame& game) { return Names(game.Do("ui")["buttons"]); }

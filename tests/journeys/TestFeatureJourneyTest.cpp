@@ -45,7 +45,8 @@ Json WinAndGoHome(DrivenGame& game) {
         game.Do("wait 1");
     }
     game.Do("until homeTab");
-    game.Do("wait 5");
+    // Long enough for every home check to be over, the climb's included, which first waits for its set-up.
+    game.Do("wait 8");
     return game.Do("stats");
 }
 

@@ -14,7 +14,8 @@ using Event = RaceSoloScoreEvent;
 /// The first default ladder, each checkpoint paying one life refill.
 std::vector<RaceSoloCheckpointData> Ladder(std::vector<int> points = {2, 4, 6, 8, 12, 16, 20, 25, 30, 40}) {
     std::vector<RaceSoloCheckpointData> ladder;
-    for (int required : points) ladder.push_back({required, {{.Type = RewardType::LifeRefill, .Quantity = 1}}});
+    for (int required : points)
+        ladder.push_back({required, {{.Type = RewardType::LifeRefill, .Quantity = 1}}});
     return ladder;
 }
 
@@ -72,13 +73,15 @@ TEST_F(RaceSoloClimbTest, ScoresAreReadAtAClampedPositionAndCheckpointsFromTheTo
 
 RaceSoloEntryData JoinData(std::vector<int> points) {
     RaceSoloEntryData data;
-    for (int required : points) data.Configuration.Checkpoints.push_back({required, {{"UnlimitedLives", 15}}});
+    for (int required : points)
+        data.Configuration.Checkpoints.push_back({required, {{"UnlimitedLives", 15}}});
     return data;
 }
 
 TEST_F(RaceSoloClimbTest, AnEntryCountsItsRewardsAndSpansItsCheckpoints) {
     RaceSoloEntry entry(JoinData({2, 4, 6, 8, 12, 16, 20, 25, 30, 40}));
-    for (int i = 0; i < 8; ++i) entry.AddScoreEvent(Event::LevelWon);
+    for (int i = 0; i < 8; ++i)
+        entry.AddScoreEvent(Event::LevelWon);
     entry.CheckpointRewardsClaimedIndices = {1};
     EXPECT_EQ(entry.LastCheckpointReachedIndex(), 3);
     EXPECT_EQ(entry.AvailableRewardsCount(), 3);
@@ -132,7 +135,8 @@ TEST_F(RaceSoloClimbTest, ALadderThatCannotBeClimbedIsRecognised) {
         {"falling", {0, 0, {{0, 10, {{{{4, {}}, {2, {}}}}}}}}},
         {"from zero", {0, 0, {{0, 10, {{{{0, {}}, {2, {}}}}}}}}},
     };
-    for (const auto& [what, configuration] : cases) EXPECT_TRUE(configuration.IsUnplayable()) << what;
+    for (const auto& [what, configuration] : cases)
+        EXPECT_TRUE(configuration.IsUnplayable()) << what;
 }
 
 } // namespace

@@ -43,7 +43,8 @@ protected:
         Manager().Join();
     }
     static void Win(int levels) {
-        for (int i = 0; i < levels; ++i) Manager().OnLevelWon();
+        for (int i = 0; i < levels; ++i)
+            Manager().OnLevelWon();
     }
 };
 
@@ -77,8 +78,10 @@ TEST_F(RaceSoloManagerTest, TheRaceOpensFromFridayMorningForThreeDaysFromItsLeve
         bool Available;
     };
     const Case cases[] = {
-        {DateTime::Utc(2026, 3, 6, 7, 59), 24, false}, {DateTime::Utc(2026, 3, 6, 8, 0), 24, true},
-        {DateTime::Utc(2026, 3, 9, 7, 59), 24, true},  {DateTime::Utc(2026, 3, 9, 8, 0), 24, false},
+        {DateTime::Utc(2026, 3, 6, 7, 59), 24, false},
+        {DateTime::Utc(2026, 3, 6, 8, 0), 24, true},
+        {DateTime::Utc(2026, 3, 9, 7, 59), 24, true},
+        {DateTime::Utc(2026, 3, 9, 8, 0), 24, false},
         {FridayMorning, 23, false},
     };
     for (const auto& [now, level, available] : cases) {

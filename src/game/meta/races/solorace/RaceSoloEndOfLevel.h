@@ -25,7 +25,9 @@ class DebugRaceSoloEndOfLevelScreenViewModel final : public RaceSoloEndOfLevelSc
 public:
     DebugRaceSoloEndOfLevelScreenViewModel(bool isActive, int pointsPlayerWillLoseIfTheyLoseLevel, int currentScore,
                                            int lastCheckpointPoints)
-        : _isActive(isActive), _points(pointsPlayerWillLoseIfTheyLoseLevel), _currentScore(currentScore),
+        : _isActive(isActive),
+          _points(pointsPlayerWillLoseIfTheyLoseLevel),
+          _currentScore(currentScore),
           _lastCheckpointPoints(lastCheckpointPoints) {}
 
     bool IsActive() const override { return _isActive; }
@@ -54,8 +56,7 @@ private:
 };
 
 /// Warns, when a level is lost, that giving up costs the climb the points since its last chamber.
-class UIRaceSoloLossWarningPopup final
-    : public WithViewModel<UILossWarningBase, RaceSoloEndOfLevelScreenViewModel> {
+class UIRaceSoloLossWarningPopup final : public WithViewModel<UILossWarningBase, RaceSoloEndOfLevelScreenViewModel> {
 public:
     void Describe(Fields& fields) override;
     bool CanOpen() const override { return ViewModel && ViewModel->IsActive() && ViewModel->WillLosePoints(); }

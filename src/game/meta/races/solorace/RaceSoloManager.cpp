@@ -13,14 +13,14 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
-#include "game/ui/level/UIEndOfLevel.h"
-#include "game/ui/level/UIQuitConfirm.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/RaceSoloEventState.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
 #include "sdk/foundation/INetworkInformation.h"
 
 namespace pitfold {
@@ -82,7 +82,8 @@ std::vector<Checkpoint> FallbackCheckpoints() {
          {"Bonus_Chrono", 1}},
     };
     std::vector<Checkpoint> checkpoints;
-    for (size_t i = 0; i < rewards.size(); ++i) checkpoints.push_back({points[i], rewards[i]});
+    for (size_t i = 0; i < rewards.size(); ++i)
+        checkpoints.push_back({points[i], rewards[i]});
     return checkpoints;
 }
 
@@ -204,7 +205,8 @@ void RaceSoloManager::BindLevelEndScreens() {
         screens->EndOfLevel->InitializeView<UIRaceSoloLossWarningPopup>(viewModel);
         screens->EndOfLevel->InitializeLoseWarningInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
     }
-    if (screens->GameQuitConfirm) screens->GameQuitConfirm->InitializeLossInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
+    if (screens->GameQuitConfirm)
+        screens->GameQuitConfirm->InitializeLossInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
 }
 
 bool RaceSoloManager::TryLoadState(std::shared_ptr<RaceSoloLocalState>& state) {
@@ -232,7 +234,8 @@ void RaceSoloManager::DoInitializeAsNewSession() {
     const auto log = [](std::string_view suffix) {
         Log::Info(Prefixed(fmt::format("Player is participating in {}{}", EventName, suffix)));
     };
-    if (!_state->IsParticipating) return Log::Info(Prefixed(fmt::format("Player is not participating in {}.", EventName)));
+    if (!_state->IsParticipating)
+        return Log::Info(Prefixed(fmt::format("Player is not participating in {}.", EventName)));
     const RaceSoloEntry& entry = Entry();
     const DateTime now = Now();
     const bool timeLeft = now < entry.EndTimeUtc();
@@ -268,7 +271,8 @@ void RaceSoloManager::DoInitializeAsNewSession() {
     }
     if (_configParameters.automatic_reward)
         return log(", which ended in a previous session, and they have rewards available.");
-    if (timeLeft) return log(", which ended in a previous session, there is time left, and they have rewards available.");
+    if (timeLeft)
+        return log(", which ended in a previous session, there is time left, and they have rewards available.");
     const int limit = _configParameters.no_automatic_rewards;
     if (limit >= 0 && entry.LevelsPlayedSinceEventEndedCount >= limit) {
         Log::Info(fmt::format("{}Player is participating in {}, which ended in a previous session, there is no time "
@@ -284,8 +288,7 @@ void RaceSoloManager::DoInitializeAsNewSession() {
 
 void RaceSoloManager::CacheConfigParameters() {
     const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
-    if (!config)
-        return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
+    if (!config) return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
     _configParameters = {};
     _configParameters.enabled = config->race_solo_enabled();
     _configParameters.level_appearance = config->race_solo_level_appearance();
@@ -320,16 +323,15 @@ LevelBracketsUserWiseConfiguration RaceSoloManager::GetDefaultConfiguration() {
 }
 
 void RaceSoloManager::GetNextConfigurationAndConfigurationIndex(int playerLevel, DifficultyVariation& configuration,
-                                                                int& levelBracketIndex,
-                                                                int& configurationIndex) const {
+                                                                int& levelBracketIndex, int& configurationIndex) const {
     LevelBracketsUserWiseConfiguration ladders;
     if (!_configParameters.difficulty_variation_and_rewards) {
         Log::Error(Prefixed(fmt::format("Error getting {} configuration. Will use a default one instead.", EventName)));
         ladders = GetDefaultConfiguration();
     } else if (_configParameters.difficulty_variation_and_rewards->IsUnplayable()) {
         // A bracket without ladders, or a ladder without checkpoints or that does not climb, could not be played.
-        Log::Error(Prefixed(fmt::format("The {} configuration cannot be climbed. Will use a default one instead.",
-                                        EventName)));
+        Log::Error(Prefixed(
+            fmt::format("The {} configuration cannot be climbed. Will use a default one instead.", EventName)));
         ladders = GetDefaultConfiguration();
     } else {
         ladders = *_configParameters.difficulty_variation_and_rewards;
@@ -494,10 +496,9 @@ void RaceSoloManager::UpdateButtonAndLeaveEventIfAppropriate() {
     const RaceSoloEntry& entry = Entry();
     if (Now() >= entry.EndTimeUtc()) {
         const int limit = _configParameters.no_automatic_rewards;
-        const bool lost = entry.IsRewardAvailable()
-                              ? !_configParameters.automatic_reward && limit >= 0 &&
-                                    entry.LevelsPlayedSinceEventEndedCount >= limit
-                              : entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount > 0;
+        const bool lost = entry.IsRewardAvailable() ? !_configParameters.automatic_reward && limit >= 0 &&
+                                                          entry.LevelsPlayedSinceEventEndedCount >= limit
+                                                    : entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount > 0;
         if (lost) {
             Leave();
             return DisplayAsNotParticipating();
@@ -646,8 +647,8 @@ int RaceSoloManager::GetPointsPlayerWillLoseIfTheyLoseLevel() const {
 
 // ---- Rewards --------------------------------------------------------------------------------------------------------
 
-std::vector<std::vector<RewardSettings>> RaceSoloManager::GetRewardsPerCheckpoint(int start, int end,
-                                                                                  const CheckpointFilter& filter) const {
+std::vector<std::vector<RewardSettings>>
+RaceSoloManager::GetRewardsPerCheckpoint(int start, int end, const CheckpointFilter& filter) const {
     std::vector<std::vector<RewardSettings>> rewards;
     if (!IsParticipating()) return rewards;
     const auto& checkpoints = Entry().Checkpoints();

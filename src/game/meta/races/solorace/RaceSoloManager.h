@@ -34,7 +34,9 @@ public:
     void SetIsInitialized(bool value);
     bool IsActive() const { return _isInitialized && _isEventAvailable; }
     bool IsEventAvailable() const { return _isEventAvailable; }
-    bool IsEventAvailableWithoutConsideringConnectivity() const { return _isEventAvailableWithoutConsideringConnectivity; }
+    bool IsEventAvailableWithoutConsideringConnectivity() const {
+        return _isEventAvailableWithoutConsideringConnectivity;
+    }
     static bool IsConnected();
     /// Whether the last initialisation found the race switched off or could not read its configuration.
     bool IsOffForThisScene() const { return _isOffForThisScene; }
@@ -89,7 +91,8 @@ public:
     using CheckpointFilter = std::function<bool(int)>;
     std::vector<std::vector<RewardSettings>> GetRewardsPerCheckpoint(int checkPointStart, int checkPointEnd,
                                                                      const CheckpointFilter& filter = {}) const;
-    std::vector<RewardSettings> GetAllRewards(int checkPointStart, int checkPointEnd, const CheckpointFilter& filter = {},
+    std::vector<RewardSettings> GetAllRewards(int checkPointStart, int checkPointEnd,
+                                              const CheckpointFilter& filter = {},
                                               const std::function<void(int)>& onNotClaimedRewardFound = {});
     bool TryClaimRewardsForCheckpoint(int checkpointIndex, std::vector<RewardSettings>& rewards);
     bool TryClaimAllAvailableRewards(std::vector<RewardSettings>& rewards);

@@ -107,7 +107,8 @@ bool RaceSoloManager::IsResultDue() const {
     case RaceSoloEndStates::Won:
         return AutomaticPopupOpeningOnWin() && !entry.HasProgressionScreenBeenShownSinceEventEnded;
     case RaceSoloEndStates::None:
-        return entry.LastCheckpointReachedIndex() >= 0 && !entry.HasProgressionScreenBeenShownSinceReachingFirstCheckpoint;
+        return entry.LastCheckpointReachedIndex() >= 0 &&
+               !entry.HasProgressionScreenBeenShownSinceReachingFirstCheckpoint;
     }
     return false;
 }
@@ -128,15 +129,15 @@ Task<> RaceSoloManager::CheckScreensToOpen() {
     }
     AutoPopupRequest request{.TriggerEvent = TriggerSource::DrillUp};
     if (chosen == RaceSoloScreensToOpen::Progression) {
-        request.TriggerType = !CurrentEntryIsFinished()       ? TriggerType::EventProgress
+        request.TriggerType = !CurrentEntryIsFinished()         ? TriggerType::EventProgress
                               : CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards
                                                                 : TriggerType::EventEnd;
         request.TryShowPopupCallback = ShowProgressPopup;
         return IPopupManager::Instance->RegisterRequest(std::move(request));
     }
     if (IsStartGameShowing()) {
-        Log::Warning(Prefixed(
-            "CheckHomeAnimation: Will NOT open Race Solo Onboarding screen because Start Game or Solo Event screen is open."));
+        Log::Warning(Prefixed("CheckHomeAnimation: Will NOT open Race Solo Onboarding screen because Start Game or "
+                              "Solo Event screen is open."));
         return Task<>::Completed();
     }
     const auto show = [] {
@@ -151,7 +152,8 @@ Task<> RaceSoloManager::CheckScreensToOpen() {
 }
 
 Task<bool> RaceSoloManager::ShowOnboarding() {
-    Log::Info(Prefixed("<color=yellow>CheckHomeAnimation: Loop stopped after opening Race Solo onboarding screen.</color>"));
+    Log::Info(
+        Prefixed("<color=yellow>CheckHomeAnimation: Loop stopped after opening Race Solo onboarding screen.</color>"));
     return ShowOnboardingThenClimb();
 }
 

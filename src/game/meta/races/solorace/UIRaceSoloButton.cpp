@@ -130,7 +130,8 @@ void UIRaceSoloButton::DisplayState() {
     if (!thresholds.empty()) animator->maxValues = thresholds;
 
     const auto show = [this](const Ref<Node>& label) {
-        for (const Ref<Node>& each : {timeLeftLabelGo, claimLabelGo, finishedLabelGo}) each->SetActive(each == label);
+        for (const Ref<Node>& each : {timeLeftLabelGo, claimLabelGo, finishedLabelGo})
+            each->SetActive(each == label);
     };
     if (!state.IsParticipating) {
         show(timeLeftLabelGo);
@@ -140,8 +141,8 @@ void UIRaceSoloButton::DisplayState() {
     }
     DisplayAvailableRewardsCount(state.AvailableRewardsCount);
     const bool rewards = state.AvailableRewardsCount >= 1;
-    const bool fresh = manager->IsParticipating() &&
-                       manager->CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
+    const bool fresh =
+        manager->IsParticipating() && manager->CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
     const bool over = PlayfabManager::GetSecuredDateTime() >= state.EndTimeUtc();
     Ref<Node> label = timeLeftLabelGo;
     bool filled = false;
@@ -170,9 +171,9 @@ void UIRaceSoloButton::UpdateStateAndDisplayWithAnimation(const RaceSoloManager&
     DisplayState();
     RaceSoloButtonState next = state.GetCopy();
     UpdateState(next, manager);
-    animator->displayBarFilledOnCheckpointReach = manager.IsParticipating() &&
-                                                  manager.CurrentEntryAvailableRewardsCount() > 0 &&
-                                                  manager.CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
+    animator->displayBarFilledOnCheckpointReach =
+        manager.IsParticipating() && manager.CurrentEntryAvailableRewardsCount() > 0 &&
+        manager.CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
     _animating = true;
     animator->AnimateProgress("RaceSolo", start, manager.CurrentEntryScore(), false, std::move(callback),
                               Guard(this, [this, next] {

@@ -103,7 +103,8 @@ void UIRaceSoloCheckpoint::SetSettings(int index, int min, int max, const std::v
     if (_rockPattern < 0 && !rockPatterns.empty()) {
         // Chosen once, so that a chamber keeps its look when a new climb reuses it.
         _rockPattern = Random::Range(0, int(rockPatterns.size()));
-        for (int i = 0; i < int(rockPatterns.size()); ++i) Show(rockPatterns[size_t(i)], i == _rockPattern);
+        for (int i = 0; i < int(rockPatterns.size()); ++i)
+            Show(rockPatterns[size_t(i)], i == _rockPattern);
     }
     ChooseChestLook(isLast);
     Show(outsideContainer, isLast);
@@ -185,12 +186,9 @@ void UIRaceSoloCheckpoint::AnimateRewardVisuals() {
         const Ref<Node> node = icon->GetNode();
         const Vec3 to = from + Vec3(flights[i].Offset, 0);
         Tween::Jump(node, to, flights[i].Power, 1, FlightSeconds);
-        Tween::Scale(node, 0.0f, FlightSeconds)
-            .Delay(FlyingIconLingerSeconds)
-            .Ease(Ease::InBack)
-            .OnComplete([node] {
-                if (node) node->Destroy();
-            });
+        Tween::Scale(node, 0.0f, FlightSeconds).Delay(FlyingIconLingerSeconds).Ease(Ease::InBack).OnComplete([node] {
+            if (node) node->Destroy();
+        });
     }
 }
 

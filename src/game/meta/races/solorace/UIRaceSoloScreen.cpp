@@ -6,13 +6,13 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiParticles.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
-#include "engine/ui/text/TextLabel.h"
 #include "engine/ui/layout/Layout.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
@@ -68,7 +68,8 @@ float AnchoredY(const Ref<Node>& node) {
 UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards contents;
     for (const RewardSettings& reward : rewards)
-        contents.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type, ContainerStyle::None), reward.Quantity});
+        contents.push_back(
+            {reward.Type, App::Settings().GetRewardSprite(reward.Type, ContainerStyle::None), reward.Quantity});
     return contents;
 }
 
@@ -232,7 +233,8 @@ Ref<UIRaceSoloCheckpoint> UIRaceSoloScreen::AddCheckpoint() {
     checkpoint->GetNode()->SetActive(true);
     checkpoint->RewardButtonClicked.Subscribe(this, &UIRaceSoloScreen::OnRewardButtonClicked);
     checkpoint->ClaimButtonClicked.Subscribe(this, &UIRaceSoloScreen::OnClaimButtonClicked);
-    checkpoint->LevelObject = Instantiate(progressBarCheckPointLevelTemplate, {progressBarCheckPointLevelTemplate->Parent()});
+    checkpoint->LevelObject =
+        Instantiate(progressBarCheckPointLevelTemplate, {progressBarCheckPointLevelTemplate->Parent()});
     checkpoint->LevelObject->SetActive(true);
     checkpoints.push_back(checkpoint);
     return checkpoint;
@@ -309,7 +311,8 @@ void UIRaceSoloScreen::DisplayState() {
         checkpoint->IsRewardClaimed = manager->CurrentEntryIsRewardClaimed(int(i));
         checkpoint->UpdateClaimAndRewardButtonsVisibility();
     }
-    while (checkpoints.size() > ladder.size()) RemoveLastCheckpoint();
+    while (checkpoints.size() > ladder.size())
+        RemoveLastCheckpoint();
     Layout::RebuildNow();
     PlaceMarkersAndSeparators();
     progressionContainer->GetNode()->SetAsLastSibling();
@@ -336,16 +339,20 @@ void UIRaceSoloScreen::ShowRestingLook(int score) {
     tivvyCaveObject->SetActive(!atSurface);
     tivvyOutsideObject->SetActive(atSurface);
     tivvyAOCaveObject->SetActive(reached == -1);
-    for (const Ref<Node>& dirt : tivvyDirtCaveObject) dirt->SetActive(false);
-    for (const Ref<Node>& shade : tivvyAOoutsideObject) shade->SetActive(false);
+    for (const Ref<Node>& dirt : tivvyDirtCaveObject)
+        dirt->SetActive(false);
+    for (const Ref<Node>& shade : tivvyAOoutsideObject)
+        shade->SetActive(false);
     if (reached < 0 || checkpoints.empty()) return;
     const UIRaceSoloCheckpoint& next = Next(reached);
     if (score == next.PointsRequired) {
         PlayThruster(false);
-        for (const Ref<Node>& shade : tivvyAOoutsideObject) shade->SetActive(true);
+        for (const Ref<Node>& shade : tivvyAOoutsideObject)
+            shade->SetActive(true);
     } else if (score == next.MinValue) {
         PlayThruster(false);
-        for (const Ref<Node>& dirt : tivvyDirtCaveObject) dirt->SetActive(true);
+        for (const Ref<Node>& dirt : tivvyDirtCaveObject)
+            dirt->SetActive(true);
     } else {
         PlayThruster(true);
     }
@@ -417,8 +424,9 @@ UIRaceSoloScreen::Progression UIRaceSoloScreen::CalculateProgression(int score, 
         top = SeparatorY(*checkpoints.front(), deepest) - TunnelBelowSeparator;
     } else {
         const UIRaceSoloCheckpoint& next = Next(deepestReached);
-        top = deepest == next.PointsRequired || deepest == next.MinValue ? tivvy + TunnelAboveTivvy
-                                                                          : SeparatorY(next, deepest) - TunnelBelowSeparator;
+        top = deepest == next.PointsRequired || deepest == next.MinValue
+                  ? tivvy + TunnelAboveTivvy
+                  : SeparatorY(next, deepest) - TunnelBelowSeparator;
     }
     result.Tunnel = top;
     result.TivvyY = tivvy;

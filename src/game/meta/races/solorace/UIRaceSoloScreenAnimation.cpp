@@ -108,7 +108,8 @@ Routine UIRaceSoloScreen::PointsUpdateRoutine() {
     const int top = first == progression.end() ? 0 : *std::max_element(first, progression.end());
 
     std::vector<int> steps;
-    for (int value = startValue; value <= top; ++value) steps.push_back(value);
+    for (int value = startValue; value <= top; ++value)
+        steps.push_back(value);
     if (!progression.empty() && top != progression.back()) {
         // After the best value only the last fall, and what came after it, is replayed.
         std::vector<int> tail;
@@ -147,7 +148,8 @@ Routine UIRaceSoloScreen::PointsUpdateRoutine() {
         if (state.BestScoreIndex == 0 || RaceSoloUtils::GetScoreAt(progression, state.BestScoreIndex) < value)
             if (const auto found = std::ranges::find(progression, value); found != progression.end())
                 state.BestScoreIndex = int(found - progression.begin());
-        const int best = state.BestScoreIndex < 1 ? value : RaceSoloUtils::GetScoreAt(progression, state.BestScoreIndex);
+        const int best =
+            state.BestScoreIndex < 1 ? value : RaceSoloUtils::GetScoreAt(progression, state.BestScoreIndex);
         const auto [min, max] = GetCheckpointsToAnimateIndices(startValue, value);
         SetPoints(min, max, best);
         progressBarPlayerProgressionLevelText->SetText(std::to_string(value));
@@ -171,15 +173,17 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
     UiTween::SizeDelta(progressBar, {progressBar->SizeDelta().x, goal.Fill}, duration).Ease(Ease::Linear);
     _isAnimatingTivvy = true;
 
-    const int reached =
-        RaceSoloUtils::GetLastCheckpointReachedIndex(targetValue, RaceSoloManager::Instance()->CurrentEntryCheckpoints());
+    const int reached = RaceSoloUtils::GetLastCheckpointReachedIndex(
+        targetValue, RaceSoloManager::Instance()->CurrentEntryCheckpoints());
     tivvyAOCaveObject->SetActive(false);
-    for (const Ref<Node>& dirt : tivvyDirtCaveObject) dirt->SetActive(false);
+    for (const Ref<Node>& dirt : tivvyDirtCaveObject)
+        dirt->SetActive(false);
     const Ref<Node> tivvy = tivvyRect->GetNode();
     const float startDelay = isFirst ? FirstStepDelay : 0;
     bool tunnelFollowsTivvy = false;
     const auto landOnDirt = [this] {
-        for (const Ref<Node>& dirt : tivvyDirtCaveObject) dirt->SetActive(true);
+        for (const Ref<Node>& dirt : tivvyDirtCaveObject)
+            dirt->SetActive(true);
         tivvyAOCaveObject->SetActive(true);
     };
     const auto dipUpperBody = [this] { Squash(tivvyRectUp->GetNode(), UpperBodyDip, LandingSeconds); };
@@ -223,7 +227,8 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
             if (surface) {
                 tivvyCaveObject->SetActive(false);
                 tivvyOutsideObject->SetActive(true);
-                for (const Ref<Node>& shade : tivvyAOoutsideObject) shade->SetActive(true);
+                for (const Ref<Node>& shade : tivvyAOoutsideObject)
+                    shade->SetActive(true);
                 tivvyAnimator->Play(DrillerHappy);
             } else {
                 landOnDirt();
@@ -240,10 +245,12 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
         }).Delay(startDelay);
     } else if (atCheckpoint) {
         PlayThruster(false);
-        UiTween::AnchoredMoveY(tivvyRect, goal.TivvyY, FallOntoCheckpointSeconds).Ease(Ease::OutBounce).OnComplete([landOnDirt] {
-            landOnDirt();
-            VibrationsManager::VibrateHaptic(VibrationType::Light);
-        });
+        UiTween::AnchoredMoveY(tivvyRect, goal.TivvyY, FallOntoCheckpointSeconds)
+            .Ease(Ease::OutBounce)
+            .OnComplete([landOnDirt] {
+                landOnDirt();
+                VibrationsManager::VibrateHaptic(VibrationType::Light);
+            });
         Squash(tivvy, SquashedFlat, LandingSeconds, 0.65f);
         duration = std::max(duration, FallOntoCheckpointSeconds);
     } else {
@@ -254,7 +261,8 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
     }
     if (!tunnelFollowsTivvy)
         UiTween::SizeDelta(tivvyTunnelTransform,
-                           {tivvyTunnelTransform->SizeDelta().x, std::max(goal.Tunnel - tivvyTunnelTransform->AnchoredPosition().y, 0.0f)},
+                           {tivvyTunnelTransform->SizeDelta().x,
+                            std::max(goal.Tunnel - tivvyTunnelTransform->AnchoredPosition().y, 0.0f)},
                            duration)
             .Ease(Ease::Linear)
             .Delay(startDelay);

@@ -71,6 +71,9 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);
+        // The question about notifications comes after the climb.
+        game.Press("disableButton");
+        game.Do("wait 1");
         ASSERT_THAT(Buttons(game), Contains("RaceSoloButton"));
 
         game.Do("advance 5");
@@ -141,6 +144,9 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);
+        // The question about notifications comes after the climb.
+        game.Press("disableButton");
+        game.Do("wait 1");
         game.Do("advance 1");
         game.Quit();
     }

@@ -78,8 +78,15 @@ StateType TestFeatureController::GetStateType() const {
                                                       : StateType::Of<SecondTestFeatureState>();
 }
 
+std::shared_ptr<MetaFeatureConfig> TestFeatureController::CreateConfig() {
+    auto config = std::make_shared<TestFeatureConfig>();
+    config->Init(GetFeatureId());
+    return config;
+}
+
 std::shared_ptr<MetaFeatureModel> TestFeatureController::CreateModel() {
-    return std::make_shared<TestFeatureModel>(CreateConfig(), std::static_pointer_cast<TestFeatureState>(State()));
+    return std::make_shared<TestFeatureModel>(std::static_pointer_cast<TestFeatureConfig>(CreateConfig()),
+                                              std::static_pointer_cast<TestFeatureState>(State()));
 }
 
 std::shared_ptr<MetaFeatureAnalyticsHandler> TestFeatureController::CreateAnalyticsHandler() {

@@ -20,6 +20,7 @@ public:
     StateType GetStateType() const override;
 
 protected:
+    std::shared_ptr<MetaFeatureConfig> CreateConfig() override;
     std::shared_ptr<MetaFeatureModel> CreateModel() override;
     std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() override;
     std::shared_ptr<MetaFeatureLogicService> CreateLogicService() override;

@@ -9,10 +9,10 @@ TestFeatureLogicService::TestFeatureLogicService(std::shared_ptr<TestFeatureMode
 void TestFeatureLogicService::OnLevelCompleted(const LevelCompletedData&) {
     TestFeatureState& state = _model->TestState();
     state.Stars.SetCurrent(state.Stars.Current() + 1);
-    if (state.Stars.Current() == TestFeatureModel::StarsToWin) {
-        state.LastResult = MetaFeatureResult::Won();
-        state.PendingRewards.push_back({RewardType::Coin, RewardCoins});
-    }
+    for (const MetaFeatureMilestone& milestone : _model->Milestones())
+        if (milestone.PointsRequired == state.Stars.Current())
+            state.PendingRewards.insert(state.PendingRewards.end(), milestone.Rewards.begin(), milestone.Rewards.end());
+    if (state.Stars.Current() == _model->StarsToWin()) state.LastResult = MetaFeatureResult::Won();
     state.SetAsDirty();
 }
 

@@ -5,11 +5,10 @@
 
 namespace pitfold {
 
-/// A won level that counts gives a star; the third wins the cycle and its coins.
+/// A won level that counts gives a star; each step of the ladder that the stars reach gives its rewards, and the last
+/// wins the cycle.
 class TestFeatureLogicService final : public MetaFeatureLogicService {
 public:
-    static constexpr int RewardCoins = 50;
-
     TestFeatureLogicService(std::shared_ptr<TestFeatureModel> model,
                             std::shared_ptr<MetaFeatureAnalyticsHandler> analyticsHandler);
 

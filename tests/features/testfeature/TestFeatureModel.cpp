@@ -2,12 +2,12 @@
 
 namespace pitfold {
 
-TestFeatureModel::TestFeatureModel(std::shared_ptr<MetaFeatureConfig> config, std::shared_ptr<TestFeatureState> state)
+TestFeatureModel::TestFeatureModel(std::shared_ptr<TestFeatureConfig> config, std::shared_ptr<TestFeatureState> state)
     : MetaFeatureModel(std::move(config), std::move(state)) {}
 
 std::pair<float, float> TestFeatureModel::GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const {
     const LastSeenInt& stars = TestState().Stars;
-    return {float(stars.GetLastSeen(viewModel)) / StarsToWin, float(stars.Current()) / StarsToWin};
+    return {float(stars.GetLastSeen(viewModel)) / float(StarsToWin()), float(stars.Current()) / float(StarsToWin())};
 }
 
 void TestFeatureModel::CacheLastSeenValues(const IMetaFeatureViewModel& viewModel) {

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "features/testfeature/TestFeatureConfig.h"
 #include "features/testfeature/TestFeatureState.h"
 #include "game/meta/template/MetaFeatureModel.h"
 
 namespace pitfold {
 
-/// Wins a cycle at `StarsToWin` stars; the main screen opens on every home visit of a cycle that runs.
+/// Climbs the ladder of its configuration one star at a time, and wins a cycle at its last step; the main screen opens
+/// on every home visit of a cycle that runs.
 class TestFeatureModel final : public MetaFeatureModel {
 public:
-    static constexpr int StarsToWin = 3;
+    TestFeatureModel(std::shared_ptr<TestFeatureConfig> config, std::shared_ptr<TestFeatureState> state);
 
-    TestFeatureModel(std::shared_ptr<MetaFeatureConfig> config, std::shared_ptr<TestFeatureState> state);
+    const std::vector<MetaFeatureMilestone>& Milestones() const {
+        return static_cast<const TestFeatureConfig&>(*Config).Milestones;
+    }
+    int StarsToWin() const { return Milestones().back().PointsRequired; }
 
     TriggerSource AutoPopupTriggerSource() const override { return TriggerSource::TeamGardening; }
     std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const override;

@@ -140,7 +140,7 @@ TEST_F(MetaFeatureControllerTest, AHomeVisitAsksForTheScreensThatAreDue) {
 
     // Once joined and won, the reward is due; the request of a feature that has gone answers false.
     feature->LogicService()->Onboard();
-    for (int level = 0; level < TestFeatureModel::StarsToWin; ++level) {
+    for (int level = 0; level < 3; ++level) {
         GameEventsProxy::OnLevelStarted.Raise(false);
         GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{3});
     }

@@ -1,4 +1,5 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
+#include "features/testfeature/TestFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/progression/LevelCompletedData.h"
@@ -108,6 +109,40 @@ TEST_F(MetaFeatureLogicServiceTest, LevelsJoinTheFeatureOnlyInTheirOnboardingMod
     const auto model = MakeModel();
     MetaFeatureLogicService(model, nullptr).LevelSetup();
     EXPECT_FALSE(model->IsOnboarded());
+}
+
+TEST_F(MetaFeatureLogicServiceTest, TheTestFeatureClimbsTheLadderOfItsRemoteValues) {
+    const RewardSettings five{RewardType::Coin, 5}, magnet{RewardType::Bonus_Magnet, 1};
+    struct Case {
+        const char* name;
+        std::string steps;
+        std::vector<RewardSettings> pendingAfterTwo;
+        MetaFeatureResult::Kind resultAfterTwo;
+    };
+    const Case cases[] = {
+        {"two steps",
+         R"([{"step": 1, "xp_required": 1, "rewards": [{"Type": 8, "Quantity": 5}]},
+             {"step": 2, "xp_required": 2, "rewards": [{"Type": 4, "Quantity": 1}]}])",
+         {five, magnet},
+         MetaFeatureResult::Kind::Won},
+        {"none: three stars for 50 coins", "", {}, MetaFeatureResult::Kind::NoResult},
+        {"a text that does not parse", R"([{"step": 1,)", {}, MetaFeatureResult::Kind::NoResult},
+    };
+    for (const Case& test : cases) {
+        Remote("_PROGRESSION_STEPS", test.steps);
+        State()->Stars.SetCurrent(0);
+        State()->PendingRewards.clear();
+        State()->LastResult = {};
+        const std::shared_ptr<TestFeatureModel> climbing = MakeModel();
+        TestFeatureLogicService logic(climbing, std::make_shared<Analytics>(climbing));
+        logic.Onboard();
+        for (int level = 0; level < 2; ++level) {
+            logic.LevelStarted(true);
+            logic.LevelCompleted(LevelCompletedData{3});
+        }
+        EXPECT_EQ(State()->PendingRewards, test.pendingAfterTwo) << test.name;
+        EXPECT_EQ(State()->LastResult->Kind, test.resultAfterTwo) << test.name;
+    }
 }
 
 } // namespace

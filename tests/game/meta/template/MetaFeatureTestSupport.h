@@ -52,7 +52,9 @@ protected:
     }
     static std::shared_ptr<TestFeatureState> State() { return PfdSaveGame::Instance->Get<TestFeatureState>(); }
     static std::shared_ptr<TestFeatureModel> MakeModel() {
-        return std::make_shared<TestFeatureModel>(MakeConfig(), State());
+        auto config = std::make_shared<TestFeatureConfig>();
+        config->Init(Id);
+        return std::make_shared<TestFeatureModel>(config, State());
     }
     static DateTime Now() { return ITime::Default->UtcNow(); }
     static DateTime At(int day, int hour, int minute = 0) { return DateTime::Utc(2027, 1, day, hour, minute); }

@@ -9,6 +9,7 @@ namespace pitfold {
 namespace {
 
 using enum MetaFeatureStatus;
+using Kind = enum MetaFeatureResult::Kind;
 
 /// Fails to grant boosters.
 class BrokenResources : public GameResourcesManager {
@@ -61,7 +62,7 @@ TEST_F(MetaFeatureLogicServiceTest, JoiningStartsACycleAndCountsIt) {
     service.Onboard();
     EXPECT_EQ(State()->TotalEventsPlayed, 2);
     EXPECT_EQ(State()->LastOnboardingTime, Now());
-    EXPECT_EQ(State()->LastResult->Kind, MetaFeatureResult::Kind::NoResult);
+    EXPECT_EQ(State()->LastResult->Kind, Kind::NoResult);
     EXPECT_FALSE(State()->PostFinishProgressionStepDone);
     EXPECT_EQ(model->GetCurrentFeatureStatus(), Ongoing);
     RunFrames();
@@ -117,16 +118,17 @@ TEST_F(MetaFeatureLogicServiceTest, TheTestFeatureClimbsTheLadderOfItsRemoteValu
         const char* name;
         std::string steps;
         std::vector<RewardSettings> pendingAfterTwo;
-        MetaFeatureResult::Kind resultAfterTwo;
+        Kind resultAfterTwo;
+        bool logged = false;
     };
     const Case cases[] = {
         {"two steps",
          R"([{"step": 1, "xp_required": 1, "rewards": [{"Type": 8, "Quantity": 5}]},
              {"step": 2, "xp_required": 2, "rewards": [{"Type": 4, "Quantity": 1}]}])",
          {five, magnet},
-         MetaFeatureResult::Kind::Won},
-        {"none: three stars for 50 coins", "", {}, MetaFeatureResult::Kind::NoResult},
-        {"a text that does not parse", R"([{"step": 1,)", {}, MetaFeatureResult::Kind::NoResult},
+         Kind::Won},
+        {"none: three stars for 50 coins", "", {}, Kind::NoResult},
+        {"a text that does not parse", R"([{"step": 1,)", {}, Kind::NoResult, true},
     };
     for (const Case& test : cases) {
         Remote("_PROGRESSION_STEPS", test.steps);
@@ -142,6 +144,7 @@ TEST_F(MetaFeatureLogicServiceTest, TheTestFeatureClimbsTheLadderOfItsRemoteValu
         }
         EXPECT_EQ(State()->PendingRewards, test.pendingAfterTwo) << test.name;
         EXPECT_EQ(State()->LastResult->Kind, test.resultAfterTwo) << test.name;
+        EXPECT_EQ(TakeErrors().size(), test.logged ? 1u : 0u) << test.name;
     }
 }
 

@@ -134,6 +134,12 @@ TEST_F(IdentityTest, ProvidersCreateAnAccountOnlyWhenAllThatAnsweredKnowOfNone) 
         const auto result = Await(service->LoginOrCreate(false));
         EXPECT_EQ(result->IsSuccess ? token->TryGet().value() : result->ErrorCode, test.Outcome);
         EXPECT_EQ(service->TotalLoginAttempts(), test.Calls) << test.Outcome;
+        // An account that is not found is news only for a player who has a save here.
+        const std::vector<std::string> warnings = TakeWarnings();
+        EXPECT_THAT(warnings, testing::Not(testing::Contains(testing::HasSubstr("account wasn't found"))))
+            << test.Outcome;
+        if (test.Outcome == "recreated")
+            EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("The services do not know player SAVED")));
         service->Logout();
     }
     TakeErrors();

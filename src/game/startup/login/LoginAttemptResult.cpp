@@ -49,7 +49,9 @@ void LoginAttemptResult::LogErrorDetails(bool isCreatingUser) const {
         Log::Warning("Login failed, probably the devices doesn't have internet access: {}",
                      Error.GenerateErrorReport());
     else if (FailedBecauseAccountIsNotFound() && !isCreatingUser)
-        Log::Warning(AccountNotFoundMessage);
+        // A first start looks for an account before it makes one. For a player who has a save here, the step that
+        // makes the account again warns of it.
+        Log::Info(AccountNotFoundMessage);
     else
         Log::Error("Login failed: {} :: {}", ErrorCode, Error.GenerateErrorReport());
 }
@@ -63,7 +65,7 @@ void LoginAttemptResult::LogErrorDetails(bool isCreatingUser, int attempt, const
     if (FailedBecauseConnectionIssues())
         LoginSystemLogger::LogWarning("Login failed, probably the device doesn't have internet access. " + details);
     else if (FailedBecauseAccountIsNotFound() && !isCreatingUser)
-        LoginSystemLogger::LogWarning(fmt::format("{} {}", AccountNotFoundMessage, summary));
+        LoginSystemLogger::LogInfo(fmt::format("{} {}", AccountNotFoundMessage, summary));
     else
         LoginSystemLogger::LogError("Login failed. " + details);
 }

@@ -14,6 +14,10 @@ void LoginSystemLogger::Log(std::string_view message) {
     if (Environment::Current().IsDevelopment()) Log::Info("{}{}{}", Context, TraceId, message);
 }
 
+void LoginSystemLogger::LogInfo(std::string_view message) {
+    Log::Info("{}{}{}", Context, TraceId, message);
+}
+
 void LoginSystemLogger::LogWarning(std::string_view message) {
     Log::Warning("{}{}{}", Context, TraceId, message);
 }

@@ -17,6 +17,8 @@ public:
 
     /// Silent in production.
     static void Log(std::string_view message);
+    /// Also in production.
+    static void LogInfo(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
 };

@@ -13,12 +13,6 @@
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
-namespace {
-
-constexpr const char* PurchaseResultScreen = "Purchase Result";
-
-} // namespace
-
 DateTime ChainOffersTimer::GetCurrentDateTime() const {
     return ChainOffersProxy::GetSecuredDateTime();
 }
@@ -83,7 +77,6 @@ Task<> ChainOffersViewModel::BuySlot(std::shared_ptr<ChainOffersViewModel> self,
     self->CanUserInteract = true;
     if (!bought) co_return;
     // The store's delivery has paid the slot and moved the chain on, through the purchase grant.
-    co_await ShowPurchaseResultAsync(true);
     self->SlotClaimed(slot);
 }
 
@@ -105,12 +98,6 @@ Task<bool> ChainOffersViewModel::PurchaseAsync() {
     co_return false;
 }
 
-Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
-    ScreenParameters parameters;
-    parameters["resultKey"] = success;
-    const Ref<UIScreenBase> screen = co_await UIProxy::OpenScreenByIdAsync(PurchaseResultScreen, std::move(parameters));
-    co_await UIProxy::WaitForScreenToCloseAsync(screen);
-}
 
 std::vector<std::shared_ptr<ChainOfferSlot>> ChainOffersViewModel::GetVisibleSlots(int visibleCount) const {
     return _state->GetVisibleSlots(visibleCount);

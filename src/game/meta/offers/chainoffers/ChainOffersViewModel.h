@@ -37,8 +37,7 @@ public:
     bool CanPurchaseCurrentSlot() const;
     /// True once the current slot's product is paid for and delivered; the delivery claims the slot.
     Task<bool> PurchaseAsync();
-    /// Opens the purchase result and ends once it has closed.
-    static Task<> ShowPurchaseResultAsync(bool success);
+
     void ForceSave();
     void OnScreenClosed();
 

@@ -3,7 +3,9 @@
 #include "core/time/Clock.h"
 #include "game/config/ChestType.h"
 #include "game/config/tunables/DVR.h"
+#include "game/backend/ConnectivityManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
@@ -13,6 +15,7 @@
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
 #include "game/save/states/ChainOffersState.h"
 #include "support/SavedGameTest.h"
+#include "platform/store/IStore.h"
 #include "support/TrackedEvents.h"
 
 namespace pitfold {
@@ -338,6 +341,73 @@ TEST_F(ChainOffersTest, ABoughtSlotIsPaidThroughThePurchaseGrantAndMovesTheChain
     EXPECT_FALSE(ChainOffersController::DeliverPurchase("app.pitfold.iap.coins_0")) << "no slot sells it";
     TakeWarnings();
     IIAPCatalogService::Instance.reset();
+}
+
+/// Sells everything, and holds each purchase at its sheet until the test answers; a bought product is delivered
+/// through the purchase grant, as the local store does.
+class HeldStore final : public IStore {
+public:
+    void Initialize(std::vector<std::string>, DeliveryHandler) override {}
+    bool IsReady() const override { return true; }
+    std::optional<StoreProduct> GetProduct(const std::string& id) const override {
+        return StoreProduct{.Id = id, .Price = 2.99f, .LocalizedPriceString = "$2.99"};
+    }
+    bool IsAvailable(const std::string&) const override { return true; }
+    Task<bool> Buy(std::string productId, std::string) override {
+        ++Purchases;
+        Sheet.emplace();
+        const bool confirmed = co_await Sheet->GetTask();
+        if (confirmed) PlayfabIAPModule::PurchaseOnPlayFab(*GetProduct(productId));
+        co_return confirmed;
+    }
+    bool IsPurchasing() const override { return Sheet && !Sheet->GetTask().IsDone(); }
+    bool OwnsNoAds() const override { return false; }
+
+    std::optional<CompletionSource<bool>> Sheet;
+    int Purchases = 0;
+};
+
+TEST_F(ChainOffersTest, APaidSlotWaitsForItsPurchaseWithTheScreenHeldAndIsPaidOnce) {
+    IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
+    const auto store = std::make_shared<HeldStore>();
+    IStore::Instance = store;
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+
+    const auto controller = std::make_shared<ChainOffersController>();
+    const std::shared_ptr<ChainOffersViewModel> viewModel = controller->ViewModel();
+    ChainOffersState& state = State();
+    state.ForceCurrentIndex(3);
+    std::vector<std::string> claimed;
+    viewModel->OnSlotClaimed.Subscribe(Forever, [&](const std::shared_ptr<ChainOfferSlot>& slot) {
+        claimed.push_back(slot->SlotId());
+    });
+    const int coins = Player().Coins();
+
+    viewModel->ClaimReward(state.GetCurrentSlot());
+    EXPECT_FALSE(viewModel->CanUserInteract) << "no tap may reach the slots while the store's sheet is up";
+    store->Sheet->SetResult(false);
+    RunFrames(2);
+    EXPECT_TRUE(viewModel->CanUserInteract);
+    EXPECT_EQ(state.CurrentSlotIndex, 3) << "a cancelled purchase claims nothing";
+    EXPECT_EQ(Player().Coins(), coins);
+
+    viewModel->ClaimReward(state.GetCurrentSlot());
+    store->Sheet->SetResult(true);
+    RunFrames(2);
+    EXPECT_TRUE(viewModel->CanUserInteract);
+    EXPECT_EQ(state.CurrentSlotIndex, 4);
+    EXPECT_EQ(state.NumberOfSlotsClaimed, 1);
+    EXPECT_EQ(Player().Coins(), coins + 3000);
+    EXPECT_EQ(store->Purchases, 2);
+    EXPECT_THAT(claimed, ElementsAre("Slot_3"));
+
+    viewModel->OnSlotClaimed.Clear();
+    controller->Dispose();
+    IStore::Instance.reset();
+    IIAPCatalogService::Instance.reset();
+    TakeWarnings();
 }
 
 TEST(ChainOffersAnimationsTest, StartsEachMoveAfterTheGapsBeforeItAndReusesTheLastDuration) {

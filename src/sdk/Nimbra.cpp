@@ -6,6 +6,7 @@
 #include "platform/services/LocalConsentProvider.h"
 #include "platform/services/MobileAnalytics.h"
 #include "sdk/TarvoBridgeServices.h"
+#include "sdk/ads/Adverts.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/analytics/AnalyticsHistory.h"
 #include "sdk/analytics/SdkEvents.h"
@@ -109,7 +110,28 @@ private:
         co_await PreInitializeAsync();
         ReportChanges("network_reachability_changed", "IsReachable",
                       [] { return INetworkInformation::Default()->IsNetworkReachable(); });
+        if (!Nimbra::Adverts) {
+            Nimbra::Adverts = CreateAdverts();
+            if (Nimbra::Adverts) StartAdsInitialization();
+        }
         co_await Config::Initialize();
+    }
+
+    /// Null, with the failure logged, when the SDK's settings could not be read: then no ad is ever available.
+    static std::shared_ptr<Adverts> CreateAdverts() {
+        try {
+            return Adverts::CreateWithChosenProviders();
+        } catch (const std::exception& error) {
+            Log::Exception(error, "Creating the ads");
+            return nullptr;
+        }
+    }
+
+    /// Once the remote configuration is in, so that the waterfalls load what it says.
+    static void StartAdsInitialization() {
+        Config::OnInitialized(Forever, [] {
+            if (const std::shared_ptr<Adverts> adverts = Nimbra::Adverts) (void)adverts->InitializeAsync();
+        });
     }
 
     void StartLogging() {
@@ -159,6 +181,9 @@ INimbraInitialization& Nimbra::Initialization() {
 }
 INimbraAnalytics& Nimbra::Analytics() {
     return Bridge();
+}
+IAdverts* Nimbra::Ads() {
+    return Adverts.get();
 }
 
 } // namespace pitfold

@@ -6,6 +6,9 @@
 
 namespace pitfold {
 
+class Adverts;
+class IAdverts;
+
 /// The SDK starts in two phases.
 class INimbraInitialization {
 public:
@@ -39,6 +42,10 @@ class Nimbra {
 public:
     static INimbraInitialization& Initialization();
     static INimbraAnalytics& Analytics();
+
+    /// The ads facade, once the second phase has made it; null before, or when it could not be made.
+    static inline std::shared_ptr<pitfold::Adverts> Adverts;
+    static IAdverts* Ads();
 };
 
 } // namespace pitfold

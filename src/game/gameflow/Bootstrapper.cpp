@@ -6,6 +6,7 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/offers/AdManager.h"
 #include "game/meta/shared/bots/BotProfileService.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/save/PfdSaveGame.h"
@@ -52,6 +53,7 @@ void Bootstrapper::InitializeGameResourcesManager() {
 }
 
 Task<> Bootstrapper::Initialize() {
+    AdManager::Instance().Initialize();
     InitializeGameResourcesManager();
     InitializePopups(*ABTestManager::Instance);
     UIProxy::Initialize(UIScreenManager::Instance());

@@ -7,6 +7,7 @@
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/LevelAnalytics.h"
 #include "game/gameflow/PlayerRecords.h"
+#include "game/meta/offers/AdManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/MetaState.h"
@@ -20,8 +21,13 @@ using namespace PlayerRecords;
 
 namespace {
 
-Task<> CoverAndReload() {
+/// A won level may show an interstitial, and so may a lost one, under the loading view.
+Task<> CoverAndReload(GameState state) {
     co_await GameLoadingModule::StartLoading();
+    if (state == GameState::Won)
+        co_await AdManager::Instance().TryShowOnWinInterstitial();
+    else if (state == GameState::Lost)
+        co_await AdManager::Instance().TryShowOnExitInterstitial();
     co_await GameManager::ReloadScene();
 }
 
@@ -45,7 +51,7 @@ Task<> GameManager::RestartLevel() {
     if (std::exchange(_isLeaving, true)) return {};
     Player().CoinsChanged.Unsubscribe(this);
     UIScreensTracker::ResetScreensCount();
-    return CoverAndReload();
+    return CoverAndReload(State());
 }
 
 Task<> GameManager::ReloadScene() {

@@ -4,6 +4,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/offers/AdManager.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
 
@@ -43,6 +44,7 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
+    co_await AdManager::Instance().TryShowOnExitInterstitial();
     co_await GameManager::Instance()->QuitGame();
 }
 

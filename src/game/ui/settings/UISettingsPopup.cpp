@@ -12,6 +12,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/offers/AdManager.h"
 #include "game/notifications/PfdLocalNotifications.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/save/PfdSaveGame.h"
@@ -95,6 +96,7 @@ void UISettingsPopup::Describe(Fields& fields) {
     fields("_notificationsOff", _notificationsOff);
     fields("_chatEnabledButton", _chatEnabledButton);
     fields("_chatDisabledButton", _chatDisabledButton);
+    fields("_adsToggleObject", _adsToggleObject);
     fields("_toggleFiller", _toggleFiller);
     fields("_toggleSector", _toggleSector);
     fields("_targetedAdsColorOn", _targetedAdsColorOn);
@@ -174,6 +176,10 @@ void UISettingsPopup::OnFocus(bool focused) {
 }
 
 void UISettingsPopup::RefreshTargetedAds() {
+    if (AdManager::AreAllAdsDisabled()) {
+        _adsToggleObject->SetActive(false);
+        return;
+    }
     const bool on = PfdSaveGame::Get<ApplicationState>().IsTargetedAdsEnabled;
     UiTween::Tint(_toggleFiller, on ? _targetedAdsColorOn : _targetedAdsColorOff, KnobSeconds);
     UiTween::AnchoredMoveX(_toggleSector, on ? KnobTravel : -KnobTravel, KnobSeconds);

@@ -64,6 +64,7 @@ private:
     Ref<Node> _soundOn, _soundOff;
     Ref<Node> _notificationsOn, _notificationsOff;
     Ref<Node> _chatEnabledButton, _chatDisabledButton;
+    Ref<Node> _adsToggleObject;
     Ref<Image> _toggleFiller;
     Ref<RectTransform> _toggleSector;
     Color _targetedAdsColorOn;

@@ -18,6 +18,7 @@
 #include "game/startup/ApplicationLoader.h"
 #include "game/telemetry/DeepLinkManager.h"
 #include "game/telemetry/monitoring/CoralogixService.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/device/Haptics.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/Nimbra.h"
@@ -76,6 +77,8 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
 
 void GameHost::ConnectServices(const HostOptions& options) {
     HttpTransport::SetOffline(options.Offline);
+    if (options.AdNetwork)
+        LocalAdNetwork::Settings.Behaviour = *ParseEnum<AdNetworkBehaviour>(*options.AdNetwork);
     if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);
 
     const std::filesystem::path folder = Environment::Current().DataFolder / "services";

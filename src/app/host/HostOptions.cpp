@@ -1,5 +1,7 @@
 #include "app/host/HostOptions.h"
 
+#include <set>
+
 #include "core/text/Text.h"
 
 namespace pitfold {
@@ -62,6 +64,11 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.Clock = Valid(DateTime::TryParseUtc(value()), option, "a time such as 2027-01-04T09:00:00Z");
         else if (isTool && option == "--seed")
             options.Seed = Valid(Text::ParseInt(value()), option, "a whole number");
+        else if (isTool && option == "--ads") {
+            options.AdNetwork = value();
+            if (!std::set<std::string>{"answer", "slow", "fail", "silent"}.contains(*options.AdNetwork))
+                throw std::invalid_argument("--ads needs answer, slow, fail or silent.");
+        }
         else if (isTool && option == "--remote")
             options.RemoteValues.push_back(Valid(ParseRemoteValue(value()), option, "KEY=JSON"));
         else if (!option.starts_with('-'))
@@ -79,7 +86,8 @@ const char* HostOptions::Usage(Program program) {
                "pitfold --help | --version\n"
                "F11 or Alt+Enter fills the screen; the window's size, place and full screen are kept.";
     return "pitfold-drive --data-dir DIR [--server URL] [--offline] [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
-           "              [--remote KEY=JSON]... [--size 540x960] [--environment production|development|editor]\n"
+           "              [--remote KEY=JSON]... [--ads answer|slow|fail|silent] [--size 540x960]\n"
+           "              [--environment production|development|editor]\n"
            "              [--verbose] [LAUNCH-LINK]\n"
            "Commands come one a line on standard input: see docs/driver.md.";
 }

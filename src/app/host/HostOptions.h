@@ -30,6 +30,8 @@ struct HostOptions {
 
     std::optional<DateTime> Clock;
     std::optional<int> Seed;
+    /// How the stand-in ad network answers: answer, slow, fail or silent.
+    std::optional<std::string> AdNetwork;
     /// What the embedded services send as remote values.
     std::vector<JsonMember> RemoteValues;
 };

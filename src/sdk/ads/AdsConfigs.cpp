@@ -23,6 +23,8 @@ void AdWaterfallConfig::Describe(Fields& fields) {
     fields("Ads", Ads);
 }
 
+const BannerStyle BannerWaterfallConfig::NullEquivalentBannerStyle{BannerPosition::Bottom, Color::Clear()};
+
 void BannerWaterfallConfig::Describe(Fields& fields) {
     AdWaterfallConfig::Describe(fields);
     fields("DefaultBannerStyle", DefaultBannerStyle);

@@ -50,8 +50,9 @@ struct BannerWaterfallConfig : AdWaterfallConfig {
     static constexpr const char* ConfigId = "sdk-ads-banner-waterfall";
     void Describe(Fields& fields);
 
-    /// At the bottom, and transparent, unless the catalogue says otherwise.
-    BannerStyle DefaultBannerStyle{BannerPosition::Bottom, Color::Clear()};
+    /// The style that stands for none: at the bottom, and transparent.
+    static const BannerStyle NullEquivalentBannerStyle;
+    BannerStyle DefaultBannerStyle = NullEquivalentBannerStyle;
 };
 
 /// Which provider modules win.

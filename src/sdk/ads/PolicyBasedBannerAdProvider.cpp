@@ -41,9 +41,8 @@ void BannerAdEvents::Deinitialize() {
 }
 
 void BannerAdEvents::OnEverySecond() {
-    const bool wasAvailable = _adAvailability.IsAvailable();
     _adAvailability.IsAllowed = _adBlocker->CanShowAd();
-    if (_adAvailability.IsAvailable() != wasAvailable)
+    if (_adAvailability.IsAvailable() != std::exchange(_adAvailability.WasAvailable, _adAvailability.IsAvailable()))
         AdAvailabilityChanged.Raise(_adAvailability.IsAvailable(), _adAvailability.LoadedAd);
 }
 

@@ -55,9 +55,8 @@ void FullScreenAdEvents::Deinitialize() {
 }
 
 void FullScreenAdEvents::OnEverySecond() {
-    const bool wasAvailable = _adAvailability.IsAvailable();
     _adAvailability.IsAllowed = _adBlocker->CanShowAd();
-    if (_adAvailability.IsAvailable() != wasAvailable)
+    if (_adAvailability.IsAvailable() != std::exchange(_adAvailability.WasAvailable, _adAvailability.IsAvailable()))
         AdAvailabilityChanged.Raise(_adAvailability.LoadedAd, _adAvailability.IsAvailable());
 }
 

@@ -12,6 +12,8 @@ struct AdAvailability {
 
     bool IsAllowed = false;
     AdInfoRef LoadedAd;
+    /// As the last tick reported it: a load between two ticks changes the flag, and the next tick tells of it.
+    bool WasAvailable = false;
 };
 
 /// Re-raises a full-screen provider's events on the main thread, and ticks the availability flag.

@@ -18,6 +18,22 @@ std::vector<std::shared_ptr<IFullScreenAdMonitor>> FullScreen(const std::vector<
     return serving;
 }
 
+const MonitorFailureMessages InterstitialMessages{
+    "Exception while calling IInterstitialAdMonitor.Initialize",
+    "Error while calling IInterstitialAdMonitor.BeforeAdLoadAsync",
+    "Exception while calling IInterstitialAdMonitor.ValidateAdLoadAsync",
+    "Exception while calling IInterstitialAdMonitor.ValidateAdCanShow",
+    "Exception while calling IInterstitialAdMonitor.AdLoadConsumed",
+};
+
+const MonitorFailureMessages RewardedMessages{
+    "Exception while calling IRewardedAdMonitor.Initialize",
+    "Error while calling IRewardedAdMonitor.BeforeAdLoadAsync",
+    "Exception while calling IRewardedAdMonitor.ValidateAdLoadAsync",
+    "Exception while calling IRewardedAdMonitor.ValidateAdCanShow",
+    "Exception while calling IRewardedAdMonitor.AdLoadConsumed",
+};
+
 } // namespace
 
 std::vector<std::shared_ptr<IAdMonitor>> InstantiateMonitors() {
@@ -30,19 +46,15 @@ std::vector<std::shared_ptr<IAdMonitor>> InstantiateMonitors() {
 }
 
 FullScreenAdMonitorBundle::FullScreenAdMonitorBundle(AdType adType, std::vector<std::shared_ptr<IFullScreenAdMonitor>> monitors,
-                                                     std::shared_ptr<ILogger> logger, std::string monitorName)
-    : _adType(adType), _monitors(std::move(monitors)), _logger(std::move(logger)), _monitorName(std::move(monitorName)) {}
-
-std::string FullScreenAdMonitorBundle::Message(std::string_view prefix, std::string_view operation) const {
-    return fmt::format("{} while calling {}.{}", prefix, _monitorName, operation);
-}
+                                                     std::shared_ptr<ILogger> logger, const MonitorFailureMessages& messages)
+    : _adType(adType), _monitors(std::move(monitors)), _logger(std::move(logger)), _messages(messages) {}
 
 Task<> FullScreenAdMonitorBundle::Initialize() {
     for (const std::shared_ptr<IFullScreenAdMonitor>& monitor : _monitors) {
         try {
             co_await monitor->Initialize(_adType);
         } catch (...) {
-            _logger->LogError(Message("Exception", "Initialize"), std::current_exception());
+            _logger->LogError(_messages.Initialize, std::current_exception());
         }
     }
 }
@@ -55,7 +67,7 @@ Task<> FullScreenAdMonitorBundle::BeforeAdLoadAsync(std::string adUnitId) {
                 return monitor->BeforeAdLoadAsync(adType, adUnitId);
             });
     } catch (...) {
-        _logger->LogError(Message("Error", "BeforeAdLoadAsync"), std::current_exception());
+        _logger->LogError(_messages.BeforeAdLoadAsync, std::current_exception());
     }
 }
 
@@ -65,7 +77,7 @@ Task<bool> FullScreenAdMonitorBundle::ValidateAdLoadAsync(std::string adUnitId) 
         try {
             accepted = co_await monitor->ValidateAdLoadAsync(_adType, adUnitId) && accepted;
         } catch (...) {
-            _logger->LogError(Message("Exception", "ValidateAdLoadAsync"), std::current_exception());
+            _logger->LogError(_messages.ValidateAdLoadAsync, std::current_exception());
         }
     }
     co_return accepted;
@@ -77,7 +89,7 @@ bool FullScreenAdMonitorBundle::ValidateAdCanShow(const std::string& adUnitId) {
         try {
             allowed = monitor->ValidateAdCanShow(_adType, adUnitId) && allowed;
         } catch (...) {
-            _logger->LogError(Message("Exception", "ValidateAdCanShow"), std::current_exception());
+            _logger->LogError(_messages.ValidateAdCanShow, std::current_exception());
         }
     }
     return allowed;
@@ -88,7 +100,7 @@ void FullScreenAdMonitorBundle::AdLoadConsumed(const std::string& adUnitId) {
         try {
             monitor->AdLoadConsumed(_adType, adUnitId);
         } catch (...) {
-            _logger->LogError(Message("Exception", "AdLoadConsumed"), std::current_exception());
+            _logger->LogError(_messages.AdLoadConsumed, std::current_exception());
         }
     }
 }
@@ -96,12 +108,12 @@ void FullScreenAdMonitorBundle::AdLoadConsumed(const std::string& adUnitId) {
 InterstitialAdMonitorBundle::InterstitialAdMonitorBundle(const std::vector<std::shared_ptr<IAdMonitor>>& monitors,
                                                          std::shared_ptr<ILogger> logger)
     : FullScreenAdMonitorBundle(AdType::Interstitial, FullScreen<IInterstitialAdMonitor>(monitors), std::move(logger),
-                                "IInterstitialAdMonitor") {}
+                                InterstitialMessages) {}
 
 RewardedAdMonitorBundle::RewardedAdMonitorBundle(const std::vector<std::shared_ptr<IAdMonitor>>& monitors,
                                                  std::shared_ptr<ILogger> logger)
     : FullScreenAdMonitorBundle(AdType::RewardedVideo, FullScreen<IRewardedAdMonitor>(monitors), std::move(logger),
-                                "IRewardedAdMonitor") {}
+                                RewardedMessages) {}
 
 BannerAdMonitorBundle::BannerAdMonitorBundle(const std::vector<std::shared_ptr<IAdMonitor>>& monitors,
                                              std::shared_ptr<ILogger> logger)

@@ -62,13 +62,21 @@ Task<> SafeWhenAll(std::vector<Item> objects, std::function<Task<>(Item&)> async
     if (first) std::rethrow_exception(first);
 }
 
+/// What a bundle logs when a monitor fails, one line for each operation.
+struct MonitorFailureMessages {
+    const char* Initialize;
+    const char* BeforeAdLoadAsync;
+    const char* ValidateAdLoadAsync;
+    const char* ValidateAdCanShow;
+    const char* AdLoadConsumed;
+};
+
 /// The monitors of one full-screen format. No failure of a monitor reaches the provider: it is logged, and counts as
 /// accepting.
 class FullScreenAdMonitorBundle {
 public:
-    /// `monitorName` names the interface in the log, as "IInterstitialAdMonitor".
     FullScreenAdMonitorBundle(AdType adType, std::vector<std::shared_ptr<IFullScreenAdMonitor>> monitors,
-                              std::shared_ptr<ILogger> logger, std::string monitorName);
+                              std::shared_ptr<ILogger> logger, const MonitorFailureMessages& messages);
 
     Task<> Initialize();
     Task<> BeforeAdLoadAsync(std::string adUnitId);
@@ -77,12 +85,10 @@ public:
     void AdLoadConsumed(const std::string& adUnitId);
 
 private:
-    std::string Message(std::string_view prefix, std::string_view operation) const;
-
     AdType _adType;
     std::vector<std::shared_ptr<IFullScreenAdMonitor>> _monitors;
     std::shared_ptr<ILogger> _logger;
-    std::string _monitorName;
+    const MonitorFailureMessages& _messages;
 };
 
 class InterstitialAdMonitorBundle final : public FullScreenAdMonitorBundle {

@@ -51,7 +51,8 @@ void GameClock::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus) {
         _lastPauseTimestamp = Time::Real();
         _isPausedCalled = true;
-    } else if (_isPausedCalled) {
+    } else if (std::exchange(_isPausedCalled, false)) {
+        // Cleared, so that a second resume does not count the same pause again.
         BackgroundTime += std::max(Time::Real() - _lastPauseTimestamp, 0.0);
     }
 }

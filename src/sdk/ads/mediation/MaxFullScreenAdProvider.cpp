@@ -107,7 +107,16 @@ void MaxFullScreenAdProvider::ShowAd(const std::string& adUnitId, const std::str
         _monitors->AdLoadConsumed(adUnitId);
         return;
     }
-    const std::string customData = _analyticsController->MakeFullScreenAdCustomData(adUnitId, placementName);
+    std::string customData;
+    try {
+        customData = _analyticsController->MakeFullScreenAdCustomData(adUnitId, placementName);
+    } catch (...) {
+        // Whoever waits for the show's end must still hear of it.
+        _logger->LogError("Exception while building the custom data of an ad.", std::current_exception());
+        EventSafeInvoker::SafeInvoke(_events.AdShowFailed, *_logger, AdInfo::Make(adUnitId, placementName));
+        _monitors->AdLoadConsumed(adUnitId);
+        return;
+    }
     _analyticsController->StartTrackingAppKilledDuringAd(adUnitId);
     IAdNetwork::Default().Show(_format, adUnitId, placementName, customData);
 }

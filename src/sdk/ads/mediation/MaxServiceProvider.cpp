@@ -15,7 +15,8 @@ namespace {
 template <ConfigType T>
 void AddAdUnitIds(const std::shared_ptr<ConfigService>& configService, std::vector<std::string>& ids) {
     if (!configService) throw ConfigNotInitializedException();
-    for (const AdPlacementConfig& ad : configService->GetHandle<T>()->Config().Ads) ids.push_back(ad.AdUnitId);
+    const auto handle = configService->GetHandle<T>();
+    for (const AdPlacementConfig& ad : handle->Config().Ads) ids.push_back(ad.AdUnitId);
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A player past level 35, where interstitials begin, against the stand-in ad network or the placeholder ads.
+class AdsJourney : public testing::Test {
+protected:
+    /// What one level's end showed: the placement of the ad, or nothing.
+    using Shown = std::optional<std::string>;
+
+    static std::unique_ptr<DrivenGame> StartPastLevel35(const std::filesystem::path& folder,
+                                                        std::vector<std::string> options = {}) {
+        auto game = std::make_unique<DrivenGame>(folder, std::move(options));
+        game->Do("advance 1");
+        // To level 37, from where the bot wins the levels that these journeys win.
+        game->Do("skip 35");
+        game->Do("until home 120");
+        game->TakeEvents("UserTriesToShowAnAd");
+        return game;
+    }
+
+    /// The bot may meet a bomb: then the level is played on, for coins, rather than lost.
+    static Shown Win(DrivenGame& game) {
+        game.Do("start");
+        for (int attempt = 0; attempt < 3 && game.Do("play")["phase"] != "won"; ++attempt)
+            if (game.Try("until buyButton 5")["ok"].AsBool()) game.Press("play_on/buyButton");
+        EXPECT_EQ(game.State()["phase"], "won");
+        return BackHome(game, "continueButton");
+    }
+
+    /// Past any popup that a new item brings.
+    static void StartLevel(DrivenGame& game) {
+        game.Do("start");
+        if (game.Try("until okButton 3")["ok"].AsBool()) game.Press("okButton");
+    }
+
+    /// Runs out of time and gives up, rather than playing on.
+    static Shown Lose(DrivenGame& game) {
+        StartLevel(game);
+        game.Do("stick 1 0");
+        game.Do("wait 0.5");
+        game.Do("stick 0 0");
+        game.Do("until giveUpButton 400");
+        game.Press("giveUpButton");
+        game.Press("items_warning/giveUpButton");
+        EXPECT_EQ(game.State()["phase"], "lost");
+        return BackHome(game, "homeButton");
+    }
+
+    /// Taps `button` until the level has gone; an ad on the way is closed as soon as it lets itself be.
+    static Shown BackHome(DrivenGame& game, const std::string& button) {
+        bool sawAd = false;
+        for (int step = 0; step < 40 && game.State()["phase"] != "home"; ++step) {
+            const std::string buttons = game.Do("ui")["buttons"].Dump();
+            if (buttons.find("houseAdButton") != std::string::npos) {
+                sawAd = true;
+                game.Do("until HouseAd/closeButton 10");
+                game.Press("HouseAd/closeButton");
+            } else if (buttons.find("fail-to-show-button") != std::string::npos) {
+                sawAd = true;
+                game.Press("fail-to-show-button");
+            } else if (buttons.find("\"" + button + "\"") != std::string::npos) {
+                game.Press(button);
+            }
+            game.Do("wait 1");
+        }
+        game.Do("until home 60");
+        const std::vector<Json> tries = game.TakeEvents("UserTriesToShowAnAd");
+        EXPECT_LE(tries.size(), 1u);
+        EXPECT_EQ(sawAd, !tries.empty()) << "an ad was asked for exactly when one showed";
+        return tries.empty() ? Shown() : Shown(tries[0]["placement"].AsString());
+    }
+
+    TempFolder Folder;
+};
+
+TEST_F(AdsJourney, EverySecondWinShowsOnWinAndEverySecondLossSinceTheLastWinShowsOnExit) {
+    const auto game = StartPastLevel35(Folder.Path());
+    std::vector<Shown> shown;
+    shown.push_back(Win(*game));
+    shown.push_back(Win(*game));
+    shown.push_back(Lose(*game));
+    shown.push_back(Win(*game));
+    shown.push_back(Lose(*game));
+    shown.push_back(Lose(*game));
+    EXPECT_THAT(shown, ElementsAre(Shown(), Shown("on_win"), Shown(), Shown(), Shown(), Shown("on_exit")));
+    // The next level still starts.
+    game->Do("start");
+    EXPECT_EQ(game->State()["phase"], "playing");
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+TEST_F(AdsJourney, QuittingTwiceShowsOnExitAndAPlaceholderAdThatFailsToShowStillLeadsHome) {
+    // The editor's build prefers the placeholder ads, whose page can be made to fail.
+    const auto game = StartPastLevel35(Folder.Path(), {"--environment", "editor"});
+    for (int quit = 1; quit <= 2; ++quit) {
+        StartLevel(*game);
+        game->Press("pauseButton");
+        game->Press("GamePause/quitButton");
+        game->Press("GameQuitConfirm/quitButton");
+        EXPECT_EQ(BackHome(*game, "none"), quit == 2 ? Shown("on_exit") : Shown()) << "quit " << quit;
+    }
+    EXPECT_EQ(Win(*game), Shown());
+    EXPECT_EQ(Win(*game), Shown("on_win"));
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+/// A network that fails, is slow, or never answers leaves every level's end, home and the next level working.
+TEST_F(AdsJourney, ABadNetworkNeverHoldsUpTheGame) {
+    struct Case {
+        const char* Behaviour;
+        bool AdsMayShow;
+    };
+    for (const auto& [behaviour, adsMayShow] : {Case{"fail", false}, Case{"silent", false}, Case{"slow", true}}) {
+        SCOPED_TRACE(behaviour);
+        const TempFolder folder;
+        const auto game = StartPastLevel35(folder.Path(), {"--ads", behaviour});
+        std::vector<Shown> shown{Win(*game), Win(*game), Lose(*game), Lose(*game), Win(*game)};
+        if (!adsMayShow) EXPECT_THAT(shown, testing::Each(Shown()));
+        game->Do("start");
+        EXPECT_EQ(game->State()["phase"], "playing");
+        EXPECT_THAT(game->Errors(), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace pitfold

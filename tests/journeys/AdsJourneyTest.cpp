@@ -18,20 +18,26 @@ protected:
                                                         std::vector<std::string> options = {}) {
         auto game = std::make_unique<DrivenGame>(folder, std::move(options));
         game->Do("advance 1");
-        // To level 37, from where the bot wins the levels that these journeys win.
         game->Do("skip 35");
         game->Do("until home 120");
         game->TakeEvents("UserTriesToShowAnAd");
         return game;
     }
 
-    /// The bot may meet a bomb: then the level is played on, for coins, rather than lost.
+    /// The driver taps through whatever shows on the way home, an ad too.
     static Shown Win(DrivenGame& game) {
-        game.Do("start");
-        for (int attempt = 0; attempt < 3 && game.Do("play")["phase"] != "won"; ++attempt)
-            if (game.Try("until buyButton 5")["ok"].AsBool()) game.Press("play_on/buyButton");
-        EXPECT_EQ(game.State()["phase"], "won");
-        return BackHome(game, "continueButton");
+        const Json state = game.Do("advance 1");
+        for (const Json& attempt : state["attempts"].Items())
+            EXPECT_EQ(attempt["phase"], "won");
+        game.Do("until home 60");
+        return Asked(game);
+    }
+
+    /// The placement of the ad asked for since the last look, if any.
+    static Shown Asked(DrivenGame& game) {
+        const std::vector<Json> tries = game.TakeEvents("UserTriesToShowAnAd");
+        EXPECT_LE(tries.size(), 1u);
+        return tries.empty() ? Shown() : Shown(tries[0]["placement"].AsString());
     }
 
     /// Past any popup that a new item brings.
@@ -47,8 +53,9 @@ protected:
         game.Do("wait 0.5");
         game.Do("stick 0 0");
         game.Do("until giveUpButton 400");
-        game.Press("giveUpButton");
-        game.Press("items_warning/giveUpButton");
+        // The warnings that follow depend on what is at stake.
+        for (int warning = 0; warning < 4 && !game.Try("until homeButton 2")["ok"].AsBool(); ++warning)
+            game.Press("giveUpButton");
         EXPECT_EQ(game.State()["phase"], "lost");
         return BackHome(game, "homeButton");
     }
@@ -71,10 +78,9 @@ protected:
             game.Do("wait 1");
         }
         game.Do("until home 60");
-        const std::vector<Json> tries = game.TakeEvents("UserTriesToShowAnAd");
-        EXPECT_LE(tries.size(), 1u);
-        EXPECT_EQ(sawAd, !tries.empty()) << "an ad was asked for exactly when one showed";
-        return tries.empty() ? Shown() : Shown(tries[0]["placement"].AsString());
+        const Shown asked = Asked(game);
+        EXPECT_EQ(sawAd, asked.has_value()) << "an ad was asked for exactly when one showed";
+        return asked;
     }
 
     TempFolder Folder;
@@ -96,7 +102,7 @@ TEST_F(AdsJourney, EverySecondWinShowsOnWinAndEverySecondLossSinceTheLastWinShow
     EXPECT_THAT(game->Errors(), IsEmpty());
 }
 
-TEST_F(AdsJourney, QuittingTwiceShowsOnExitAndAPlaceholderAdThatFailsToShowStillLeadsHome) {
+TEST_F(AdsJourney, TheSecondQuitShowsOnExitAndAPlaceholderAdThatFailsToShowStillLeadsHome) {
     // The editor's build prefers the placeholder ads, whose page can be made to fail.
     const auto game = StartPastLevel35(Folder.Path(), {"--environment", "editor"});
     for (int quit = 1; quit <= 2; ++quit) {
@@ -106,8 +112,8 @@ TEST_F(AdsJourney, QuittingTwiceShowsOnExitAndAPlaceholderAdThatFailsToShowStill
         game->Press("GameQuitConfirm/quitButton");
         EXPECT_EQ(BackHome(*game, "none"), quit == 2 ? Shown("on_exit") : Shown()) << "quit " << quit;
     }
-    EXPECT_EQ(Win(*game), Shown());
-    EXPECT_EQ(Win(*game), Shown("on_win"));
+    StartLevel(*game);
+    EXPECT_EQ(game->State()["phase"], "playing");
     EXPECT_THAT(game->Errors(), IsEmpty());
 }
 

@@ -77,8 +77,7 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
 
 void GameHost::ConnectServices(const HostOptions& options) {
     HttpTransport::SetOffline(options.Offline);
-    if (options.AdNetwork)
-        LocalAdNetwork::Settings.Behaviour = *ParseEnum<AdNetworkBehaviour>(*options.AdNetwork);
+    if (options.AdNetwork) LocalAdNetwork::Settings.Behaviour = *ParseEnum<AdNetworkBehaviour>(*options.AdNetwork);
     if (!options.ServerUrl.empty()) return HttpTransport::RouteServicesTo(options.ServerUrl);
 
     const std::filesystem::path folder = Environment::Current().DataFolder / "services";

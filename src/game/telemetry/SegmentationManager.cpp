@@ -8,6 +8,7 @@
 #include "game/config/App.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/offers/NoAdsService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
@@ -46,7 +47,11 @@ Task<> SegmentationManager::WaitForBackend() {
 }
 
 void SegmentationManager::OnLoaded() {
-    if (!std::exchange(_isLoaded, true)) GameplayProxy::StateChanged.Subscribe(Forever, SendAfterDelay);
+    if (!std::exchange(_isLoaded, true)) {
+        NoAdsService::NoAdsChanged.Subscribe(Forever, OnNoAdsChanged);
+        GameplayProxy::StateChanged.Subscribe(Forever, SendAfterDelay);
+    }
+    _hasNoAds = NoAdsService::HasNoAds();
     SendAfterDelay();
 }
 

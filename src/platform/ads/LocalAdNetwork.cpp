@@ -78,15 +78,16 @@ AdNetworkAdInfo LocalAdNetwork::InfoFor(const std::string& adUnitId, std::string
 Task<> LocalAdNetwork::Answer(AdFormat format, std::string adUnitId, int banner) {
     const LocalAdNetworkSettings settings = Settings;
     if (settings.Behaviour == AdNetworkBehaviour::Silent) co_return;
-    const double seconds = settings.Behaviour == AdNetworkBehaviour::Slow ? settings.SlowSeconds : settings.AnswerSeconds;
+    const double seconds =
+        settings.Behaviour == AdNetworkBehaviour::Slow ? settings.SlowSeconds : settings.AnswerSeconds;
     co_await WaitRealSeconds(seconds);
     // A banner destroyed meanwhile has nothing to report.
     if (format == AdFormat::Banner && _bannerGenerations[adUnitId] != banner) co_return;
     const int64_t latency = int64_t(seconds * 1000);
     if (settings.Behaviour == AdNetworkBehaviour::Fail) {
-        Callbacks(format).LoadFailed.Raise(adUnitId, AdNetworkErrorInfo{.Code = NoFillCode,
-                                                                        .Message = "No fill",
-                                                                        .WaterfallInfo = WaterfallOf(false, latency)});
+        Callbacks(format).LoadFailed.Raise(
+            adUnitId,
+            AdNetworkErrorInfo{.Code = NoFillCode, .Message = "No fill", .WaterfallInfo = WaterfallOf(false, latency)});
         co_return;
     }
     if (format == AdFormat::Banner)
@@ -120,7 +121,8 @@ Task<> LocalAdNetwork::ShowCard(AdFormat format, std::string adUnitId, AdNetwork
         card = Prefab<HouseAdCard>(std::string(CardTemplate)).Instantiate();
         Scenes::KeepAcrossLoads(card->GetNode());
     } catch (const std::exception& error) {
-        callbacks.DisplayFailed.Raise(adUnitId, AdNetworkErrorInfo{.Code = NotReadyCode, .Message = error.what()}, info);
+        callbacks.DisplayFailed.Raise(adUnitId, AdNetworkErrorInfo{.Code = NotReadyCode, .Message = error.what()},
+                                      info);
         co_return;
     }
     card->Clicked.Subscribe(card.Get(), [&callbacks, adUnitId, info] { callbacks.Clicked.Raise(adUnitId, info); });

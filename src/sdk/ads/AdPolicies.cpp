@@ -5,7 +5,8 @@
 namespace pitfold {
 namespace {
 
-/// The short general form of a duration: "0:06:40", with days ahead ("1:0:00:00") and a fraction only when there is one.
+/// The short general form of a duration: "0:06:40", with days ahead ("1:0:00:00") and a fraction only when there is
+/// one.
 std::string ShortGeneral(TimeSpan span) {
     const TimeSpan length = span.Duration();
     std::string text = span < TimeSpan::Zero() ? "-" : "";
@@ -13,7 +14,8 @@ std::string ShortGeneral(TimeSpan span) {
     text += fmt::format("{}:{:02}:{:02}", length.Hours(), length.Minutes(), length.Seconds());
     if (const int64_t fraction = length.Ticks() % TimeSpan::TicksPerSecond; fraction != 0) {
         std::string digits = fmt::format("{:07}", fraction);
-        while (digits.ends_with('0')) digits.pop_back();
+        while (digits.ends_with('0'))
+            digits.pop_back();
         text += "." + digits;
     }
     return text;
@@ -129,7 +131,8 @@ AdPolicyGroup AdPolicies::CreateBannerAdPolicyGroup(const BannerAdPolicyConfig& 
     group.CanPreloadPolicies.push_back(std::make_shared<GameStartupDelayPolicy>(
         Seconds(isFirstGameSession ? config.PreloadOnboardingBootDelay : config.PreloadBootDelay)));
     if (isFirstGameSession)
-        group.CanShowPolicies.push_back(std::make_shared<GameStartupDelayPolicy>(Seconds(config.ShowOnboardingBootDelay)));
+        group.CanShowPolicies.push_back(
+            std::make_shared<GameStartupDelayPolicy>(Seconds(config.ShowOnboardingBootDelay)));
     return group;
 }
 
@@ -203,7 +206,8 @@ bool PolicyAdBlocker::CanShowAd(AdType adType) const {
 std::string PolicyAdBlocker::CreateCannotShowAdMessage(AdType adType) const {
     if (!_adPolicies) return "PolicyAdBlocker is not initialized.";
     const auto group = _adPolicies->AdPolicyGroups.find(adType);
-    if (group == _adPolicies->AdPolicyGroups.end()) return "No policies are defined for this ad type. Something went wrong.";
+    if (group == _adPolicies->AdPolicyGroups.end())
+        return "No policies are defined for this ad type. Something went wrong.";
     std::vector<std::string> refusals;
     for (const auto* list : {&group->second.CanShowPolicies, &group->second.CanPreloadPolicies})
         for (const std::shared_ptr<IAdPolicy>& policy : *list)

@@ -54,7 +54,8 @@ private:
 
 class LevelsSinceLastAdPolicy final : public IAdPolicy {
 public:
-    LevelsSinceLastAdPolicy(AdType adType, int levelsToComplete) : LevelsToComplete(levelsToComplete), _adType(adType) {}
+    LevelsSinceLastAdPolicy(AdType adType, int levelsToComplete)
+        : LevelsToComplete(levelsToComplete), _adType(adType) {}
     std::string Description() const override;
     bool IsAdAllowed(const IAdsGameState& gameState) const override;
 
@@ -125,7 +126,8 @@ struct AdPolicyConfig {
 struct AdPolicyGroup {
     AdPolicyGroup() { FeatureTogglePolicy->Enabled = true; }
 
-    std::shared_ptr<pitfold::FeatureTogglePolicy> FeatureTogglePolicy = std::make_shared<pitfold::FeatureTogglePolicy>();
+    std::shared_ptr<pitfold::FeatureTogglePolicy> FeatureTogglePolicy =
+        std::make_shared<pitfold::FeatureTogglePolicy>();
     std::vector<std::shared_ptr<IAdPolicy>> CanShowPolicies;
     std::vector<std::shared_ptr<IAdPolicy>> CanPreloadPolicies;
 };

@@ -9,7 +9,15 @@
 namespace pitfold {
 
 /// The kinds of ad that the SDK's analytics tell apart. The ads layer uses only RewardedVideo, Interstitial and Banner.
-enum class AdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6 };
+enum class AdType {
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6
+};
 ENUM_NAMES(AdType, Undefined, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner)
 
 /// Why no ad can be shown now; written by name in logs and analytics.

@@ -21,8 +21,8 @@ public:
 /// as many failed passes in a row as a load may make, it gives up for the rest of the run.
 class AdWaterfall final : public Service, public IAdWaterfall {
 public:
-    AdWaterfall(AdLoader adLoader, std::shared_ptr<IWaterfallConfigSource> configHandle, std::shared_ptr<ILogger> logger,
-                std::shared_ptr<IGameClock> gameClock);
+    AdWaterfall(AdLoader adLoader, std::shared_ptr<IWaterfallConfigSource> configHandle,
+                std::shared_ptr<ILogger> logger, std::shared_ptr<IGameClock> gameClock);
 
     int FailedWaterfallAttempts() const override { return _failedWaterfallAttempts; }
     bool IsInProgress() const override { return _adLoadInProgress > 0; }

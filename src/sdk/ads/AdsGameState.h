@@ -83,7 +83,8 @@ private:
 /// Feeds the game state from the SDK's analytics and the providers' impressions.
 class AdsGameStateController final : public Object {
 public:
-    AdsGameStateController(IRewardedAdProviderEvents& rewardedEvents, IInterstitialAdProviderEvents& interstitialEvents);
+    AdsGameStateController(IRewardedAdProviderEvents& rewardedEvents,
+                           IInterstitialAdProviderEvents& interstitialEvents);
 
     AdsGameState& GameState() { return *_gameState; }
 

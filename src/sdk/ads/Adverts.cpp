@@ -24,7 +24,8 @@ Adverts::Adverts(std::shared_ptr<ConfigService> configService, std::shared_ptr<I
                  std::shared_ptr<IBannerAdProvider> bannerAdProvider)
     : InterstitialAdProvider(interstitialAdProvider ? std::move(interstitialAdProvider)
                                                     : std::make_shared<NoOpInterstitialAdProvider>()),
-      RewardedAdProvider(rewardedAdProvider ? std::move(rewardedAdProvider) : std::make_shared<NoOpRewardedAdProvider>()),
+      RewardedAdProvider(rewardedAdProvider ? std::move(rewardedAdProvider)
+                                            : std::make_shared<NoOpRewardedAdProvider>()),
       BannerAdProvider(bannerAdProvider ? std::move(bannerAdProvider) : std::make_shared<NoOpBannerAdProvider>()),
       _configService(std::move(configService)) {
     _gameStateController = std::make_unique<AdsGameStateController>(*RewardedAdProvider, *InterstitialAdProvider);
@@ -62,8 +63,8 @@ Adverts::Adverts(std::shared_ptr<ConfigService> configService, std::shared_ptr<I
 
 void Adverts::UpdateAdPolicies() {
     _adPolicyConfigHandle->UpdateConfig();
-    _adBlocker->SetPolicies(
-        AdPolicies::FromConfig(_adPolicyConfigHandle->Config(), _gameStateController->GameState().IsFirstGameSession()));
+    _adBlocker->SetPolicies(AdPolicies::FromConfig(_adPolicyConfigHandle->Config(),
+                                                   _gameStateController->GameState().IsFirstGameSession()));
 }
 
 void Adverts::TrackRevenue(const AdRevenueData& revenue) {
@@ -79,8 +80,8 @@ Task<> Adverts::InitializeAsync() {
 std::shared_ptr<Adverts> Adverts::CreateWithChosenProviders() {
     const AdProviderSelectionConfig selection = TypedConfig::GetHandle<AdProviderSelectionConfig>()->Config();
     const bool forced = ApplicationInfo::IsEditor() ? selection.ForceDummyAdsInEditor : selection.ForceDummyAdsOnDevice;
-    CrossModuleServiceProvider::SetPriority(DummyAdsModuleName, forced ? std::numeric_limits<int>::max()
-                                                                         : std::numeric_limits<int>::min());
+    CrossModuleServiceProvider::SetPriority(DummyAdsModuleName,
+                                            forced ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min());
     auto rewarded = CrossModuleServiceProvider::GetService<IRewardedAdProvider>();
     auto interstitial = CrossModuleServiceProvider::GetService<IInterstitialAdProvider>();
     auto banner = CrossModuleServiceProvider::GetService<IBannerAdProvider>();

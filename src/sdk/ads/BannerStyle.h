@@ -25,7 +25,8 @@ public:
 class BannerStyle final : public IBannerStyle {
 public:
     BannerStyle() : BannerStyle(BannerPosition::Top, Color::Clear()) {}
-    BannerStyle(BannerPosition position, Color backgroundColor) : _position(position), _backgroundColor(backgroundColor) {}
+    BannerStyle(BannerPosition position, Color backgroundColor)
+        : _position(position), _backgroundColor(backgroundColor) {}
     explicit BannerStyle(const IReadOnlyBannerStyle& style) : BannerStyle(style.Position(), style.BackgroundColor()) {}
     BannerStyle(const BannerStyle& style) : BannerStyle(style.Position(), style.BackgroundColor()) {}
     BannerStyle& operator=(const BannerStyle& style) {

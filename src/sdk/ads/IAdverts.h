@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sdk/ads/AdsConfigs.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/ads/AdsConfigs.h"
 #include "sdk/ads/BannerStyle.h"
 
 namespace pitfold {

@@ -22,13 +22,14 @@ BannerAdEvents::BannerAdEvents(std::shared_ptr<ITypedAdBlocker> adBlocker, IBann
 
 void BannerAdEvents::Initialize() {
     _adProviderEvents.AdLoaded.Subscribe(this, [this](const AdInfoRef& adInfo) {
-        Post([this, adInfo] {
+        PostLogged(this, _logger, [this, adInfo] {
             _adAvailability.LoadedAd = adInfo;
             AdLoaded.Raise(adInfo);
         });
     });
-    _adProviderEvents.AdLoadFailed.Subscribe(
-        this, [this](const AdInfoRef& adInfo) { Post([this, adInfo] { AdLoadFailed.Raise(adInfo); }); });
+    _adProviderEvents.AdLoadFailed.Subscribe(this, [this](const AdInfoRef& adInfo) {
+        PostLogged(this, _logger, [this, adInfo] { AdLoadFailed.Raise(adInfo); });
+    });
     _tickCancellationTokenSource = CancellationSource::Linked({_quitToken});
     _gameClock->ScheduleCallback(Guard(this, [this] { OnEverySecond(); }), TimeSpan::FromSeconds(CheckSeconds),
                                  _tickCancellationTokenSource.Token());
@@ -46,16 +47,6 @@ void BannerAdEvents::OnEverySecond() {
         AdAvailabilityChanged.Raise(_adAvailability.IsAvailable(), _adAvailability.LoadedAd);
 }
 
-void BannerAdEvents::Post(Action action) {
-    PostToMain(Guard(this, [logger = _logger, action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            logger->LogError(std::current_exception());
-        }
-    }));
-}
-
 PolicyBasedBannerAdProvider::PolicyBasedBannerAdProvider(
     std::shared_ptr<IBannerAdProvider> adProvider, std::shared_ptr<ConfigHandle<BannerWaterfallConfig>> waterfallConfig,
     std::shared_ptr<ITypedAdBlocker> adBlocker, std::shared_ptr<IGameClock> gameClock,
@@ -68,7 +59,9 @@ PolicyBasedBannerAdProvider::PolicyBasedBannerAdProvider(
       _logger(std::move(logger)),
       _quitToken(std::move(quitToken)) {
     AdWaterfall = std::make_shared<pitfold::AdWaterfall>(
-        [this](std::string adUnitId) { return _adProvider->LoadAdAsync(std::move(adUnitId), _adLoadPlacementName, _adStyle); },
+        [this](std::string adUnitId) {
+            return _adProvider->LoadAdAsync(std::move(adUnitId), _adLoadPlacementName, _adStyle);
+        },
         WaterfallSourceOf(std::move(waterfallConfig)), LoggerFactory::Create<pitfold::AdWaterfall>(), _gameClock);
     _events = std::make_unique<BannerAdEvents>(AdBlocker, *_adProvider, _gameClock, _logger, _quitToken);
     _adStyle.PropertyChanged.Subscribe(this, [this] {
@@ -108,15 +101,8 @@ Task<> PolicyBasedBannerAdProvider::Load(std::string placementName) {
 }
 
 bool PolicyBasedBannerAdProvider::IsAdAvailable(AdUnavailableReason& reason) const {
-    reason = AdUnavailableReason::Unknown;
-    if (!_isInitialized)
-        reason = AdUnavailableReason::ModuleNotInitialized;
-    else if (!AdBlocker->CanShowAd())
-        reason = AdUnavailableReason::RejectedByAdPolicy;
-    else if (!_loadedAdConfig)
-        reason = AdWaterfall->IsInProgress() ? AdUnavailableReason::AdLoading : AdUnavailableReason::AdNotLoaded;
-    else if (!_adProvider->CanShowAd(_loadedAdConfig->AdUnitId))
-        reason = AdUnavailableReason::RejectedByAdProvider;
+    reason = UnavailableReason(_isInitialized, *AdBlocker, _loadedAdConfig, *AdWaterfall,
+                               [this](const std::string& adUnitId) { return _adProvider->CanShowAd(adUnitId); });
     return reason == AdUnavailableReason::Unknown;
 }
 
@@ -129,8 +115,9 @@ void PolicyBasedBannerAdProvider::ShowAd() {
         return;
     }
     if (reason == AdUnavailableReason::RejectedByAdPolicy)
-        _logger->LogWarning("Ad cannot be shown due to ad policies. Banner will be shown automatically when ad policies "
-                            "allow it, unless you call HideAd() in the meantime.");
+        _logger->LogWarning(
+            "Ad cannot be shown due to ad policies. Banner will be shown automatically when ad policies "
+            "allow it, unless you call HideAd() in the meantime.");
     _adShowIsPending = true;
 }
 

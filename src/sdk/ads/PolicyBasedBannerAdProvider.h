@@ -21,7 +21,6 @@ public:
 
 private:
     void OnEverySecond();
-    void Post(Action action);
 
     std::shared_ptr<ITypedAdBlocker> _adBlocker;
     IBannerAdProviderEvents& _adProviderEvents;

@@ -10,6 +10,26 @@ constexpr double CheckSeconds = 1;
 
 } // namespace
 
+AdUnavailableReason UnavailableReason(bool isInitialized, const ITypedAdBlocker& blocker,
+                                      const std::optional<AdPlacementConfig>& loaded, const IAdWaterfall& waterfall,
+                                      const std::function<bool(const std::string&)>& canShow) {
+    if (!isInitialized) return AdUnavailableReason::ModuleNotInitialized;
+    if (!blocker.CanShowAd()) return AdUnavailableReason::RejectedByAdPolicy;
+    if (!loaded) return waterfall.IsInProgress() ? AdUnavailableReason::AdLoading : AdUnavailableReason::AdNotLoaded;
+    if (!canShow(loaded->AdUnitId)) return AdUnavailableReason::RejectedByAdProvider;
+    return AdUnavailableReason::Unknown;
+}
+
+void PostLogged(const Object* owner, std::shared_ptr<ILogger> logger, Action action) {
+    PostToMain(Guard(owner, [logger = std::move(logger), action = std::move(action)] {
+        try {
+            action();
+        } catch (...) {
+            logger->LogError(std::current_exception());
+        }
+    }));
+}
+
 FullScreenAdEvents::FullScreenAdEvents(std::shared_ptr<ITypedAdBlocker> adBlocker,
                                        IFullScreenAdProvider& adProviderEvents, std::shared_ptr<IGameClock> gameClock,
                                        std::shared_ptr<ILogger> logger, CancellationToken quitToken)
@@ -22,23 +42,25 @@ FullScreenAdEvents::FullScreenAdEvents(std::shared_ptr<ITypedAdBlocker> adBlocke
 void FullScreenAdEvents::Initialize() {
     IInterstitialAdProviderEvents& provider = _adProviderEvents.Events();
     provider.AdLoaded.Subscribe(this, [this](const AdInfoRef& adInfo) {
-        Post([this, adInfo] { _adAvailability.LoadedAd = adInfo; });
+        PostLogged(this, _logger, [this, adInfo] { _adAvailability.LoadedAd = adInfo; });
     });
     provider.AdShown.Subscribe(this, [this](const AdInfoRef& adInfo) {
-        Post([this, adInfo] {
+        PostLogged(this, _logger, [this, adInfo] {
             _adAvailability.LoadedAd = nullptr;
             AdShown.Raise(adInfo);
         });
     });
     provider.AdShowFailed.Subscribe(this, [this](const AdInfoRef& adInfo) {
-        Post([this, adInfo] {
+        PostLogged(this, _logger, [this, adInfo] {
             _adAvailability.LoadedAd = nullptr;
             AdShowFailed.Raise(adInfo);
         });
     });
-    provider.AdHidden.Subscribe(this, [this](const AdInfoRef& adInfo) { Post([this, adInfo] { AdHidden.Raise(adInfo); }); });
+    provider.AdHidden.Subscribe(this, [this](const AdInfoRef& adInfo) {
+        PostLogged(this, _logger, [this, adInfo] { AdHidden.Raise(adInfo); });
+    });
     _adProviderEvents.AdRewardEarned().Subscribe(this, [this](const AdInfoRef& adInfo, const AdRewardRef& reward) {
-        Post([this, adInfo, reward] { AdRewardEarned.Raise(adInfo, reward); });
+        PostLogged(this, _logger, [this, adInfo, reward] { AdRewardEarned.Raise(adInfo, reward); });
     });
     _tickCancellationTokenSource = CancellationSource::Linked({_quitToken});
     _gameClock->ScheduleCallback(Guard(this, [this] { OnEverySecond(); }), TimeSpan::FromSeconds(CheckSeconds),
@@ -47,9 +69,9 @@ void FullScreenAdEvents::Initialize() {
 
 void FullScreenAdEvents::Deinitialize() {
     IInterstitialAdProviderEvents& provider = _adProviderEvents.Events();
-    for (EventBase* event : std::initializer_list<EventBase*>{&provider.AdLoaded, &provider.AdShown,
-                                                               &provider.AdShowFailed, &provider.AdHidden,
-                                                               &_adProviderEvents.AdRewardEarned()})
+    for (EventBase* event :
+         std::initializer_list<EventBase*>{&provider.AdLoaded, &provider.AdShown, &provider.AdShowFailed,
+                                           &provider.AdHidden, &_adProviderEvents.AdRewardEarned()})
         event->Unsubscribe(Owner(this));
     _tickCancellationTokenSource.Cancel();
 }
@@ -58,16 +80,6 @@ void FullScreenAdEvents::OnEverySecond() {
     _adAvailability.IsAllowed = _adBlocker->CanShowAd();
     if (_adAvailability.IsAvailable() != std::exchange(_adAvailability.WasAvailable, _adAvailability.IsAvailable()))
         AdAvailabilityChanged.Raise(_adAvailability.LoadedAd, _adAvailability.IsAvailable());
-}
-
-void FullScreenAdEvents::Post(Action action) {
-    PostToMain(Guard(this, [logger = _logger, action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            logger->LogError(std::current_exception());
-        }
-    }));
 }
 
 PolicyBasedFullScreenAds::PolicyBasedFullScreenAds(std::shared_ptr<IFullScreenAdProvider> adProvider,
@@ -97,7 +109,8 @@ Task<> PolicyBasedFullScreenAds::InitializeAsync() {
 }
 
 Task<> PolicyBasedFullScreenAds::WaitUntil(std::function<bool()> condition) {
-    while (!condition()) co_await _gameClock->Delay(TimeSpan::FromSeconds(CheckSeconds), _quitToken);
+    while (!condition())
+        co_await _gameClock->Delay(TimeSpan::FromSeconds(CheckSeconds), _quitToken);
 }
 
 Task<> PolicyBasedFullScreenAds::StartAdPreloading() {
@@ -120,15 +133,8 @@ bool PolicyBasedFullScreenAds::IsAdAvailable() const {
 }
 
 bool PolicyBasedFullScreenAds::IsAdAvailable(AdUnavailableReason& reason) const {
-    reason = AdUnavailableReason::Unknown;
-    if (!_isInitialized)
-        reason = AdUnavailableReason::ModuleNotInitialized;
-    else if (!AdBlocker->CanShowAd())
-        reason = AdUnavailableReason::RejectedByAdPolicy;
-    else if (!_loadedAdConfig)
-        reason = AdWaterfall->IsInProgress() ? AdUnavailableReason::AdLoading : AdUnavailableReason::AdNotLoaded;
-    else if (!_adProvider->CanShowAd(_loadedAdConfig->AdUnitId))
-        reason = AdUnavailableReason::RejectedByAdProvider;
+    reason = UnavailableReason(_isInitialized, *AdBlocker, _loadedAdConfig, *AdWaterfall,
+                               [this](const std::string& adUnitId) { return _adProvider->CanShowAd(adUnitId); });
     return reason == AdUnavailableReason::Unknown;
 }
 

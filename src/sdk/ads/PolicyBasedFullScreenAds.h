@@ -16,6 +16,15 @@ struct AdAvailability {
     bool WasAvailable = false;
 };
 
+/// Why no ad may be shown now, in the same order for every format; Unknown when one may.
+AdUnavailableReason UnavailableReason(bool isInitialized, const ITypedAdBlocker& blocker,
+                                      const std::optional<AdPlacementConfig>& loaded, const IAdWaterfall& waterfall,
+                                      const std::function<bool(const std::string&)>& canShow);
+
+/// Runs `action` in a later frame, also when called there already, for as long as `owner` lives; what it throws is
+/// logged through `logger`.
+void PostLogged(const Object* owner, std::shared_ptr<ILogger> logger, Action action);
+
 /// Re-raises a full-screen provider's events on the main thread, and ticks the availability flag.
 class FullScreenAdEvents final : public Object, public IRewardedAdEvents {
 public:
@@ -30,8 +39,6 @@ public:
 
 private:
     void OnEverySecond();
-    /// Provider events are handled in a later frame, also when raised on the main thread.
-    void Post(Action action);
 
     std::shared_ptr<ITypedAdBlocker> _adBlocker;
     IFullScreenAdProvider& _adProviderEvents;

@@ -221,7 +221,8 @@ TEST(AdPoliciesTest, ARewardedAdCoolsDownAfterEveryFiftiethImpression) {
     AdPolicyConfig config;
     config.UseAdPolicies = true;
     blocker.SetPolicies(AdPolicies::FromConfig(config, false));
-    for (int i = 0; i < 50; ++i) state.RecordAdImpression(AdType::RewardedVideo);
+    for (int i = 0; i < 50; ++i)
+        state.RecordAdImpression(AdType::RewardedVideo);
     clock->now = TimeSpan::FromSeconds(300);
     EXPECT_FALSE(blocker.CanShowAd(AdType::RewardedVideo)) << "exactly the cooldown is not enough";
     clock->now = TimeSpan::FromSeconds(301);
@@ -342,6 +343,8 @@ TEST_F(BannerAdsTest, AShowAskedForDuringTheLoadIsServedOnceTheBannerIsAvailable
 
     banner->AdStyle().SetPosition(BannerPosition::Top);
     EXPECT_EQ(provider->calls.back(), "style strip Top");
+    banner->HideAd();
+    EXPECT_EQ(provider->calls.back(), "style strip Top") << "the first only withdraws the request";
     banner->HideAd();
     EXPECT_EQ(provider->calls.back(), "hide strip");
     banner->DestroyAd();

@@ -20,9 +20,7 @@ public:
     void SetHasUserConsent(bool consent) override { consents.push_back(consent); }
     void SetExtraParameter(const std::string& key, const std::string& value) override { extras[key] = value; }
     void SetUserId(const std::string& id) override { userId = id; }
-    void InitializeSdk(const std::vector<std::string>& ids) override {
-        initialized.push_back(ids);
-    }
+    void InitializeSdk(const std::vector<std::string>& ids) override { initialized.push_back(ids); }
     bool IsReady(AdFormat, const std::string&) override { return true; }
     void SetAdExtraParameter(AdFormat, const std::string& adUnitId, const std::string& key,
                              const std::string& value) override {
@@ -40,7 +38,9 @@ public:
     void SetBannerPlacement(const std::string&, const std::string&) override {}
     void SetBannerCustomData(const std::string& adUnitId, const std::string&) override { ++customDataUpdates; }
     void SetBannerBackgroundColor(const std::string&, Color) override {}
-    void UpdateBannerPosition(const std::string&, AdNetworkBannerPosition position) override { lastPosition = position; }
+    void UpdateBannerPosition(const std::string&, AdNetworkBannerPosition position) override {
+        lastPosition = position;
+    }
     void ShowBanner(const std::string&) override {}
     void HideBanner(const std::string&) override {}
     void DestroyBanner(const std::string& adUnitId) override { banners.erase(adUnitId); }
@@ -92,8 +92,8 @@ protected:
     MediationTest() { IAdNetwork::SetDefault(network); }
     ~MediationTest() override { IAdNetwork::SetDefault(nullptr); }
 
-    std::shared_ptr<ApplovinMaxInterstitialAdProvider> Interstitials(
-        std::vector<std::shared_ptr<IAdMonitor>> monitors = {}) {
+    std::shared_ptr<ApplovinMaxInterstitialAdProvider>
+    Interstitials(std::vector<std::shared_ptr<IAdMonitor>> monitors = {}) {
         auto provider = std::make_shared<ApplovinMaxInterstitialAdProvider>(
             LoggerFactory::Create("test"), std::make_shared<NoInitializer>(),
             std::make_shared<AdAnalytics>(analytics, AdType::Interstitial), monitors);
@@ -102,8 +102,11 @@ protected:
     }
 
     static AdNetworkAdInfo Info(std::string unit, std::string placement = {}, double revenue = 0.5) {
-        return {.AdUnitIdentifier = std::move(unit), .Placement = std::move(placement), .NetworkName = "House",
-                .Revenue = revenue, .RevenuePrecision = "exact"};
+        return {.AdUnitIdentifier = std::move(unit),
+                .Placement = std::move(placement),
+                .NetworkName = "House",
+                .Revenue = revenue,
+                .RevenuePrecision = "exact"};
     }
 
     std::shared_ptr<RecordingAdNetwork> network = std::make_shared<RecordingAdNetwork>();
@@ -112,7 +115,8 @@ protected:
 
 TEST_F(MediationTest, TheNetworkStartsOnceWithEveryUnitAndFollowsTheAdsTailoringConsent) {
     const auto service = std::make_shared<ConfigService>(
-        std::make_shared<FixedCatalog>(R"({"sdk-ads-interstitial-waterfall": {"Ads": [{"AdUnitId": "i1"}, {"AdUnitId": "shared"}]},
+        std::make_shared<FixedCatalog>(
+            R"({"sdk-ads-interstitial-waterfall": {"Ads": [{"AdUnitId": "i1"}, {"AdUnitId": "shared"}]},
                                            "sdk-ads-rewarded-waterfall": {"Ads": [{"AdUnitId": "shared"}]}})"),
         std::vector<std::shared_ptr<IPatchSource>>{});
     Await(service->Initialize());
@@ -138,7 +142,8 @@ TEST_F(MediationTest, TheNetworkStartsOnceWithEveryUnitAndFollowsTheAdsTailoring
 TEST_F(MediationTest, ALoadEndsInExactlyOneEventAndOneFailureEndsEveryLoadWaiting) {
     const auto provider = Interstitials();
     std::vector<std::string> events;
-    provider->AdLoaded.Subscribe(Forever, [&](const AdInfoRef& info) { events.push_back("loaded " + info->AdUnitId()); });
+    provider->AdLoaded.Subscribe(Forever,
+                                 [&](const AdInfoRef& info) { events.push_back("loaded " + info->AdUnitId()); });
     provider->AdLoadFailed.Subscribe(Forever,
                                      [&](const AdInfoRef& info) { events.push_back("failed " + info->AdUnitId()); });
 
@@ -153,8 +158,8 @@ TEST_F(MediationTest, ALoadEndsInExactlyOneEventAndOneFailureEndsEveryLoadWaitin
     EXPECT_FALSE(second.Result());
     EXPECT_FALSE(third.Result());
     EXPECT_THAT(events, ElementsAre("loaded a", "failed b", "failed c"));
-    EXPECT_THAT(analytics->events, ElementsAre("load_started", "load_succeeded", "load_started", "load_started",
-                                               "load_failed"));
+    EXPECT_THAT(analytics->events,
+                ElementsAre("load_started", "load_succeeded", "load_started", "load_started", "load_failed"));
 
     network->failLoads = true;
     const Task<bool> broken = provider->LoadAdAsync("d");
@@ -179,9 +184,8 @@ TEST_F(MediationTest, AShowThatCannotBeMadeStillEndsWithShowFailed) {
             Interstitials(refuses ? std::vector<std::shared_ptr<IAdMonitor>>{std::make_shared<Refusing>()}
                                   : std::vector<std::shared_ptr<IAdMonitor>>{});
         std::vector<std::string> failed;
-        provider->AdShowFailed.Subscribe(Forever, [&](const AdInfoRef& info) {
-            failed.push_back(info->AdUnitId() + " " + *info->PlacementName());
-        });
+        provider->AdShowFailed.Subscribe(
+            Forever, [&](const AdInfoRef& info) { failed.push_back(info->AdUnitId() + " " + *info->PlacementName()); });
         provider->ShowAd("a", "on_win");
         EXPECT_THAT(failed, ElementsAre("a on_win"));
         EXPECT_THAT(network->shows, IsEmpty());
@@ -204,7 +208,8 @@ TEST_F(MediationTest, AShownAdReportsItsTimeOnScreenAndRevenue) {
     callbacks.Displayed.Raise("a", Info("a", "on_exit"));
     RunSeconds(2);
     callbacks.Clicked.Raise("a", Info("a", "on_exit"));
-    for (const double revenue : {-1.0, -0.99995, 0.0}) callbacks.RevenuePaid.Raise("a", Info("a", "on_exit", revenue));
+    for (const double revenue : {-1.0, -0.99995, 0.0})
+        callbacks.RevenuePaid.Raise("a", Info("a", "on_exit", revenue));
     callbacks.Hidden.Raise("a", Info("a", "on_exit"));
 
     EXPECT_THAT(events, ElementsAre("on_exit", "on_exit"));
@@ -215,7 +220,8 @@ TEST_F(MediationTest, AShownAdReportsItsTimeOnScreenAndRevenue) {
     EXPECT_EQ(revenues[2].Precision, "exact");
     EXPECT_EQ(revenues[0].AdPlatform + revenues[0].Currency, "AppLovinUSD");
     EXPECT_EQ(analytics->events.back(), "ad_duration");
-    for (auto* event : {&provider->AdShown, &provider->AdHidden}) event->Clear();
+    for (auto* event : {&provider->AdShown, &provider->AdHidden})
+        event->Clear();
     provider->AdRevenuePaid.Clear();
 }
 
@@ -226,7 +232,8 @@ TEST_F(MediationTest, ABannerThatFailedToLoadCanBeLoadedAgainAndReportsItsPlaceI
     Await(banners->InitializeAsync());
     AdNetworkCallbacks& callbacks = network->Callbacks(AdFormat::Banner);
 
-    const Task<bool> failed = banners->LoadAdAsync("strip", "home", BannerStyle(BannerPosition::Bottom, Color::Clear()));
+    const Task<bool> failed =
+        banners->LoadAdAsync("strip", "home", BannerStyle(BannerPosition::Bottom, Color::Clear()));
     callbacks.LoadFailed.Raise("strip", AdNetworkErrorInfo{});
     EXPECT_FALSE(failed.Result());
     EXPECT_FALSE(banners->CanShowAd("strip")) << "a failed banner leaves nothing behind";
@@ -281,9 +288,8 @@ TEST(AdMonitorBundleTest, AFailingMonitorIsLoggedAndCountsAsAccepting) {
     EXPECT_EQ(throwing->asked, 1) << "every monitor is asked, after a refusal too";
     bundle.BeforeAdLoadAsync("a").Result();
     EXPECT_EQ(refusing->asked + throwing->asked, 4);
-    EXPECT_THAT(logger->lines,
-                ElementsAre("Exception while calling IInterstitialAdMonitor.ValidateAdLoadAsync: broken",
-                            "Error while calling IInterstitialAdMonitor.BeforeAdLoadAsync: broken 1"));
+    EXPECT_THAT(logger->lines, ElementsAre("Exception while calling IInterstitialAdMonitor.ValidateAdLoadAsync: broken",
+                                           "Error while calling IInterstitialAdMonitor.BeforeAdLoadAsync: broken 1"));
 }
 
 using GameClockTest = EngineTest;

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/Node.h"
-#include "sdk/ads/placeholder/DummyAds.h"
 #include "engine/ui/text/TextLabel.h"
+#include "sdk/ads/placeholder/DummyAds.h"
 #include "sdk/ads/placeholder/LoadAdPrompt.h"
 #include "support/EngineTest.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/FrameLoop.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/NoAdsService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "sdk/Nimbra.h"
@@ -39,9 +40,8 @@ void AdManager::Initialize() {
     // Without the SDK's ads nothing is ever available; the next start of the game scene asks again.
     if (!interstitials) return;
     _subscriptions = std::make_unique<Object>();
-    interstitials->Events().AdShowFailed.Subscribe(_subscriptions.get(), [this](const AdInfoRef& adInfo) {
-        OnInterstitialAdShowFailed(adInfo);
-    });
+    interstitials->Events().AdShowFailed.Subscribe(
+        _subscriptions.get(), [this](const AdInfoRef& adInfo) { OnInterstitialAdShowFailed(adInfo); });
     interstitials->Events().AdHidden.Subscribe(_subscriptions.get(),
                                                [this](const AdInfoRef& adInfo) { OnInterstitialAdClosed(adInfo); });
     _isInitialized = true;
@@ -63,6 +63,8 @@ bool AdManager::AreAllAdsDisabled() {
 bool AdManager::CanShowInterstitial() const {
     const ABTestManager& tunables = *ABTestManager::Instance;
     if (!tunables.InterstitialsEnabled()) return false;
+    // The player has paid not to see them.
+    if (NoAdsService::HasNoAds()) return false;
     if (!IsLevelReached(tunables.InterstitialsLevelAppearance())) return false;
     const IInterstitialAds* interstitials = Interstitials();
     return interstitials && interstitials->IsAdAvailable();
@@ -94,9 +96,10 @@ Task<> AdManager::TryShowOnExitInterstitial() {
 
 Task<> AdManager::TryShowInterstitial(std::string name) {
     if (!CurrentInterstitialName.empty()) {
-        _logger->LogError(fmt::format("Can't show interstitial \"{}\" because another interstitial \"{}\" is already being "
-                                      "displayed.",
-                                      name, CurrentInterstitialName));
+        _logger->LogError(
+            fmt::format("Can't show interstitial \"{}\" because another interstitial \"{}\" is already being "
+                        "displayed.",
+                        name, CurrentInterstitialName));
         return {};
     }
     IInterstitialAds* interstitials = Interstitials();

@@ -31,7 +31,10 @@ std::string AdTypeToString(AdType adType) {
 }
 
 MaxAdEvent::MaxAdEvent(std::string name, pitfold::AdType adType, std::string adUnit, std::string category)
-    : AnalyticsEvent(std::move(category)), AdType(AdTypeToString(adType)), AdUnit(std::move(adUnit)), _name(std::move(name)) {}
+    : AnalyticsEvent(std::move(category)),
+      AdType(AdTypeToString(adType)),
+      AdUnit(std::move(adUnit)),
+      _name(std::move(name)) {}
 
 Json MaxAdEvent::Properties() const {
     Json properties = Json::Object({{"AdType", AdType}, {"AdUnit", AdUnit}});
@@ -62,7 +65,8 @@ AdLoadSucceededEvent::AdLoadSucceededEvent(pitfold::AdType adType, std::string a
     WfName = waterfall->Name;
     WfTest = waterfall->TestName;
     WfLatencyMs = waterfall->LatencyMillis;
-    for (const AdNetworkResponse& response : waterfall->NetworkResponses) Networks.Add(ToNetworkDictionary(&response));
+    for (const AdNetworkResponse& response : waterfall->NetworkResponses)
+        Networks.Add(ToNetworkDictionary(&response));
 }
 
 void AdLoadSucceededEvent::AddWaterfall(Json& properties) const {
@@ -285,7 +289,8 @@ Task<> TarvoSdkAnalytics::WaitForFirstStepInitialization() {
     INimbraInitialization& bridge = Nimbra::Initialization();
     if (bridge.IsPreInitializationCompleted()) co_return;
     const CompletionSource<> completed;
-    const SubscriptionId id = bridge.PreInitializationCompleted.Subscribe(Forever, [completed] { completed.SetResult(); });
+    const SubscriptionId id =
+        bridge.PreInitializationCompleted.Subscribe(Forever, [completed] { completed.SetResult(); });
     try {
         co_await completed.GetTask();
     } catch (...) {
@@ -336,7 +341,8 @@ std::string AdCustomData::ToJsonString() const {
                               {"total_playtime", TotalPlayTime},
                               {"level", Level},
                               {"app_version", AppVersion}});
-    for (const auto& [key, value] : _analyticsProperties) json.Set(key, value);
+    for (const auto& [key, value] : _analyticsProperties)
+        json.Set(key, value);
     return json.Dump();
 }
 

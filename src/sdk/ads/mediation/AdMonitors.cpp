@@ -12,9 +12,11 @@ std::vector<std::shared_ptr<Monitor>> Serving(const std::vector<std::shared_ptr<
 }
 
 template <class Monitor>
-std::vector<std::shared_ptr<IFullScreenAdMonitor>> FullScreen(const std::vector<std::shared_ptr<IAdMonitor>>& monitors) {
+std::vector<std::shared_ptr<IFullScreenAdMonitor>>
+FullScreen(const std::vector<std::shared_ptr<IAdMonitor>>& monitors) {
     std::vector<std::shared_ptr<IFullScreenAdMonitor>> serving;
-    for (const std::shared_ptr<Monitor>& monitor : Serving<Monitor>(monitors)) serving.push_back(monitor);
+    for (const std::shared_ptr<Monitor>& monitor : Serving<Monitor>(monitors))
+        serving.push_back(monitor);
     return serving;
 }
 
@@ -40,13 +42,16 @@ std::vector<std::shared_ptr<IAdMonitor>> InstantiateMonitors() {
     std::vector<std::shared_ptr<IAdMonitor>> monitors;
     for (std::shared_ptr<IAdMonitor>& monitor : Extensions<IAdMonitor>::CreateAll())
         if (std::dynamic_pointer_cast<IInterstitialAdMonitor>(monitor) ||
-            std::dynamic_pointer_cast<IRewardedAdMonitor>(monitor) || std::dynamic_pointer_cast<IBannerAdMonitor>(monitor))
+            std::dynamic_pointer_cast<IRewardedAdMonitor>(monitor) ||
+            std::dynamic_pointer_cast<IBannerAdMonitor>(monitor))
             monitors.push_back(std::move(monitor));
     return monitors;
 }
 
-FullScreenAdMonitorBundle::FullScreenAdMonitorBundle(AdType adType, std::vector<std::shared_ptr<IFullScreenAdMonitor>> monitors,
-                                                     std::shared_ptr<ILogger> logger, const MonitorFailureMessages& messages)
+FullScreenAdMonitorBundle::FullScreenAdMonitorBundle(AdType adType,
+                                                     std::vector<std::shared_ptr<IFullScreenAdMonitor>> monitors,
+                                                     std::shared_ptr<ILogger> logger,
+                                                     const MonitorFailureMessages& messages)
     : _adType(adType), _monitors(std::move(monitors)), _logger(std::move(logger)), _messages(messages) {}
 
 Task<> FullScreenAdMonitorBundle::Initialize() {

@@ -93,7 +93,8 @@ private:
 
 class InterstitialAdMonitorBundle final : public FullScreenAdMonitorBundle {
 public:
-    InterstitialAdMonitorBundle(const std::vector<std::shared_ptr<IAdMonitor>>& monitors, std::shared_ptr<ILogger> logger);
+    InterstitialAdMonitorBundle(const std::vector<std::shared_ptr<IAdMonitor>>& monitors,
+                                std::shared_ptr<ILogger> logger);
 };
 
 class RewardedAdMonitorBundle final : public FullScreenAdMonitorBundle {

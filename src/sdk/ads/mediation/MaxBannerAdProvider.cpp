@@ -23,14 +23,15 @@ Task<> ApplovinMaxBannerAdProvider::InitializeAsync() {
     callbacks.Clicked.Subscribe(&_subscriptions, this, &ApplovinMaxBannerAdProvider::OnAdClickedEvent);
     callbacks.LoadFailed.Subscribe(&_subscriptions, this, &ApplovinMaxBannerAdProvider::OnAdLoadFailedEvent);
     callbacks.Loaded.Subscribe(&_subscriptions, this, &ApplovinMaxBannerAdProvider::OnAdLoadedEvent);
-    _analyticsController->CustomBannerDataInvalidated().Subscribe(&_subscriptions, this,
-                                                                  &ApplovinMaxBannerAdProvider::UpdateAllCustomBannerData);
+    _analyticsController->CustomBannerDataInvalidated().Subscribe(
+        &_subscriptions, this, &ApplovinMaxBannerAdProvider::UpdateAllCustomBannerData);
     co_await _bannerAdMonitor.Initialize();
     co_await _analyticsController->Initialize();
     co_await _maxInitializer->Initialize();
 }
 
-Task<bool> ApplovinMaxBannerAdProvider::LoadAdAsync(std::string adUnitId, std::string placementName, BannerStyle style) {
+Task<bool> ApplovinMaxBannerAdProvider::LoadAdAsync(std::string adUnitId, std::string placementName,
+                                                    BannerStyle style) {
     const AdInfoRef info = AdInfo::Make(adUnitId, placementName);
     if (co_await DoLoadAsync(adUnitId, placementName, style)) {
         EventSafeInvoker::SafeInvoke(AdLoaded, *_logger, info);
@@ -43,24 +44,12 @@ Task<bool> ApplovinMaxBannerAdProvider::LoadAdAsync(std::string adUnitId, std::s
     co_return false;
 }
 
-Task<bool> ApplovinMaxBannerAdProvider::DoLoadAsync(std::string adUnitId, std::string placementName, BannerStyle style) {
-    const CompletionSource<bool> answered;
-    const SubscriptionId loaded = _internalAdLoaded.Subscribe(Forever, [answered] { answered.SetResult(true); });
-    const SubscriptionId failed = _internalAdLoadFailed.Subscribe(Forever, [answered] { answered.SetResult(false); });
-    const auto stopListening = [&] {
-        _internalAdLoaded.Unsubscribe(loaded);
-        _internalAdLoadFailed.Unsubscribe(failed);
-    };
-    bool usable = false;
-    try {
-        if (co_await TryLoadAd(adUnitId, placementName, style) && co_await answered.GetTask())
-            usable = co_await _bannerAdMonitor.ValidateAdLoadAsync(adUnitId);
-    } catch (...) {
-        stopListening();
-        throw;
-    }
-    stopListening();
-    co_return usable;
+Task<bool> ApplovinMaxBannerAdProvider::DoLoadAsync(std::string adUnitId, std::string placementName,
+                                                    BannerStyle style) {
+    return AwaitLoadAnswer(
+        &_internalAdLoaded, &_internalAdLoadFailed,
+        [this, adUnitId, placementName, style] { return TryLoadAd(adUnitId, placementName, style); },
+        [this, adUnitId] { return _bannerAdMonitor.ValidateAdLoadAsync(adUnitId); });
 }
 
 Task<bool> ApplovinMaxBannerAdProvider::TryLoadAd(std::string adUnitId, std::string placementName, BannerStyle style) {
@@ -73,7 +62,8 @@ Task<bool> ApplovinMaxBannerAdProvider::TryLoadAd(std::string adUnitId, std::str
         network.CreateBanner(adUnitId, GetMaxBannerPosition(style.Position()));
         network.SetAdExtraParameter(AdFormat::Banner, adUnitId, "adaptive_banner", "true");
         network.SetAdExtraParameter(AdFormat::Banner, adUnitId, "disable_auto_retries", "true");
-        _createdBanners.emplace(adUnitId, BannerInfo{.BannerStyle = style, .IsShown = false, .PlacementName = placementName});
+        _createdBanners.emplace(adUnitId,
+                                BannerInfo{.BannerStyle = style, .IsShown = false, .PlacementName = placementName});
         SetAdStyle(adUnitId, style);
         network.SetBannerPlacement(adUnitId, placementName);
         UpdateCustomBannerData(adUnitId, placementName);
@@ -135,20 +125,23 @@ AdRect ApplovinMaxBannerAdProvider::GetAdRect(const std::string& adId) {
             round(layout.width * density), round(layout.height * density)};
 }
 
-void ApplovinMaxBannerAdProvider::UpdateCustomBannerData(const std::string& adUnitId, const std::string& placementName) {
+void ApplovinMaxBannerAdProvider::UpdateCustomBannerData(const std::string& adUnitId,
+                                                         const std::string& placementName) {
     IAdNetwork::Default().SetBannerCustomData(adUnitId,
                                               _analyticsController->MakeBannerAdCustomData(adUnitId, placementName));
 }
 
 void ApplovinMaxBannerAdProvider::UpdateAllCustomBannerData() {
-    for (const auto& [adUnitId, banner] : _createdBanners) UpdateCustomBannerData(adUnitId, banner.PlacementName);
+    for (const auto& [adUnitId, banner] : _createdBanners)
+        UpdateCustomBannerData(adUnitId, banner.PlacementName);
 }
 
 void ApplovinMaxBannerAdProvider::OnAdClickedEvent(const std::string& adUnitId, const AdNetworkAdInfo&) {
     const auto found = _createdBanners.find(adUnitId);
-    EventSafeInvoker::SafeInvoke(
-        AdClicked, *_logger,
-        AdInfo::Make(adUnitId, found == _createdBanners.end() ? std::nullopt : std::optional(found->second.PlacementName)));
+    EventSafeInvoker::SafeInvoke(AdClicked, *_logger,
+                                 AdInfo::Make(adUnitId, found == _createdBanners.end()
+                                                            ? std::nullopt
+                                                            : std::optional(found->second.PlacementName)));
 }
 
 void ApplovinMaxBannerAdProvider::OnAdLoadedEvent(const std::string& adUnitId, const AdNetworkAdInfo& adInfo) {
@@ -156,7 +149,8 @@ void ApplovinMaxBannerAdProvider::OnAdLoadedEvent(const std::string& adUnitId, c
     _internalAdLoaded.Raise(adInfo);
 }
 
-void ApplovinMaxBannerAdProvider::OnAdLoadFailedEvent(const std::string& adUnitId, const AdNetworkErrorInfo& errorInfo) {
+void ApplovinMaxBannerAdProvider::OnAdLoadFailedEvent(const std::string& adUnitId,
+                                                      const AdNetworkErrorInfo& errorInfo) {
     _analyticsController->RegisterAdLoadFailed(adUnitId, errorInfo);
     _internalAdLoadFailed.Raise(errorInfo);
 }

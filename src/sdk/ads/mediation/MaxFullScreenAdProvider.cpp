@@ -67,24 +67,30 @@ Task<bool> MaxFullScreenAdProvider::LoadAdAsync(std::string adUnitId) {
     co_return false;
 }
 
-Task<bool> MaxFullScreenAdProvider::DoLoadAsync(std::string adUnitId) {
+Task<bool> AwaitLoadAnswer(Event<AdNetworkAdInfo>* loaded, Event<AdNetworkErrorInfo>* failed,
+                           std::function<Task<bool>()> request, std::function<Task<bool>()> validate) {
     const CompletionSource<bool> answered;
-    const SubscriptionId loaded = _internalAdLoaded.Subscribe(Forever, [answered] { answered.SetResult(true); });
-    const SubscriptionId failed = _internalAdLoadFailed.Subscribe(Forever, [answered] { answered.SetResult(false); });
+    const SubscriptionId onLoaded = loaded->Subscribe(Forever, [answered] { answered.SetResult(true); });
+    const SubscriptionId onFailed = failed->Subscribe(Forever, [answered] { answered.SetResult(false); });
     const auto stopListening = [&] {
-        _internalAdLoaded.Unsubscribe(loaded);
-        _internalAdLoadFailed.Unsubscribe(failed);
+        loaded->Unsubscribe(onLoaded);
+        failed->Unsubscribe(onFailed);
     };
     bool usable = false;
     try {
-        if (co_await TryLoadAd(adUnitId) && co_await answered.GetTask())
-            usable = co_await _monitors->ValidateAdLoadAsync(adUnitId);
+        if (co_await request() && co_await answered.GetTask()) usable = co_await validate();
     } catch (...) {
         stopListening();
         throw;
     }
     stopListening();
     co_return usable;
+}
+
+Task<bool> MaxFullScreenAdProvider::DoLoadAsync(std::string adUnitId) {
+    return AwaitLoadAnswer(
+        &_internalAdLoaded, &_internalAdLoadFailed, [this, adUnitId] { return TryLoadAd(adUnitId); },
+        [this, adUnitId] { return _monitors->ValidateAdLoadAsync(adUnitId); });
 }
 
 Task<bool> MaxFullScreenAdProvider::TryLoadAd(std::string adUnitId) {
@@ -123,8 +129,9 @@ void MaxFullScreenAdProvider::ShowAd(const std::string& adUnitId, const std::str
 
 void MaxFullScreenAdProvider::InvokeAdEvent(const Event<AdInfoRef>& event, const AdNetworkAdInfo& adInfo) {
     EventSafeInvoker::SafeInvoke(event, *_logger,
-                                 AdInfo::Make(adInfo.AdUnitIdentifier,
-                                              adInfo.Placement.empty() ? std::nullopt : std::optional(adInfo.Placement)));
+                                 AdInfo::Make(adInfo.AdUnitIdentifier, adInfo.Placement.empty()
+                                                                           ? std::nullopt
+                                                                           : std::optional(adInfo.Placement)));
 }
 
 void MaxFullScreenAdProvider::OnAdClickedEvent(const std::string& adUnitId, const AdNetworkAdInfo& adInfo) {
@@ -180,10 +187,9 @@ ApplovinMaxRewardedAdProvider::ApplovinMaxRewardedAdProvider(std::shared_ptr<ILo
                                                              std::shared_ptr<IMaxInitializer> maxInitializer,
                                                              std::shared_ptr<AdAnalytics> analyticsController,
                                                              const std::vector<std::shared_ptr<IAdMonitor>>& adMonitors)
-    : MaxFullScreenAdProvider(AdFormat::Rewarded, *this, logger, std::move(maxInitializer),
-                              std::move(analyticsController),
-                              std::make_unique<RewardedAdMonitorBundle>(adMonitors, logger),
-                              "Exception while loading a rewarded ad.") {}
+    : MaxFullScreenAdProvider(
+          AdFormat::Rewarded, *this, logger, std::move(maxInitializer), std::move(analyticsController),
+          std::make_unique<RewardedAdMonitorBundle>(adMonitors, logger), "Exception while loading a rewarded ad.") {}
 
 void ApplovinMaxRewardedAdProvider::SubscribeToExtraCallbacks(AdNetworkCallbacks& callbacks) {
     callbacks.ReceivedReward.Subscribe(&_subscriptions, this, &ApplovinMaxRewardedAdProvider::OnAdRewardReceivedEvent);

@@ -13,6 +13,11 @@ public:
     virtual Task<> Initialize() = 0;
 };
 
+/// Makes one load request and waits for the network's next loaded or load-failed callback of the format, which
+/// `loaded` and `failed` pass on; the monitors then judge the ad. Ends false when the request could not be made.
+Task<bool> AwaitLoadAnswer(Event<AdNetworkAdInfo>* loaded, Event<AdNetworkErrorInfo>* failed,
+                           std::function<Task<bool>()> request, std::function<Task<bool>()> validate);
+
 class ApplovinMaxAdRevenue {
 public:
     /// A revenue the network could not tell (-1) counts as 0, with the precision "error".

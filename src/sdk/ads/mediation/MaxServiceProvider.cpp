@@ -16,7 +16,8 @@ template <ConfigType T>
 void AddAdUnitIds(const std::shared_ptr<ConfigService>& configService, std::vector<std::string>& ids) {
     if (!configService) throw ConfigNotInitializedException();
     const auto handle = configService->GetHandle<T>();
-    for (const AdPlacementConfig& ad : handle->Config().Ads) ids.push_back(ad.AdUnitId);
+    for (const AdPlacementConfig& ad : handle->Config().Ads)
+        ids.push_back(ad.AdUnitId);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ SingletonAlreadyExistsException::SingletonAlreadyExistsException(const Component
 bool OneGameObject::IsOnlyOneOnPath() const {
     int count = 0;
     for (Ref<Node> node = GetNode(); node; node = node->Parent())
-        for (const Ref<OneGameObject>& singleton : node->GetAll<OneGameObject>()) count += singleton ? 1 : 0;
+        for (const Ref<OneGameObject>& singleton : node->GetAll<OneGameObject>())
+            count += singleton ? 1 : 0;
     return count == 1;
 }
 

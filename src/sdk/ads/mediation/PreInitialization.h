@@ -55,11 +55,11 @@ public:
     Task<> Initialize(AdType adType) override;
     Task<> BeforeAdLoadAsync(AdType adType, std::string adUnitId) override;
     Task<> BeforeAdLoadAsync(std::string adUnitId, BannerStyle bannerStyle) override;
+    using IBannerAdMonitor::AdLoadConsumed;
     using IBannerAdMonitor::Initialize;
-    using IFullScreenAdMonitor::ValidateAdLoadAsync;
     using IBannerAdMonitor::ValidateAdLoadAsync;
     using IFullScreenAdMonitor::AdLoadConsumed;
-    using IBannerAdMonitor::AdLoadConsumed;
+    using IFullScreenAdMonitor::ValidateAdLoadAsync;
 
 private:
     PreInitializationController _controller;

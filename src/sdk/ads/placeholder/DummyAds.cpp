@@ -1,15 +1,15 @@
 #include "sdk/ads/placeholder/DummyAds.h"
 
 #include "core/async/Wait.h"
+#include "core/text/Text.h"
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "sdk/ads/placeholder/LoadAdPrompt.h"
-#include "core/text/Text.h"
-#include "engine/ui/controls/Button.h"
 #include "sdk/config/TypedConfig.h"
 
 namespace pitfold {
@@ -235,7 +235,8 @@ Task<bool> DummyBannerAdProvider::LoadAdAsync(std::string adUnitId, std::string 
     }
     _instantiatedBannerAd = Instantiate(_template->Root())->Get<DummyBannerAd>();
     Scenes::KeepAcrossLoads(_instantiatedBannerAd->GetNode());
-    _instantiatedBannerAd->BannerClicked.Subscribe(_instantiatedBannerAd.Get(), [this, info] { AdClicked.Raise(info); });
+    _instantiatedBannerAd->BannerClicked.Subscribe(_instantiatedBannerAd.Get(),
+                                                   [this, info] { AdClicked.Raise(info); });
     SetAdStyle(adUnitId, style);
     HideAd(adUnitId);
     AdLoaded.Raise(info);

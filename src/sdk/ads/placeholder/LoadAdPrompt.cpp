@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/text/TextLabel.h"
+#include "sdk/ads/BannerSafeAreaHelper.h"
 
 namespace pitfold {
 
@@ -101,7 +102,7 @@ Task<> LoadAdPromptContainer::UpdateSafeArea(CancellationToken token) {
 void LoadAdPromptContainer::UpdatePaddings() {
     const Ref<RectTransform> rect = _promptContainer ? _promptContainer->Get<RectTransform>() : Ref<RectTransform>();
     if (!rect) return;
-    const Rect area = Canvas::SafeArea();
+    const Rect area = BannerSafeAreaHelper::GetBannerAdjustedSafeArea();
     const Vec2 screen = Canvas::ScreenSize();
     const float scale = Canvas::ScaleFactor() > 0 ? 1 / Canvas::ScaleFactor() : 1;
     rect->SetOffsets({rect->OffsetMin().x, area.y * scale},

@@ -120,14 +120,12 @@ TEST_F(AdsJourney, TheSecondQuitShowsOnExitAndAPlaceholderAdThatFailsToShowStill
 TEST_F(AdsJourney, SettingsHideTheTargetedAdsSwitchWhenAdsAreOff) {
     for (const bool adsOn : {true, false}) {
         const TempFolder folder;
-        DrivenGame game(folder.Path(),
-                        adsOn ? std::vector<std::string>{} : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
-        game.Do("advance 1");
-        game.Do("until home 60");
-        game.Press("settingsButton");
-        game.Do("wait 1");
-        EXPECT_EQ(game.Do("ui")["buttons"].Dump().find("targetedAdsButton") != std::string::npos, adsOn);
-        EXPECT_THAT(game.Errors(), IsEmpty());
+        const auto game = StartPastLevel35(
+            folder.Path(), adsOn ? std::vector<std::string>{} : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
+        game->Press("settingsButton");
+        game->Do("wait 1");
+        EXPECT_EQ(game->Do("ui")["buttons"].Dump().find("targetedAdsButton") != std::string::npos, adsOn);
+        EXPECT_THAT(game->Errors(), IsEmpty());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "core/async/Wait.h"
 #include "core/time/Time.h"
 #include "sdk/ads/Adverts.h"
+#include "sdk/analytics/AnalyticsEventTracker.h"
+#include "sdk/analytics/SdkEvents.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -260,6 +262,21 @@ TEST_F(AdvertsTest, WithoutProvidersNothingIsAvailableAndAShowFailsAtOnce) {
     EXPECT_TRUE(failed);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Ad show failed: AdNotLoaded")));
     adverts->Interstitial().Events().AdShowFailed.Clear();
+}
+
+TEST_F(AdvertsTest, ALevelCountsWhenTheSdkTracksItsCompletionAndAnImpressionWhenAFullScreenAdShows) {
+    const auto interstitials = std::make_shared<ScriptedInterstitials>();
+    const auto adverts = std::make_shared<Adverts>(nullptr, nullptr, interstitials, nullptr);
+    AnalyticsEventTracker::TrackEvent(
+        std::make_shared<NamedEvent>("level_completed", EventCategory::progression_event, Json::Object()));
+    AnalyticsEventTracker::TrackEvent(
+        std::make_shared<NamedEvent>("level_failed", EventCategory::progression_event, Json::Object()));
+    interstitials->AdShown.Raise(AdInfo::Make("unit", "on_win"));
+    RunFrames(2);
+    EXPECT_EQ(adverts->GameState().LevelCompletedCount(), 1);
+    EXPECT_EQ(adverts->GameState().GetAdImpressionCount(AdType::Interstitial), 1);
+    EXPECT_EQ(adverts->GameState().TryGetLastImpressionGameSnapshot(AdType::Interstitial)->LevelsCompleted, 1);
+    EXPECT_EQ(adverts->GameState().GetAdImpressionCount(AdType::RewardedVideo), 0);
 }
 
 TEST_F(AdvertsTest, TheFormatsStartInTurnAndAFailedStartLeavesTheLaterOnesRefusing) {

@@ -20,6 +20,8 @@ protected:
         game->Do("advance 1");
         game->Do("skip 35");
         game->Do("until home 120");
+        // The first win since level 15 may ask for a rating.
+        if (game->Try("until RateUsPopup 3")["ok"].AsBool()) game->Press("RateUsPopup/closeButton");
         game->TakeEvents("UserTriesToShowAnAd");
         return game;
     }

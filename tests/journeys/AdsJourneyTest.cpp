@@ -124,6 +124,11 @@ TEST_F(AdsJourney, SettingsHideTheTargetedAdsSwitchWhenAdsAreOff) {
         const TempFolder folder;
         const auto game = StartPastLevel35(
             folder.Path(), adsOn ? std::vector<std::string>{} : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
+        // Whatever the home screen offers first is closed.
+        for (int popup = 0; popup < 4 && game->Do("ui")["screens"].Items().size() > 0; ++popup) {
+            game->Press("closeButton");
+            game->Do("wait 1");
+        }
         game->Press("settingsButton");
         game->Do("wait 1");
         EXPECT_EQ(game->Do("ui")["buttons"].Dump().find("targetedAdsButton") != std::string::npos, adsOn);

@@ -16,10 +16,18 @@ protected:
 
     static std::unique_ptr<DrivenGame> StartPastLevel35(const std::filesystem::path& folder,
                                                         std::vector<std::string> options = {}) {
+        return StartAt(folder, 35, std::move(options));
+    }
+
+    /// After `skipped` levels booked as won, on the home screen.
+    static std::unique_ptr<DrivenGame> StartAt(const std::filesystem::path& folder, int skipped,
+                                               std::vector<std::string> options = {}) {
         auto game = std::make_unique<DrivenGame>(folder, std::move(options));
         game->Do("advance 1");
-        game->Do("skip 35");
+        game->Do(fmt::format("skip {}", skipped));
         game->Do("until home 120");
+        // Past level 10 the game asks once whether it may send reminders.
+        if (game->Try("until disableButton 3")["ok"].AsBool()) game->Press("disableButton");
         // The first win since level 15 may ask for a rating.
         if (game->Try("until RateUsPopup 3")["ok"].AsBool()) game->Press("RateUsPopup/closeButton");
         game->TakeEvents("UserTriesToShowAnAd");
@@ -88,8 +96,10 @@ protected:
     TempFolder Folder;
 };
 
+/// Interstitials start at level 12 here, in levels that the bot is sure to win; from 35 on, as shipped, the rules are
+/// the same.
 TEST_F(AdsJourney, EverySecondWinShowsOnWinAndEverySecondLossSinceTheLastWinShowsOnExit) {
-    const auto game = StartPastLevel35(Folder.Path());
+    const auto game = StartAt(Folder.Path(), 10, {"--remote", "IS_LEVEL_APPEARANCE=12"});
     std::vector<Shown> shown;
     shown.push_back(Win(*game));
     shown.push_back(Win(*game));
@@ -122,8 +132,9 @@ TEST_F(AdsJourney, TheSecondQuitShowsOnExitAndAPlaceholderAdThatFailsToShowStill
 TEST_F(AdsJourney, SettingsHideTheTargetedAdsSwitchWhenAdsAreOff) {
     for (const bool adsOn : {true, false}) {
         const TempFolder folder;
-        const auto game = StartPastLevel35(
-            folder.Path(), adsOn ? std::vector<std::string>{} : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
+        const auto game =
+            StartPastLevel35(folder.Path(), adsOn ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
         // Whatever the home screen offers first is closed.
         for (int popup = 0; popup < 4 && game->Do("ui")["screens"].Items().size() > 0; ++popup) {
             game->Press("closeButton");
@@ -145,7 +156,7 @@ TEST_F(AdsJourney, ABadNetworkNeverHoldsUpTheGame) {
     for (const auto& [behaviour, adsMayShow] : {Case{"fail", false}, Case{"silent", false}, Case{"slow", true}}) {
         SCOPED_TRACE(behaviour);
         const TempFolder folder;
-        const auto game = StartPastLevel35(folder.Path(), {"--ads", behaviour});
+        const auto game = StartAt(folder.Path(), 10, {"--ads", behaviour, "--remote", "IS_LEVEL_APPEARANCE=12"});
         std::vector<Shown> shown{Win(*game), Win(*game), Lose(*game), Lose(*game), Win(*game)};
         if (!adsMayShow) EXPECT_THAT(shown, testing::Each(Shown()));
         game->Do("start");

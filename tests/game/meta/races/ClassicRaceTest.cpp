@@ -8,6 +8,7 @@
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
+#include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/states/ClassicRaceEventState.h"
 #include "support/BackendTest.h"
 
@@ -138,6 +139,25 @@ TEST_F(ClassicRaceTest, OpensFromLevelThirtyTwoAndJoinsTheDaysFirstStage) {
     std::string reason;
     EXPECT_FALSE(race.Join(reason)) << "one entry at a time";
     EXPECT_THAT(reason, HasSubstr("could not"));
+}
+
+TEST_F(ClassicRaceTest, APlayerWhoHasNotJoinedIsRemindedTwoHoursIntoTheNextRace) {
+    const auto reminders = [] {
+        std::vector<Notification> notifications;
+        EventsNotificationProcessor().GenerateNotifications(notifications);
+        std::vector<std::pair<std::string, DateTime>> proposed;
+        for (const Notification& notification : notifications)
+            if (notification.Id == "submarine_race_start") proposed.emplace_back(notification.Id, notification.ScheduledTime);
+        return proposed;
+    };
+    Player().SetLevel(30);
+    Launch();
+    EXPECT_THAT(reminders(), IsEmpty()) << "before the race opens";
+    Player().SetLevel(31);
+    Launch();
+    // Today's window opened at 08:00, so the reminder is for tomorrow's.
+    EXPECT_THAT(reminders(), ElementsAre(std::pair<std::string, DateTime>("submarine_race_start",
+                                                                          DateTime::Utc(2026, 3, 3, 10))));
 }
 
 TEST_F(ClassicRaceTest, FiveQuickWinsTakeFirstPlaceAndItsGoldChestThenTheNextStage) {

@@ -5,6 +5,8 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UISubmarineRaceBanner.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/screens/UIScreenId.h"
@@ -65,6 +67,15 @@ Task<> CheckScreensToOpen() {
     if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) co_await manager->CheckScreensToOpen();
 }
 
+/// Two hours into a race's window for a player who has not joined it, or else into the next one.
+void ProposeRaceStart(DateTime utcNow, std::vector<Notification>& notifications) {
+    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    if (!manager || !manager->IsEventAvailable()) return;
+    NotificationProcessorUtils::TryCreateEventStartOrNext(
+        utcNow, PfdNotificationIDs::SubmarineRaceStart, manager->GetEventStartTime(utcNow), manager->IsParticipating(),
+        manager->HasOnboardingPopupEverBeenShown(), manager->GetNextEventStartTime(utcNow), notifications);
+}
+
 bool WillDisplayClassicRacePopup() {
     const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
     return ABTestManager::Instance && ABTestManager::Instance->ClassicRaceEnabled() && manager &&
@@ -80,6 +91,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckSubmarine", CheckSubmarine}},
     .ScreensToOpen = {{"ClassicRace", CheckScreensToOpen}},
     .PlayLocks = {{"ClassicRace", WillDisplayClassicRacePopup}},
+    .EventNotifications = {{"ClassicRace", ProposeRaceStart}},
 });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/BonusManager.h"
@@ -364,13 +365,14 @@ TEST_F(LevelPlayTest, LiveEventsPlaceTheirItemsOnHostsOfTheirOwn) {
     Start();
     const size_t before = State().Items.size();
     const size_t hosts = State().AvailableItemsToSpawnOn.size();
-    LiveEventItems::LadderItemIndex = [] { return 1; };
+    LiveEventItems::LadderItem = [] { return LevelManager::Instance()->SpecialPrefabsList->GetDefinitionAt(1); };
     LiveEventItems::PlayerCanCollectItemsForTeamEvent =
         LiveEventItems::PlayerCanCollectItemsForSoloEvent = [] { return true; };
     Manager().SpawnSpecialItems().Result();
     EXPECT_EQ(State().Items.size() - before, 4 + 3 + 3);
     EXPECT_EQ(hosts - State().AvailableItemsToSpawnOn.size(), 4 + 2 + 3);
     EXPECT_EQ(First("S_TeamEventItem")->Position(), Vec3(0, 0, 3));
+    LiveEventItems::LadderItem = nullptr;
 }
 
 TEST_F(LevelPlayTest, GoalsNeverAskForMoreThanTheLevelHolds) {

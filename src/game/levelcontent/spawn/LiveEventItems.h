@@ -1,13 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace pitfold {
 
+class FallingItemDefinition;
+
 /// How a live event asks for its items to be placed in levels. Each sets its own member while it exists.
 struct LiveEventItems {
-    /// Which of the level manager's special items is this week's on the ladder.
-    static inline std::function<int()> LadderItemIndex;
+    /// This week's item on the ladder, from the themed week's list when there is one; null when there is none.
+    static inline std::function<std::shared_ptr<FallingItemDefinition>()> LadderItem;
+    /// Counts one more ladder item swallowed, and answers how many the level has brought so far.
+    static inline std::function<int()> CollectLadderItem;
     /// Whether the player takes part in an event that is not over.
     static inline std::function<bool()> PlayerCanCollectItemsForTeamEvent;
     static inline std::function<bool()> PlayerCanCollectItemsForSoloEvent;

@@ -43,16 +43,16 @@ int LadderDropCount(int levelsSinceAppearance) {
 } // namespace
 
 Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
-    if (!LiveEventItems::LadderItemIndex) co_return;
+    if (!LiveEventItems::LadderItem) co_return;
     const ABTestManager& tunables = *ABTestManager::Instance;
     const int levelsSinceAppearance = LevelScene::LevelNumber() - tunables.LadderLevelAppearance();
     if (!tunables.TeamEventEnabled() || levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
 
     const int count = LadderDropCount(levelsSinceAppearance);
-    const int index = LiveEventItems::LadderItemIndex();
-    const Ref<FallingItem> original =
-        co_await FallingItemList::LoadWithDefinitionAsync(request.SpecialPrefabsList->GetDefinitionAt(index));
-    if (!original) co_return Log::Error("Missing definition or prefab for Ladder special item at index {}", index);
+    const std::shared_ptr<FallingItemDefinition> item = LiveEventItems::LadderItem();
+    if (!item) co_return Log::Error("Missing definition for the Ladder special item");
+    const Ref<FallingItem> original = co_await FallingItemList::LoadWithDefinitionAsync(item);
+    if (!original) co_return Log::Error("Missing prefab for Ladder special item {}", item->ID);
 
     const ItemDrops drops(*request.State, request.LevelContainer);
     if (count < drops.HostCount())

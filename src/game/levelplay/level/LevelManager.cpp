@@ -214,9 +214,10 @@ Task<Ref<FallingItem>> LevelManager::SpawnItem(std::string itemId, Vec3 position
 }
 
 Task<> LevelManager::SpawnSpecialItem(Vec3 position, Vec3 maximumVelocity, bool follow) {
-    if (!LiveEventItems::LadderItemIndex) co_return;
-    const Ref<FallingItem> original = co_await FallingItemList::LoadWithDefinitionAsync(
-        SpecialPrefabsList->GetDefinitionAt(LiveEventItems::LadderItemIndex()));
+    const std::shared_ptr<FallingItemDefinition> ladderItem =
+        LiveEventItems::LadderItem ? LiveEventItems::LadderItem() : nullptr;
+    if (!ladderItem) co_return;
+    const Ref<FallingItem> original = co_await FallingItemList::LoadWithDefinitionAsync(ladderItem);
     const Ref<FallingItem> item =
         Instantiate(Require(original, "the ladder's item"), {position, Random::Rotation(), LevelContainer});
     item->SetSpawningScale(1);

@@ -129,6 +129,8 @@ private:
 
     void CheckCoinItem(Ref<FallingItem> item);
     void CheckGoalItem(Ref<FallingItem> item);
+    /// The ladder's item of the week.
+    void CheckSpecialItem(Ref<FallingItem> item);
     void CheckInGameCoinItem(Ref<FallingItem> item);
     void CheckCompass(Ref<FallingItem> item);
     void CheckEatableBonusItem(Ref<FallingItem> item);

@@ -5,6 +5,7 @@
 #include "game/levelcontent/items/FallingItem_Coin.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/bonus/EatableBonusItems.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -50,6 +51,7 @@ void LevelManager::OnValidateItem(Ref<FallingItem> item) {
         CheckCoinItem(item);
     } else {
         CheckGoalItem(item);
+        CheckSpecialItem(item);
         CheckInGameCoinItem(item);
     }
     CheckCompass(item);
@@ -103,6 +105,17 @@ void LevelManager::CheckGoalItem(Ref<FallingItem> item) {
     LevelScene::Hud()->ShowRecipeIcon(TakeOffPoint(*item), definition.ID, definition.Icon,
                                       Guard(this, [id = definition.ID, left] { OnGoalIconArrived(id, left); }));
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
+}
+
+void LevelManager::CheckSpecialItem(Ref<FallingItem> item) {
+    if (!LiveEventItems::LadderItem || !LiveEventItems::CollectLadderItem) return;
+    const std::shared_ptr<FallingItemDefinition> ladderItem = LiveEventItems::LadderItem();
+    if (!ladderItem || item->Id() != ladderItem->ID) return;
+    const int collected = LiveEventItems::CollectLadderItem();
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    LevelScene::Hud()->ShowWeeklyIcon(item,
+                                      Guard(this, [collected] { LevelScene::Hud()->SetWeeklyItemCount(collected); }));
+    LevelScene::Hud()->SetReward(RewardType::WeeklyItem, collected);
 }
 
 void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {

@@ -1,0 +1,84 @@
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
+#include "game/meta/ladder/LadderHomeButton.h"
+#include "game/meta/ladder/LadderManager.h"
+#include "game/meta/ladder/LadderPanel.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<LadderHomeButton> HomeButtonTemplate(std::string("screens/ladder/home_button"));
+
+/// Sets the ladder up for this boot of the game scene: the rules, the home button, and the ways in which levels feed
+/// it. A layout that cannot be read throws here, and the ladder stays off for this run.
+class LadderFeature final : public Object, public IBootedFeature {
+public:
+    LadderFeature() {
+        if (!LadderManager::IsEnabled()) return;
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (screens && screens->Home && screens->Home->BadgeManager()) {
+            _button = HomeButtonTemplate.Instantiate();
+            _button->GetNode()->SetName("LadderButton");
+            screens->Home->BadgeManager()->RegisterBadge(_button, true);
+        }
+        _manager->SetViews(LadderPanel::Instance(), _button);
+        _manager->Initialize();
+        InitializeUI(screens);
+
+        LiveEventItems::LadderItem = [manager = _manager.get()] { return manager->CurrentSpecialItem(); };
+        LiveEventItems::CollectLadderItem = [manager = _manager.get()] { return manager->CollectItem(); };
+        GameManager::OnGameLost.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
+        GameManager::OnGameQuit.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
+    }
+
+    void Dispose() override {
+        LiveEventItems::LadderItem = nullptr;
+        LiveEventItems::CollectLadderItem = nullptr;
+        _manager->Dispose();
+        if (_button) _button->GetNode()->Destroy();
+    }
+
+private:
+    static void InitializeUI(const Ref<UIManager>& screens) {
+        if (!screens) return;
+        if (screens->EndOfLevel)
+            screens->EndOfLevel->InitializeLoseWarningInfoItem<UILadderLossWarningInfoItem>(
+                std::make_shared<LadderEndOfLevelScreenViewModel>());
+        if (screens->GameQuitConfirm)
+            screens->GameQuitConfirm->InitializeLossInfoItem<UILadderLossWarningInfoItem>(
+                std::make_shared<LadderEndOfLevelScreenViewModel>());
+    }
+
+    std::shared_ptr<LadderManager> _manager = std::make_shared<LadderManager>();
+    Ref<LadderHomeButton> _button;
+};
+
+Task<> CheckLadder() {
+    LadderManager* manager = LadderManager::Instance();
+    if (!manager) co_return;
+    LadderManager::CheckUnlockLadder({});
+    co_await manager->ExecuteHomeAnimation();
+}
+
+bool IsLadderRewardWaiting() {
+    const LadderManager* manager = LadderManager::Instance();
+    return manager && LadderManager::IsEnabled() && manager->HasReward();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "Ladder",
+    .Boot = [] { return std::make_shared<LadderFeature>(); },
+    .LossRows = {"screens/ladder/loss_info"},
+    .HomeChecks = {{"CheckLadder", CheckLadder}},
+    .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
+});
+
+} // namespace
+} // namespace pitfold

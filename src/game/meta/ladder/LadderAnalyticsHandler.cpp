@@ -1,0 +1,107 @@
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
+
+#include "core/text/NumberFormat.h"
+#include "game/backend/ITime.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/LadderEventState.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold::LadderAnalyticsHandler {
+namespace {
+
+const LadderEventState& State() {
+    return PfdSaveGame::Get<LadderEventState>();
+}
+
+int PlayerLevel() {
+    return PfdSaveGame::Get<PlayerState>().Level();
+}
+
+int EventCount() {
+    return State().NumberOfLaddersJoined + 1;
+}
+
+template <class Record>
+void FillEventKeys(Record& record) {
+    record.EventName = EventName;
+    record.EventID = EventId();
+    record.IsAutoStart = true;
+}
+
+/// Hours to two decimals, halves to even.
+float RoundedHours(TimeSpan span) {
+    return float(NumberFormat::Round(span.TotalHours(), 2));
+}
+
+} // namespace
+
+std::string EventId() {
+    const DateTime end = State().LadderEndDateTime;
+    const DateTime date = end == DateTime() ? ITime::Default->UtcNow() : end;
+    return fmt::format("treasure_hunt_{}_attempt_{}", date.ToString("yyyy-MM-dd"), EventCount());
+}
+
+int LadderEventProgressAnalyticsData::LevelsCompleted() const {
+    return PlayerLevel() + (HasWon ? 1 : 0);
+}
+
+Json LadderEventProgressAnalyticsData::ToDictionary() const {
+    Json parameters = EventProgressAnalyticsData::ToDictionary();
+    parameters.Set("level_status", LevelStatus());
+    return parameters;
+}
+
+void TrackStarted() {
+    EventStartAnalyticsData record;
+    FillEventKeys(record);
+    record.EventCount = EventCount();
+    if (const std::optional<DateTime> end = State().LastLadderEndTime)
+        record.HoursGap = RoundedHours(ITime::Default->UtcNow() - *end);
+    record.Track();
+}
+
+void TrackProgress(int pointsEarned, bool hasWon) {
+    LadderEventProgressAnalyticsData record(hasWon);
+    FillEventKeys(record);
+    record.PointsEarned = pointsEarned;
+    record.PlayersScore = State().TotalNumberOfSpecialItemsGetForThisLadder;
+    record.BotsScore = std::vector<int>();
+    record.EventCount = EventCount();
+    record.Track();
+}
+
+void TrackEnded(const std::vector<LadderStepData>& steps, EventEndAnalyticsData::EndReasonType reason) {
+    const int paid = State().LadderCurrentRewardIndex;
+    EventEndAnalyticsData record;
+    FillEventKeys(record);
+    record.EventCount = EventCount();
+    record.PlayersScore = State().TotalNumberOfSpecialItemsGetForThisLadder;
+    record.BotsScore = std::vector<int>();
+    record.EventSoloProgression = steps.empty() ? 0 : float(paid) / float(steps.size());
+    record.RewardsCollected = paid;
+    record.EndReason = reason;
+    PopulateGrantedRewardsList(steps, record.RewardsGranted);
+    record.Track();
+}
+
+void TrackMenuClosed(const std::vector<LadderStepData>& steps, float timeSpent) {
+    MenuClosedAnalyticsData record;
+    record.MenuName = EventName;
+    record.TimeSpent = timeSpent;
+    record.MilestoneReached = unsigned(std::max(State().LadderCurrentRewardIndex, 0));
+    record.ClaimedRewards = State().LadderCurrentRewardIndex;
+    PopulateGrantedRewardsList(steps, record.GrantedRewards);
+    record.Track();
+}
+
+void PopulateGrantedRewardsList(const std::vector<LadderStepData>& steps, GrantedRewardList& list) {
+    const int paid = std::min(State().LadderCurrentRewardIndex, int(steps.size()));
+    for (int i = 0; i < paid; ++i) {
+        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(
+            std::vector<RewardSettings>{steps[size_t(i)].rewardInfos});
+        reward->Claimed = true;
+        list.push_back(std::move(reward));
+    }
+}
+
+} // namespace pitfold::LadderAnalyticsHandler

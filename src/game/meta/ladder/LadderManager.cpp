@@ -1,0 +1,458 @@
+#include "game/meta/ladder/LadderManager.h"
+
+#include "core/async/Wait.h"
+#include "engine/ui/Sprite.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelcontent/items/FallingItemList.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/meta/ladder/LadderAnalyticsHandler.h"
+#include "game/meta/ladder/LadderHomeButton.h"
+#include "game/meta/ladder/LadderPanel.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/LadderEventState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/ThematicOverrideManager.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIScreensTracker.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/util/TimeSpanUtils.h"
+#include "game/util/VibrationsManager.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+namespace {
+
+constexpr float FillSeconds = 0.8f;
+constexpr double CoinFlightSeconds = 1.5;
+constexpr double NextRewardPause = 0.25;
+const Vec2 CoinSource(0, 0);
+
+int PlayerLevelNumber() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player ? player->Level() + 1 : 1;
+}
+
+DateTime Now() {
+    return ITime::Default->UtcNow();
+}
+
+} // namespace
+
+LadderManager::LadderManager() {
+    if (!_instance) _instance = this;
+}
+
+LadderManager::~LadderManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void LadderManager::Dispose() {
+    if (_instance == this) _instance = nullptr;
+}
+
+LadderEventState& LadderManager::State() {
+    return PfdSaveGame::Get<LadderEventState>();
+}
+
+void LadderManager::SetDirty() {
+    PfdSaveGame::SetDirty<LadderEventState>();
+}
+
+int LadderManager::GetCollectedSpecialItems() {
+    return State().CollectedSpecialItems;
+}
+
+void LadderManager::SetCollectedSpecialItems(int count) {
+    State().CollectedSpecialItems = count;
+    SetDirty();
+}
+
+int LadderManager::GetPendingItemsProgress() {
+    return std::max(State().PendingItemsProgress, 0);
+}
+
+void LadderManager::SetPendingItemsProgress(int progress) {
+    State().PendingItemsProgress = progress;
+    SetDirty();
+}
+
+bool LadderManager::IsEnabled() {
+    return ABTestManager::Instance->LadderEnabled();
+}
+
+bool LadderManager::IsUnlocked() {
+    return PlayerLevelNumber() >= ABTestManager::Instance->LadderLevelAppearance();
+}
+
+bool LadderManager::SpecialItemX2BonusActive() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player && player->IsSpecialItemX2BonusActive();
+}
+
+void LadderManager::SetViews(Ref<LadderPanel> panel, Ref<LadderHomeButton> homeButton) {
+    _panel = panel;
+    _homeButton = homeButton;
+}
+
+void LadderManager::Initialize() {
+    if (!IsEnabled()) return;
+    OverrideLaddersFromRemoteConfig();
+    // The theme is read before the features boot, so its overrides are there to be used now.
+    OnThematicOverrideInit();
+}
+
+void LadderManager::OverrideLaddersFromRemoteConfig() {
+    _config = LadderConfig::Parse(ABTestManager::Instance->LadderJson());
+}
+
+void LadderManager::OnThematicOverrideInit() {
+    ThematicEvent theme = ThematicEvent::Unassigned;
+    const Ref<ThematicOverrideManager> themes = ThematicOverrideManager::Instance();
+    _specialItems = themes ? themes->TryGetAsset<FallingItemList>(OverridableFeature::TreasureHunt,
+                                                                  OverridableElement::ItemTemplateList, theme)
+                           : nullptr;
+    if (!_specialItems && LevelManager::Instance())
+        _specialItems = LevelManager::Instance()->SpecialPrefabsList.Shared();
+    if (_panel)
+        _panel->ApplyTheme(themes ? themes->TryGetAsset<Sprite>(OverridableFeature::TreasureHunt,
+                                                                OverridableElement::BackgroundSprite, theme)
+                                  : nullptr);
+    if (!IsUnlocked())
+        SetCurrentSpecialItemIndex(0);
+    else
+        CheckCurrentLadder();
+}
+
+int LadderManager::GetLadderIndex(DateTime now) {
+    const int day = int(now.DayOfWeek());
+    const int hour = now.Hour();
+    const int reset = ABTestManager::Instance->LadderResetTimeUTC();
+    const int earlyDays = ABTestManager::Instance->LadderEarlyWeekDays();
+    if (day == 1 && hour >= reset) return LadderConfig::EarlyWeekLadder;
+    if (day == earlyDays + 1 && hour < reset) return LadderConfig::EarlyWeekLadder;
+    if (day == 0 || day == 1 || day > earlyDays) return LadderConfig::LateWeekLadder;
+    return LadderConfig::EarlyWeekLadder;
+}
+
+DateTime LadderManager::LadderEndDateTime(int ladderIndex, DateTime now, DateTime current) {
+    const DateTime today = now.Date();
+    const int weekday = int(today.DayOfWeek());
+    const int reset = ABTestManager::Instance->LadderResetTimeUTC();
+    int days = 0;
+    if (ladderIndex == LadderConfig::LateWeekLadder)
+        days = (8 - weekday) % 7;
+    else if (ladderIndex == LadderConfig::EarlyWeekLadder)
+        days = (ABTestManager::Instance->LadderEarlyWeekDays() - weekday + 1) % 7;
+    else
+        return current;
+    if (days < 0) return current;
+    return today.AddDays(days).AddHours(reset);
+}
+
+void LadderManager::CheckCurrentLadder() {
+    if (_initialized) return;
+    _initialized = true;
+    LadderEventState& state = State();
+    SetCurrentSpecialItemIndex(state.LadderCurrentSpecialItemIndex);
+    const int index = GetLadderIndex(Now());
+    if (state.LastLadder != 0) {
+        _endLadderDateTime = state.LadderEndDateTime;
+        if (Now() > _endLadderDateTime) {
+            state.LastLadderEndTime = Now();
+            SendAnalyticsEndLadder(state.LastLadder, EndReasonType::Expired);
+            ResetLadder();
+            SetLadderEndDateTime(index);
+            if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+        }
+    } else {
+        SetLadderEndDateTime(index);
+    }
+    InitLadder(index);
+}
+
+void LadderManager::SetLadderEndDateTime(int ladderIndex) {
+    _endLadderDateTime = LadderEndDateTime(ladderIndex, Now(), _endLadderDateTime);
+    // The start report still carries the end of the ladder before.
+    if (IsUnlocked()) SendAnalyticsWhenNewLadderStarted();
+    State().LadderEndDateTime = _endLadderDateTime;
+    SetDirty();
+}
+
+void LadderManager::CheckExpiry() {
+    if (!_initialized || Now() < _endLadderDateTime) return;
+    const Ref<GameManager> game = GameManager::Instance();
+    if (game && game->HasGameStarted) return;
+    _initialized = false;
+    _panelInitialized = false;
+    CheckCurrentLadder();
+}
+
+void LadderManager::ResetLadder() {
+    LadderEventState& state = State();
+    state.LadderCurrentRewardIndex = 0;
+    state.TotalNumberOfSpecialItemsGetForThisLadder = 0;
+    state.IsEverythingUnlocked = false;
+    ++state.NumberOfLaddersJoined;
+    state.LadderCurrentItemsProgress = 0;
+    SetDirty();
+    SetCurrentSpecialItemIndex(_currentSpecialItemIndex + 1);
+}
+
+void LadderManager::InitLadder(int ladderIndex) {
+    if (!_panelInitialized) {
+        _ladderIndex = ladderIndex;
+        _panelInitialized = true;
+        SetCurrentRewardIndex(State().LadderCurrentRewardIndex);
+        SetCurrentItemsProgressDirect(State().LadderCurrentItemsProgress);
+        if (_panel) _panel->BuildSteps();
+    }
+    State().LastLadder = ladderIndex;
+    SetDirty();
+    Changed.Raise();
+}
+
+std::string LadderManager::GetFormattedTimeUntilEndOfLadder() const {
+    if (_endLadderDateTime < Now()) return "Ended";
+    return TimeSpanUtils::ToReadableTimerString(_endLadderDateTime - Now());
+}
+
+const LadderData& LadderManager::CurrentLadderData() const {
+    return _config.SelectLadderData(_ladderIndex);
+}
+
+int LadderManager::CurrentRewardIndex() const {
+    return State().LadderCurrentRewardIndex;
+}
+
+bool LadderManager::HasReachedMaxSteps() const {
+    return CurrentRewardIndex() >= int(CurrentLadderData().ladderSteps.size());
+}
+
+int LadderManager::CurrentSpecialNumberOfItemsToGet() const {
+    const std::vector<LadderStepData>& steps = CurrentLadderData().ladderSteps;
+    if (steps.empty()) return 0;
+    return steps[std::clamp(CurrentRewardIndex(), 0, int(steps.size()) - 1)].numberOfItemsToGet;
+}
+
+const RewardSettings* LadderManager::CurrentReward() const {
+    if (HasReachedMaxSteps()) return nullptr;
+    return &CurrentLadderData().ladderSteps[std::max(CurrentRewardIndex(), 0)].rewardInfos;
+}
+
+const RewardSettings* LadderManager::LastRewardInfos() const {
+    const std::vector<LadderStepData>& steps = CurrentLadderData().ladderSteps;
+    return steps.empty() ? nullptr : &steps.back().rewardInfos;
+}
+
+void LadderManager::SetCurrentSpecialItemIndex(int index) {
+    const int count = _specialItems ? _specialItems->ItemsCount() : 0;
+    _currentSpecialItemIndex = index >= count || index < 0 ? 0 : index;
+    State().LadderCurrentSpecialItemIndex = _currentSpecialItemIndex;
+    SetDirty();
+    if (const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem()) {
+        if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->Game)
+            screens->Game->SetWeeklyItem(item->IconSDF ? item->IconSDF : item->Icon);
+    }
+    Changed.Raise();
+}
+
+std::shared_ptr<FallingItemDefinition> LadderManager::CurrentSpecialItem() const {
+    if (!_specialItems || _specialItems->ItemsCount() == 0) return nullptr;
+    return _specialItems->GetDefinitionAt(_currentSpecialItemIndex);
+}
+
+std::string LadderManager::CurrentSpecialItemId() const {
+    const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem();
+    return item ? item->ID : std::string();
+}
+
+AssetRef<Sprite> LadderManager::CurrentSpecialItemIcon() const {
+    const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem();
+    return item ? item->Icon : AssetRef<Sprite>();
+}
+
+void LadderManager::SetCurrentRewardIndex(int index) {
+    State().LadderCurrentRewardIndex = index;
+    SetDirty();
+    if (index >= int(CurrentLadderData().ladderSteps.size())) EverythingIsUnlocked();
+    Changed.Raise();
+}
+
+void LadderManager::EverythingIsUnlocked() {
+    State().IsEverythingUnlocked = true;
+    SetDirty();
+}
+
+void LadderManager::SetCurrentItemsProgressDirect(int progress) {
+    _currentItemsProgress = progress;
+    if (HasReachedMaxSteps()) {
+        EverythingIsUnlocked();
+    } else if (progress < CurrentSpecialNumberOfItemsToGet()) {
+        State().LadderCurrentItemsProgress = progress;
+        SetDirty();
+    } else {
+        // Full: the step's reward sets the saved progress back to 0.
+        _currentItemsProgress = CurrentSpecialNumberOfItemsToGet();
+    }
+    Changed.Raise();
+}
+
+void LadderManager::SetCurrentItemsProgress(int progress) {
+    if (CanShowRewardAnimation())
+        SetCurrentItemsProgressDirect(progress);
+    else
+        SetPendingItemsProgress(progress);
+}
+
+bool LadderManager::HasReward() const {
+    if (!_panelInitialized || HasReachedMaxSteps()) return false;
+    const int collected = GetCollectedSpecialItems() * (SpecialItemX2BonusActive() ? 2 : 1);
+    return _currentItemsProgress + collected >= CurrentSpecialNumberOfItemsToGet();
+}
+
+bool LadderManager::CanShowRewardAnimation() {
+    const Ref<GameManager> game = GameManager::Instance();
+    if (game && (game->IsGameStarting || game->HasGameStarted)) return false;
+    return UIScreensTracker::OpenedScreensCount() < 1;
+}
+
+Task<> LadderManager::ExecuteHomeAnimation() {
+    if (!IsEnabled() || !IsUnlocked() || !_panelInitialized) co_return;
+    const Ref<UIManager> screens = UIManager::Instance();
+    const auto lock = [screens](bool locked) {
+        if (!screens) return;
+        screens->DisableAutomaticUnlock(locked);
+        if (screens->Home) screens->Home->LockStartButton(locked);
+    };
+    lock(true);
+    if (_homeButton) _homeButton->ShowForHomeSequence();
+    try {
+        while (CanShowRewardAnimation()) {
+            SetCollectedSpecialItems(GetCollectedSpecialItems() + GetPendingItemsProgress());
+            SetPendingItemsProgress(0);
+            co_await ProcessCollectedItems();
+            if (!std::exchange(CheckAnimationsAgain, false)) break;
+        }
+    } catch (...) {
+        lock(false);
+        throw;
+    }
+    lock(false);
+}
+
+Task<> LadderManager::ProcessCollectedItems() {
+    while (true) {
+        const int collected = GetCollectedSpecialItems();
+        if (collected <= 0) co_return;
+        if (HasReachedMaxSteps()) co_return SetCollectedSpecialItems(0);
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (_homeButton && screens && screens->HomeCollectAnimations &&
+            !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
+            co_await screens->HomeCollectAnimations->GiveTreasureItemsAsync(collected);
+        else if (SpecialItemX2BonusActive() && !_doubledThisVisit)
+            SetCollectedSpecialItems(collected * 2);
+        _doubledThisVisit = true;
+        co_await NextFrame();
+        if (!co_await IncrementSpecialItemProgressAsync()) continue;
+        if (_homeButton)
+            co_await _homeButton->StartRewardAnimationAsync();
+        else
+            co_await GetReward();
+    }
+}
+
+Task<bool> LadderManager::IncrementSpecialItemProgressAsync() {
+    const int collected = GetCollectedSpecialItems();
+    const int progress = _currentItemsProgress;
+    const int target = CurrentSpecialNumberOfItemsToGet();
+    if (HasReachedMaxSteps()) {
+        SetCollectedSpecialItems(0);
+        co_return false;
+    }
+    const int poured = std::clamp(target - progress, 0, collected);
+    SetCollectedSpecialItems(collected - poured);
+    Analytics::ResourceFlowEvent(ResourceFlowType::Source, "specialItems", float(poured), float(poured + progress),
+                                 "TreasureHunt", "special_item", ResourceFlowReason::Progression);
+    const int reached = std::clamp(progress + collected, 0, target);
+    if (_homeButton) _homeButton->UpdateProgress(reached, FillSeconds);
+    if (_homeButton)
+        co_await Tween::Value<int>(this, progress, reached, FillSeconds, [this](int shown) {
+            if (shown != _currentItemsProgress) SetCurrentItemsProgressDirect(shown);
+        }).Ease(Ease::InOutQuad);
+    SetCurrentItemsProgressDirect(reached);
+    co_return _currentItemsProgress >= target;
+}
+
+Task<> LadderManager::GetReward() {
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+    // Zeroed at once, whatever is open: a popup must not leave the next step filled.
+    SetCurrentItemsProgressDirect(0);
+    const RewardSettings reward = *Require(CurrentReward(), "the step's reward");
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (reward.Type == RewardType::Coin || !_homeButton) {
+        const std::string source = reward.Type == RewardType::Coin ? "special_item" : "TreasureHunt";
+        IGameResourcesManager::Instance->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+        if (reward.Type == RewardType::Coin && _homeButton && screens && screens->HomeCollectAnimations) {
+            screens->HomeCollectAnimations->GiveCoins(CoinSource, reward.Quantity);
+            co_await WaitSeconds(CoinFlightSeconds);
+        }
+        co_await PlaceNewRewardAfterRewardAnim();
+    } else {
+        co_await _homeButton->SendRewardToFinalLocation(reward);
+    }
+}
+
+Task<> LadderManager::PlaceNewRewardAfterRewardAnim() {
+    SetCurrentRewardIndex(CurrentRewardIndex() + 1);
+    if (HasReachedMaxSteps()) CheckAnimationsAgain = true;
+    if (!_homeButton) co_return;
+    co_await WaitSeconds(NextRewardPause);
+    co_await _homeButton->PlaceNewReward();
+}
+
+void LadderManager::CheckUnlockLadder(std::function<void(bool)> onComplete) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    if (IsEnabled() && player && PlayerLevelNumber() == ABTestManager::Instance->LadderLevelAppearance() &&
+        !player->HasFlag(OnboardingConstants::ONBOARDING_TREASURE_ITEMS) && _instance && _instance->_homeButton)
+        return _instance->_homeButton->ShowTreasureItemOnboarding(std::move(onComplete));
+    if (onComplete) onComplete(false);
+}
+
+int LadderManager::CollectItem() {
+    SetCollectedSpecialItems(GetCollectedSpecialItems() + 1);
+    return GetCollectedSpecialItems();
+}
+
+void LadderManager::DropCollectedItems() {
+    if (!PfdSaveGame::TryGet<LadderEventState>()) return;
+    SetCollectedSpecialItems(0);
+    SetPendingItemsProgress(0);
+}
+
+void LadderManager::SendAnalyticsEndLadder(int ladderIndex, EndReasonType reason) {
+    LadderAnalyticsHandler::TrackEnded(_config.SelectLadderData(ladderIndex).ladderSteps, reason);
+}
+
+void LadderManager::SendAnalyticsWhenNewLadderStarted() {
+    Log::Info("[TreasureHunt] Send started event at level {} with level appearance {}", PlayerLevelNumber(),
+              ABTestManager::Instance->LadderLevelAppearance());
+    LadderAnalyticsHandler::TrackStarted();
+}
+
+void LadderManager::SendAnalyticsProgressLadder(bool hasWon) {
+    const int collected = GetCollectedSpecialItems() * (SpecialItemX2BonusActive() ? 2 : 1);
+    State().TotalNumberOfSpecialItemsGetForThisLadder += collected;
+    SetDirty();
+    LadderAnalyticsHandler::TrackProgress(collected, hasWon);
+}
+
+} // namespace pitfold

@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/ladder/LadderConfig.h"
+#include "game/meta/ladder/LadderManager.h"
+#include "game/save/states/LadderEventState.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+/// Monday 4 January 2027.
+DateTime Monday(int dayOffset, int hour, int minute = 0) {
+    return DateTime::Utc(2027, 1, 4 + dayOffset, hour, minute);
+}
+
+TEST(LadderConfigTest, UndoesEscapesAsARegularExpressionWould) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({\"a\": 1})", R"({"a": 1})"},
+        {R"(line\nnext\ttab)", "line\nnext\ttab"},
+        {R"(\u00e9\x41)", "\xc3\xa9" "A"},
+        {R"(a\\b)", R"(a\b)"},
+        {R"(ends with \)", R"(ends with \)"},
+        {R"(\uZZ)", "uZZ"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(LadderConfig::Unescape(text), plain) << text;
+}
+
+class LadderTest : public SavedGameTest {
+protected:
+    LadderTest() {
+        Clock::Set(Monday(2, 10));
+        Player().SetLevel(10);
+    }
+
+    LadderEventState& State() { return PfdSaveGame::Get<LadderEventState>(); }
+
+    std::unique_ptr<LadderManager> Start() {
+        auto manager = std::make_unique<LadderManager>();
+        manager->Initialize();
+        return manager;
+    }
+
+    /// Pours what is collected at home, as the ladder's home check does, without the animations.
+    static void VisitHome(LadderManager& manager) { Await(manager.ExecuteHomeAnimation()); }
+};
+
+TEST_F(LadderTest, AReadableLayoutGivesBothLaddersAndABrokenOneKeepsTheLadderOff) {
+    const auto manager = Start();
+    EXPECT_EQ(manager->CurrentLadderData().ladderSteps.size(), 25u) << "Wednesday runs the early-week ladder";
+    EXPECT_EQ(manager->EndLadderDateTime(), Monday(4, 8));
+
+    const char* broken[] = {"{", "[1]", R"({"ladder4Days": {"ladderSteps": []}, "ladder3Days": {"ladderSteps": []}})",
+                            R"({"ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 0}]}})"};
+    for (const char* text : broken) {
+        DVR::SpecialItemsLadderInfos().SetValue(text);
+        EXPECT_THROW(Start(), std::exception) << text;
+    }
+}
+
+TEST_F(LadderTest, TheWeekSplitsAtFridayAndMondayEightOClock) {
+    struct Case {
+        DateTime now;
+        int ladder;
+        DateTime end;
+    };
+    const Case cases[] = {
+        {Monday(2, 10), 1, Monday(4, 8)},    {Monday(4, 7, 59), 1, Monday(4, 8)}, {Monday(4, 8), 2, Monday(7, 8)},
+        {Monday(6, 12), 2, Monday(7, 8)},    {Monday(0, 7), 2, Monday(0, 8)},     {Monday(0, 8), 1, Monday(4, 8)},
+    };
+    for (const Case& c : cases) {
+        const int ladder = LadderManager::GetLadderIndex(c.now);
+        EXPECT_EQ(ladder, c.ladder) << c.now.ToIso();
+        EXPECT_EQ(LadderManager::LadderEndDateTime(ladder, c.now, DateTime()), c.end) << c.now.ToIso();
+    }
+}
+
+TEST_F(LadderTest, TwelveItemsPayTheFirstTwoStepsAndLeaveFourOfTen) {
+    const auto manager = Start();
+    const int coins = Player().Coins();
+    LadderManager::SetCollectedSpecialItems(12);
+    EXPECT_TRUE(manager->HasReward()) << "Play waits for the reward";
+
+    VisitHome(*manager);
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 2);
+    EXPECT_EQ(manager->CurrentItemsProgress(), 4);
+    EXPECT_EQ(manager->CurrentSpecialNumberOfItemsToGet(), 10);
+    EXPECT_EQ(State().LadderCurrentItemsProgress, 4);
+    EXPECT_EQ(LadderManager::GetCollectedSpecialItems(), 0);
+    EXPECT_EQ(Player().Coins() - coins, 200);
+    EXPECT_GT(Player().UnlimitedLivesTimer, Monday(2, 10).AddMinutes(14));
+    EXPECT_FALSE(manager->HasReward());
+}
+
+TEST_F(LadderTest, ALostOrQuitLevelsItemsAddNothing) {
+    const auto manager = Start();
+    for (int i = 0; i < 4; ++i) manager->CollectItem();
+    LadderManager::SetPendingItemsProgress(2);
+    LadderManager::DropCollectedItems();
+    VisitHome(*manager);
+    EXPECT_EQ(manager->CurrentItemsProgress(), 0);
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 0);
+}
+
+TEST_F(LadderTest, AnEndedLadderIsResetOnceAndTheNextStartsWithTheNextItem) {
+    {
+        const auto manager = Start();
+        LadderManager::SetCollectedSpecialItems(3);
+        VisitHome(*manager);
+        ASSERT_EQ(State().LadderCurrentRewardIndex, 1);
+    }
+    Clock::Set(Monday(16, 9));
+    const auto manager = Start();
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 0);
+    EXPECT_EQ(State().NumberOfLaddersJoined, 1) << "two weeks away end one ladder";
+    EXPECT_EQ(State().LastLadder, 1);
+    EXPECT_EQ(manager->EndLadderDateTime(), Monday(18, 8));
+    EXPECT_TRUE(State().LastLadderEndTime);
+}
+
+TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
+    DVR::SpecialItemsLadderInfos().SetValue(R"({
+        "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},
+        "ladder3Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]}})");
+    const auto manager = Start();
+    LadderManager::SetCollectedSpecialItems(7);
+    VisitHome(*manager);
+    EXPECT_TRUE(manager->HasReachedMaxSteps());
+    EXPECT_TRUE(State().IsEverythingUnlocked);
+    EXPECT_EQ(LadderManager::GetCollectedSpecialItems(), 0);
+    EXPECT_FALSE(manager->HasReward());
+}
+
+TEST_F(LadderTest, BelowItsLevelTheLadderNeitherRunsNorAsksForItsHomeStep) {
+    Player().SetLevel(8);
+    const auto manager = Start();
+    EXPECT_FALSE(manager->Initialized());
+    LadderManager::SetCollectedSpecialItems(5);
+    VisitHome(*manager);
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 0);
+    EXPECT_FALSE(manager->HasReward());
+}
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr int Hour = 60 * 60;
+
+class LadderJourney : public EngineTest {
+protected:
+    void TearDown() override { EXPECT_THAT((Again ? *Again : Game).Errors(), IsEmpty()); }
+
+    std::vector<std::string> Buttons() {
+        std::vector<std::string> names;
+        const Json ui = Game.Do("ui");
+        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        return names;
+    }
+
+    void Settle() {
+        Game.Do("until home");
+        Game.Do("wait 8");
+    }
+
+    /// Wednesday, 10:00 UTC.
+    DrivenGame Game{DataFolder(), {"--clock", "2027-01-06T10:00:00Z"}};
+    /// The same player, started again.
+    std::optional<DrivenGame> Again;
+};
+
+TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) {
+    Game.Do("until playing");
+    Game.Do("skip 9");
+    Settle();
+    EXPECT_TRUE(Game.ShowsText("Unlocks at level 11"));
+    Game.Do("skip 1");
+    Settle();
+    ASSERT_THAT(Buttons(), Contains("LadderButton"));
+    EXPECT_TRUE(Game.ShowsText("0/3"));
+    EXPECT_TRUE(Game.ShowsText("1d 21h")) << "the early ladder ends on Friday at 08:00";
+
+    Game.Press("LadderButton");
+    Game.Do("until LadderPanel");
+    const Json panel = Game.Do("ui");
+    EXPECT_THAT(panel["problems"].Items(), IsEmpty());
+    EXPECT_TRUE(Game.ShowsText("Find 3 blue gems"));
+    Game.Press("LadderPanel/closeButton");
+
+    // The first level of the hunt lays a gem in front of the hole, and the bot plays through it.
+    Game.Do("advance 2");
+    Settle();
+    const Json home = Game.Do("ui");
+    EXPECT_THAT(home["problems"].Items(), IsEmpty());
+    EXPECT_EQ(Game.State()["phase"].AsString(), "home");
+
+    Game.Do(fmt::format("away {}", 46 * Hour));
+    Settle();
+    EXPECT_TRUE(Game.ShowsText("2d 23h")) << "the late ladder runs to Monday at 08:00";
+    EXPECT_TRUE(Game.ShowsText("0/3")) << "a new ladder starts from its first step";
+}
+
+/// The ladder's saved record, rewritten as a level that brought `collected` items would have left it.
+void SetCollected(const std::filesystem::path& folder, int collected) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != "LadderEventState.save") continue;
+        std::ifstream in(entry.path());
+        Json record = Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}), "ladder");
+        in.close();
+        record.Set("CollectedSpecialItems", collected);
+        std::ofstream(entry.path()) << record.Dump();
+        return;
+    }
+    FAIL() << "no ladder record in " << folder;
+}
+
+TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndLeaveFourOfTen) {
+    Game.Do("until playing");
+    Game.Do("skip 10");
+    Settle();
+    ASSERT_TRUE(Game.ShowsText("0/3"));
+    const int coins = Game.State()["coins"].AsInt();
+    Game.Quit();
+    SetCollected(DataFolder(), 12);
+
+    DrivenGame& again = Again.emplace(DataFolder(), std::vector<std::string>{"--clock", "2027-01-06T10:05:00Z"});
+    again.Do("until claimButton");
+    EXPECT_TRUE(again.ShowsText("15m"));
+    again.Press("claimButton");
+    again.Do("wait 1");
+    again.Do("until claimButton");
+    EXPECT_TRUE(again.ShowsText("200"));
+    again.Press("claimButton");
+    again.Do("wait 6");
+    EXPECT_TRUE(again.ShowsText("4/10"));
+    EXPECT_EQ(again.State()["coins"].AsInt() - coins, 200);
+}
+
+} // namespace
+} // namespace pitfold

@@ -20,10 +20,14 @@ protected:
             game.Do("wait 1");
         }
         game.Do("until home");
-        game.Do("wait 3");
+        // The home screen's animations, the treasure hunt's among them, come before any prompt.
+        for (int second = 0; second < 30 && !AsksForARating(game) && !CanPlay(game); ++second) game.Do("wait 1");
     }
 
     static bool AsksForARating(DrivenGame& game) { return game.ShowsText("Enjoying it?"); }
+    static bool CanPlay(DrivenGame& game) {
+        return game.Do("ui")["buttons"].Dump().find("\"playButton\"") != std::string::npos;
+    }
 
     /// On a later day, which counts one more played day. From level 11 on, so that the schedule is played out before
     /// the profile's onboarding at level 18 takes the home screen.

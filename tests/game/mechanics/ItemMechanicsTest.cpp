@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Template.h"
+#include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
@@ -384,6 +385,8 @@ TEST_F(ItemMechanicsTest, AToastPadRefillsOnlyWhileItIsClear) {
 }
 
 TEST_F(ItemMechanicsTest, PrizePadsPayTogetherOnceAllAreClear) {
+    // The treasure hunt would drop its items on the pads.
+    DVR::LadderEnabled().SetValue(false);
     for (const float x : {-3.0f, 3.0f}) {
         Setup.Place("Prize_Pad", {x, 0, 6});
         Setup.Place(Small, {x, 0, 6});

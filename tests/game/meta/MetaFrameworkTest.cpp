@@ -122,7 +122,7 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     using Id = LegacyFeatureId;
     std::vector<std::string> started;
     const SampleFeature::Traits features[] = {{Id::StrikeRush, 1, 1}, {Id::TeamEvent, 1, 5, true},
-                                              {Id::Ladder, 2, 3},     {Id::RaceSolo, 2, 2},
+                                              {Id::BonusBag, 2, 3},     {Id::RaceSolo, 2, 2},
                                               {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
     for (const auto& traits : features)
         FeatureRegistry::Global().Add({.Name = std::string(EnumName(traits.id)), .Factory = [&] {

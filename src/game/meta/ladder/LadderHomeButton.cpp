@@ -33,6 +33,8 @@ namespace {
 
 constexpr float HideSeconds = 0.25f;
 constexpr float ShowSeconds = 0.35f;
+/// The reward stays up this long unless the player takes it first.
+constexpr float ShownSeconds = 2.5f;
 
 LadderManager* Manager() {
     return LadderManager::Instance();
@@ -92,7 +94,10 @@ Task<> LadderClaimRewardAnim::ShowAsync() {
     isShowing = true;
     coins->SetActive(rewardInfos.Type == RewardType::Coin);
     content->SetLocalScale(0.2f);
-    Tween::Scale(content, 1, ShowSeconds).Ease(Ease::OutBack).OnComplete([this] { LightHaptic(); });
+    Tween::Scale(content, 1, ShowSeconds).Ease(Ease::OutBack).OnComplete([this] {
+        LightHaptic();
+        Tween::After(this, ShownSeconds, [this] { Hide(); });
+    });
     co_await finished;
 }
 

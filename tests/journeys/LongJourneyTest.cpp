@@ -14,7 +14,8 @@ Json LiveThings(DrivenGame& game) {
 
 TEST(LongJourney, ANewPlayerReachesLevel31AndNothingPilesUp) {
     const TempFolder folder;
-    DrivenGame game(folder.Path());
+    // The star tournament opens before the first count, so that both counts hold it.
+    DrivenGame game(folder.Path(), {"--remote", "STAR_TOURNAMENT_LEVEL_APPEARANCE=20"});
     game.Do("advance 23");
     const Json early = LiveThings(game);
 

@@ -45,6 +45,8 @@ public:
 
     static inline Event<> OnGameStarted;
     static inline Event<> OnGameLost;
+    /// The stars of a won level, once the star tournament counts them.
+    static inline Event<int> OnPlayerWinsStars;
     static inline Event<> OnGameQuit;
     /// A break-time level was won.
     static inline Event<> OnSpecialLevelWins;

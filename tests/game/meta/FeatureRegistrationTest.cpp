@@ -136,7 +136,7 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
                                Seen.emplace_back("strike rush");
                                return Nothing();
                            }}},
-        .PlayLocks = {{"Ladder",
+        .PlayLocks = {{"TeamEvent",
                        [&] {
                            ++lockAsks;
                            return false;
@@ -144,13 +144,13 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     });
     Start();
 
-    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckMetaFeatures", "CheckSeasonPass",
-                                  "season pass", "CheckSubmarine", "CheckRaceSolo", "CheckDrillUp",
-                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckChainOffers",
-                                  "CheckNotificationConsent", "CheckRateUs",
+    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckLadder", "CheckMetaFeatures",
+                                  "CheckSeasonPass", "season pass", "CheckStarTournament", "CheckSubmarine",
+                                  "CheckRaceSolo", "CheckDrillUp", "CheckScreensToOpen", "CheckDailyRewards",
+                                  "strike rush", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
                                   "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 14) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 16) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 
@@ -177,9 +177,9 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
                           if (std::ranges::count(text, '_') != 2) throw std::invalid_argument(text);
                       }}},
         .LossRows = {SuperHoleRow},
-        .HomeChecks = {{"CheckLadder",
+        .HomeChecks = {{"CheckTeamEvent",
                         [this] {
-                            Seen.emplace_back("ladder");
+                            Seen.emplace_back("team event");
                             return Nothing();
                         }}},
     });
@@ -187,7 +187,7 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
 
     EXPECT_EQ(boots, 0);
     EXPECT_EQ(QuitRows(), 1u) << "only the game's own";
-    EXPECT_THAT(Seen, testing::Not(testing::Contains("ladder")));
+    EXPECT_THAT(Seen, testing::Not(testing::Contains("team event")));
     EXPECT_EQ(Seen.back(), "CheckTutorialsAndAutoPopupsAsync");
     const auto errors = FromJson<std::vector<std::string>>(Execute("errors")["errors"]);
     EXPECT_THAT(errors, ElementsAre(HasSubstr("Scheduled stays off, as its SCHEDULED_START_DATE_AND_DURATION")));

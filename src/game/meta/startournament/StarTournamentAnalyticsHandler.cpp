@@ -1,0 +1,140 @@
+#include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
+
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/startournament/StarTournamentManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/telemetry/liveops/LiveOpsHelpers.h"
+
+namespace pitfold::StarTournamentAnalyticsHandler {
+namespace {
+
+constexpr const char* UnknownId = "StarTournament_unknown_attempt_1";
+
+DateTime Now() {
+    return ITime::Default->UtcNow();
+}
+
+/// Reports go out only while a window of the schedule is open.
+bool IsInWindow() {
+    const auto manager = StarTournamentManager::Instance();
+    return manager && manager->GetEventIndex(Now()) >= 0;
+}
+
+const StarTournamentState& State() {
+    return PfdSaveGame::Get<StarTournamentState>();
+}
+
+template <class Record>
+void FillEventKeys(Record& record) {
+    record.EventName = EventName;
+    record.EventID = GetEventId();
+    record.IsAutoStart = GetIsAutoStart();
+}
+
+std::vector<int> Scores(const SocialEventPlayers& ranking) {
+    std::vector<int> scores;
+    for (const auto& participant : ranking) scores.push_back(participant ? participant->Score : 0);
+    return scores;
+}
+
+} // namespace
+
+std::string GetEventId() {
+    const auto manager = StarTournamentManager::Instance();
+    if (!manager || !PlayfabManager::Instance()) {
+        Log::Error("[StarTournamentAnalytics] Cannot generate event ID: manager instances are null");
+        return UnknownId;
+    }
+    std::optional<DateTime> start;
+    if (State().StarTournamentStartDate != DateTime()) start = State().StarTournamentStartDate;
+    else if (manager->IsInTimeInterval(Now())) start = manager->GetEventStartTime(Now());
+    if (!start) {
+        Log::Warning("[StarTournamentAnalytics] Event start time is null, using fallback event ID");
+        return UnknownId;
+    }
+    return fmt::format("{}_{}_attempt_1", EventName, start->ToString("yy-MM-dd"));
+}
+
+bool GetIsAutoStart() {
+    const auto state = PfdSaveGame::TryGet<StarTournamentState>();
+    if (!state) return false;
+    const Json& value = state->AnalyticsDict["is_auto_start"];
+    return value.IsBool() && value.AsBool();
+}
+
+int StarTournamentProgressAnalyticsData::LevelsCompleted() const {
+    return PfdSaveGame::Get<PlayerState>().Level() + 1;
+}
+
+void SendEventInvitationAnalytics() {
+    if (!IsInWindow()) return;
+    EventInvitationAnalyticsData record;
+    FillEventKeys(record);
+    record.Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType::Home;
+    record.AcceptedEventParticipation = State().HasJoinedTournament;
+    record.Track();
+}
+
+void SendEventStartAnalytics() {
+    if (!IsInWindow()) return;
+    const auto manager = StarTournamentManager::Instance();
+    EventStartAnalyticsData record;
+    FillEventKeys(record);
+    record.Difficulty = State().LastTournamentDifficultyTiers;
+    record.EventCount = State().NumberOfStarTournamentJoined;
+    record.HoursGap =
+        HoursGapHelper::GetHoursSinceLastEventEndTime(manager ? manager->GetPreviousEventEndTime(Now()) : std::nullopt);
+    record.Track();
+}
+
+void SendEventProgressAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
+                                const SocialEventPlayers& rankingInfos, int starsWon) {
+    if (!IsInWindow()) return;
+    if (!player || rankingInfos.empty())
+        return Log::Error("[StarTournamentAnalytics] Cannot send progress analytics: invalid parameters");
+    StarTournamentProgressAnalyticsData record;
+    FillEventKeys(record);
+    record.LeaderboardPlace = playerRank;
+    record.PointsEarned = starsWon;
+    record.PlayersScore = player->Score;
+    record.BotsScore = BotAnalyticsHelper::GetBotsPoints(playerRank - 1, Scores(rankingInfos));
+    record.Difficulty = State().LastTournamentDifficultyTiers;
+    record.EventCount = State().NumberOfStarTournamentJoined;
+    record.Track();
+}
+
+void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlayersData>& player,
+                           const SocialEventPlayers& rankingInfos, const std::vector<RewardSettings>& rewardsToGrant,
+                           bool rewardsClaimed) {
+    if (!IsInWindow()) return;
+    if (!player || rankingInfos.empty())
+        return Log::Error("[StarTournamentAnalytics] Cannot send end analytics: invalid parameters");
+    EventEndAnalyticsData record;
+    FillEventKeys(record);
+    record.EventCount = State().NumberOfStarTournamentJoined;
+    record.LeaderboardPlace = playerRank;
+    record.PlayersScore = player->Score;
+    std::vector<int> bots;
+    for (const int place : BotAnalyticsHelper::WantedRanks)
+        if (place <= int(rankingInfos.size()))
+            bots.push_back(place == playerRank ? 0 : rankingInfos[size_t(place - 1)]->Score);
+    record.BotsScore = bots;
+    record.RewardsGranted.push_back(std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewardsToGrant));
+    record.RewardsCollected = rewardsClaimed ? int(record.RewardsGranted.size()) : 0;
+    record.Difficulty = State().LastTournamentDifficultyTiers;
+    record.EndReason = EventEndAnalyticsData::EndReasonType::Expired;
+    record.Track();
+}
+
+void SendMenuClosedAnalytics(float timeSpentInSeconds) {
+    if (!IsInWindow()) return;
+    MenuClosedAnalyticsData record;
+    record.MenuName = EventName;
+    record.TimeSpent = timeSpentInSeconds;
+    record.Track();
+}
+
+} // namespace pitfold::StarTournamentAnalyticsHandler

@@ -1,0 +1,473 @@
+#include "game/meta/startournament/StarTournamentManager.h"
+
+#include "core/async/Wait.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentViews.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/ui/home/UIHomeCollectAnimations.h"
+#include "sdk/remote/Config.h"
+
+namespace pitfold {
+namespace {
+
+using namespace EventStartDateAndDurationHelper;
+
+constexpr double CheckIntervalSeconds = 1;
+const TimeSpan LastHourToJoin = TimeSpan::FromHours(1);
+
+int PlayerLevelNumber() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player ? player->Level() + 1 : 1;
+}
+
+bool IsOnline() {
+    return ConnectivityManager::IsOnline();
+}
+
+Ref<StarTournamentLeaderboard> Board() {
+    return StarTournamentLeaderboard::Instance();
+}
+
+void MarkDirty() {
+    PfdSaveGame::SetDirty<StarTournamentState>();
+}
+
+/// The start and polling decisions see whole hours.
+DateTime ThisHour(DateTime now) {
+    return now.Date().AddHours(now.Hour());
+}
+
+} // namespace
+
+DateTime StarTournamentManager::Now() {
+    return ITime::Default->UtcNow();
+}
+
+std::shared_ptr<StarTournamentManager> StarTournamentManager::Instance() {
+    return MetaFeatureManager::Instance ? MetaFeatureManager::Instance->GetFeature<StarTournamentManager>() : nullptr;
+}
+
+StarTournamentState& StarTournamentManager::State() {
+    return PfdSaveGame::Get<StarTournamentState>();
+}
+
+int StarTournamentManager::FeatureGroupId() const {
+    return ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::StarTournament);
+}
+
+DateTime StarTournamentManager::StartDate() const {
+    return State().StarTournamentStartDate;
+}
+
+bool StarTournamentManager::HasPendingRewards() const {
+    return State().CurrentStarTournament != 0 && State().StarTournamentIsOver;
+}
+
+bool StarTournamentManager::TournamentEnabled() {
+    return ABTestManager::Instance->StarTournamentEnabled() &&
+           PlayerLevelNumber() >= ABTestManager::Instance->StarTournamentLevelAppearance();
+}
+
+Task<> StarTournamentManager::PreInitializeAsync() {
+    todayDateTime = Now();
+    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    if (playfab && playfab->LoadingModule && !playfab->LoadingModule->IsLoaded()) {
+        const CompletionSource<> loaded;
+        playfab->LoadingModule->RegisterLoadingCallback(this, [loaded] { loaded.SetResult(); });
+        co_await loaded.GetTask();
+        playfab->LoadingModule->UnregisterLoadingCallback(this);
+    }
+    _isPreInitialized = State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
+}
+
+Task<> StarTournamentManager::InitializeAsync() {
+    if (State().FirstTimeOpened)
+        if (const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance())
+            session->OnStartOfSession.Subscribe(this, [this] { ListenToRanking(); });
+    GameManager::OnPlayerWinsStars.Subscribe(this, &StarTournamentManager::OnPlayerWinStars);
+    CheckCurrentTournament();
+    co_return;
+}
+
+void StarTournamentManager::Dispose() {
+    _disposed = true;
+    if (_checkCts) _checkCts->Cancel();
+    _checkCts.reset();
+    GameManager::OnPlayerWinsStars.Unsubscribe(this);
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->RemoveConnectivityListener(this);
+}
+
+void StarTournamentManager::SetInTournament(bool value) {
+    if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance())
+        badge->ToggleAndCheckLockState(value);
+    inTournament = value;
+}
+
+bool StarTournamentManager::IsTournamentOver() const {
+    return inTournament && Now() > endTournamentDateTime;
+}
+
+TimeSpan StarTournamentManager::GetTimeUntilEndOfTournament() const {
+    return endTournamentDateTime - Now();
+}
+
+std::string StarTournamentManager::GetFormattedTimeUntilEndOfTournament() const {
+    const TimeSpan left = GetTimeUntilEndOfTournament();
+    if (left > TimeSpan()) return MetaEventUtils::Format(left);
+    const Ref<StarTournamentLeaderboard> board = Board();
+    if (!board || !board->FirstInitDone) return {};
+    return board->CurrentPlayerRewardsAmount() > 0 ? "CLAIM" : "FINISHED";
+}
+
+bool StarTournamentManager::WillOpenLeaderboard() const {
+    return inTournament && !IsTournamentOver() && !State().FirstTimeOpened && IsOnline() &&
+           !startedNewTournamentThisLevel;
+}
+
+void StarTournamentManager::ReadSchedule() {
+    tournamentStarsInfos = GetStartDatesAndDurations(ABTestManager::Instance->StarTournamentStartDateAndDuration());
+}
+
+int StarTournamentManager::GetEventIndex(DateTime time) const {
+    return GetActiveEventIndex(tournamentStarsInfos, time);
+}
+
+std::optional<DateTime> StarTournamentManager::GetEventStartTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0) {
+        Log::Error("{}Could not find start time for StarTournament because it is not available at {}. Returning "
+                   "default, and something might be broken.",
+                   DEBUG_PREFIX, time.ToString());
+        return std::nullopt;
+    }
+    const EventStartDateAndDuration& window = tournamentStarsInfos[size_t(index)];
+    return GetPreviousDayOfWeekAtTime(time, window.StartDay, window.StartHour, window.StartMinute);
+}
+
+std::optional<DateTime> StarTournamentManager::GetEventEndTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0) {
+        Log::Error("{}Could not find end time for StarTournament because it is not available at {}. Returning "
+                   "default, and something might be broken.",
+                   DEBUG_PREFIX, time.ToString());
+        return std::nullopt;
+    }
+    const EventStartDateAndDuration& window = tournamentStarsInfos[size_t(index)];
+    return GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(), window.EndMinute());
+}
+
+DateTime StarTournamentManager::GetNextEventStartTime(DateTime now) const {
+    std::optional<DateTime> soonest;
+    for (const EventStartDateAndDuration& window : tournamentStarsInfos) {
+        const DateTime start = GetNextDayOfWeekAtTime(now, window.StartDay, window.StartHour, window.StartMinute);
+        if (!soonest || start < *soonest) soonest = start;
+    }
+    return soonest.value_or(DateTime());
+}
+
+std::optional<DateTime> StarTournamentManager::GetPreviousEventEndTime(DateTime now) const {
+    if (tournamentStarsInfos.empty()) return std::nullopt;
+    const int active = GetEventIndex(now);
+    const size_t previous = active > 0 ? size_t(active - 1) : tournamentStarsInfos.size() - 1;
+    const EventStartDateAndDuration& window = tournamentStarsInfos[previous];
+    return GetPreviousDayOfWeekAtTime(now, window.EndDay(), window.EndHour(), window.EndMinute());
+}
+
+std::optional<EventStartDateAndDuration> StarTournamentManager::WindowAt(const EventSchedule& windows, DateTime now) {
+    // Weekday and hour come from the same moment, so that a check past midnight sees the new day.
+    const int index = GetActiveEventIndex(windows, ThisHour(now));
+    if (index < 0) return std::nullopt;
+    return windows[size_t(index)];
+}
+
+int StarTournamentManager::NextDifficulty(int current, int place, int increaseRank, int stayRank, int distributions) {
+    if (place <= 0) return current;
+    return SocialEventsDifficultyHelper::GetNextDifficulty(current, std::max(distributions - 1, 0), increaseRank,
+                                                           stayRank, place);
+}
+
+Task<> StarTournamentManager::CheckCurrentTournament() {
+    try {
+        co_await WaitUntil([] { return bool(UIManager::Instance()); });
+        if (_disposed) co_return;
+        StarTournamentState& state = State();
+        const int current = state.CurrentStarTournament;
+        if (current == 0) {
+            if (!TournamentEnabled()) co_return SetInTournament(false);
+            if (!IsOnline()) {
+                SetInTournament(false);
+                if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+                    connectivity->AddConnectivityListener(
+                        this, [this](bool connected, const std::string&) { OnConnectionChange(connected); });
+                co_return;
+            }
+            if (!Config::Initialized) co_return SetInTournament(false);
+        }
+        if (!state.CurrentStarTournamentPlayFabKey.empty())
+            CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey;
+        const ABTestManager& tunables = *ABTestManager::Instance;
+        if (!tunables.StarTournamentAutomaticReward() &&
+            state.CurrentGamesPlayedSinceTournamentOver >= tunables.StarTournamentNoAutomaticRewardIconDisappears()) {
+            if (const Ref<StarTournamentLeaderboard> board = Board()) board->FinishTournamentWithoutRewards(true);
+            state.FirstTimeOpened = true;
+        }
+        const int week = Now().IsoWeek();
+        ReadSchedule();
+
+        if (current == 0) {
+            const std::vector<int> weeks = tunables.StarTournamentWeekAppearance();
+            if (size_t(week) >= weeks.size()) throw std::out_of_range("The week list is shorter than this week.");
+            if (weeks[size_t(week)] == 0) {
+                SetInTournament(false);
+            } else if (const std::optional<EventStartDateAndDuration> window = WindowOfThisHour()) {
+                co_await StartStarTournament(*window);
+            } else {
+                SetInTournament(false);
+                CheckIfTournamentAvailableAsync();
+            }
+        } else {
+            if (current == 1) {
+                const auto events = PfdSaveGame::TryGet<PlayFabSocialEventsState>();
+                const std::shared_ptr<SocialEventData> event =
+                    SocialEventManager::FindEvent(CurrentStarTournamentPlayfabKey);
+                if (events && event && event->PlayersData.empty()) {
+                    state.CurrentStarTournament = 0;
+                    MarkDirty();
+                    CheckCurrentTournament();
+                    co_return;
+                }
+            }
+            SetEndTournamentDateTime(state.StarTournamentEndDate);
+            SetInTournament(true);
+            if (!state.HasJoinedTournament && IsTournamentOver()) {
+                if (const Ref<StarTournamentLeaderboard> board = Board()) board->FinishTournamentWithoutRewards(false);
+                state.FirstTimeOpened = true;
+                MarkDirty();
+                CheckCurrentTournament();
+                co_return;
+            }
+            const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+            if (IsTournamentOver() || !session || session->CurrentGamesOfSession == 0) ListenToRanking();
+            if (const Ref<StarTournamentLeaderboard> board = Board()) board->InitExistingTournament();
+        }
+        StarTournamentInitialized = true;
+        IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession();
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error("{}The tournament could not be checked: {}", DEBUG_PREFIX, error.what());
+    }
+}
+
+void StarTournamentManager::ListenToRanking() {
+    if (const Ref<StarTournamentLeaderboard> board = Board())
+        board->onUpdateRanking.Subscribe(this, &StarTournamentManager::UpdateRankingOnHomeButton);
+}
+
+Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration window) {
+    startedNewTournamentThisLevel = true;
+    StarTournamentState& state = State();
+    CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey = EVENT_ID;
+    state.CurrentStarTournament = 1;
+    state.StarTournamentStartDate = Now().ToLocalTime().Date();
+    SetEndTournamentDateTime(GetNextDayOfWeekAtTime(Now(), window.EndDay(), window.EndHour(), window.EndMinute()));
+    Log::Info("{}End day: {} End hour: {} End date: {}", DEBUG_PREFIX, EnumName(window.EndDay()), window.EndHour(),
+              endTournamentDateTime.ToString());
+    state.StarTournamentEndDate = endTournamentDateTime;
+    MarkDirty();
+    ListenToRanking();
+    if (const Ref<StarTournamentLeaderboard> board = Board())
+        board->InitNewTournament(endTournamentDateTime, int(window.DurationMinutesTotal()));
+    SetInTournament(true);
+    if (!state.HasJoinedTournament && GetTimeUntilEndOfTournament() < LastHourToJoin) {
+        if (const Ref<StarTournamentLeaderboard> board = Board()) board->onUpdateRanking.Unsubscribe(this);
+        co_return;
+    }
+    co_await WaitUntil([] { return bool(GameManager::Instance()); });
+    if (GameManager::Instance()->HasFinishedAnimationsLoop()) {
+        if (const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance()) popup->Show({});
+    } else {
+        ShowPopUpDuringRewardsLoop = true;
+    }
+    ++State().NumberOfStarTournamentJoined;
+    MarkDirty();
+}
+
+Task<> StarTournamentManager::CheckIfTournamentAvailableAsync() {
+    if (_checkCts) _checkCts->Cancel();
+    _checkCts = std::make_shared<CancellationSource>();
+    const CancellationToken token = _checkCts->Token();
+    while (!token.IsCancelled()) {
+        const Ref<GameManager> game = GameManager::Instance();
+        if (!game || game->HasGameStarted) co_return;
+        if (WindowOfThisHour()) {
+            CheckCurrentTournament();
+            co_return;
+        }
+        try {
+            co_await WaitSeconds(CheckIntervalSeconds, token);
+        } catch (const TaskCancelled&) {
+            co_return;
+        }
+    }
+}
+
+void StarTournamentManager::OnConnectionChange(bool connected) {
+    if (!connected) return;
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->RemoveConnectivityListener(this);
+    CheckCurrentTournament();
+}
+
+Task<> StarTournamentManager::CheckStarTournament() {
+    Log::Info("[Home Animation] CheckStarTournament");
+    if (!TournamentEnabled()) co_return;
+    CheckCurrentTournament();
+    StarTournamentState& state = State();
+    if (state.StarsWonByPlayer >= 1 && (state.HasJoinedTournament || GetTimeUntilEndOfTournament() >= LastHourToJoin)) {
+        co_await GiveStarsVisuallyIfLevelWon();
+        co_await ContinueLoopOfCheckHomeAnimations();
+        if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
+    }
+    if (!AutomaticRewardChecked) co_await CheckAutomaticReward();
+    co_await CheckTournamentStart();
+}
+
+Task<> StarTournamentManager::GiveStarsVisuallyIfLevelWon() {
+    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance();
+    if (screens && screens->HomeCollectAnimations && badge && inTournament && !IsTournamentOver() && connectivity &&
+        connectivity->PseudoinstantConnectivityTest()) {
+        const CompletionSource<> flown;
+        screens->HomeCollectAnimations->GiveStarTournament(State().StarsWonByPlayer, badge->GetNode(),
+                                                           [flown] { flown.SetResult(); });
+        co_await flown.GetTask();
+    }
+    State().StarsWonByPlayer = 0;
+    MarkDirty();
+}
+
+Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {
+    if (!WillOpenLeaderboard()) co_return true;
+    const Ref<StarTournamentLeaderboard> board = Board();
+    if (!board) co_return true;
+    if (!board->FirstInitDone) {
+        board->OpenAtEndOfUpdate = true;
+        co_return false;
+    }
+    co_await IPopupManager::Instance->RegisterRequest(
+        {TriggerSource::StarTournament, TriggerType::EventProgress, [board]() -> Task<bool> {
+             if (!board) return Task<bool>::Completed(false);
+             State().FirstTimeOpened = true;
+             MarkDirty();
+             return board->OpenLeaderboardAsync();
+         }});
+    co_return true;
+}
+
+Task<> StarTournamentManager::CheckAutomaticReward() {
+    AutomaticRewardChecked = true;
+    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    if (!inTournament || !IsTournamentOver() || !session || session->CurrentGamesOfSession < 1) co_return;
+    if (!CheckAutoclaimRewards()) co_return;
+    const Ref<StarTournamentLeaderboard> board = Board();
+    if (!board) co_return;
+    if (!board->FirstInitDone) {
+        board->ClaimRewardAtEndOfLeaderboardUpdate = true;
+        AutoClaimingRewards = true;
+        co_return;
+    }
+    const TriggerType trigger = board->CurrentPlayerRewardsAmount() > 0 ? TriggerType::UnclaimedRewards
+                                                                         : TriggerType::EventEnd;
+    co_await IPopupManager::Instance->RegisterRequest(
+        {TriggerSource::StarTournament, trigger, [this, board]() -> Task<bool> {
+             if (!board) return Task<bool>::Completed(false);
+             AutoClaimingRewards = true;
+             return board->OpenLeaderboardAsync();
+         }});
+}
+
+bool StarTournamentManager::CheckAutoclaimRewards() {
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    StarTournamentState& state = State();
+    if (tunables.StarTournamentAutomaticReward() &&
+        state.CurrentGamesPlayedSinceTournamentOver >= tunables.StarTournamentRewardAutomaticGamesRequired())
+        return true;
+    ++state.CurrentGamesPlayedSinceTournamentOver;
+    MarkDirty();
+    return false;
+}
+
+void StarTournamentManager::IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession() {
+    if (!TournamentEnabled() || !IsTournamentOver()) return;
+    ++State().CurrentGamesPlayedSinceTournamentOver;
+    MarkDirty();
+}
+
+Task<> StarTournamentManager::CheckTournamentStart() {
+    if (!std::exchange(ShowPopUpDuringRewardsLoop, false)) co_return;
+    State().StarsWonByPlayer = 0;
+    MarkDirty();
+    const TriggerType trigger =
+        State().NumberOfStarTournamentJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
+    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::StarTournament, trigger, []() -> Task<bool> {
+                                                           const Ref<StarTournamentPopUp> popup =
+                                                               StarTournamentPopUp::Instance();
+                                                           if (!popup) return Task<bool>::Completed(false);
+                                                           return popup->OpenAsync();
+                                                       }});
+}
+
+void StarTournamentManager::ResetStarTournament() {
+    StarTournamentState& state = State();
+    const Ref<StarTournamentLeaderboard> board = Board();
+    const int place = board ? board->PlayerRank : 0;
+    const std::vector<int> rule = ABTestManager::Instance->StarTournamentDifficultyVariationRule();
+    const std::shared_ptr<const SocialEventConfig> config =
+        SocialEventManager::GetConfigForEvent(CurrentStarTournamentPlayfabKey);
+    const int distributions = config && config->botRules ? int(config->botRules->botDistributions.size()) : 1;
+    // A tournament in which the player was never placed says nothing about how hard the next one should be.
+    if (rule.size() >= 2)
+        state.NextDifficultyIndex = NextDifficulty(state.NextDifficultyIndex, place, rule[0], rule[1], distributions);
+    if (board) {
+        board->ClaimRewardAtEndOfLeaderboardUpdate = false;
+        board->FirstInitDone = false;
+    }
+    state.FirstTimeOpened = false;
+    state.CurrentStarTournament = 0;
+    state.StarTournamentIsOver = false;
+    state.HasJoinedTournament = false;
+    state.CurrentGamesPlayedSinceTournamentOver = 0;
+    state.Rank = 0;
+    SetInTournament(false);
+    MarkDirty();
+}
+
+void StarTournamentManager::OnPlayerWinStars(int stars) {
+    if (const Ref<StarTournamentLeaderboard> board = Board(); board && UIManager::Instance())
+        board->PlayerWinsStars(stars);
+}
+
+void StarTournamentManager::UpdateRankingOnHomeButton() {
+    if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
+    if (const Ref<StarTournamentLeaderboard> board = Board()) board->onUpdateRanking.Unsubscribe(this);
+}
+
+} // namespace pitfold

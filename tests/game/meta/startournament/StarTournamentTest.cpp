@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include "engine/assets/Assets.h"
+#include "game/backend/hosted/social/RankRewards.h"
+#include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentViews.h"
+#include "support/EngineTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+
+/// Monday 4 January 2027.
+DateTime Monday(int dayOffset, int hour, int minute = 0) {
+    return DateTime::Utc(2027, 1, 4 + dayOffset, hour, minute);
+}
+
+TEST(StarTournamentTest, AWindowIsFoundByTheWholeHourOfOneAndTheSameMoment) {
+    const EventSchedule windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations("3_12_24|5_8:30_2");
+    struct Case {
+        DateTime now;
+        bool open;
+    };
+    const Case cases[] = {
+        {Monday(2, 11, 59), false}, {Monday(2, 12), true},
+        // Past midnight it is Thursday everywhere: Wednesday's window is still open.
+        {Monday(3, 0, 30), true},   {Monday(3, 11, 59), true}, {Monday(3, 12), false},
+        // A window that starts at half past opens for the start test at the next whole hour.
+        {Monday(4, 8, 45), false},  {Monday(4, 9), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StarTournamentManager::WindowAt(windows, c.now).has_value(), c.open) << c.now.ToIso();
+}
+
+TEST(StarTournamentTest, TheNextDifficultyFollowsThePlaceAndAPlayerNeverPlacedKeepsIt) {
+    struct Case {
+        int current, place, next;
+    };
+    const Case cases[] = {{1, 1, 2}, {1, 7, 1}, {1, 25, 0}, {2, 1, 2}, {0, 3, 1}, {0, 0, 0}, {2, 0, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StarTournamentManager::NextDifficulty(c.current, c.place, 3, 10, 3), c.next)
+            << c.current << " at " << c.place;
+}
+
+TEST(StarTournamentTest, EqualScoresPutThePlayerFirstThenGoByIdInAStrictOrder) {
+    const auto participant = [](std::string id, int score) {
+        SocialEventPlayersData data;
+        data.id = std::move(id);
+        data.Score = score;
+        return data;
+    };
+    const std::string me = "ME";
+    const SocialEventPlayersData player = participant(me, 5), a = participant("A", 5), b = participant("B", 5),
+                                 better = participant("Z", 6);
+    EXPECT_TRUE(StarTournamentLeaderboard::RanksBefore(player, a, me));
+    EXPECT_FALSE(StarTournamentLeaderboard::RanksBefore(a, player, me));
+    EXPECT_TRUE(StarTournamentLeaderboard::RanksBefore(a, b, me));
+    EXPECT_FALSE(StarTournamentLeaderboard::RanksBefore(b, a, me));
+    EXPECT_TRUE(StarTournamentLeaderboard::RanksBefore(better, player, me));
+    for (const SocialEventPlayersData* one : {&player, &a, &b, &better})
+        EXPECT_FALSE(StarTournamentLeaderboard::RanksBefore(*one, *one, me)) << one->id;
+}
+
+TEST(StarTournamentTest, PlacesShowFiveGroupsOfPictures) {
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {10, 3}, {11, 4}, {50, 4}, {0, 4}};
+    for (const auto& [place, group] : cases) EXPECT_EQ(StarTournamentLeaderboard::PlaceGroup(place), group) << place;
+}
+
+class StarTournamentRewardsTest : public EngineTest {};
+
+TEST_F(StarTournamentRewardsTest, ThirdPlaceWinsCoinsLightningChronoAndAnHourOfLivesInThatOrder) {
+    const auto table = FromJson<RewardsByDifficulty>(Assets::ReadJson("config/remote/STAR_TOURNAMENT_RANKED_REWARDS"));
+    RewardsByRank ranks;
+    ASSERT_TRUE(table.TryGetRewards(0, ranks));
+    std::vector<RewardSettings> third;
+    ASSERT_TRUE(ranks.TryGetRewards(3, third));
+    EXPECT_THAT(StarTournamentPlayerRank::DisplayOrder(third),
+                ElementsAre(RewardSettings{RewardType::Coin, 100}, RewardSettings{RewardType::Bonus_Lightning, 1},
+                            RewardSettings{RewardType::Bonus_Chrono, 1},
+                            RewardSettings{RewardType::UnlimitedLives, 60}));
+    std::vector<RewardSettings> eleventh;
+    EXPECT_FALSE(ranks.TryGetRewards(11, eleventh) && !eleventh.empty());
+}
+
+} // namespace
+} // namespace pitfold

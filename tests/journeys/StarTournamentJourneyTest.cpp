@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+std::filesystem::path SaveFile(const std::filesystem::path& folder, std::string_view name) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name) return entry.path();
+    throw std::runtime_error(fmt::format("no {} in {}", name, folder.string()));
+}
+
+Json Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}), file.string());
+}
+
+/// New accounts are called "Player 123"; the opponents are not.
+bool IsPlayer(const Json& participant) {
+    return participant["Nickname"].AsString().starts_with("Player ");
+}
+
+/// Gives the player the score of the opponent in third place, which the tie puts the player ahead of. The opponents are
+/// taken to have been seen `minutesAfterEnd` after the end, so that they score nothing more before the board is read.
+void TieWithThirdPlace(const std::filesystem::path& folder, int minutesAfterEnd) {
+    const std::filesystem::path file = SaveFile(folder, "PlayFabSocialEventsState.save");
+    Json saved = Read(file);
+    Json& event = saved.Edit("EventsData").Edit("StarTournament");
+    std::vector<int> opponents;
+    for (const Json& participant : event["PlayersData"].Items())
+        if (!IsPlayer(participant)) opponents.push_back(participant["Score"].AsInt());
+    std::ranges::sort(opponents, std::greater<>());
+    const int third = opponents.at(2);
+    const int64_t seen = event["EndDate"].AsInt64() + int64_t(minutesAfterEnd) * 60 * 10'000'000;
+    Json players = Json::Array();
+    for (Json participant : event["PlayersData"].Items()) {
+        participant.Set("LastConnexion", seen);
+        if (IsPlayer(participant)) participant.Set("Score", third);
+        players.Add(std::move(participant));
+    }
+    event.Set("PlayersData", std::move(players));
+    event.Set("LocalPlayerScore", third);
+    event.Set("LastUpdate", seen);
+    std::ofstream(file) << saved.Dump();
+}
+
+class StarTournamentJourney : public EngineTest {
+protected:
+    DrivenGame& StartAt(std::string clock) {
+        Game.reset();
+        // Opponents that score by the hour keep to the scores that the test gives them.
+        return Game.emplace(DataFolder(), std::vector<std::string>{"--clock", std::move(clock), "--remote",
+                                                                   "NEWSTARBOTS_ENABLED=false"});
+    }
+
+    std::optional<DrivenGame> Game;
+};
+
+TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsPrizeAndRaisesTheDifficulty) {
+    DrivenGame& first = StartAt("2027-01-06T10:00:00Z");
+    first.Do("until playing");
+    first.Do("skip 29");
+    first.Do("until StarTournamentPopUp");
+    first.Press("startButton");
+    first.Do("wait 2");
+    first.Do("key Escape");
+    first.Do("wait 1");
+    first.Press("StarTournamentButton");
+    first.Do("until StarTournamentLeaderboard");
+    const Json board = first.Do("ui");
+    EXPECT_THAT(board["problems"].Items(), IsEmpty());
+    EXPECT_THAT(first.Errors(), IsEmpty());
+    first.Quit();
+    EXPECT_EQ(Read(SaveFile(DataFolder(), "PlayFabSocialEventsState.save"))["EventsData"]["StarTournament"]["PlayersData"]
+                  .Items()
+                  .size(),
+              50u);
+
+    // The day's tournament ends at 08:00; the first start after it brings the opponents to their final scores.
+    StartAt("2027-01-07T09:00:00Z").Do("until home");
+    Game->Do("wait 3");
+    Game->Quit();
+    TieWithThirdPlace(DataFolder(), 80);
+
+    DrivenGame& after = StartAt("2027-01-07T09:05:00Z");
+    after.Do("start");
+    ASSERT_EQ(after.Do("play")["phase"], "won");
+    for (int page = 0; page < 8 && after.State()["phase"] != "home"; ++page) {
+        const std::string buttons = after.Do("ui")["buttons"].Dump();
+        for (const char* button : {"continueButton", "tapToContinue"})
+            if (buttons.find(button) != std::string::npos) after.Press(button);
+        after.Do("wait 1");
+    }
+    after.Do("until claimButton");
+    EXPECT_TRUE(after.ShowsText("You ranked at place 3! Congratulation!"));
+    const int coins = after.State()["coins"].AsInt();
+    after.Press("claimButton");
+    after.Do("wait 1");
+    EXPECT_EQ(after.State()["coins"].AsInt() - coins, 100);
+    after.Do("wait 8");
+    EXPECT_THAT(after.Errors(), IsEmpty());
+    after.Quit();
+
+    const Json tournament = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
+    EXPECT_EQ(tournament["NextDifficultyIndex"].AsInt(), 1);
+    EXPECT_EQ(tournament["LastTournamentRank"].AsInt(), 3);
+}
+
+} // namespace
+} // namespace pitfold

@@ -20,7 +20,8 @@ protected:
     std::vector<std::string> Buttons() {
         std::vector<std::string> names;
         const Json ui = Game.Do("ui");
-        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        for (const Json& name : ui["buttons"].Items())
+            names.push_back(name.AsString());
         return names;
     }
 

@@ -76,10 +76,11 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     EXPECT_THAT(board["problems"].Items(), IsEmpty());
     EXPECT_THAT(first.Errors(), IsEmpty());
     first.Quit();
-    EXPECT_EQ(Read(SaveFile(DataFolder(), "PlayFabSocialEventsState.save"))["EventsData"]["StarTournament"]["PlayersData"]
-                  .Items()
-                  .size(),
-              50u);
+    EXPECT_EQ(
+        Read(SaveFile(DataFolder(), "PlayFabSocialEventsState.save"))["EventsData"]["StarTournament"]["PlayersData"]
+            .Items()
+            .size(),
+        50u);
 
     // The day's tournament ends at 08:00; the first start after it brings the opponents to their final scores.
     StartAt("2027-01-07T09:00:00Z").Do("until home");

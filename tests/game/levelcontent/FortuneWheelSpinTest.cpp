@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/scene/Template.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FortuneWheelSpin.h"
-#include "engine/scene/Template.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -36,7 +36,8 @@ void FillEventKeys(Record& record) {
 
 std::vector<int> Scores(const SocialEventPlayers& ranking) {
     std::vector<int> scores;
-    for (const auto& participant : ranking) scores.push_back(participant ? participant->Score : 0);
+    for (const auto& participant : ranking)
+        scores.push_back(participant ? participant->Score : 0);
     return scores;
 }
 
@@ -49,8 +50,10 @@ std::string GetEventId() {
         return UnknownId;
     }
     std::optional<DateTime> start;
-    if (State().StarTournamentStartDate != DateTime()) start = State().StarTournamentStartDate;
-    else if (manager->IsInTimeInterval(Now())) start = manager->GetEventStartTime(Now());
+    if (State().StarTournamentStartDate != DateTime())
+        start = State().StarTournamentStartDate;
+    else if (manager->IsInTimeInterval(Now()))
+        start = manager->GetEventStartTime(Now());
     if (!start) {
         Log::Warning("[StarTournamentAnalytics] Event start time is null, using fallback event ID");
         return UnknownId;

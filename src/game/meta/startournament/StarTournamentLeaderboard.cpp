@@ -91,8 +91,9 @@ StarTournamentBoard::StarTournamentBoard(const SocialEventPlayers& ranking, std:
     : _playerId(std::move(playerId)), _lastRank(lastRank), _over(over) {
     const Ref<PlayfabSocialEventsModule> social = Social();
     for (int place = 1; place <= LastPaidPlace; ++place)
-        _rewards.push_back({.Rank = place, .Rewards = social ? social->GetRewardForRank(Key(), place, 0)
-                                                             : std::vector<RewardSettings>()});
+        _rewards.push_back(
+            {.Rank = place,
+             .Rewards = social ? social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>()});
     for (const auto& participant : ranking) {
         participant->SetCanParticipate(true);
         participant->SetIsLocalPlayer(participant->id == _playerId);
@@ -281,7 +282,8 @@ void StarTournamentLeaderboard::UpdateRanking() {
         leaderboard = listTemplate.Instantiate(listRoot);
         leaderboard->GetNode()->SetAsFirstSibling();
         if (const Ref<ScrollView> scroll = leaderboard->GetNode()->GetInChildren<ScrollView>())
-            scroll->OnValueChanged.Subscribe(Owner(leaderboard), this, &StarTournamentLeaderboard::OnScrollviewValueChanged);
+            scroll->OnValueChanged.Subscribe(Owner(leaderboard), this,
+                                             &StarTournamentLeaderboard::OnScrollviewValueChanged);
     }
     if (leaderboard && GetNode()->IsActive())
         leaderboard->Initialize(std::make_shared<StarTournamentBoard>(

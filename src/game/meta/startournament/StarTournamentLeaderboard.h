@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "engine/scene/Template.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
-#include "engine/scene/Template.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
@@ -45,7 +45,8 @@ public:
     static Ref<StarTournamentLeaderboard> Instance() { return _instance; }
 
     /// Best first; on equal scores the player first, then by id. A strict order: no two participants compare equal.
-    static bool RanksBefore(const SocialEventPlayersData& a, const SocialEventPlayersData& b, const std::string& playerId);
+    static bool RanksBefore(const SocialEventPlayersData& a, const SocialEventPlayersData& b,
+                            const std::string& playerId);
     /// Which of the five pictures a place shows: 1, 2, 3, 4 to 10, and any other.
     static int PlaceGroup(int place);
 

@@ -92,7 +92,8 @@ Task<> StarTournamentManager::PreInitializeAsync() {
         co_await loaded.GetTask();
         playfab->LoadingModule->UnregisterLoadingCallback(this);
     }
-    _isPreInitialized = State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
+    _isPreInitialized =
+        State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);
 }
 
 Task<> StarTournamentManager::InitializeAsync() {
@@ -151,9 +152,9 @@ int StarTournamentManager::GetEventIndex(DateTime time) const {
 std::optional<DateTime> StarTournamentManager::GetEventStartTime(DateTime time) const {
     const int index = GetEventIndex(time);
     if (index < 0) {
-        Log::Error("{}Could not find start time for StarTournament because it is not available at {}. Returning "
-                   "default, and something might be broken.",
-                   DEBUG_PREFIX, time.ToString());
+        Log::Error("[Star Tournament] Could not find start time for StarTournament because it is not available at {}. "
+                   "Returning default, and something might be broken.",
+                   time.ToString());
         return std::nullopt;
     }
     const EventStartDateAndDuration& window = tournamentStarsInfos[size_t(index)];
@@ -163,9 +164,9 @@ std::optional<DateTime> StarTournamentManager::GetEventStartTime(DateTime time) 
 std::optional<DateTime> StarTournamentManager::GetEventEndTime(DateTime time) const {
     const int index = GetEventIndex(time);
     if (index < 0) {
-        Log::Error("{}Could not find end time for StarTournament because it is not available at {}. Returning "
-                   "default, and something might be broken.",
-                   DEBUG_PREFIX, time.ToString());
+        Log::Error("[Star Tournament] Could not find end time for StarTournament because it is not available at {}. "
+                   "Returning default, and something might be broken.",
+                   time.ToString());
         return std::nullopt;
     }
     const EventStartDateAndDuration& window = tournamentStarsInfos[size_t(index)];
@@ -394,8 +395,8 @@ Task<> StarTournamentManager::CheckAutomaticReward() {
         AutoClaimingRewards = true;
         co_return;
     }
-    const TriggerType trigger = board->CurrentPlayerRewardsAmount() > 0 ? TriggerType::UnclaimedRewards
-                                                                         : TriggerType::EventEnd;
+    const TriggerType trigger =
+        board->CurrentPlayerRewardsAmount() > 0 ? TriggerType::UnclaimedRewards : TriggerType::EventEnd;
     co_await IPopupManager::Instance->RegisterRequest(
         {TriggerSource::StarTournament, trigger, [this, board]() -> Task<bool> {
              if (!board) return Task<bool>::Completed(false);

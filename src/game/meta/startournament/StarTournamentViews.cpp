@@ -131,7 +131,7 @@ void StarTournamentHomeButton::OnEnable() {
     if (!ABTestManager::Instance->StarTournamentEnabled() || !state) return;
     timerTmp->SetText("");
     ShowRank(state->Rank != 0 && state->FirstTimeOpened && state->HasJoinedTournament ? std::to_string(state->Rank)
-                                                                                       : std::string());
+                                                                                      : std::string());
     if (PlayfabManager::Instance())
         PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     UpdateTimerLabel();
@@ -176,7 +176,8 @@ void StarTournamentHomeButton::ClickOnButton() {
     const auto manager = Manager();
     if (!manager) return;
     if (StarTournamentManager::State().HasJoinedTournament) {
-        if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance()) board->OpenLeaderboard();
+        if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+            board->OpenLeaderboard();
     } else if (manager->GetTimeUntilEndOfTournament() < LastHourToJoin) {
         Toast(LocalizedStringsDatabase::StarTournamentErrorTooLate);
     } else if (const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance()) {

@@ -1,9 +1,5 @@
 #include "game/ui/home/UIHomeCollectAnimations.h"
 
-#include "game/levelcontent/items/FallingItemDefinition.h"
-#include "game/meta/ladder/LadderHomeButton.h"
-#include "game/meta/ladder/LadderManager.h"
-
 #include "core/math/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +11,9 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/meta/ladder/LadderHomeButton.h"
+#include "game/meta/ladder/LadderManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"

@@ -23,12 +23,14 @@ TEST(LadderConfigTest, UndoesEscapesAsARegularExpressionWould) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({\"a\": 1})", R"({"a": 1})"},
         {R"(line\nnext\ttab)", "line\nnext\ttab"},
-        {R"(\u00e9\x41)", "\xc3\xa9" "A"},
+        {R"(\u00e9\x41)", "\xc3\xa9"
+                          "A"},
         {R"(a\\b)", R"(a\b)"},
         {R"(ends with \)", R"(ends with \)"},
         {R"(\uZZ)", "uZZ"},
     };
-    for (const auto& [text, plain] : cases) EXPECT_EQ(LadderConfig::Unescape(text), plain) << text;
+    for (const auto& [text, plain] : cases)
+        EXPECT_EQ(LadderConfig::Unescape(text), plain) << text;
 }
 
 class LadderTest : public SavedGameTest {
@@ -70,8 +72,8 @@ TEST_F(LadderTest, TheWeekSplitsAtFridayAndMondayEightOClock) {
         DateTime end;
     };
     const Case cases[] = {
-        {Monday(2, 10), 1, Monday(4, 8)},    {Monday(4, 7, 59), 1, Monday(4, 8)}, {Monday(4, 8), 2, Monday(7, 8)},
-        {Monday(6, 12), 2, Monday(7, 8)},    {Monday(0, 7), 2, Monday(0, 8)},     {Monday(0, 8), 1, Monday(4, 8)},
+        {Monday(2, 10), 1, Monday(4, 8)}, {Monday(4, 7, 59), 1, Monday(4, 8)}, {Monday(4, 8), 2, Monday(7, 8)},
+        {Monday(6, 12), 2, Monday(7, 8)}, {Monday(0, 7), 2, Monday(0, 8)},     {Monday(0, 8), 1, Monday(4, 8)},
     };
     for (const Case& c : cases) {
         const int ladder = LadderManager::GetLadderIndex(c.now);
@@ -99,7 +101,8 @@ TEST_F(LadderTest, TwelveItemsPayTheFirstTwoStepsAndLeaveFourOfTen) {
 
 TEST_F(LadderTest, ALostOrQuitLevelsItemsAddNothing) {
     const auto manager = Start();
-    for (int i = 0; i < 4; ++i) manager->CollectItem();
+    for (int i = 0; i < 4; ++i)
+        manager->CollectItem();
     LadderManager::SetPendingItemsProgress(2);
     LadderManager::DropCollectedItems();
     VisitHome(*manager);

@@ -24,11 +24,15 @@ TEST(StarTournamentTest, AWindowIsFoundByTheWholeHourOfOneAndTheSameMoment) {
         bool open;
     };
     const Case cases[] = {
-        {Monday(2, 11, 59), false}, {Monday(2, 12), true},
+        {Monday(2, 11, 59), false},
+        {Monday(2, 12), true},
         // Past midnight it is Thursday everywhere: Wednesday's window is still open.
-        {Monday(3, 0, 30), true},   {Monday(3, 11, 59), true}, {Monday(3, 12), false},
+        {Monday(3, 0, 30), true},
+        {Monday(3, 11, 59), true},
+        {Monday(3, 12), false},
         // A window that starts at half past opens for the start test at the next whole hour.
-        {Monday(4, 8, 45), false},  {Monday(4, 9), true},
+        {Monday(4, 8, 45), false},
+        {Monday(4, 9), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StarTournamentManager::WindowAt(windows, c.now).has_value(), c.open) << c.now.ToIso();
@@ -65,7 +69,8 @@ TEST(StarTournamentTest, EqualScoresPutThePlayerFirstThenGoByIdInAStrictOrder) {
 
 TEST(StarTournamentTest, PlacesShowFiveGroupsOfPictures) {
     const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {10, 3}, {11, 4}, {50, 4}, {0, 4}};
-    for (const auto& [place, group] : cases) EXPECT_EQ(StarTournamentLeaderboard::PlaceGroup(place), group) << place;
+    for (const auto& [place, group] : cases)
+        EXPECT_EQ(StarTournamentLeaderboard::PlaceGroup(place), group) << place;
 }
 
 class StarTournamentRewardsTest : public EngineTest {};

@@ -31,13 +31,19 @@ Task<Ref<FallingItem>> LoadAnyOf(const FallingItemList& list) {
     return FallingItemList::LoadWithDefinitionAsync(list.GetDefinitionAt(Random::Range(0, list.ItemsCount())));
 }
 
+/// More than a level could ever host; remote values beyond it are cut down to it.
+constexpr int MostLadderDrops = 1000;
+
 int LadderDropCount(int levelsSinceAppearance) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     if (!tunables.LadderEnabled()) return 0;
+    const int firstLevels = std::clamp(tunables.SpecialItemsInFirst2Levels(), 0, MostLadderDrops);
     // On the first level one of the items stands in front.
-    if (levelsSinceAppearance == 0) return tunables.SpecialItemsInFirst2Levels() - 1;
-    if (levelsSinceAppearance == 1) return tunables.SpecialItemsInFirst2Levels();
-    return Random::Range(tunables.MinSpecialItemsInLevel(), tunables.MaxSpecialItemsInLevel() + 1);
+    if (levelsSinceAppearance == 0) return firstLevels - 1;
+    if (levelsSinceAppearance == 1) return firstLevels;
+    const int fewest = std::clamp(tunables.MinSpecialItemsInLevel(), 0, MostLadderDrops);
+    const int most = std::clamp(tunables.MaxSpecialItemsInLevel(), fewest, MostLadderDrops);
+    return Random::Range(fewest, most + 1);
 }
 
 } // namespace
@@ -45,7 +51,9 @@ int LadderDropCount(int levelsSinceAppearance) {
 Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
     if (!LiveEventItems::LadderItem) co_return;
     const ABTestManager& tunables = *ABTestManager::Instance;
-    const int levelsSinceAppearance = LevelScene::LevelNumber() - tunables.LadderLevelAppearance();
+    // Only the first two levels of appearance are told apart from the rest.
+    const int levelsSinceAppearance = int(std::min<int64_t>(
+        int64_t(LevelScene::LevelNumber()) - int64_t(tunables.LadderLevelAppearance()), 2));
     if (!tunables.TeamEventEnabled() || levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
 
     const int count = LadderDropCount(levelsSinceAppearance);

@@ -45,6 +45,15 @@ DateTime Now() {
     return ITime::Default->UtcNow();
 }
 
+/// Remote values past what a week holds would run the dates off the calendar.
+int ResetHour() {
+    return std::clamp(ABTestManager::Instance->LadderResetTimeUTC(), 0, 23);
+}
+
+int EarlyWeekDays() {
+    return std::clamp(ABTestManager::Instance->LadderEarlyWeekDays(), 0, 7);
+}
+
 } // namespace
 
 LadderManager::LadderManager() {
@@ -135,8 +144,8 @@ void LadderManager::OnThematicOverrideInit() {
 int LadderManager::GetLadderIndex(DateTime now) {
     const int day = int(now.DayOfWeek());
     const int hour = now.Hour();
-    const int reset = ABTestManager::Instance->LadderResetTimeUTC();
-    const int earlyDays = ABTestManager::Instance->LadderEarlyWeekDays();
+    const int reset = ResetHour();
+    const int earlyDays = EarlyWeekDays();
     if (day == 1 && hour >= reset) return LadderConfig::EarlyWeekLadder;
     if (day == earlyDays + 1 && hour < reset) return LadderConfig::EarlyWeekLadder;
     if (day == 0 || day == 1 || day > earlyDays) return LadderConfig::LateWeekLadder;
@@ -146,12 +155,12 @@ int LadderManager::GetLadderIndex(DateTime now) {
 DateTime LadderManager::LadderEndDateTime(int ladderIndex, DateTime now, DateTime current) {
     const DateTime today = now.Date();
     const int weekday = int(today.DayOfWeek());
-    const int reset = ABTestManager::Instance->LadderResetTimeUTC();
+    const int reset = ResetHour();
     int days = 0;
     if (ladderIndex == LadderConfig::LateWeekLadder)
         days = (8 - weekday) % 7;
     else if (ladderIndex == LadderConfig::EarlyWeekLadder)
-        days = (ABTestManager::Instance->LadderEarlyWeekDays() - weekday + 1) % 7;
+        days = (EarlyWeekDays() - weekday + 1) % 7;
     else
         return current;
     if (days < 0) return current;

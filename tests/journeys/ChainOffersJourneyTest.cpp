@@ -15,10 +15,12 @@ constexpr const char* Tuesday = "2025-06-17T10:00:00Z";
 
 class ChainOffersJourney : public EngineTest {
 protected:
-    /// The Sub Race, which would invite a new racer first, is left out.
+    /// The Sub Race and the star tournament, which would invite a new racer first, are left out.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) {
-        return std::make_unique<DrivenGame>(
-            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false"});
+        return std::make_unique<DrivenGame>(DataFolder(),
+                                            std::vector<std::string>{"--clock", clock, "--remote",
+                                                                     "CLASSIC_RACE_ENABLED=false", "--remote",
+                                                                     "STAR_TOURNAMENT_ENABLED=false"});
     }
 
     static std::vector<std::string> Buttons(DrivenGame& game) {

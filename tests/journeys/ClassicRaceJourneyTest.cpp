@@ -51,8 +51,12 @@ TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAnd
         game.Do("until ClassicRaceProgression");
         game.Do("wait 2");
         EXPECT_TRUE(game.ShowsText("0/5"));
-        const Json started = game.TakeEvents("live_ops_event_started").at(0);
-        EXPECT_EQ(started["event_id"].AsString(), "submarine_race_2026-03-02_stage_1");
+        // The treasure hunt and the star tournament report their starts too.
+        const std::vector<Json> starts = game.TakeEvents("live_ops_event_started");
+        const auto started = std::ranges::find_if(
+            starts, [](const Json& event) { return event["event_id"].AsString().starts_with("submarine_race"); });
+        ASSERT_NE(started, starts.end());
+        EXPECT_EQ((*started)["event_id"].AsString(), "submarine_race_2026-03-02_stage_1");
         game.Press("closeButton");
         WinLevel(game);
         WinLevel(game);

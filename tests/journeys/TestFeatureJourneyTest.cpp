@@ -106,7 +106,8 @@ TEST(TestFeatureJourney, TwentyReloadsPileNothingUpBesideTheGameWithoutIt) {
     // The same levels with and without the feature: what the feature adds must not grow from reload to reload.
     const auto run = [](const char* program) {
         const TempFolder folder;
-        DrivenGame game(folder.Path(), SwitchedOn(), program);
+        // The treasure hunt's rewards at home take their own time, which would tell the two runs apart.
+        DrivenGame game(folder.Path(), SwitchedOn({"--remote", "LADDER_ENABLED=false"}), program);
         // Past the first levels, which lead from one to the next without the home page. The feature's flowers draw
         // from the shared random generator; starting each scene afresh keeps the grounds of both runs alike.
         game.Do("skip 5");

@@ -40,6 +40,7 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     Game.Do("until playing");
     Game.Do("skip 9");
     Settle();
+    Game.Press("disableButton");
     EXPECT_TRUE(Game.ShowsText("Unlocks at level 11"));
     Game.Do("skip 1");
     Settle();
@@ -85,6 +86,7 @@ TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndL
     Game.Do("until playing");
     Game.Do("skip 10");
     Settle();
+    Game.Press("disableButton");
     ASSERT_TRUE(Game.ShowsText("0/3"));
     const int coins = Game.State()["coins"].AsInt();
     Game.Quit();

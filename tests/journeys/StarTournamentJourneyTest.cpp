@@ -66,6 +66,9 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     first.Do("until playing");
     first.Do("skip 29");
     first.Do("until StarTournamentPopUp");
+    first.Do("wait 2");
+    // Past level 10 the game asks once about notifications.
+    if (first.Do("ui")["buttons"].Dump().find("disableButton") != std::string::npos) first.Press("disableButton");
     first.Press("startButton");
     first.Do("wait 2");
     first.Do("key Escape");
@@ -97,10 +100,11 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
             if (buttons.find(button) != std::string::npos) after.Press(button);
         after.Do("wait 1");
     }
-    after.Do("until claimButton");
+    after.Do("until StarTournamentLeaderboard");
+    after.Do("wait 2");
     EXPECT_TRUE(after.ShowsText("You ranked at place 3! Congratulation!"));
     const int coins = after.State()["coins"].AsInt();
-    after.Press("claimButton");
+    after.Press("StarTournamentLeaderboard/claimButton");
     after.Do("wait 1");
     EXPECT_EQ(after.State()["coins"].AsInt() - coins, 100);
     after.Do("wait 8");

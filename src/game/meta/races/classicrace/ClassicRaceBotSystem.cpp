@@ -1,23 +1,9 @@
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 
 #include "game/backend/ITime.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
 namespace pitfold {
-namespace {
-
-std::shared_ptr<IBotArchetypeRepository> LoadArchetypes() {
-    try {
-        const std::string json = Require(ABTestManager::Instance, "the tunables")->CentralBotSystemConfig();
-        return std::make_shared<BotArchetypeRepository>(BotArchetypeConfigProcessor::Process(json));
-    } catch (const std::exception& error) {
-        Log::Error("ClassicRaceBotSystem: Failed to parse JSON configuration: {}", error.what());
-        return nullptr;
-    }
-}
-
-} // namespace
 
 ClassicRaceBotService::ClassicRaceBotService(Ref<ClassicRaceManager> manager,
                                              std::shared_ptr<IBotProfileService> profileService,
@@ -98,6 +84,6 @@ std::vector<int> ClassicRaceBotService::GetCurrentBotsScoresList() const {
 }
 
 ClassicRaceBotSystem::ClassicRaceBotSystem(Ref<ClassicRaceManager> manager)
-    : _botService(manager, std::make_shared<DefaultBotProfileService>(), LoadArchetypes()) {}
+    : _botService(manager, std::make_shared<DefaultBotProfileService>(), LoadCentralArchetypes("ClassicRaceBotSystem")) {}
 
 } // namespace pitfold

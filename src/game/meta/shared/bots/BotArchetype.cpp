@@ -1,5 +1,7 @@
 #include "game/meta/shared/bots/BotArchetype.h"
 
+#include "game/config/tunables/ABTestManager.h"
+
 namespace pitfold {
 namespace {
 
@@ -53,6 +55,16 @@ const BotArchetype* BotArchetypeRepository::GetById(std::string_view id) const {
     if (_archetypes.empty()) return nullptr;
     const auto found = std::ranges::find(_archetypes, id, &BotArchetype::Id);
     return found == _archetypes.end() ? &_archetypes.front() : &*found;
+}
+
+std::shared_ptr<IBotArchetypeRepository> LoadCentralArchetypes(std::string_view who) {
+    try {
+        const std::string json = Require(ABTestManager::Instance, "the tunables")->CentralBotSystemConfig();
+        return std::make_shared<BotArchetypeRepository>(BotArchetypeConfigProcessor::Process(json));
+    } catch (const std::runtime_error& error) {
+        Log::Error("{}: Failed to parse JSON configuration: {}", who, error.what());
+        return nullptr;
+    }
 }
 
 } // namespace pitfold

@@ -34,6 +34,10 @@ public:
     virtual const std::vector<BotArchetype>& GetAll() const = 0;
 };
 
+/// The archetypes of CENTRAL_BOT_CONFIG as the tunables stand; null, with an error that begins with `who`, when the
+/// text cannot be read.
+std::shared_ptr<IBotArchetypeRepository> LoadCentralArchetypes(std::string_view who);
+
 class BotArchetypeRepository final : public IBotArchetypeRepository {
 public:
     explicit BotArchetypeRepository(std::vector<BotArchetype> archetypes) : _archetypes(std::move(archetypes)) {}

@@ -1,22 +1,8 @@
 #include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
 
 #include "game/backend/ITime.h"
-#include "game/config/tunables/ABTestManager.h"
 
 namespace pitfold {
-namespace {
-
-std::shared_ptr<IBotArchetypeRepository> InitArchetypes() {
-    try {
-        const std::string json = Require(ABTestManager::Instance, "the tunables")->CentralBotSystemConfig();
-        return std::make_shared<BotArchetypeRepository>(BotArchetypeConfigProcessor::Process(json));
-    } catch (const std::runtime_error& error) {
-        Log::Error("PooledLeaderboardBotSystem: Failed to parse JSON configuration: {}", error.what());
-        return nullptr;
-    }
-}
-
-} // namespace
 
 PooledLeaderboardBotService::PooledLeaderboardBotService(int seed, std::vector<int> archetypeIds,
                                                          std::shared_ptr<IBotProfileService> profileService,
@@ -71,6 +57,6 @@ std::vector<BotInstanceConfig> PooledLeaderboardBotService::GetBotInstanceConfig
 }
 
 PooledLeaderboardBotSystem::PooledLeaderboardBotSystem(int seed, std::vector<int> archetypeIds)
-    : _botService(seed, std::move(archetypeIds), std::make_shared<DefaultBotProfileService>(), InitArchetypes()) {}
+    : _botService(seed, std::move(archetypeIds), std::make_shared<DefaultBotProfileService>(), LoadCentralArchetypes("PooledLeaderboardBotSystem")) {}
 
 } // namespace pitfold

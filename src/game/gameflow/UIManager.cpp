@@ -1,8 +1,13 @@
 #include "game/gameflow/UIManager.h"
 
+#include "core/async/Wait.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Strings.h"
 #include "game/levelplay/bonus/BagBonus.h"
+#include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/rateus/RateUsPopup.h"
@@ -85,6 +90,10 @@ void UIManager::Describe(Fields& fields) {
     fields("BonusShopPopup", BonusShopPopup);
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
     fields("RefillLivesPopup", RefillLivesPopup);
+    fields("IAP", IAP);
+    fields("PopupShop", PopupShop);
+    fields("PurchaseSuccessPopup", PurchaseSuccessPopup);
+    fields("PurchaseCanceledPopup", PurchaseCanceledPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
     fields("RateUsPopup", RateUsPopup);
     fields("NotificationsPopup", NotificationsPopup);
@@ -104,6 +113,7 @@ void UIManager::OnAnimationQueueEmpty() {
 
 void UIManager::ForceCoinsUI(int coins) {
     Home->SetCoins(coins, 0);
+    if (IAP) IAP->SetCoins(coins, 0);
 }
 
 void UIManager::ForceLivesUI(int lives) {
@@ -123,7 +133,49 @@ void UIManager::ShowInsufficientTeamSizeMessage(int minTeamCount) {
 }
 
 void UIManager::ShowNotEnoughCoinsMessage() {
-    ShowAlert("not_enough_coins");
+    const Ref<UIManager> ui = Instance();
+    if (!ui || !ui->IAP || !ui->PopupShop) return ShowAlert("not_enough_coins");
+    OpenPopupShop();
+}
+
+void UIManager::OpenPopupShop() {
+    const Ref<UIManager> ui = Require(Instance(), "the game scene's screens");
+    if (ui->_inGameIAP) return;
+    const Ref<UIIAPShop> copy = Instantiate(ui->IAP, ui->PopupShop);
+    // The carousel fades its pages through this group; the copy shows whatever page is selected.
+    if (const Ref<CanvasGroup> group = copy->Get<CanvasGroup>()) {
+        group->Alpha = 1;
+        group->Interactable = group->BlocksRaycasts = true;
+    }
+    copy->SetActive(true);
+    const Ref<RectTransform> rect = copy->Get<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetOffsets({0, 0}, {0, 0});
+    ui->_inGameIAP = copy;
+    copy->ShowInPopup(ui->IAP);
+}
+
+bool UIManager::IsPopupShopOpen() {
+    return bool(PopupShopInstance());
+}
+
+Ref<UIIAPShop> UIManager::PopupShopInstance() {
+    const Ref<UIManager> ui = Instance();
+    return ui ? ui->_inGameIAP : nullptr;
+}
+
+void UIManager::ClosePopupShop() {
+    const Ref<UIManager> ui = Instance();
+    if (ui && ui->_inGameIAP) ui->StartRoutine(ui->CloseInGameShop());
+}
+
+Routine UIManager::CloseInGameShop() {
+    co_await WaitRealSeconds(0.1f);
+    if (!_inGameIAP) co_return;
+    if (EndOfLevel) EndOfLevel->SetShopAnalytics(_inGameIAP->EndOfLevelAnalytics());
+    _inGameIAP->GetNode()->Destroy();
+    _inGameIAP = nullptr;
 }
 
 } // namespace pitfold

@@ -24,11 +24,14 @@ class UIGameOver;
 class UIHome;
 class UIHomeCollectAnimations;
 class UIHomeScreenLeaderboard;
+class UIIAPShop;
 class UILevelComplete;
 class UIMalusInfosPopup;
 class UINoMoreLives;
 class UIPause;
 class UIProfile;
+class UIPurchaseCanceled;
+class UIPurchaseSuccess;
 class UIProgression;
 class UIQuitConfirm;
 class UIRefillLives;
@@ -82,6 +85,12 @@ public:
     Ref<UINoMoreLives> NoMoreLivesPopup;
     Ref<UIRefillLives> RefillLivesPopup;
 
+    /// The shop page of the home screen, and where its copy opens over other screens.
+    Ref<UIIAPShop> IAP;
+    Ref<Node> PopupShop;
+    Ref<UIPurchaseSuccess> PurchaseSuccessPopup;
+    Ref<UIPurchaseCanceled> PurchaseCanceledPopup;
+
     Ref<UIHomeScreenLeaderboard> LeaderBoard;
     Ref<UIProfile> Profile;
     Ref<UIExternalProfile> ExternalProfile;
@@ -101,14 +110,22 @@ public:
     static void ShowGenericEventNoInternetMessageAsync();
     /// For an event that the player's team is too small to join.
     static void ShowInsufficientTeamSizeMessage(int minTeamCount);
-    /// For whatever the player cannot afford.
+    /// For whatever the player cannot afford: the shop, over the current screen.
     static void ShowNotEnoughCoinsMessage();
+    static void OpenPopupShop();
+    /// True from the opening until the copy is gone.
+    static bool IsPopupShopOpen();
+    static Ref<UIIAPShop> PopupShopInstance();
+    static void ClosePopupShop();
 
 private:
     void Start() override;
     void OnAnimationQueueEmpty();
 
+    Routine CloseInGameShop();
+
     bool _isAutomaticUnlockDisabled = false;
+    Ref<UIIAPShop> _inGameIAP;
 };
 
 } // namespace pitfold

@@ -11,6 +11,7 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/store/StorePurchases.h"
 #include "game/progression/ProgressionSteps.h"
 #include "game/progression/bundles/ContentBundleSteps.h"
 #include "game/save/PfdSaveGame.h"
@@ -129,6 +130,7 @@ void PitfoldApplication::CreateServices() {
     _accountChangeService->Initialize();
     ABTestManager::Create();
     IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
+    StorePurchases::CreateStore();
     _services.CreateAccountServices(_platformPreferences);
     IItemSpawnService::Instance = std::make_shared<ItemSpawnService>();
 }

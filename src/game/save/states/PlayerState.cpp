@@ -12,6 +12,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("ClientStateRevision", ClientStateRevision, Mark::LocalOnly);
     fields("AdminStateRevision", AdminStateRevision, Mark::LocalOnly);
     fields("UngrantedServerRewards", UngrantedServerRewards, Mark::LocalOnly);
+    fields("GrantedPurchases", GrantedPurchases);
     fields("ActiveDeviceId", ActiveDeviceId);
     fields("Lives", _lives);
     fields("Coins", _coins);

@@ -71,6 +71,9 @@ public:
     std::string ActiveDeviceId;
     /// Gifts that the backend has handed over, and whose chests are still to be opened.
     std::vector<Json> UngrantedServerRewards;
+    /// The store's order ids of the purchases whose goods this state holds. The store offers a purchase again until
+    /// it hears that it was delivered, and this is how a purchase that a crash left in between is not paid twice.
+    std::vector<std::string> GrantedPurchases;
 
     int LastPlayedLevel = 0;
     /// In a row.

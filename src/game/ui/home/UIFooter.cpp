@@ -10,6 +10,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -133,9 +134,11 @@ void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {
     if (page == MenuPage::Leaderboards) boards->ShowLeaderboards();
     Analytics::MenuOpened(MenuName(page));
     if (page == MenuPage::Packs) ui->Progression->Show();
-    if (page == MenuPage::IAP)
+    if (page == MenuPage::IAP) {
         Analytics::CustomEvent(AnalyticsShopOpenEventID,
                                Json::Object({{"levels_completed", PfdSaveGame::Get<PlayerState>().Level()}}));
+        if (ui->IAP) ui->IAP->Show(false);
+    }
 
     if (previous != MenuPage::None) Analytics::MenuClosed(MenuName(previous));
     ui->HomeCarrousel->OnIndexSelected(int(page));

@@ -51,6 +51,12 @@ public:
     const std::vector<Ref<UILossWarningBase>>& LoseWarnings() const { return _loseWarnings; }
     Ref<UIItemsLossWarningPopup> ItemsLossWarningPopup() const { return GetScreen<UIItemsLossWarningPopup>(); }
 
+    /// What the shop that opened over a loss warning showed, with what was tapped and bought there: each entry holds
+    /// "eol_shop_presented_product", "eol_shop_product_position", "eol_shop_click" and
+    /// "eol_shop_transaction_completed".
+    void SetShopAnalytics(const std::vector<Json>& presentedProducts) { _shopData = presentedProducts; }
+    const std::vector<Json>& ShopData() const { return _shopData; }
+
     /// Awaited one after another before the game-over screen opens.
     std::vector<std::function<Task<>()>> TasksBeforeGameOverScreen;
 
@@ -78,6 +84,7 @@ private:
     Warnings _loseWarnings;
     Warnings _screensToShow;
     Ref<UIEndOfLevelScreenBase> _currentScreen;
+    std::vector<Json> _shopData;
     UILossWarningBase::LossType _lossType = UILossWarningBase::LossType::OutOfTime;
     bool _isOpen = false;
 };

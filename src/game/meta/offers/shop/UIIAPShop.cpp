@@ -1,0 +1,439 @@
+#include "game/meta/offers/shop/UIIAPShop.h"
+
+#include <charconv>
+
+#include "core/async/Wait.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/config/App.h"
+#include "game/config/SoundManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopViewModel.h"
+#include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/shop/UIIAPBase.h"
+#include "game/meta/offers/shop/UIPurchaseResult.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/level/boosters/UIBonusShopPopup.h"
+#include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
+#include "platform/store/IStore.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIIAPShop);
+REGISTER_HANDLER(UIIAPShop, OnShowMoreOffersClicked);
+REGISTER_HANDLER(UIIAPShop, OnCloseButtonClicked);
+
+namespace {
+
+constexpr float ChestDelaySeconds = 0.5f;
+constexpr int MinutesPerHour = 60;
+
+int HoursOf(const std::string& id) {
+    const size_t underscore = id.find('_');
+    int hours = 0;
+    if (underscore != std::string::npos)
+        std::from_chars(id.data() + underscore + 1, id.data() + id.size(), hours);
+    return hours;
+}
+
+} // namespace
+
+/// One of the two faces: what it shows, and the routines that build it.
+struct UIIAPShop::Face {
+    ShopViewModel& Model;
+    Ref<Node> Content;
+    Ref<Node> LoadingIcon;
+    std::vector<Ref<IUIIAPEntry>> Entries;
+    std::vector<PresentedProductEntry> Presented;
+    RoutineHandle Creation;
+    RoutineHandle Build;
+};
+
+Json UIIAPShop::PresentedProductEntry::ToJson() const {
+    return Json::Object({
+        {"shop_presented_product", shop_presented_product},
+        {"shop_product_position", shop_product_position},
+        {"shop_click", shop_click},
+        {"shop_transaction_complete", shop_transaction_complete},
+    });
+}
+
+void UIIAPShop::Describe(Fields& fields) {
+    fields("_parentContainer", _parentContainer);
+    fields("_activeContainer", _activeContainer);
+    fields("_noInternetContainer", _noInternetContainer);
+    fields("_coinsCounterWidget", _coinsCounterWidget);
+    fields("_normalOfferTemplate", _normalOfferTemplate);
+    fields("_specialOfferTemplate", _specialOfferTemplate);
+    fields("_coinOfferTemplate", _coinOfferTemplate);
+    fields("_noAdsRegularAndSpecialTemplate", _noAdsRegularAndSpecialTemplate);
+    fields("_mainShopContent", _mainShopContent);
+    fields("_smallerShopContent", _smallerShopContent);
+    fields("_mainShopRoot", _mainShopRoot);
+    fields("_smallerShopRoot", _smallerShopRoot);
+    fields("_mainShopScrollRect", _mainShopScrollRect);
+    fields("_smallerShopScrollRect", _smallerShopScrollRect);
+    fields("_mainShopLoadingIcon", _mainShopLoadingIcon);
+    fields("_smallerShopLoadingIcon", _smallerShopLoadingIcon);
+    fields("_popupCloseButton", _popupCloseButton);
+    fields("_mainBackdrop", _mainBackdrop);
+}
+
+void UIIAPShop::OnCreate() {
+    _main.reset(new Face{ShopViewModel::WindowViewModelInstance(), _mainShopContent, _mainShopLoadingIcon});
+    _smaller.reset(new Face{ShopViewModel::PopupViewModelInstance(), _smallerShopContent, _smallerShopLoadingIcon});
+    _main->Model.ProductsUpdated.Subscribe(this, &UIIAPShop::OnWindowShopContentUpdated);
+    _smaller->Model.ProductsUpdated.Subscribe(this, &UIIAPShop::OnPopupContentUpdated);
+    IUIIAPEntry::Clicked.Subscribe(this, &UIIAPShop::OnEntryClicked);
+    IUIIAPEntry::PurchaseSuccess.Subscribe(this, &UIIAPShop::OnEntryPurchaseSuccess);
+    if (_popupCloseButton) _popupCloseButton->SetActive(false);
+}
+
+void UIIAPShop::Start() {
+    AddListeners();
+}
+
+void UIIAPShop::AddListeners() {
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->OnConnectivityChange.Subscribe(this, &UIIAPShop::OnConnectionChange);
+}
+
+void UIIAPShop::OnEnable() {
+    ResetAnalytics();
+    RefreshView();
+}
+
+void UIIAPShop::OnDestroy() {
+    // A card's purchase goes on without its card: the store delivers what was paid for whatever happens here.
+    _main.reset();
+    _smaller.reset();
+}
+
+void UIIAPShop::RefreshView() {
+    const bool connected = ConnectivityManager::IsOnline() || !ConnectivityManager::Instance();
+    _activeContainer->SetActive(connected);
+    _noInternetContainer->SetActive(!connected);
+    _coinsCounterWidget->Initialize();
+    if (connected) CreateIapShopsDelayed();
+}
+
+void UIIAPShop::OnConnectionChange() {
+    const Ref<UIManager> ui = UIManager::Instance();
+    const bool onItsPage = ui && ui->Footer && ui->Footer->SelectedPage() == MenuPage::IAP;
+    if (IsPopupShopActive() || (!_isPopupCopy && onItsPage)) RefreshView();
+}
+
+bool UIIAPShop::IsPopupShopActive() const {
+    return _smallerShopRoot->IsActive() && GetNode()->IsActive();
+}
+
+void UIIAPShop::Show(bool isPopupShop) {
+    RefreshView();
+    _parentContainer->SetActive(true);
+    _smallerShopRoot->SetActive(isPopupShop);
+    _mainShopRoot->SetActive(!isPopupShop);
+}
+
+void UIIAPShop::ShowInPopup(Ref<UIIAPShop>) {
+    _isPopupCopy = true;
+    AddListeners();
+    _popupCloseButton->SetActive(true);
+    // Over a level there is no home screen behind the main face.
+    _mainBackdrop->SetActive(true);
+    _mainShopScrollRect->Horizontal = false;
+    _mainShopScrollRect->Vertical = true;
+    _smallerShopScrollRect->Horizontal = false;
+    _smallerShopScrollRect->Vertical = false;
+    Show(true);
+}
+
+void UIIAPShop::OnShowMoreOffersClicked() {
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_LivesBank_Add);
+    Show(false);
+}
+
+void UIIAPShop::OnCloseButtonClicked() {
+    if (UIManager::IsPopupShopOpen()) UIManager::ClosePopupShop();
+}
+
+void UIIAPShop::SetCoins(int coins, int) {
+    _coinsCounterWidget->SetCoins(coins);
+}
+
+void UIIAPShop::CreateIapShopsDelayed() {
+    for (Face* face : {_main.get(), _smaller.get()})
+        if (face->Model.HasContentChanged() || !face->Model.Products().empty()) StartCreation(*face);
+    CheckOfferLevelVisibility();
+}
+
+void UIIAPShop::OnWindowShopContentUpdated() {
+    if (GetNode()->IsActive()) StartCreation(*_main);
+}
+
+void UIIAPShop::OnPopupContentUpdated() {
+    if (GetNode()->IsActive()) StartCreation(*_smaller);
+}
+
+void UIIAPShop::StartCreation(Face& face) {
+    face.Creation.Stop();
+    face.Creation = StartRoutine(CreateShopRoutine(face));
+}
+
+Routine UIIAPShop::CreateShopRoutine(Face& face) {
+    while (!IStore::Instance || !IStore::Instance->IsReady()) co_await NextFrame();
+    face.LoadingIcon->SetActive(false);
+    face.Content->SetActive(true);
+    if (!face.Model.HasContentChanged() && !face.Entries.empty()) co_return;
+    if (face.Model.HasContentChanged() || face.Content->ChildCount() == 0) {
+        face.Model.UpdateLastDisplayedProducts();
+        face.Build.Stop();
+        face.Entries.clear();
+        face.Presented.clear();
+        face.Build = StartRoutine(BuildContent(face));
+        co_await face.Build.Ended();
+    } else {
+        face.Entries = face.Content->GetAllInChildren<IUIIAPEntry>(Search::IncludeInactive);
+    }
+    UpdatePresentedProductsList(face);
+    if (&face == _main.get()) CheckOfferLevelVisibility();
+}
+
+Routine UIIAPShop::BuildContent(Face& face) {
+    const std::vector<Ref<Node>> children = face.Content->Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
+    const bool noAdsShown = ABTestManager::Instance->NoAdsIAPsEnabled();
+    const int noAdsLevel = ABTestManager::Instance->NoAdsPackLevelAppearance();
+    co_await NextFrame();
+    // The season pass's card waits for the season pass.
+
+    const std::vector<std::string> products = face.Model.Products();
+    for (const std::string& id : products) {
+        if (id == NO_ADS_REGULAR_AND_SPECIAL_PACKS_ID) {
+            if (!noAdsShown) continue;
+            const Ref<UIIAPsNoAdsRegularAndSpecial> entry = _noAdsRegularAndSpecialTemplate.Instantiate(face.Content);
+            entry->SetProductId(id);
+            entry->LevelUnlock = noAdsLevel;
+            face.Entries.push_back(entry);
+        } else if (const std::optional<StoreItemData> item = IIAPCatalogService::Instance->TryGetStoreItemById(id)) {
+            std::optional<int> levelUnlock;
+            if (StoreProducts::Suffix(item->Id).starts_with(NO_ADS_SKU)) {
+                if (!noAdsShown) continue;
+                levelUnlock = noAdsLevel;
+            }
+            AddEntry(face, *item, levelUnlock);
+        }
+        co_await NextFrame();
+    }
+}
+
+void UIIAPShop::AddEntry(Face& face, const StoreItemData& item, std::optional<int> levelUnlock) {
+    const Prefab<UIIAPBase>& cardTemplate = item.IsSpecialOffer           ? _specialOfferTemplate
+                                            : item.Type == IAPType::CoinsPack ? _coinOfferTemplate
+                                                                              : _normalOfferTemplate;
+    const Ref<UIIAPBase> entry = cardTemplate.Instantiate(face.Content);
+    // Named after its product, for the store's reports of where the player tapped.
+    entry->GetNode()->SetName(StoreProducts::Suffix(item.Id));
+    entry->SetProductId(item.Id);
+    entry->LevelUnlock = levelUnlock;
+    face.Entries.push_back(entry);
+}
+
+void UIIAPShop::CheckOfferLevelVisibility() {
+    const int nextLevel = PfdSaveGame::Get<PlayerState>().Level() + 1;
+    for (const Ref<IUIIAPEntry>& entry : _main->Entries)
+        if (entry && entry->LevelUnlock) entry->SetActive(nextLevel >= *entry->LevelUnlock);
+}
+
+void UIIAPShop::UpdatePresentedProductsList(Face& face) {
+    int position = 1;
+    const auto present = [&](const std::string& productId) {
+        const auto known = std::ranges::find(face.Presented, productId, &PresentedProductEntry::shop_presented_product);
+        if (known != face.Presented.end())
+            known->shop_product_position = position;
+        else
+            face.Presented.push_back({productId, position});
+    };
+    for (const Ref<IUIIAPEntry>& entry : face.Entries) {
+        if (!entry) continue;
+        if (entry.As<UIIAPsNoAdsRegularAndSpecial>()) {
+            std::vector<Ref<IUIIAPEntry>> inner = entry->GetAllInChildren<IUIIAPEntry>(Search::IncludeInactive);
+            std::erase(inner, entry);
+            for (size_t index = 0; index < inner.size(); ++index) {
+                if (index > 0) ++position;
+                present(inner[index]->ProductId());
+            }
+        } else {
+            present(entry->ProductId());
+        }
+        ++position;
+    }
+}
+
+void UIIAPShop::OnEntryClicked(const Ref<IUIIAPEntry>& entry) {
+    std::vector<PresentedProductEntry>& list = UIManager::IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
+    const auto found = std::ranges::find(list, entry->ProductId(), &PresentedProductEntry::shop_presented_product);
+    if (found != list.end()) found->shop_click = 1;
+}
+
+void UIIAPShop::OnEntryPurchaseSuccess(const Ref<IUIIAPEntry>& entry) {
+    std::vector<PresentedProductEntry>& list = UIManager::IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
+    const auto found = std::ranges::find(list, entry->ProductId(), &PresentedProductEntry::shop_presented_product);
+    if (found != list.end()) found->shop_transaction_complete = 1;
+}
+
+void UIIAPShop::ResetAnalytics() {
+    for (Face* face : {_main.get(), _smaller.get()})
+        for (PresentedProductEntry& entry : face->Presented) entry.shop_click = entry.shop_transaction_complete = 0;
+}
+
+void UIIAPShop::OnBecomeVisible() {
+    _hasBeenShown = true;
+    ResetAnalytics();
+}
+
+void UIIAPShop::OnBecomeInvisible() {
+    if (std::exchange(_hasBeenShown, false)) Analytics::CustomEvent("IAPShop_Design", GetAnalytics());
+}
+
+Json UIIAPShop::GetAnalytics() const {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    Json presented = Json::Array();
+    for (const PresentedProductEntry& entry : _main->Presented) presented.Add(entry.ToJson());
+    return Json::Object({
+        {"i_level", player.LastPlayedLevel},
+        {"last_level_status", player.WonLevels > 0 ? std::string("completed") : "failed_" + player.LastLevelLostReason},
+        {"resource_info", Json::Object({{"coins_balance", player.Coins()},
+                                        {"boosters_balance", PlayerBonusesHelper::GetNumberOfBoosters()},
+                                        {"hearts_balance", player.Lives()}})},
+        {"shop_info", presented},
+    });
+}
+
+const std::vector<UIIAPShop::PresentedProductEntry>& UIIAPShop::GetInGameAnalytics() const {
+    return _smaller->Presented;
+}
+
+std::vector<Json> UIIAPShop::EndOfLevelAnalytics() const {
+    std::vector<Json> products;
+    for (const PresentedProductEntry& entry : _smaller->Presented)
+        products.push_back(Json::Object({
+            {"eol_shop_presented_product", entry.shop_presented_product},
+            {"eol_shop_product_position", entry.shop_product_position},
+            {"eol_shop_click", entry.shop_click},
+            {"eol_shop_transaction_completed", entry.shop_transaction_complete},
+        }));
+    return products;
+}
+
+void UIIAPShop::RemoveEntries(const std::string& productId) {
+    for (Face* face : {_main.get(), _smaller.get()}) {
+        std::erase_if(face->Entries, [&](const Ref<IUIIAPEntry>& entry) {
+            if (!entry || entry->ProductId() != productId) return false;
+            entry->GetNode()->Destroy();
+            return true;
+        });
+    }
+}
+
+void UIIAPShop::RefreshShopItemEntries(const std::string& productId) {
+    if (productId.empty() || !UIManager::HasInstance()) return;
+    const Ref<UIManager> ui = UIManager::Instance();
+    if (ui->IAP) ui->IAP->RemoveEntries(productId);
+    if (const Ref<UIIAPShop> popup = UIManager::PopupShopInstance()) popup->RemoveEntries(productId);
+}
+
+void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose, Action onAnimationsFinished) {
+    const std::optional<StoreItemData> item =
+        IIAPCatalogService::Instance ? IIAPCatalogService::Instance->TryGetStoreItemById(productId) : std::nullopt;
+    if (!item || !UIManager::HasInstance()) return;
+    const Ref<UIPurchaseSuccess> popup = UIManager::Instance()->PurchaseSuccessPopup;
+    popup->OnClose.Clear();
+    popup->OnClose.Subscribe(popup, [item = *item, onClose, onAnimationsFinished] {
+        if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted) {
+            CloseInGamePurchase(item.Id);
+            if (onClose) onClose();
+            if (onAnimationsFinished) onAnimationsFinished();
+            return;
+        }
+        if (onClose) onClose();
+        GoHomeAndGiveBundle(item, onAnimationsFinished);
+    });
+    popup->OpenFor(*item);
+}
+
+void UIIAPShop::ShowPurchaseCanceled(const std::string&, const std::string& playerMessage) {
+    if (UIManager::HasInstance()) UIManager::Instance()->PurchaseCanceledPopup->OpenWithMessage(playerMessage);
+}
+
+void UIIAPShop::CloseInGamePurchase(const std::string& productId) {
+    const Ref<UIManager> ui = UIManager::Instance();
+    if (StoreProducts::Suffix(productId).starts_with(BOOSTER_PACK_SKU) && ui->BonusShopPopup &&
+        ui->BonusShopPopup->State() != UIOpenCloseComponent::States::Closed)
+        ui->BonusShopPopup->Close();
+    UIManager::ClosePopupShop();
+}
+
+Task<> UIIAPShop::GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete) {
+    const std::optional<CatalogItemData> bundle = IIAPCatalogService::Instance->TryGetBundleById(storeItem.Id);
+    if (!bundle) Log::Error("[UIIAPShop] Bundle with id {} not found", storeItem.Id);
+    UIManager::ClosePopupShop();
+    const Ref<UIManager> ui = UIManager::Instance();
+    ui->Footer->MoveToDefaultHome();
+    ui->Home->LockStartButton(true);
+    co_await WaitSeconds(ChestDelaySeconds);
+    const std::vector<Chest::RewardObject> rewards = bundle ? ChestRewardsOf(*bundle) : std::vector<Chest::RewardObject>();
+    if (rewards.empty()) {
+        if (onComplete) onComplete();
+    } else if (const Ref<UIManager> now = UIManager::Instance()) {
+        now->ChestRewards->Show(ChestType::NONE, rewards, "", onComplete, true, true);
+    }
+    if (const Ref<UIManager> now = UIManager::Instance()) now->Home->LockStartButton(false);
+}
+
+std::vector<Chest::RewardObject> UIIAPShop::ChestRewardsOf(const CatalogItemData& bundle) {
+    const GameSettings& settings = App::Settings();
+    std::vector<Chest::RewardObject> rewards;
+    int coins = 0, freeLives = 0, lifeRefills = 0, lives = 0, chrono = 0, lightning = 0, anyBonus = 0;
+    for (const auto& [key, amount] : bundle.Content) {
+        if (key == "GC") coins += amount;
+        else if (key == "LF") freeLives += amount;
+        else if (key == "LifeRefill") lifeRefills += amount;
+        else if (key.starts_with("UnlimitedLives")) lives += MinutesPerHour * HoursOf(key);
+        else if (key.starts_with("UnlimitedBonusChrono")) chrono += MinutesPerHour * HoursOf(key);
+        else if (key.starts_with("UnlimitedBonusLightning")) lightning += MinutesPerHour * HoursOf(key);
+        else if (key.starts_with("UnlimitedBonus")) anyBonus += MinutesPerHour * HoursOf(key);
+        else if (key.starts_with("No Ads")) continue;
+        else if (const GameSettings::RewardInfos* info = settings.GetRewardWithId(key))
+            rewards.push_back({info->Type, info->Icon, amount});
+        else
+            Log::Warning("[UIIAPShop] Reward with id {} not found", key);
+    }
+    const auto add = [&](RewardType type, int quantity) {
+        if (quantity == 0) return;
+        const GameSettings::RewardInfos* info = settings.GetRewardWithType(type);
+        rewards.push_back({type, info ? info->Icon : AssetRef<Sprite>(), quantity});
+    };
+    add(RewardType::Coin, coins);
+    add(RewardType::FreeLife, freeLives);
+    add(RewardType::LifeRefill, lifeRefills);
+    add(RewardType::UnlimitedLives, lives);
+    add(RewardType::UnlimitedBonusChrono, chrono);
+    add(RewardType::UnlimitedBonusLightning, lightning);
+    add(RewardType::UnlimitedBonusLightning, anyBonus);
+    add(RewardType::UnlimitedBonusChrono, anyBonus);
+    return rewards;
+}
+
+} // namespace pitfold

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/meta/shared/Chest.h"
+#include "game/ui/home/UICarrousel.h"
+
+namespace pitfold {
+
+class Button;
+class IUIIAPEntry;
+class ScrollView;
+class ShopViewModel;
+class UIIAPBase;
+class UIIAPsNoAdsRegularAndSpecial;
+class UiCoinsCounterWidget;
+struct CatalogItemData;
+struct StoreItemData;
+
+/// The shop. Its main face is the first page of the home screen; a copy of it, opened over any screen when coins run
+/// short, starts on the smaller face and can switch to the main one.
+class UIIAPShop final : public Component, public ICarrouselScreen {
+public:
+    static constexpr const char* BOOSTER_PACK_SKU = "pack";
+    static constexpr const char* NO_ADS_SKU = "noads";
+    static constexpr const char* NO_ADS_REGULAR_AND_SPECIAL_PACKS_ID = "noads_regular_and_special_packs";
+    static constexpr const char* BEGINNER_PACK_SKU = "beginner.pack";
+
+    /// One product that the shop showed, for analytics.
+    struct PresentedProductEntry {
+        std::string shop_presented_product;
+        int shop_product_position = 0;
+        int shop_click = 0;
+        int shop_transaction_complete = 0;
+
+        Json ToJson() const;
+    };
+
+    void Describe(Fields& fields) override;
+
+    void Show(bool isPopupShop);
+    void ShowInPopup(Ref<UIIAPShop> mainShop);
+    void RefreshView();
+    void SetCoins(int coins, int delta);
+    bool IsPopupShopActive() const;
+
+    /// Removes the cards of that product from both faces; with no id, none.
+    static void RefreshShopItemEntries(const std::string& productId = {});
+    /// The shop's answer to a bought product: its popup, and then home with the goods, or back into the level.
+    static void ShowPurchaseSuccess(const std::string& productId, Action onClose, Action onAnimationsFinished);
+    static void ShowPurchaseCanceled(const std::string& errorMessage, const std::string& playerMessage);
+
+    void OnShowMoreOffersClicked();
+    void OnCloseButtonClicked();
+    void OnBecomeVisible() override;
+    void OnBecomeInvisible() override;
+
+    Json GetAnalytics() const;
+    const std::vector<PresentedProductEntry>& GetInGameAnalytics() const;
+    /// The same, as the level's end reports it.
+    std::vector<Json> EndOfLevelAnalytics() const;
+    /// The chest that shows what a bundle gave; the goods themselves were granted with the purchase.
+    static std::vector<Chest::RewardObject> ChestRewardsOf(const CatalogItemData& bundle);
+
+private:
+    struct Face;
+
+    void OnCreate() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void AddListeners();
+    void OnConnectionChange();
+    void OnWindowShopContentUpdated();
+    void OnPopupContentUpdated();
+    void CreateIapShopsDelayed();
+    void StartCreation(Face& face);
+    Routine CreateShopRoutine(Face& face);
+    Routine BuildContent(Face& face);
+    void AddEntry(Face& face, const StoreItemData& item, std::optional<int> levelUnlock);
+    void CheckOfferLevelVisibility();
+    void UpdatePresentedProductsList(Face& face);
+    void OnEntryClicked(const Ref<IUIIAPEntry>& entry);
+    void OnEntryPurchaseSuccess(const Ref<IUIIAPEntry>& entry);
+    void ResetAnalytics();
+    void RemoveEntries(const std::string& productId);
+    static void CloseInGamePurchase(const std::string& productId);
+    static Task<> GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete);
+
+    Ref<Node> _parentContainer;
+    Ref<Node> _activeContainer;
+    Ref<Node> _noInternetContainer;
+    Ref<UiCoinsCounterWidget> _coinsCounterWidget;
+    Prefab<UIIAPBase> _normalOfferTemplate;
+    Prefab<UIIAPBase> _specialOfferTemplate;
+    Prefab<UIIAPBase> _coinOfferTemplate;
+    Prefab<UIIAPsNoAdsRegularAndSpecial> _noAdsRegularAndSpecialTemplate;
+    Ref<Node> _mainShopContent;
+    Ref<Node> _smallerShopContent;
+    Ref<Node> _mainShopRoot;
+    Ref<Node> _smallerShopRoot;
+    Ref<ScrollView> _mainShopScrollRect;
+    Ref<ScrollView> _smallerShopScrollRect;
+    Ref<Node> _mainShopLoadingIcon;
+    Ref<Node> _smallerShopLoadingIcon;
+    Ref<Button> _popupCloseButton;
+    Ref<Node> _mainBackdrop;
+
+    std::unique_ptr<Face> _main;
+    std::unique_ptr<Face> _smaller;
+    bool _hasBeenShown = false;
+    bool _isPopupCopy = false;
+};
+
+} // namespace pitfold

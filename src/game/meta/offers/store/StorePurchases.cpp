@@ -1,0 +1,84 @@
+#include "game/meta/offers/store/StorePurchases.h"
+
+#include "engine/ui/text/Strings.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/offers/NoAdsService.h"
+#include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/purchase/PlayfabIAPModule.h"
+#include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/store/UIStorePurchaseSheet.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StoreState.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "platform/store/LocalStore.h"
+
+namespace pitfold::StorePurchases {
+namespace {
+
+void OnPurchaseFailed(const StoreProduct&, PurchaseFailureReason reason) {
+    const char* key = reason == PurchaseFailureReason::PlayerCancelled ? "purchase_cancelled_by_player"
+                                                                        : "purchase_failed_message";
+    UIIAPShop::ShowPurchaseCanceled(std::string(EnumName(reason)), Strings::Get(key));
+}
+
+void OnNoAdsReported(bool ownsNoAds) {
+    // The store's records outlive a reinstall, and a save lost in between.
+    if (ownsNoAds && PfdSaveGame::TryGet<StoreState>()) NoAdsService::SetNoAds(true);
+}
+
+/// At each start of the game scene, so that what a crash left pending is paid before the player plays on.
+class StoreBoot final : public IBootedFeature {
+public:
+    StoreBoot() {
+        const std::shared_ptr<IStore>& store = IStore::Instance;
+        if (!store) return;
+        std::vector<std::string> ids;
+        for (const auto& [suffix, price] : StoreSettings::Load().Prices) ids.push_back(StoreProducts::Id(suffix));
+        store->Initialize(std::move(ids), Deliver);
+        if (store->OwnsNoAds()) OnNoAdsReported(true);
+    }
+    void Dispose() override {}
+};
+
+Json EndOfLevelShopInfo() {
+    Json products = Json::Array();
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->EndOfLevel)
+        for (const Json& product : ui->EndOfLevel->ShopData()) products.Add(product);
+    return products;
+}
+
+const FeatureRegistrar Registered({
+    .Name = "Shop",
+    .Boot = [] { return std::make_shared<StoreBoot>(); },
+    .Screens = {{UIStorePurchaseSheet::Id, "screens/shop/store_sheet"}},
+    .LevelEndBlocks =
+        {
+            {"eol_shop_open", [] { return Json(EndOfLevelShopInfo().Size() > 1 ? 1 : 0); }},
+            {"eol_shop_info", EndOfLevelShopInfo},
+        },
+});
+
+} // namespace
+
+void CreateStore() {
+    if (IStore::Instance) return;
+    IStore::Instance = std::make_shared<LocalStore>(StoreSettings::Load(), UIStorePurchaseSheet::Confirm);
+    StoreEvents::PurchaseFailed.Subscribe(Forever, OnPurchaseFailed);
+    IStore::Instance->NoAdsReported.Subscribe(Forever, OnNoAdsReported);
+}
+
+Task<> Deliver(StoreProduct product, std::string orderId) {
+    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    if (std::ranges::find(player.GrantedPurchases, orderId) == player.GrantedPurchases.end()) {
+        PlayfabIAPModule::PurchaseOnPlayFab(product);
+        player.GrantedPurchases.push_back(orderId);
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+    co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("purchase");
+    // Until the goods are on disk the purchase stays the store's to offer again.
+    if (PfdSaveGame::Instance->IsDirty(typeid(PlayerState))) throw std::runtime_error("The purchase could not be saved.");
+}
+
+} // namespace pitfold::StorePurchases

@@ -154,8 +154,8 @@ void UIIAPShop::ShowInPopup(Ref<UIIAPShop>) {
     _mainBackdrop->SetActive(true);
     _mainShopScrollRect->Horizontal = false;
     _mainShopScrollRect->Vertical = true;
+    // Its cards are taller than one screen holds, so the smaller face scrolls too.
     _smallerShopScrollRect->Horizontal = false;
-    _smallerShopScrollRect->Vertical = false;
     Show(true);
 }
 

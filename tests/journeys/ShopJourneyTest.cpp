@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+#include "core/math/Random.h"
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr const char* Coins = "app.pitfold.iap.coins_0";
+
+/// Coins first, then the large pack and the beginner's, so that each card is in view without scrolling.
+std::vector<std::string> ShopOptions() {
+    return {"--remote", R"(IAP_SHOP_CONTENT_MAIN={"Products": ["app.pitfold.iap.coins_0", "app.pitfold.iap.pack_2",)"
+                        R"( "app.pitfold.iap.beginner.pack"]})"};
+}
+
+class ShopJourney : public EngineTest {
+protected:
+    static void OpenShop(DrivenGame& game) {
+        game.Do("until home");
+        game.Do("wait 3");
+        game.Press("shopTab");
+        game.Do("wait 2");
+    }
+
+    static std::vector<std::string> Texts(DrivenGame& game) {
+        std::vector<std::string> texts;
+        const Json ui = game.Do("ui");
+        for (const Json& text : ui["texts"].Items()) texts.push_back(text.AsString());
+        return texts;
+    }
+
+    /// The purchases that the local services recorded, and how many of them the game has paid.
+    static std::pair<int, int> Recorded(const std::filesystem::path& folder) {
+        server::Database db(folder / "services");
+        std::pair<int, int> counts;
+        db.Transaction([&] {
+            const Json row = db.Row("SELECT count(*) AS bought, count(delivered) AS paid FROM purchases");
+            counts = {int(row["bought"].AsInt64()), int(row["paid"].AsInt64())};
+        });
+        return counts;
+    }
+
+    static std::string Log(const std::filesystem::path& folder) {
+        std::ifstream file(folder / "pitfold.log");
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+};
+
+TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing) {
+    DrivenGame game(DataFolder(), ShopOptions());
+    game.Do("advance 3");
+    OpenShop(game);
+    const std::vector<std::string> texts = Texts(game);
+    const auto at = [&](const char* text) { return std::ranges::find(texts, text) - texts.begin(); };
+    EXPECT_LT(at("Coins (Very Small)"), at("Large Pack")) << "in the remote order";
+    EXPECT_LT(at("Large Pack"), at("Beginner Pack"));
+    const int coins = game.State()["coins"].AsInt();
+    game.TakeEvents("");
+
+    game.Press(std::string("coins_0/buyButton"));
+    EXPECT_TRUE(game.ShowsText("Test purchase: no money is taken"));
+    game.Press("storeCancelButton");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("You cancelled the purchase. Nothing was paid."));
+    const std::vector<Json> cancelled = game.TakeEvents("iap_purchase_finished");
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0]["iap_status"], false);
+    EXPECT_EQ(cancelled[0]["fail_reason"], "PlayerCancelled");
+    game.Press("okButton");
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins);
+
+    game.Press("coins_0/buyButton");
+    game.Press("storeBuyButton");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("Thank you!"));
+    const Json answer = game.Do("events");
+    const Json& events = answer["events"];
+    std::vector<std::string> names;
+    for (const Json& event : events.Items())
+        if (event["name"].AsString().starts_with("iap_purchase")) names.push_back(event["name"].AsString());
+    EXPECT_THAT(names, testing::ElementsAre("iap_purchase_initiated", "iap_purchase_finished"));
+    for (const Json& event : events.Items())
+        if (event["name"] == "iap_purchase_finished") {
+            EXPECT_EQ(event["data"]["fail_reason"], "no_error");
+            EXPECT_EQ(event["data"]["product_id"], Coins);
+        }
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins + 1000);
+
+    game.Press("collectButton");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("+1000")) << "the chest shows what was bought, on the home page";
+    game.Press("claimButton");
+    game.Do("wait 4");
+    const std::vector<Json> design = game.TakeEvents("iap_shop_design");
+    ASSERT_EQ(design.size(), 1u) << "sent when the shop page is left";
+    EXPECT_EQ(design[0]["shop_info"][0]["shop_presented_product"], Coins);
+    EXPECT_EQ(design[0]["shop_info"][0]["shop_transaction_complete"], 1);
+
+    OpenShop(game);
+    game.Press("pack_2/buyButton");
+    game.Press("storeBuyButton");
+    game.Do("wait 1");
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins + 1000 + 25000);
+    EXPECT_TRUE(game.ShowsText("Large Pack")) << "its card stays";
+    game.Press("collectButton");
+    game.Press("claimButton");
+    game.Do("wait 4");
+    EXPECT_EQ(Recorded(DataFolder()), std::make_pair(2, 2));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    game.Quit();
+    EXPECT_NE(Log(DataFolder()).find("pfd.iap.processed - sku=app.pitfold.iap.pack_2, name=Large Pack, Compass="
+                                     "RewardPurchaseMediator"),
+              std::string::npos);
+    EXPECT_NE(Log(DataFolder()).find("GC=RewardPurchaseMediator, UnlimitedLives_06=RewardPurchaseMediator"),
+              std::string::npos);
+}
+
+TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasPaid) {
+    int coins = 0;
+    {
+        DrivenGame game(DataFolder(), ShopOptions());
+        game.Do("advance 3");
+        coins = game.State()["coins"].AsInt();
+        // With the store's sheet up nothing is bought yet.
+        OpenShop(game);
+        game.Press("coins_0/buyButton");
+        game.Kill();
+    }
+    SeededRandom random(7);
+    constexpr int Kills = 6;
+    for (int kill = 0; kill <= Kills; ++kill) {
+        DrivenGame game(DataFolder(), ShopOptions());
+        OpenShop(game);
+        const auto [bought, paid] = Recorded(DataFolder());
+        EXPECT_EQ(bought, paid) << "after kill " << kill << ", whatever was bought is paid at the next start";
+        EXPECT_EQ(game.State()["coins"].AsInt(), coins + 1000 * bought) << "after kill " << kill;
+        if (kill == Kills) break;
+        game.Press("coins_0/buyButton");
+        game.Send("tap storeBuyButton");
+        std::this_thread::sleep_for(std::chrono::milliseconds(random.Next(400)));
+        game.Kill();
+    }
+}
+
+} // namespace
+} // namespace pitfold

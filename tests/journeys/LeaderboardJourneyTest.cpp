@@ -66,7 +66,7 @@ TEST_F(LeaderboardJourney, TheWeeksWinnerIsPaidOnceAndANewWeekStarts) {
     game.Do("wait 3");
     game.Press("shopTab");
     game.Do("wait 1");
-    EXPECT_TRUE(game.ShowsText("The shop opens soon!"));
+    EXPECT_TRUE(game.ShowsText("Beginner Pack")) << "the shop page sells";
 
     game.Do("advance 1");
     OpenPage(game);

@@ -127,8 +127,10 @@ TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
     EXPECT_TRUE(Game.ShowsText("1900"));
     Game.Press("buyButton");
     Game.Do("wait 0.5");
-    EXPECT_TRUE(Game.ShowsText("coins"));
+    EXPECT_TRUE(Game.ShowsText("Need more coins?")) << "the shop, over the warning";
     EXPECT_EQ(Number("coins"), 1100);
+    Game.Press("shopCloseButton");
+    Game.Do("wait 0.5");
 
     Game.Press("giveUpButton");
     LookAt("items_warning");

@@ -64,9 +64,9 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
     const int coins = game.State()["coins"].AsInt();
     game.TakeEvents("");
 
-    game.Press(std::string("coins_0/buyButton"));
+    game.Press(std::string("coins_0/buyPackButton"));
     EXPECT_TRUE(game.ShowsText("Test purchase: no money is taken"));
-    game.Press("storeCancelButton");
+    game.Press("closeStoreSheetButton");
     game.Do("wait 1");
     EXPECT_TRUE(game.ShowsText("You cancelled the purchase. Nothing was paid."));
     const std::vector<Json> cancelled = game.TakeEvents("iap_purchase_finished");
@@ -76,7 +76,7 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
     game.Press("okButton");
     EXPECT_EQ(game.State()["coins"].AsInt(), coins);
 
-    game.Press("coins_0/buyButton");
+    game.Press("coins_0/buyPackButton");
     game.Press("storeBuyButton");
     game.Do("wait 1");
     EXPECT_TRUE(game.ShowsText("Thank you!"));
@@ -104,7 +104,7 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
     EXPECT_EQ(design[0]["shop_info"][0]["shop_transaction_complete"], 1);
 
     OpenShop(game);
-    game.Press("pack_2/buyButton");
+    game.Press("pack_2/buyPackButton");
     game.Press("storeBuyButton");
     game.Do("wait 1");
     EXPECT_EQ(game.State()["coins"].AsInt(), coins + 1000 + 25000);
@@ -130,7 +130,7 @@ TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasP
         coins = game.State()["coins"].AsInt();
         // With the store's sheet up nothing is bought yet.
         OpenShop(game);
-        game.Press("coins_0/buyButton");
+        game.Press("coins_0/buyPackButton");
         game.Kill();
     }
     SeededRandom random(7);
@@ -142,11 +142,70 @@ TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasP
         EXPECT_EQ(bought, paid) << "after kill " << kill << ", whatever was bought is paid at the next start";
         EXPECT_EQ(game.State()["coins"].AsInt(), coins + 1000 * bought) << "after kill " << kill;
         if (kill == Kills) break;
-        game.Press("coins_0/buyButton");
+        game.Press("coins_0/buyPackButton");
         game.Send("tap storeBuyButton");
         std::this_thread::sleep_for(std::chrono::milliseconds(random.Next(400)));
         game.Kill();
     }
+}
+
+} // namespace
+} // namespace pitfold
+
+namespace pitfold {
+namespace {
+
+class LossBannerJourney : public ShopJourney {
+protected:
+    /// Starts the next level and lets its time run out.
+    static void LoseOnTime(DrivenGame& game) {
+        game.Do("until home");
+        game.Do("wait 3");
+        game.Do("start");
+        game.Do("stick 0.2 0");
+        game.Do("wait 0.5");
+        game.Do("stick 0 0");
+        game.Do("until play_on 400");
+        game.Do("wait 1");
+    }
+
+    /// Declines every warning, and leaves the game-over screen for home.
+    static void GiveUp(DrivenGame& game) {
+        for (int screen = 0; screen < 6; ++screen) {
+            const std::string buttons = game.Do("ui")["buttons"].Dump();
+            if (buttons.find("homeButton") != std::string::npos) return game.Press("homeButton");
+            if (buttons.find("giveUpButton") != std::string::npos) game.Press("giveUpButton");
+            game.Do("wait 1");
+        }
+    }
+};
+
+TEST_F(LossBannerJourney, OffersThePackAtTheFirstLossAndTimeAtTheSecondWhichPlaysOn) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Do("skip 20");
+    game.Do("advance 1");
+
+    LoseOnTime(game);
+    EXPECT_TRUE(game.ShowsText("Beginner Pack")) << "the first loss";
+    const int coins = game.State()["coins"].AsInt();
+    game.Press("IAPOffer/purchaseButton");
+    game.Press("storeBuyButton");
+    game.Do("wait 1");
+    EXPECT_EQ(game.State()["coins"].AsInt(), coins + 5000);
+    EXPECT_FALSE(game.ShowsText("Beginner Pack")) << "bought, the banner goes for the rest of this loss";
+    GiveUp(game);
+
+    LoseOnTime(game);
+    EXPECT_TRUE(game.ShowsText("Tivvy's Offer")) << "the second loss in a row";
+    EXPECT_TRUE(game.ShowsText("00:5")) << "with its minute on the clock";
+    game.Press("IAPOffer/purchaseButton");
+    game.Press("storeBuyButton");
+    game.Do("wait 2");
+    const Json state = game.State();
+    EXPECT_EQ(state["phase"], "playing") << "the time that was bought plays on";
+    EXPECT_GE(state["timeLeft"].AsInt(), 55);
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace

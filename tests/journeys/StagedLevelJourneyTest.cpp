@@ -123,6 +123,9 @@ TEST_F(StagedLevelJourney, ABoosterAtZeroOffersThreeForCoins) {
     Press("buyButton");
     EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);
     EXPECT_TRUE(GameManager::Instance()->IsPause);
+    EXPECT_THAT(Texts(), Contains("Need more coins?")) << "the shop, over the booster's";
+    Press("shopCloseButton");
+    Do("wait 0.5");
 
     Player().SetCoins(1800);
     Press("buyButton");

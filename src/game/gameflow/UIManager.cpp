@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Strings.h"
 #include "game/levelplay/bonus/BagBonus.h"
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
+#include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
@@ -94,6 +96,9 @@ void UIManager::Describe(Fields& fields) {
     fields("PopupShop", PopupShop);
     fields("PurchaseSuccessPopup", PurchaseSuccessPopup);
     fields("PurchaseCanceledPopup", PurchaseCanceledPopup);
+    fields("IAPBeginnerOffer", IAPBeginnerOffer);
+    fields("AdsChoicePopup", AdsChoicePopup);
+    fields("NoAdsOfferingPopup", NoAdsOfferingPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
     fields("RateUsPopup", RateUsPopup);
     fields("NotificationsPopup", NotificationsPopup);

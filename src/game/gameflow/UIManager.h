@@ -24,7 +24,10 @@ class UIGameOver;
 class UIHome;
 class UIHomeCollectAnimations;
 class UIHomeScreenLeaderboard;
+class UIAdsChoicePopup;
+class UIIAPBeginnerOffer;
 class UIIAPShop;
+class UINoAdsOfferPopup;
 class UILevelComplete;
 class UIMalusInfosPopup;
 class UINoMoreLives;
@@ -90,6 +93,9 @@ public:
     Ref<Node> PopupShop;
     Ref<UIPurchaseSuccess> PurchaseSuccessPopup;
     Ref<UIPurchaseCanceled> PurchaseCanceledPopup;
+    Ref<UIIAPBeginnerOffer> IAPBeginnerOffer;
+    Ref<UIAdsChoicePopup> AdsChoicePopup;
+    Ref<UINoAdsOfferPopup> NoAdsOfferingPopup;
 
     Ref<UIHomeScreenLeaderboard> LeaderBoard;
     Ref<UIProfile> Profile;

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/offers/placement/UIIAPOffer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -35,6 +36,7 @@ void UIEndOfLevel::Describe(Fields& fields) {
     fields("legacyScreens", _legacyScreens);
     fields("screensAnchor", _screensAnchor);
     fields("screens", _screens);
+    fields("iapOffer", _iapOffer, Mark::Optional);
 }
 
 void UIEndOfLevel::OnCreate() {
@@ -124,12 +126,28 @@ void UIEndOfLevel::Open(Ref<UIEndOfLevelScreenBase> screen) {
         ++PfdSaveGame::Get<PlayerState>().GameLostCount;
         PfdSaveGame::SetDirty<PlayerState>();
     }
+    if (_iapOffer) _iapOffer->RefreshBanner(screen);
     screen->onCloseAndContinueFlow.Subscribe(this, &UIEndOfLevel::OnCloseAndContinueFlow);
     Warning warning = screen.As<UILossWarningBase>();
     warning ? warning->OpenWithType(_lossType) : screen->Open();
 }
 
+void UIEndOfLevel::EndWithPurchasedTime() {
+    // Without this, a decline at the next loss would move the flow on twice.
+    if (_currentScreen) {
+        _currentScreen->onCloseAndContinueFlow.Unsubscribe(this);
+        _currentScreen->Close();
+    }
+    _isOpen = false;
+}
+
+Json UIEndOfLevel::IAPPlacementAnalytic() const {
+    if (!_iapOffer || !ABTestManager::Instance->IAPPlacementBannerEnabled()) return Json::Array();
+    return _iapOffer->DataToDictionary();
+}
+
 void UIEndOfLevel::OnCloseAndContinueFlow(bool continueFlow) {
+    if (_iapOffer) _iapOffer->Deactivate();
     _currentScreen->onCloseAndContinueFlow.Unsubscribe(this);
     if (!continueFlow || _currentScreen.As<UILevelComplete>()) {
         _isOpen = false;

@@ -4,6 +4,8 @@
 
 namespace pitfold {
 
+class UIIAPOffer;
+
 /// The templates of the game's own loss warnings.
 class EndOfLevelLegacyScreensSo final : public Asset {
 public:
@@ -54,6 +56,11 @@ public:
     /// What the shop that opened over a loss warning showed, with what was tapped and bought there: each entry holds
     /// "eol_shop_presented_product", "eol_shop_product_position", "eol_shop_click" and
     /// "eol_shop_transaction_completed".
+    /// A purchase that gave time to go on ends the loss here.
+    void EndWithPurchasedTime();
+    /// The banner's offers, as the level's end reports them.
+    Json IAPPlacementAnalytic() const;
+
     void SetShopAnalytics(const std::vector<Json>& presentedProducts) { _shopData = presentedProducts; }
     const std::vector<Json>& ShopData() const { return _shopData; }
 
@@ -85,6 +92,7 @@ private:
     Warnings _screensToShow;
     Ref<UIEndOfLevelScreenBase> _currentScreen;
     std::vector<Json> _shopData;
+    Ref<UIIAPOffer> _iapOffer;
     UILossWarningBase::LossType _lossType = UILossWarningBase::LossType::OutOfTime;
     bool _isOpen = false;
 };

@@ -16,6 +16,7 @@
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopViewModel.h"
 #include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/shop/UIIAPBase.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/save/PfdSaveGame.h"
@@ -232,6 +233,7 @@ Routine UIIAPShop::BuildContent(Face& face) {
                 if (!noAdsShown) continue;
                 levelUnlock = noAdsLevel;
             }
+            if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) IAPBeginnerOfferManager::Instance().SetIsOfferActive(true);
             AddEntry(face, *item, levelUnlock);
         }
         co_await NextFrame();
@@ -371,6 +373,7 @@ void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose
         GoHomeAndGiveBundle(item, onAnimationsFinished);
     });
     popup->OpenFor(*item);
+    if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) IAPBeginnerOfferManager::Instance().SetIsOfferActive(false);
 }
 
 void UIIAPShop::ShowPurchaseCanceled(const std::string&, const std::string& playerMessage) {

@@ -7,6 +7,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/meta/offers/store/UIStorePurchaseSheet.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -52,11 +53,17 @@ Json EndOfLevelShopInfo() {
 const FeatureRegistrar Registered({
     .Name = "Shop",
     .Boot = [] { return std::make_shared<StoreBoot>(); },
-    .Screens = {{UIStorePurchaseSheet::Id, "screens/shop/store_sheet"}},
+    .Screens = {{UIStorePurchaseSheet::Id, "screens/shop/store_sheet"},
+                {UIPurchaseResultScreen::Id, "screens/shop/purchase_result"}},
     .LevelEndBlocks =
         {
             {"eol_shop_open", [] { return Json(EndOfLevelShopInfo().Size() > 1 ? 1 : 0); }},
             {"eol_shop_info", EndOfLevelShopInfo},
+            {"eol_banner_info",
+             [] {
+                 const Ref<UIManager> ui = UIManager::Instance();
+                 return ui && ui->EndOfLevel ? ui->EndOfLevel->IAPPlacementAnalytic() : Json();
+             }},
         },
 });
 

@@ -1,0 +1,95 @@
+#include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
+
+#include "core/Log.h"
+#include "engine/scene/Template.h"
+#include "game/backend/ITime.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StoreState.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+
+namespace pitfold {
+
+IAPBeginnerOfferManager& IAPBeginnerOfferManager::Instance() {
+    static IAPBeginnerOfferManager instance;
+    return instance;
+}
+
+void IAPBeginnerOfferManager::SetIsOfferActive(bool value) {
+    _isOfferActive = value;
+    ToggleHomeButton(value);
+}
+
+void IAPBeginnerOfferManager::ToggleHomeButton(bool toggle) {
+    if (Badge) Badge->Show(toggle && ABTestManager::Instance && ABTestManager::Instance->beginner_pack_enabled());
+}
+
+bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
+    const ABTestManager* tunables = ABTestManager::Instance.get();
+    if (!tunables) {
+        Log::Error("BeginnerOffer: ABManager not found.");
+        return false;
+    }
+    if (!tunables->beginner_pack_enabled() || !_isOfferActive) return false;
+    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < tunables->beginner_pack_icon_level_appearance()) return false;
+    const DateTime last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
+    return last == DateTime::MinValue() || ITime::Default->UtcNow().DayOfYear() != last.DayOfYear();
+}
+
+Task<> IAPBeginnerOfferManager::CheckHomeScreen() {
+    if (!TryOpenDailyPopUpForBO() || !UIManager::HasInstance()) co_return;
+    const Ref<UIIAPBeginnerOffer> popup = UIManager::Instance()->IAPBeginnerOffer;
+    if (!popup) co_return;
+    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::BeginnerOffer, TriggerType::Offer, [popup] {
+                                                           return popup ? popup->OpenAsync() : Task<bool>::Completed(false);
+                                                       }});
+}
+
+namespace {
+
+const Prefab<UIBeginnerOfferBadge> BadgeTemplate(std::string("screens/shop/beginner_badge"));
+
+/// Puts the badge on this boot's home screen.
+class BeginnerOfferBoot final : public IBootedFeature {
+public:
+    BeginnerOfferBoot() {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _badge = BadgeTemplate.Instantiate();
+        _badge->GetNode()->SetName("BeginnerOfferButton");
+        IAPBeginnerOfferManager::Instance().Badge = _badge;
+        _badge->Init();
+        screens->Home->BadgeManager()->RegisterBadge(_badge, true);
+    }
+
+    void Dispose() override {
+        if (_badge) _badge->GetNode()->Destroy();
+    }
+
+private:
+    Ref<UIBeginnerOfferBadge> _badge;
+};
+
+/// The beginner pack's, then the weekly offer's, once that is built.
+Task<> CheckDailyIAPsAsync() {
+    try {
+        co_await IAPBeginnerOfferManager::Instance().CheckHomeScreen();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
+const FeatureRegistrar Registered({
+    .Name = "BeginnerOffer",
+    .Boot = [] { return std::make_shared<BeginnerOfferBoot>(); },
+    .HomeChecks = {{"CheckDailyIAPsAsync", CheckDailyIAPsAsync}},
+});
+
+} // namespace
+} // namespace pitfold

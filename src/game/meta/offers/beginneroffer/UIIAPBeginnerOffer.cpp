@@ -1,0 +1,104 @@
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
+
+#include "engine/scene/Handlers.h"
+#include "engine/ui/controls/Button.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/ITime.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
+#include "game/meta/offers/shop/UIIAPPack.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StoreState.h"
+#include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIIAPBeginnerOffer);
+REGISTER_TYPE(UIBeginnerOfferBadge);
+REGISTER_HANDLER(UIBeginnerOfferBadge, OnClickButton);
+
+void UIIAPBeginnerOffer::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_iapPackBundle", _iapPackBundle);
+    fields("_purchaseButton", _purchaseButton);
+}
+
+void UIIAPBeginnerOffer::OnCreate() {
+    _iapPackBundle->PurchaseSucceeded.Subscribe(this, [this] { Close(); });
+}
+
+void UIIAPBeginnerOffer::Open() {
+    OpenAsync();
+}
+
+Task<bool> UIIAPBeginnerOffer::OpenAsync() {
+    _purchaseButton->OnClick.Subscribe(this, &UIIAPBeginnerOffer::OnPurchaseClicked);
+    if (!_iapPackBundle->IsProductAvailable()) {
+        Log::Warning("Trying to open UIIAPBeginnerOffer popup with no product assigned: {}", _iapPackBundle->ProductId());
+        co_return false;
+    }
+    if (_state != States::Closed) co_return false;
+    PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = ITime::Default->UtcNow();
+    PfdSaveGame::SetDirty<StoreState>();
+
+    const CompletionSource<bool> closed;
+    UIPopup::Open();
+    SendAnalyticEvent();
+    _continuationCallback = [closed] { closed.SetResult(true); };
+    co_return co_await closed.GetTask();
+}
+
+void UIIAPBeginnerOffer::Close() {
+    _purchaseButton->OnClick.Unsubscribe(this, &UIIAPBeginnerOffer::OnPurchaseClicked);
+    if (_state == States::Closed) return;
+    UIPopup::Close();
+    if (const Action callback = std::exchange(_continuationCallback, nullptr)) callback();
+}
+
+void UIIAPBeginnerOffer::OnPurchaseClicked() {
+    AnalyticsEvents::RaiseCtaClicked();
+}
+
+void UIIAPBeginnerOffer::SendAnalyticEvent() {
+    const std::optional<StoreProduct>& product = _iapPackBundle->Product();
+    if (!product) return;
+    AnalyticsEvents::RaiseProductPresented(*product);
+    const int discount = _iapPackBundle->Discount();
+    Analytics::CustomEvent(ANALYTICS_IAP_POP_UP_OPEN_EVENT_ID,
+                           Json::Object({
+                               {"levels_completed", PfdSaveGame::Get<PlayerState>().Level()},
+                               {"product_id", product->Id},
+                               {"currency", product->CurrencyCode},
+                               {"price", product->Price},
+                               {"is_discounted", discount > 0},
+                               {"discount_size", discount},
+                           }));
+}
+
+void UIBeginnerOfferBadge::Describe(Fields& fields) {
+    UILegacyFeatureBadge::Describe(fields);
+    fields("_position", _position);
+}
+
+void UIBeginnerOfferBadge::Init() {
+    Show(IAPBeginnerOfferManager::Instance().IsOfferActive() && ABTestManager::Instance->beginner_pack_enabled());
+}
+
+void UIBeginnerOfferBadge::Show(bool show) {
+    if (!show) return SetShouldBeVisible(false);
+    LevelUnlock(ABTestManager::Instance->beginner_pack_icon_level_appearance(),
+                [self = Ref<UIBeginnerOfferBadge>(this)](bool unlocked) {
+                    if (self) self->SetShouldBeVisible(unlocked);
+                });
+}
+
+void UIBeginnerOfferBadge::OnClickButton() {
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance(); connectivity && !connectivity->IsConnected())
+        return UIManager::ShowNoInternetMessageAsync();
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->IAPBeginnerOffer) ui->IAPBeginnerOffer->OpenAsync();
+}
+
+} // namespace pitfold

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/screens/UIPopup.h"
+
+namespace pitfold {
+
+class Button;
+class UIIAPPackBundle;
+
+/// The beginner pack's popup: its card and buy button. Each opening counts as the day's.
+class UIIAPBeginnerOffer final : public UIPopup {
+public:
+    static constexpr const char* ANALYTICS_IAP_POP_UP_OPEN_EVENT_ID = "iap_window_opened";
+
+    void Describe(Fields& fields) override;
+
+    void Open() override;
+    /// Whether it was shown; ends when it closes.
+    Task<bool> OpenAsync();
+    void Close() override;
+    void OnPurchaseClicked();
+
+private:
+    void OnCreate() override;
+    void SendAnalyticEvent();
+
+    Ref<UIIAPPackBundle> _iapPackBundle;
+    Ref<Button> _purchaseButton;
+    Action _continuationCallback;
+};
+
+/// The home screen's way to the beginner pack, from its level on, while the shop lists it.
+class UIBeginnerOfferBadge final : public UILegacyFeatureBadge {
+public:
+    void Describe(Fields& fields) override;
+    void Init() override;
+    MetaFeatureBadgePosition Position() const override { return _position; }
+    void Show(bool show);
+    void OnClickButton();
+
+private:
+    MetaFeatureBadgePosition _position{.Column = ColumnType::Left, .Priority = 2};
+};
+
+} // namespace pitfold

@@ -1,0 +1,152 @@
+#include "game/meta/offers/placement/BannerConfigOfferSelector.h"
+
+#include "core/text/Text.h"
+#include "engine/ui/text/Strings.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/framework/RewardsSettingsHelper.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/StoreProducts.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+#include "platform/store/IStore.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(DirectPurchaseBannerTapBehaviour);
+
+namespace {
+
+constexpr int Saturday = 6;
+constexpr int Sunday = 0;
+
+bool Usable(const std::optional<IAPEntry>& entry) {
+    return entry && entry->enabled;
+}
+
+} // namespace
+
+BannerConfigOfferSelector::BannerConfigOfferSelector(std::optional<IAPPlacementBannerConfigData> config,
+                                                     std::shared_ptr<const IAPRegistry> registry)
+    : _config(std::move(config)), _registry(std::move(registry)) {}
+
+const IAPEntry* BannerConfigOfferSelector::ChooseEntry(const IAPConditionEntry& condition) const {
+    const PlayerState& player = PfdSaveGame::Get<PlayerState>();
+    const int day = int(PlayfabManager::GetSecuredDateTime().DayOfWeek());
+    if (Usable(condition.special_offer) && (day == Saturday || day == Sunday)) return &*condition.special_offer;
+    if (Usable(condition.no_lives) && player.Lives() == 0) return &*condition.no_lives;
+    if (Usable(condition.double_loss) && player.GameLostCount > 1) return &*condition.double_loss;
+    if (Usable(condition.one_loss)) return &*condition.one_loss;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers() {
+    std::vector<std::shared_ptr<IAPOffer>> offers;
+    if (!_config || !_registry || !IStore::Instance || !IStore::Instance->IsReady()) return offers;
+    const std::shared_ptr<StoreState> store = PfdSaveGame::TryGet<StoreState>();
+    if (!store || !PfdSaveGame::TryGet<SegmentationState>()) return offers;
+    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < _config->minLevel || _config->IAPs_Banner.empty()) return offers;
+
+    const OrderedMap<std::string, ProductAccumulatedEntry> history = store->IapHistory.Items();
+    for (const IAPConditionEntry& condition : _config->IAPs_Banner) {
+        const IAPEntry* entry = ChooseEntry(condition);
+        // The season pass's offer waits for the season pass.
+        if (!entry || StoreProducts::Suffix(entry->sku) == "season_pass") continue;
+        if (!IStore::Instance->GetProduct(entry->sku)) {
+            Log::Error("[BannerConfigOfferSelector] Product {} not found in store", entry->sku);
+            continue;
+        }
+        std::shared_ptr<IAPOffer> offer = PlayfabDataConverter::ToIAPOffer(*entry, *_registry);
+        if (!offer) continue;
+        if (const auto bought = history.find(entry->sku); bought != history.end()) {
+            const double minutes = (ITime::Default->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes();
+            if (minutes < entry->cooldown) {
+                Log::Info("[BannerConfigOfferSelector] Offer {} is in cooldown", entry->sku);
+                continue;
+            }
+        }
+        offers.push_back(std::move(offer));
+    }
+    return offers;
+}
+
+namespace PlayfabDataConverter {
+
+std::shared_ptr<IAPOffer> ToIAPOffer(const IAPEntry& entry, const IAPRegistry& registry) {
+    if (!PlayfabManager::HasInstance()) return nullptr;
+    const std::shared_ptr<IAPOffer> authored = registry.GetOffer(entry.sku);
+    if (!authored) {
+        Log::Warning("Offer {} not found in registry", entry.sku);
+        return nullptr;
+    }
+    auto offer = std::make_shared<IAPOffer>(*authored);
+    offer->timeLimit = entry.timeLimit;
+    offer->version = entry.version;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    if (const std::optional<StoreItemData> item = catalogue ? catalogue->TryGetStoreItemById(entry.sku) : std::nullopt) {
+        offer->isDiscounted = item->IsDiscounted;
+        offer->discount = item->Discount;
+        offer->localizedKey = Strings::Has(item->LocalizedKey) ? Strings::Get(item->LocalizedKey) : item->Name;
+        if (item->FeatureItemsId && !item->FeatureItemsId->empty()) offer->featureItems = *item->FeatureItemsId;
+    } else {
+        Log::Warning("The catalogue has no store item {}", entry.sku);
+    }
+    const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(entry.sku) : std::nullopt;
+    if (!bundle) {
+        Log::Error("The catalogue has no bundle {}", entry.sku);
+        return nullptr;
+    }
+    FillIAPOffer(*bundle, *offer);
+    return offer;
+}
+
+void FillIAPOffer(const CatalogItemData& catalogItemData, IAPOffer& offer) {
+    offer.items.clear();
+    for (const auto& [key, amount] : ConvertPlayfabRewards(catalogItemData.Content))
+        if (std::shared_ptr<IAPOfferItem> item = CreateItem(key, amount)) offer.items.push_back(std::move(item));
+}
+
+OrderedMap<std::string, int> ConvertPlayfabRewards(OrderedMap<std::string, int> content) {
+    OrderedMap<std::string, int> converted;
+    std::vector<std::pair<std::string, int>> lightning;
+    for (const auto& [key, amount] : content) {
+        if (!key.starts_with("UnlimitedBonus_")) {
+            converted[key] = amount;
+            continue;
+        }
+        const int hours = Text::ParseInt(key.substr(key.find('_') + 1)).value_or(1);
+        converted[fmt::format("UnlimitedBonusChrono_{}", hours)] = 1;
+        lightning.emplace_back(fmt::format("UnlimitedBonusLightning_{}", hours), 1);
+    }
+    for (const auto& [key, amount] : lightning) converted[key] = amount;
+    return converted;
+}
+
+std::shared_ptr<IAPOfferItem> CreateItem(const std::string& key, int value) {
+    if (key == "No Ads") return std::make_shared<NoAdsItem>();
+    if (key == "ExtraTime") {
+        auto item = std::make_shared<CurrentLevelExtraTimeItem>();
+        item->extraTime = value;
+        return item;
+    }
+    const std::optional<RewardSettings> reward = RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, value);
+    if (!reward) return nullptr;
+    auto item = std::make_shared<BonusItem>();
+    item->reward = *reward;
+    return item;
+}
+
+} // namespace PlayfabDataConverter
+
+Task<> DirectPurchaseBannerTapBehaviour::Execute(std::string archetypeId, std::shared_ptr<IAPOffer> offer) {
+    offer->OnClick();
+    const std::string source = fmt::format("DirectPurchaseBannerTapBehaviour-{}-{}", archetypeId, offer->productId);
+    const bool bought = IStore::Instance && co_await IStore::Instance->Buy(offer->productId, source);
+    offer->OfferPurchases(bought);
+    if (!bought) co_return;
+    for (const std::shared_ptr<IAPOfferItem>& item : offer->items) item->Apply();
+}
+
+} // namespace pitfold

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
+
+namespace pitfold {
+
+class UIEndOfLevelScreenBase;
+
+/// What the loss screens' banner showed, and what was tapped and bought on it, for the level's end report.
+struct IAPPlacementAnalyticData {
+    int eol_banner_version = 0;
+    std::string eol_banner_presented_product;
+    int eol_banner_click = 0;
+    std::optional<std::string> eol_banner_product_click;
+    int eol_banner_transaction_completed = 0;
+
+    Json ToDictionary() const;
+};
+
+/// The loss screens' offer banner: filled at the start of each loss, shown again on the later warnings, hidden once
+/// something was bought from it.
+class UIIAPOffer final : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    void Initialize();
+    void Activate();
+    void Deactivate();
+    /// Each time the end of a level opens a screen.
+    void RefreshBanner(const Ref<UIEndOfLevelScreenBase>& screen);
+    Ref<UI_IAPPlacementBanner> UIIAPPlacementBanner() const { return _uiIAPPlacementBanner; }
+    /// For the level's end report.
+    Json DataToDictionary() const;
+
+private:
+    void OnEnable() override;
+    void OnPlacementConfigured(const std::shared_ptr<IAPPlacement>& placement);
+    void OnClickOffer(const std::string& offerId);
+    void OnPurchase(bool isSuccess, const std::string& productId);
+
+    Ref<UI_IAPPlacementBanner> _uiIAPPlacementBanner;
+    AssetRef<IAPRegistry> _registry;
+    std::vector<IAPPlacementAnalyticData> _data;
+    bool _offerPurchased = false;
+    bool _bannerInitialized = false;
+};
+
+} // namespace pitfold

@@ -128,6 +128,8 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     auto game = Start(Tuesday);
     game->Do("until playing");
     game->Do("skip 59");
+    // The beginner pack's popup comes first, at its first home visit of the day.
+    game->Press("IAPBeginnerOffer/closeButton");
     game->Do("until ChainOffersJungle");
     game->Do("wait 3");
     const int coins = game->State()["coins"].AsInt();

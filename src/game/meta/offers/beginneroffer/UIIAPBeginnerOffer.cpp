@@ -38,17 +38,24 @@ Task<bool> UIIAPBeginnerOffer::OpenAsync() {
     _purchaseButton->OnClick.Subscribe(this, &UIIAPBeginnerOffer::OnPurchaseClicked);
     if (!_iapPackBundle->IsProductAvailable()) {
         Log::Warning("Trying to open UIIAPBeginnerOffer popup with no product assigned: {}", _iapPackBundle->ProductId());
-        co_return false;
+        return Task<bool>::Completed(false);
     }
-    if (_state != States::Closed) co_return false;
+    if (_state != States::Closed) return Task<bool>::Completed(false);
     PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = ITime::Default->UtcNow();
     PfdSaveGame::SetDirty<StoreState>();
 
+    // Not tied to the popup: the home checks that wait on it go on when the scene ends under it.
     const CompletionSource<bool> closed;
+    _shown = closed;
     UIPopup::Open();
     SendAnalyticEvent();
     _continuationCallback = [closed] { closed.SetResult(true); };
-    co_return co_await closed.GetTask();
+    return closed.GetTask();
+}
+
+void UIIAPBeginnerOffer::OnDestroy() {
+    UIPopup::OnDestroy();
+    if (_shown) _shown->SetResult(false);
 }
 
 void UIIAPBeginnerOffer::Close() {

@@ -18,6 +18,8 @@ public:
     void Open() override;
     /// Whether it was shown; ends when it closes.
     Task<bool> OpenAsync();
+    /// The answer of an `OpenAsync` that the popup's end would otherwise leave waiting for good.
+    void OnDestroy() override;
     void Close() override;
     void OnPurchaseClicked();
 
@@ -28,6 +30,7 @@ private:
     Ref<UIIAPPackBundle> _iapPackBundle;
     Ref<Button> _purchaseButton;
     Action _continuationCallback;
+    std::optional<CompletionSource<bool>> _shown;
 };
 
 /// The home screen's way to the beginner pack, from its level on, while the shop lists it.

@@ -68,10 +68,17 @@ void UINoAdsOfferPopup::Open() {
 }
 
 Task<bool> UINoAdsOfferPopup::OpenAsync() {
-    if (_state != States::Closed || !_iapPackBundle->IsProductAvailable()) co_return false;
+    if (_state != States::Closed || !_iapPackBundle->IsProductAvailable()) return Task<bool>::Completed(false);
+    // Not tied to the popup: a home check that waits on it goes on when the scene ends under it.
     const CompletionSource<bool> closed;
+    _shown = closed;
     Open([closed] { closed.SetResult(true); });
-    co_return co_await closed.GetTask();
+    return closed.GetTask();
+}
+
+void UINoAdsOfferPopup::OnDestroy() {
+    UIPopup::OnDestroy();
+    if (_shown) _shown->SetResult(false);
 }
 
 void UINoAdsOfferPopup::OnOpened() {

@@ -36,6 +36,7 @@ public:
     void Open() override;
     /// Whether it was shown; ends when it closes.
     Task<bool> OpenAsync();
+    void OnDestroy() override;
     void OnPurchaseClicked();
     void OnHasNoAdsChanged(bool isPurchased);
 
@@ -47,6 +48,7 @@ private:
     Ref<UIIAPPackBundleWithHighlightedItem> _iapPackBundle;
     Ref<Button> _purchaseButton;
     Action _continuationCallback;
+    std::optional<CompletionSource<bool>> _shown;
     SubscriptionId _noAdsSubscription = SubscriptionId::None;
 };
 

@@ -9,6 +9,7 @@
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
@@ -97,6 +98,7 @@ void UIManager::Describe(Fields& fields) {
     fields("PurchaseSuccessPopup", PurchaseSuccessPopup);
     fields("PurchaseCanceledPopup", PurchaseCanceledPopup);
     fields("IAPBeginnerOffer", IAPBeginnerOffer);
+    fields("IAPTimedSpecialOffer", IAPTimedSpecialOffer);
     fields("AdsChoicePopup", AdsChoicePopup);
     fields("NoAdsOfferingPopup", NoAdsOfferingPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);

@@ -27,6 +27,7 @@ class UIHomeScreenLeaderboard;
 class UIAdsChoicePopup;
 class UIIAPBeginnerOffer;
 class UIIAPShop;
+class UIIAPTimedSpecialOffer;
 class UINoAdsOfferPopup;
 class UILevelComplete;
 class UIMalusInfosPopup;
@@ -94,6 +95,7 @@ public:
     Ref<UIPurchaseSuccess> PurchaseSuccessPopup;
     Ref<UIPurchaseCanceled> PurchaseCanceledPopup;
     Ref<UIIAPBeginnerOffer> IAPBeginnerOffer;
+    Ref<UIIAPTimedSpecialOffer> IAPTimedSpecialOffer;
     Ref<UIAdsChoicePopup> AdsChoicePopup;
     Ref<UINoAdsOfferPopup> NoAdsOfferingPopup;
 

@@ -1,18 +1,14 @@
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 
 #include "core/Log.h"
-#include "engine/scene/Template.h"
 #include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
-#include "game/ui/home/UIHome.h"
-#include "game/ui/home/badges/UIHomeBadgeManager.h"
 
 namespace pitfold {
 
@@ -51,45 +47,4 @@ Task<> IAPBeginnerOfferManager::CheckHomeScreen() {
                                                        }});
 }
 
-namespace {
-
-const Prefab<UIBeginnerOfferBadge> BadgeTemplate(std::string("screens/shop/beginner_badge"));
-
-/// Puts the badge on this boot's home screen.
-class BeginnerOfferBoot final : public IBootedFeature {
-public:
-    BeginnerOfferBoot() {
-        const Ref<UIManager> screens = UIManager::Instance();
-        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
-        _badge = BadgeTemplate.Instantiate();
-        _badge->GetNode()->SetName("BeginnerOfferButton");
-        IAPBeginnerOfferManager::Instance().Badge = _badge;
-        _badge->Init();
-        screens->Home->BadgeManager()->RegisterBadge(_badge, true);
-    }
-
-    void Dispose() override {
-        if (_badge) _badge->GetNode()->Destroy();
-    }
-
-private:
-    Ref<UIBeginnerOfferBadge> _badge;
-};
-
-/// The beginner pack's, then the weekly offer's, once that is built.
-Task<> CheckDailyIAPsAsync() {
-    try {
-        co_await IAPBeginnerOfferManager::Instance().CheckHomeScreen();
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    }
-}
-
-const FeatureRegistrar Registered({
-    .Name = "BeginnerOffer",
-    .Boot = [] { return std::make_shared<BeginnerOfferBoot>(); },
-    .HomeChecks = {{"CheckDailyIAPsAsync", CheckDailyIAPsAsync}},
-});
-
-} // namespace
 } // namespace pitfold

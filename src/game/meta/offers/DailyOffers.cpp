@@ -1,0 +1,66 @@
+#include "engine/scene/Template.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
+#include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
+#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<UIBeginnerOfferBadge> BeginnerBadgeTemplate(std::string("screens/shop/beginner_badge"));
+const Prefab<UIIAPTimedSpecialOfferButton> TimedBadgeTemplate(std::string("screens/shop/timed_badge"));
+
+/// Puts the two offers' badges on this boot's home screen. The offers themselves live for the whole run.
+class DailyOffersBoot final : public IBootedFeature {
+public:
+    DailyOffersBoot() {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _beginnerBadge = BeginnerBadgeTemplate.Instantiate();
+        _beginnerBadge->GetNode()->SetName("BeginnerOfferButton");
+        IAPBeginnerOfferManager::Instance().Badge = _beginnerBadge;
+        _beginnerBadge->Init();
+        screens->Home->BadgeManager()->RegisterBadge(_beginnerBadge, true);
+
+        _timedBadge = TimedBadgeTemplate.Instantiate();
+        _timedBadge->GetNode()->SetName("TimedSpecialOfferButton");
+        IAPTimedSpecialOfferManager& timed = IAPTimedSpecialOfferManager::Instance();
+        timed.Badge = _timedBadge;
+        screens->Home->BadgeManager()->RegisterBadge(_timedBadge, true);
+        timed.Initialize();
+        timed.ConfigureAfterConfigParametersAreCached();
+    }
+
+    void Dispose() override {
+        for (const Ref<Node>& badge : {_beginnerBadge ? _beginnerBadge->GetNode() : Ref<Node>(),
+                                       _timedBadge ? _timedBadge->GetNode() : Ref<Node>()})
+            if (badge) badge->Destroy();
+    }
+
+private:
+    Ref<UIBeginnerOfferBadge> _beginnerBadge;
+    Ref<UIIAPTimedSpecialOfferButton> _timedBadge;
+};
+
+/// The beginner pack's popup, then the weekly offer's.
+Task<> CheckDailyIAPsAsync() {
+    try {
+        co_await IAPBeginnerOfferManager::Instance().CheckHomeScreen();
+        co_await IAPTimedSpecialOfferManager::Instance().CheckHomeScreen();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
+const FeatureRegistrar Registered({
+    .Name = "DailyOffers",
+    .Boot = [] { return std::make_shared<DailyOffersBoot>(); },
+    .HomeChecks = {{"CheckDailyIAPsAsync", CheckDailyIAPsAsync}},
+});
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,292 @@
+#include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
+
+#include "core/Log.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/save/states/StoreState.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int HoursBeforeStart = 2;
+constexpr int SecondsPerHour = 3600;
+
+TimedSpecialOfferStorage& Storage() {
+    return PfdSaveGame::Get<StoreState>().TimedSpecialOffer;
+}
+
+void Changed() {
+    PfdSaveGame::SetDirty<StoreState>();
+}
+
+std::string LevelSku(int level) {
+    return StoreProducts::Id("special_offer_level_") + std::to_string(level);
+}
+
+/// The Monday of the ISO week that holds the day.
+DateTime WeekMonday(DateTime time) {
+    const int fromMonday = (int(time.DayOfWeek()) + 6) % 7;
+    return time.Date().AddDays(-fromMonday);
+}
+
+} // namespace
+
+IAPTimedSpecialOfferManager& IAPTimedSpecialOfferManager::Instance() {
+    static IAPTimedSpecialOfferManager instance;
+    return instance;
+}
+
+void IAPTimedSpecialOfferManager::Initialize() {
+    if (std::exchange(_isInitialized, true)) return;
+    IsEventAvailableChanged.Subscribe(Forever, this, &IAPTimedSpecialOfferManager::OnEventAvailabilityChanged);
+    if (TryCacheConfigParameters()) {
+        _parametersAlreadyCached = true;
+        ConfigureAfterConfigParametersAreCached();
+    }
+    ToggleHomeButton(false);
+}
+
+bool IAPTimedSpecialOfferManager::TryCacheConfigParameters() {
+    const ABTestManager* tunables = ABTestManager::Instance.get();
+    if (!tunables) {
+        Log::Warning("{}Can not cache config parameters because could not find ABTestManager.", DEBUG_PREFIX);
+        return false;
+    }
+    TimedSpecialOfferConfigParameters& parameters = _configParameters;
+    parameters.featureKey = EVENT_ID;
+    parameters.enabled = tunables->special_offer_enabled();
+    parameters.levelAppearance = tunables->special_offer_level_appearance();
+    try {
+        parameters.startDateAndDuration = EventStartDateAndDurationHelper::GetSerializableStartDatesAndDurations(
+            tunables->special_offer_start_date_and_duration());
+    } catch (const std::exception& error) {
+        Log::Error("{}The schedule cannot be read: {}", DEBUG_PREFIX, error.what());
+        parameters.startDateAndDuration.clear();
+    }
+    parameters.weekAppearance = tunables->special_offer_week_appearance();
+    parameters.weekTheme = tunables->special_offer_week_theme();
+    parameters.specialOfferPayerBaseLevel = tunables->special_offer_payer_base_level();
+    parameters.specialOfferNonPayerBaseLevel = tunables->special_offer_non_payer_base_level();
+    parameters.specialOfferAutoDisplayPopupHours = tunables->special_offer_auto_display_popup_hours();
+    parameters.userwiseEnabled = tunables->special_offer_uw_enabled();
+    parameters.specialOfferLevels.clear();
+    for (int level = 1; level <= Levels; ++level) {
+        const std::shared_ptr<StoreItemCustomData> custom =
+            IIAPCatalogService::Instance ? IIAPCatalogService::Instance->GetBundleCustomData(LevelSku(level)) : nullptr;
+        parameters.specialOfferLevels.push_back(custom ? custom->discount : 0);
+    }
+    return true;
+}
+
+int IAPTimedSpecialOfferManager::ValueForWeek(const std::vector<int>& values, int week, int fallback) {
+    return week >= 0 && week < int(values.size()) ? values[size_t(week)] : fallback;
+}
+
+int IAPTimedSpecialOfferManager::GetEventIndex(DateTime time) const {
+    return EventStartDateAndDurationHelper::GetActiveEventIndex(_configParameters.startDateAndDuration, time);
+}
+
+DateTime IAPTimedSpecialOfferManager::GetEventStartTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0) {
+        Log::Info("{}Could not find start time for TimedSpecialOffer because it is not available at {}. Returning default.",
+                  DEBUG_PREFIX, time.ToIso());
+        return DateTime::MinValue();
+    }
+    const EventStartDateAndDuration& window = _configParameters.startDateAndDuration[size_t(index)];
+    // A start before two o'clock has no week start on its own day, so the week starts at midnight.
+    const int hour = std::max(window.StartHour - HoursBeforeStart, 0);
+    return EventStartDateAndDurationHelper::GetPreviousDayOfWeekAtTime(time, window.StartDay, hour, window.StartMinute);
+}
+
+DateTime IAPTimedSpecialOfferManager::GetEventEndTime(DateTime time) const {
+    const int index = GetEventIndex(time);
+    if (index < 0) {
+        Log::Error("{}Could not find end time for TimedSpecialOffer because it is not available at {}. Returning default, "
+                   "and something might be broken.",
+                   DEBUG_PREFIX, time.ToIso());
+        return DateTime::MinValue();
+    }
+    const EventStartDateAndDuration& window = _configParameters.startDateAndDuration[size_t(index)];
+    return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(),
+                                                                   window.EndMinute());
+}
+
+DateTime IAPTimedSpecialOfferManager::GetCurrentEventEndTime() const {
+    return GetEventEndTime(PlayfabManager::GetSecuredDateTime());
+}
+
+int IAPTimedSpecialOfferManager::GetCurrentISOWeekIndex(DateTime time) {
+    return time == DateTime::MinValue() ? 0 : time.IsoWeek();
+}
+
+int IAPTimedSpecialOfferManager::GetDateDifferenceInWeeks(DateTime a, DateTime b) {
+    return int(std::lround((WeekMonday(a) - WeekMonday(b)).TotalDays() / 7));
+}
+
+void IAPTimedSpecialOfferManager::ConfigureAfterConfigParametersAreCached() {
+    ToggleHomeButton(false);
+    if (_parametersAlreadyCached) CheckAvailability();
+}
+
+void IAPTimedSpecialOfferManager::CheckAvailability() {
+    _isEventAvailable = false;
+    const int week = GetCurrentISOWeekIndex(GetEventStartTime(PlayfabManager::GetSecuredDateTime()));
+    _weekApperanceValue = week != 0 ? ValueForWeek(_configParameters.weekAppearance, week, 0) : 0;
+    if (!_configParameters.enabled || _weekApperanceValue == 0) return ToggleHomeButton(false);
+    const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
+    if (!player) return;
+    player->LevelChanged.Unsubscribe(_levelChanged);
+    _levelChanged = player->LevelChanged.Subscribe(Forever, this, &IAPTimedSpecialOfferManager::CheckConditions);
+}
+
+void IAPTimedSpecialOfferManager::CheckConditions(int level) {
+    _availableByLevel = level + 1 >= _configParameters.levelAppearance;
+    _availableToPurchase = CheckPurchasingAvailability();
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    if (backend) backend->UnregisterTimerCallback(std::exchange(_timer, SubscriptionId::None));
+    if (_availableByLevel && _availableToPurchase && _parametersAlreadyCached && backend) {
+        _timer = backend->RegisterTimerCallback(Forever, [this](DateTime now) { CheckDailyAvailability(now); });
+    } else if (_isEventAvailable) {
+        SetIsEventAvailable(false);
+    }
+}
+
+bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
+    const DateTime lastPurchase = Storage().LastPurchaseDate;
+    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    if (lastPurchase.Year() != now.Year()) return true;
+    return GetCurrentISOWeekIndex(lastPurchase) != GetCurrentISOWeekIndex(GetEventStartTime(now));
+}
+
+void IAPTimedSpecialOfferManager::CheckDailyAvailability(DateTime now) {
+    if (!_configParameters.enabled) return;
+    _availableNow = GetEventIndex(now) >= 0;
+    SetIsEventAvailable(_availableToPurchase && _availableByLevel && _availableNow && _parametersAlreadyCached);
+}
+
+void IAPTimedSpecialOfferManager::SetIsEventAvailable(bool available) {
+    if (available == _isEventAvailable) return;
+    _isEventAvailable = available;
+    IsEventAvailableChanged.Raise(available);
+}
+
+void IAPTimedSpecialOfferManager::OnEventAvailabilityChanged(bool available) {
+    const std::shared_ptr<StoreState> store = PfdSaveGame::TryGet<StoreState>();
+    if (!store) return;
+    TimedSpecialOfferStorage& storage = store->TimedSpecialOffer;
+    if (available) {
+        const DateTime start = GetEventStartTime(ITime::Default->UtcNow());
+        if (storage.LastOfferDate == DateTime::MinValue() || storage.LastOfferDate != start) {
+            storage.LastOfferDate = start;
+            const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
+            storage.HasPayedBeforeOffer = count != storage.OffersBoughtAmount;
+            storage.OffersBoughtAmount = count;
+            _currentTSOLevel = GetCurrentOfferLevelForPlayer();
+            storage.PreviousLevel = _currentTSOLevel;
+        }
+        _weekThemeValue = ValueForWeek(_configParameters.weekTheme, GetCurrentISOWeekIndex(start), 1);
+    } else {
+        storage.WasDailyPopUpOpened = false;
+    }
+    Changed();
+    ToggleHomeButton(available);
+}
+
+bool IAPTimedSpecialOfferManager::IsPlayerRegisteredAsPayer() {
+    TimedSpecialOfferStorage& storage = Storage();
+    if (storage.CurrentPayerStatus == 0) {
+        storage.CurrentPayerStatus = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased != 0 ? 2 : 1;
+        Changed();
+    }
+    return storage.CurrentPayerStatus == 2;
+}
+
+int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
+    TimedSpecialOfferStorage& storage = Storage();
+    const bool payer = IsPlayerRegisteredAsPayer();
+    const int base = payer ? _configParameters.specialOfferPayerBaseLevel : _configParameters.specialOfferNonPayerBaseLevel;
+    const DateTime start = GetEventStartTime(ITime::Default->UtcNow());
+    if (storage.CurrentLevel != 0) {
+        const int weeks = GetDateDifferenceInWeeks(start, storage.LastPurchaseDate);
+        if (weeks == 1) return std::min(storage.CurrentLevel + 1, Levels);
+        if (weeks >= 2) return std::max({storage.CurrentLevel - weeks + 1, storage.HighestPurchasedLevel, 1});
+        Log::Error("{} GetCurrentOfferLevelForPlayer: + incongruent last purchase data! Returning offerBaseLevel {}",
+                   DEBUG_PREFIX, base);
+        return base;
+    }
+    if (storage.FirstShowedOfferDate == DateTime::MinValue()) {
+        storage.FirstShowedOfferDate = ITime::Default->UtcNow();
+        Changed();
+        return base;
+    }
+    const int weeks = GetDateDifferenceInWeeks(start, storage.FirstShowedOfferDate);
+    if (weeks == 0) return base;
+    if (weeks < 0) return _configParameters.specialOfferNonPayerBaseLevel;
+    if (payer) return std::max(storage.PreviousLevel - 1, 1);
+    return storage.HasPayedBeforeOffer ? std::min(storage.PreviousLevel + 1, Levels) : std::max(storage.PreviousLevel - 1, 1);
+}
+
+std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
+    int level = Storage().PreviousLevel;
+    _currentTSOLevel = level;
+    if (level == 0) {
+        Log::Error("[Timed Special Offer]  Trying to get PreviousTSOLevel before correct event enabling flow! Returning "
+                   "base offer tiers");
+        level = IsPlayerRegisteredAsPayer() ? _configParameters.specialOfferPayerBaseLevel
+                                            : _configParameters.specialOfferNonPayerBaseLevel;
+        _currentTSOLevel = level;
+    }
+    if (level >= 1 && level <= int(_configParameters.specialOfferLevels.size()))
+        _currentTSODiscount = _configParameters.specialOfferLevels[size_t(level - 1)];
+    const std::string id = LevelSku(level);
+    if (IIAPCatalogService::Instance && IIAPCatalogService::Instance->HasBundleId(id)) {
+        _availableToPurchase = true;
+        return id;
+    }
+    Log::Error("{} GetCurrentOfferSKU: NOT FOUND! GetCurrentOfferLevelForPlayer: {}, target SKU: {}", DEBUG_PREFIX, level, id);
+    _availableToPurchase = false;
+    return {};
+}
+
+void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
+    _availableToPurchase = !success;
+    if (!success) return;
+    TimedSpecialOfferStorage& storage = Storage();
+    storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, _currentTSOLevel);
+    storage.CurrentLevel = std::min(_currentTSOLevel, Levels);
+    storage.LastPurchaseDate = GetEventStartTime(ITime::Default->UtcNow());
+    Changed();
+}
+
+bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
+    if (!IsEventAvailable()) return false;
+    const DateTime last = Storage().DailyPopUpAutoOpenedTime;
+    if (last == DateTime::MinValue()) return true;
+    return (ITime::Default->UtcNow() - last).TotalSeconds() >
+           double(_configParameters.specialOfferAutoDisplayPopupHours) * SecondsPerHour;
+}
+
+Task<> IAPTimedSpecialOfferManager::CheckHomeScreen() {
+    if (!TryOpenDailyPopUpForTSO() || !UIManager::HasInstance()) co_return;
+    const Ref<UIIAPTimedSpecialOffer> popup = UIManager::Instance()->IAPTimedSpecialOffer;
+    if (!popup) co_return;
+    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::TimedOffer, TriggerType::Offer, [popup] {
+                                                           return popup ? popup->OpenAsync() : Task<bool>::Completed(false);
+                                                       }});
+}
+
+void IAPTimedSpecialOfferManager::ToggleHomeButton(bool toggle) {
+    if (Badge) Badge->SetShouldBeVisible(toggle);
+}
+
+} // namespace pitfold

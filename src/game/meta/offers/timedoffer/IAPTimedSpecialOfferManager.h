@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "core/object/Event.h"
+#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+
+namespace pitfold {
+
+class UIIAPTimedSpecialOfferButton;
+
+/// What the remote configuration says of the weekly offer, copied once a run.
+struct TimedSpecialOfferConfigParameters {
+    std::string featureKey;
+    bool enabled = false;
+    int levelAppearance = 0;
+    EventSchedule startDateAndDuration;
+    std::vector<int> weekAppearance;
+    std::vector<int> weekTheme;
+    /// The discount shown for each of the five levels.
+    std::vector<int> specialOfferLevels;
+    int specialOfferPayerBaseLevel = 1;
+    int specialOfferNonPayerBaseLevel = 1;
+    int specialOfferAutoDisplayPopupHours = 24;
+    bool userwiseEnabled = false;
+};
+
+/// The weekly discounted pack: its window, the level of it offered to this player this week, and its daily popup.
+/// It lives for the whole run.
+class IAPTimedSpecialOfferManager {
+public:
+    static constexpr const char* EVENT_ID = "TimedSpecialOffer";
+    static constexpr const char* DEBUG_PREFIX = "[Timed Special Offer] ";
+    static constexpr int Levels = 5;
+
+    static IAPTimedSpecialOfferManager& Instance();
+
+    /// Once a run; later calls do nothing.
+    void Initialize();
+    /// At each start of the home screen.
+    void ConfigureAfterConfigParametersAreCached();
+    /// A home check: asks the pop-up manager for the popup, when its day has come.
+    Task<> CheckHomeScreen();
+
+    std::string GetCurrentOfferSKU();
+    void OnPurchaseComplete(bool success);
+    void OnPurchaseSucceded() { OnPurchaseComplete(true); }
+    void OnPurchaseFailed() { OnPurchaseComplete(false); }
+
+    DateTime GetEventStartTime(DateTime time) const;
+    DateTime GetEventEndTime(DateTime time) const;
+    DateTime GetCurrentEventEndTime() const;
+    int GetEventIndex(DateTime time) const;
+    static int GetCurrentISOWeekIndex(DateTime time);
+    /// ISO weeks from the week of `b` to the week of `a`.
+    static int GetDateDifferenceInWeeks(DateTime a, DateTime b);
+    int GetCurrentOfferLevelForPlayer();
+    bool IsPlayerRegisteredAsPayer();
+    void CheckAvailability();
+    void CheckConditions(int level);
+    bool CheckPurchasingAvailability() const;
+    void CheckDailyAvailability(DateTime now);
+    bool TryOpenDailyPopUpForTSO() const;
+    void ToggleHomeButton(bool toggle);
+
+    bool IsEventAvailable() const { return _isEventAvailable && _configParameters.enabled; }
+    Event<bool> IsEventAvailableChanged;
+    int WeekApperanceValue() const { return _weekApperanceValue; }
+    int WeekThemeValue() const { return _weekThemeValue; }
+    int CurrentTSODiscount() const { return _currentTSODiscount; }
+    const TimedSpecialOfferConfigParameters& Parameters() const { return _configParameters; }
+
+    /// The badge of this boot of the game scene.
+    Ref<UIIAPTimedSpecialOfferButton> Badge;
+
+private:
+    bool TryCacheConfigParameters();
+    void SetIsEventAvailable(bool available);
+    void OnEventAvailabilityChanged(bool available);
+    static int ValueForWeek(const std::vector<int>& values, int week, int fallback);
+
+    TimedSpecialOfferConfigParameters _configParameters;
+    int _weekApperanceValue = 0;
+    int _weekThemeValue = 1;
+    int _currentTSOLevel = 0;
+    int _currentTSODiscount = 0;
+    bool _isEventAvailable = false;
+    bool _availableByLevel = false;
+    bool _availableNow = false;
+    bool _availableToPurchase = false;
+    bool _parametersAlreadyCached = false;
+    bool _isInitialized = false;
+    SubscriptionId _levelChanged = SubscriptionId::None;
+    SubscriptionId _timer = SubscriptionId::None;
+};
+
+} // namespace pitfold

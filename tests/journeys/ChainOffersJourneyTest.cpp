@@ -67,7 +67,9 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game->Do("skip 58");
     game->Do("until home");
     game->Do("wait 5");
-    // Past level 10, the player is asked once about notifications.
+    // The beginner pack's popup comes first, at its first home visit of the day; then, past level 10, the player is
+    // asked once about notifications.
+    game->Press("IAPBeginnerOffer/closeButton");
     game->Press("disableButton");
     EXPECT_THAT(Buttons(*game), Not(Contains("ChainOffersButton"))) << "before level 60";
     Events(*game);

@@ -168,7 +168,9 @@ TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
     Do(driver, "wait 30");
     EXPECT_TRUE(shows("First-try wins")) << "the profile";
     Do(driver, "monkey 300");
-    const int level = Do(driver, "state")["level"].AsInt();
+    // The monkey may stop on a win's screen, where that win is already booked.
+    const Json state = Do(driver, "state");
+    const int level = state["level"].AsInt() + (state["phase"].AsString() == "won" ? 1 : 0);
     EXPECT_EQ(Do(driver, "advance 1")["level"], level + 1);
     EXPECT_GT(services.TakeRequests().size(), 0u);
 

@@ -19,6 +19,9 @@ constexpr const char* Usage = R"(Pitfold's local services.
   pitfold-server --data-dir DIR add-reward PLAYER ITEM AMOUNT [TITLE]
   pitfold-server --data-dir DIR mark-deleted PLAYER
   pitfold-server --data-dir DIR players
+  pitfold-server --data-dir DIR seed-teams [COUNT]             open teams of made-up players
+  pitfold-server --data-dir DIR add-members TEAM COUNT         made-up players join a team, up to 50
+  pitfold-server --data-dir DIR teams                          each team's id, members and name
 )";
 
 class UsageError : public std::runtime_error {
@@ -90,6 +93,19 @@ void RunCommand(const std::filesystem::path& dataFolder, const std::vector<std::
             .AddPendingReward(command[1], command[2], amount, count == 4 ? command[4] : "A gift for you!");
     } else if (name == "mark-deleted" && count == 1) {
         Operator(dataFolder).MarkAccountDeleted(command[1]);
+    } else if (name == "seed-teams" && count <= 1) {
+        const int teams = count == 1 ? Text::ParseInt(command[1]).value_or(0) : 5;
+        if (teams <= 0) throw UsageError("The count must be a positive whole number.");
+        for (const std::string& id : Operator(dataFolder).SeedTeams(teams))
+            fmt::print("{}\n", id);
+    } else if (name == "add-members" && count == 2) {
+        const int members = Text::ParseInt(command[2]).value_or(0);
+        if (members <= 0) throw UsageError("The count must be a positive whole number.");
+        for (const std::string& id : Operator(dataFolder).AddTeamMembers(command[1], members))
+            fmt::print("{}\n", id);
+    } else if (name == "teams" && count == 0) {
+        for (const std::string& line : Operator(dataFolder).TeamLines())
+            fmt::print("{}\n", line);
     } else if (name == "players" && count == 0) {
         for (const std::string& id : Operator(dataFolder).PlayerIds())
             fmt::print("{}\n", id);

@@ -4,6 +4,8 @@
 #include "core/io/Digest.h"
 #include "core/text/Text.h"
 #include "server/Accounts.h"
+#include "server/Groups.h"
+#include "server/Invocation.h"
 #include "server/Profiles.h"
 #include "server/Samples.h"
 
@@ -16,14 +18,6 @@ constexpr int MaxPlayerDataKeys = 256;
 /// Only the services write these.
 constexpr std::array<std::string_view, 4> ReadOnlyKeys = {"StateVersion", "ForceChatDisabled", "PendingRewards",
                                                           "DeletionRequestedAt"};
-
-/// A call whose caller has been proved.
-struct Invocation {
-    Database& db;
-    const ServiceLimits& limits;
-    const std::string& player;
-    const Json& arguments;
-};
 
 size_t Limit(const Invocation& call) {
     return size_t(std::clamp<int64_t>(RequiredInteger(call.arguments, "limit"), 0, MaxBoardRows));
@@ -138,7 +132,7 @@ Json GetGroupsLeaderboards(const Invocation& call) {
     return boards;
 }
 
-const std::map<std::string, Json (*)(const Invocation&)> Functions = {
+const std::map<std::string, CloudFunction> OwnFunctions = {
     {"GetPlayerStateVersion", GetPlayerStateVersion}, {"UpdatePlayerData", UpdatePlayerData},
     {"GetPlayerJsonData", GetPlayerJsonData},         {"UpdateDisplayName", UpdateDisplayName},
     {"UpdatePlayerProfile", UpdatePlayerProfile},     {"UpdateScore", UpdateScore},
@@ -146,6 +140,16 @@ const std::map<std::string, Json (*)(const Invocation&)> Functions = {
     {"GetGlobalLeaderboard", GetGlobalLeaderboard},   {"GetLocalLeaderboard", GetLocalLeaderboard},
     {"GetGroupsLeaderboards", GetGroupsLeaderboards},
 };
+
+const std::map<std::string, CloudFunction>& Functions() {
+    static const std::map<std::string, CloudFunction> functions = [] {
+        std::map<std::string, CloudFunction> all = OwnFunctions;
+        for (const NamedFunction& named : Groups::Functions())
+            all.emplace(named.name, named.function);
+        return all;
+    }();
+    return functions;
+}
 
 /// `player` is whom the entity token proved; the arguments must agree.
 Json Invoke(Call& call, const std::string& player, Json arguments) {
@@ -160,8 +164,8 @@ Json Invoke(Call& call, const std::string& player, Json arguments) {
         throw Refusal(Status::Gone, "AccountNotFound", "This account has been deleted.");
 
     const std::string name = RequiredText(arguments, "func");
-    const auto function = Functions.find(name);
-    if (function == Functions.end())
+    const auto function = Functions().find(name);
+    if (function == Functions().end())
         throw Refusal(Status::NotFound, "FunctionExecutionFailed", "There is no function " + name + ".");
     return function->second({call.Db, call.Limits, player, arguments});
 }

@@ -50,8 +50,29 @@ constexpr const char* StorePurchases = R"(
     CREATE INDEX IF NOT EXISTS purchases_by_player ON purchases (player, delivered);
 )";
 
+/// Teams and their members, the lives that team mates give one another, and the team chat's channels. A player is in at
+/// most one team, so a member's row is keyed by the player. Times are in seconds since 1970.
+constexpr const char* Teams = R"(
+    CREATE TABLE IF NOT EXISTS teams (
+        id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE, description TEXT NOT NULL,
+        logo TEXT NOT NULL, country TEXT NOT NULL, closed INTEGER NOT NULL, required_level INTEGER NOT NULL,
+        created TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS team_members (
+        player TEXT PRIMARY KEY, team TEXT NOT NULL, role INTEGER NOT NULL, joined INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS team_members_by_team ON team_members (team, joined);
+    CREATE TABLE IF NOT EXISTS life_gifts (
+        serial INTEGER PRIMARY KEY, receiver TEXT NOT NULL, giver TEXT NOT NULL, sent INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS life_gifts_by_receiver ON life_gifts (receiver, serial);
+    CREATE TABLE IF NOT EXISTS chat_messages (
+        serial INTEGER PRIMARY KEY, channel TEXT NOT NULL, sender TEXT NOT NULL, uniq TEXT NOT NULL,
+        author TEXT NOT NULL, text TEXT NOT NULL, sent INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS chat_messages_by_channel ON chat_messages (channel, serial);
+    CREATE INDEX IF NOT EXISTS chat_messages_by_id ON chat_messages (channel, uniq, serial);
+    CREATE TABLE IF NOT EXISTS chat_tokens (token_hash TEXT PRIMARY KEY, player TEXT NOT NULL, issued TEXT NOT NULL);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema, StorePurchases};
+constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams};
 
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);

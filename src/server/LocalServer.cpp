@@ -13,6 +13,7 @@
 
 #include "core/Environment.h"
 #include "core/io/Files.h"
+#include "server/Chat.h"
 #include "server/CloudFunctions.h"
 #include "server/HostedApi.h"
 #include "server/RemoteConfig.h"
@@ -337,6 +338,9 @@ struct LocalServer::Parts {
     }
 
     void Post(const std::string& path, Endpoint endpoint, Screen screen = nullptr);
+    /// For a route that may wait for news: it asks again whenever the hub says that something changed, until the
+    /// answer holds news or the reader's wait is over.
+    void PostWaiting(const std::string& path, Endpoint endpoint);
     httplib::Server::HandlerResponse RefuseEarly(const httplib::Request& request, httplib::Response& response) const;
     void AddRoutes();
     void Listen();
@@ -349,6 +353,7 @@ struct LocalServer::Parts {
     Json remoteOverrides;
     /// The routes that read a body.
     std::unordered_set<std::string> postPaths;
+    Chat::Hub chat;
     HttpServer http{options.Limits};
     std::thread listener;
 };
@@ -364,6 +369,23 @@ void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint, Screen
         Json answer;
         db.Transaction([&] { answer = endpoint(call); });
         Answer(response, Status::Ok, answer);
+    });
+}
+
+void LocalServer::Parts::PostWaiting(const std::string& path, Endpoint endpoint) {
+    postPaths.insert(path);
+    http.Post(path, [this, endpoint = std::move(endpoint)](const httplib::Request& request,
+                                                           httplib::Response& response,
+                                                           const httplib::ContentReader& reader) {
+        Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
+                  request.get_header_value("Authorization")};
+        const SteadyClock::time_point until = SteadyClock::now() + Chat::PollWait(call.Body);
+        while (true) {
+            const uint64_t seen = chat.Version();
+            Json answer;
+            db.Transaction([&] { answer = endpoint(call); });
+            if (answer["Channels"].Size() > 0 || !chat.WaitPast(seen, until)) return Answer(response, Status::Ok, answer);
+        }
     });
 }
 
@@ -395,6 +417,15 @@ void LocalServer::Parts::AddRoutes() {
     Post("/hosted/v1/LinkPlayGamesAccount", HostedApi::LinkPlayGamesAccount);
     Post("/hosted/v1/LinkGameCenterAccount", HostedApi::RefuseUncheckableProof);
     Post("/hosted/v1/ExecuteFunction", CloudFunctions::ExecuteFunction);
+    Post("/hosted/v1/GetChatToken", Chat::IssueToken);
+
+    Post("/chat/v1/Subscribe", Chat::Subscribe);
+    Post("/chat/v1/Publish", [this](Call& call) {
+        Json answer = Chat::Publish(call);
+        chat.Notify();
+        return answer;
+    });
+    PostWaiting("/chat/v1/Poll", Chat::Poll);
 
     Post("/api/v1/auth/Login", Sessions::Login);
     Post("/api/v1/auth/MarkAccountForDeletion", Sessions::MarkAccountForDeletion);
@@ -455,6 +486,7 @@ LocalServer::LocalServer(Options options) : _parts(std::make_unique<Parts>(std::
 }
 
 LocalServer::~LocalServer() {
+    _parts->chat.Stop();
     _parts->http.Stop();
     _parts->listener.join();
 }

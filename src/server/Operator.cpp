@@ -1,6 +1,7 @@
 #include "server/Operator.h"
 
 #include "server/Accounts.h"
+#include "server/Groups.h"
 
 namespace pitfold::server {
 
@@ -34,6 +35,29 @@ std::vector<std::string> Operator::PlayerIds() {
             ids.push_back(row["id"].AsString());
     });
     return ids;
+}
+
+std::vector<std::string> Operator::SeedTeams(int count) {
+    std::vector<std::string> ids;
+    _db.Transaction([&] { ids = Groups::Seed(_db, count); });
+    return ids;
+}
+
+std::vector<std::string> Operator::AddTeamMembers(const std::string& team, int count) {
+    std::vector<std::string> ids;
+    _db.Transaction([&] { ids = Groups::AddMadeUpMembers(_db, team, count); });
+    return ids;
+}
+
+std::vector<std::string> Operator::TeamLines() {
+    std::vector<std::string> lines;
+    _db.Transaction([&] {
+        for (const Json& row : _db.Rows("SELECT t.id, t.name, (SELECT count(*) FROM team_members m WHERE m.team = t.id) "
+                                        "AS members FROM teams t ORDER BY t.created, t.id"))
+            lines.push_back(fmt::format("{} {} {}", row["id"].AsString(), row["members"].AsInt64(),
+                                        row["name"].AsString()));
+    });
+    return lines;
 }
 
 } // namespace pitfold::server

@@ -16,6 +16,12 @@ public:
     void MarkAccountDeleted(const std::string& player);
     /// Oldest first.
     std::vector<std::string> PlayerIds();
+    /// Open teams of a few made-up players; gives their ids.
+    std::vector<std::string> SeedTeams(int count);
+    /// Made-up players join the team, up to a full one; throws for an unknown team. Gives their ids.
+    std::vector<std::string> AddTeamMembers(const std::string& team, int count);
+    /// One line a team: its id, its member count and its name.
+    std::vector<std::string> TeamLines();
 
 private:
     Database _db;

@@ -119,6 +119,28 @@ Json FindPlayer(const std::string& id) {
     return index >= 0 && index < PerCountry ? Player(pieces[1], index) : Json();
 }
 
+Json InventPlayer(const std::string& id, const std::string& country, int level) {
+    SeededRandom random = GeneratorFor(id);
+    const std::string mood = Pick(Moods, random);
+    return Json::Object({
+        {"name", mood + Pick(Critters, random)},
+        {"country", country},
+        {"avatarPicture", fmt::format("ap_0{}", random.Next(AvatarCount))},
+        {"avatarFrame", fmt::format("af_0{}", random.Next(AvatarCount))},
+        {"score", std::max(level - 1, 0)},
+    });
+}
+
+Json InventTeam(int index) {
+    SeededRandom random = GeneratorFor(fmt::format("STORED-TEAM-{}", index));
+    const std::string mood = Pick(Moods, random);
+    return Json::Object({
+        {"groupName", fmt::format("{} {}s", mood, Pick(Critters, random))},
+        {"groupDescription", "Friendly players, all welcome. Ask for lives any time!"},
+        {"country", Countries[size_t(index) % Countries.size()]},
+    });
+}
+
 Json Best(std::vector<Json> entries, size_t limit) {
     std::ranges::sort(entries, std::greater(),
                       [](const Json& entry) { return std::pair(entry["score"].AsInt(), entry["id"].AsString()); });

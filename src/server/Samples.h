@@ -14,6 +14,11 @@ std::vector<Json> WorldTeams(const std::string& viewerCountry);
 /// Null unless the id is a sample player's.
 Json FindPlayer(const std::string& id);
 
+/// A profile in the samples' style for a made-up player who is stored, and so whom a team can hold.
+Json InventPlayer(const std::string& id, const std::string& country, int level);
+/// A name, a description and a country for a made-up team that is stored.
+Json InventTeam(int index);
+
 /// The `limit` entries with the highest "score", best first.
 Json Best(std::vector<Json> entries, size_t limit);
 

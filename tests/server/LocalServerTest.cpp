@@ -8,34 +8,10 @@
 #include "game/backend/NetworkConfiguration.h"
 #include "platform/services/ServiceSettings.h"
 #include "server/Sinks.h"
-#include "support/RunningServices.h"
+#include "support/ServicesTest.h"
 
 namespace pitfold {
 namespace {
-
-struct Reply {
-    int Status;
-    Json Body;
-};
-
-/// One device's side of the wire.
-struct Client {
-    Json Login;
-    std::string Device;
-    int64_t Epoch = 0;
-
-    std::string Id() const { return Login["PlayerId"].AsString(); }
-    std::string Bearer() const { return "Bearer " + Login["SessionTicket"].AsString(); }
-    Json Request(int64_t revision, const Json& more = Json::Object()) const {
-        Json body = Json::Object({{"UserId", Id()},
-                                  {"DeviceId", Device},
-                                  {"SessionEpoch", Epoch},
-                                  {"ClientStatesRevision", revision},
-                                  {"AdminStatesRevision", 0}});
-        body.Merge(more);
-        return body;
-    }
-};
 
 Json Entry(const char* key, const char* member, Json value) {
     return Json::Object({{"StateKey", Json::Object({{"Name", key}})}, {member, std::move(value)}});
@@ -49,39 +25,8 @@ Json Progress(int level) {
     return Json::Object({{"Score", level}, {"Coins", 100}});
 }
 
-class LocalServerTest : public EngineTest {
+class LocalServerTest : public ServicesTest {
 protected:
-    static Task<HttpResponseMessage> Send(std::string path, std::string content,
-                                          const std::string& authorization = {}) {
-        HttpRequestMessage request{.Method = "POST", .Url = ServicesOrigin + path, .Content = std::move(content)};
-        request.Headers.Add("Content-Type", "application/json");
-        if (Gzip::HasHeader(request.Content)) request.Headers.Add("Content-Encoding", "gzip");
-        if (!authorization.empty()) request.Headers.Add("Authorization", authorization);
-        return HttpTransport::Send(std::move(request));
-    }
-
-    static Reply Post(const std::string& path, const Json& body, const std::string& authorization = {}) {
-        const HttpResponseMessage response = Await(Send(path, body.ToText(), authorization));
-        return {response.StatusCode, Json::Parse(response.Content)};
-    }
-
-    static HttpResponseMessage Get(const std::string& path) {
-        return Await(HttpTransport::Send({.Url = ServicesOrigin + path}));
-    }
-
-    static Reply HostedLogin(const std::string& operation, Json body) {
-        body.Set("TitleId", NetworkConfiguration::Current().PlayfabTitle);
-        body.Set("InfoRequestParameters", Json::Object({{"GetUserAccountInfo", true}, {"GetUserReadOnlyData", true}}));
-        return Post("/hosted/v1/" + operation, body);
-    }
-
-    static Client Open(const std::string& credential, const std::string& device) {
-        Client client{
-            HostedLogin("LoginWithCustomId", Json::Object({{"Id", credential}, {"CreateAccount", true}})).Body, device};
-        client.Epoch = Post("/api/v1/auth/Login", client.Request(0), client.Bearer()).Body["SessionEpoch"].Int64Or(0);
-        return client;
-    }
-
     static Reply Upload(const Client& client, int64_t revision, const Json& lists) {
         return Post("/api/v1/state/SetPlayerState", client.Request(revision, lists), client.Bearer());
     }
@@ -93,22 +38,6 @@ protected:
     }
 
     static Json Stored(const Client& client) { return Changes(client, 0, "Download", {})["Download"][0]["Json"]; }
-
-    static Json FunctionCall(const Client& client, const char* name, Json arguments = {}) {
-        arguments.Set("sessionTicket", client.Login["SessionTicket"]);
-        arguments.Set("playfabId", client.Id());
-        arguments.Set("func", name);
-        arguments.Set("tgtoken", RequestSignature::Compute(arguments, NetworkConfiguration::Current().Md5Key));
-        return Json::Object({
-            {"CallerEntityProfile",
-             Json::Object({{"Entity", client.Login["Entity"]},
-                           {"Lineage", Json::Object({{"MasterPlayerAccountId", client.Id()}})}})},
-            {"TitleAuthenticationContext", Json::Object({{"EntityToken", client.Login["EntityToken"]}})},
-            {"FunctionArgument", arguments},
-        });
-    }
-
-    RunningServices services;
 };
 
 TEST_F(LocalServerTest, DecidesWhoseStatesWin) {
@@ -287,7 +216,8 @@ TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
         db.Transaction([&] { db.Run(fmt::format("PRAGMA user_version = {}", number).c_str()); });
     };
     server::Database served(services.DataFolder());
-    EXPECT_EQ(version(served), 2);
+    const int64_t current = version(served);
+    EXPECT_GE(current, 2);
 
     // A database from before there were versions is of the first one.
     TempFolder older;
@@ -298,11 +228,11 @@ TEST_F(LocalServerTest, StartsOnlyOnAFolderOfItsOwnWithADatabaseThatItKnows) {
         EXPECT_THROW(server::LocalServer({.DataFolder = older.Path()}), std::runtime_error);
     }
     server::Database upgraded(older.Path());
-    EXPECT_EQ(version(upgraded), 2);
+    EXPECT_EQ(version(upgraded), current);
     upgraded.Transaction([&] { EXPECT_EQ(upgraded.Row("SELECT value FROM remote_values")["value"], "700"); });
 
     TempFolder newer;
-    setVersion(newer.Path(), 3);
+    setVersion(newer.Path(), int(current) + 1);
     EXPECT_THROW(server::LocalServer({.DataFolder = newer.Path()}), std::runtime_error);
     EXPECT_THROW(server::Database{newer.Path()}, std::runtime_error);
 }

@@ -131,4 +131,12 @@ void ExecuteFunctionResult::Describe(Fields& fields) {
     fields("ExecutionTimeMilliseconds", ExecutionTimeMilliseconds);
 }
 
+void ChatTokenRequest::Describe(Fields& fields) {
+    fields("ChatAppId", ChatAppId);
+}
+
+void ChatTokenResult::Describe(Fields& fields) {
+    fields("AuthenticationToken", AuthenticationToken);
+}
+
 } // namespace pitfold

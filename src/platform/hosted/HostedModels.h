@@ -20,10 +20,13 @@ enum class HostedErrorCode {
     AccountAlreadyLinked,
     FunctionExecutionFailed,
     ServiceUnavailable,
+    /// A team's name that another team has.
+    NameNotAvailable = 1368,
 };
 ENUM_NAMES(HostedErrorCode, Success, Unknown, ConnectionError, JsonParseError, InvalidParams, InvalidTitleId,
            AccountNotFound, NotAuthenticated, InvalidSessionTicket, InvalidAuthenticationProof,
-           LinkedAccountAlreadyClaimed, AccountAlreadyLinked, FunctionExecutionFailed, ServiceUnavailable)
+           LinkedAccountAlreadyClaimed, AccountAlreadyLinked, FunctionExecutionFailed, ServiceUnavailable,
+           NameNotAvailable)
 
 /// Why a call to the hosted service failed.
 struct HostedError {
@@ -190,6 +193,20 @@ struct ExecuteFunctionResult {
     std::string FunctionName;
     Json FunctionResult;
     int ExecutionTimeMilliseconds = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// The team chat's proof of who is reading.
+struct ChatTokenRequest {
+    /// The chat service's application id.
+    std::string ChatAppId;
+
+    void Describe(Fields& fields);
+};
+
+struct ChatTokenResult {
+    std::string AuthenticationToken;
 
     void Describe(Fields& fields);
 };

@@ -12,6 +12,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
@@ -66,6 +67,7 @@ void PlayfabManager::Describe(Fields& fields) {
     fields("ConfigModule", ConfigModule);
     fields("ErrorModule", ErrorModule);
     fields("SocialEventsModule", SocialEventsModule);
+    fields("TeamModule", TeamModule);
 }
 
 void PlayfabManager::OnCreate() {
@@ -80,6 +82,7 @@ void PlayfabManager::Initialize() {
     if (std::exchange(_isInitialized, true)) return;
     StartRoutine(RunTimer());
     ErrorModule->Initialize();
+    TeamModule->Initialize();
     IAPAnalyticsModule::Initialize();
 }
 

@@ -22,6 +22,7 @@ class PlayfabLoadingModule;
 class PlayfabOfflineModule;
 class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
+class PlayfabTeamModule;
 struct ExecuteFunctionResult;
 struct HostedError;
 struct HostedLoginResult;
@@ -100,6 +101,7 @@ public:
     std::unique_ptr<PlayfabOfflineModule> OfflineModule;
     Ref<PlayfabErrorModule> ErrorModule;
     Ref<PlayfabSocialEventsModule> SocialEventsModule;
+    Ref<PlayfabTeamModule> TeamModule;
     std::unique_ptr<PlayfabRewardsModule> RewardsModule;
 
 private:

@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
@@ -175,6 +176,7 @@ void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& player
         RunStep("Loading the chat ban", [&] { LoadChatBan(data); });
         RunStep("Loading the pending rewards", [&] { RewardsModule->PreloadData(data); });
     }
+    RunStep("Preloading the pending team lives", [&] { TeamModule->PreloadPendingLives(); });
     LoadingModule->SetLoadingPhaseComplete(Phase::Timers);
 
     Log::Info("Preloads are starting");
@@ -209,7 +211,9 @@ void PlayfabManager::StartOfflineAfterFailedLogin() {
 }
 
 void PlayfabManager::SoftPreloads() {
-    if (IsLoggedInAndLoaded) RunStep("Preloading the leaderboards", [&] { LeaderboardModule->Preload(); });
+    if (!IsLoggedInAndLoaded) return;
+    RunStep("Preloading the team", [&] { TeamModule->Preload(); });
+    RunStep("Preloading the leaderboards", [&] { LeaderboardModule->Preload(); });
 }
 
 void PlayfabManager::OnServerTimeResponse() {

@@ -1,0 +1,126 @@
+#include "support/ServicesTest.h"
+
+namespace pitfold {
+namespace {
+
+class ChatTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        team = Function(ann, "CreateGroup", Json::Object({{"name", "Chatters"}})).Body["groupId"].AsString();
+        Function(bob, "JoinGroup", Json::Object({{"groupId", team}}));
+        Function(eve, "CreateGroup", Json::Object({{"name", "Others"}}));
+    }
+
+    static Json Text(const Client& author, const char* id, const char* text) {
+        return Json::Object({{"UniqId", id}, {"AuthorId", author.Id()}, {"Message", text}, {"Reported", Json::Array()}});
+    }
+
+    static Reply Call(const Client& client, const char* route, Json body, const std::string& bearer = {}) {
+        body.Set("UserId", client.Id());
+        return Post(std::string("/chat/v1/") + route, body, bearer.empty() ? ChatBearer(client) : bearer);
+    }
+
+    static std::vector<std::string> Ids(const Json& messages) {
+        std::vector<std::string> ids;
+        for (const Json& message : messages.Items())
+            ids.push_back(Json::Parse(message["Text"].AsString())["UniqId"].AsString());
+        return ids;
+    }
+
+    Client ann = Open("ann", "phone");
+    Client bob = Open("bob", "phone");
+    Client eve = Open("eve", "phone");
+    std::string team;
+};
+
+TEST_F(ChatTest, KeepsEachChannelsHistoryForTheTeamsMembersAndEchoesTheSender) {
+    ASSERT_EQ(Publish(ann, team, Text(ann, "m1", "hello")).Status, 200);
+    ASSERT_EQ(Publish(bob, team, Text(bob, "m2", "hi!")).Status, 200);
+    ASSERT_EQ(Publish(bob, team + "_SEASONPASSGIFT", Json::Object({{"UniqId", "g1"}, {"AuthorId", bob.Id()}})).Status,
+              200);
+
+    const Json history =
+        Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS", team + "_SEASONPASSGIFT"})}}))
+            .Body["Channels"];
+    EXPECT_EQ(Ids(history[team]), (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_EQ(history[team + "_REQUESTS"], Json::Array());
+    EXPECT_EQ(Ids(history[team + "_SEASONPASSGIFT"]), (std::vector<std::string>{"g1"}));
+    EXPECT_EQ(history[team][1]["Sender"], bob.Id());
+
+    // The sender reads its own message back, as every reader does.
+    const int64_t first = history[team][0]["Serial"].AsInt64();
+    const Json news = Call(bob, "Poll", Json::Object({{"Channels", Json::Object({{team, first}})}})).Body["Channels"];
+    EXPECT_EQ(Ids(news[team]), (std::vector<std::string>{"m2"}));
+}
+
+TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
+    ASSERT_EQ(Publish(bob, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
+                                                             {"Request", Json::Array()}, {"MaxLives", 5}}))
+                  .Status,
+              200);
+    const Json subscribe = Json::Object({{"Channels", Json::Array({team})}});
+    const std::tuple<const char*, int> refused[] = {
+        {"a stranger reads", Call(eve, "Subscribe", subscribe).Status},
+        {"a stranger writes", Publish(eve, team, Text(eve, "x", "spam")).Status},
+        {"a stranger polls", Call(eve, "Poll", Json::Object({{"Channels", Json::Object({{team, 0}})}})).Status},
+        {"no chat token", Call(ann, "Subscribe", subscribe, "Bearer made-up").Status},
+        {"a session ticket for a chat token", Call(ann, "Subscribe", subscribe, ann.Bearer()).Status},
+        {"another player's token",
+         Post("/chat/v1/Subscribe", Json::Object({{"UserId", ann.Id()}, {"Channels", Json::Array({team})}}),
+              ChatBearer(bob))
+             .Status},
+        {"a token for a stranger", Post("/hosted/v1/GetChatToken", Json::Object(), "Bearer nobody").Status},
+        {"a text in another's name", Publish(bob, team, Text(ann, "y", "I quit")).Status},
+        {"an answer that does not count the sender",
+         Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
+                                                        {"Request", Json::Array()}})).Status},
+        {"an answer to no request",
+         Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r9"}, {"AuthorId", bob.Id()},
+                                                        {"Request", Json::Array({ann.Id()})}})).Status},
+        {"a message that is not JSON",
+         Call(ann, "Publish", Json::Object({{"Channel", team}, {"Text", "{\"UniqId\":"}})).Status},
+        {"a text too long", Publish(ann, team, Text(ann, "z", std::string(600, 'a').c_str())).Status},
+        {"four channels",
+         Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team, team, team})}})).Status},
+    };
+    for (const auto& [what, status] : refused) {
+        EXPECT_GE(status, 400) << what;
+        EXPECT_LT(status, 500) << what;
+    }
+    const Json history = Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS"})}}))
+                             .Body["Channels"];
+    EXPECT_EQ(history[team], Json::Array());
+    EXPECT_EQ(Ids(history[team + "_REQUESTS"]), (std::vector<std::string>{"r1"}));
+
+    // The answer to a request rightly carries the request's author.
+    EXPECT_EQ(Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
+                                                             {"Request", Json::Array({ann.Id()})}}))
+                  .Status,
+              200);
+}
+
+TEST_F(ChatTest, WakesAWaitingReaderAsSoonAsATeamMateWrites) {
+    const int64_t last = Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({team})}}))
+                             .Body["Channels"][team]
+                             .Size();
+    const Json poll = Json::Object({{"UserId", bob.Id()}, {"Channels", Json::Object({{team, last}})}, {"Wait", 10}});
+    const Json publish = Json::Object(
+        {{"UserId", ann.Id()}, {"Channel", team}, {"Text", Text(ann, "now", "are you there?").Dump()}});
+    const std::string bobsToken = ChatBearer(bob);
+    const std::string annsToken = ChatBearer(ann);
+
+    // Both go out side by side: the poll waits on the services until the message arrives.
+    Task<HttpResponseMessage> waiting = Send("/chat/v1/Poll", poll.ToText(), bobsToken);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Await(Send("/chat/v1/Publish", publish.ToText(), annsToken)).StatusCode, 200);
+    const HttpResponseMessage answer = Await(std::move(waiting));
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(Ids(Json::Parse(answer.Content)["Channels"][team]), (std::vector<std::string>{"now"}));
+    EXPECT_LT(took, std::chrono::seconds(1));
+}
+
+} // namespace
+} // namespace pitfold

@@ -67,5 +67,27 @@ TEST_F(EveryScreenTest, HasAHandlerForEachButtonThatNamesOne) {
     }
 }
 
+bool ShowsAPrice(const Json& node) {
+    if (node["name"].StringOr("").starts_with("price")) return true;
+    return std::ranges::any_of(node["children"].Items(), ShowsAPrice);
+}
+
+/// Enter presses a screen's main button; a price button there would spend the player's coins on a stray key.
+TEST_F(EveryScreenTest, EnterNeverSpendsCoins) {
+    std::function<void(const Json&, const std::string&)> check = [&](const Json& node, const std::string& key) {
+        if (node["Button"]["main"].BoolOr(false)) EXPECT_FALSE(ShowsAPrice(node)) << key << ": " << node["name"].StringOr("?");
+        for (const Json& child : node["children"].Items())
+            check(child, key);
+    };
+    int priced = 0;
+    for (const std::string& key : Assets::KeysUnder("screens/")) {
+        if (Assets::ExtensionOf(key) != ".json") continue;
+        const Json screen = ExpandTemplateFile(key);
+        priced += ShowsAPrice(screen);
+        check(screen, key);
+    }
+    EXPECT_GT(priced, 2);
+}
+
 } // namespace
 } // namespace pitfold

@@ -154,7 +154,9 @@ TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
     Game.Press("StartGame/playButton");
     Game.Do("until playing");
     ASSERT_EQ(Game.Do("play")["phase"], "won");
-    // Nothing offers to go on before the banner: a tap would skip it.
+    // Nothing offers to go on before the banner: a tap would skip it. The place of the button says what comes.
+    Game.Do("wait 3.5");
+    EXPECT_TRUE(Game.ShowsText("A new pack is opening…"));
     EXPECT_FALSE(Game.Try("until continueButton 6")["ok"].AsBool());
     LookAt("tapToContinue");
     EXPECT_TRUE(Game.ShowsText("Vegetables unlocked!"));

@@ -70,6 +70,8 @@ void UILevelComplete::Describe(Fields& fields) {
     fields("_worldIcon", _worldIcon);
     fields("_progressBar", _progressBar);
     fields("_uiWorldUnlock", _uiWorldUnlock);
+    fields("_packOpening", _packOpening);
+    fields("_packLock", _packLock);
 }
 
 void UILevelComplete::OnOpening() {
@@ -164,13 +166,27 @@ Task<> UILevelComplete::ShowWorldProgression(float delay, CancellationToken toke
     _barprogtext->SetText(fmt::format("{}/{}", step->Done - 1, step->Total));
     _progressBar->SetValue(step->FractionBefore());
     _progressionContainer->SetActive(true);
-    // The pack's last level: the banner of the next pack comes first, and then takes the tap that continues.
-    if (step->UnlocksNextPack()) _continueButton->SetActive(false);
+    // The pack's last level: the banner of the next pack comes first, and then takes the tap that continues. Until it
+    // comes, the place of the button says what is on its way, and the lock shakes loose once the bar is full.
+    const bool unlocks = step->UnlocksNextPack();
+    _continueButton->SetActive(!unlocks);
+    _packOpening->SetActive(unlocks);
+    _packLock->SetActive(true);
+    _packLock->SetLocalScale(1);
 
     co_await WaitSeconds(delay, token);
     FillBar(*step);
-    if (!step->UnlocksNextPack()) co_return;
+    if (!unlocks) co_return;
+    ShakeLockLoose(UnlockDelay);
     _uiWorldUnlock->ShowLevelPackUnlock(icon, step->NextPack->PackId, UnlockDelay);
+}
+
+void UILevelComplete::ShakeLockLoose(float seconds) {
+    constexpr float PopSeconds = 0.15f;
+    Tween::Kill(_packLock);
+    Tween::Sequence(_packLock)
+        .Append(Tween::ShakeRotation(_packLock, seconds - PopSeconds, Vec3(0, 0, 25), 14))
+        .Append(Tween::Scale(_packLock, 0.0f, PopSeconds).Ease(Ease::InBack));
 }
 
 void UILevelComplete::FillBar(const PackProgressStep& step) {
@@ -190,6 +206,7 @@ void UILevelComplete::NextLevel() {
     Close();
     _uiWorldUnlock->Close();
     _continueButton->SetActive(true);
+    _packOpening->SetActive(false);
     _continueTokenSource.Cancel();
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     GameManager::Instance()->RestartLevel();

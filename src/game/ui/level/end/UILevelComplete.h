@@ -27,6 +27,7 @@ private:
     void AnimateStars();
     void ShowLeaderboard();
     Task<> ShowWorldProgression(float delay, CancellationToken token);
+    void ShakeLockLoose(float seconds);
     void FillBar(const PackProgressStep& step);
 
     Ref<Node> _victoryLogoContainer;
@@ -43,6 +44,8 @@ private:
     Ref<Node> _progressionContainer;
     Ref<TextLabel> _barprogtext;
     Ref<Image> _worldIcon;
+    Ref<Node> _packOpening;
+    Ref<Node> _packLock;
     Ref<ProgressBar> _progressBar;
     Ref<UIWorldUnlock> _uiWorldUnlock;
 

@@ -187,5 +187,26 @@ TEST(HomeReloadJourney, ThePlayButtonSettlesOnceAsTheLoadingViewFades) {
     EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
+TEST(HomeReloadJourney, AfterAWinPlayIsReadyAsSoonAsTheCoinsHaveLanded) {
+    TempFolder folder;
+    Driver driver({.DataFolder = folder.Path()});
+    // Level 7 wins coins and unlocks nothing, so the coins' flight is the only thing that holds Play back.
+    for (const char* command : {"skip 6", "advance 0", "until playButton 10", "tap playButton", "until StartGame/playButton 5",
+                                "tap StartGame/playButton", "until playing 10", "play", "until continueButton 10",
+                                "tap continueButton", "until home 20"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    int frames = 0;
+    const bool ready = Frames::RunUntil(
+        [&] {
+            ++frames;
+            const Ref<UIManager> ui = UIManager::Instance();
+            const Ref<UIPlayHomeButton> play = ui && ui->Home ? ui->Home->PlayButton() : nullptr;
+            return play && play->IsActiveAndEnabled() && play->GetButton()->Interactable;
+        },
+        5);
+    ASSERT_TRUE(ready);
+    EXPECT_LT(frames * Frames::Seconds, 1.3) << "the coins take too long to land, and Play stays grey meanwhile";
+}
+
 } // namespace
 } // namespace pitfold

@@ -32,7 +32,7 @@ using Sfx = SoundParameters;
 namespace {
 
 constexpr int MaxFlyingCoins = 10;
-constexpr double CoinSpreadSeconds = 0.5;
+constexpr double CoinSpreadSeconds = 0.3;
 constexpr float HighJump = 200;
 constexpr float LowJump = 1;
 

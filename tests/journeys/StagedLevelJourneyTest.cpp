@@ -211,6 +211,23 @@ TEST_F(StagedLevelJourney, ACardThatIsDoneLeavesNoGapAndTheOthersGrowBack) {
     EXPECT_NEAR(glm::distance(cards[1]->GetNode()->Position(), Hud()->GetNode()->Find("slot1")->Position()), 0, 0.5f);
 }
 
+TEST_F(StagedLevelJourney, AGoalIconFliesUnderTheCardsSoThatTheirCountsStayInSight) {
+    Setup.Place(Crumb, {0, 0, 2});
+    Setup.Place(Crumb, {-25, 0, 5});
+    Setup.Layout.RecipeList = {{Crumb, 2}};
+    Start();
+    const Ref<Node> hud = Hud()->GetNode();
+    const auto flying = [&] {
+        for (const Ref<Node>& child : hud->Children())
+            if (child->Name() == "floatingIconImage(Clone)" && child->IsActive()) return child;
+        return Ref<Node>();
+    };
+    Do("stick 0 0.3");
+    ASSERT_TRUE(Frames::RunUntil([&] { return bool(flying()); }, 6));
+    Do("stick 0 0");
+    EXPECT_LT(flying()->SiblingIndex(), hud->Find("goalContainer")->SiblingIndex());
+}
+
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {
     Setup.Adjust = [](LevelData& level) { level.DurationInSeconds = 34; };
     Start();

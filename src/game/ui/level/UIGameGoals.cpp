@@ -131,6 +131,8 @@ void UIGame::ShowRecipeIcon(Vec3, std::string_view id, AssetRef<Sprite> picture,
 void UIGame::DOAnimateGoalIcon(Ref<Image> icon, Vec3 start, Vec3 end, float side, Action onComplete) {
     constexpr float StartScale = 0.5f;
     constexpr float PeakScale = 1.7f;
+    // Shrinks to the size of the card's own picture as it slips under the card.
+    constexpr float ArrivalScale = 0.6f;
     constexpr float SwellSeconds = 0.3f;
     constexpr float FlightSeconds = 0.7f;
     Ref<Node> node = icon->GetNode();
@@ -138,7 +140,7 @@ void UIGame::DOAnimateGoalIcon(Ref<Image> icon, Vec3 start, Vec3 end, float side
     node->SetLocalScale(StartScale);
     Tween::Sequence(node)
         .Append(Tween::Scale(node, PeakScale, SwellSeconds).Ease(Ease::Linear))
-        .Append(Tween::Scale(node, 1.0f, SwellSeconds).Ease(Ease::Linear));
+        .Append(Tween::Scale(node, ArrivalScale, FlightSeconds - SwellSeconds).Ease(Ease::InQuad));
     Tween::Path(node, FlightPath(start, end, side), FlightSeconds).OnComplete(Guard(this, [=, this] {
         Tween::Kill(node);
         _floatingImagePool.Release(icon);

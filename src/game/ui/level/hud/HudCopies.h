@@ -19,10 +19,12 @@ struct Drift {
     float FadeSeconds;
 };
 
-/// An active copy beside the original.
+/// An active copy beside the original, drawn where the original stands among its siblings: a copy that was added
+/// at the end would draw over everything that the original sits under.
 template <class T>
 Ref<T> Make(Ref<T> original) {
     Ref<T> copy = Instantiate(original, original->GetNode()->Parent());
+    copy->GetNode()->SetSiblingIndex(original->GetNode()->SiblingIndex() + 1);
     copy->SetActive(true);
     return copy;
 }

@@ -15,12 +15,11 @@ constexpr const char* Tuesday = "2025-06-17T10:00:00Z";
 
 class ChainOffersJourney : public EngineTest {
 protected:
-    /// The Sub Race and the star tournament, which would invite a new racer first, are left out.
+    /// The Sub Race, the star tournament and the cooking party, which would invite a new player first, are left out.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) {
-        return std::make_unique<DrivenGame>(DataFolder(),
-                                            std::vector<std::string>{"--clock", clock, "--remote",
-                                                                     "CLASSIC_RACE_ENABLED=false", "--remote",
-                                                                     "STAR_TOURNAMENT_ENABLED=false"});
+        return std::make_unique<DrivenGame>(
+            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
+                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false"});
     }
 
     static std::vector<std::string> Buttons(DrivenGame& game) {

@@ -375,6 +375,25 @@ TEST_F(LevelPlayTest, LiveEventsPlaceTheirItemsOnHostsOfTheirOwn) {
     LiveEventItems::LadderItem = nullptr;
 }
 
+TEST_F(LevelPlayTest, ASwallowedSoloEventItemCountsForTheEventAndItsCounterShowsTheCount) {
+    Setup.Place("S_SoloEventItem", {0, 0, 3});
+    Setup.Place("S_SoloEventItem", {0, 0, 5});
+    Start();
+    // The scene's own hook asks the event's manager, which this level has none of.
+    int collected = 0;
+    LiveEventItems::CollectSoloEventItem = [&collected] { return std::optional<int>(++collected); };
+    DriveTo({0, 3});
+    DriveTo({0, 5});
+    Frames::RunFor(2);
+    EXPECT_EQ(collected, 2);
+    EXPECT_THAT(GameProbe::Ui()["texts"].Dump(), HasSubstr("\"2\""));
+
+    // Without the event the item is swallowed like any other, and counts for nothing.
+    Start();
+    DriveTo({0, 3});
+    EXPECT_EQ(Count("S_SoloEventItem"), 1);
+}
+
 TEST_F(LevelPlayTest, GoalsNeverAskForMoreThanTheLevelHolds) {
     const auto holder = [](std::string id, std::string held) {
         return AssetFile{"items/" + id + ".json", [held] {

@@ -161,10 +161,10 @@ TEST_F(NotificationProcessorsTest, EventsAddTheirRemindersFromTheirOwnRegistrati
         };
     };
     FeatureRegistry::Global().Add({.Name = "LaterEvent", .EventNotifications = {{"StarTournament", propose("star")}}});
-    FeatureRegistry::Global().Add({.Name = "EarlierEvent", .EventNotifications = {{"SoloEvent", propose("solo")}}});
+    FeatureRegistry::Global().Add({.Name = "EarlierEvent", .EventNotifications = {{"TeamEvent", propose("team")}}});
     FeatureRegistry::Global().Add({.Name = "NoSuchSlot", .EventNotifications = {{"Picnic", propose("picnic")}}});
     EventsNotificationProcessor events;
-    EXPECT_THAT(Proposed(events), ElementsAre(Pair("solo", At(5, 9)), Pair("star", At(5, 9))));
+    EXPECT_THAT(Proposed(events), ElementsAre(Pair("team", At(5, 9)), Pair("star", At(5, 9))));
     TakeErrors();
 }
 

@@ -12,6 +12,8 @@ inline constexpr const char* TutorialGoal = "Banana_NoSkin_Slice";
 inline constexpr const char* Lightning = "Bonus_Lightning";
 inline constexpr const char* Chrono = "Bonus_Chrono";
 inline constexpr const char* Bomb = "Malus_Bomb";
+/// Counted towards the solo event.
+inline constexpr const char* SoloEventItem = "S_SoloEventItem";
 
 } // namespace ItemIds
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pitfold {
 
@@ -16,6 +17,9 @@ struct LiveEventItems {
     /// Whether the player takes part in an event that is not over.
     static inline std::function<bool()> PlayerCanCollectItemsForTeamEvent;
     static inline std::function<bool()> PlayerCanCollectItemsForSoloEvent;
+    /// Counts one more solo event item swallowed, and answers how many the level has brought so far; none without the
+    /// event.
+    static inline std::function<std::optional<int>()> CollectSoloEventItem;
 };
 
 } // namespace pitfold

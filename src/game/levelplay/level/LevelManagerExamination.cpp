@@ -56,6 +56,7 @@ void LevelManager::OnValidateItem(Ref<FallingItem> item) {
     }
     CheckCompass(item);
     CheckEatableBonusItem(item);
+    CheckSoloEventItem(item);
     CheckBalloons(item);
     CheckMetaFeatures(item);
     OnItemValidated.Raise(item);
@@ -130,6 +131,16 @@ void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {
 
 void LevelManager::CheckEatableBonusItem(Ref<FallingItem> item) {
     EatableBonusItems::Apply(*item, *this);
+}
+
+void LevelManager::CheckSoloEventItem(Ref<FallingItem> item) {
+    if (item->Id() != ItemIds::SoloEventItem || !LiveEventItems::CollectSoloEventItem) return;
+    const std::optional<int> collected = LiveEventItems::CollectSoloEventItem();
+    if (!collected) return;
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [definition = item->Definition(), count = *collected] {
+                                               LevelScene::Hud()->SetSpecialItemCount(*definition, count);
+                                           }));
 }
 
 void LevelManager::CheckBalloons(Ref<FallingItem> item) {

@@ -1,0 +1,348 @@
+// One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the end.
+#include "core/time/Clock.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/config/ChestType.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/UISoloEventButton.h"
+#include "game/meta/events/soloevent/UISoloEventScreen.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SoloEventState.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+
+
+namespace {
+
+DateTime Now() {
+    return PlayfabManager::GetSecuredDateTime();
+}
+
+std::string Quoted(std::string_view text) {
+    return fmt::format(fmt::runtime(text), SoloEventManager::EVENT_ID);
+}
+
+int SessionsCount() {
+    return PfdSaveGame::Get<PlayerState>().SessionsCount();
+}
+
+/// Both views of the event draw the entry again, without animation.
+void RedrawViews(const SoloEventManager& manager) {
+    if (const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance())
+        screen->UpdateStateAndDisplay(*manager.State());
+    if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance())
+        button->UpdateStateAndDisplay(*manager.State());
+}
+
+} // namespace
+
+// ---- Joining --------------------------------------------------------------------------------------------------------
+
+void SoloEventManager::Join(Action onSuccess, Action onFailure) {
+    const auto refuse = [&](std::string_view message) {
+        SoloEventLog::LogError(Quoted(message));
+        if (onFailure) onFailure();
+    };
+    if (!_isInitialized) return refuse("Can not join \"{}\" because manager is not yet initialized.");
+    if (!_isEventAvailable) return refuse("Can not join \"{}\" because event is not currently available.");
+    if (_isJoining) return refuse("Can not join \"{}\" because manager is already joining.");
+    if (IsParticipating())
+        SoloEventLog::LogWarning(
+            Quoted("Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
+
+    _isJoining = true;
+    const DateTime now = Now();
+    const int index = GetEventIndex(now);
+    const DateTime start = GetEventStartTime(now, index);
+    const int week = start.IsoWeek();
+    const DateTime end = GetEventEndTime(now, index);
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    const bool sameWindow = week == saved.LastEnteredEventWeek && index == saved.LastEnteredEventIndex;
+    const int difficulty = GetNextDifficultyVariationIndex();
+    SoloEventLog::Log("Join operation starting.");
+    _isJoining = false;
+    SoloEventLog::Log(Quoted("Joined event \"{}\" successfully. Updating data."));
+
+    saved.LastEnteredEventIndex = index;
+    saved.LastEnteredEventWeek = week;
+    if (!sameWindow) ++saved.EventsPlayedCount;
+    const int entryIndex = sameWindow ? CurrentEntryIndex() + 1 : 0;
+    SetIsParticipating(true);
+    SetCurrentWeekIndex(week);
+    SetCurrentDifficultyIndex(difficulty);
+    saved.LastEnteredEventDifficulty = difficulty;
+    SetCurrentStartTimeUtc(start);
+    SetCurrentEndTimeUtc(end);
+    SetCurrentEntryIndex(entryIndex);
+    SetCurrentJoinTimeUtc(now);
+    SetCurrentJoinSessionIndex(SessionsCount());
+    SetCurrentLocalPlayerScore(0);
+    SetCurrentEventEndState(SoloEventEndStates::None);
+    SetCurrentEndSessionIndex(-1);
+    SetCurrentMilestoneRewardsClaimed(0);
+    SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
+    SetCurrentGamesPlayedSinceEventEnded(0);
+    SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
+    SetCurrentHasPlayerOpenedProgressionScreenSinceCollectingAllRewards(false);
+    TrackJoined();
+    RedrawViews(*this);
+    if (onSuccess) onSuccess();
+    saved.HasOnboardingPopupBeenShown = false;
+    saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+int SoloEventManager::GetNextDifficultyVariationIndex() const {
+    const SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (saved.LastFinishedEventFinalPosition < 0) return configParameters.DifficultyVariationStart;
+    const std::vector<int>& rule = configParameters.DifficultyVariationRule;
+    const int rank = saved.LastFinishedEventFinalPosition + 1;
+    const int increase = rule.empty() ? 1 : rule[0];
+    const int stay = rule.size() < 2 ? 2 : rule[1];
+    const int step = rank <= increase ? 1 : rank <= stay ? 0 : -1;
+    const int sum = saved.LastEnteredEventDifficulty + step;
+    if (sum < 0) return 0;
+    return std::min(sum, int(Configurations().size()) - 1);
+}
+
+// ---- Level outcomes and score ---------------------------------------------------------------------------------------
+
+void SoloEventManager::OnLevelEnded(bool won) {
+    const int items = std::exchange(ItemsCollectedDuringLevel, 0);
+    if (!ABTestManager::Instance || !ABTestManager::Instance->SoloEventEnabled() || !IsParticipating()) return;
+    if (CurrentIsRewardAvailable())
+        SetCurrentGamesPlayedSinceRewardBecameAvailable(CurrentGamesPlayedSinceRewardBecameAvailable() + 1);
+    if (CurrentIsEventFinished()) {
+        SetCurrentGamesPlayedSinceEventEnded(CurrentGamesPlayedSinceEventEnded() + 1);
+        SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(CurrentGamesPlayedSinceEventEndedOrRewardCollected() + 1);
+    } else if (!won) {
+        OnGameLost(items);
+    } else if (items > 0) {
+        OnGameWon(items);
+    }
+}
+
+void SoloEventManager::OnGameWon(int itemsCollectedDuringLevel) {
+    IncreaseScore(
+        itemsCollectedDuringLevel, [this, itemsCollectedDuringLevel] { TrackProgress(true, itemsCollectedDuringLevel); },
+        [this] { TrackProgress(true, 0); });
+}
+
+void SoloEventManager::OnGameLost(int) {
+    TrackProgress(false, 0);
+}
+
+void SoloEventManager::IncreaseScore(int amount, Action onSuccess, Action onFailure) {
+    const auto refuse = [&](std::string_view message) {
+        SoloEventLog::LogError(Quoted(message));
+        if (onFailure) onFailure();
+    };
+    if (!IsParticipating())
+        return refuse("Can not increase score for event \"{}\" because player is not participating.");
+    if (!IsConnected()) return refuse("Can not increase score for event \"{}\" because player is not connected.");
+    const bool wasFinished = CurrentIsEventFinished();
+    const bool wasRewardAvailable = CurrentIsRewardAvailable();
+    SetCurrentLocalPlayerScore(CurrentLocalPlayerScore() + amount);
+    Analytics::ResourceFlowEvent(ResourceFlowType::Source, "CookingPartyItem", float(amount),
+                                 float(CurrentLocalPlayerScore()), "CookingParty", "CookingPartyItem",
+                                 ResourceFlowReason::Other);
+    if (CurrentIsRewardAvailable() && !wasRewardAvailable) SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
+    if (onSuccess) onSuccess();
+    if (!wasFinished && CurrentIsEventFinished()) OnPlayerWonInGame();
+}
+
+// ---- Claims ---------------------------------------------------------------------------------------------------------
+
+bool SoloEventManager::ClaimRewards(int indexToClaim) {
+    if (indexToClaim != CurrentMilestoneRewardsClaimed()) return false;
+    const SoloEventConfiguration* table = TableAt(CurrentDifficultyIndex());
+    // Only a milestone that the score has reached pays, whatever asks.
+    if (!table || indexToClaim < 0 || indexToClaim >= int(table->MilestoneRewards.size()) ||
+        indexToClaim >= int(table->MilestonePointsRequired.size()) ||
+        CurrentLocalPlayerScore() < table->MilestonePointsRequired[size_t(indexToClaim)])
+        return false;
+    for (const RewardSettings& reward : table->MilestoneRewards[size_t(indexToClaim)])
+        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+    SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
+    SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
+    SetCurrentMilestoneRewardsClaimed(CurrentMilestoneRewardsClaimed() + 1);
+    return true;
+}
+
+// ---- The end of an entry --------------------------------------------------------------------------------------------
+
+bool SoloEventManager::EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason) {
+    SetCurrentEventEndState(endState);
+    SetCurrentEndSessionIndex(SessionsCount());
+    SetCurrentGamesPlayedSinceEventEnded(0);
+    SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    saved.LastFinishedEventFinalPosition = CurrentLocalPlayerPosition();
+    saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    saved.LastEventEndedTime = Clock::UtcNow();
+    PfdSaveGame::SetDirty<SoloEventState>();
+    TrackEnded(reason);
+    return true;
+}
+
+namespace {
+
+/// `text` holds the event's id, then the ordinal of the final rank.
+std::string Finished(std::string_view text, int position) {
+    return fmt::format(fmt::runtime(text), SoloEventManager::EVENT_ID, MetaEventUtils::GetOrdinal(std::max(position, 0) + 1));
+}
+
+} // namespace
+
+void SoloEventManager::OnPlayerWonInGame() {
+    SoloEventLog::Log(Finished("Player won event \"{}\". Player finished in {} position.", CurrentLocalPlayerPosition()));
+    EndEntry(SoloEventEndStates::Won, EventEndAnalyticsData::EndReasonType::Completed);
+}
+
+void SoloEventManager::OnEventTimedOutInGame() {
+    SoloEventLog::Log(Finished("Event \"{}\" timed out. Player finished in {} position.", CurrentLocalPlayerPosition()));
+    if (!GameManager::HasInstance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
+    EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
+    if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance(); button && button->IsActive())
+        button->UpdateStateAndDisplayWithAnimation(*State(), {});
+    if (const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance(); screen && screen->IsActive())
+        screen->UpdateStateAndDisplayWithAnimation(*State(), {});
+}
+
+void SoloEventManager::OnEventTimedOutOffline() {
+    SoloEventLog::Log(Finished("Event \"{}\" timed out while the Player was not in-game. Player finished in {} position.",
+                               CurrentLocalPlayerPosition()));
+    EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
+}
+
+void SoloEventManager::Leave() {
+    const DateTime end = CurrentEndTimeUtc();
+    stateContainer = SoloEventLocalState::GetDefault();
+    stateContainer->_disabledUntilUtc.SetValue(end);
+    stateContainer->Save();
+    if (UIManager::HasInstance()) RedrawViews(*this);
+    SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    saved.HasOnboardingPopupBeenShown = false;
+    saved.HasProgressionScreenBeenShownSincePlayerLost = false;
+    PfdSaveGame::SetDirty<SoloEventState>();
+    CacheAvailability();
+}
+
+// ---- Milestones -----------------------------------------------------------------------------------------------------
+
+const SoloEventConfiguration* SoloEventManager::TableAt(int configurationIndex) const {
+    const auto& tables = Configurations();
+    return configurationIndex >= 0 && configurationIndex < int(tables.size()) ? &tables[size_t(configurationIndex)]
+                                                                              : nullptr;
+}
+
+int SoloEventManager::GetMilestonesCount(int configurationIndex) const {
+    const SoloEventConfiguration* table = TableAt(configurationIndex);
+    return table ? int(table->MilestonePointsRequired.size()) : 0;
+}
+
+int SoloEventManager::GetLastMilestoneReachedIndex(int configurationIndex, int score) const {
+    const SoloEventConfiguration* table = TableAt(configurationIndex);
+    if (!table) return -1;
+    const std::vector<int>& points = table->MilestonePointsRequired;
+    for (int i = int(points.size()) - 1; i >= 0; --i)
+        if (score >= points[size_t(i)]) return i;
+    return -1;
+}
+
+std::pair<int, int> SoloEventManager::GetMinMaxPointsForMilestone(int configurationIndex, int milestoneIndex) const {
+    const int count = GetMilestonesCount(configurationIndex);
+    if (configurationIndex < 0 || milestoneIndex < 0 || count == 0 || milestoneIndex > count) return {-1, -1};
+    const std::vector<int>& points = TableAt(configurationIndex)->MilestonePointsRequired;
+    const int k = milestoneIndex == count ? milestoneIndex - 1 : milestoneIndex;
+    return {k == 0 ? 0 : points[size_t(k - 1)], points[size_t(k)]};
+}
+
+int SoloEventManager::CurrentMaxScore() const {
+    const SoloEventConfiguration* table = TableAt(CurrentDifficultyIndex());
+    return table && !table->MilestonePointsRequired.empty() ? table->MilestonePointsRequired.back() : 0;
+}
+
+bool SoloEventManager::CurrentDidLocalPlayerWin() const {
+    return IsParticipating() && GetMilestonesCount(CurrentDifficultyIndex()) > 0 &&
+           CurrentLocalPlayerScore() >= CurrentMaxScore();
+}
+
+bool SoloEventManager::CurrentIsRewardAvailable() const {
+    const int reached = GetLastMilestoneReachedIndex(CurrentDifficultyIndex(), CurrentLocalPlayerScore());
+    return IsParticipating() && reached >= 0 && reached >= CurrentMilestoneRewardsClaimed();
+}
+
+bool SoloEventManager::CurrentAreAllRewardsClaimed() const {
+    const int count = GetMilestonesCount(CurrentDifficultyIndex());
+    return IsParticipating() && (count == 0 || CurrentMilestoneRewardsClaimed() >= count);
+}
+
+bool SoloEventManager::CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed() const {
+    return CurrentAreAllRewardsClaimed() ||
+           (GetMilestonesCount(CurrentDifficultyIndex()) > 0 && CurrentLocalPlayerScore() >= CurrentMaxScore());
+}
+
+bool SoloEventManager::CurrentIsEventFinished() const {
+    // An entry whose table is gone has no milestones: only its window can end it.
+    return IsParticipating() &&
+           (CurrentEventEndState() != SoloEventEndStates::None ||
+            (GetMilestonesCount(CurrentDifficultyIndex()) > 0 && CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed()));
+}
+
+int SoloEventManager::CurrentLocalPlayerPosition() const {
+    const int count = GetMilestonesCount(CurrentDifficultyIndex());
+    if (count == 0) return -1;
+    return count - 1 - GetLastMilestoneReachedIndex(CurrentDifficultyIndex(), CurrentLocalPlayerScore());
+}
+
+ChestType SoloEventManager::GetChestType(int rewardIndex, int rewardCount) {
+    switch (rewardCount - 1 - rewardIndex) {
+    case 0: return ChestType::SOLO_EVENT_TIER_3;
+    case 1: return ChestType::SOLO_EVENT_TIER_2;
+    case 2: return ChestType::SOLO_EVENT_TIER_1;
+    default: return ChestType::NONE;
+    }
+}
+
+namespace {
+
+/// The milestones from `first` on, while below `last` and reached by the score.
+std::vector<SoloEventMilestoneRewards> RewardsBetween(const SoloEventManager& manager, int first, int last) {
+    std::vector<SoloEventMilestoneRewards> list;
+    const SoloEventConfiguration* table = manager.TableAt(manager.CurrentDifficultyIndex());
+    if (!table) return list;
+    const int count = int(table->MilestoneRewards.size());
+    const int score = manager.CurrentLocalPlayerScore();
+    last = std::min({last, count, int(table->MilestonePointsRequired.size())});
+    for (int i = std::max(first, 0); i < last && score >= table->MilestonePointsRequired[size_t(i)]; ++i)
+        list.push_back({i, SoloEventManager::GetChestType(i, count), table->MilestoneRewards[size_t(i)], {}});
+    return list;
+}
+
+} // namespace
+
+std::vector<SoloEventMilestoneRewards> SoloEventManager::GetGrantedRewards() const {
+    std::vector<SoloEventMilestoneRewards> granted = RewardsBetween(*this, 0, INT_MAX);
+    for (SoloEventMilestoneRewards& milestone : granted)
+        milestone.Claimed.assign(milestone.Rewards.size(), milestone.MilestoneIndex < CurrentMilestoneRewardsClaimed());
+    return granted;
+}
+
+std::vector<SoloEventMilestoneRewards> SoloEventManager::GetClaimedRewards() const {
+    return RewardsBetween(*this, 0, CurrentMilestoneRewardsClaimed());
+}
+
+std::vector<SoloEventMilestoneRewards> SoloEventManager::GetAllPendingClaimableRewards() const {
+    return RewardsBetween(*this, CurrentMilestoneRewardsClaimed(), INT_MAX);
+}
+
+} // namespace pitfold

@@ -1,0 +1,268 @@
+// The solo event between levels: its home check, the screen it asks the pop-up manager for, its home button, and its
+// reports.
+#include "core/text/NumberFormat.h"
+#include "core/time/Clock.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/UISoloEventButton.h"
+#include "game/meta/events/soloevent/UISoloEventScreen.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SoloEventState.h"
+
+namespace pitfold {
+
+
+namespace {
+
+SoloEventState& Saved() {
+    return PfdSaveGame::Get<SoloEventState>();
+}
+
+} // namespace
+
+bool SoloEventManager::IsWindowRunning() const {
+    const DateTime now = ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow();
+    return now < CurrentEndTimeUtc();
+}
+
+// ---- The home check -------------------------------------------------------------------------------------------------
+
+Task<> SoloEventManager::CheckCookingParty() {
+    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const Ref<SoloEventManager> manager = Instance();
+    if (!tunables || !manager || !PfdSaveGame::Instance || !tunables->SoloEventEnabled() ||
+        PfdSaveGame::Get<PlayerState>().Level() + 1 < tunables->SoloEventLevelAppearance())
+        co_return;
+    // A manager that set up switched off stays so until the next scene: there would be nothing to wait for.
+    if (!manager->IsEventEnabled()) co_return;
+    if (!manager->IsInitialized()) {
+        const CompletionSource<bool> ready;
+        const SubscriptionId waiting = manager->Initialized.Subscribe(&*manager, [ready] { ready.SetResult(true); });
+        co_await ready.GetTask();
+        if (!manager) co_return;
+        manager->Initialized.Unsubscribe(waiting);
+    }
+    const CompletionSource<bool> done;
+    manager->PlaySoloEventAnimations([done] { done.SetResult(true); });
+    co_await done.GetTask();
+}
+
+void SoloEventManager::PlaySoloEventAnimations(Action onComplete) {
+    soloEventScreenToOpen = SoloEventScreensToOpen::None;
+    const Ref<UISoloEventButton> button = UISoloEventButton::Instance();
+    if (IsParticipating()) {
+        const bool reward = CurrentIsRewardAvailable();
+        const int sinceEnded = CurrentGamesPlayedSinceEventEnded();
+        if (IsWindowRunning()) {
+            if (CurrentDidLocalPlayerWin() && reward && AutomaticReward() && sinceEnded >= AutomaticRewardGamesRequired())
+                soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
+        } else if (reward && AutomaticReward()) {
+            if (sinceEnded >= AutomaticRewardGamesRequired()) soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
+        } else if (reward) {
+            if (sinceEnded >= NoAutomaticRewardButtonDisappears()) {
+                Leave();
+                if (IsEventAvailable()) soloEventScreenToOpen = SoloEventScreensToOpen::Onboarding;
+            }
+        } else if (CurrentGamesPlayedSinceEventEndedOrRewardCollected() > 0) {
+            Leave();
+            if (IsEventAvailable()) soloEventScreenToOpen = SoloEventScreensToOpen::Onboarding;
+        }
+        if (IsParticipating() && button) {
+            button->SetShouldBeVisible(true);
+            button->DisplayState();
+            return button->UpdateStateAndDisplayWithAnimation(*State(), std::move(onComplete));
+        }
+        if (button) button->UpdateStateAndDisplay(*State());
+    } else if (IsEventAvailableWithoutConsideringConnectivity()) {
+        if (!Saved().HasOnboardingPopupBeenShown && IsEventAvailable())
+            soloEventScreenToOpen = SoloEventScreensToOpen::Onboarding;
+        if (button) {
+            button->UpdateStateAndDisplay(*State());
+            button->SetShouldBeVisible(true);
+        }
+    }
+    if (onComplete) onComplete();
+}
+
+bool SoloEventManager::WillDisplaySoloEventPopup() const {
+    if (!IsParticipating())
+        return IsEventAvailableWithoutConsideringConnectivity() && !Saved().HasOnboardingPopupBeenShown &&
+               IsEventAvailable();
+    const int sinceEnded = CurrentGamesPlayedSinceEventEnded();
+    if (IsWindowRunning())
+        return CurrentDidLocalPlayerWin() && CurrentIsRewardAvailable() && AutomaticReward() &&
+               sinceEnded >= AutomaticRewardGamesRequired();
+    if (CurrentIsRewardAvailable()) {
+        if (AutomaticReward()) return sinceEnded >= AutomaticRewardGamesRequired();
+        return sinceEnded >= NoAutomaticRewardButtonDisappears() && IsEventAvailable();
+    }
+    return CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1 && IsEventAvailable();
+}
+
+Task<> SoloEventManager::CheckScreensToOpen() {
+    const SoloEventScreensToOpen chosen = soloEventScreenToOpen;
+    if (chosen != SoloEventScreensToOpen::Onboarding && chosen != SoloEventScreensToOpen::Progression)
+        return Task<>::Completed();
+    const TriggerType type = GetTriggerType(chosen);
+    soloEventScreenToOpen = SoloEventScreensToOpen::None;
+    if (!IPopupManager::Instance) return Task<>::Completed();
+    return IPopupManager::Instance->RegisterRequest(
+        {.TriggerEvent = TriggerSource::CookingParty, .TriggerType = type, .TryShowPopupCallback = OpenSoloPopup});
+}
+
+TriggerType SoloEventManager::GetTriggerType(SoloEventScreensToOpen screen) const {
+    switch (screen) {
+    case SoloEventScreensToOpen::Onboarding:
+        return Saved().EventsPlayedCount < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
+    case SoloEventScreensToOpen::Progression:
+        if (IsParticipating() && IsWindowRunning())
+            return CurrentDidLocalPlayerWin() && CurrentIsRewardAvailable() ? TriggerType::UnclaimedRewards
+                                                                            : TriggerType::EventProgress;
+        return CurrentIsRewardAvailable() ? TriggerType::UnclaimedRewards : TriggerType::EventEnd;
+    default: return TriggerType::Unknown;
+    }
+}
+
+Task<bool> SoloEventManager::OpenSoloPopup() {
+    return UISoloEventScreen::OpenAsync();
+}
+
+// ---- The home button ------------------------------------------------------------------------------------------------
+
+void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventButton> button) {
+    if (!IsEventEnabled()) {
+        if (button) button->SetShouldBeVisible(false);
+        return;
+    }
+    if (!IsParticipating()) return DisplayAsNotParticipating(button);
+    if (!CurrentIsEventFinished()) return DisplayAsParticipating(button);
+    const bool forfeited = CurrentIsRewardAvailable() ? !AutomaticReward() && CurrentGamesPlayedSinceEventEnded() >=
+                                                                                  NoAutomaticRewardButtonDisappears()
+                                                      : CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1;
+    if (!forfeited) return DisplayAsParticipating(button);
+    const bool timeLeft = PlayfabManager::GetSecuredDateTime() < CurrentEndTimeUtc();
+    Leave();
+    DisplayAsNotParticipating(button);
+    TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed : EventEndAnalyticsData::EndReasonType::Expired);
+}
+
+void SoloEventManager::DisplayAsParticipating(Ref<UISoloEventButton> button) {
+    SoloEventLog::Log("DisplayAsParticipating");
+    if (!button) return;
+    button->DisplayState();
+    button->SetShouldBeVisible(true);
+}
+
+void SoloEventManager::DisplayAsNotParticipating(Ref<UISoloEventButton> button) {
+    SoloEventLog::Log("DisplayAsNotParticipating");
+    if (!button) return;
+    if (IsEventAvailableWithoutConsideringConnectivity()) {
+        button->UpdateStateAndDisplay(*State());
+        button->SetShouldBeVisible(true);
+    } else {
+        button->SetShouldBeVisible(false);
+        button->UpdateStateAndDisplay(*State());
+    }
+}
+
+// ---- Analytics ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// Like the progress record of any event, and says too whether the level was won.
+struct SoloEventProgressAnalyticsData final : EventProgressAnalyticsData {
+    Json ToDictionary() const override {
+        Json values = EventProgressAnalyticsData::ToDictionary();
+        if (LevelStatus) values.Set("level_status", *LevelStatus);
+        return values;
+    }
+
+    std::optional<std::string> LevelStatus;
+};
+
+template <class Record>
+void FillCommon(const SoloEventManager& manager, Record& record) {
+    record.EventName = SoloEventManager::EventName;
+    record.EventID = manager.EventId();
+    record.IsAutoStart = false;
+}
+
+GrantedRewardList GrantedPerMilestone(const SoloEventManager& manager) {
+    GrantedRewardList granted;
+    for (const SoloEventMilestoneRewards& milestone : manager.GetGrantedRewards()) {
+        if (milestone.Rewards.empty()) continue;
+        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(milestone.Rewards);
+        reward->Claimed = milestone.MilestoneIndex < manager.CurrentMilestoneRewardsClaimed();
+        granted.push_back(std::move(reward));
+    }
+    return granted;
+}
+
+} // namespace
+
+std::string SoloEventManager::EventId() const {
+    const DateTime start = CurrentStartTimeUtc();
+    const DateTime day = start == DateTime() ? Clock::UtcNow() : start;
+    return fmt::format("cooking_party_{}_stage_1", day.ToString("yyyy-MM-dd"));
+}
+
+void SoloEventManager::TrackJoined() const {
+    EventStartAnalyticsData record;
+    FillCommon(*this, record);
+    record.EventCount = Saved().EventsPlayedCount;
+    if (const auto ended = Saved().LastEventEndedTime)
+        record.HoursGap = float(NumberFormat::Round((Clock::UtcNow() - *ended).TotalHours(), 2));
+    record.Track();
+}
+
+void SoloEventManager::TrackProgress(bool wonLastLevel, int pointsEarned) const {
+    SoloEventProgressAnalyticsData record;
+    FillCommon(*this, record);
+    record.LeaderboardPlace = 0;
+    record.PointsEarned = pointsEarned;
+    record.PlayersScore = CurrentLocalPlayerScore();
+    record.BotsScore = std::vector<int>();
+    record.Difficulty = CurrentDifficultyIndex() + 1;
+    record.EventCount = Saved().EventsPlayedCount;
+    record.LevelStatus = wonLastLevel ? "completed" : "failed";
+    record.Track();
+}
+
+void SoloEventManager::TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const {
+    EventEndAnalyticsData record;
+    FillCommon(*this, record);
+    record.EventCount = Saved().EventsPlayedCount;
+    record.LeaderboardPlace = 0;
+    record.PlayersScore = CurrentLocalPlayerScore();
+    record.BotsScore = std::vector<int>();
+    record.EndReason = endReason;
+    record.Difficulty = CurrentDifficultyIndex() + 1;
+    record.RewardsGranted = GrantedPerMilestone(*this);
+    record.RewardsCollected = int(GetClaimedRewards().size());
+    record.Track();
+}
+
+void SoloEventManager::TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType invitationType,
+                                       bool hasJoined) const {
+    EventInvitationAnalyticsData record;
+    FillCommon(*this, record);
+    record.Invitation = invitationType;
+    record.AcceptedEventParticipation = hasJoined;
+    record.Track();
+}
+
+void SoloEventManager::TrackMenuClosed(float timeSpent) const {
+    MenuClosedAnalyticsData record;
+    record.MenuName = EventName;
+    record.TimeSpent = timeSpent;
+    record.MilestoneReached = unsigned(CurrentMilestoneRewardsClaimed() + 1);
+    record.GrantedRewards = GrantedPerMilestone(*this);
+    record.ClaimedRewards = int(GetClaimedRewards().size());
+    record.Track();
+}
+
+} // namespace pitfold

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/async/Task.h"
+#include "core/object/Event.h"
+#include "game/config/Rewards.h"
+#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/meta/events/soloevent/SoloEventConfig.h"
+#include "game/meta/events/soloevent/SoloEventRecords.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/util/SingletonMB.h"
+
+namespace pitfold {
+
+class SoloEventEndOfLevelViewModel;
+class UISoloEventButton;
+
+enum class SoloEventScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
+ENUM_NAMES(SoloEventScreensToOpen, None, Onboarding, Progression)
+
+/// A reached milestone's rewards, and the chest they come in.
+struct SoloEventMilestoneRewards {
+    int MilestoneIndex = 0;
+    ChestType Chest{};
+    std::vector<RewardSettings> Rewards;
+    /// For the granted list only.
+    std::vector<bool> Claimed;
+};
+
+/// Runs the solo collection event: inside its weekly windows the player joins, every won level adds the event items
+/// swallowed in it, and the score passes milestones whose rewards are claimed in order. It lives for the whole run of
+/// the game and sets up again after every load of the game scene. Nothing leaves the device but the saved state.
+class SoloEventManager final : public FunctioningSingletonMB<SoloEventManager> {
+public:
+    static constexpr const char* EVENT_ID = "SoloEvent";
+    static constexpr const char* EventName = "Zodivuz Erere";
+    /// What every grant and item count is booked under.
+    static constexpr const char* RewardSource = "CookingParty";
+
+    void Describe(Fields& fields) override;
+
+    // ---- State, lifecycle and availability
+    void OnPlayFabLoaded();
+    void Initialize();
+    void OnSceneLoaded();
+    bool IsInitialized() const { return _isInitialized; }
+    void SetIsInitialized(bool value);
+    bool IsEventAvailable() const { return _isEventAvailable; }
+    bool GetIsEventAvailable() const { return _isEventAvailable; }
+    bool IsEventAvailableWithoutConsideringConnectivity() const { return _isEventAvailableWithoutConsideringConnectivity; }
+    bool GetIsEventAvailableWithoutConsideringConnectivity() const {
+        return _isEventAvailableWithoutConsideringConnectivity;
+    }
+    void SetIsEventAvailable(bool value);
+    void SetIsEventAvailableWithoutConsideringConnectivity(bool value);
+    static bool IsConnected();
+    void CacheAvailability();
+    int GetEventIndex(DateTime time) const;
+    bool IsInTimeInterval(DateTime time) const { return GetEventIndex(time) >= 0; }
+    DateTime GetEventStartTime(DateTime time, int index) const;
+    DateTime GetEventStartTime(DateTime time) const;
+    DateTime GetEventEndTime(DateTime time, int index) const;
+    DateTime GetEventEndTime(DateTime time) const;
+    DateTime GetNextEventStartTime(DateTime now) const;
+    const std::shared_ptr<SoloEventLocalState>& State() const { return stateContainer; }
+    std::string StateToStringFull() const;
+    const SoloEventConfigParameters& ConfigParameters() const { return configParameters; }
+
+    bool IsEventEnabled() const { return configParameters.Enabled; }
+    const std::vector<SoloEventConfiguration>& Configurations() const {
+        return configParameters.ProgressionRewardConfigurations;
+    }
+    const EventSchedule& StartDatesAndDurations() const { return configParameters.StartDatesAndDurations; }
+    bool AutomaticReward() const { return configParameters.AutomaticReward; }
+    int AutomaticRewardGamesRequired() const { return configParameters.AutomaticRewardGamesRequired; }
+    int NoAutomaticRewardButtonDisappears() const { return configParameters.NoAutomaticRewardButtonDisappears; }
+
+    // ---- The entry's values; each setter saves, and raises its event on a change
+    bool IsParticipating() const { return stateContainer->_isParticipating; }
+    void SetIsParticipating(bool value);
+    int CurrentWeekIndex() const { return stateContainer->_weekIndex; }
+    void SetCurrentWeekIndex(int value);
+    int CurrentDifficultyIndex() const { return stateContainer->_difficultyIndex; }
+    void SetCurrentDifficultyIndex(int value);
+    DateTime CurrentStartTimeUtc() const { return stateContainer->_startTimeUtc.Value(); }
+    void SetCurrentStartTimeUtc(DateTime value);
+    DateTime CurrentEndTimeUtc() const { return stateContainer->_endTimeUtc.Value(); }
+    void SetCurrentEndTimeUtc(DateTime value);
+    int CurrentEntryIndex() const { return stateContainer->_entryIndex; }
+    void SetCurrentEntryIndex(int value);
+    DateTime CurrentJoinTimeUtc() const { return stateContainer->_joinTimeUtc.Value(); }
+    void SetCurrentJoinTimeUtc(DateTime value);
+    int CurrentJoinSessionIndex() const { return stateContainer->_joinSessionIndex; }
+    void SetCurrentJoinSessionIndex(int value);
+    int CurrentLocalPlayerScore() const { return stateContainer->_localPlayerScore; }
+    void SetCurrentLocalPlayerScore(int value);
+    SoloEventEndStates CurrentEventEndState() const { return stateContainer->_endState; }
+    void SetCurrentEventEndState(SoloEventEndStates value);
+    int CurrentEndSessionIndex() const { return stateContainer->_endSessionIndex; }
+    void SetCurrentEndSessionIndex(int value);
+    int CurrentMilestoneRewardsClaimed() const { return stateContainer->_milestoneRewardsClaimed; }
+    void SetCurrentMilestoneRewardsClaimed(int value);
+    int CurrentGamesPlayedSinceRewardBecameAvailable() const {
+        return stateContainer->_gamesPlayedSinceRewardBecameAvailable;
+    }
+    void SetCurrentGamesPlayedSinceRewardBecameAvailable(int value);
+    int CurrentGamesPlayedSinceEventEnded() const { return stateContainer->_gamesPlayedSinceEventEnded; }
+    void SetCurrentGamesPlayedSinceEventEnded(int value);
+    int CurrentGamesPlayedSinceEventEndedOrRewardCollected() const {
+        return stateContainer->_gamesPlayedSinceEventEndedOrRewardCollected;
+    }
+    void SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(int value);
+    bool CurrentHasPlayerOpenedProgressionScreenSinceCollectingAllRewards() const {
+        return stateContainer->_hasPlayerOpenedProgressionScreenSinceCollectingAllRewards;
+    }
+    void SetCurrentHasPlayerOpenedProgressionScreenSinceCollectingAllRewards(bool value);
+
+    // ---- Entries, score, milestones and claims
+    bool IsJoining() const { return _isJoining; }
+    int ItemsCollectedDuringLevel = 0;
+    void Join(Action onSuccess = {}, Action onFailure = {});
+    int GetNextDifficultyVariationIndex() const;
+    void OnGameWon(int itemsCollectedDuringLevel);
+    void OnGameLost(int itemsCollectedDuringLevel);
+    void IncreaseScore(int amount, Action onSuccess = {}, Action onFailure = {});
+    bool ClaimRewards(int indexToClaim);
+    void Leave();
+    void OnPlayerWonInGame();
+    void OnEventTimedOutInGame();
+    void OnEventTimedOutOffline();
+
+    /// The table at that difficulty, or none for an index outside the tables.
+    const SoloEventConfiguration* TableAt(int configurationIndex) const;
+    int CurrentMaxScore() const;
+    bool CurrentDidLocalPlayerWin() const;
+    bool CurrentIsRewardAvailable() const;
+    bool CurrentAreAllRewardsClaimed() const;
+    bool CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed() const;
+    bool CurrentIsEventFinished() const;
+    int CurrentLocalPlayerPosition() const;
+    int GetMilestonesCount(int configurationIndex) const;
+    int GetLastMilestoneReachedIndex(int configurationIndex, int score) const;
+    std::pair<int, int> GetMinMaxPointsForMilestone(int configurationIndex, int milestoneIndex) const;
+    static ChestType GetChestType(int rewardIndex, int rewardCount);
+    std::vector<SoloEventMilestoneRewards> GetGrantedRewards() const;
+    std::vector<SoloEventMilestoneRewards> GetClaimedRewards() const;
+    std::vector<SoloEventMilestoneRewards> GetAllPendingClaimableRewards() const;
+
+    // ---- Analytics
+    std::string EventId() const;
+    void TrackJoined() const;
+    void TrackProgress(bool wonLastLevel, int pointsEarned) const;
+    void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
+    void TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType invitationType, bool hasJoined) const;
+    void TrackMenuClosed(float timeSpent) const;
+
+    // ---- Home screen, pop-ups and home button
+    static Task<> CheckCookingParty();
+    bool WillDisplaySoloEventPopup() const;
+    Task<> CheckScreensToOpen();
+    void UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventButton> button);
+    void DisplayAsParticipating(Ref<UISoloEventButton> button);
+    void DisplayAsNotParticipating(Ref<UISoloEventButton> button);
+    void PlaySoloEventAnimations(Action onComplete);
+    TriggerType GetTriggerType(SoloEventScreensToOpen screen) const;
+    static Task<bool> OpenSoloPopup();
+    SoloEventScreensToOpen ScreenToOpen() const { return soloEventScreenToOpen; }
+
+    Event<bool> IsEventAvailableChanged;
+    Event<bool> IsEventAvailableWithoutConsideringConnectivityChanged;
+    Event<> Initialized;
+    Event<> UnInitialized;
+    Event<bool> IsParticipatingChanged;
+    Event<int> WeekIndexChanged;
+    Event<int> DifficultyIndexChanged;
+    Event<DateTime> StartTimeUtcChanged;
+    Event<DateTime> EndTimeUtcChanged;
+    Event<int> EntryIndexChanged;
+    Event<DateTime> JoinTimeUtcChanged;
+    Event<int> JoinSessionIndexChanged;
+    Event<int> LocalPlayerScoreChanged;
+    Event<SoloEventEndStates> EventEndStateChanged;
+    Event<int> EndSessionIndexChanged;
+    Event<int> MilestoneRewardsClaimedChanged;
+    Event<int> GamesPlayedSinceRewardBecameAvailableChanged;
+    Event<int> GamesPlayedSinceEventEndedChanged;
+    Event<int> GamesPlayedSinceEventEndedOrRewardCollectedChanged;
+    Event<bool> HasPlayerOpenedProgressionScreenSinceCollectingAllRewardsChanged;
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void DoInitialize();
+    void BindLevelEndScreens();
+    void OnLevelEnded(bool won);
+    bool EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason);
+    bool IsWindowRunning() const;
+
+    SoloEventConfigParameters configParameters;
+    SoloEventScreensToOpen soloEventScreenToOpen = SoloEventScreensToOpen::None;
+    bool _isEventAvailable = false;
+    bool _isEventAvailableWithoutConsideringConnectivity = false;
+    std::shared_ptr<SoloEventLocalState> stateContainer = SoloEventLocalState::GetDefault();
+    bool _isInitialized = false;
+    bool isInitializing = false;
+    bool shouldReinitializeOnSceneLoad = false;
+    bool _isJoining = false;
+};
+
+} // namespace pitfold

@@ -1,0 +1,333 @@
+#include <gmock/gmock.h>
+
+#include "core/text/Text.h"
+#include "core/time/Clock.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/config/ChestType.h"
+#include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
+#include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/save/states/SoloEventState.h"
+#include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const DateTime MondayMorning = DateTime::Utc(2026, 3, 2, 9, 0);
+
+class SoloEventTest : public SavedGameTest {
+protected:
+    SoloEventTest() {
+        Clock::Set(MondayMorning);
+        Player().SetLevel(39);
+        Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+        ConnectivityManager::Instance()->StopConnectionCheck();
+        ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+        Prefab<>(std::string("prefabs/SoloEventManager")).Instantiate();
+        TakeWarnings();
+    }
+
+    static SoloEventManager& Manager() { return *SoloEventManager::Instance(); }
+    static SoloEventState& Saved() { return PfdSaveGame::Get<SoloEventState>(); }
+
+    /// As the end of the backend's loading would.
+    static void Start() {
+        Manager().OnPlayFabLoaded();
+        RunFrames();
+    }
+    static void Join() {
+        Start();
+        ASSERT_TRUE(Manager().IsEventAvailable());
+        Manager().Join();
+        ASSERT_TRUE(Manager().IsParticipating());
+    }
+    /// A level that ends with this many event items swallowed, as the level side counts them.
+    static void Win(int items) {
+        Manager().ItemsCollectedDuringLevel = items;
+        GameEventsProxy::OnLevelCompleted.Raise({.Stars = 3});
+    }
+    static void Lose(int items) {
+        Manager().ItemsCollectedDuringLevel = items;
+        GameManager::OnGameLost.Raise();
+    }
+};
+
+TEST_F(SoloEventTest, TheDefaultTablesHoldFiveDifficultiesOfThreeMilestones) {
+    const auto tables = SoloEventConfigParameters::ParseConfigurations(DVR::SoloEventProgressionRewardConfigurations().Value());
+    ASSERT_EQ(tables.size(), 5u);
+    const int firstPoints[] = {20, 30, 40, 50, 50};
+    for (size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(tables[i].MilestonePointsRequired,
+                  (std::vector<int>{firstPoints[i], 2 * firstPoints[i], 4 * firstPoints[i]}));
+        ASSERT_EQ(tables[i].MilestoneRewards.size(), 3u);
+    }
+    EXPECT_THAT(tables[0].MilestoneRewards[0], ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 100},
+                                                           RewardSettings{.Type = RewardType::UnlimitedBonusLightning,
+                                                                          .Quantity = 15}));
+    EXPECT_THAT(tables[0].MilestoneRewards[2],
+                ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 500},
+                            RewardSettings{.Type = RewardType::Bonus_Compass, .Quantity = 1},
+                            RewardSettings{.Type = RewardType::Bonus_TimeFreeze, .Quantity = 1}));
+}
+
+TEST_F(SoloEventTest, AMilestoneTableDropsUnknownRewardsAndUnreadableTextGivesNoTable) {
+    const auto tables = SoloEventConfigParameters::ParseConfigurations(
+        R"({"Configurations": [{"Checkpoints": [{"PointsRequired": 4, "Rewards": [{"id": "Teapot", "qty": 2},
+                                                                                 {"id": "GC", "qty": 7}]}]}]})");
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_THAT(tables[0].MilestoneRewards[0], ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 7}));
+    TakeErrors();
+    for (const char* broken : {"not json", R"({"configurations": []})", R"({"Configurations": [{"Checkpoints": 3}]})"}) {
+        EXPECT_THAT(SoloEventConfigParameters::ParseConfigurations(broken), IsEmpty()) << broken;
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("[Solo Event] "))) << broken;
+    }
+}
+
+TEST_F(SoloEventTest, TheEventOpensMondayAndWednesdayMorningsForTwoDaysFromLevelForty) {
+    Start();
+    struct Case {
+        DateTime Now;
+        int Level;
+        bool Available;
+    };
+    const Case cases[] = {
+        {MondayMorning, 38, false},
+        {MondayMorning, 39, true},
+        {DateTime::Utc(2026, 3, 2, 7, 59), 39, false},
+        {DateTime::Utc(2026, 3, 4, 7, 59), 39, true},
+        {DateTime::Utc(2026, 3, 4, 8, 0), 39, true},
+        {DateTime::Utc(2026, 3, 6, 8, 0), 39, false},
+    };
+    for (const auto& [now, level, available] : cases) {
+        Clock::Set(now);
+        Player().SetLevel(level);
+        Manager().CacheAvailability();
+        EXPECT_EQ(Manager().IsEventAvailableWithoutConsideringConnectivity(), available) << now.ToIso() << " " << level;
+    }
+
+    Clock::Set(MondayMorning);
+    ConnectivityManager::Instance()->ToggleConnectivity(false, "test");
+    Manager().CacheAvailability();
+    EXPECT_TRUE(Manager().IsEventAvailableWithoutConsideringConnectivity());
+    EXPECT_FALSE(Manager().IsEventAvailable()) << "offline it shows, but cannot be joined";
+}
+
+TEST_F(SoloEventTest, AWeekSwitchedOffOrNoMilestoneTableKeepsTheEventOff) {
+    std::vector<std::string> weeks(53, "1");
+    weeks[size_t(MondayMorning.IsoWeek())] = "0";
+    DVR::SoloEventWeekAppearance().SetValue(Text::Join("_", weeks));
+    Start();
+    EXPECT_FALSE(Manager().IsEventAvailableWithoutConsideringConnectivity());
+
+    DVR::SoloEventWeekAppearance().SetValue(DVR::WeekFlags(53, 1));
+    DVR::SoloEventProgressionRewardConfigurations().SetValue(std::string("{]"));
+    Manager().OnSceneLoaded();
+    EXPECT_FALSE(Manager().IsEventAvailableWithoutConsideringConnectivity()) << "nothing to play for";
+    TakeErrors();
+}
+
+TEST_F(SoloEventTest, JoiningStartsTheWindowsEntryAtTheFirstDifficulty) {
+    TrackedEvents events;
+    Join();
+    EXPECT_EQ(Manager().CurrentDifficultyIndex(), 0);
+    EXPECT_EQ(Manager().CurrentStartTimeUtc(), DateTime::Utc(2026, 3, 2, 8, 0));
+    EXPECT_EQ(Manager().CurrentEndTimeUtc(), DateTime::Utc(2026, 3, 4, 8, 0));
+    EXPECT_EQ(Manager().CurrentWeekIndex(), 10);
+    EXPECT_EQ(Saved().EventsPlayedCount, 1);
+    EXPECT_EQ(Saved().State, Manager().State()) << "the saved entry is the manager's";
+    EXPECT_EQ(Manager().EventId(), "cooking_party_2026-03-02_stage_1");
+    const std::vector<Json> started = events.Take("live_ops_event_started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["event_id"].AsString(), "cooking_party_2026-03-02_stage_1");
+    EXPECT_TRUE(started[0]["hours_gap"].IsNull()) << "no entry ended before";
+
+    Manager().Join();
+    EXPECT_EQ(Saved().EventsPlayedCount, 1) << "the same window again";
+    EXPECT_EQ(Manager().CurrentEntryIndex(), 1);
+    TakeWarnings();
+}
+
+TEST_F(SoloEventTest, WonLevelsAddTheirItemsAndLostOrQuitLevelsAddNone) {
+    TrackedEvents events;
+    Join();
+    Win(3);
+    Lose(3);
+    Manager().ItemsCollectedDuringLevel = 3;
+    GameManager::OnGameQuit.Raise();
+    EXPECT_EQ(Manager().ItemsCollectedDuringLevel, 0);
+    Win(0);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 3);
+    const std::vector<Json> progress = events.Take("live_ops_event_progress");
+    ASSERT_EQ(progress.size(), 2u) << "a win without items reports nothing";
+    EXPECT_EQ(progress[0]["points_earned"].AsInt(), 3);
+    EXPECT_EQ(progress[0]["level_status"].AsString(), "completed");
+    EXPECT_EQ(progress[1]["points_earned"].AsInt(), 0);
+    EXPECT_EQ(progress[1]["level_status"].AsString(), "failed");
+
+    ConnectivityManager::Instance()->ToggleConnectivity(false, "test");
+    Win(3);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 3) << "offline the level's items are lost";
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("because player is not connected")));
+}
+
+TEST_F(SoloEventTest, TwentyPointsPayAHundredCoinsAndAQuarterHourOfLightningOnceAndInOrder) {
+    Join();
+    Win(19);
+    EXPECT_FALSE(Manager().CurrentIsRewardAvailable());
+    Win(1);
+    ASSERT_TRUE(Manager().CurrentIsRewardAvailable());
+    EXPECT_EQ(Manager().CurrentGamesPlayedSinceRewardBecameAvailable(), 0);
+    EXPECT_FALSE(Manager().ClaimRewards(1)) << "in milestone order";
+
+    const int coins = Player().Coins();
+    const DateTime lightning = std::max(Player().UnlimitedBonusLightningTimer, Clock::UtcNow());
+    EXPECT_TRUE(Manager().ClaimRewards(0));
+    EXPECT_EQ(Player().Coins(), coins + 100);
+    EXPECT_EQ(Player().UnlimitedBonusLightningTimer, lightning + TimeSpan::FromMinutes(15));
+    EXPECT_FALSE(Manager().ClaimRewards(0)) << "once";
+    EXPECT_FALSE(Manager().ClaimRewards(1)) << "not reached yet";
+    EXPECT_EQ(Player().Coins(), coins + 100);
+    EXPECT_FALSE(Manager().CurrentIsRewardAvailable());
+}
+
+TEST_F(SoloEventTest, TheScoreSetsThePositionTheMilestonesAndTheChests) {
+    Join();
+    struct Case {
+        int Score;
+        int Position;
+        int Reached;
+    };
+    const Case cases[] = {{19, 3, -1}, {20, 2, 0}, {79, 1, 1}};
+    for (const auto& [score, position, reached] : cases) {
+        Manager().SetCurrentLocalPlayerScore(score);
+        EXPECT_EQ(Manager().CurrentLocalPlayerPosition(), position) << score;
+        EXPECT_EQ(Manager().GetLastMilestoneReachedIndex(0, score), reached) << score;
+        EXPECT_FALSE(Manager().CurrentIsEventFinished()) << score;
+    }
+    const std::pair<int, int> ranges[] = {Manager().GetMinMaxPointsForMilestone(0, 0),
+                                          Manager().GetMinMaxPointsForMilestone(0, 2),
+                                          Manager().GetMinMaxPointsForMilestone(0, 3),
+                                          Manager().GetMinMaxPointsForMilestone(0, 4),
+                                          Manager().GetMinMaxPointsForMilestone(9, 0)};
+    EXPECT_THAT(ranges, ElementsAre(std::pair(0, 20), std::pair(40, 80), std::pair(40, 80), std::pair(-1, -1),
+                                    std::pair(-1, -1)));
+    EXPECT_THAT((std::vector{SoloEventManager::GetChestType(0, 3), SoloEventManager::GetChestType(1, 3),
+                             SoloEventManager::GetChestType(2, 3), SoloEventManager::GetChestType(0, 5)}),
+                ElementsAre(ChestType::SOLO_EVENT_TIER_1, ChestType::SOLO_EVENT_TIER_2, ChestType::SOLO_EVENT_TIER_3,
+                            ChestType::NONE));
+}
+
+TEST_F(SoloEventTest, TheLastMilestoneWinsTheEntryAndLaterLevelsOnlyCount) {
+    TrackedEvents events;
+    Join();
+    Win(80);
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::Won);
+    EXPECT_EQ(Manager().GetAllPendingClaimableRewards().size(), 3u);
+    EXPECT_EQ(Saved().LastFinishedEventFinalPosition, 0);
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
+    Win(5);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 80);
+    EXPECT_EQ(Manager().CurrentGamesPlayedSinceEventEnded(), 1);
+    EXPECT_EQ(Manager().CurrentGamesPlayedSinceRewardBecameAvailable(), 1);
+    EXPECT_EQ(Manager().GetNextDifficultyVariationIndex(), 1) << "first place raises the next entry";
+}
+
+TEST_F(SoloEventTest, TheLastResultMovesTheNextDifficultyWithinTheTables) {
+    Start();
+    struct Case {
+        int Difficulty;
+        int Position;
+        int Next;
+    };
+    const Case cases[] = {{2, 0, 3}, {2, 1, 2}, {2, 2, 1}, {2, 3, 1}, {4, 0, 4}, {0, 3, 0}};
+    for (const auto& [difficulty, position, next] : cases) {
+        Saved().LastEnteredEventDifficulty = difficulty;
+        Saved().LastFinishedEventFinalPosition = position;
+        EXPECT_EQ(Manager().GetNextDifficultyVariationIndex(), next) << difficulty << " " << position;
+    }
+}
+
+TEST_F(SoloEventTest, AWindowThatClosedWhileAwayTimesTheEntryOutAndItsRewardsStayUntilClaimed) {
+    TrackedEvents events;
+    Join();
+    Win(25);
+    Clock::Set(DateTime::Utc(2026, 3, 4, 9, 0));
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    EXPECT_EQ(Saved().LastFinishedEventFinalPosition, 2);
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_TRUE(Manager().IsParticipating()) << "a reward keeps the entry";
+
+    ASSERT_TRUE(Manager().ClaimRewards(0));
+    Lose(0);
+    Manager().UpdateButtonAndLeaveEventIfAppropriate({});
+    EXPECT_FALSE(Manager().IsParticipating()) << "settled, and a level played since";
+    EXPECT_EQ(Manager().State()->_disabledUntilUtc.Value(), DateTime::Utc(2026, 3, 4, 8, 0));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), ElementsAre(testing::_));
+    Manager().CacheAvailability();
+    EXPECT_TRUE(Manager().IsEventAvailable()) << "Wednesday's window is a new one";
+    EXPECT_EQ(Manager().GetNextDifficultyVariationIndex(), 0) << "third place lowers it, but not below the first";
+}
+
+TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {
+    Join();
+    Win(5);
+    // As a state download would: the saved entry is another object now.
+    auto downloaded = std::make_shared<SoloEventLocalState>(*Manager().State());
+    downloaded->_localPlayerScore = 30;
+    Saved().State = downloaded;
+
+    Manager().OnSceneLoaded();
+    Win(2);
+    EXPECT_EQ(Saved().State->_localPlayerScore, 32);
+    EXPECT_EQ(Manager().State(), downloaded);
+}
+
+TEST_F(SoloEventTest, AnEntryWhoseTableIsGoneHasNoMilestonesAndIsLeftWhenItsWindowCloses) {
+    Join();
+    Manager().SetCurrentDifficultyIndex(7);
+    Win(500);
+    EXPECT_EQ(Manager().CurrentLocalPlayerScore(), 500);
+    EXPECT_FALSE(Manager().CurrentIsRewardAvailable());
+    EXPECT_FALSE(Manager().CurrentIsEventFinished()) << "only the window can end it";
+    EXPECT_THAT(Manager().GetAllPendingClaimableRewards(), IsEmpty());
+    EXPECT_FALSE(Manager().ClaimRewards(0));
+    EXPECT_EQ(Manager().GetMilestonesCount(7), 0);
+    EXPECT_EQ(Manager().CurrentLocalPlayerPosition(), -1);
+}
+
+TEST_F(SoloEventTest, TheHomeCheckEndsAtOnceWhenTheEventSetUpSwitchedOff) {
+    DVR::SoloEventEnabled().SetValue(false);
+    Start();
+    EXPECT_FALSE(Manager().IsInitialized());
+    DVR::SoloEventEnabled().SetValue(true);
+    Await(SoloEventManager::CheckCookingParty(), 5);
+}
+
+TEST_F(SoloEventTest, TheLossRowShowsTheItemsOfTheLevelOnlyWhenThereAreSome) {
+    Start();
+    const Ref<UISoloEventLossWarningInfoItem> row =
+        Spawn(R"({ "use": "screens/soloevent/loss_row" })")->Get<UISoloEventLossWarningInfoItem>();
+    row->BindViewModel(std::make_shared<SoloEventEndOfLevelViewModel>());
+    EXPECT_EQ(row->GetOrderIndex(), 60);
+    EXPECT_FALSE(row->ShouldShowLossInfo());
+    EXPECT_FALSE(row->ShouldShowLossInfoInQuitScreen());
+    EXPECT_EQ(row->GetLossInfoString(), "");
+    Manager().ItemsCollectedDuringLevel = 3;
+    EXPECT_TRUE(row->ShouldShowLossInfoInQuitScreen());
+    EXPECT_EQ(row->GetLossInfoString(), "3");
+}
+
+} // namespace
+} // namespace pitfold

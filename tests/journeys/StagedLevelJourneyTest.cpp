@@ -12,6 +12,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/ground/GroundData.h"
+#include "game/levelplay/hole/Hole.h"
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -226,6 +227,17 @@ TEST_F(StagedLevelJourney, AGoalIconFliesUnderTheCardsSoThatTheirCountsStayInSig
     ASSERT_TRUE(Frames::RunUntil([&] { return bool(flying()); }, 6));
     Do("stick 0 0");
     EXPECT_LT(flying()->SiblingIndex(), hud->Find("goalContainer")->SiblingIndex());
+}
+
+TEST_F(StagedLevelJourney, TheHoleLeansOverTheKerbAtMostAndNeverOverTheWater) {
+    Start();
+    Do("stick 1 0");
+    Frames::RunFor(8);
+    Do("stick 0 0");
+    const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    const float landEnd = 30, opening = hole->Size(), reach = hole->Position().x + opening / 2;
+    EXPECT_GT(reach, landEnd) << "it stops short of the edge";
+    EXPECT_LT(reach, landEnd + 0.12f * opening) << "it hangs over the kerb";
 }
 
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {

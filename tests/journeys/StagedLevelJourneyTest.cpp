@@ -5,6 +5,7 @@
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Staging.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -18,6 +19,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIRecipeItem.h"
 #include "support/EngineTest.h"
 
@@ -238,6 +240,16 @@ TEST_F(StagedLevelJourney, TheHoleLeansOverTheKerbAtMostAndNeverOverTheWater) {
     const float landEnd = 30, opening = hole->Size(), reach = hole->Position().x + opening / 2;
     EXPECT_GT(reach, landEnd) << "it stops short of the edge";
     EXPECT_LT(reach, landEnd + 0.12f * opening) << "it hangs over the kerb";
+}
+
+TEST_F(StagedLevelJourney, FloatingTextsRiseAboveTheHoleAndClearOfItsSizeLabel) {
+    Start();
+    // At the far end of the land the camera stops, and the hole moves up the screen.
+    DriveAhead(8);
+    const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    const Vec3 onScreen = HudCopies::OnScreen(hole->Position());
+    ASSERT_GT(onScreen.y, Canvas::ScreenSize().y / 2);
+    EXPECT_GT(Hud()->GetSpawnPosition(hole->Position()).y, onScreen.y);
 }
 
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {

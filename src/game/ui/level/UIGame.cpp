@@ -157,7 +157,10 @@ Vec3 UIGame::GetSpawnPosition(Vec3 position) const {
     float growth = Math::Clamp01(float(GameManager::Instance()->LocalPlayer()->Level()) / LevelOfWidestArch);
     float radius = GetNode()->WorldScale().x * Math::Lerp(2.0f, 5.0f, growth) * Math::Lerp(80.0f, 60.0f, growth);
 
-    Vec2 center = Canvas::ScreenSize() / 2.0f;
+    // Round the hole, which the camera frames above the middle of the screen: round the middle, the texts would
+    // land on the hole's own size label.
+    const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    Vec2 center = hole ? Vec2(HudCopies::OnScreen(hole->Position())) : Canvas::ScreenSize() / 2.0f;
     Vec3 point = HudCopies::OnScreen(position);
     float across = point.x - center.x;
     point.y = center.y + (std::abs(across) > radius ? radius : std::sqrt(radius * radius - across * across));

@@ -441,5 +441,27 @@ TEST_F(StoreRouteTest, RefusesStrangersOtherPlayersOrdersRubbishAndProductsWitho
     EXPECT_EQ(Pending(other)["Orders"].Size(), 0u);
 }
 
+TEST_F(StoreRouteTest, SellsThePremiumSeasonPassOnlyToItsBuyer) {
+    const Client client = Open("buyer", "phone");
+    const Client other = Open("other", "phone");
+    ASSERT_EQ(Buy(client, "pass-1", Product("season_pass")).Status, 200);
+    EXPECT_EQ(Pending(client)["Orders"][0]["ProductId"], Product("season_pass"));
+
+    const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
+        {"a stranger", "/store/v1/Purchase", Json::Object({{"OrderId", "pass-2"}, {"ProductId", Product("season_pass")}}), "", 401},
+        {"another player's ticket on the order", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "pass-1"}, {"ProductId", Product("season_pass")}}), other.Bearer(), 409},
+        {"another player's delivery", "/store/v1/Deliver", Json::Object({{"OrderId", "pass-1"}}), other.Bearer(), 404},
+        {"rubbish", "/store/v1/Purchase", Json::Object({{"OrderId", Json::Array()}, {"ProductId", "season_pass"}}),
+         client.Bearer(), 400},
+        {"the product without its prefix", "/store/v1/Purchase", Json::Object({{"OrderId", "pass-3"}, {"ProductId", "season_pass"}}),
+         client.Bearer(), 404},
+    };
+    for (const auto& [what, path, body, authorization, status] : cases) EXPECT_EQ(Post(path, body, authorization).Status, status) << what;
+    EXPECT_EQ(Pending(other)["Orders"].Size(), 0u);
+    EXPECT_EQ(Post("/store/v1/Deliver", Json::Object({{"OrderId", "pass-1"}}), client.Bearer()).Status, 200);
+    EXPECT_EQ(Pending(client)["Orders"].Size(), 0u);
+}
+
 } // namespace
 } // namespace pitfold

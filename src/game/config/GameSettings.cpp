@@ -3,6 +3,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
 
 namespace pitfold {
@@ -96,7 +97,8 @@ std::vector<RewardSettings> GameSettings::UnpackRewards(const std::vector<Reward
 }
 
 int GameSettings::MaxLives() const {
-    return maxLives;
+    // The premium path of the season pass raises the maximum while it is active.
+    return maxLives + (SeasonPassProxy::HasSeasonPass() ? SeasonPassProxy::LivesBonus() : 0);
 }
 
 const GameSettings::RewardInfos* GameSettings::GetRewardWithId(std::string_view id) const {

@@ -10,6 +10,7 @@ inline constexpr const char* SeasonPassInfo = "Season Pass Info";
 inline constexpr const char* SeasonPassPremium = "Season Pass Premium";
 inline constexpr const char* SeasonPassUnclaimedRewardsPopup = "Season Pass Unclaimed Rewards";
 inline constexpr const char* SeasonPassBonusBanPopup = "Season Pass Bonus Bank";
+inline constexpr const char* SeasonPassPurchaseConfirmation = "Season Pass Purchase Confirmation";
 inline constexpr const char* SubmarineRaceInfo = "Zivoduzod Adiz Info";
 inline constexpr const char* SubmarineRaceProgression = "Zivoduzod Adiz Progression";
 inline constexpr const char* SubmarineRaceOnboarding = "Zivoduzod Adiz Onboarding";

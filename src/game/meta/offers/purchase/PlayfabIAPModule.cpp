@@ -12,6 +12,7 @@
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
+#include "game/meta/seasonpass/SeasonPassPurchaseMediator.h"
 #include "game/ui/home/UIHome.h"
 #include "sdk/metrics/IMetricRecorder.h"
 
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<IShopItemPurchaseMediator>> MakeMediators() {
     mediators.push_back(std::make_unique<RewardPurchaseMediator>());
     mediators.push_back(std::make_unique<NoAdsPurchaseMediator>());
     mediators.push_back(std::make_unique<ChainOfferPurchaseMediator>());
+    mediators.push_back(std::make_unique<SeasonPassPurchaseMediator>());
     return mediators;
 }
 

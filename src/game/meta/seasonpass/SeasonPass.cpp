@@ -1,0 +1,89 @@
+#include "game/gameflow/Bootstrapper.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassInitializationHandler.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/SeasonPassState.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenId.h"
+#include "game/ui/screens/UIScreenManager.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<UISeasonPassBadge> BadgeTemplate(std::string("screens/seasonpass/badge"));
+
+/// The season pass of one boot of the game scene: its home badge, and its controller while the player has reached it.
+class SeasonPassFeature final : public IBootedFeature {
+public:
+    SeasonPassFeature() {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (SeasonPassProxy::IsAvailable() && screens && screens->Home && screens->Home->BadgeManager()) {
+            _badge = BadgeTemplate.Instantiate();
+            _badge->GetNode()->SetName("SeasonPassButton");
+            _badge->Init();
+            screens->Home->BadgeManager()->RegisterBadge(_badge, true);
+        }
+        _controller = SeasonPassInitializationHandler::Initialize(Ref<IUIService>(UIScreenManager::Instance()));
+        SeasonPassProxy::SetController(_controller);
+    }
+
+    void Dispose() override {
+        if (_controller) _controller->Dispose();
+        SeasonPassProxy::SetController(nullptr);
+        if (_badge) _badge->GetNode()->Destroy();
+    }
+
+    const std::shared_ptr<SeasonPassController>& Controller() const { return _controller; }
+
+private:
+    std::shared_ptr<SeasonPassController> _controller;
+    Ref<UISeasonPassBadge> _badge;
+};
+
+std::shared_ptr<SeasonPassController> Running() {
+    const auto feature = Bootstrapper::Instance() ? Bootstrapper::Instance()->Feature<SeasonPassFeature>() : nullptr;
+    return feature ? feature->Controller() : nullptr;
+}
+
+Task<> CheckSeasonPass() {
+    if (const auto controller = Running()) co_await controller->OnHomeAnimationCheck();
+}
+
+Task<> CheckScreensToOpen() {
+    if (const auto controller = Running()) co_await controller->CheckScreensToOpen();
+}
+
+Json LevelEndBlock() {
+    const auto controller = Running();
+    return controller && SeasonPassProxy::IsFeatureEnabled() ? controller->GetAnalytics() : Json(nullptr);
+}
+
+const FeatureRegistrar Registered({
+    .Name = "SeasonPass",
+    .Boot = [] { return std::make_shared<SeasonPassFeature>(); },
+    .States = {{.Type = StateType::Of<SeasonPassState>(),
+                .OwnFile = true,
+                .PlayerDataKey = "seasonPassState",
+                .Record = GameRecordType::UpdateSeasonPassState},
+               {.Type = StateType::Of<SeasonPassLocalViewState>(), .OwnFile = true}},
+    .Screens = {{UIScreenId::SeasonPass, "screens/seasonpass/main"},
+                {UIScreenId::SeasonPassBonusBanPopup, "screens/seasonpass/bonus_bank"},
+                {UIScreenId::SeasonPassOnBoarding, "screens/seasonpass/onboarding"},
+                {UIScreenId::SeasonPassPremium, "screens/seasonpass/premium"},
+                {UIScreenId::SeasonPassPurchaseConfirmation, "screens/seasonpass/confirmation"},
+                {UIScreenId::SeasonPassInfo, "screens/seasonpass/info"},
+                {UIScreenId::SeasonPassUnclaimedRewardsPopup, "screens/seasonpass/unclaimed"}},
+    .HomeChecks = {{"CheckSeasonPass", CheckSeasonPass}},
+    .ScreensToOpen = {{"SeasonPass", CheckScreensToOpen}},
+    .LevelEndBlocks = {{"season_pass", LevelEndBlock}},
+    .PreloadPlayerData = SeasonPassController::PreloadData,
+});
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,147 @@
+#include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
+
+#include "core/Log.h"
+#include "game/backend/ITime.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AnalyticsState.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace pitfold {
+namespace {
+
+float EngineTime() {
+    return ITime::Default ? ITime::Default->RealTimeSinceStartup() : 0.0f;
+}
+
+} // namespace
+
+Json MenuClosedAnalyticsData::ToJson() const {
+    Json rewards = Json::Array();
+    for (const MenuClosedAnalyticsGrantedReward& reward : granted_rewards)
+        rewards.Add(Json::Object({{"step", reward.step}, {"product_id", reward.product_id}, {"claimed", reward.claimed}}));
+    return Json::Object({{"menu_name", menu_name},
+                         {"time_spent", time_spent},
+                         {"milestone_reached", milestone_reached},
+                         {"granted_rewards", rewards},
+                         {"claimed_rewards", claimed_rewards}});
+}
+
+SeasonPassAnalyticsHandler::SeasonPassAnalyticsHandler(std::shared_ptr<SeasonPassModel> model,
+                                                       std::shared_ptr<SeasonPassViewModel> viewModel)
+    : _model(std::move(model)), _viewModel(std::move(viewModel)) {
+    if (_viewModel) {
+        _viewModel->OnMilestonesUnlocked.Add(this, [this](SeasonPassModel::MilestoneList milestones) -> Task<> {
+            for (const auto& milestone : milestones) AddAvailableRewards(milestone);
+            return {};
+        });
+    }
+}
+
+void SeasonPassAnalyticsHandler::Dispose() {
+    if (_viewModel) _viewModel->OnMilestonesUnlocked.Remove(this);
+}
+
+void SeasonPassAnalyticsHandler::AddAvailableRewards(const std::shared_ptr<SeasonPassMilestone>& milestone) {
+    if (!milestone) return;
+    for (const auto& [path, reward] : milestone->RewardPerPath) {
+        if (!reward || !reward->IsGranted()) continue;
+        _menuClosedAnalyticsData.granted_rewards.push_back(
+            {.step = milestone->Number,
+             .product_id = reward->Reward ? std::string(EnumName(reward->Reward->Type)) : std::string(),
+             .milestone = milestone,
+             .path_type = path,
+             .claimed = reward->IsClaimed()});
+    }
+}
+
+void SeasonPassAnalyticsHandler::OnSeasonPassScreenOpened() {
+    _openedTime = EngineTime();
+    _menuClosedAnalyticsData = {};
+    const auto analytics = PfdSaveGame::TryGet<AnalyticsState>();
+    if (analytics && !analytics->SeasonPassFirstTimeOpened && _model && _model->IsEnrolled()) {
+        if (!_model->Milestones().empty()) AddAvailableRewards(_model->Milestones().front());
+        analytics->SeasonPassFirstTimeOpened = true;
+        PfdSaveGame::SetDirty<AnalyticsState>();
+    }
+}
+
+void SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed() {
+    MenuClosedAnalyticsData& data = _menuClosedAnalyticsData;
+    data.claimed_rewards = int(std::ranges::count_if(data.granted_rewards, &MenuClosedAnalyticsGrantedReward::claimed));
+    data.menu_name = "SeasonPass";
+    data.time_spent = EngineTime() - _openedTime;
+    data.milestone_reached = _model && _model->CurrentMilestone() ? _model->CurrentMilestone()->Number : 0;
+    const Json record = data.ToJson();
+    Analytics::CustomEvent("MenuClosed", record);
+    Log::Info(record.Dump());
+}
+
+void SeasonPassAnalyticsHandler::OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
+                                                 SeasonPassPathType pathType) {
+    auto& rewards = _menuClosedAnalyticsData.granted_rewards;
+    const auto found = std::ranges::find_if(rewards, [&](const MenuClosedAnalyticsGrantedReward& reward) {
+        return reward.milestone == milestone && reward.path_type == pathType;
+    });
+    if (found != rewards.end()) found->claimed = true;
+}
+
+void SeasonPassAnalyticsHandler::OnPremiumPassPurchased() {
+    const auto analytics = PfdSaveGame::TryGet<AnalyticsState>();
+    if (!analytics || !_model) return;
+    analytics->SeasonPassPurchaseHistory.push_back(SeasonPassAnalyticsExtensions::GetId(*_model));
+    PfdSaveGame::SetDirty<AnalyticsState>();
+}
+
+void SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(const std::string& entryPoint) {
+    const auto analytics = PfdSaveGame::TryGet<AnalyticsState>();
+    if (!analytics) return;
+    analytics->SeasonPassPurchaseEntryPoint = entryPoint;
+    PfdSaveGame::SetDirty<AnalyticsState>();
+    Log::Info("[SeasonPassAnalytics] Season pass purchase entry point set to {}", entryPoint);
+}
+
+Json SeasonPassAnalyticsHandler::GetAnalytics() const {
+    const std::string id = SeasonPassAnalyticsExtensions::GetId(*_model);
+    int completed = 0, claimed = 0;
+    bool allClaimed = true;
+    for (const auto& milestone : _model->Milestones()) {
+        if (milestone->IsCompleted()) ++completed;
+        for (const auto& [path, reward] : milestone->RewardPerPath) {
+            if (reward && reward->IsClaimed()) ++claimed;
+            if (reward && reward->IsGranted()) allClaimed = false;
+        }
+    }
+    const bool premium = _model->IsPremiumActive();
+    const auto analytics = PfdSaveGame::TryGet<AnalyticsState>();
+    Json history = Json::Array();
+    if (analytics)
+        for (const std::string& season : analytics->SeasonPassPurchaseHistory)
+            if (season != id) history.Add(season);
+    return Json::Object(
+        {{"id", id},
+         {"eol_milestone", Json::Object({{"completed", completed}, {"claimed", claimed}, {"is_all_claimed", allClaimed}})},
+         {"premium_season_pass",
+          Json::Object({{"has_purchased_current_season_pass", premium},
+                        {"milestone_achieved_when_sp_purchased",
+                         premium && _model->CurrentMilestone() ? _model->CurrentMilestone()->Number : 0u},
+                        {"purchase_entry_point", analytics ? analytics->SeasonPassPurchaseEntryPoint : std::string("None")},
+                        {"purchased_history", history}})}});
+}
+
+namespace SeasonPassAnalyticsExtensions {
+
+std::string GetId(const SeasonPassModel& model) {
+    return model.StartDate.ToString(SeasonPassIdFormat);
+}
+
+DateTime ToSeasonPassDate(const std::string& id) {
+    if (const std::optional<DateTime> date = DateTime::TryParseExact(id, SeasonPassIdFormat);
+        date && date->ToString(SeasonPassIdFormat) == id)
+        return *date;
+    throw std::invalid_argument("Invalid Season Pass ID format: " + id);
+}
+
+} // namespace SeasonPassAnalyticsExtensions
+} // namespace pitfold

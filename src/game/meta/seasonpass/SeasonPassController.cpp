@@ -1,0 +1,484 @@
+#include "game/meta/seasonpass/SeasonPassController.h"
+
+#include "core/async/Wait.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/sync/StateSyncService.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/seasonpass/LogicService.h"
+#include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
+#include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/commands/SeasonPassCommandManager.h"
+#include "game/meta/seasonpass/model/ModelProvider.h"
+#include "game/meta/seasonpass/ui/SeasonPassBadgeViewModel.h"
+#include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
+#include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
+#include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
+#include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
+#include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
+#include "game/meta/shared/AvatarFramesCollection.h"
+#include "game/meta/shared/ProfileArt.h"
+#include "game/progression/LevelCompletedData.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/SeasonPassState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/screens/IUIService.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/util/async/Timer.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* PlayerDataKey = "seasonPassState";
+constexpr const char* PurchaseLivesSource = "season_pass_purchase";
+
+/// The trigger that tells the season pass about a premium pass from the backend, once the meta layer is up.
+struct BackendPremiumTrigger final : Object {
+    void Fire() {
+        GameEventsProxy::OnMetaInitialized.Unsubscribe(this);
+        SeasonPassEvents::FirePremiumPassActivatedFromBackend();
+    }
+};
+
+BackendPremiumTrigger& Trigger() {
+    static BackendPremiumTrigger trigger;
+    return trigger;
+}
+
+void RecordForUpload() {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        player->AddToRecordData(GameRecordType::UpdateSeasonPassState, PlayfabManager::GetSecuredDateTime());
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+}
+
+void SetPremiumStatus(bool premium) {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    const auto account = PfdSaveGame::TryGet<AccountState>();
+    if (!player || !account) return;
+    account->HasSeasonPass = premium;
+    const Ref<StateSyncService> sync = StateSyncService::Instance;
+    if (!sync || !sync->IsNewStateSyncEnabled()) {
+        player->AddToRecordData(GameRecordType::UpdateCustomData, PlayfabManager::GetSecuredDateTime());
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+}
+
+} // namespace
+
+SeasonPassController::SeasonPassController(Ref<IUIService> uiService) : _uiService(uiService) {
+    _config = ConfigProvider::GetConfigObject();
+    SeasonPassTooltipStyles::RegisterStyles();
+    _passTimer = std::make_shared<Timer>();
+    InitializeState();
+    if (!_model) return;
+    _analyticsHandler = std::make_shared<SeasonPassAnalyticsHandler>(_model, _viewModel);
+    _commandManager = std::make_shared<SeasonPassCommandManager>(this, _model, _viewModel, _state);
+    SeasonPassProxy::InitializeViews(_badgeViewModel);
+    // Heard before the timer starts, so that a season already over says so at once.
+    Subscribe();
+    _passTimer->StartTimer(_model->EndDate);
+    _isInitialized = true;
+    SeasonPassEvents::FireSeasonPassInitialized();
+}
+
+SeasonPassController::~SeasonPassController() {
+    Unsubscribe();
+}
+
+void SeasonPassController::InitializeState() {
+    _state = Require(PfdSaveGame::TryGet<SeasonPassState>(), "the season pass state");
+    _viewState = Require(PfdSaveGame::TryGet<SeasonPassLocalViewState>(), "the season pass view state");
+    const DateTime now = SeasonPassProxy::GetSecuredDateTime();
+    const std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
+    const bool valid = saved && saved->StartDate <= now && now <= saved->EndDate && saved->IsEnrollmentDateForThisPass() &&
+                       !saved->IsExpired();
+    if (!valid && _config) {
+        SeasonPassLogger::Log("<b>Season Pass state invalid or finished, created New Model for Current</b>");
+        // Only a season that the player joined is kept; the rest starts afresh.
+        if (saved && saved->IsEnrolled()) _state->PreviousSeasonPass = saved;
+        return CreateNewSeason();
+    }
+    SeasonPassLogger::Log("<b>Loading Current Season Model from State</b>");
+    if (_config && saved) {
+        _model = ModelProvider::CreateModelFromState(
+            _config, *saved, SeasonPassStateExtensions::IsInPurchasedPasses(&_state->PurchasedSeasonPasses, _config));
+    } else {
+        _model = saved;
+    }
+    if (!_model) return;
+    _model->Initialize();
+    _logicService = std::make_unique<LogicService>(_model);
+    _logicService->Progress(0, false);
+    _state->CurrentSeasonPass = _model;
+    BuildViewModels(false);
+}
+
+void SeasonPassController::CreateNewSeason() {
+    if (!_config) throw std::invalid_argument("SeasonPassConfigObject cannot be null");
+    if (!_state) throw std::invalid_argument("SeasonPassState cannot be null");
+    if (!_passTimer) throw std::invalid_argument("Timer cannot be null");
+    _model = ModelProvider::CreateModel(_config);
+    if (!_model) throw std::logic_error("Failed to create SeasonPassModel");
+    _model->Initialize();
+    _logicService = std::make_unique<LogicService>(_model);
+    _logicService->Progress(0, false);
+    SeasonPassLogger::LogModel(*_model);
+    BuildViewModels(true);
+    _state->CurrentSeasonPass = _model;
+    _viewState->ViewModelSavedModel = _viewModel->SavedModel();
+    _viewState->BadgeViewModelSavedModel = _badgeViewModel->SavedModel();
+    SaveAndMirror();
+}
+
+void SeasonPassController::BuildViewModels(bool fresh) {
+    if (!fresh && _viewState->ViewModelSavedModel)
+        _viewModel = std::make_shared<SeasonPassViewModel>(_model, *_viewState->ViewModelSavedModel, _passTimer);
+    else
+        _viewModel = std::make_shared<SeasonPassViewModel>(_model, _passTimer);
+    if (!fresh && _viewState->BadgeViewModelSavedModel)
+        _badgeViewModel = std::make_shared<SeasonPassBadgeViewModel>(_model, *_viewState->BadgeViewModelSavedModel, _passTimer);
+    else
+        _badgeViewModel = std::make_shared<SeasonPassBadgeViewModel>(_model, _passTimer);
+}
+
+void SeasonPassController::SaveAndMirror() {
+    _state->CurrentSeasonPass = _model;
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+    RecordForUpload();
+}
+
+void SeasonPassController::Subscribe() {
+    SeasonPassEvents::Register(&_seasonPassListener);
+    SeasonPassEvents::Register(_analyticsHandler.get());
+    SeasonPassEvents::Register(_badgeViewModel.get());
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &SeasonPassController::OnLevelCompleted);
+    _passTimer->OnTimerFinished.Subscribe(this, [] { SeasonPassEvents::FirePassTimeOut(); });
+    _viewModel->OnSaveLastState = [this](const SeasonPassViewModelSavedModel& saved) { SaveViewModelState(saved); };
+    _viewModel->OnFirstLockedPremiumRewardClick = [this] { OnActivatePremiumRequested(); };
+    _badgeViewModel->OnSaveLastState.Subscribe(this, &SeasonPassController::SaveBadgeState);
+    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(this, [this] { (void)_commandManager->OnBadgeClicked(); });
+    UISeasonPassScreen::OnSeasonPassInfoClicked.Subscribe(this, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
+    UISeasonPassScreen::OnSeasonPassProgressBarClicked.Subscribe(
+        this, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
+    UISeasonPassScreen::OnSeasonPassActivatePremiumClicked.Subscribe(this, &SeasonPassController::OnActivatePremiumRequested);
+    UISeasonPassScreen::OnSeasonPassScreenOpened.Subscribe(_analyticsHandler.get(),
+                                                           &SeasonPassAnalyticsHandler::OnSeasonPassScreenOpened);
+    UISeasonPassScreen::OnSeasonPassScreenClosed.Subscribe(_analyticsHandler.get(),
+                                                           &SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed);
+    UISeasonPassPurchasePremiumScreen::OnSeasonPassActivatePremiumClicked.Subscribe(
+        this, &SeasonPassController::OnSeasonPassActivatePremiumClicked);
+    UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Subscribe(this, [this] { _model->ClaimAllUnclaimedRewards(); });
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(this, &SeasonPassController::ClaimBonusVault);
+    _subscribed = true;
+}
+
+void SeasonPassController::Unsubscribe() {
+    if (!std::exchange(_subscribed, false)) return;
+    SeasonPassEvents::Unregister(&_seasonPassListener);
+    if (_analyticsHandler) SeasonPassEvents::Unregister(_analyticsHandler.get());
+    if (_badgeViewModel) SeasonPassEvents::Unregister(_badgeViewModel.get());
+    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
+    if (_passTimer) _passTimer->OnTimerFinished.Unsubscribe(this);
+    if (_viewModel) {
+        _viewModel->OnSaveLastState = nullptr;
+        _viewModel->OnFirstLockedPremiumRewardClick = nullptr;
+    }
+    if (_badgeViewModel) _badgeViewModel->OnSaveLastState.Unsubscribe(this);
+    UISeasonPassBadge::OnSeasonPassBadgeClicked.Unsubscribe(this);
+    UISeasonPassScreen::OnSeasonPassInfoClicked.Unsubscribe(this);
+    UISeasonPassScreen::OnSeasonPassProgressBarClicked.Unsubscribe(this);
+    UISeasonPassScreen::OnSeasonPassActivatePremiumClicked.Unsubscribe(this);
+    if (_analyticsHandler) {
+        UISeasonPassScreen::OnSeasonPassScreenOpened.Unsubscribe(_analyticsHandler.get());
+        UISeasonPassScreen::OnSeasonPassScreenClosed.Unsubscribe(_analyticsHandler.get());
+    }
+    UISeasonPassPurchasePremiumScreen::OnSeasonPassActivatePremiumClicked.Unsubscribe(this);
+    UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Unsubscribe(this);
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Unsubscribe(this);
+}
+
+void SeasonPassController::Dispose() {
+    Unsubscribe();
+    if (_commandManager) _commandManager->Detach();
+    if (_logicService) _logicService->Dispose();
+    if (_analyticsHandler) _analyticsHandler->Dispose();
+    if (_passTimer) _passTimer->StopTimer();
+    _isInitialized = false;
+}
+
+bool SeasonPassController::IsPremiumActive() const {
+    return _model && _model->IsPremiumActive();
+}
+
+void SeasonPassController::Progress(int amount) {
+    if (_logicService) _logicService->Progress(amount, true);
+}
+
+void SeasonPassController::ClaimAllUnclaimedRewards() {
+    if (_state && _state->PreviousSeasonPass) _state->PreviousSeasonPass->ClaimAllUnclaimedRewards();
+}
+
+Json SeasonPassController::GetAnalytics() const {
+    if (!_isInitialized || !_analyticsHandler) return nullptr;
+    return _analyticsHandler->GetAnalytics();
+}
+
+Task<> SeasonPassController::OnHomeAnimationCheck() {
+    if (!_isInitialized) co_return;
+    co_await _commandManager->OnHomeAnimationCheckFlow();
+}
+
+Task<> SeasonPassController::CheckScreensToOpen() {
+    if (!_isInitialized) co_return;
+    co_await _commandManager->CheckScreensToOpen();
+}
+
+Task<> SeasonPassController::OpenSeasonPassUnClaimedRewardsPopUp() {
+    if (!_isInitialized) co_return;
+    co_await _commandManager->OnOpenSeasonPassUnclaimedRewardsPopUp();
+}
+
+Task<> SeasonPassController::OpenSeasonPassBonusBankPopUp() {
+    if (!_isInitialized) co_return;
+    co_await _commandManager->OnOpenSeasonPassBonusBankPopup();
+}
+
+Task<> SeasonPassController::OnIapShopActivateClick() {
+    if (!_isInitialized) co_return;
+    if (_model->IsExpired()) {
+        SeasonPassLogger::LogWarning("Season Pass is expired, cannot activate premium.");
+        co_return;
+    }
+    (void)co_await _commandManager->OnOpenSeasonPassActivatePremiumScreen(SeasonPassAnalyticsHandler::EntryPointShop);
+}
+
+Task<PlacementBannerActivateClickResult> SeasonPassController::OnPlacementBannerActivateClick() {
+    if (!_isInitialized) co_return PlacementBannerActivateClickResult::Error("Failed to open season pass screen");
+    const Ref<UIScreenBase> screen =
+        co_await _commandManager->OnOpenSeasonPassActivatePremiumScreen(SeasonPassAnalyticsHandler::EntryPointEndOfLevel);
+    if (!screen) co_return PlacementBannerActivateClickResult::Error("Failed to open season pass screen");
+    co_await UIProxy::WaitForScreenToCloseAsync(screen);
+    co_return IsPremiumActive() ? PlacementBannerActivateClickResult::Purchased()
+                                : PlacementBannerActivateClickResult::ClosedWithoutPurchase();
+}
+
+void SeasonPassController::LogModel() const {
+    if (_model) SeasonPassLogger::LogModel(*_model);
+}
+
+void SeasonPassController::SaveViewModelState(const SeasonPassViewModelSavedModel& savedModel) {
+    SeasonPassLogger::Log("Save View Model State");
+    SeasonPassLogger::LogSavedModel(savedModel);
+    _viewState->ViewModelSavedModel = savedModel;
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+    SeasonPassLogger::Log("[SaveViewModelStateAsync] Save completed successfully.");
+}
+
+void SeasonPassController::SaveBadgeState(const SeasonPassBadgeViewModelSavedModel& savedModel) {
+    _viewState->BadgeViewModelSavedModel = savedModel;
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+    SeasonPassLogger::LogBadgeSavedModel(savedModel);
+}
+
+void SeasonPassController::OnLevelCompleted(const LevelCompletedData& data) {
+    if (data.IsBreakTime || !_logicService) return;
+    SeasonPassLogger::Log("OnLevelCompleted");
+    _logicService->Progress(1, true);
+    SaveAndMirror();
+}
+
+void SeasonPassController::OnActivatePremiumRequested() {
+    if (!_isInitialized) return;
+    if (_model->IsExpired()) return SeasonPassLogger::LogWarning("Season Pass is expired, cannot activate premium.");
+    (void)_commandManager->OnOpenSeasonPassActivatePremiumScreen(SeasonPassAnalyticsHandler::EntryPointHome);
+}
+
+Task<> SeasonPassController::OnSeasonPassActivatePremiumClicked(std::string entryPoint) {
+    if (!_isInitialized) co_return;
+    if (_model->IsExpired()) {
+        SeasonPassLogger::LogWarning("Season Pass is expired, cannot purchase.");
+        co_return;
+    }
+    SeasonPassLogger::Log("Purchase season pass clicked");
+    // The delivery of the product activates the pass, whichever screen sold it.
+    if (co_await SeasonPassProxy::PerformPurchase()) SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(entryPoint);
+}
+
+bool SeasonPassController::DeliverPremiumPurchase() {
+    const auto state = PfdSaveGame::TryGet<SeasonPassState>();
+    const auto controller = std::dynamic_pointer_cast<SeasonPassController>(SeasonPassProxy::Controller());
+    if (controller && controller->IsInitialized() && controller->_state == state) {
+        const std::shared_ptr<SeasonPassModel>& model = controller->_model;
+        if (model->IsPremiumActive()) return true;
+        controller->EnrollIfNeeded();
+        state->PurchasedSeasonPasses.push_back(model->EnrollmentDate);
+        controller->ActivatePremiumPass(false);
+        return true;
+    }
+    // Bought before the season was loaded: the date goes on the list, and the next load opens the premium path.
+    if (!state || !state->CurrentSeasonPass) return false;
+    const std::shared_ptr<SeasonPassModel>& current = state->CurrentSeasonPass;
+    if (!current->IsEnrolled() || current->EnrollmentDate == 0) {
+        current->EnrollmentDate = SeasonPassProxy::GetSecuredDateTime().ToUnixSeconds();
+        current->SetIsEnrolled(true);
+    }
+    state->PurchasedSeasonPasses.push_back(current->EnrollmentDate);
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    RecordForUpload();
+    return true;
+}
+
+void SeasonPassController::EnrollIfNeeded() {
+    // A pass bought before joining, from the shop or the loss banner, joins the season first: an unjoined pass is
+    // replaced at the next start, and the purchase would go with it.
+    if (_model->IsEnrolled() && _model->IsEnrollmentDateForThisPass()) return;
+    _model->EnrollmentDate = SeasonPassProxy::GetSecuredDateTime().ToUnixSeconds();
+    _model->SetIsEnrolled(true);
+    SaveAndMirror();
+    SeasonPassUtils::SyncWithBackend();
+    if (PfdSaveGame::Checkpoints) (void)PfdSaveGame::Checkpoints->TriggerAsync(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void SeasonPassController::ActivatePremiumPass(bool isFromBackend) {
+    if (!_isInitialized) return;
+    EnrollIfNeeded();
+    _logicService->OnPremiumPassPurchased();
+    SeasonPassLogger::LogModel(*_model);
+    _viewModel->SynchronizeStateWithModel();
+    _viewModel->SaveViewModelState(true);
+    _viewModel->OnPremiumPassPurchased();
+    PfdSaveGame::SetDirty<SeasonPassState>();
+    PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+    GrantLivesBonus();
+    RecordForUpload();
+    if (isFromBackend) {
+        if (const auto& popups = IPopupManager::Instance)
+            (void)popups->RegisterRequest(
+                {TriggerSource::SeasonPass, TriggerType::Mandatory,
+                 [commands = _commandManager] { return ShowPurchaseConfirmation(commands); }});
+    } else {
+        (void)ShowPurchaseConfirmation(_commandManager);
+    }
+    SeasonPassEvents::FirePremiumPassPurchased();
+}
+
+Task<> SeasonPassController::GrantLivesBonus() {
+    // The lives are granted once the backend's inventory can record them; a game without a backend grants them now.
+    while (PlayfabManager::HasInstance() && !PlayfabManager::Instance()->InventoryModule) co_await NextFrame();
+    if (PlayfabManager::HasInstance()) co_await NextFrame();
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        const int missing = App::Settings().MaxLives() - player->Lives();
+        if (missing > 0) {
+            Require(IGameResourcesManager::Instance, "the game resources")
+                ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {}, true);
+            UIHome::PendingLives = 0;
+        }
+    }
+    SetPremiumStatus(SeasonPassProxy::HasSeasonPass());
+}
+
+Task<bool> SeasonPassController::ShowPurchaseConfirmation(std::shared_ptr<SeasonPassCommandManager> commands) {
+    try {
+        co_await commands->OnOpenSeasonPassPurchaseConfirmationScreen();
+        co_return true;
+    } catch (const std::exception& error) {
+        SeasonPassLogger::LogException(error);
+        co_return false;
+    }
+}
+
+void SeasonPassController::UpdatePremiumPassStatus() const {
+    SetPremiumStatus(IsPremiumActive());
+}
+
+void SeasonPassController::ClaimBonusVault() {
+    const auto& previous = _state ? _state->PreviousSeasonPass : nullptr;
+    // A second tap while the screen closes must not pay again.
+    if (!previous || previous->Bank.IsClaimed) return;
+    previous->Bank.IsClaimed = true;
+    SeasonPassProxy::GiveRewards({.Type = RewardType::Coin, .Quantity = previous->Bank.Value}, EventId);
+    SaveAndMirror();
+}
+
+void SeasonPassController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
+    const auto state = PfdSaveGame::TryGet<SeasonPassState>();
+    if (state && playerData.contains(PlayerDataKey)) state->ProcessServerSnapshot(playerData.at(PlayerDataKey));
+}
+
+void SeasonPassController::ResetSavedViewModel() {
+    const auto viewState = PfdSaveGame::TryGet<SeasonPassLocalViewState>();
+    if (!viewState) return;
+    viewState->ViewModelSavedModel.reset();
+    viewState->BadgeViewModelSavedModel.reset();
+    PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+}
+
+void SeasonPassController::RegisterEventTrigger() {
+    BackendPremiumTrigger& trigger = Trigger();
+    GameEventsProxy::OnMetaInitialized.Unsubscribe(&trigger);
+    GameEventsProxy::OnMetaInitialized.Subscribe(&trigger, &BackendPremiumTrigger::Fire);
+}
+
+void SeasonPassController::HandleGoldenFrameRemoval() {
+    if (!IPlayerIdentity::Default || !IPlayerIdentity::Default->HasIdentity()) return;
+    Log::Info("Check season pass frame removal");
+    const auto account = PfdSaveGame::TryGet<AccountState>();
+    if (!account || account->HasSeasonPass || account->AvatarFrameId() != ProfileArt::AvatarFrames().goldenFrameId) return;
+    account->SetAvatarFrameID(DataAvatarFrameId);
+    PfdSaveGame::SetDirty<AccountState>();
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
+        player->AddToRecordData(GameRecordType::UpdateCustomData, PlayfabManager::GetSecuredDateTime());
+        PfdSaveGame::SetDirty<PlayerState>();
+    }
+}
+
+void SeasonPassController::SeasonPassControllerListener::OnRewardClaimed(const RewardSettings& reward) {
+    SeasonPassProxy::GiveRewards(reward, EventId);
+    _controller->SaveAndMirror();
+}
+
+void SeasonPassController::SeasonPassControllerListener::OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
+                                                                         SeasonPassPathType pathType) {
+    const auto reward = milestone ? milestone->GetRewardForPath(pathType) : nullptr;
+    if (!reward) {
+        SeasonPassLogger::LogError(fmt::format("No reward found for milestone {}, path {}", milestone ? milestone->Number : 0,
+                                               EnumName(pathType)));
+        return;
+    }
+    if (reward->Reward) SeasonPassProxy::GiveRewards(*reward->Reward, EventId);
+    _controller->SaveAndMirror();
+}
+
+void SeasonPassController::SeasonPassControllerListener::OnProgressAdded(const std::vector<Outcome>& outcomes) {
+    _controller->_viewModel->AddOutcomes(outcomes);
+    _controller->SaveAndMirror();
+    _controller->LogModel();
+    _controller->SaveViewModelState(_controller->_viewModel->SavedModel());
+}
+
+void SeasonPassController::SeasonPassControllerListener::SeasonPassInitialized() {
+    if (IGameResourcesManager::Instance) IGameResourcesManager::Instance->ClampMaxLives();
+    _controller->UpdatePremiumPassStatus();
+    HandleGoldenFrameRemoval();
+}
+
+void SeasonPassController::SeasonPassControllerListener::OnPremiumPassActivatedFromBackend() {
+    SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(SeasonPassAnalyticsHandler::EntryPointAdminPanel);
+    _controller->ActivatePremiumPass(true);
+    SeasonPassLogger::Log("Triggered OnPremiumPassActivatedFromBackend");
+}
+
+} // namespace pitfold

@@ -1,0 +1,70 @@
+#include "game/meta/seasonpass/SeasonPassEvents.h"
+
+#include <algorithm>
+
+#include "game/config/Rewards.h"
+
+namespace pitfold {
+namespace {
+
+std::vector<SeasonPassEventListener*>& Listeners() {
+    static std::vector<SeasonPassEventListener*> listeners;
+    return listeners;
+}
+
+/// A handler may register or unregister listeners: the fire walks a copy, and passes over those that have left.
+template <class Call>
+void Fire(Call&& call) {
+    const std::vector<SeasonPassEventListener*> snapshot = Listeners();
+    for (SeasonPassEventListener* listener : snapshot)
+        if (SeasonPassEvents::IsRegistered(listener)) call(*listener);
+}
+
+} // namespace
+
+void SeasonPassEvents::Register(SeasonPassEventListener* listener) {
+    if (listener && !IsRegistered(listener)) Listeners().push_back(listener);
+}
+
+void SeasonPassEvents::Unregister(SeasonPassEventListener* listener) {
+    std::erase(Listeners(), listener);
+}
+
+bool SeasonPassEvents::IsRegistered(const SeasonPassEventListener* listener) {
+    return std::ranges::find(Listeners(), listener) != Listeners().end();
+}
+
+void SeasonPassEvents::FireSeasonPassInitialized() {
+    Fire([](SeasonPassEventListener& listener) { listener.SeasonPassInitialized(); });
+}
+
+void SeasonPassEvents::FireRewardClaimed(const RewardSettings& reward) {
+    Fire([&](SeasonPassEventListener& listener) { listener.OnRewardClaimed(reward); });
+}
+
+void SeasonPassEvents::FireRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
+                                         SeasonPassPathType pathType) {
+    Fire([&](SeasonPassEventListener& listener) { listener.OnRewardClaimed(milestone, pathType); });
+}
+
+void SeasonPassEvents::FireProgressAdded(const std::vector<Outcome>& outcomes) {
+    Fire([&](SeasonPassEventListener& listener) { listener.OnProgressAdded(outcomes); });
+}
+
+void SeasonPassEvents::FirePremiumPassPurchased() {
+    Fire([](SeasonPassEventListener& listener) { listener.OnPremiumPassPurchased(); });
+}
+
+void SeasonPassEvents::FireEnrollmentCompleted(bool completed) {
+    Fire([&](SeasonPassEventListener& listener) { listener.OnEnrollmentCompleted(completed); });
+}
+
+void SeasonPassEvents::FirePassTimeOut() {
+    Fire([](SeasonPassEventListener& listener) { listener.OnTimeOut(); });
+}
+
+void SeasonPassEvents::FirePremiumPassActivatedFromBackend() {
+    Fire([](SeasonPassEventListener& listener) { listener.OnPremiumPassActivatedFromBackend(); });
+}
+
+} // namespace pitfold

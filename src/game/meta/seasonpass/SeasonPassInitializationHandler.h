@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "core/object/Ref.h"
+
+namespace pitfold {
+
+class IUIService;
+class SeasonPassController;
+
+/// Decides at each boot of the game scene whether this player has a season pass.
+namespace SeasonPassInitializationHandler {
+
+/// A controller when the pass is switched on and the player far enough; it may stay uninitialised for lack of a
+/// season. Switched off, the golden frame of a pass is taken back.
+std::shared_ptr<SeasonPassController> Initialize(Ref<IUIService> uiService);
+
+} // namespace SeasonPassInitializationHandler
+} // namespace pitfold

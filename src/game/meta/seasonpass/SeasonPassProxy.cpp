@@ -1,0 +1,116 @@
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/backend/ITime.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/offers/StoreProducts.h"
+#include "game/meta/seasonpass/ISeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/PlayerState.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
+#include "platform/store/IStore.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<OnboardingPopup> BadgePointer(std::string("screens/seasonpass/badge_lesson"));
+Ref<OnboardingPopup> ShownPointer;
+
+} // namespace
+
+bool SeasonPassProxy::IsFeatureEnabled() {
+    return ABTestManager::Instance && ABTestManager::Instance->SeasonPassEnabled();
+}
+
+bool SeasonPassProxy::IsAvailable() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return IsFeatureEnabled() && player && player->Level() + 1 >= ABTestManager::Instance->SeasonPassMinLevel();
+}
+
+std::shared_ptr<ISeasonPassController> SeasonPassProxy::Controller() {
+    return _controller.lock();
+}
+
+void SeasonPassProxy::SetController(std::shared_ptr<ISeasonPassController> controller) {
+    _controller = controller;
+}
+
+bool SeasonPassProxy::IsInitialized() {
+    const auto controller = Controller();
+    return controller && controller->IsInitialized();
+}
+
+bool SeasonPassProxy::HasSeasonPass() {
+    const auto controller = Controller();
+    return controller && controller->IsPremiumActive();
+}
+
+int SeasonPassProxy::LivesBonus() {
+    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassLivesBonus() : 0;
+}
+
+std::string SeasonPassProxy::ScheduleJson() {
+    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassScheduleConfig() : std::string();
+}
+
+std::string SeasonPassProxy::RuleJson() {
+    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassRulesConfig() : std::string();
+}
+
+DateTime SeasonPassProxy::GetSecuredDateTime() {
+    return Require(ITime::Default, "the clock")->UtcNow();
+}
+
+bool SeasonPassProxy::IsSpecialItemX2BonusActive() {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return player && player->IsSpecialItemX2BonusActive();
+}
+
+void SeasonPassProxy::GiveRewards(const RewardSettings& reward, const std::string& source) {
+    // The empty reward of the first premium milestone hands out nothing.
+    if (reward.Type == RewardType::None || (reward.Quantity <= 0 && reward.Type != RewardType::RewardContainer)) return;
+    Require(IGameResourcesManager::Instance, "the game resources")->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+}
+
+void SeasonPassProxy::InitializeViews(std::shared_ptr<SeasonPassBadgeViewModel> badgeViewModel) {
+    if (const Ref<UISeasonPassBadge> badge = UISeasonPassBadge::Current()) badge->Initialize(std::move(badgeViewModel));
+}
+
+Task<bool> SeasonPassProxy::PerformPurchase() {
+    if (!IStore::Instance) co_return false;
+    co_return co_await IStore::Instance->Buy(StoreProducts::Id(PremiumProductSuffix), "SeasonPassController");
+}
+
+void SeasonPassProxy::ShowSeasonPassOnboarding(Action onComplete) {
+    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UISeasonPassBadge> badge = UISeasonPassBadge::Current();
+    if (!screens || !screens->Canvas || !badge) {
+        if (onComplete) onComplete();
+        return;
+    }
+    if (ShownPointer) ShownPointer->GetNode()->Destroy();
+    ShownPointer = BadgePointer.Instantiate(screens->Canvas->GetNode());
+    ShownPointer->SetObjectsToMoveForward({badge->GetNode()});
+    ShownPointer->Show(std::move(onComplete));
+    ShownPointer->SetHandPosition(RectTransform::Of(badge->GetNode())->WorldCenter());
+}
+
+void SeasonPassProxy::HideSeasonPassOnboarding(Action onComplete) {
+    const Ref<OnboardingPopup> pointer = std::exchange(ShownPointer, {});
+    if (!pointer) {
+        if (onComplete) onComplete();
+        return;
+    }
+    pointer->Hide([pointer, onComplete] {
+        if (pointer) pointer->GetNode()->Destroy();
+        if (onComplete) onComplete();
+    });
+}
+
+} // namespace pitfold

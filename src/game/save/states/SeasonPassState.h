@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// The season pass: this season's and the one before, and the enrolment dates of the passes whose premium path was
+/// bought. The backend keeps a compact snapshot of it, from which the configuration rebuilds the rest.
+class SeasonPassState : public IGameState, public ISnapshotGameState {
+public:
+    void Describe(Fields& fields) override;
+    std::string_view ServerStateKey() const override { return "SeasonPass"; }
+    std::string_view LegacyNamespace() const override { return "Tarvo.Pitfold"; }
+
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Never throws: a snapshot that cannot be used is logged and changes nothing.
+    void ProcessServerSnapshot(const std::string& json) override;
+
+    bool IsFirstSeasonPass() const { return !PreviousSeasonPass; }
+
+    std::shared_ptr<SeasonPassModel> PreviousSeasonPass;
+    std::shared_ptr<SeasonPassModel> CurrentSeasonPass;
+    std::vector<int64_t> PurchasedSeasonPasses;
+};
+
+/// What the season pass's screens showed last. It never leaves the device.
+class SeasonPassLocalViewState : public IGameState {
+public:
+    void Describe(Fields& fields) override;
+    std::string_view LegacyNamespace() const override { return "Tarvo.Pitfold"; }
+
+    std::optional<SeasonPassViewModelSavedModel> ViewModelSavedModel;
+    std::optional<SeasonPassBadgeViewModelSavedModel> BadgeViewModelSavedModel;
+};
+
+} // namespace pitfold

@@ -1,0 +1,156 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
+#include "game/progression/LevelCompletedData.h"
+#include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/SeasonPassState.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using enum RewardState;
+using enum SeasonPassPathType;
+
+class SeasonPassControllerTest : public SavedGameTest {
+protected:
+    SeasonPassControllerTest() { Clock::Set(DateTime::Utc(2026, 3, 2, 9)); }
+    ~SeasonPassControllerTest() override {
+        if (_controller) _controller->Dispose();
+        SeasonPassProxy::SetController(nullptr);
+    }
+
+    /// As a boot of the game scene makes it.
+    SeasonPassController& Boot() {
+        if (_controller) _controller->Dispose();
+        _controller = std::make_shared<SeasonPassController>(Ref<IUIService>());
+        SeasonPassProxy::SetController(_controller);
+        return *_controller;
+    }
+
+    static SeasonPassState& State() { return PfdSaveGame::Get<SeasonPassState>(); }
+    static SeasonPassModel& Current() { return *State().CurrentSeasonPass; }
+
+    static void Join() {
+        Current().EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
+        Current().SetIsEnrolled(true);
+    }
+
+    static void Win(bool breakTime = false) { GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1, .IsBreakTime = breakTime}); }
+
+    std::shared_ptr<SeasonPassController> _controller;
+};
+
+TEST_F(SeasonPassControllerTest, TurnsWinsIntoMilestonesAndMirrorsThemInTheSnapshot) {
+    SeasonPassController& controller = Boot();
+    ASSERT_TRUE(controller.IsInitialized());
+    ASSERT_EQ(Current().Milestones().size(), 31u);
+    EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState, Granted) << "the first reward waits at once";
+    EXPECT_EQ(controller.GetAnalytics()["id"], "01-03-2026");
+
+    Join();
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    const int before = Player().GetBonusInventoryCount(lightning);
+    Current().ClaimPathReward(Current().Milestones()[0], Free);
+    EXPECT_EQ(Player().GetBonusInventoryCount(lightning), before + 1);
+    Win(true);
+    EXPECT_EQ(Current().Points(), 0) << "a break gives no point";
+    Win();
+    EXPECT_EQ(Current().CurrentMilestone()->Number, 2u);
+    Win();
+    Win();
+    const Json snapshot = *State().CreateServerSnapshot();
+    EXPECT_EQ(snapshot["CurrentMilestoneNumber"], 3);
+    EXPECT_EQ(snapshot["Points"], 0);
+    EXPECT_EQ(snapshot["MilestoneRewardStates"]["0"], Json::Parse(R"({"Free":3,"Premium":1})"));
+    EXPECT_EQ(snapshot["MilestoneRewardStates"]["1"], Json::Parse(R"({"Free":2,"Premium":1})"));
+    EXPECT_FALSE(snapshot.Contains("PreviousPass"));
+}
+
+TEST_F(SeasonPassControllerTest, AtTheTurnOfTheMonthKeepsAJoinedSeasonAsThePreviousOneAndDropsAnUnjoinedOne) {
+    Boot();
+    Join();
+    Win();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    Boot();
+    ASSERT_TRUE(State().PreviousSeasonPass);
+    EXPECT_EQ(State().PreviousSeasonPass->StartDate, DateTime::Utc(2026, 3, 1));
+    EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 4, 1));
+    EXPECT_EQ(Current().Points(), 0);
+
+    const auto previous = State().PreviousSeasonPass;
+    Clock::Set(DateTime::Utc(2026, 5, 2, 9));
+    Boot();
+    EXPECT_EQ(State().PreviousSeasonPass, previous) << "April was never joined";
+    EXPECT_EQ(Current().StartDate, DateTime::Utc(2026, 5, 1));
+}
+
+TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfterTheNextBoot) {
+    Boot();
+    Player().SetLives(2);
+    ASSERT_FALSE(Current().IsEnrolled());
+    Win();
+    ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
+    RunFrames(3);
+    EXPECT_TRUE(Current().IsEnrolled());
+    EXPECT_TRUE(Current().IsPremiumActive());
+    EXPECT_EQ(App::Settings().MaxLives(), 8);
+    EXPECT_EQ(Player().Lives(), 8);
+    EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Premium)->CurrentState, Granted);
+    EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Premium)->CurrentState, Claimed);
+    EXPECT_EQ(State().PurchasedSeasonPasses, std::vector<int64_t>{Current().EnrollmentDate});
+
+    Boot();
+    EXPECT_TRUE(Current().IsPremiumActive());
+    EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Premium)->CurrentState, Granted);
+    TakeErrors();
+}
+
+TEST_F(SeasonPassControllerTest, PaysThePreviousSeasonsVaultOnceWhateverTheTaps) {
+    Boot();
+    Join();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    Boot();
+    State().PreviousSeasonPass->Bank.Value = 1200;
+    const int coins = Player().Coins();
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
+    EXPECT_EQ(Player().Coins(), coins + 1200);
+    EXPECT_TRUE(State().PreviousSeasonPass->Bank.IsClaimed);
+}
+
+TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatWasNeverJoined) {
+    Boot();
+    SeasonPassState& state = State();
+    const auto before = state.CurrentSeasonPass;
+    state.ProcessServerSnapshot(R"({"Points":1,"MilestoneRewardStates":{"0":{"Free":3,"Premium":1}},"EnrollmentDate":0})");
+    EXPECT_EQ(state.CurrentSeasonPass, before);
+
+    Json snapshot = Json::Object({{"Points", 1}, {"CurrentMilestoneNumber", 2}, {"IsEnrolled", true},
+                                  {"EnrollmentDate", DateTime::Utc(2026, 3, 2).ToUnixSeconds()}, {"IsPassComplete", false},
+                                  {"BonusBankValue", 0}, {"PurchasedSeasonPassIds", nullptr}});
+    Json states = Json::Object();
+    for (int number = 0; number < 31; ++number) states.Set(std::to_string(number), Json::Object({{"Free", number < 2 ? 3 : 0}, {"Premium", 1}}));
+    snapshot.Set("MilestoneRewardStates", states);
+    Json previous = snapshot;
+    previous.Set("IsBonusBankClaimed", true);
+    previous.Set("EnrollmentDate", DateTime::Utc(2026, 2, 3).ToUnixSeconds());
+    snapshot.Set("PreviousPass", previous);
+    state.ProcessServerSnapshot(snapshot.Dump());
+    EXPECT_EQ(state.CurrentSeasonPass->CurrentMilestone()->Number, 2u);
+    EXPECT_EQ(state.CurrentSeasonPass->Points(), 1);
+    EXPECT_TRUE(state.PurchasedSeasonPasses.empty());
+    ASSERT_TRUE(state.PreviousSeasonPass);
+    EXPECT_TRUE(state.PreviousSeasonPass->Bank.IsClaimed);
+    EXPECT_FALSE(state.PreviousSeasonPass->IsPremiumActive());
+}
+
+} // namespace
+} // namespace pitfold

@@ -22,6 +22,8 @@ protected:
     /// After `skipped` levels booked as won, on the home screen.
     static std::unique_ptr<DrivenGame> StartAt(const std::filesystem::path& folder, int skipped,
                                                std::vector<std::string> options = {}) {
+        // The season pass, whose first season is shown around from level 37 on, is left out.
+        options.insert(options.end(), {"--remote", "SEASON_PASS_ENABLED=false"});
         auto game = std::make_unique<DrivenGame>(folder, std::move(options));
         game->Do("advance 1");
         game->Do(fmt::format("skip {}", skipped));

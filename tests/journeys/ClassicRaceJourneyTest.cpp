@@ -10,8 +10,9 @@ using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
 
-/// Monday, an hour into the day's window of the Sub Race.
-const std::vector<std::string> Monday = {"--clock", "2026-03-02T09:00:00Z"};
+/// Monday, an hour into the day's window of the Sub Race. The season pass, whose first season is shown around from
+/// level 37 on, is left out.
+const std::vector<std::string> Monday = {"--clock", "2026-03-02T09:00:00Z", "--remote", "SEASON_PASS_ENABLED=false"};
 
 class ClassicRaceJourney : public EngineTest {
 protected:

@@ -17,6 +17,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/shared/ProfileArt.h"
 #include "game/meta/shared/VisualRewardInLeaderboard.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -272,7 +273,8 @@ void UIHomeScreenLeaderboard::PopulateTeamSlot(const std::string& rankText) {
     const bool isLocalBoard = _currentBoard == Boards::TeamLocalLeaderboard;
     if (!team || (isLocalBoard && team->Country != PfdSaveGame::Get<AccountState>().Country))
         return _playerSlot->SetNoData();
-    UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true}, teamId);
+    UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true, .HasSeasonPass = SeasonPassProxy::HasSeasonPass()},
+                   teamId);
 }
 
 void UIHomeScreenLeaderboard::PopulateIndividualSlot(const std::string& rankText) {

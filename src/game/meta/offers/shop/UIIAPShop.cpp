@@ -18,6 +18,8 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/shop/UIIAPBase.h"
+#include "game/meta/offers/shop/UIIAPSeasonPass.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -80,6 +82,7 @@ void UIIAPShop::Describe(Fields& fields) {
     fields("_specialOfferTemplate", _specialOfferTemplate);
     fields("_coinOfferTemplate", _coinOfferTemplate);
     fields("_noAdsRegularAndSpecialTemplate", _noAdsRegularAndSpecialTemplate);
+    fields("_seasonPassTemplate", _seasonPassTemplate);
     fields("_mainShopContent", _mainShopContent);
     fields("_smallerShopContent", _smallerShopContent);
     fields("_mainShopRoot", _mainShopRoot);
@@ -99,6 +102,7 @@ void UIIAPShop::OnCreate() {
     _smaller->Model.ProductsUpdated.Subscribe(this, &UIIAPShop::OnPopupContentUpdated);
     IUIIAPEntry::Clicked.Subscribe(this, &UIIAPShop::OnEntryClicked);
     IUIIAPEntry::PurchaseSuccess.Subscribe(this, &UIIAPShop::OnEntryPurchaseSuccess);
+    _seasonPassListener = std::make_unique<SeasonPassListener>(this);
     if (_popupCloseButton) _popupCloseButton->SetActive(false);
 }
 
@@ -117,6 +121,7 @@ void UIIAPShop::OnEnable() {
 }
 
 void UIIAPShop::OnDestroy() {
+    _seasonPassListener.reset();
     // A card's purchase goes on without its card: the store delivers what was paid for whatever happens here.
     _main.reset();
     _smaller.reset();
@@ -217,7 +222,7 @@ Routine UIIAPShop::BuildContent(Face& face) {
     const bool noAdsShown = ABTestManager::Instance->NoAdsIAPsEnabled();
     const int noAdsLevel = ABTestManager::Instance->NoAdsPackLevelAppearance();
     co_await NextFrame();
-    // The season pass's card waits for the season pass.
+    if (&face == _main.get()) TryAddSeasonPassOffer();
 
     const std::vector<std::string> products = face.Model.Products();
     for (const std::string& id : products) {
@@ -250,6 +255,31 @@ void UIIAPShop::AddEntry(Face& face, const StoreItemData& item, std::optional<in
     entry->SetProductId(item.Id);
     entry->LevelUnlock = levelUnlock;
     face.Entries.push_back(entry);
+}
+
+void UIIAPShop::TryAddSeasonPassOffer() {
+    if (!_main || !_seasonPassTemplate || !SeasonPassProxy::IsFeatureEnabled() || !SeasonPassProxy::Controller() ||
+        SeasonPassProxy::HasSeasonPass())
+        return;
+    const std::string id = StoreProducts::Id(SeasonPassProxy::PremiumProductSuffix);
+    if (std::ranges::any_of(_main->Entries, [&](const Ref<IUIIAPEntry>& entry) { return entry && entry->ProductId() == id; }))
+        return;
+    const Ref<UIIAPSeasonPass> entry = _seasonPassTemplate.Instantiate(_main->Content);
+    entry->GetNode()->SetName(SeasonPassProxy::PremiumProductSuffix);
+    entry->SetProductId(id);
+    entry->GetNode()->SetAsFirstSibling();
+    _main->Entries.push_back(entry);
+}
+
+void UIIAPShop::SeasonPassListener::OnPremiumPassPurchased() {
+    if (!Owner->_main) return;
+    const std::string id = StoreProducts::Id(SeasonPassProxy::PremiumProductSuffix);
+    auto& entries = Owner->_main->Entries;
+    const auto found = std::ranges::find_if(entries, [&](const Ref<IUIIAPEntry>& entry) { return entry && entry->ProductId() == id; });
+    if (found == entries.end()) return;
+    (*found)->GetNode()->Destroy();
+    entries.erase(found);
+    Log::Info("[UIIAPShop] Season pass purchased, removing it from IAP shop");
 }
 
 void UIIAPShop::CheckOfferLevelVisibility() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
+#include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/shared/Chest.h"
 #include "game/ui/home/UICarrousel.h"
 
@@ -11,6 +12,7 @@ class IUIIAPEntry;
 class ScrollView;
 class ShopViewModel;
 class UIIAPBase;
+class UIIAPSeasonPass;
 class UIIAPsNoAdsRegularAndSpecial;
 class UiCoinsCounterWidget;
 struct CatalogItemData;
@@ -64,6 +66,17 @@ public:
 private:
     struct Face;
 
+    /// Offers the season's premium pass while it can still be bought, and takes it away once it is.
+    class SeasonPassListener final : public ScopedSeasonPassListener<UIIAPShop> {
+    public:
+        using ScopedSeasonPassListener::ScopedSeasonPassListener;
+        void SeasonPassInitialized() override { Owner->TryAddSeasonPassOffer(); }
+        void OnEnrollmentCompleted(bool) override { Owner->TryAddSeasonPassOffer(); }
+        void OnPremiumPassPurchased() override;
+    };
+
+    void TryAddSeasonPassOffer();
+
     void OnCreate() override;
     void Start() override;
     void OnEnable() override;
@@ -95,6 +108,7 @@ private:
     Prefab<UIIAPBase> _specialOfferTemplate;
     Prefab<UIIAPBase> _coinOfferTemplate;
     Prefab<UIIAPsNoAdsRegularAndSpecial> _noAdsRegularAndSpecialTemplate;
+    Prefab<UIIAPSeasonPass> _seasonPassTemplate;
     Ref<Node> _mainShopContent;
     Ref<Node> _smallerShopContent;
     Ref<Node> _mainShopRoot;
@@ -110,6 +124,7 @@ private:
     std::unique_ptr<Face> _smaller;
     bool _hasBeenShown = false;
     bool _isPopupCopy = false;
+    std::unique_ptr<SeasonPassListener> _seasonPassListener;
 };
 
 } // namespace pitfold

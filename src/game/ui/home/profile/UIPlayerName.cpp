@@ -2,6 +2,7 @@
 
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 
@@ -51,9 +52,17 @@ void UIPlayerName::RefreshStyle() {
 }
 
 void UIPlayerName::UpdateSeasonPassStatus() {
-    if (const auto account = PfdSaveGame::TryGet<AccountState>(); account && _isLocalPlayer)
-        _hasSeasonPass = account->HasSeasonPass;
+    if (_isLocalPlayer) _hasSeasonPass = SeasonPassProxy::IsFeatureEnabled() && SeasonPassProxy::HasSeasonPass();
     RefreshStyle();
+}
+
+void UIPlayerName::Start() {
+    _seasonPassListener = std::make_unique<SeasonPassListener>(this);
+    SeasonPassEvents::Register(_seasonPassListener.get());
+}
+
+void UIPlayerName::OnDestroy() {
+    if (_seasonPassListener) SeasonPassEvents::Unregister(_seasonPassListener.get());
 }
 
 void UIPlayerName::OnEnable() {

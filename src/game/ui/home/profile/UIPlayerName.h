@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/meta/seasonpass/SeasonPassEvents.h"
 
 namespace pitfold {
 
@@ -36,7 +37,19 @@ public:
     void RefreshStyle();
 
 private:
+    /// Turns the name golden the moment the premium pass is bought.
+    class SeasonPassListener final : public SeasonPassEventListener {
+    public:
+        explicit SeasonPassListener(UIPlayerName* playerName) : _playerName(playerName) {}
+        void OnPremiumPassPurchased() override { _playerName->UpdateSeasonPassStatus(); }
+
+    private:
+        UIPlayerName* _playerName;
+    };
+
     void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
     void OnDisplayNameChanged(const std::string& name);
     void UpdateSeasonPassStatus();
 
@@ -46,6 +59,7 @@ private:
     std::string _playerName;
     bool _isLocalPlayer = false;
     bool _hasSeasonPass = false;
+    std::unique_ptr<SeasonPassListener> _seasonPassListener;
 };
 
 } // namespace pitfold

@@ -10,13 +10,13 @@ using testing::Contains;
 using testing::IsEmpty;
 
 /// A Monday morning inside the cooking party's window, and milestones close enough for a few levels to reach: one,
-/// two and three hats.
+/// two and three hats. The season pass, whose first season is shown around from level 37 on, is left out.
 class SoloEventJourney : public EngineTest {
 protected:
     static constexpr const char* MondayMorning = "2026-03-02T09:00:00Z";
 
     static std::vector<std::string> Options() {
-        return {"--clock", MondayMorning, "--remote",
+        return {"--clock", MondayMorning, "--remote", "SEASON_PASS_ENABLED=false", "--remote",
                 R"(SOLO_EVENT_PROGRESSION_REWARD_CONFIGURATIONS={"Configurations": [{"Checkpoints": [
                      {"PointsRequired": 1, "Rewards": [{"id": "GC", "qty": 100}, {"id": "UnlimitedBonusLightning", "qty": 15}]},
                      {"PointsRequired": 2, "Rewards": [{"id": "GC", "qty": 200}]},

@@ -1,0 +1,112 @@
+// What the rest of the game needs of the flash event: its manager, its screens, home button and start-game banner, the
+// duel's points on the HUD, and its rows in the home checks, the loss warnings and the notifications.
+#include "engine/scene/Template.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventUI.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/races/MetaEventManagersInitializer.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIBannerManager.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/level/UIGame.h"
+
+namespace pitfold {
+namespace {
+
+const char* const ManagerTemplate = "prefabs/FlashEventManager";
+const Prefab<UIFlashEventButton> ButtonTemplate(std::string("screens/flashevent/home_button"));
+const Prefab<UIZezevozUvavBanner> BannerTemplate(std::string("screens/flashevent/banner"));
+
+/// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
+bool InitializeManager() {
+    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) {
+        manager->OnSceneLoaded();
+        return true;
+    }
+    Prefab<>(std::string(ManagerTemplate)).Instantiate();
+    return bool(FlashEventManager::Instance());
+}
+
+const MetaEventManagersInitializer::Registrar ManagerSlot("FlashEvent", InitializeManager);
+
+/// What the event puts into one game scene: its home button, its start-game banner, and the duel's points on the HUD.
+class FlashEventScene final : public Object, public IBootedFeature {
+public:
+    FlashEventScene() {
+        GameManager::OnGameStarted.Subscribe(this, [] { ShowPointsAtStake(); });
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _button = ButtonTemplate.Instantiate();
+        _button->GetNode()->SetName("FlashEventButton");
+        _button->Init();
+        screens->Home->BadgeManager()->RegisterBadge(_button, true);
+        if (const Ref<UIBannerManager> banners = UIBannerManager::Instance()) {
+            _banner = BannerTemplate.Instantiate();
+            _banner->GetNode()->SetActive(false);
+            banners->RegisterBanner(BannerPlacement::StartLevel, _banner);
+        }
+    }
+
+    void Dispose() override {
+        if (_banner && UIBannerManager::HasInstance())
+            UIBannerManager::Instance()->UnregisterBanner(BannerPlacement::StartLevel, _banner);
+        if (_banner) _banner->GetNode()->Destroy();
+        if (_button) _button->GetNode()->Destroy();
+    }
+
+private:
+    /// What a win of this try would add to the running duel.
+    static void ShowPointsAtStake() {
+        const Ref<FlashEventManager> manager = FlashEventManager::Instance();
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance) return;
+        const int points = manager->GetPointsPlayerWillNotGainIfTheyQuitLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
+        if (points > 0) screens->Game->SetDuelEventReward(points);
+    }
+
+    Ref<UIFlashEventButton> _button;
+    Ref<UIZezevozUvavBanner> _banner;
+};
+
+Task<> CheckFlashEvent() {
+    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) co_await manager->CheckZezeVozUvavAsync();
+}
+
+Task<> CheckScreensToOpen() {
+    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) co_await manager->CheckScreensToOpen();
+}
+
+/// Two hours into a window for a player who has not joined it, or else into the next one; and the end of a joined
+/// entry.
+void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notifications) {
+    const Ref<FlashEventManager> manager = FlashEventManager::Instance();
+    if (!manager || !manager->EventEnabled()) return;
+    DateTime start;
+    if (manager->IsEventAvailableWithoutConsideringConnectivity() && manager->TryGetEventStartTime(utcNow, start))
+        NotificationProcessorUtils::TryCreateEventStartOrNext(
+            utcNow, PfdNotificationIDs::ZezevozUvavStart, start, manager->IsParticipating(),
+            manager->HasOnboardingPopupEverBeenShown(), manager->GetNextEventStartTime(utcNow), notifications);
+    if (manager->IsParticipating() && utcNow < manager->CurrentEntryEndTimeUtc())
+        notifications.emplace_back(PfdNotificationIDs::ZezevozUvavEnded, manager->CurrentEntryEndTimeUtc());
+}
+
+const FeatureRegistrar Registered({
+    .Name = "FlashEvent",
+    .Boot = [] { return std::make_shared<FlashEventScene>(); },
+    .Screens = {{FlashEventScreenIds::Onboarding, "screens/flashevent/onboarding"},
+                {FlashEventScreenIds::Progression, "screens/flashevent/progression"}},
+    .LossRows = {"screens/flashevent/loss_row"},
+    .HomeChecks = {{"CheckFlashEvent", CheckFlashEvent}},
+    .ScreensToOpen = {{"FlashEvent", CheckScreensToOpen}},
+    .EventNotifications = {{"FlashEvent", ProposeNotifications}},
+});
+
+} // namespace
+} // namespace pitfold

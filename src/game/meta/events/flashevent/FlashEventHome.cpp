@@ -1,0 +1,182 @@
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/ITime.h"
+#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventUI.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/ui/home/UIStartGame.h"
+#include "game/ui/screens/UIProxy.h"
+
+namespace pitfold {
+namespace {
+
+constexpr double LookAheadSeconds = 10;
+
+int GamesOfSession() {
+    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    return session ? session->CurrentGamesOfSession : 0;
+}
+
+bool IsOnline() {
+    const Ref<ConnectivityManager> monitor = ConnectivityManager::Instance();
+    return monitor && monitor->IsConnected();
+}
+
+/// Opens the screen and waits until it, and the progression screen that it may hand over to, are closed.
+Task<bool> OpenAndWait(const char* id) {
+    ScreenParameters parameters;
+    const CompletionSource<> continued;
+    parameters[FlashEventScreenIds::ContinuationCallbackKey] = Action([continued] { continued.SetResult(); });
+    if (!co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(id, parameters)) co_return false;
+    if (const Ref<UIFlashEventProgressionScreen> progression = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>())
+        co_await UIProxy::WaitForScreenToCloseAsync(progression);
+    co_return true;
+}
+
+} // namespace
+
+Task<> FlashEventManager::CheckZezeVozUvavAsync() {
+    Log::Info("[Home Animation] CheckZezeVozUvav");
+    if (!EventEnabled() || PlayerLevel() + 1 < LevelAppearance()) co_return;
+    Log::Info("{}<color=yellow>CheckHomeAnimation: Loop stopped because of Flash Event animations.</color>",
+              DEBUG_PREFIX);
+    try {
+        if (!_isInitialized) {
+            Log::Info("{}<color=yellow>CheckHomeAnimation: Loop stopped to wait for FlashEventManager to "
+                      "initialize.</color>",
+                      DEBUG_PREFIX);
+            const CompletionSource<> initialized;
+            Initialized.Subscribe(this, [initialized] { initialized.SetResult(); });
+            co_await initialized.GetTask();
+            Initialized.Unsubscribe(Owner(this));
+        }
+        DoPlayFlashEventHomeAnimations();
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error("{} Flash Event animation error: {}", DEBUG_PREFIX, error.what());
+    }
+}
+
+void FlashEventManager::DoPlayFlashEventHomeAnimations() {
+    _flashEventScreenToOpen = FlashEventScreensToOpen::None;
+    const DateTime now = Now();
+    const DateTime soon = now + TimeSpan::FromSeconds(LookAheadSeconds);
+    const bool firstOfSession = !HasOnboardingPopupBeenShownThisSession && GamesOfSession() > 0;
+    if (IsParticipating()) {
+        Log::Info("{}Playing animations. Player is participating.", DEBUG_PREFIX);
+        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+            button->UpdateStateAndDisplayWithAnimationIfEnabled(*this, {});
+        if (!CurrentEntryIsFinished()) {
+            if (CurrentEntryIsParticipatingInDuel() && CurrentEntryCurrentDuelIsFinished() &&
+                !CurrentEntryCurrentDuelHasProgressionPopupBeenShownSinceEnding()) {
+                _flashEventScreenToOpen = FlashEventScreensToOpen::Progression;
+            } else if (firstOfSession && CanPlayerJoinDuel() && CouldPlayerJoinDuelAtTimeIfConnected(soon)) {
+                _flashEventScreenToOpen = FlashEventScreensToOpen::Progression;
+                OnOnboardingPopupShown();
+            }
+        } else if (!CurrentEntryHasProgressionScreenBeenShownSinceEventEnded() &&
+                   (CurrentEntryEndState() == FlashEventEndStates::Won || now >= CurrentEntryEndTimeUtc())) {
+            _flashEventScreenToOpen = FlashEventScreensToOpen::Progression;
+        }
+    } else {
+        Log::Info("{}Playing animations. Player is not participating.", DEBUG_PREFIX);
+        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+            button->UpdateStateAndDisplay(*this);
+        if (CanPlayerJoin() && firstOfSession && CouldPlayerJoinAtTimeIfConnected(soon))
+            _flashEventScreenToOpen = FlashEventScreensToOpen::Onboarding;
+    }
+    Log::Info("{}Will open {} screen.", DEBUG_PREFIX, EnumName(_flashEventScreenToOpen));
+}
+
+Task<> FlashEventManager::CheckScreensToOpen() {
+    const FlashEventScreensToOpen chosen = std::exchange(_flashEventScreenToOpen, FlashEventScreensToOpen::None);
+    AutoPopupRequest request{.TriggerEvent = TriggerSource::ZezeVozUvav};
+    if (chosen == FlashEventScreensToOpen::Progression) {
+        if (!IsOnline())
+            co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Progression screen because player "
+                                   "is not connected.",
+                                   DEBUG_PREFIX);
+        request.TriggerType = !IsParticipating()               ? TriggerType::EventStart
+                              : CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards
+                                                                : TriggerType::EventEnd;
+        request.TryShowPopupCallback = ShowProgressPopup;
+    } else if (chosen == FlashEventScreensToOpen::Onboarding) {
+        if (!IsOnline())
+            co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because player "
+                                   "is not connected.",
+                                   DEBUG_PREFIX);
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (screens && screens->StartGame && screens->StartGame->State() != UIOpenCloseComponent::States::Closed &&
+            screens->StartGame->State() != UIOpenCloseComponent::States::Closing)
+            co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because Start "
+                                   "Game or Solo Event screen is open.",
+                                   DEBUG_PREFIX);
+        request.TriggerType = EventsPlayedCount() < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
+        request.TryShowPopupCallback = ShowOnboarding;
+    } else {
+        co_return;
+    }
+    if (IPopupManager::Instance) co_await IPopupManager::Instance->RegisterRequest(std::move(request));
+}
+
+Task<bool> FlashEventManager::ShowOnboarding() {
+    return OpenAndWait(FlashEventScreenIds::Onboarding);
+}
+
+Task<bool> FlashEventManager::ShowProgressPopup() {
+    return OpenAndWait(FlashEventScreenIds::Progression);
+}
+
+void FlashEventManager::OpenProgressionScreen() {
+    if (UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>()) return;
+    UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
+}
+
+void FlashEventManager::OnOnboardingPopupShown() {
+    HasOnboardingPopupBeenShownThisSession = true;
+    if (!state->HasOnboardingPopupBeenShown) {
+        state->HasOnboardingPopupBeenShown = true;
+        SaveState();
+    }
+    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance()) button->DisplayNotificationGo(false);
+}
+
+void FlashEventManager::OnInfoScreenShown() {
+    if (state->HasInfoScreenBeenShown) return;
+    state->HasInfoScreenBeenShown = true;
+    SaveState();
+}
+
+void FlashEventManager::OnProgressionScreenShown() {
+    FlashEventEntry* entry = MutableEntry();
+    if (!entry) return;
+    bool changed = false;
+    const auto set = [&changed](bool& flag) {
+        changed = changed || !flag;
+        flag = true;
+    };
+    if (CurrentEntryHighestReachedStageIndex() >= 0) set(entry->HasProgressionScreenBeenShownSinceReachingFirstStage);
+    if (CurrentEntryIsFinished()) {
+        set(entry->HasProgressionScreenBeenShownSinceEventEnded);
+        if (entry->EndState != FlashEventEndStates::Won) set(entry->HasProgressionScreenBeenShownSincePlayerLost);
+    }
+    if (CurrentEntryIsParticipatingInDuel() && CurrentEntryCurrentDuelIsFinished())
+        set(entry->CurrentDuelState.HasProgressionPopupBeenShownSinceEnding);
+    if (changed) SaveState();
+}
+
+void FlashEventManager::RefreshViews() {
+    if (!UIManager::Instance()) return;
+    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+        button->UpdateStateAndDisplayWithAnimationIfEnabled(*this, {});
+    if (const Ref<UIFlashEventProgressionScreen> screen = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>())
+        screen->UpdateStateAndDisplayWithAnimation(*this, {});
+}
+
+} // namespace pitfold

@@ -1,0 +1,205 @@
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/FlashEventState.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+Ref<PlayfabSocialEventsModule> SocialEvents() {
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    return backend ? backend->SocialEventsModule : Ref<PlayfabSocialEventsModule>();
+}
+
+/// The store keeps a cleaned record, with nobody in it: that is no duel.
+std::shared_ptr<SocialEventData> FindRecord(const std::string& id) {
+    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const auto record = events ? events->GetSocialEventData(id) : nullptr;
+    return record && !record->PlayersData.empty() ? record : nullptr;
+}
+
+void Clean(const std::string& id, const char* when) {
+    if (const Ref<PlayfabSocialEventsModule> events = SocialEvents()) events->CleanSocialEventData(id);
+    Log::Info("{}Cleaned PlayFab event data after finding it while {}.", FlashEventManager::DEBUG_PREFIX, when);
+}
+
+constexpr const char* Found = "[Flash Event] Found saved data for Event \"FlashEvent\"";
+
+} // namespace
+
+void FlashEventManager::OnSingletonAwake() {
+    state = std::make_shared<FlashEventLocalState>();
+    ProgressionScreenState.PreviousDuelIndex = -1;
+    ProgressionScreenState.CurrentDuelIndex = -1;
+    // After the other events, and before the level's own checkpoint saves what changed.
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData&) {
+        OnLevelWon(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
+    });
+    GameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
+    GameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });
+}
+
+void FlashEventManager::Start() {
+    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    if (!backend || !backend->LoadingModule)
+        return Log::Error("{}The backend is missing; the event stays off.", DEBUG_PREFIX);
+    backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+}
+
+void FlashEventManager::OnPlayFabLoaded() {
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+        backend->LoadingModule->UnregisterLoadingCallback(this);
+    TryLoadState(state);
+    Initialize();
+    shouldReinitializeOnSceneLoad = true;
+}
+
+void FlashEventManager::OnSceneLoaded() {
+    if (!shouldReinitializeOnSceneLoad) return;
+    SetIsInitialized(false);
+    Initialize();
+}
+
+void FlashEventManager::SetIsInitialized(bool value) {
+    if (!_isInitialized && value) {
+        _isInitialized = true;
+        Log::Info("{}Initialized.", DEBUG_PREFIX);
+        Initialized.Raise();
+    }
+    _isInitialized = value;
+    isInitializing = false;
+}
+
+void FlashEventManager::Initialize() {
+    if (isInitializing || _isInitialized)
+        return Log::Warning("{}Requested initialization, but is already initializing {} or initialized {}.",
+                            DEBUG_PREFIX, isInitializing ? "True" : "False", _isInitialized ? "True" : "False");
+    isInitializing = true;
+    if (PfdSaveGame::Instance) CacheAvailability(PlayerLevel(), Now());
+    if (!EventEnabled()) {
+        SetEventAvailable(false);
+        SetEventAvailableWithoutConnectivity(false);
+        isInitializing = false;
+        SetActive(false);
+        return;
+    }
+    SetActive(true);
+    DoInitialize();
+}
+
+void FlashEventManager::DoInitialize() {
+    const bool newSession = isNewSession;
+    std::shared_ptr<FlashEventLocalState> loaded;
+    // A download or an account change may have replaced the saved state since the last scene: read it every time.
+    const bool hasSaved = TryLoadState(loaded) && (loaded->IsParticipating || loaded->EventEntriesCount > 0 ||
+                                                   loaded->HasOnboardingPopupBeenShown);
+    if (!hasSaved) {
+        Log::Info("{}Found no saved data for Event \"FlashEvent\", will check PlayFab.", DEBUG_PREFIX);
+        state = loaded;
+        ReconcileFromStoreAlone();
+    } else {
+        state = loaded;
+        SaveState();
+        ReconcileWithStore();
+    }
+    _lastSyncTime = Now();
+    isNewSession = false;
+    if (newSession) DoInitializeAsNewSession();
+    SetIsInitialized(true);
+}
+
+void FlashEventManager::ReconcileFromStoreAlone() {
+    if (FindRecord(EVENT_ID)) {
+        Log::Warning("{}Found no saved data for Event \"FlashEvent\", but found PlayFab data for duel \"FlashEvent\" "
+                     "with PlayFab key \"FlashEvent\", which might be incorrect. Player should not be participating, "
+                     "so will leave PlayFab event.",
+                     DEBUG_PREFIX);
+        Clean(EVENT_ID, "no saved data existed");
+    } else {
+        Log::Info("{}Found no saved data for Event \"FlashEvent\" and found no PlayFab data for duel \"FlashEvent\" "
+                  "with PlayFab key \"FlashEvent\", which makes sense. Player is not participating.",
+                  DEBUG_PREFIX);
+    }
+}
+
+void FlashEventManager::ReconcileWithStore() {
+    const std::string duelId = CurrentEntryCurrentDuelPlayFabEventId();
+    const std::string id = duelId.empty() ? std::string(EVENT_ID) : duelId;
+    const std::shared_ptr<SocialEventData> record = FindRecord(id);
+    if (IsParticipating() && CurrentEntryIsParticipatingInDuel()) {
+        if (record) {
+            Log::Info("{}: Player is participating in duel. Found PlayFab data for duel \"FlashEvent\" with PlayFab "
+                      "key \"{}\", which makes sense. Updating saved data.",
+                      Found, id);
+            UpdateCurrentDuelStateFromPlayFab(*record);
+        } else {
+            Log::Warning("{}: Player is participating in duel. Found no PlayFab data for duel \"FlashEvent\" with "
+                         "PlayFab key \"{}\", which might be a problem. Forgetting duel participation.",
+                         Found, id);
+            ForgetDuel();
+        }
+    } else if (record) {
+        Log::Warning("{}: Player {}. Found PlayFab data for duel \"FlashEvent\" with PlayFab key \"{}\", which might "
+                     "be incorrect. Forgetting duel participation.",
+                     Found, IsParticipating() ? "is participating in event, but not in duel" : "not participating in event",
+                     id);
+        Clean(id, IsParticipating() ? "saved data indicates Player is not participating in duel"
+                                    : "saved data indicates Player is not participating");
+    } else {
+        Log::Info("{}: Player is {}. Found no PlayFab data for duel \"FlashEvent\" with PlayFab key \"{}\", which "
+                  "makes sense.",
+                  Found, IsParticipating() ? "participating in event, but not in duel" : "not participating", id);
+    }
+}
+
+void FlashEventManager::DoInitializeAsNewSession() {
+    if (!IsParticipating()) return Log::Info("{}Player is not participating in Event \"FlashEvent\".", DEBUG_PREFIX);
+    const DateTime now = Now();
+    constexpr const char* In = "[Flash Event] Player is participating in Event \"FlashEvent\"";
+    if (!CurrentEntryIsFinished()) {
+        if (CurrentEntryIsParticipatingInDuel() && !CurrentEntryCurrentDuelIsFinished()) {
+            if (now < CurrentEntryCurrentDuelEndTime())
+                return Log::Info("{}, in its duel \"FlashEvent\".", In);
+            Log::Info("{}, whose duel timed out offline.", In);
+            OnDuelTimedOutOffline();
+        }
+        if (CurrentEntryIsLastStageWon()) {
+            Log::Info("{}, which they won offline.", In);
+            return OnPlayerWonOffline();
+        }
+        if (now >= CurrentEntryEndTimeUtc()) {
+            Log::Info("{}, which timed out offline.", In);
+            return OnEventTimedOutOffline();
+        }
+        return Log::Info("{}.", In);
+    }
+    if (CurrentEntryIsRewardAvailable())
+        return Log::Info("{}, which ended in a previous session, and they have rewards available.", In);
+    if (now >= CurrentEntryEndTimeUtc()) {
+        Log::Info("{}, which ended in a previous session, there is no time left, and they have no rewards available. "
+                  "Leaving event.",
+                  In);
+        return Leave();
+    }
+    if (CurrentEntry()->EndSessionIndex < SessionsCount()) {
+        Log::Info("{}, which ended in a previous session, there is time left, and they have no rewards available. "
+                  "Leaving event.",
+                  In);
+        return Leave();
+    }
+    if (CurrentEntryLevelsPlayedSinceEventEndedCount() < 1)
+        return Log::Info("{}, which ended this session, there is time left, they have no rewards available, and they "
+                         "haven't played any level since event ended.",
+                         In);
+    Log::Info("{}, which ended this session, there is time left, they have no rewards available, and they have played "
+              "a level since event ended. Leaving event.",
+              In);
+    Leave();
+}
+
+} // namespace pitfold

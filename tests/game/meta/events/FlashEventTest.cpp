@@ -1,0 +1,343 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventUI.h"
+#include "game/save/states/FlashEventState.h"
+#include "support/BackendTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+/// Monday 2 March 2026, 09:00 UTC: nine hours into the first of the week's two windows.
+const DateTime Monday = DateTime::Utc(2026, 3, 2, 9);
+
+std::vector<BotSelectionCriteriaDataEntry> ShippedSelection() {
+    return FromJson<FlashEventConfig>(Json::Parse(R"({"BotSelectionConfig": [
+        {"level": 100, "bot_ids": [200, 201, 202]}, {"level": 500, "bot_ids": [203, 204, 205]},
+        {"level": 2000, "bot_ids": [206, 207, 208]}, {"state": "win", "bot_ids": [117, 118, 119]},
+        {"state": "fail", "bot_ids": [120, 121, 122]}, {"state": "none", "bot_ids": [123, 130, 131]},
+        {"skill": "master", "bot_ids": [132, 133, 134]}, {"skill": "MASTER", "bot_ids": [9, 9, 9]}]})"))
+        .BotSelectionConfig;
+}
+
+using FlashEventOpponents = EngineTest;
+
+TEST_F(FlashEventOpponents, AreChosenByLevelSkillOrTheLastDuel) {
+    const auto selection = ShippedSelection();
+    const std::pair<int, int> byLevel[] = {{50, 200}, {100, 200}, {101, 203}, {1999, 206}, {5000, 206}};
+    for (const auto& [level, first] : byLevel)
+        EXPECT_EQ(FlashEventBotSelection{.PlayerLevel = level}.SelectBotArchetypes(&selection).front(), first) << level;
+
+    const FlashEventBotSelection skill{.Criteria = FlashEventBotSelection::ParseCriteria("Skill"), .PlayerSkill = "Master"};
+    EXPECT_THAT(skill.SelectBotArchetypes(&selection), ElementsAre(132, 133, 134)) << "the first of two equal skills";
+    EXPECT_THAT((FlashEventBotSelection{.Criteria = BotSelectionCriteria::PlayerSkill, .PlayerSkill = "expert"})
+                    .SelectBotArchetypes(&selection),
+                ElementsAre(1, 1, 1));
+
+    const auto lastDuel = [&](std::optional<double> daysAgo) {
+        FlashEventBotSelection duel{.Criteria = FlashEventBotSelection::ParseCriteria("DUEL"),
+                                    .LatestDuelState = FlashEventDuelEndStates::Lost,
+                                    .Now = Monday};
+        if (daysAgo) duel.LatestDuelEndTime = Monday.AddDays(-*daysAgo);
+        return duel.SelectBotArchetypes(&selection).front();
+    };
+    EXPECT_EQ(lastDuel(3), 120);
+    EXPECT_EQ(lastDuel(8), 123) << "a duel more than a week old is forgotten";
+    EXPECT_EQ(lastDuel(std::nullopt), 123);
+    EXPECT_EQ(FlashEventBotSelection::ParseCriteria("duels"), BotSelectionCriteria::Level);
+    EXPECT_THAT(FlashEventBotSelection{}.SelectBotArchetypes(nullptr), ElementsAre(1, 1, 1));
+    TakeErrors();
+
+    EXPECT_EQ(FlashEventBotSelection::ArchetypeForStage({200, 201, 202}, 1), 201);
+    EXPECT_EQ(FlashEventBotSelection::ArchetypeForStage({200, 201}, 2), 201) << "past the list, the last one";
+}
+
+TEST_F(FlashEventOpponents, ScoreThePointsOfTheMissesBeforeEachWin) {
+    const std::vector<int> perTry{10, 5, 2};
+    const auto points = [&](int misses) { return misses < int(perTry.size()) ? perTry[size_t(misses)] : 0; };
+    BotProgression attempts;
+    attempts.Matches = {{3, true}, {6, false}, {9, false}, {12, true}, {15, true}, {18, false}, {21, false},
+                        {24, false}, {27, true}};
+    EXPECT_THAT(FlashEventBotSystem::ScoreTable(attempts, points),
+                ElementsAre(Pair(3, 10), Pair(6, 10), Pair(9, 10), Pair(12, 12), Pair(15, 22), Pair(18, 22),
+                            Pair(21, 22), Pair(24, 22), Pair(27, 22)));
+    EXPECT_THAT(FlashEventBotSystem::ScoreTable({}, points), ElementsAre(Pair(0, 0)));
+    TakeErrors();
+}
+
+TEST(FlashEventLadder, TakesTheBracketOfTheLevelOrTheNearestEnd) {
+    const std::vector<FlashEventLevelBracket> shipped{{0, 70, {}}, {71, 200, {}}, {201, 1000, {}}};
+    const std::pair<int, int> cases[] = {{1, 0}, {71, 1}, {75, 1}, {1000, 2}, {1500, 2}};
+    for (const auto& [level, bracket] : cases)
+        EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex(shipped, level), bracket) << level;
+    const std::vector<FlashEventLevelBracket> gap{{0, 70, {}}, {100, 200, {}}};
+    EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex(gap, 85), 1) << "not the nearer one";
+    EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex({{10, 20, {}}}, 5), 0);
+}
+
+TEST(FlashEventViews, ShowTheDuelAsTheyShould) {
+    const std::pair<TimeSpan, std::string> times[] = {{TimeSpan::FromMinutes(60), "60:00"},
+                                                      {TimeSpan::FromMinutes(45), "45:00"},
+                                                      {TimeSpan::FromSeconds(59 * 60 + 59.9), "59:59"},
+                                                      {TimeSpan::FromSeconds(-30), "00:00"}};
+    for (const auto& [left, text] : times) EXPECT_EQ(FlashEventDuelTime(left), text);
+
+    const std::tuple<int, int, float> gauges[] = {{6, 2, 0.65f}, {0, 0, 0.5f}, {0, 4, 0.2f}, {5, -1, 0.8f}};
+    for (const auto& [player, opponent, fill] : gauges)
+        EXPECT_FLOAT_EQ(UIFlashEventButton::GaugeFill(player, opponent), fill) << player << " against " << opponent;
+    EXPECT_FLOAT_EQ(UIFlashEventScoreBar::GetPlayerPercent(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(UIFlashEventScoreBar::GetPlayerPercent(10, 0), 1);
+
+    const std::tuple<int, int, ChestType> chests[] = {{2, 3, ChestType::DUEL_EVENT_TIER_3},
+                                                      {1, 3, ChestType::DUEL_EVENT_TIER_2},
+                                                      {0, 3, ChestType::DUEL_EVENT_TIER_1},
+                                                      {-1, 3, ChestType::DUEL_EVENT_TIER_1}};
+    for (const auto& [stage, count, chest] : chests) EXPECT_EQ(FlashEventManager::GetChestType(stage, count), chest);
+    EXPECT_TRUE(FlashEventManager::PlayerWinsDuel(3, 3)) << "a tie with points is a win";
+    EXPECT_FALSE(FlashEventManager::PlayerWinsDuel(0, 0));
+    EXPECT_FALSE(FlashEventManager::PlayerWinsDuel(2, 3));
+}
+
+class FlashEventTest : public BackendTest {
+protected:
+    FlashEventTest() {
+        Clock::Set(Monday);
+        Player().SetLevel(50);
+    }
+    ~FlashEventTest() override {
+        DVR::FlashEventConfig2().SetValue(_config);
+        DVR::CentralBotConfig().SetValue(_bots);
+    }
+
+    void Close() {
+        if (_node) _node->Destroy();
+        RunFrames(1);
+    }
+
+    /// A manager as the first game scene of a launch makes it.
+    FlashEventManager& Launch() {
+        Close();
+        _node = Spawn(R"({"FlashEventManager": {}})");
+        Manager()->OnPlayFabLoaded();
+        RunFrames(1);
+        return *Manager();
+    }
+
+    static Ref<FlashEventManager> Manager() { return FlashEventManager::Instance(); }
+    static FlashEventState& Saved() { return PfdSaveGame::Get<FlashEventState>(); }
+
+    static void Join(FlashEventManager& flash) {
+        bool joined = false;
+        flash.Join([&joined] { joined = true; });
+        ASSERT_TRUE(joined);
+    }
+
+    /// Opponents that never score: without an archetype table there is nobody to simulate.
+    void WithoutOpponents() { DVR::CentralBotConfig().SetValue("not a table"); }
+
+    static FlashEventManager::ClaimRewardsResult Claim(FlashEventManager& flash, int stage) {
+        FlashEventManager::ClaimRewardsResult result;
+        flash.TryClaimRewardsForStage(stage, [&result](const auto& answer) { result = answer; });
+        return result;
+    }
+
+private:
+    Ref<Node> _node;
+    const std::string _config = DVR::FlashEventConfig2().Value();
+    const std::string _bots = DVR::CentralBotConfig().Value();
+};
+
+TEST_F(FlashEventTest, OpensFromLevelFiftyOneForAWholeDuelBeforeTheWindowEnds) {
+    Player().SetLevel(49);
+    EXPECT_FALSE(Launch().IsEventAvailableWithoutConsideringConnectivity());
+    Player().SetLevel(50);
+    FlashEventManager& flash = Launch();
+    EXPECT_TRUE(flash.IsEventAvailableWithoutConsideringConnectivity());
+    EXPECT_EQ(flash.GetEventEndTime(Monday), DateTime::Utc(2026, 3, 4));
+    EXPECT_TRUE(flash.CouldPlayerJoinAtTimeIfConnected(DateTime::Utc(2026, 3, 3, 23)));
+    EXPECT_FALSE(flash.CouldPlayerJoinAtTimeIfConnected(DateTime::Utc(2026, 3, 3, 23, 15))) << "45 minutes left";
+    EXPECT_EQ(flash.GetDuelEndTime(DateTime::Utc(2026, 3, 3, 23, 30), 0), DateTime::Utc(2026, 3, 4))
+        << "a duel ends with its window";
+    EXPECT_EQ(flash.GetEventIndex(DateTime::Utc(2026, 3, 4)), 1) << "Wednesday's window";
+}
+
+TEST_F(FlashEventTest, AWonLevelScoresByItsTryAndTheHudShowsWhatIsAtStake) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    EXPECT_EQ(flash.CurrentEntryEndTimeUtc(), DateTime::Utc(2026, 3, 4));
+    EXPECT_LT((flash.CurrentEntryCurrentDuelEndTime() - DateTime::Utc(2026, 3, 2, 10)).TotalSeconds(), 1)
+        << "an hour after the join";
+    EXPECT_EQ(flash.CurrentEntryStagesCount(), 3);
+    EXPECT_EQ(flash.GetEventId(1), "pickaxe_duel_2026-03-02_stage_1");
+    ASSERT_TRUE(flash.CachedBotData()) << "the rival is in the duel's record";
+    EXPECT_EQ(Saved().LatestSelectedBotArchetypes, std::vector<std::string>{"200"});
+
+    const std::pair<int, int> tries[] = {{0, 10}, {1, 5}, {2, 2}, {3, 0}};
+    int total = 0;
+    for (const auto& [attempt, points] : tries) {
+        EXPECT_EQ(flash.GetPointsPlayerWillNotGainIfTheyQuitLevel(attempt), points);
+        flash.OnLevelWon(attempt);
+        total += points;
+        EXPECT_EQ(flash.CurrentEntryCurrentDuelPlayerScore(), total) << "try " << attempt + 1;
+    }
+    EXPECT_EQ(flash.GetPointsToGrant(-1), 10);
+    TakeErrors();
+    flash.OnLevelLost();
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelPlayerScore(), 17) << "a loss scores nothing";
+
+    const Ref<UIFlashEventLossWarningInfoItem> row =
+        Spawn(R"({ "use": "screens/flashevent/loss_row" })")->Get<UIFlashEventLossWarningInfoItem>();
+    EXPECT_EQ(row->GetOrderIndex(), 50);
+    const std::pair<int, std::string> defeats[] = {{0, "10"}, {2, "2"}, {3, ""}};
+    for (const auto& [count, text] : defeats) {
+        Player().DefeatCount = count;
+        EXPECT_EQ(row->GetLossInfoString(), text) << count << " defeats";
+        EXPECT_EQ(row->ShouldShowLossInfoInQuitScreen(), !text.empty());
+    }
+}
+
+TEST_F(FlashEventTest, ADuelWonAfterItsHourPaysItsStageOnceAndTheNextDuelIsStageTwo) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    TakeErrors();
+    EXPECT_EQ(flash.GetBotScore(), 0);
+    flash.OnLevelWon(0);
+    EXPECT_FALSE(Claim(flash, 0).Success) << "a stage pays only once it is won";
+    Clock::Advance(TimeSpan::FromMinutes(60));
+    RunFrames(2);
+    ASSERT_EQ(flash.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    EXPECT_EQ(flash.CurrentEntryAvailableRewardsCount(), 1);
+
+    const auto claim = Claim(flash, 0);
+    ASSERT_TRUE(claim.Success);
+    EXPECT_EQ(claim.ChestType, ChestType::DUEL_EVENT_TIER_1);
+    EXPECT_THAT(claim.Rewards, ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15},
+                                           RewardSettings{.Type = RewardType::UnlimitedBonusChrono, .Quantity = 15},
+                                           RewardSettings{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15}));
+    EXPECT_FALSE(Claim(flash, 0).Success) << "a second claim of the stage pays nothing";
+    EXPECT_FALSE(Claim(flash, 3).Success);
+    TakeErrors();
+    EXPECT_THAT(flash.CurrentEntryStageRewardsClaimedIndices(), ElementsAre(0));
+
+    bool left = false;
+    flash.LeaveDuel([&left] { left = true; });
+    ASSERT_TRUE(left);
+    EXPECT_EQ(flash.GetNextStageIndex(), 1);
+    EXPECT_TRUE(flash.CanPlayerJoinDuel());
+    flash.JoinDuel();
+    TakeErrors();
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelStageIndex(), 1);
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelJoinIndex(), 1);
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelPlayerScore(), 0);
+}
+
+TEST_F(FlashEventTest, ADuelWithNoPointIsLostAndReplayedAtItsStage) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    Clock::Advance(TimeSpan::FromMinutes(61));
+    RunFrames(2);
+    TakeErrors();
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Lost);
+    flash.LeaveDuel();
+    EXPECT_EQ(flash.GetNextStageIndex(), 0);
+    EXPECT_EQ(flash.CurrentEntryHighestWonStageIndex(), -1);
+}
+
+TEST_F(FlashEventTest, ARunningDuelKeepsItsRivalAcrossARestartWhateverTheLevelBecomes) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    const std::string name = flash.CachedBotData()->Nickname;
+    const std::string avatar = flash.CachedBotData()->AvatarPicture;
+    std::vector<int> curve;
+    for (int minute = 0; minute <= 60; minute += 6) {
+        Clock::Set(Monday.AddMinutes(minute));
+        curve.push_back(flash.GetBotScore());
+    }
+    Clock::Set(Monday.AddMinutes(20));
+    Player().SetLevel(150);
+
+    FlashEventManager& restarted = Launch();
+    ASSERT_TRUE(restarted.CurrentEntryIsParticipatingInDuel());
+    ASSERT_TRUE(restarted.CachedBotData());
+    EXPECT_EQ(restarted.CachedBotData()->Nickname, name);
+    EXPECT_EQ(restarted.CachedBotData()->AvatarPicture, avatar);
+    std::vector<int> restored;
+    for (int minute = 0; minute <= 60; minute += 6) {
+        Clock::Set(Monday.AddMinutes(minute));
+        restored.push_back(restarted.GetBotScore());
+    }
+    EXPECT_EQ(restored, curve);
+    EXPECT_EQ(Saved().LatestSelectedBotArchetypes, std::vector<std::string>{"200"});
+}
+
+TEST_F(FlashEventTest, ADuelThatEndedWhileTheGameWasClosedEndsAtTheNextLaunch) {
+    WithoutOpponents();
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(1);
+    Close();
+    Clock::Advance(TimeSpan::FromHours(2));
+    FlashEventManager& restarted = Launch();
+    TakeErrors();
+    EXPECT_EQ(restarted.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Won);
+    EXPECT_EQ(restarted.CurrentEntryCurrentDuelPlayerScore(), 5);
+    EXPECT_EQ(restarted.State().CurrentEntryState->PlayerDuelWinsCount, 1);
+}
+
+TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
+    WithoutOpponents();
+    const std::string stage = R"({"BotDifficulty": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]})";
+    DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                      DVR::WeekFlags(54, 1) +
+                                      R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
+        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
+        {"LevelMin": 0, "LevelMax": 1000, "Stages": [)" +
+                                      stage + "," + stage + "," + stage + "," + stage + "]}]}}");
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    for (int duel = 0; duel < 3; ++duel) {
+        flash.OnLevelWon(0);
+        Clock::Advance(TimeSpan::FromMinutes(60));
+        RunFrames(2);
+        ASSERT_TRUE(Claim(flash, duel).Success) << "stage " << duel + 1;
+        flash.LeaveDuel();
+        flash.JoinDuel();
+    }
+    TakeErrors();
+    EXPECT_FALSE(flash.HasClaimedAllRewards()) << "three of four stages";
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelStageIndex(), 3);
+}
+
+TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {
+    DVR::FlashEventConfig2().SetValue("{\"Enabled\": true, \"LevelAppearance\": ");
+    FlashEventManager& flash = Launch();
+    EXPECT_FALSE(flash.EventEnabled());
+    EXPECT_FALSE(flash.IsEventAvailableWithoutConsideringConnectivity());
+    EXPECT_FALSE(flash.IsInitialized());
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(FlashEventTest, ADocumentWithoutLaddersGivesTheBuiltInOne) {
+    DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                      DVR::WeekFlags(54, 1) +
+                                      R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10_5"})");
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    TakeErrors();
+    ASSERT_EQ(flash.CurrentEntryStagesCount(), 3);
+    EXPECT_THAT(flash.GetRewardsForStage(0), ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
+    EXPECT_EQ(flash.GetPointsToGrant(2), 0) << "a try past the list scores nothing";
+}
+
+} // namespace
+} // namespace pitfold

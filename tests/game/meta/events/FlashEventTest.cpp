@@ -8,6 +8,7 @@
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/states/FlashEventState.h"
 #include "support/BackendTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -316,6 +317,34 @@ TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     TakeErrors();
     EXPECT_FALSE(flash.HasClaimedAllRewards()) << "three of four stages";
     EXPECT_EQ(flash.CurrentEntryCurrentDuelStageIndex(), 3);
+}
+
+TEST_F(FlashEventTest, ReportsEachJoinEachLevelAndTheFirstEndOfEachStage) {
+    WithoutOpponents();
+    TrackedEvents events;
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    const std::vector<Json> started = events.Take("live_ops_event_started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["event_id"].AsString(), "pickaxe_duel_2026-03-02_stage_1");
+    EXPECT_TRUE(started[0]["hours_gap"].IsNull()) << "a first entry";
+
+    flash.OnLevelWon(1);
+    const std::vector<Json> progress = events.Take("live_ops_event_progress");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0]["points_earned"].AsInt(), 5);
+    EXPECT_EQ(progress[0]["level_status"].AsString(), "completed");
+    EXPECT_EQ(progress[0]["duel_status"].AsString(), "InProgress");
+
+    for (int duel = 0; duel < 3; ++duel) {
+        Clock::Advance(TimeSpan::FromMinutes(61));
+        RunFrames(2);
+        flash.LeaveDuel();
+        flash.JoinDuel();
+        flash.OnLevelLost();
+    }
+    TakeErrors();
+    EXPECT_EQ(events.Take("live_ops_event_ended").size(), 2u) << "stage 1 won, then stage 2 lost twice: once a stage";
 }
 
 TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {

@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+/// Monday, nine hours into the first of the week's two windows of the duels.
+std::vector<std::string> At(const char* time) {
+    return {"--clock", time};
+}
+
+class FlashEventJourney : public EngineTest {
+protected:
+    static std::vector<std::string> Names(const Json& list) {
+        std::vector<std::string> names;
+        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        return names;
+    }
+    static std::vector<std::string> Screens(DrivenGame& game) { return Names(game.Do("ui")["screens"]); }
+
+    /// Closes whatever else shows, the other events' invitations and the questions on the way, until that screen does.
+    static bool CloseOthersUntil(DrivenGame& game, const std::string& screen) {
+        for (int step = 0; step < 16; ++step) {
+            if (game.Try("until " + screen + " 3")["ok"].AsBool()) return true;
+            if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
+        }
+        return false;
+    }
+
+    /// Past the end screen and the advertisements that may follow it.
+    static void BackHome(DrivenGame& game) {
+        for (int step = 0; step < 16; ++step) {
+            if (game.Try("until home 3")["ok"].AsBool()) return;
+            game.Try("tap closeButton");
+        }
+        FAIL() << "never came home";
+    }
+
+    static void WinLevel(DrivenGame& game) {
+        game.Do("start");
+        EXPECT_EQ(game.Do("play")["phase"].AsString(), "won");
+        game.Press("continueButton");
+        BackHome(game);
+    }
+
+    static void OpenDuels(DrivenGame& game) {
+        ASSERT_TRUE(CloseOthersUntil(game, "FlashEventButton"));
+        game.Press("FlashEventButton");
+        game.Do("until FlashEventProgression");
+        game.Do("wait 3");
+    }
+
+    Json Saved(const std::string& state) const {
+        const Files::Path folder = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        return Json::Parse(Files::Read(folder / (state + ".save")));
+    }
+
+    /// The rival of the running duel, as its record keeps it.
+    std::pair<std::string, std::string> Rival() const {
+        const Json saved = Saved("PlayFabSocialEventsState");
+        for (const Json& player : saved["EventsData"]["FlashEvent"]["PlayersData"].Items())
+            if (player["id"].AsString().starts_with("Bot_"))
+                return {player["Nickname"].AsString(), player["AvatarPicture"].AsString()};
+        return {};
+    }
+    int ShownRivalScore() const { return Saved("FlashEventState")["ScreenState"]["BotScore"].AsInt(); }
+    int DuelScore() const {
+        return Saved("FlashEventState")["LocalState"]["CurrentEntryState"]["CurrentDuelState"]["PlayerScore"].AsInt();
+    }
+};
+
+TEST_F(FlashEventJourney, InvitesAfterTheFirstLevelKeepsTheRivalThroughARestartAndPlaysThreeDuels) {
+    std::pair<std::string, std::string> rival;
+    int rivalScore = 0;
+    {
+        DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
+        game.Do("until playing");
+        game.Do("skip 50");
+        game.Do("until home");
+        game.Do("wait 5");
+        EXPECT_THAT(Screens(game), Not(Contains("Zezevoz Uvav Onboarding"))) << "no level was started yet";
+        ASSERT_TRUE(CloseOthersUntil(game, "FlashEventButton"));
+        WinLevel(game);
+        ASSERT_TRUE(CloseOthersUntil(game, "Zezevoz Uvav Onboarding")) << "the first level of the session invites";
+        game.Press("FlashEventOnboarding/joinButton");
+        game.Press("okButton");
+        game.Do("until FlashEventProgression");
+        game.Do("wait 3");
+        rival = Rival();
+        ASSERT_FALSE(rival.first.empty());
+        EXPECT_TRUE(game.ShowsText(rival.first));
+        const std::vector<Json> starts = game.TakeEvents("live_ops_event_started");
+        EXPECT_TRUE(std::ranges::any_of(starts, [](const Json& event) {
+            return event["event_id"].AsString() == "pickaxe_duel_2026-03-02_stage_1";
+        }));
+        game.Press("FlashEventProgression/closeButton");
+
+        game.Do("start");
+        EXPECT_TRUE(game.ShowsText("10")) << "what a first-try win adds to the duel";
+        EXPECT_EQ(game.Do("play")["phase"].AsString(), "won");
+        game.Press("continueButton");
+        BackHome(game);
+        EXPECT_EQ(DuelScore(), 10);
+        game.Do("away 1500");
+        OpenDuels(game);
+        rivalScore = ShownRivalScore();
+        game.Quit();
+    }
+    {
+        // Some minutes later, between the rival's two sessions, when its score stands still.
+        DrivenGame game(DataFolder(), At("2026-03-02T09:32:00Z"));
+        game.Do("until home");
+        OpenDuels(game);
+        EXPECT_EQ(Rival(), rival) << "the same name and face";
+        EXPECT_TRUE(game.ShowsText(rival.first));
+        EXPECT_EQ(ShownRivalScore(), rivalScore) << "the same score at the same stage of its curve";
+        game.Press("FlashEventProgression/closeButton");
+
+        for (int duel = 1; duel <= 3; ++duel) {
+            game.Do("away 3600");
+            ASSERT_TRUE(CloseOthersUntil(game, "FlashEventProgression")) << "the result of duel " << duel;
+            game.Do("wait 3");
+            game.Press("FlashEventProgression/continueButton");
+            game.Do("wait 2");
+            if (duel == 3) break;
+            game.Press("FlashEventProgression/joinButton");
+            game.Do("wait 3");
+            game.Press("FlashEventProgression/closeButton");
+            WinLevel(game);
+        }
+        const Json entry = Saved("FlashEventState")["LocalState"]["CurrentEntryState"];
+        EXPECT_EQ(entry["DuelEntriesCount"].AsInt(), 3);
+        EXPECT_EQ(entry["PlayerDuelWinsCount"].AsInt() + entry["OpponentDuelWinsCount"].AsInt(), 3);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace pitfold

@@ -66,7 +66,8 @@ private:
     static void ShowPointsAtStake() {
         const Ref<FlashEventManager> manager = FlashEventManager::Instance();
         const Ref<UIManager> screens = UIManager::Instance();
-        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance) return;
+        const Ref<GameManager> game = GameManager::Instance();
+        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance || (game && game->IsBreaktimeLevel)) return;
         const int points = manager->GetPointsPlayerWillNotGainIfTheyQuitLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
         if (points > 0) screens->Game->SetDuelEventReward(points);
     }

@@ -37,8 +37,9 @@ void FlashEventManager::OnSingletonAwake() {
     ProgressionScreenState.PreviousDuelIndex = -1;
     ProgressionScreenState.CurrentDuelIndex = -1;
     // After the other events, and before the level's own checkpoint saves what changed.
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData&) {
-        OnLevelWon(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
+    // A break-time level is a pause between levels, and counts for no duel.
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData& level) {
+        if (!level.IsBreakTime) OnLevelWon(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
     });
     GameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
     GameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });

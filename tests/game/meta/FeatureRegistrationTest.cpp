@@ -146,11 +146,12 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckLadder", "CheckMetaFeatures",
                                   "CheckSeasonPass", "season pass", "CheckStarTournament", "CheckSubmarine",
-                                  "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp", "CheckScreensToOpen", "CheckDailyRewards",
+                                  "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp", "CheckFlashEvent",
+                                  "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards",
                                   "strike rush", "CheckDailyIAPsAsync", "CheckChainOffers", "CheckNotificationConsent",
                                   "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 18) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 19) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

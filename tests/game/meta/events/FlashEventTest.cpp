@@ -356,16 +356,23 @@ TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
-TEST_F(FlashEventTest, ADocumentWithoutLaddersGivesTheBuiltInOne) {
-    DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                      DVR::WeekFlags(54, 1) +
-                                      R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10_5"})");
-    FlashEventManager& flash = Launch();
-    Join(flash);
-    TakeErrors();
-    ASSERT_EQ(flash.CurrentEntryStagesCount(), 3);
-    EXPECT_THAT(flash.GetRewardsForStage(0), ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
-    EXPECT_EQ(flash.GetPointsToGrant(2), 0) << "a try past the list scores nothing";
+TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
+    const std::string head = R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" + DVR::WeekFlags(54, 1) +
+                             R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10_5")";
+    for (const std::string& ladders :
+         {std::string(), std::string(R"(, "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
+             {"LevelMin": 0, "LevelMax": 1000, "Stages": []}]})")}) {
+        DVR::FlashEventConfig2().SetValue(head + ladders + "}");
+        FlashEventManager& flash = Launch();
+        Join(flash);
+        TakeErrors();
+        ASSERT_EQ(flash.CurrentEntryStagesCount(), 3) << ladders;
+        EXPECT_THAT(flash.GetRewardsForStage(0),
+                    ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
+        EXPECT_EQ(flash.GetPointsToGrant(2), 0) << "a try past the list scores nothing";
+        flash.Leave();
+        Saved().LocalState = std::make_shared<FlashEventLocalState>();
+    }
 }
 
 } // namespace

@@ -88,14 +88,13 @@ FlashEventLevelBracket FlashEventManager::GetDefaultConfiguration() {
 void FlashEventManager::GetLevelBracketAndStages(int playerLevel, int& bracketIndex,
                                                  std::vector<FlashEventStage>& stages) const {
     const auto& brackets = Config().BattleStagesDifficultyAndRewards.LevelBracketConfigs;
-    // A list that is missing or empty has no ladder to give: the built-in one stands in.
-    if (brackets.empty()) {
+    bracketIndex = GetLevelBracketConfigIndex(brackets, playerLevel);
+    // A list that is missing or empty, or a bracket without stages, has no ladder to give: the built-in one stands in.
+    if (brackets.empty() || brackets[size_t(bracketIndex)].Stages.empty()) {
         Log::Error("{}Error getting {} configuration. Will use a default one instead.", DEBUG_PREFIX, Name());
-        bracketIndex = 0;
         stages = GetDefaultConfiguration().Stages;
         return;
     }
-    bracketIndex = GetLevelBracketConfigIndex(brackets, playerLevel);
     stages = brackets[size_t(bracketIndex)].Stages;
 }
 

@@ -77,12 +77,42 @@ UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards)
     return contents;
 }
 
+/// One stage's rewards at a time.
+void ShowOnlyBubbleOf(const std::vector<Ref<UIFlashEventStage>>& stages, const Ref<UIFlashEventStage>& shown) {
+    for (const Ref<UIFlashEventStage>& row : stages) {
+        if (!row) continue;
+        if (row == shown)
+            row->ShowRewardsBubble();
+        else
+            row->HideRewardsBubble();
+    }
+}
+
 void SaveSnapshotAfterLeaving(FlashEventManager& manager) {
     UIFlashEventProgressionScreenBase::UpdateState(manager.ProgressionScreenState, manager);
     FlashEventProgressionScreenState saved = manager.ProgressionScreenState;
     saved.IsInitialized = false;
     PfdSaveGame::Get<FlashEventState>().ScreenState = saved;
     PfdSaveGame::SetDirty<FlashEventState>();
+}
+
+/// Leaves the entry whose rewards are all claimed, shows the button as it now is, and lets the flows that waited on
+/// the screen go on, whether the leave worked or not.
+void LeaveEntryThen(std::vector<Action> continuations) {
+    const auto runAll = [continuations] {
+        for (const Action& action : continuations) action();
+    };
+    const Ref<FlashEventManager> manager = Manager();
+    if (!manager) return runAll();
+    manager->Leave(
+        [runAll] {
+            if (const Ref<FlashEventManager> left = Manager()) {
+                SaveSnapshotAfterLeaving(*left);
+                left->DisplayAsNotParticipating(UIFlashEventButton::Instance());
+            }
+            runAll();
+        },
+        runAll);
 }
 
 } // namespace
@@ -299,13 +329,7 @@ void UIFlashEventProgressionScreen::OnInfoButtonClicked() {
 }
 
 void UIFlashEventProgressionScreen::OnRewardButtonClicked(Ref<UIFlashEventStage> stage) {
-    for (const Ref<UIFlashEventStage>& row : stages) {
-        if (!row) continue;
-        if (row == stage)
-            row->ShowRewardsBubble();
-        else
-            row->HideRewardsBubble();
-    }
+    ShowOnlyBubbleOf(stages, stage);
 }
 
 void UIFlashEventProgressionScreen::ShowChest(const FlashEventManager::ClaimRewardsResult& result, Action onClose) {
@@ -327,25 +351,7 @@ void UIFlashEventProgressionScreen::RefreshAfterClaim(bool leaveWhenAllClaimed) 
         button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
     if (!leaveWhenAllClaimed || !manager->HasClaimedAllRewards()) return;
     Close();
-    LeaveAndRunContinuations();
-}
-
-void UIFlashEventProgressionScreen::LeaveAndRunContinuations() {
-    const Ref<FlashEventManager> manager = Manager();
-    std::vector<Action> continuations = continuationCallback.Take();
-    const auto runAll = [continuations] {
-        for (const Action& action : continuations) action();
-    };
-    if (!manager) return runAll();
-    manager->Leave(
-        [runAll] {
-            if (const Ref<FlashEventManager> m = Manager()) {
-                SaveSnapshotAfterLeaving(*m);
-                m->DisplayAsNotParticipating(UIFlashEventButton::Instance());
-            }
-            runAll();
-        },
-        runAll);
+    LeaveEntryThen(continuationCallback.Take());
 }
 
 void UIFlashEventProgressionScreen::OnClaimButtonClicked(Ref<UIFlashEventStage> stage) {
@@ -366,22 +372,10 @@ void UIFlashEventProgressionScreen::OnClaimAllButtonClicked() {
         Close();
         // The screen is closing underneath the chest: what follows must not need it.
         ShowChest(result, [continuations] {
-            const Ref<FlashEventManager> m = Manager();
-            if (!m) return;
-            if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
-                button->UpdateStateAndDisplayWithAnimationIfEnabled(*m, {});
-            const auto runAll = [continuations] {
-                for (const Action& action : continuations) action();
-            };
-            m->Leave(
-                [runAll] {
-                    if (const Ref<FlashEventManager> left = Manager()) {
-                        SaveSnapshotAfterLeaving(*left);
-                        left->DisplayAsNotParticipating(UIFlashEventButton::Instance());
-                    }
-                    runAll();
-                },
-                runAll);
+            const Ref<FlashEventManager> manager = Manager();
+            if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); manager && button)
+                button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
+            LeaveEntryThen(continuations);
         });
     });
 }
@@ -488,13 +482,7 @@ void UIFlashEventOnboardingScreen::UpdateTimerLabel(DateTime now) {
 }
 
 void UIFlashEventOnboardingScreen::OnRewardButtonClicked(Ref<UIFlashEventStage> stage) {
-    for (const Ref<UIFlashEventStage>& row : stages) {
-        if (!row) continue;
-        if (row == stage)
-            row->ShowRewardsBubble();
-        else
-            row->HideRewardsBubble();
-    }
+    ShowOnlyBubbleOf(stages, stage);
 }
 
 void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {

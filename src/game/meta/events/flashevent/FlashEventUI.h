@@ -230,7 +230,6 @@ private:
     void OnCloseAnimationComplete() override;
     void RefreshAfterClaim(bool leaveWhenAllClaimed);
     void ShowChest(const FlashEventManager::ClaimRewardsResult& result, Action onClose);
-    void LeaveAndRunContinuations();
     void Show(const Ref<Node>& node, bool shown);
 
     Ref<UIFlashEventProgressionDuelView> duelView;

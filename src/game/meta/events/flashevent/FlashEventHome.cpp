@@ -1,3 +1,4 @@
+#include "core/async/Wait.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -33,9 +34,13 @@ Task<bool> OpenAndWait(const char* id) {
     const CompletionSource<> continued;
     parameters[FlashEventScreenIds::ContinuationCallbackKey] = Action([continued] { continued.SetResult(); });
     if (!co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(id, parameters)) co_return false;
-    if (const Ref<UIFlashEventProgressionScreen> progression = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>())
+    // The progression screen may follow, and may step aside for a claimed chest and come back.
+    for (;;) {
+        while (UIFlashEventProgressionScreen::IsShowingClaimedChest()) co_await NextFrame();
+        const Ref<UIFlashEventProgressionScreen> progression = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>();
+        if (!progression) co_return true;
         co_await UIProxy::WaitForScreenToCloseAsync(progression);
-    co_return true;
+    }
 }
 
 } // namespace
@@ -134,7 +139,9 @@ Task<bool> FlashEventManager::ShowProgressPopup() {
 }
 
 void FlashEventManager::OpenProgressionScreen() {
-    if (UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>()) return;
+    // A claimed chest has it step aside, and brings it back itself.
+    if (UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>() || UIFlashEventProgressionScreen::IsShowingClaimedChest())
+        return;
     UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
 }
 

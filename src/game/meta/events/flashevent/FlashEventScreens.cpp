@@ -130,6 +130,12 @@ REGISTER_HANDLER(UIFlashEventOnboardingScreen, OnInfoButtonClicked);
 
 // The progression screen ---------------------------------------------------------------------------------------------
 
+bool UIFlashEventProgressionScreen::IsShowingClaimedChest() {
+    // The chest goes with its scene; a flag alone could outlive it.
+    const Ref<UIManager> ui = UIManager::Instance();
+    return _chestShowing && ui && ui->ChestRewards && ui->ChestRewards->GetNode()->IsActive();
+}
+
 void UIFlashEventProgressionScreen::Describe(Fields& fields) {
     UIScreenBase::Describe(fields);
     fields("duelView", duelView);
@@ -359,8 +365,32 @@ void UIFlashEventProgressionScreen::OnClaimButtonClicked(Ref<UIFlashEventStage> 
     if (!manager || !stage) return;
     manager->TryClaimRewardsForStage(stage->Index, [this](const FlashEventManager::ClaimRewardsResult& result) {
         if (!result.Success) return RefreshAfterClaim(true);
-        ShowChest(result, Guard(this, [this] { RefreshAfterClaim(true); }));
+        // The chest opens over the home screen, not over this one: the screen steps aside for it and comes back,
+        // unless nothing is left to claim.
+        std::vector<Action> continuations = continuationCallback.Take();
+        Close();
+        _chestShowing = true;
+        ShowChest(result, [continuations] { ComeBackAfterClaim(continuations); });
     });
+}
+
+Task<> UIFlashEventProgressionScreen::ComeBackAfterClaim(std::vector<Action> continuations) {
+    _chestShowing = false;
+    try {
+        const Ref<FlashEventManager> manager = Manager();
+        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); manager && button)
+            button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
+        if (!manager || manager->HasClaimedAllRewards()) co_return LeaveEntryThen(std::move(continuations));
+        ScreenParameters parameters;
+        parameters[FlashEventScreenIds::ContinuationCallbackKey] = Action([continuations] {
+            for (const Action& action : continuations) action();
+        });
+        co_await UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression, parameters);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
 }
 
 void UIFlashEventProgressionScreen::OnClaimAllButtonClicked() {
@@ -371,7 +401,9 @@ void UIFlashEventProgressionScreen::OnClaimAllButtonClicked() {
         std::vector<Action> continuations = continuationCallback.Take();
         Close();
         // The screen is closing underneath the chest: what follows must not need it.
+        _chestShowing = true;
         ShowChest(result, [continuations] {
+            _chestShowing = false;
             const Ref<FlashEventManager> manager = Manager();
             if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); manager && button)
                 button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});

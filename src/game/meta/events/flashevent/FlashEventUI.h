@@ -207,6 +207,9 @@ public:
 /// "Zezevoz Uvav Progression": the player against the opponent, the timers, the ladder and what to do next.
 class UIFlashEventProgressionScreen final : public UIScreenBase {
 public:
+    /// A claim's chest is open, with this screen stepped aside for it.
+    static bool IsShowingClaimedChest();
+
     void Describe(Fields& fields) override;
     Task<> Open(std::optional<ScreenParameters> parameters = {}) override;
 
@@ -230,6 +233,9 @@ private:
     void OnCloseAnimationComplete() override;
     void RefreshAfterClaim(bool leaveWhenAllClaimed);
     void ShowChest(const FlashEventManager::ClaimRewardsResult& result, Action onClose);
+    static Task<> ComeBackAfterClaim(std::vector<Action> continuations);
+
+    static inline bool _chestShowing = false;
     void Show(const Ref<Node>& node, bool shown);
 
     Ref<UIFlashEventProgressionDuelView> duelView;

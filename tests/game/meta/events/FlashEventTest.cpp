@@ -197,6 +197,7 @@ TEST_F(FlashEventTest, AWonLevelScoresByItsTryAndTheHudShowsWhatIsAtStake) {
     const Ref<UIFlashEventLossWarningInfoItem> row =
         Spawn(R"({ "use": "screens/flashevent/loss_row" })")->Get<UIFlashEventLossWarningInfoItem>();
     EXPECT_EQ(row->GetOrderIndex(), 50);
+    EXPECT_TRUE(row->ShouldShowLossInfoInQuitScreen()) << "a row that no view model was bound to asks the event";
     const std::pair<int, std::string> defeats[] = {{0, "10"}, {2, "2"}, {3, ""}};
     for (const auto& [count, text] : defeats) {
         Player().DefeatCount = count;

@@ -14,9 +14,10 @@ int FlashEventEndOfLevelScreenViewModel::GetPointsPlayerWillLoseIfTheyLoseLevel(
     return manager->GetPointsPlayerWillNotGainIfTheyLoseLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
 }
 
-void UIFlashEventLossWarningInfoItem::OnCreate() {
-    // The row comes with the loss list, before the event may have bound its own view model to it.
-    if (!ViewModel) ViewModel = std::make_shared<FlashEventEndOfLevelScreenViewModel>();
+int UIFlashEventLossWarningInfoItem::Points() const {
+    // The list asks a row that it has never switched on, so one that nobody bound asks the event itself.
+    static const FlashEventEndOfLevelScreenViewModel unbound;
+    return (ViewModel ? *ViewModel : unbound).GetPointsPlayerWillLoseIfTheyLoseLevel();
 }
 
 bool UIFlashEventLossWarningInfoItem::ShouldShowLossInfoInQuitScreen() const {

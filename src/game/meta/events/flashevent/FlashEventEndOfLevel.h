@@ -31,8 +31,7 @@ public:
     std::string GetLossInfoString() const override;
 
 private:
-    void OnCreate() override;
-    int Points() const { return ViewModel ? ViewModel->GetPointsPlayerWillLoseIfTheyLoseLevel() : 0; }
+    int Points() const;
 };
 
 } // namespace pitfold

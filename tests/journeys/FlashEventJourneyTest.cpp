@@ -10,9 +10,10 @@ using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
 
-/// Monday, nine hours into the first of the week's two windows of the duels.
+/// Inside the first of the week's two windows of the duels. The season pass, whose first season is shown around from
+/// level 37 on, is left out.
 std::vector<std::string> At(const char* time) {
-    return {"--clock", time};
+    return {"--clock", time, "--remote", "SEASON_PASS_ENABLED=false"};
 }
 
 class FlashEventJourney : public EngineTest {

@@ -11,9 +11,9 @@ using testing::IsEmpty;
 using testing::Not;
 
 /// Inside the first of the week's two windows of the duels. The season pass, whose first season is shown around from
-/// level 37 on, is left out.
+/// level 37 on, and the cooking party, whose button would take the duels' place on the home screen, are left out.
 std::vector<std::string> At(const char* time) {
-    return {"--clock", time, "--remote", "SEASON_PASS_ENABLED=false"};
+    return {"--clock", time, "--remote", "SEASON_PASS_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false"};
 }
 
 class FlashEventJourney : public EngineTest {

@@ -6,7 +6,8 @@ namespace pitfold::server::RemoteConfig {
 
 Json Get(Call& call, const Json& overrides) {
     // The game takes an empty set to mean "as before", so with none at all a withdrawn value would stay in force.
-    Json values = Json::Object({{"LOCAL_SERVICES", true}});
+    // The local services also switch on the events that the game's own defaults leave off.
+    Json values = Json::Object({{"LOCAL_SERVICES", true}, {"STRIKE_RUSH_ENABLED", true}});
     for (const Json& row : call.Db.Rows("SELECT key, value FROM remote_values ORDER BY key"))
         values.Set(row["key"].AsString(), Json::Parse(row["value"].AsString()));
     for (const JsonMember& member : overrides.Members())

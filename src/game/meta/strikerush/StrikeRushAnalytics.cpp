@@ -1,0 +1,171 @@
+#include "game/meta/strikerush/StrikeRushAnalytics.h"
+
+#include "game/backend/ITime.h"
+#include "game/meta/strikerush/StrikeRushBotService.h"
+#include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/meta/strikerush/UIStrikeRushScreen.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/StrikeRushState.h"
+
+namespace pitfold {
+namespace {
+
+/// The progress report counts the level that the player is on, not the one before it.
+struct StrikeRushProgressAnalyticsData final : EventProgressAnalyticsData {
+    int LevelsCompleted() const override {
+        const auto player = PfdSaveGame::TryGet<PlayerState>();
+        return player ? player->Level() + 1 : 0;
+    }
+};
+
+std::shared_ptr<MenuClosedAnalyticsGrantedReward> Granted(const RewardSettings& reward, int step, bool claimed) {
+    auto granted = std::make_shared<MenuClosedAnalyticsGrantedReward>();
+    granted->ProductID = EnumName(reward.Type);
+    granted->Step = unsigned(std::max(step, 0));
+    granted->Claimed = claimed;
+    return granted;
+}
+
+} // namespace
+
+StrikeRushAnalyticsHandler::StrikeRushAnalyticsHandler(std::shared_ptr<StrikeRushModel> model,
+                                                       std::shared_ptr<StrikeRushBotService> botService)
+    : _model(std::move(model)), _botService(std::move(botService)) {
+    UIStrikeRushScreen::OnStrikeRushScreenOpened.Subscribe(this, &StrikeRushAnalyticsHandler::OnStrikeRushScreenOpened);
+    UIStrikeRushScreen::OnStrikeRushScreenClosed.Subscribe(this, &StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed);
+}
+
+std::string StrikeRushAnalyticsHandler::GetEventId(const StrikeRushModel& model) {
+    return fmt::format("{}_{}_attempt_{}", EventName, model.StartDate.ToString("yy-MM-dd"), 1);
+}
+
+void StrikeRushAnalyticsHandler::SendInvitationAnalytics(const StrikeRushModel& model, bool accepted) {
+    EventInvitationAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId(model);
+    data.IsAutoStart = false;
+    data.Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType::Home;
+    data.AcceptedEventParticipation = accepted;
+    data.Track();
+}
+
+void StrikeRushAnalyticsHandler::SendEventStartAnalytics(const StrikeRushModel& model, const StrikeRushState& state) {
+    EventStartAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId(model);
+    data.IsAutoStart = false;
+    data.EventCount = state.EventsPlayedCount;
+    if (state.EventEndTime)
+        data.HoursGap = float((Require(ITime::Default, "the clock")->UtcNow() - *state.EventEndTime).TotalHours());
+    data.Track();
+}
+
+void StrikeRushAnalyticsHandler::SendEventProgressAnalytics(const StrikeRushModel& model,
+                                                            const StrikeRushBotService* botService) {
+    if (model.IsFinished()) return;
+    StrikeRushProgressAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId(model);
+    data.PointsEarned = model.LastPointsAdded;
+    data.PlayersScore = model.Points;
+    data.Difficulty = model.CurrentDifficultyBotTier;
+    data.BotsScore = GetBotsPoints(botService);
+    data.LeaderboardPlace = GetLeaderboardPlace(model, botService);
+    data.Track();
+}
+
+std::vector<int> StrikeRushAnalyticsHandler::GetBotsPoints(const StrikeRushBotService* botService) {
+    if (!botService) return std::vector<int>(6, 0);
+    return botService->GetBotScoresSkippingPlayer({0, 1, 2, 3, 4, 9});
+}
+
+int StrikeRushAnalyticsHandler::GetLeaderboardPlace(const StrikeRushModel& model,
+                                                    const StrikeRushBotService* botService) {
+    if (!botService) return 0;
+    const int rank = botService->GetPlayerRank(model.Points);
+    return rank < 0 ? 0 : rank + 1;
+}
+
+float StrikeRushAnalyticsHandler::SoloProgression(const StrikeRushModel& model) {
+    if (model.SoloMilestones.empty()) return 0;
+    const auto done = std::ranges::count_if(model.SoloMilestones, [](const auto& m) { return m->IsDone(); });
+    const double share = double(done) / double(model.SoloMilestones.size());
+    return float(std::nearbyint(share * 100) / 100);
+}
+
+Json StrikeRushAnalyticsHandler::LevelEndBlock(const StrikeRushModel& model, const StrikeRushBotService* botService,
+                                               int soloRewardsClaimed) {
+    const auto current = model.GetCurrentSoloMilestone();
+    if (!current) throw std::logic_error("The strike rush has no current checkpoint.");
+    const std::vector<int> bots =
+        botService ? botService->GetBotScoresSkippingPlayer({0, 2, 4, 9}) : std::vector<int>(4, 0);
+    return Json::Object({
+        {"id", GetEventId(model)},
+        {"win_streak_strike_rush", model.WinStreak},
+        {"strike_rush_multiplier",
+         Json::Object({{"level_difficulty_multiplier", 1},
+                       {"x2_multiplier", 1},
+                       {"win_streak_multiplier", model.CurrentGameMultiplier}})},
+        {"points_earned", model.LastPointsAdded},
+        {"points_cummulative", model.Points},
+        {"player_ranking", GetLeaderboardPlace(model, botService)},
+        {"bots_point",
+         Json::Object({{"points_1st", bots[0]}, {"points_3rd", bots[1]}, {"points_5th", bots[2]}, {"points_10th", bots[3]}})},
+        {"bot_difficulty_segment", model.CurrentDifficultyBotTier},
+        {"solo_progression_checkpoint", current->Id + 1},
+        {"all_checkpoint_completed", model.HasCompletedSoloMilestones()},
+        {"solo_progression_reward_claimed", soloRewardsClaimed},
+    });
+}
+
+void StrikeRushAnalyticsHandler::OnStrikeRushScreenOpened() {
+    if (!_timeTracker) _timeTracker.emplace();
+    _timeTracker->StartTracking();
+}
+
+void StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed() {
+    float seconds = 0;
+    if (_timeTracker) {
+        _timeTracker->StopTracking();
+        seconds = _timeTracker->GetElapsedSeconds();
+    }
+    MenuClosedAnalyticsData data;
+    data.MenuName = EventName;
+    data.TimeSpent = seconds;
+    data.MilestoneReached = unsigned(std::max(_model->GetCurrentMilestoneIndex() + 1, 0));
+    for (const auto& milestone : _model->GetCompletedSoloMilestones())
+        for (const RewardSettings& reward : milestone->Rewards())
+            data.GrantedRewards.push_back(Granted(reward, milestone->Id + 1, true));
+    data.ClaimedRewards = int(data.GrantedRewards.size());
+    data.Track();
+}
+
+GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
+    GrantedRewardList granted;
+    for (const auto& milestone : _model->SoloMilestones)
+        if (milestone->Id != 0 && milestone->IsDone())
+            for (const RewardSettings& reward : milestone->Rewards())
+                granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
+    if (const std::vector<RewardSettings>* rewards = _model->LeaderboardConfig.GetRewardsForRank(_model->LastLeaderboardRank))
+        for (const RewardSettings& reward : *rewards)
+            granted.push_back(Granted(reward, 0, _model->LeaderboardRewardsClaimed));
+    return granted;
+}
+
+void StrikeRushAnalyticsHandler::OnTimeOut() {
+    EventEndAnalyticsData data;
+    data.EventName = EventName;
+    data.EventID = GetEventId(*_model);
+    data.PlayersScore = _model->Points;
+    data.BotsScore = GetBotsPoints(_botService.get());
+    data.EndReason = EventEndAnalyticsData::EndReasonType::Expired;
+    data.LeaderboardPlace = GetLeaderboardPlace(*_model, _botService.get());
+    data.Difficulty = _model->CurrentDifficultyBotTier;
+    data.EventSoloProgression = SoloProgression(*_model);
+    data.RewardsGranted = PopulateRewardsGranted();
+    data.RewardsCollected = int(std::ranges::count_if(data.RewardsGranted, [](const auto& r) { return r->Claimed; }));
+    data.Track();
+}
+
+} // namespace pitfold

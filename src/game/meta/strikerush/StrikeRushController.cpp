@@ -1,0 +1,633 @@
+#include "game/meta/strikerush/StrikeRushController.h"
+
+#include "engine/scene/Template.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/GameSettings.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/shared/bots/BotProgressionEngine.h"
+#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/meta/strikerush/StrikeRushAnalytics.h"
+#include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
+#include "game/meta/strikerush/StrikeRushBotService.h"
+#include "game/meta/strikerush/StrikeRushCommandManager.h"
+#include "game/meta/strikerush/StrikeRushEndOfLevel.h"
+#include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/meta/strikerush/StrikeRushLogicService.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushViewModel.h"
+#include "game/meta/strikerush/UIStrikeRushBadge.h"
+#include "game/meta/strikerush/UIStrikeRushScreen.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/AccountState.h"
+#include "game/save/states/StrikeRushState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/util/RewardUtils.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<UIStrikeRushBadge> BadgeTemplate(std::string("screens/strikerush/badge"));
+
+std::string PlayerId() {
+    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+}
+
+} // namespace
+
+StrikeRushController::StrikeRushController() = default;
+
+StrikeRushController::~StrikeRushController() {
+    if (_badge) _badge->GetNode()->Destroy();
+}
+
+int StrikeRushController::FeatureGroupId() const {
+    return ABTestManager::Instance ? ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::StrikeRush) : 0;
+}
+
+DateTime StrikeRushController::StartDate() const {
+    return _model ? _model->StartDate : DateTime::MinValue();
+}
+
+bool StrikeRushController::HasPendingRewards() const {
+    return _model && (_model->HasUnclaimedSoloMilestonesRewards() ||
+                      (_model->IsFinished() && HasUnclaimedLeaderboardRewards()));
+}
+
+bool StrikeRushController::ShouldBeInitialized() const {
+    return StrikeRushProxy::IsFeatureEnabled() && _model;
+}
+
+bool StrikeRushController::IsEnrolled() const {
+    return _model && _model->IsEnrolled;
+}
+
+bool StrikeRushController::IsActive() const {
+    return _isInitialized && StrikeRushProxy::IsAvailable() && IsEnrolled();
+}
+
+bool StrikeRushController::IsFinished() const {
+    return _model && _model->IsFinished();
+}
+
+StrikeRushStateFlags& StrikeRushController::Flags() {
+    return _state->StateFlags;
+}
+
+bool StrikeRushController::IsEventCurrentlyActive() {
+    try {
+        const EventSchedule windows =
+            EventStartDateAndDurationHelper::GetStartDatesAndDurations(StrikeRushProxy::DateAndDuration());
+        const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+        return std::ranges::any_of(windows, [&](const auto& window) { return window.IsWithin(now); });
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+int StrikeRushController::GetNewDifficultyTier(int currentTier, int finalRank, int difficultyLevelsCount,
+                                               const StrikeRushLeaderboardTiersConfig& tierConfig) {
+    int tier = currentTier;
+    if (finalRank <= tierConfig.RankToTiersUp)
+        ++tier;
+    else if (finalRank >= tierConfig.RankToTiersDown)
+        --tier;
+    return std::clamp(tier, 0, std::max(difficultyLevelsCount - 1, 0));
+}
+
+// ---- Setting up -----------------------------------------------------------------------------------------------------
+
+Task<> StrikeRushController::PreInitializeAsync() {
+    if (!StrikeRushProxy::IsFeatureEnabled()) co_return;
+    if (!StrikeRushProxy::IsAvailable()) {
+        if (IsEventCurrentlyActive()) {
+            const Ref<UIManager> screens = UIManager::Instance();
+            if (screens && screens->Home && screens->Home->BadgeManager()) {
+                _badge = BadgeTemplate.Instantiate();
+                _badge->GetNode()->SetName("StrikeRushButton");
+                screens->Home->BadgeManager()->RegisterBadge(_badge, true);
+                _badge->InitializeAsDisabled(StrikeRushProxy::FeatureMinLevel());
+            }
+        }
+        co_return;
+    }
+    StrikeRushLogger::Log("Initializing Strike Rush Controller..");
+    _isInitialized = false;
+    _config = StrikeRushConfigProvider::GetConfigObject();
+    if (!_config) {
+        StrikeRushLogger::Log("Returning because config object is null");
+        co_return;
+    }
+    _profileService = BotProfileProxy::Service;
+    _archetypeRepo = BotsSystemProxy::ArchetypeRepository ? BotsSystemProxy::ArchetypeRepository
+                                                          : LoadCentralArchetypes("StrikeRush");
+    _strikeRushTimer = std::make_shared<StrikeRushTimer>();
+    StrikeRushLogger::Log(*_config);
+    InitializeModel();
+}
+
+void StrikeRushController::InitializeModel() {
+    _state = PfdSaveGame::TryGet<StrikeRushState>();
+    if (!_state) throw std::runtime_error("The strike rush state is not loaded.");
+    _model = nullptr;
+    _viewModel = nullptr;
+    _badgeViewModel = nullptr;
+    _endOfLevelScreenViewModel = nullptr;
+    _logicService = nullptr;
+    _botService = nullptr;
+    const std::shared_ptr<StrikeRushModel> stored = _state->CurrentStrikeRush;
+    const DateTime now = StrikeRushProxy::GetSecuredDateTime();
+    int rank = -1;
+
+    if (stored && stored->StartDate == _config->StartDate) {
+        StrikeRushLogger::Log("<b>Loading Current Strike Rush Model from State</b>");
+        return SetupModelAndView(StrikeRushModelProvider::CreateModelFromState(*stored));
+    }
+    if (stored && stored->StartDate != DateTime::MinValue()) {
+        const std::shared_ptr<StrikeRushBotService> ranking = CreateBotService(stored, true);
+        StrikeRushLogger::Log(
+            fmt::format("[TempBotService] Created for Rank Check | Model StartDate: {}", stored->StartDate.ToString()));
+        rank = ranking ? ranking->GetPlayerRank(stored->Points) : -1;
+        if (stored->EndDate <= now && stored->HasUnclaimedRewards(rank)) {
+            StrikeRushLogger::Log("<b>Loading Finished Strike Rush with Pending Rewards</b>");
+            SetupModelAndView(StrikeRushModelProvider::CreateModelFromState(*stored));
+            return OnEventFinished();
+        }
+        StrikeRushLogger::Log(
+            "<b>Finished Strike Rush with no pending rewards detected. Checking if a new event should be created.</b>");
+    }
+    if (now < _config->StartDate || now > _config->EndDate) {
+        StrikeRushLogger::Log("<b>Strike Rush is scheduled for the future. No model created.</b>");
+        return;
+    }
+    CreateNewStrikeRush(stored ? stored->CurrentDifficultyBotTier : -1, rank);
+}
+
+void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRank) {
+    if (!_config) throw std::invalid_argument("StrikeRushConfigObject cannot be null");
+    if (!_state) throw std::invalid_argument("StrikeRushState cannot be null");
+    if (!_strikeRushTimer) throw std::invalid_argument("Timer cannot be null");
+    std::shared_ptr<StrikeRushModel> model = StrikeRushModelProvider::CreateModel(*_config);
+    if (!model) throw std::logic_error("Failed to create StrikeRushModel");
+    // The screens' memories belong to the event that ended.
+    _state->CurrentStrikeRushViewModelSaved = nullptr;
+    _state->BadgeViewModelSavedModel = nullptr;
+    SetupModelAndView(model);
+
+    const DifficultyConfig* band =
+        _model->LeaderboardTiersConfig.GetDifficultyConfigForLevel(StrikeRushProxy::PlayerLevelNumber());
+    if (previousTier >= 0 && previousRank >= 0 && band)
+        _model->CurrentDifficultyBotTier = GetNewDifficultyTier(previousTier, previousRank,
+                                                                int(band->DifficultyTiers.size()),
+                                                                _model->LeaderboardTiersConfig);
+    SaveStrikeRush();
+}
+
+void StrikeRushController::SetupModelAndView(std::shared_ptr<StrikeRushModel> model) {
+    _model = std::move(model);
+    _logicService = std::make_unique<StrikeRushLogicService>(_model);
+    StrikeRushLogger::Log(*_model);
+    const std::string playerId = PlayerId();
+
+    std::shared_ptr<StrikeRushViewModelSavedModel> screenSaved;
+    std::shared_ptr<StrikeRushBadgeViewModelSavedModel> badgeSaved;
+    SocialEventPlayers participants;
+    int currentRank = -1;
+    if (_model->IsEnrolled) {
+        if (_botService) _botService->StopRankTimer();
+        _botService = CreateBotService(_model, false);
+        currentRank = _botService ? _botService->GetPlayerRank(_model->Points) : -1;
+        screenSaved = _state->CurrentStrikeRushViewModelSaved;
+        if (!screenSaved) {
+            screenSaved = std::make_shared<StrikeRushViewModelSavedModel>(*_model);
+            screenSaved->LastKnownLeaderboardPlayerRank = currentRank;
+            screenSaved->LastViewedMultiplier = _model->MultiplierIndex;
+            const auto current = _model->GetCurrentSoloMilestone();
+            screenSaved->LastViewedSoloProgressionPoints = current ? current->GetCurrentPointsProgress() : 0;
+            screenSaved->LastViewedEventFinished = _model->IsFinished();
+            if (current) screenSaved->SetLastViewedMilestone(current);
+        }
+        if (_botService)
+            if (auto board = _botService->GetLeaderboardAtCurrentMinute(_model->Points)) participants = std::move(*board);
+        badgeSaved = _state->BadgeViewModelSavedModel;
+        if (!badgeSaved) {
+            badgeSaved = std::make_shared<StrikeRushBadgeViewModelSavedModel>();
+            badgeSaved->LastViewedRank = currentRank;
+            badgeSaved->LastViewedMultiplier = _model->MultiplierIndex;
+            badgeSaved->LastViewedUnclaimedRewardsCount = int(_model->GetUnclaimedSoloMilestonesRewards().size());
+        }
+        // Saved outcomes hold copies of the checkpoints; the replays must see the event's own.
+        RelinkMilestones(screenSaved->PendingOutcomes, *_model);
+        RelinkMilestones(badgeSaved->PendingOutcomes, *_model);
+    } else {
+        screenSaved = std::make_shared<StrikeRushViewModelSavedModel>(*_model);
+        screenSaved->LastKnownLeaderboardPlayerRank = -1;
+        badgeSaved = std::make_shared<StrikeRushBadgeViewModelSavedModel>();
+        badgeSaved->LastViewedRank = -1;
+    }
+    _viewModel = std::make_shared<StrikeRushViewModel>(_model, _strikeRushTimer, screenSaved, std::move(participants),
+                                                       currentRank, playerId, !_state->StateFlags.HasSeenInfoScreenAsFtue);
+    _badgeViewModel = std::make_shared<StrikeRushBadgeViewModel>(_model, _state, badgeSaved, _strikeRushTimer);
+    _endOfLevelScreenViewModel = std::make_shared<StrikeRushEndOfLevelScreenViewModel>(_model);
+}
+
+Task<> StrikeRushController::InitializeAsync() {
+    SetupController();
+    InitializeViews();
+    StrikeRushLogger::Log("StrikeRushController: initialized successfully");
+    co_return;
+}
+
+void StrikeRushController::SetupController() {
+    _badgeViewModel->OnSaveLastState.Subscribe(this, &StrikeRushController::SaveBadgeViewModelState);
+    _analyticsHandler = std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService);
+    _commandManager = std::make_shared<StrikeRushCommandManager>(shared_from_this(), _model, _viewModel, _state);
+    _strikeRushTimer->StartTimer(_model->EndDate);
+    SubscribeEvents();
+    _isInitialized = true;
+}
+
+void StrikeRushController::InitializeViews() {
+    if (!_badgeViewModel || !_endOfLevelScreenViewModel) return;
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (!screens) return;
+    if (!_badge && screens->Home && screens->Home->BadgeManager()) {
+        _badge = BadgeTemplate.Instantiate();
+        _badge->GetNode()->SetName("StrikeRushButton");
+        screens->Home->BadgeManager()->RegisterBadge(_badge, false);
+    }
+    if (_badge) {
+        _badge->Initialize(_badgeViewModel, StrikeRushProxy::IsSpecialItemX2BonusActive());
+        if (screens->Home && screens->Home->BadgeManager()) screens->Home->BadgeManager()->RefreshLayout();
+    }
+    if (screens->EndOfLevel)
+        screens->EndOfLevel->InitializeLoseWarningInfoItem<UIStrikeRushLossWarningInfoItem>(_endOfLevelScreenViewModel);
+    if (screens->GameQuitConfirm)
+        screens->GameQuitConfirm->InitializeLossInfoItem<UIStrikeRushLossWarningInfoItem>(_endOfLevelScreenViewModel);
+}
+
+void StrikeRushController::SubscribeEvents() {
+    UnsubscribeEvents();
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &StrikeRushController::OnLevelCompleted);
+    GameManager::OnGameLost.Subscribe(this, &StrikeRushController::OnLevelFailed);
+    GameEventsProxy::OnLevelQuit.Subscribe(this, &StrikeRushController::OnLevelQuit);
+    _strikeRushTimer->OnTimerFinished.Subscribe(this, &StrikeRushController::OnTimerFinished);
+    _viewModel->OnSaveLastState.Subscribe(this, &StrikeRushController::SaveViewModelState);
+    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Subscribe(this, &StrikeRushController::UIStrikeRushBadgeOnClicked);
+    UIStrikeRushBadge::OnAnimateRewardFinished.Subscribe(this,
+                                                         &StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished);
+    UIStrikeRushScreen::OnStrikeRushInfoClicked.Subscribe(this, &StrikeRushController::UIStrikeRushOnInfoClicked);
+    UIStrikeRushScreen::OnStrikeSeeFirstPositionTooltip.Subscribe(
+        this, &StrikeRushController::UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip);
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        account->DisplayNameChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
+        account->AvatarFrameIdChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
+        account->AvatarPictureIdChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
+    }
+}
+
+void StrikeRushController::UnsubscribeEvents() {
+    const Owner self(this);
+    GameEventsProxy::OnLevelCompleted.Unsubscribe(self);
+    GameManager::OnGameLost.Unsubscribe(self);
+    GameEventsProxy::OnLevelQuit.Unsubscribe(self);
+    if (_strikeRushTimer) _strikeRushTimer->OnTimerFinished.Unsubscribe(self);
+    if (_viewModel) _viewModel->OnSaveLastState.Unsubscribe(self);
+    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Unsubscribe(self);
+    UIStrikeRushBadge::OnAnimateRewardFinished.Unsubscribe(self);
+    UIStrikeRushScreen::OnStrikeRushInfoClicked.Unsubscribe(self);
+    UIStrikeRushScreen::OnStrikeSeeFirstPositionTooltip.Unsubscribe(self);
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        account->DisplayNameChanged.Unsubscribe(self);
+        account->AvatarFrameIdChanged.Unsubscribe(self);
+        account->AvatarPictureIdChanged.Unsubscribe(self);
+    }
+    if (_badgeViewModel) _badgeViewModel->UnsubscribeToEvents();
+}
+
+void StrikeRushController::ReinitializeIfNeeded() {
+    StrikeRushLogger::Log("<b>Reinitializing Strike Rush after rewards claimed</b>");
+    UnsubscribeEvents();
+    SetupController();
+    InitializeViews();
+}
+
+void StrikeRushController::Dispose() {
+    UnsubscribeEvents();
+    if (_logicService) _logicService->Dispose();
+    if (_botService) _botService->StopRankTimer();
+    _analyticsHandler = nullptr;
+    _commandManager = nullptr;
+    if (_strikeRushTimer) _strikeRushTimer->StopTimer();
+    if (_badge) _badge->GetNode()->Destroy();
+    _badge = nullptr;
+    _isInitialized = false;
+}
+
+// ---- Level results --------------------------------------------------------------------------------------------------
+
+void StrikeRushController::OnLevelCompleted(const LevelCompletedData& data) {
+    if (data.IsBreakTime) return;
+    StrikeRushLogger::Log("OnLevelCompleted");
+    Progress(1);
+    if (_model) StrikeRushAnalyticsHandler::SendEventProgressAnalytics(*_model, _botService.get());
+}
+
+void StrikeRushController::OnLevelFailed() {
+    StrikeRushLogger::Log("OnLevelFailed");
+    Progress(0);
+}
+
+void StrikeRushController::OnLevelQuit() {
+    StrikeRushLogger::Log("OnLevelQuit");
+    Progress(0);
+}
+
+void StrikeRushController::Progress(int amount) {
+    if (!_model || !_logicService) return;
+    if (!_model->IsEnrolled && (amount == 0 || !_model->CanEnroll())) return;
+    if (_model->IsFinished()) return;
+    const int level = StrikeRushProxy::PlayerLevelNumber();
+    bool enrolledNow = false;
+    if (!_model->IsEnrolled) {
+        _model->Enroll(level);
+        OnPlayerEnrolled();
+        enrolledNow = true;
+    }
+    OnProgressAdded(_logicService->Progress(amount, level));
+    if (!_state->StateFlags.HasFirstEnrolled) _state->StateFlags.HasFirstEnrolled = true;
+    SaveStrikeRush();
+    if (enrolledNow && PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void StrikeRushController::OnPlayerEnrolled() {
+    StrikeRushLogger::Log("[StrikeRushController] Player enrolled - initializing bot service.");
+    if (_botService) _botService->StopRankTimer();
+    _botService = CreateBotService(_model, false);
+    UpdateLeaderboardInViewModel();
+    if (_badgeViewModel) _badgeViewModel->OnEnrollmentCompleted();
+    StrikeRushAnalyticsHandler::SendEventStartAnalytics(*_model, *_state);
+}
+
+void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {
+    // Without opponents there is no rank to check, but the screens still show the points.
+    if (_botService)
+        if (std::optional<StrikeRushOutcomes> rank = _botService->CheckPlayerRank(_model->Points)) {
+            _model->LastLeaderboardRank = rank->LeaderboardRank;
+            outcomes.push_back(std::move(*rank));
+        }
+    if (_viewModel) _viewModel->AddOutcomes(outcomes);
+    if (_badgeViewModel) _badgeViewModel->AddOutcomes(outcomes);
+    StrikeRushLogger::Log(outcomes);
+    StrikeRushLogger::Log(*_model);
+}
+
+void StrikeRushController::OnLeaderboardRankChanged(const StrikeRushOutcomes& outcome) {
+    if (!_viewModel || !_model) return;
+    StrikeRushLogger::Log(fmt::format("OnLeaderboardRankChanged new {} old : {}", outcome.LeaderboardRank,
+                                      _model->LastLeaderboardRank));
+    if (outcome.OutcomeType == StrikeRushOutcomeType::LeaderboardRankChanged)
+        _model->LastLeaderboardRank = outcome.LeaderboardRank;
+    _viewModel->AddOutcomes({outcome});
+    if (_badgeViewModel) _badgeViewModel->AddOutcomes({outcome});
+}
+
+void StrikeRushController::OnTimerFinished() {
+    if (_badgeViewModel) _badgeViewModel->OnTimeOut();
+    if (_analyticsHandler) _analyticsHandler->OnTimeOut();
+    OnEventFinished();
+}
+
+void StrikeRushController::OnEventFinished() {
+    StrikeRushLogger::Log("<b>Event Finished Outcome</b>");
+    // A restart that finds the event over with rewards to claim raises its end again; it is counted once.
+    if (!_model->HasViewedFinishedEvent) ++_state->EventsPlayedCount;
+    _model->HasViewedFinishedEvent = true;
+    const StrikeRushOutcomeList finished{{.OutcomeType = StrikeRushOutcomeType::EventFinished}};
+    if (_viewModel) _viewModel->AddOutcomes(finished);
+    if (_badgeViewModel) _badgeViewModel->AddOutcomes(finished);
+    SaveStrikeRush();
+}
+
+// ---- Opponents ------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<SocialEventPlayersData> StrikeRushController::GetPlayerForBotsService() const {
+    auto player = std::make_shared<SocialEventPlayersData>();
+    player->id = PlayerId();
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        player->Nickname = account->DisplayName();
+        player->AvatarPicture = account->AvatarPictureId();
+        player->AvatarFrame = account->AvatarFrameId();
+    }
+    player->Score = _model ? _model->Points : 0;
+    player->SetIsLocalPlayer(true);
+    player->SetCanParticipate(true);
+    return player;
+}
+
+std::shared_ptr<StrikeRushBotService> StrikeRushController::CreateBotService(std::shared_ptr<StrikeRushModel> model,
+                                                                             bool temporary) {
+    if (!_archetypeRepo || !_profileService) {
+        StrikeRushLogger::LogWarning("The bot system is not ready: the board has no opponents.");
+        return nullptr;
+    }
+    std::function<void(const StrikeRushOutcomes&)> onRankChanged;
+    if (!temporary)
+        onRankChanged = Guard(Owner(this), [this](const StrikeRushOutcomes& outcome) { OnLeaderboardRankChanged(outcome); });
+    auto player = GetPlayerForBotsService();
+    player->Score = model->Points;
+    return std::make_shared<StrikeRushBotService>(std::move(model), std::move(player), _profileService, _archetypeRepo,
+                                                  std::move(onRankChanged));
+}
+
+void StrikeRushController::UpdateLeaderboardInViewModel() {
+    if (!_viewModel || !_model) return;
+    const int rank = _botService ? _botService->GetPlayerRank(_model->Points) : -1;
+    SocialEventPlayers participants;
+    if (_botService)
+        if (auto board = _botService->GetLeaderboardAtCurrentMinute(_model->Points)) participants = std::move(*board);
+    _viewModel->UpdateLeaderboard(std::move(participants), rank);
+}
+
+void StrikeRushController::PlayerInfoChange() {
+    if (_botService) _botService->UpdatePlayerData(GetPlayerForBotsService());
+}
+
+// ---- Rewards --------------------------------------------------------------------------------------------------------
+
+bool StrikeRushController::HasUnclaimedLeaderboardRewards() const {
+    if (!_model || !_botService) return false;
+    return _model->HasUnclaimedLeaderboardRewards(_botService->GetPlayerRank(_model->Points));
+}
+
+std::vector<RewardSettings> StrikeRushController::GetUnclaimedLeaderboardRewards() const {
+    if (!_model || !_botService) return {};
+    return _model->GetUnclaimedLeaderboardRewards(_botService->GetPlayerRank(_model->Points));
+}
+
+bool StrikeRushController::HasUnclaimedSoloMilestonesRewards() const {
+    return _model && _model->HasUnclaimedSoloMilestonesRewards();
+}
+
+std::vector<RewardSettings> StrikeRushController::GetUnclaimedSoloMilestonesRewards() const {
+    return _model ? _model->GetUnclaimedSoloMilestonesRewards() : std::vector<RewardSettings>{};
+}
+
+void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {
+    if (!_model) return;
+    std::vector<RewardSettings> rewards = _model->GetUnclaimedSoloMilestonesRewards();
+    // The starter checkpoint pays when its flight lands; if that never came, it pays with the others.
+    for (const auto& milestone : _model->SoloMilestones)
+        if (milestone->Id == 0 && milestone->IsCompleted())
+            rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
+    ClaimRewardsAndSave(rewards, [model = _model] { model->ClaimAllUnclaimedSoloMilestonesRewards(); });
+}
+
+void StrikeRushController::ClaimUnclaimedLeaderboardRewards() {
+    if (!_model || !_botService) return;
+    const int rank = _botService->GetPlayerRank(_model->Points);
+    if (!_model->HasUnclaimedLeaderboardRewards(rank)) return;
+    ClaimRewardsAndSave(_model->GetUnclaimedLeaderboardRewards(rank),
+                        [model = _model] { model->ClaimUnclaimedLeaderboardRewards(); });
+    if (_model->IsFinished() && !_model->HasUnclaimedRewards(rank)) ReinitializeIfNeeded();
+}
+
+void StrikeRushController::ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards,
+                                               const std::function<void()>& claimStep) {
+    GetRewards(rewards);
+    claimStep();
+    StrikeRushLogger::Log(*_model);
+    StrikeRushLogger::Log("Notify Rewards");
+    if (_badgeViewModel) _badgeViewModel->NotifyRewardsCollected();
+    SaveStrikeRush();
+}
+
+void StrikeRushController::GetRewards(const std::vector<RewardSettings>& rewards) {
+    for (const RewardSettings& reward : RewardUtils::CombineRewards(GameSettings::UnpackRewards(rewards)))
+        GrantRewards(reward, EventId);
+}
+
+void StrikeRushController::GrantRewards(const RewardSettings& reward, const std::string& eventId) {
+    Require(IGameResourcesManager::Instance, "the resources manager")
+        ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
+    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->DebouncedSendInventoryChanges({}, true);
+}
+
+void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {
+    GrantStarterReward(reward);
+}
+
+void StrikeRushController::GrantStarterReward(const RewardSettings& reward) {
+    // Paid once: the checkpoint is marked and saved with the grant, so neither a second flight nor claiming all pays
+    // it again.
+    if (!_model || _model->SoloMilestones.empty()) return;
+    const auto starter = std::ranges::find(_model->SoloMilestones, 0, &StrikeRushSoloMilestone::Id);
+    if (starter == _model->SoloMilestones.end() || !(*starter)->IsCompleted()) return;
+    GrantRewards(reward, EventId);
+    (*starter)->ChangeState(StrikeRushSoloMilestoneState::Claimed);
+    SaveStrikeRush();
+}
+
+// ---- Screens' requests ----------------------------------------------------------------------------------------------
+
+void StrikeRushController::SetOnboardingEnrollState(bool hasFirstEnrolled) {
+    if (_state->StateFlags.HasFirstEnrolled != hasFirstEnrolled) _state->StateFlags.HasFirstEnrolled = hasFirstEnrolled;
+}
+
+void StrikeRushController::SetSeenScreenFinishedEventState() {
+    if (_model) _model->HasSeenScreenAfterEventFinished = _model->IsFinished();
+}
+
+void StrikeRushController::HideBadge() {
+    if (_badgeViewModel) _badgeViewModel->Hide();
+}
+
+void StrikeRushController::UIStrikeRushBadgeOnClicked() {
+    if (!_isInitialized || !_commandManager) return;
+    // Not awaited: a dropped task runs on, and its failure is logged.
+    (void)_commandManager->OnBadgeClicked();
+}
+
+void StrikeRushController::UIStrikeRushOnInfoClicked() {
+    if (!_isInitialized || !_commandManager) return;
+    (void)_commandManager->OnInfoClicked();
+}
+
+void StrikeRushController::UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip() {
+    if (_model) _model->HasSeenFirstPositionTooltip = true;
+}
+
+Task<> StrikeRushController::CheckScreensToOpen() {
+    StrikeRushLogger::Log("[Home Animation] Striker Rush On Boarding Screen Check");
+    if (!_isInitialized || !_commandManager) {
+        StrikeRushLogger::Log("[Home Animation] Striker Rush On Boarding Screen Check Return");
+        co_return;
+    }
+    co_await _commandManager->CheckScreensToOpen();
+}
+
+Task<> StrikeRushController::OnHomeAnimationCheck() {
+    if (!_isInitialized || !_commandManager) co_return;
+    co_await _commandManager->OnHomeAnimationCheckFlow();
+}
+
+// ---- Saving ---------------------------------------------------------------------------------------------------------
+
+void StrikeRushController::SaveStrikeRush() {
+    StrikeRushLogger::Log("SaveStrikeRush");
+    _state->CurrentStrikeRush = _model;
+    if (_viewModel) _state->CurrentStrikeRushViewModelSaved = _viewModel->SavedModel();
+    if (_badgeViewModel) _state->BadgeViewModelSavedModel = _badgeViewModel->SavedModelPointer();
+    StrikeRushState::SaveAndSyncWithBackend();
+}
+
+void StrikeRushController::SaveViewModelState() {
+    StrikeRushLogger::Log("Save View Model State");
+    if (_viewModel) StrikeRushLogger::Log(*_viewModel->SavedModel());
+    SaveStrikeRush();
+}
+
+void StrikeRushController::SaveBadgeViewModelState(std::shared_ptr<StrikeRushBadgeViewModelSavedModel> savedModel) {
+    if (_badgeViewModel) _badgeViewModel->SetSavedViewModel(savedModel);
+    StrikeRushLogger::Log("[SaveBadgeViewModelState] Save completed successfully.");
+    if (savedModel) StrikeRushLogger::Log(*savedModel);
+    SaveStrikeRush();
+}
+
+Json StrikeRushController::GetAnalytics() const {
+    if (!_isInitialized || !_model || !_model->IsEnrolled) return Json();
+    try {
+        return StrikeRushAnalyticsHandler::LevelEndBlock(*_model, _botService.get(),
+                                                         _viewModel ? _viewModel->GetAlreadyClaimedRewards() : 0);
+    } catch (const std::exception& error) {
+        StrikeRushLogger::LogWarning(fmt::format("The level-end block could not be built: {}", error.what()));
+        return Json();
+    }
+}
+
+void StrikeRushController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
+    try {
+        const auto state = PfdSaveGame::TryGet<StrikeRushState>();
+        if (!state || !playerData.contains(PlayerDataKey)) return;
+        StrikeRushLogger::Log("Preload Data from server");
+        const auto snapshot = FromJson<StrikeRushBackendSnapshot>(Json::Parse(playerData.at(PlayerDataKey)));
+        const std::optional<StrikeRushConfigObject> config = StrikeRushConfigProvider::GetConfigObject();
+        if (!config) throw std::runtime_error("There is no strike rush configuration.");
+        state->ApplySnapshot(snapshot, *config);
+        PfdSaveGame::SetDirty<StrikeRushState>();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "StrikeRushController.PreloadData");
+    }
+}
+
+} // namespace pitfold

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/data/OrderedMap.h"
+#include "game/meta/framework/IManagedFeature.h"
+#include "game/meta/strikerush/StrikeRushOutcomes.h"
+#include "game/progression/LevelCompletedData.h"
+
+namespace pitfold {
+
+class IBotArchetypeRepository;
+class IBotProfileService;
+class SocialEventPlayersData;
+class StrikeRushAnalyticsHandler;
+class StrikeRushBadgeViewModel;
+class StrikeRushBotService;
+class StrikeRushCommandManager;
+class StrikeRushEndOfLevelScreenViewModel;
+class StrikeRushLogicService;
+class StrikeRushState;
+class StrikeRushTimer;
+class StrikeRushViewModel;
+class UIStrikeRushBadge;
+class StrikeRushBadgeViewModelSavedModel;
+struct StrikeRushStateFlags;
+
+/// Runs the strike rush for one run of the game scene: finds or begins the event, turns every level's result into
+/// points, checkpoints and a multiplier, enrols the player at the first win that may, keeps the board of opponents,
+/// pays what was won, saves, and answers the home checks through its flows of screens.
+class StrikeRushController final : public Object,
+                                   public IManagedFeature,
+                                   public std::enable_shared_from_this<StrikeRushController> {
+public:
+    static constexpr const char* EventId = "StrikeRush";
+    static constexpr const char* PlayerDataKey = "strikeRushState";
+
+    StrikeRushController();
+    ~StrikeRushController() override;
+
+    // The feature manager's side.
+    std::variant<FeatureId, LegacyFeatureId> Id() const override { return LegacyFeatureId::StrikeRush; }
+    int FeatureGroupId() const override;
+    DateTime StartDate() const override;
+    bool HasPendingRewards() const override;
+    Task<> PreInitializeAsync() override;
+    bool ShouldBeInitialized() const override;
+    Task<> InitializeAsync() override;
+    void Dispose() override;
+
+    bool IsInitialized() const { return _isInitialized; }
+    bool IsEnrolled() const;
+    /// Initialised, offered to the player, and joined.
+    bool IsActive() const;
+    bool IsFinished() const;
+    const std::shared_ptr<StrikeRushModel>& Model() const { return _model; }
+    const std::shared_ptr<StrikeRushTimer>& EventTimer() const { return _strikeRushTimer; }
+    const std::shared_ptr<StrikeRushViewModel>& ViewModel() const { return _viewModel; }
+    const std::shared_ptr<StrikeRushBadgeViewModel>& BadgeViewModel() const { return _badgeViewModel; }
+    const std::shared_ptr<StrikeRushBotService>& BotService() const { return _botService; }
+    StrikeRushStateFlags& Flags();
+
+    bool HasUnclaimedLeaderboardRewards() const;
+    std::vector<RewardSettings> GetUnclaimedLeaderboardRewards() const;
+    bool HasUnclaimedSoloMilestonesRewards() const;
+    std::vector<RewardSettings> GetUnclaimedSoloMilestonesRewards() const;
+    /// The level-end record's block; null before enrolment or when it cannot be built.
+    Json GetAnalytics() const;
+    /// A window of the schedule holds the weekday and time of now; the weeks are not asked.
+    static bool IsEventCurrentlyActive();
+    static int GetNewDifficultyTier(int currentTier, int finalRank, int difficultyLevelsCount,
+                                    const StrikeRushLeaderboardTiersConfig& tierConfig);
+
+    void ClaimUnclaimedLeaderboardRewards();
+    void ClaimAllUnclaimedSoloMilestonesRewards();
+    void UpdateLeaderboardInViewModel();
+    void SetOnboardingEnrollState(bool hasFirstEnrolled);
+    void SetSeenScreenFinishedEventState();
+    void HideBadge();
+    void SaveStrikeRush();
+
+    Task<> CheckScreensToOpen();
+    Task<> OnHomeAnimationCheck();
+    /// The older road's download: applies the strike rush's snapshot of the player data.
+    static void PreloadData(const OrderedMap<std::string, std::string>& playerData);
+
+    // Level results, also for tests.
+    void OnLevelCompleted(const LevelCompletedData& data);
+    void OnLevelFailed();
+    void OnLevelQuit();
+    void OnTimerFinished();
+
+private:
+    void InitializeModel();
+    void CreateNewStrikeRush(int previousTier, int previousRank);
+    void SetupModelAndView(std::shared_ptr<StrikeRushModel> model);
+    void SetupController();
+    void InitializeViews();
+    void SubscribeEvents();
+    void UnsubscribeEvents();
+    void ReinitializeIfNeeded();
+    void Progress(int amount);
+    void OnPlayerEnrolled();
+    void OnProgressAdded(StrikeRushOutcomeList outcomes);
+    void OnLeaderboardRankChanged(const StrikeRushOutcomes& outcome);
+    void OnEventFinished();
+    void SaveViewModelState();
+    void SaveBadgeViewModelState(std::shared_ptr<StrikeRushBadgeViewModelSavedModel> savedModel);
+    void UIStrikeRushBadgeOnClicked();
+    void UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward);
+    void UIStrikeRushOnInfoClicked();
+    void UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip();
+    void PlayerInfoChange();
+    std::shared_ptr<SocialEventPlayersData> GetPlayerForBotsService() const;
+    std::shared_ptr<StrikeRushBotService> CreateBotService(std::shared_ptr<StrikeRushModel> model, bool temporary);
+    void ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards, const std::function<void()>& claimStep);
+    void GrantStarterReward(const RewardSettings& reward);
+    static void GetRewards(const std::vector<RewardSettings>& rewards);
+    static void GrantRewards(const RewardSettings& reward, const std::string& eventId);
+
+    std::unique_ptr<StrikeRushLogicService> _logicService;
+    std::shared_ptr<StrikeRushBotService> _botService;
+    std::shared_ptr<StrikeRushState> _state;
+    std::optional<StrikeRushConfigObject> _config;
+    std::shared_ptr<StrikeRushViewModel> _viewModel;
+    std::shared_ptr<StrikeRushBadgeViewModel> _badgeViewModel;
+    std::shared_ptr<StrikeRushEndOfLevelScreenViewModel> _endOfLevelScreenViewModel;
+    std::shared_ptr<StrikeRushCommandManager> _commandManager;
+    std::shared_ptr<StrikeRushAnalyticsHandler> _analyticsHandler;
+    std::shared_ptr<StrikeRushModel> _model;
+    std::shared_ptr<StrikeRushTimer> _strikeRushTimer;
+    std::shared_ptr<IBotProfileService> _profileService;
+    std::shared_ptr<IBotArchetypeRepository> _archetypeRepo;
+    Ref<UIStrikeRushBadge> _badge;
+    bool _isInitialized = false;
+};
+
+} // namespace pitfold

@@ -1,0 +1,122 @@
+#include "game/save/states/StrikeRushState.h"
+
+#include "core/Log.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+
+void StrikeRushBackendSnapshot::Describe(Fields& fields) {
+    fields("StartDate", StartDate);
+    fields("EndDate", EndDate);
+    fields("EnrollmentDate", EnrollmentDate);
+    fields("IsEnrolled", IsEnrolled);
+    fields("Points", Points);
+    fields("MultiplierIndex", MultiplierIndex);
+    fields("PlayerLevelWhenEnroll", PlayerLevelWhenEnroll);
+    fields("CurrentDifficultyBotTier", CurrentDifficultyBotTier);
+    fields("LeaderboardRewardsClaimed", LeaderboardRewardsClaimed);
+    fields("SoloMilestoneStates", SoloMilestoneStates, Mark::Replace);
+    fields("CurrentProgress", CurrentProgress);
+    fields("HasFirstEnrolled", HasFirstEnrolled);
+    fields.WithDefault("LatestMultiplierSeenOnOnboarding", LatestMultiplierSeenOnOnboarding, Json(-1));
+    fields("HasSeenResetMultiplier", HasSeenResetMultiplier);
+    fields("HasSeenBadgeAfterFinishedEvent", HasSeenBadgeAfterFinishedEvent);
+    fields("HasSeenInfoScreenAsFtue", HasSeenInfoScreenAsFtue);
+    fields("EventsPlayedCount", EventsPlayedCount);
+    fields("HasSeenPopupOnboarding", HasSeenPopupOnboarding);
+    fields("HasSeenOnboardingWhenCantEnroll", HasSeenOnboardingWhenCantEnroll);
+    fields("HasSeenScreenAfterEventFinished", HasSeenScreenAfterEventFinished);
+    fields("HasSeenScreenAfterFirstWin", HasSeenScreenAfterFirstWin);
+    fields("HasSeenFirstPositionTooltip", HasSeenFirstPositionTooltip);
+}
+
+void StrikeRushState::Describe(Fields& fields) {
+    fields("CurrentStrikeRush", CurrentStrikeRush);
+    fields("CurrentStrikeRushViewModelSaved", CurrentStrikeRushViewModelSaved);
+    fields("BadgeViewModelSavedModel", BadgeViewModelSavedModel);
+    fields("StateFlags", StateFlags);
+    fields("EventsPlayedCount", EventsPlayedCount);
+    fields("EventEndTime", EventEndTime, Mark::LocalOnly);
+}
+
+std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {
+    std::vector<int> states;
+    for (const auto& milestone : milestones) states.push_back(int(milestone->CurrentState));
+    return states;
+}
+
+std::optional<StrikeRushBackendSnapshot> StrikeRushState::BuildBackendSnapshot() const {
+    if (!CurrentStrikeRush) return std::nullopt;
+    const StrikeRushModel& model = *CurrentStrikeRush;
+    const auto current = model.GetCurrentSoloMilestone();
+    return StrikeRushBackendSnapshot{
+        .StartDate = model.StartDate,
+        .EndDate = model.EndDate,
+        .EnrollmentDate = model.EnrollmentDate,
+        .IsEnrolled = model.IsEnrolled,
+        .Points = model.Points,
+        .MultiplierIndex = model.MultiplierIndex,
+        .PlayerLevelWhenEnroll = model.PlayerLevelWhenEnroll,
+        .CurrentDifficultyBotTier = model.CurrentDifficultyBotTier,
+        .LeaderboardRewardsClaimed = model.LeaderboardRewardsClaimed,
+        .SoloMilestoneStates = BuildSoloMilestoneStates(model.SoloMilestones),
+        .CurrentProgress = current ? current->CurrentProgress : 0,
+        .HasFirstEnrolled = int(StateFlags.HasFirstEnrolled),
+        .LatestMultiplierSeenOnOnboarding = StateFlags.LatestMultiplierSeenOnOnboarding,
+        .HasSeenResetMultiplier = int(StateFlags.HasSeenResetMultiplier),
+        .HasSeenBadgeAfterFinishedEvent = int(StateFlags.HasSeenBadgeAfterFinishedEvent),
+        .HasSeenInfoScreenAsFtue = int(StateFlags.HasSeenInfoScreenAsFtue),
+        .EventsPlayedCount = EventsPlayedCount,
+        .HasSeenPopupOnboarding = int(model.HasSeenPopupOnboarding),
+        .HasSeenOnboardingWhenCantEnroll = int(model.HasSeenOnboardingWhenCantEnroll),
+        .HasSeenScreenAfterEventFinished = int(model.HasSeenScreenAfterEventFinished),
+        .HasSeenScreenAfterFirstWin = int(model.HasSeenScreenAfterFirstWin),
+        .HasSeenFirstPositionTooltip = int(model.HasSeenFirstPositionTooltip),
+    };
+}
+
+std::optional<Json> StrikeRushState::CreateServerSnapshot() {
+    const std::optional<StrikeRushBackendSnapshot> snapshot = BuildBackendSnapshot();
+    if (!snapshot) return std::nullopt;
+    return ToJson(*snapshot);
+}
+
+void StrikeRushState::ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config) {
+    CurrentStrikeRush = StrikeRushModelProvider::CreateModelFromBackendModel(config, snapshot);
+    StateFlags = {.HasFirstEnrolled = snapshot.HasFirstEnrolled == 1,
+                  .LatestMultiplierSeenOnOnboarding = snapshot.LatestMultiplierSeenOnOnboarding,
+                  .HasSeenResetMultiplier = snapshot.HasSeenResetMultiplier == 1,
+                  .HasSeenBadgeAfterFinishedEvent = snapshot.HasSeenBadgeAfterFinishedEvent == 1,
+                  .HasSeenInfoScreenAsFtue = snapshot.HasSeenInfoScreenAsFtue == 1};
+    EventsPlayedCount = snapshot.EventsPlayedCount;
+}
+
+void StrikeRushState::ProcessServerSnapshot(const std::string& json) {
+    try {
+        StrikeRushLogger::Log("[StrikeRush]: Processing server snapshot");
+        const auto snapshot = FromJson<StrikeRushBackendSnapshot>(Json::Parse(json));
+        const std::optional<StrikeRushConfigObject> config = StrikeRushConfigProvider::GetConfigObject();
+        if (!config) throw std::runtime_error("There is no strike rush configuration.");
+        ApplySnapshot(snapshot, *config);
+        PfdSaveGame::SetDirty<StrikeRushState>();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "StrikeRushState.ProcessServerSnapshot");
+    }
+}
+
+void StrikeRushState::SaveAndSyncWithBackend() {
+    PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateStrikeRushState,
+                                                    PlayfabManager::GetSecuredDateTime());
+    PfdSaveGame::SetDirty<StrikeRushState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->SendCurrentInventoryChanges();
+    StrikeRushLogger::Log("Strike Rush state saved and synced with backend.");
+}
+
+} // namespace pitfold

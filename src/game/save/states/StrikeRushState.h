@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/backend/sync/ISnapshotGameState.h"
+#include "game/meta/strikerush/StrikeRushSavedModels.h"
+#include "game/save/IGameState.h"
+
+namespace pitfold {
+
+/// What the backend keeps of a strike rush: the progress and the flags, not the rules, which the configuration gives
+/// again. The view flags travel as 0 and 1, and only 1 reads as true.
+struct StrikeRushBackendSnapshot {
+    DateTime StartDate;
+    DateTime EndDate;
+    int64_t EnrollmentDate = 0;
+    bool IsEnrolled = false;
+    int Points = 0;
+    int MultiplierIndex = 0;
+    int PlayerLevelWhenEnroll = 0;
+    int CurrentDifficultyBotTier = 0;
+    bool LeaderboardRewardsClaimed = false;
+    std::vector<int> SoloMilestoneStates;
+    int CurrentProgress = 0;
+    int HasFirstEnrolled = 0;
+    int LatestMultiplierSeenOnOnboarding = -1;
+    int HasSeenResetMultiplier = 0;
+    int HasSeenBadgeAfterFinishedEvent = 0;
+    int HasSeenInfoScreenAsFtue = 0;
+    int EventsPlayedCount = 0;
+    int HasSeenPopupOnboarding = 0;
+    int HasSeenOnboardingWhenCantEnroll = 0;
+    int HasSeenScreenAfterEventFinished = 0;
+    int HasSeenScreenAfterFirstWin = 0;
+    int HasSeenFirstPositionTooltip = 0;
+
+    void Describe(Fields& fields);
+};
+
+/// The strike rush event that the player is in, what its screens showed last, and the flags that outlive an event.
+class StrikeRushState : public IGameState, public ISnapshotGameState {
+public:
+    void Describe(Fields& fields) override;
+    std::string_view ServerStateKey() const override { return "StrikeRush"; }
+    std::string_view LegacyNamespace() const override { return "Pitfold.Game.LocalSave.States.Meta"; }
+
+    /// Null without an event.
+    std::optional<Json> CreateServerSnapshot() override;
+    /// Never throws: a snapshot that cannot be applied is logged.
+    void ProcessServerSnapshot(const std::string& json) override;
+    std::optional<StrikeRushBackendSnapshot> BuildBackendSnapshot() const;
+    static std::vector<int> BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones);
+    /// Applies a downloaded snapshot with the configuration of now.
+    void ApplySnapshot(const StrikeRushBackendSnapshot& snapshot, const StrikeRushConfigObject& config);
+    /// Marks the state for the next upload, and asks the backend's inventory to send what is pending.
+    static void SaveAndSyncWithBackend();
+
+    std::shared_ptr<StrikeRushModel> CurrentStrikeRush = std::make_shared<StrikeRushModel>();
+    std::shared_ptr<StrikeRushViewModelSavedModel> CurrentStrikeRushViewModelSaved;
+    std::shared_ptr<StrikeRushBadgeViewModelSavedModel> BadgeViewModelSavedModel;
+    StrikeRushStateFlags StateFlags;
+    int EventsPlayedCount = 0;
+    /// When the last event the player was in ended, on this device.
+    std::optional<DateTime> EventEndTime;
+};
+
+} // namespace pitfold

@@ -4,6 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
@@ -77,12 +78,22 @@ void UIStrikeRushScreenMultiplierBar::SetMultipliers(const std::vector<int>& val
 
 void UIStrikeRushScreenMultiplierBar::SetActiveMultiplier(int value, int index) {
     if (activeMultiplierText) activeMultiplierText->SetPlainText(fmt::format("x{}", value));
+    if (const std::optional<float> x = StepX(index)) {
+        const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
+        highlight->SetAnchoredPosition({*x, highlight->AnchoredPosition().y});
+    }
+}
+
+std::optional<float> UIStrikeRushScreenMultiplierBar::StepX(int index) const {
     if (!activeMultiplierItem || index < 0 || index >= int(multiplierItems.size()) || !multiplierItems[size_t(index)])
-        return;
-    // The steps and the highlight have different parents, so they meet in world space.
-    const Vec3 target = multiplierItems[size_t(index)]->GetNode()->Position();
-    const Vec3 own = activeMultiplierItem->Position();
-    activeMultiplierItem->SetPosition({target.x, own.y, own.z});
+        return std::nullopt;
+    // The steps and the highlight have different parents: the step is measured in the highlight's parent, whose centre
+    // is where a centred highlight stands at 0.
+    const Ref<Node> parent = activeMultiplierItem->Parent();
+    const Ref<RectTransform> step = multiplierItems[size_t(index)]->GetNode()->Get<RectTransform>();
+    const Ref<RectTransform> frame = parent ? parent->Get<RectTransform>() : Ref<RectTransform>();
+    if (!step || !frame) return std::nullopt;
+    return step->RectIn(parent).Center().x - frame->LocalRect().Center().x;
 }
 
 Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
@@ -91,11 +102,12 @@ Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
     const std::vector<int>& values = _viewModel->MultiplierValues();
     if (values.empty() || !activeMultiplierItem) co_return;
     const int index = std::clamp(multiplier, 0, int(values.size()) - 1);
-    if (index < int(multiplierItems.size()) && multiplierItems[size_t(index)]) {
-        const float x = multiplierItems[size_t(index)]->GetNode()->Position().x;
-        co_await Tween::MoveX(activeMultiplierItem, x, animationsConfig->MultiplierMovementDuration())
-            .Ease(Ease::OutBack)
-            .Ended();
+    if (const std::optional<float> x = StepX(index)) {
+        const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
+        const float from = highlight->AnchoredPosition().x;
+        co_await Tween::Progress(Owner(this), animationsConfig->MultiplierMovementDuration(), [highlight, from, to = *x](float t) {
+            if (highlight) highlight->SetAnchoredPosition({from + (to - from) * t, highlight->AnchoredPosition().y});
+        }).Ease(Ease::OutBack).Ended();
         Tween::PunchScale(activeMultiplierItem, Vec3(0.2f), 0.35f);
     }
     SetActiveMultiplier(values[size_t(index)], index);

@@ -40,6 +40,8 @@ public:
 private:
     void SetMultipliers(const std::vector<int>& values, int currentIndex);
     void SetActiveMultiplier(int value, int index);
+    /// Where the highlight stands over the step at that index.
+    std::optional<float> StepX(int index) const;
 
     std::vector<Ref<TextLabel>> multiplierItems;
     Ref<Node> activeMultiplierItem;

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/shared/bots/BotProgressionEngine.h"
+#include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
+#include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushViewModel.h"
+#include "game/meta/strikerush/UIStrikeRushBadge.h"
+#include "game/save/states/StrikeRushState.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+DateTime Friday(int hour, int minute = 0) {
+    return DateTime::Utc(2026, 3, 6).AddHours(hour).AddMinutes(minute);
+}
+
+const LevelCompletedData Won{.Stars = 3};
+
+class StrikeRushControllerTest : public SavedGameTest {
+protected:
+    StrikeRushControllerTest() {
+        Clock::Set(Friday(9));
+        _wasEnabled = DVR::StrikeRushEnabled().Value();
+        DVR::StrikeRushEnabled().SetValue(true);
+        Player().SetLevel(29);
+        IPopupManager::Destroy();
+        IPopupManager::InitializeInstance({});
+        BotsSystemProxy::Initialize(ABTestManager::Instance->CentralBotSystemConfig());
+    }
+
+    ~StrikeRushControllerTest() override {
+        if (_controller) _controller->Dispose();
+        DVR::StrikeRushEnabled().SetValue(_wasEnabled);
+        IPopupManager::Destroy();
+    }
+
+    /// As the feature manager starts it at a boot of the game scene.
+    StrikeRushController& Boot() {
+        if (_controller) _controller->Dispose();
+        _controller = std::make_shared<StrikeRushController>();
+        Await(_controller->PreInitializeAsync());
+        if (_controller->ShouldBeInitialized()) Await(_controller->InitializeAsync());
+        return *_controller;
+    }
+
+    /// Writes the strike rush as a checkpoint would, and opens the save again as a new launch.
+    static void Restart() {
+        PfdSaveGame::SetDirty<StrikeRushState>();
+        Await(PfdSaveGame::Instance->SaveSingleStateAsync<StrikeRushState>("test"));
+        OpenSave();
+        Player().SetLevel(29);
+    }
+
+    static StrikeRushState& State() { return PfdSaveGame::Get<StrikeRushState>(); }
+
+    static float UnlimitedLivesMinutes() {
+        return Player().GetItemInventoryCount(RewardType::UnlimitedLives, Clock::UtcNow());
+    }
+
+    std::shared_ptr<StrikeRushController> _controller;
+    bool _wasEnabled = false;
+};
+
+TEST_F(StrikeRushControllerTest, TheFirstWinEnrolsAndSixWinsClimbTheLadderOnABoardOfFifty) {
+    StrikeRushController& controller = Boot();
+    ASSERT_TRUE(controller.IsInitialized());
+    EXPECT_FALSE(controller.IsEnrolled());
+    controller.OnLevelFailed();
+    controller.OnLevelCompleted({.IsBreakTime = true});
+    EXPECT_FALSE(controller.IsEnrolled()) << "neither a loss nor a break level enrols";
+    EXPECT_TRUE(controller.GetAnalytics().IsNull());
+
+    std::vector<int> scored;
+    for (int win = 0; win < 6; ++win) {
+        controller.OnLevelCompleted(Won);
+        scored.push_back(controller.Model()->LastPointsAdded);
+    }
+    EXPECT_THAT(scored, ElementsAre(1, 5, 10, 20, 100, 100));
+    EXPECT_EQ(State().CurrentStrikeRush->Points, 236);
+    EXPECT_TRUE(State().StateFlags.HasFirstEnrolled);
+    EXPECT_EQ(controller.Model()->PlayerLevelWhenEnroll, 30);
+
+    controller.UpdateLeaderboardInViewModel();
+    EXPECT_EQ(controller.ViewModel()->CurrentEntryParticipants().size(), 50u);
+    EXPECT_EQ(controller.ViewModel()->PlayerMetaEventParticipant()->Points(), 236);
+
+    const Json block = controller.GetAnalytics();
+    EXPECT_EQ(block["id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    EXPECT_EQ(block["points_cummulative"].AsInt(), 236);
+    EXPECT_EQ(block["strike_rush_multiplier"]["win_streak_multiplier"].AsInt(), 100);
+    EXPECT_GE(block["player_ranking"].AsInt(), 1);
+
+    controller.OnLevelQuit();
+    EXPECT_EQ(controller.Model()->MultiplierIndex, 0);
+    controller.OnLevelCompleted(Won);
+    EXPECT_EQ(controller.Model()->LastPointsAdded, 1);
+}
+
+TEST_F(StrikeRushControllerTest, ARestartInTheWindowGoesOnWithTheSameEventAndItsLiveCheckpoints) {
+    Boot().OnLevelCompleted(Won);
+    _controller->OnLevelCompleted(Won);
+    _controller->Dispose();
+    _controller = nullptr;
+    Restart();
+
+    StrikeRushController& again = Boot();
+    ASSERT_TRUE(again.IsEnrolled());
+    EXPECT_EQ(again.Model()->Points, 6);
+    EXPECT_EQ(again.Model()->MultiplierIndex, 2);
+    // The waiting outcomes were read back as copies; the badge must replay the event's own checkpoints.
+    bool linked = false;
+    for (const StrikeRushOutcomes& outcome : again.BadgeViewModel()->PendingOutcomes())
+        for (const auto& milestone : outcome.AffectedSoloMilestones) {
+            linked = true;
+            EXPECT_EQ(milestone, again.Model()->SoloMilestones.at(size_t(milestone->Id))) << milestone->Id;
+        }
+    EXPECT_TRUE(linked);
+}
+
+TEST_F(StrikeRushControllerTest, TheStarterRewardIsPaidOnceWhetherItsFlightLandsOrClaimingAllComesFirst) {
+    const RewardSettings starter{.Type = RewardType::UnlimitedLives, .Quantity = 30};
+    StrikeRushController& controller = Boot();
+    controller.OnLevelCompleted(Won);
+    ASSERT_TRUE(controller.Model()->SoloMilestones[0]->IsCompleted());
+    UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+    EXPECT_EQ(UnlimitedLivesMinutes(), 30);
+    EXPECT_TRUE(State().CurrentStrikeRush->SoloMilestones[0]->IsClaimed()) << "recorded with the grant";
+    UIStrikeRushBadge::OnAnimateRewardFinished.Raise(starter);
+    controller.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_EQ(UnlimitedLivesMinutes(), 30) << "neither a second flight nor claiming all pays it again";
+
+    // A flight that never came: claiming all pays it with the others.
+    State().CurrentStrikeRush = std::make_shared<StrikeRushModel>();
+    Clock::Set(Friday(9).AddDays(7));
+    StrikeRushController& next = Boot();
+    next.OnLevelCompleted(Won);
+    next.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_EQ(UnlimitedLivesMinutes(), 30);
+    EXPECT_TRUE(next.Model()->SoloMilestones[0]->IsClaimed());
+}
+
+TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceHoweverOftenItIsFoundOver) {
+    StrikeRushController& controller = Boot();
+    for (int win = 0; win < 4; ++win) controller.OnLevelCompleted(Won);
+    EXPECT_TRUE(controller.HasUnclaimedSoloMilestonesRewards());
+    _controller->Dispose();
+    _controller = nullptr;
+    Restart();
+
+    // Saturday's rush has begun; Friday's still holds its checkpoints' rewards.
+    for (int start = 0; start < 3; ++start) {
+        Clock::Set(Friday(24 + 9 + start));
+        StrikeRushController& finished = Boot();
+        EXPECT_EQ(finished.StartDate(), Friday(8));
+        EXPECT_TRUE(finished.IsFinished());
+        EXPECT_TRUE(finished.HasPendingRewards());
+        _controller->Dispose();
+        _controller = nullptr;
+        Restart();
+    }
+    EXPECT_EQ(State().EventsPlayedCount, 1);
+
+    Boot().ClaimAllUnclaimedSoloMilestonesRewards();
+    _controller->ClaimUnclaimedLeaderboardRewards();
+    _controller->Dispose();
+    _controller = nullptr;
+    Restart();
+    EXPECT_EQ(Boot().StartDate(), Friday(32)) << "with nothing left to claim, the next rush begins";
+    EXPECT_FALSE(_controller->IsEnrolled());
+}
+
+class StrikeRushBadgeViewModelTest : public SavedGameTest {};
+
+TEST_F(StrikeRushBadgeViewModelTest, AFailedAnimationHoldsNoLaterReplayBackAndTheRankSaysWhetherItWins) {
+    Clock::Set(Friday(9));
+    auto model = std::make_shared<StrikeRushModel>();
+    model->MultiplierValues = {1, 5};
+    model->EndDate = Friday(32);
+    auto timer = std::make_shared<StrikeRushTimer>();
+    StrikeRushBadgeViewModel badge(model, PfdSaveGame::TryGet<StrikeRushState>(), nullptr, timer);
+    Object view;
+    int played = 0;
+    badge.OnPointsAnimationRequested.Listen(Owner(&view), [&](int points) -> Task<> {
+        if (++played == 1) throw std::runtime_error("the animation broke");
+        EXPECT_EQ(points, 5);
+        return {};
+    });
+    badge.OnLeaderboardRankChangedAnimationRequested.Listen(Owner(&view), [](int, int) { return Task<>(); });
+
+    badge.AddOutcomes({{.Points = 1}});
+    EXPECT_THROW(Await(badge.ProcessPendingOutcomes()), std::runtime_error);
+    badge.AddOutcomes({{.Points = 5},
+                       {.OutcomeType = StrikeRushOutcomeType::LeaderboardRankChanged, .LeaderboardRank = 0,
+                        .HasVisibleLeaderboardRewards = true}});
+    Await(badge.ProcessPendingOutcomes());
+    EXPECT_EQ(played, 2);
+    EXPECT_THAT(badge.PendingOutcomes(), IsEmpty());
+    EXPECT_TRUE(badge.LastViewedHasVisibleLeaderboardRewards()) << "first place shows as winning";
+    EXPECT_EQ(badge.LastViewedRank(), 0);
+}
+
+} // namespace
+} // namespace pitfold

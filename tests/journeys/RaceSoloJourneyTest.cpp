@@ -16,6 +16,8 @@ using testing::Not;
 class RaceSoloJourney : public EngineTest {
 protected:
     static constexpr const char* FridayMorning = "2026-03-06T09:00:00Z";
+    /// Fridays also have a strike rush, which the climb's levels would reach.
+    static constexpr const char* WithoutStrikeRush = "STRIKE_RUSH_ENABLED=false";
 
     static std::vector<std::string> Names(const Json& list) {
         std::vector<std::string> names;
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsFirstChamberOnce) {
     {
-        DrivenGame game(DataFolder(), {"--clock", FridayMorning});
+        DrivenGame game(DataFolder(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush});
         game.Do("until playing");
         game.Do("skip 24");
         game.Do("until home");
@@ -93,7 +95,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
     EXPECT_THAT(Progression(), ElementsAre(1, 2, 3, 4, 5, 4));
 
     // A later start of the game finds the climb where it was.
-    DrivenGame game(DataFolder(), {"--clock", "2026-03-06T12:00:00Z"});
+    DrivenGame game(DataFolder(), {"--clock", "2026-03-06T12:00:00Z", "--remote", WithoutStrikeRush});
     game.Do("until home");
     game.Do("wait 5");
     if (!Screens(game).empty()) CloseClimb(game);
@@ -117,7 +119,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
     ASSERT_EQ(entry["CheckpointRewardsClaimedIndices"].Size(), 1u);
     EXPECT_EQ(entry["CheckpointRewardsClaimedIndices"][0].AsInt(), 0);
 
-    DrivenGame again(DataFolder(), {"--clock", "2026-03-06T12:30:00Z"});
+    DrivenGame again(DataFolder(), {"--clock", "2026-03-06T12:30:00Z", "--remote", WithoutStrikeRush});
     again.Do("until home");
     again.Do("wait 5");
     if (!Screens(again).empty()) CloseClimb(again);
@@ -130,7 +132,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
 
 TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChestsAreClaimedTogether) {
     const std::vector<std::string> options = {
-        "--clock", FridayMorning, "--remote",
+        "--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote",
         R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
             "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
             {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},

@@ -121,7 +121,7 @@ using MetaFeatureManagerTest = SavedGameTest;
 TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     using Id = LegacyFeatureId;
     std::vector<std::string> started;
-    const SampleFeature::Traits features[] = {{Id::StrikeRush, 1, 1}, {Id::TeamEvent, 1, 5, true},
+    const SampleFeature::Traits features[] = {{Id::IAPPlacementBanner, 1, 1}, {Id::TeamEvent, 1, 5, true},
                                               {Id::BonusBag, 2, 3},     {Id::RaceSolo, 2, 2},
                                               {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
     for (const auto& traits : features)

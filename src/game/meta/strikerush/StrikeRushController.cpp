@@ -37,6 +37,7 @@ namespace pitfold {
 namespace {
 
 const Prefab<UIStrikeRushBadge> BadgeTemplate(std::string("screens/strikerush/badge"));
+const Prefab<UIStrikeRushLossWarningPopup> LossWarningTemplate(std::string("screens/strikerush/loss_warning"));
 
 std::string PlayerId() {
     return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
@@ -269,8 +270,12 @@ void StrikeRushController::InitializeViews() {
         _badge->Initialize(_badgeViewModel, StrikeRushProxy::IsSpecialItemX2BonusActive());
         if (screens->Home && screens->Home->BadgeManager()) screens->Home->BadgeManager()->RefreshLayout();
     }
-    if (screens->EndOfLevel)
+    if (screens->EndOfLevel) {
+        if (!screens->EndOfLevel->GetScreen<UIStrikeRushLossWarningPopup>())
+            screens->EndOfLevel->RegisterScreen(LossWarningTemplate.Instantiate());
+        screens->EndOfLevel->InitializeView<UIStrikeRushLossWarningPopup>(_endOfLevelScreenViewModel);
         screens->EndOfLevel->InitializeLoseWarningInfoItem<UIStrikeRushLossWarningInfoItem>(_endOfLevelScreenViewModel);
+    }
     if (screens->GameQuitConfirm)
         screens->GameQuitConfirm->InitializeLossInfoItem<UIStrikeRushLossWarningInfoItem>(_endOfLevelScreenViewModel);
 }

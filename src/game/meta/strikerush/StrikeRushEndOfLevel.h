@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/text/Strings.h"
+#include "game/ui/level/end/UILossWarningBase.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
 namespace pitfold {
@@ -61,6 +63,26 @@ public:
     bool ShouldShowLossInfoInQuitScreen() const override;
     int GetOrderIndex() const override { return OrderIndex; }
     std::string GetLossInfoString() const override;
+};
+
+/// Warns, when a level is lost, that giving up drops the streak's multiplier to the first step; the higher the
+/// multiplier, the sooner it comes among the warnings.
+class UIStrikeRushLossWarningPopup final
+    : public WithViewModel<UILossWarningBase, StrikeRushEndOfLevelScreenViewModel> {
+public:
+    void Describe(Fields& fields) override;
+    bool CanOpen() const override;
+    /// 20 at the top of the ladder, 60 one below, 100 two or three below; -1 further down.
+    int GetOrderIndex() const override;
+
+private:
+    std::string AnalyticsButtonPopupName() const override { return "_strike_rush"; }
+    std::string AnalyticsRevivePopupName() const override { return "Strike Rush"; }
+    void OnOpening() override;
+
+    Ref<TextLabel> _multiplierText;
+    std::vector<Ref<Node>> _markerAnchors;
+    Ref<Node> _marker;
 };
 
 } // namespace pitfold

@@ -8,6 +8,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
+#include "game/config/SoundManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/meta/shared/progression/UIRewardsTooltip.h"
@@ -78,9 +79,19 @@ void UIStrikeRushScreenMultiplierBar::SetMultipliers(const std::vector<int>& val
 
 void UIStrikeRushScreenMultiplierBar::SetActiveMultiplier(int value, int index) {
     if (activeMultiplierText) activeMultiplierText->SetPlainText(fmt::format("x{}", value));
-    if (const std::optional<float> x = StepX(index)) {
-        const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
-        highlight->SetAnchoredPosition({*x, highlight->AnchoredPosition().y});
+    (void)PlaceHighlight(index);
+}
+
+Task<> UIStrikeRushScreenMultiplierBar::PlaceHighlight(int index) {
+    // A screen that has just opened lays its steps out over the next frames.
+    constexpr int MostFrames = 10;
+    for (int frame = 0; frame < MostFrames; ++frame) {
+        if (const std::optional<float> x = StepX(index)) {
+            const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
+            highlight->SetAnchoredPosition({*x, highlight->AnchoredPosition().y});
+            co_return;
+        }
+        co_await NextFrame();
     }
 }
 
@@ -93,7 +104,9 @@ std::optional<float> UIStrikeRushScreenMultiplierBar::StepX(int index) const {
     const Ref<RectTransform> step = multiplierItems[size_t(index)]->GetNode()->Get<RectTransform>();
     const Ref<RectTransform> frame = parent ? parent->Get<RectTransform>() : Ref<RectTransform>();
     if (!step || !frame) return std::nullopt;
-    return step->RectIn(parent).Center().x - frame->LocalRect().Center().x;
+    const Rect placed = step->RectIn(parent);
+    if (placed.width <= 0) return std::nullopt;
+    return placed.Center().x - frame->LocalRect().Center().x;
 }
 
 Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
@@ -102,6 +115,8 @@ Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
     const std::vector<int>& values = _viewModel->MultiplierValues();
     if (values.empty() || !activeMultiplierItem) co_return;
     const int index = std::clamp(multiplier, 0, int(values.size()) - 1);
+    const bool climbs = index > _viewModel->SavedModel()->LastViewedMultiplier;
+    SoundManager::PlaySFX(climbs ? animationsConfig->multiplierUpSound : animationsConfig->multiplierResetSound);
     if (const std::optional<float> x = StepX(index)) {
         const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
         const float from = highlight->AnchoredPosition().x;

@@ -40,8 +40,9 @@ public:
 private:
     void SetMultipliers(const std::vector<int>& values, int currentIndex);
     void SetActiveMultiplier(int value, int index);
-    /// Where the highlight stands over the step at that index.
+    /// Where the highlight stands over the step at that index; nothing before the steps are laid out.
     std::optional<float> StepX(int index) const;
+    Task<> PlaceHighlight(int index);
 
     std::vector<Ref<TextLabel>> multiplierItems;
     Ref<Node> activeMultiplierItem;

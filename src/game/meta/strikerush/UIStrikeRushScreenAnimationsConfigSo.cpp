@@ -14,6 +14,9 @@ void UIStrikeRushScreenAnimationsConfigSo::Describe(Fields& fields) {
     fields("badgeRankChangeDurationMax", badgeRankChangeDurationMax);
     fields("badgeRewardToHudDuration", badgeRewardToHudDuration);
     fields("badgeLeaderboardRankChangeEase", badgeLeaderboardRankChangeEase);
+    fields("multiplierUpSound", multiplierUpSound);
+    fields("multiplierResetSound", multiplierResetSound);
+    fields("rewardRevealSound", rewardRevealSound);
 }
 
 float UIStrikeRushScreenAnimationsConfigSo::GetBadgeRankChangeAnimationDuration(int difference) const {

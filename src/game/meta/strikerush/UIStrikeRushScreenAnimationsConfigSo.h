@@ -2,6 +2,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/assets/Assets.h"
+#include "game/config/SoundParameters.h"
 
 namespace pitfold {
 
@@ -27,6 +28,9 @@ public:
     float badgeRankChangeDurationMax = 1.5f;
     float badgeRewardToHudDuration = 1;
     pitfold::Ease badgeLeaderboardRankChangeEase = pitfold::Ease::Linear;
+    AudioData multiplierUpSound;
+    AudioData multiplierResetSound;
+    AudioData rewardRevealSound;
 };
 
 } // namespace pitfold

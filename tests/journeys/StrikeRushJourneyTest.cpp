@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A weekend of strike rushes, from Friday 6 March 2026, by a player who reaches level 30 on its first morning.
+class StrikeRushJourney : public EngineTest {
+protected:
+    DrivenGame& StartAt(std::string clock, std::vector<std::string> extra = {}) {
+        Game.reset();
+        std::vector<std::string> options{"--clock", std::move(clock)};
+        options.insert(options.end(), extra.begin(), extra.end());
+        return Game.emplace(DataFolder(), std::move(options));
+    }
+
+    static std::vector<std::string> Names(const Json& list) {
+        std::vector<std::string> names;
+        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        return names;
+    }
+
+    /// Waits for that screen, closing what the other events open on the way, as a player who has come for this one.
+    void UntilScreen(const std::string& screen) {
+        for (int step = 0; step < 40; ++step) {
+            const Json ui = Game->Do("ui");
+            const std::vector<std::string> screens = Names(ui["screens"]);
+            if (std::ranges::find(screens, screen) != screens.end()) return Game->Do("wait 1"), void();
+            for (const std::string& button : Names(ui["buttons"]))
+                if (!screens.empty() && (button == "closeButton" || button == "disableButton")) {
+                    Game->Do("tap " + button);
+                    break;
+                }
+            Game->Do("wait 1");
+        }
+        FAIL() << screen << " did not come";
+    }
+
+    Json Rush() const {
+        const Files::Path folder = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        return Json::Parse(Files::Read(folder / "StrikeRushState.save"))["CurrentStrikeRush"];
+    }
+
+    /// Wins one more level, and gives what it scored.
+    int Win() {
+        EXPECT_EQ(Game->Do("advance 1")["attempts"].Items().back()["phase"], "won");
+        return Rush()["LastPointsAdded"].AsInt();
+    }
+
+    bool HasBadge() { return std::ranges::contains(Names(Game->Do("ui")["buttons"]), std::string("StrikeRushButton")); }
+
+    std::optional<DrivenGame> Game;
+};
+
+TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatFridayWon) {
+    DrivenGame& friday = StartAt("2026-03-06T09:00:00Z");
+    friday.Do("until playing");
+    friday.Do("skip 29");
+    UntilScreen("StrikeRushOnboarding");
+    EXPECT_TRUE(friday.ShowsText("A new rush has started. Keep your streak alive!"));
+    friday.Press("joinButton");
+    std::vector<int> scored;
+    for (int win = 0; win < 3; ++win) scored.push_back(Win());
+    EXPECT_THAT(friday.Errors(), IsEmpty());
+    friday.Quit();
+
+    DrivenGame& later = StartAt("2026-03-06T11:00:00Z");
+    later.Do("until home");
+    for (int win = 0; win < 3; ++win) scored.push_back(Win());
+    EXPECT_THAT(scored, testing::ElementsAre(1, 5, 10, 20, 100, 100));
+    EXPECT_EQ(Rush()["Points"].AsInt(), 236);
+    EXPECT_TRUE(Rush()["IsEnrolled"].AsBool());
+
+    later.Do("start");
+    later.Press("pauseButton");
+    later.Press("GamePause/quitButton");
+    EXPECT_TRUE(later.ShowsText("x100")) << "the multiplier at stake";
+    later.Press("GameQuitConfirm/quitButton");
+    EXPECT_EQ(Win(), 1) << "a quit starts the ladder again";
+    const std::vector<Json> progress = later.TakeEvents("LiveOps_Event_Progress");
+    int ours = 0;
+    for (const Json& event : progress)
+        if (event["event_name"] == "Strike Rush") {
+            ++ours;
+            EXPECT_EQ(event["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+        }
+    EXPECT_GE(ours, 1);
+    EXPECT_THAT(later.Errors(), IsEmpty());
+    later.Quit();
+
+    // Saturday: Friday's rush is over with checkpoints to claim, and its results open first.
+    DrivenGame& saturday = StartAt("2026-03-07T09:00:00Z");
+    saturday.Do("until home");
+    UntilScreen("StrikeRush");
+    EXPECT_TRUE(saturday.ShowsText("The rush is over"));
+    saturday.Press("StrikeRush/claimButton");
+    UntilScreen("StrikeRushUnclaimedSolo");
+    saturday.Press("StrikeRushUnclaimedSolo/claimButton");
+    saturday.Do("wait 3");
+    EXPECT_THAT(saturday.Errors(), IsEmpty());
+    saturday.Quit();
+
+    DrivenGame& saturdayAgain = StartAt("2026-03-07T10:00:00Z");
+    saturdayAgain.Do("until home");
+    UntilScreen("StrikeRushOnboarding");
+    EXPECT_EQ(Rush()["StartDate"].AsString(), "2026-03-07T08:00:00Z") << "Saturday's own rush";
+    EXPECT_FALSE(Rush()["IsEnrolled"].AsBool());
+    saturdayAgain.Quit();
+
+    // Saturday's was never joined, so Sunday's begins at once, and on Monday there is none.
+    StartAt("2026-03-08T09:00:00Z").Do("until home");
+    UntilScreen("StrikeRushOnboarding");
+    EXPECT_EQ(Rush()["StartDate"].AsString(), "2026-03-08T08:00:00Z");
+    Game->Quit();
+    StartAt("2026-03-09T09:00:00Z").Do("until home");
+    Game->Do("wait 3");
+    EXPECT_FALSE(HasBadge());
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(StrikeRushJourney, WithTheGamesOwnDefaultsAloneThereIsNoRush) {
+    DrivenGame& game = StartAt("2026-03-06T09:00:00Z", {"--offline"});
+    game.Do("until playing");
+    game.Do("skip 29");
+    game.Do("wait 5");
+    EXPECT_FALSE(HasBadge());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

@@ -28,6 +28,7 @@ public:
     bool HasUnclaimedRewards() const;
     /// Only for a player who can still join and has not.
     bool ShouldShowNotificationInternal() const;
+    bool ShouldShowNotification() const { return ShouldShowNotificationInternal(); }
     const StrikeRushBadgeViewModelSavedModel& SavedModel() const { return *_savedModel; }
     const std::shared_ptr<StrikeRushBadgeViewModelSavedModel>& SavedModelPointer() const { return _savedModel; }
     int LastViewedMultiplier() const { return _savedModel->LastViewedMultiplier; }

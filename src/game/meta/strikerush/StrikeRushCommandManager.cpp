@@ -130,7 +130,7 @@ private:
 };
 
 /// Shows what is about to be claimed, and claims it once the popup has closed.
-class StrikeRushOpenUnclaimedRewardsPopUpCommand final : public BaseCommand {
+class StrikeRushOpenUnclaimedRewardsPopUpCommand : public BaseCommand {
 public:
     StrikeRushOpenUnclaimedRewardsPopUpCommand(std::weak_ptr<StrikeRushController> controller, bool leaderboard)
         : _controller(std::move(controller)), _leaderboard(leaderboard) {}
@@ -213,9 +213,25 @@ protected:
     }
 };
 
+class StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand final : public StrikeRushOpenUnclaimedRewardsPopUpCommand {
+public:
+    explicit StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand(std::weak_ptr<StrikeRushController> controller)
+        : StrikeRushOpenUnclaimedRewardsPopUpCommand(std::move(controller), false) {}
+};
+
+class StrikeRushOpenUnclaimedLeaderboardRewardsPopUpCommand final : public StrikeRushOpenUnclaimedRewardsPopUpCommand {
+public:
+    explicit StrikeRushOpenUnclaimedLeaderboardRewardsPopUpCommand(std::weak_ptr<StrikeRushController> controller)
+        : StrikeRushOpenUnclaimedRewardsPopUpCommand(std::move(controller), true) {}
+};
+
 /// The popup that a command opens, shown and then claimed, followed by the flights of what it paid.
 std::shared_ptr<BaseCommand> RewardsFlow(const std::weak_ptr<StrikeRushController>& controller, bool leaderboard) {
-    auto popup = std::make_shared<StrikeRushOpenUnclaimedRewardsPopUpCommand>(controller, leaderboard);
+    std::shared_ptr<BaseCommand> popup;
+    if (leaderboard)
+        popup = std::make_shared<StrikeRushOpenUnclaimedLeaderboardRewardsPopUpCommand>(controller);
+    else
+        popup = std::make_shared<StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand>(controller);
     popup->SetNext(std::make_shared<StrikeRushTriggerPendingRewardAnimationCommand>());
     return popup;
 }

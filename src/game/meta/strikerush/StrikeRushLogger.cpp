@@ -93,7 +93,7 @@ void Log(const StrikeRushModel& model) {
 }
 
 void Log(const StrikeRushConfigObject& config) {
-    Log(fmt::format("<color=blue>Strike Rush Config:</color> {} to {}, threshold {} min, ladder {}, {} opponents, {} "
+    Log(fmt::format("<color=green>Strike Rush Config:</color> {} to {}, threshold {} min, ladder {}, {} opponents, {} "
                     "checkpoints, {} ranked rewards, {} archetypes, {} bands",
                     config.StartDate.ToIso(), config.EndDate.ToIso(), config.TimeRemainingThreshold,
                     fmt::join(config.Multipliers, "_"), config.OpponentsCount, config.SoloMilestones.size(),
@@ -102,14 +102,14 @@ void Log(const StrikeRushConfigObject& config) {
 }
 
 void Log(const StrikeRushStateFlags& flags) {
-    Log(fmt::format("<color=blue>Strike Rush Flags:</color> first enrolled {}, latest multiplier seen {}, reset seen {}, "
+    Log(fmt::format("<color=blue>Strike Rush State Flags:</color> first enrolled {}, latest multiplier seen {}, reset seen {}, "
                     "badge after end seen {}, info seen {}",
                     flags.HasFirstEnrolled, flags.LatestMultiplierSeenOnOnboarding, flags.HasSeenResetMultiplier,
                     flags.HasSeenBadgeAfterFinishedEvent, flags.HasSeenInfoScreenAsFtue));
 }
 
 void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
-    std::string text;
+    std::string text = "<color=yellow>Strike Rush Outcomes:</color>\n";
     for (const StrikeRushOutcomes& outcome : outcomes) {
         switch (outcome.OutcomeType) {
         case StrikeRushOutcomeType::PointsAdded:
@@ -136,7 +136,8 @@ void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
 }
 
 void Log(const StrikeRushViewModelSavedModel& saved) {
-    LogScreen(fmt::format("Saved screen: milestone {} points {} multiplier {} rank {} finished {} pending {}",
+    if (!saved.LastViewedMilestone) LogScreen("Last Viewed Milestone is null");
+    LogScreen(fmt::format("<color=blue>Strike Rush View Saved Model:</color> milestone {} points {} multiplier {} rank {} finished {} pending {}",
                           saved.LastViewedMilestone ? saved.LastViewedMilestone->Id : -1,
                           saved.LastViewedSoloProgressionPoints, saved.LastViewedMultiplier,
                           saved.LastKnownLeaderboardPlayerRank, saved.LastViewedEventFinished,
@@ -144,7 +145,7 @@ void Log(const StrikeRushViewModelSavedModel& saved) {
 }
 
 void Log(const StrikeRushBadgeViewModelSavedModel& saved) {
-    Log(fmt::format("Saved badge: multiplier {} rank {} visible rewards {} unclaimed {} unclaimed board {} dot {} pending "
+    Log(fmt::format("<color=blue>Strike Rush View Badge Saved Model:</color> multiplier {} rank {} visible rewards {} unclaimed {} unclaimed board {} dot {} pending "
                     "{}",
                     saved.LastViewedMultiplier, saved.LastViewedRank, saved.LastViewedHasVisibleLeaderboardRewards,
                     saved.LastViewedUnclaimedRewardsCount, saved.LastViewedHasUnclaimedLeaderboardRewards,

@@ -94,6 +94,7 @@ void UIStrikeRushBadge::Initialize(std::shared_ptr<StrikeRushBadgeViewModel> vie
     _viewModel = std::move(viewModel);
     _isSpecialItemX2BonusActive = isSpecialItemX2BonusActive;
     if (!_viewModel) return ShowHiddenState();
+    if (!GetNode()) return StrikeRushLogger::LogWarning("StrikeRushBadge: This component is null");
     if (!HasEveryElement()) return StrikeRushLogger::LogWarning("StrikeRushBadge: At least one of the UI components is null");
     Attach();
     SetShouldBeVisible(_viewModel->ShouldShow());
@@ -297,9 +298,9 @@ Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewa
                              .AppendCallback([this] { OnRewardAnimationEventTrigger(); })
                              .AppendInterval(RevealHoldSeconds)
                              .Append(Tween::Scale(panel, 0, RevealSeconds * 0.7f).Ease(Ease::InBack));
+    // A kill ends the wait as the end does, so the home checks never wait for good.
     co_await reveal.Ended();
-    if (panel) panel->SetActive(false);
-    SetRewardsCount(_viewModel ? _viewModel->LastViewedUnclaimedRewardsCount() : 0);
+    OnRewardAnimationFinished();
     StrikeRushLogger::Log("Reward Animation: COMPLETE");
 }
 
@@ -312,12 +313,21 @@ void UIStrikeRushBadge::OnRewardAnimationEventTrigger() {
     SetRewardsCount(_viewModel ? _viewModel->LastViewedUnclaimedRewardsCount() : 0);
 }
 
+void UIStrikeRushBadge::OnRewardAnimationFinished() {
+    if (rewardPanel) rewardPanel->SetActive(false);
+    SetRewardsCount(_viewModel ? _viewModel->LastViewedUnclaimedRewardsCount() : 0);
+}
+
 void UIStrikeRushBadge::AnimateRewardToHud(const RewardSettings& flying) {
     const float duration = animationsConfigSo->BadgeRewardToHudDuration();
     StrikeRushLogger::Log(fmt::format("Reward Animation Call with rewards: {} and duration {}", 1, duration));
     const Ref<Node> source = widgetSpawnPosition ? widgetSpawnPosition->GetNode() : GetNode();
     RewardAnimationUtils::ShowRewardsToHUD({flying}, source, duration, false,
                                            [flying] { OnAnimateRewardFinished.Raise(flying); });
+}
+
+void UIStrikeRushBadge::OnMultiplierAnimationEventTrigger(int multiplier) {
+    SetMultiplier(multiplier);
 }
 
 Task<> UIStrikeRushBadge::HandleMultiplierAnimationRequested(int multiplier) {
@@ -328,7 +338,7 @@ Task<> UIStrikeRushBadge::HandleMultiplierAnimationRequested(int multiplier) {
     const Ref<Node> label = multiplierLabel->GetNode();
     const Tween change = Tween::Sequence(Owner(this))
                              .Append(Tween::Scale(label, 1.6f, MultiplierPopSeconds).Ease(Ease::OutQuad))
-                             .AppendCallback([this, multiplier] { SetMultiplier(multiplier); })
+                             .AppendCallback([this, multiplier] { OnMultiplierAnimationEventTrigger(multiplier); })
                              .Append(Tween::Scale(label, 1, MultiplierPopSeconds * 1.6f).Ease(Ease::OutBack));
     co_await change.Ended();
     StrikeRushLogger::Log("Multiplier Animation: COMPLETE");

@@ -61,6 +61,8 @@ private:
     Task<> HandleRewardAnimation(std::vector<RewardSettings> rewards, StrikeRushSoloMilestones milestones);
     Task<> HandleMultiplierAnimationRequested(int multiplier);
     void OnRewardAnimationEventTrigger();
+    void OnRewardAnimationFinished();
+    void OnMultiplierAnimationEventTrigger(int multiplier);
     void AnimateRewardToHud(const RewardSettings& reward);
 
     Ref<Node> unlockedState;

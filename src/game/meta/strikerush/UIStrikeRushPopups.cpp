@@ -100,9 +100,9 @@ void UIStrikeRushInfoPopup::Describe(Fields& fields) {
 
 void UIStrikeRushInfoPopup::RetrievingScreenDataFromParameters() {
     UIScreenBase::RetrievingScreenDataFromParameters();
-    ViewModel = GetParameter<std::shared_ptr<StrikeRushViewModel>>("STRIKE_RUSH_VIEW_MODEL");
+    ViewModel = GetParameter<std::shared_ptr<StrikeRushViewModel>>(StrikeRushViewModelKey);
     if (!ViewModel) StrikeRushLogger::LogScreen("Strike Rush View Model could not be retrieved.");
-    _onClose = GetParameter<Action>("STRIKE_RUSH_CLOSE");
+    _onClose = GetParameter<Action>(StrikeRushCloseActionKey);
 }
 
 Task<> UIStrikeRushInfoPopup::Open(std::optional<ScreenParameters> parameters) {

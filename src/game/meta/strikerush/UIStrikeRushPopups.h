@@ -55,6 +55,9 @@ private:
 /// The rules, with the ladder filled from the event's multipliers.
 class UIStrikeRushInfoPopup final : public UIScreenBase {
 public:
+    static constexpr const char* StrikeRushViewModelKey = "STRIKE_RUSH_VIEW_MODEL";
+    static constexpr const char* StrikeRushCloseActionKey = "STRIKE_RUSH_CLOSE";
+
     void Describe(Fields& fields) override;
     Task<> Open(std::optional<ScreenParameters> parameters = {}) override;
     void Close() override;

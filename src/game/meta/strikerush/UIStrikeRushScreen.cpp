@@ -142,6 +142,10 @@ void UIStrikeRushScreenTimer::Describe(Fields& fields) {
 
 void UIStrikeRushScreenTimer::Initialize(std::shared_ptr<Timer> countdown) {
     if (!countdown || countdown->IsTimeOut()) return SetFinishedState();
+    SetOngoingState(std::move(countdown));
+}
+
+void UIStrikeRushScreenTimer::SetOngoingState(std::shared_ptr<Timer> countdown) {
     uiTimer->Initialize(std::move(countdown));
 }
 
@@ -256,27 +260,45 @@ Task<> UIStrikeRushScreen::Open(std::optional<ScreenParameters> parameters) {
     ViewModel->CanUserInteract = true;
     StrikeRushLogger::LogScreen(fmt::format("Is event finish? {}", ViewModel->IsEventFinished()));
 
-    if (!multiplierBar) StrikeRushLogger::LogScreenError("MultiplierBar reference is null");
-    else multiplierBar->Initialize(ViewModel);
-    if (!timer) StrikeRushLogger::LogScreenError("Timer reference is null");
-    else timer->Initialize(ViewModel->GetTimer());
-    if (!leaderboard) {
-        StrikeRushLogger::LogScreenError("Regular Leaderboard reference is null");
-    } else {
-        leaderboard->GetNode()->SetActive(true);
-        leaderboard->Initialize(ViewModel, false);
-    }
-    if (!soloProgressionBar) StrikeRushLogger::LogScreenError("SoloProgressionBar reference is null");
-    else if (ViewModel->LastViewedMilestone()) soloProgressionBar->Initialize(ViewModel);
-    else StrikeRushLogger::LogScreenError("LastViewedMilestone is null");
-    if (!soloProgressionTooltip) StrikeRushLogger::LogScreenError("SoloProgressionTooltip reference is null");
-    else soloProgressionTooltip->Initialize(ViewModel, ViewModel->CurrentMilestoneIndex(), ViewModel->AllMilestones(), false);
-    if (!results) {
-        StrikeRushLogger::LogScreenError("Results reference is null");
-    } else {
-        results->ViewModel = ViewModel;
-        results->InitializeAllComponents();
-    }
+    InitializeMultiplier();
+    InitializeTimer();
+    InitializeLeaderboard();
+    InitializeSoloProgressionBar();
+    InitializeSoloProgressionTooltip();
+    InitializeResults();
+}
+
+void UIStrikeRushScreen::InitializeMultiplier() {
+    if (!multiplierBar) return StrikeRushLogger::LogScreenError("MultiplierBar reference is null");
+    multiplierBar->Initialize(ViewModel);
+}
+
+void UIStrikeRushScreen::InitializeTimer() {
+    if (!timer) return StrikeRushLogger::LogScreenError("Timer reference is null");
+    timer->Initialize(ViewModel->GetTimer());
+}
+
+void UIStrikeRushScreen::InitializeLeaderboard() {
+    if (!leaderboard) return StrikeRushLogger::LogScreenError("Regular Leaderboard reference is null");
+    leaderboard->GetNode()->SetActive(true);
+    leaderboard->Initialize(ViewModel, false);
+}
+
+void UIStrikeRushScreen::InitializeSoloProgressionBar() {
+    if (!soloProgressionBar) return StrikeRushLogger::LogScreenError("SoloProgressionBar reference is null");
+    if (!ViewModel->LastViewedMilestone()) return StrikeRushLogger::LogScreenError("LastViewedMilestone is null");
+    soloProgressionBar->Initialize(ViewModel);
+}
+
+void UIStrikeRushScreen::InitializeSoloProgressionTooltip() {
+    if (!soloProgressionTooltip) return StrikeRushLogger::LogScreenError("SoloProgressionTooltip reference is null");
+    soloProgressionTooltip->Initialize(ViewModel, ViewModel->CurrentMilestoneIndex(), ViewModel->AllMilestones(), false);
+}
+
+void UIStrikeRushScreen::InitializeResults() {
+    if (!results) return StrikeRushLogger::LogScreenError("Results reference is null");
+    results->ViewModel = ViewModel;
+    results->InitializeAllComponents();
 }
 
 void UIStrikeRushScreen::Close() {
@@ -293,7 +315,7 @@ void UIStrikeRushScreen::Close() {
 void UIStrikeRushScreen::SubscribeToEvents() {
     if (!ViewModel) return;
     const Owner self(this);
-    ViewModel->OnPointsAnimationRequested.Listen(self, [](int) { return Task<>(); });
+    ViewModel->OnPointsAnimationRequested.Listen(self, [this](int points) { return HandlePointsAnimationTotal(points); });
     ViewModel->OnMilestonesAnimationRequested.Listen(self, [this](int points, StrikeRushSoloMilestones affected) {
         return HandlePointsAnimationMilestones(points, std::move(affected));
     });
@@ -366,14 +388,27 @@ void UIStrikeRushScreen::ClickInfo(bool force) {
 }
 
 void UIStrikeRushScreen::OnClickSoloProgressionBar() {
-    if (!CanUserInteract() || !soloProgressionTooltip) return;
+    if (CanUserInteract()) OpenSoloProgressionInfo();
+}
+
+void UIStrikeRushScreen::OnClickSoloProgressionClose() {
+    if (CanUserInteract()) CloseSoloProgressionInfo();
+}
+
+void UIStrikeRushScreen::OpenSoloProgressionInfo() {
+    if (!soloProgressionTooltip) return;
     (soloProgressionTooltipGo ? soloProgressionTooltipGo : soloProgressionTooltip->GetNode())->SetActive(true);
     soloProgressionTooltip->CenterOnMilestone();
 }
 
-void UIStrikeRushScreen::OnClickSoloProgressionClose() {
-    if (!CanUserInteract() || !soloProgressionTooltip) return;
+void UIStrikeRushScreen::CloseSoloProgressionInfo() {
+    if (!soloProgressionTooltip) return;
     (soloProgressionTooltipGo ? soloProgressionTooltipGo : soloProgressionTooltip->GetNode())->SetActive(false);
+}
+
+Task<> UIStrikeRushScreen::HandlePointsAnimationTotal(int) {
+    // The points show in the board and the track, which the next requests animate.
+    return {};
 }
 
 Task<> UIStrikeRushScreen::HandlePointsAnimationMilestones(int progressionPoints, StrikeRushSoloMilestones affected) {

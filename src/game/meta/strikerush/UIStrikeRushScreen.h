@@ -59,6 +59,7 @@ public:
     void Describe(Fields& fields) override;
     void Initialize(std::shared_ptr<Timer> timer);
     void SetFinishedState();
+    void SetOngoingState(std::shared_ptr<Timer> timer);
 
 private:
     void OnEnable() override;
@@ -131,7 +132,16 @@ private:
     void SubscribeToEvents();
     void UnsubscribeEvents();
     void SetLayoutState();
+    void InitializeMultiplier();
+    void InitializeTimer();
+    void InitializeLeaderboard();
+    void InitializeSoloProgressionBar();
+    void InitializeSoloProgressionTooltip();
+    void InitializeResults();
+    void OpenSoloProgressionInfo();
+    void CloseSoloProgressionInfo();
     void ToggleUserInteractionDuringAnimations(bool toggle);
+    Task<> HandlePointsAnimationTotal(int points);
     Task<> HandlePointsAnimationMilestones(int progressionPoints, StrikeRushSoloMilestones affected);
     Task<> StartPointsAnimationMilestones(int progressionPoints, StrikeRushSoloMilestones affected);
     Task<> HandleMultiplierAnimation(int multiplier);

@@ -22,7 +22,8 @@ protected:
 
     static std::vector<std::string> Names(const Json& list) {
         std::vector<std::string> names;
-        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        for (const Json& name : list.Items())
+            names.push_back(name.AsString());
         return names;
     }
 
@@ -66,13 +67,15 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     EXPECT_TRUE(friday.ShowsText("A new rush has started. Keep your streak alive!"));
     friday.Press("joinButton");
     std::vector<int> scored;
-    for (int win = 0; win < 3; ++win) scored.push_back(Win());
+    for (int win = 0; win < 3; ++win)
+        scored.push_back(Win());
     EXPECT_THAT(friday.Errors(), IsEmpty());
     friday.Quit();
 
     DrivenGame& later = StartAt("2026-03-06T11:00:00Z");
     later.Do("until home");
-    for (int win = 0; win < 3; ++win) scored.push_back(Win());
+    for (int win = 0; win < 3; ++win)
+        scored.push_back(Win());
     EXPECT_THAT(scored, testing::ElementsAre(1, 5, 10, 20, 100, 100));
     EXPECT_EQ(Rush()["Points"].AsInt(), 236);
     EXPECT_TRUE(Rush()["IsEnrolled"].AsBool());

@@ -103,15 +103,15 @@ Json StrikeRushAnalyticsHandler::LevelEndBlock(const StrikeRushModel& model, con
     return Json::Object({
         {"id", GetEventId(model)},
         {"win_streak_strike_rush", model.WinStreak},
-        {"strike_rush_multiplier",
-         Json::Object({{"level_difficulty_multiplier", 1},
-                       {"x2_multiplier", 1},
-                       {"win_streak_multiplier", model.CurrentGameMultiplier}})},
+        {"strike_rush_multiplier", Json::Object({{"level_difficulty_multiplier", 1},
+                                                 {"x2_multiplier", 1},
+                                                 {"win_streak_multiplier", model.CurrentGameMultiplier}})},
         {"points_earned", model.LastPointsAdded},
         {"points_cummulative", model.Points},
         {"player_ranking", GetLeaderboardPlace(model, botService)},
         {"bots_point",
-         Json::Object({{"points_1st", bots[0]}, {"points_3rd", bots[1]}, {"points_5th", bots[2]}, {"points_10th", bots[3]}})},
+         Json::Object(
+             {{"points_1st", bots[0]}, {"points_3rd", bots[1]}, {"points_5th", bots[2]}, {"points_10th", bots[3]}})},
         {"bot_difficulty_segment", model.CurrentDifficultyBotTier},
         {"solo_progression_checkpoint", current->Id + 1},
         {"all_checkpoint_completed", model.HasCompletedSoloMilestones()},
@@ -147,7 +147,8 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
         if (milestone->Id != 0 && milestone->IsDone())
             for (const RewardSettings& reward : milestone->Rewards())
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
-    if (const std::vector<RewardSettings>* rewards = _model->LeaderboardConfig.GetRewardsForRank(_model->LastLeaderboardRank))
+    if (const std::vector<RewardSettings>* rewards =
+            _model->LeaderboardConfig.GetRewardsForRank(_model->LastLeaderboardRank))
         for (const RewardSettings& reward : *rewards)
             granted.push_back(Granted(reward, 0, _model->LeaderboardRewardsClaimed));
     return granted;

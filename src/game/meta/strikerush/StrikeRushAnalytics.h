@@ -16,7 +16,8 @@ public:
     static constexpr const char* EventName = "Strike Rush";
 
     /// `botService` may be null: bot values then fall back to zeros.
-    StrikeRushAnalyticsHandler(std::shared_ptr<StrikeRushModel> model, std::shared_ptr<StrikeRushBotService> botService);
+    StrikeRushAnalyticsHandler(std::shared_ptr<StrikeRushModel> model,
+                               std::shared_ptr<StrikeRushBotService> botService);
 
     /// "Strike Rush_26-03-06_attempt_1": one id for the whole event.
     static std::string GetEventId(const StrikeRushModel& model);

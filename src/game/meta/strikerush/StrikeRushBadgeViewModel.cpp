@@ -24,7 +24,8 @@ StrikeRushBadgeViewModel::StrikeRushBadgeViewModel(std::shared_ptr<StrikeRushMod
 }
 
 bool StrikeRushBadgeViewModel::MeetsFeatureRequirements() const {
-    return StrikeRushProxy::IsFeatureEnabled() && StrikeRushProxy::PlayerLevelNumber() >= StrikeRushProxy::FeatureMinLevel();
+    return StrikeRushProxy::IsFeatureEnabled() &&
+           StrikeRushProxy::PlayerLevelNumber() >= StrikeRushProxy::FeatureMinLevel();
 }
 
 bool StrikeRushBadgeViewModel::ShouldShow() const {
@@ -54,7 +55,8 @@ bool StrikeRushBadgeViewModel::ShouldShowNotificationInternal() const {
 bool StrikeRushBadgeViewModel::ShouldShowIconBasedOnEventRequirements() const {
     if (CanEnroll()) return true;
     if (!IsEventFinished() && !_model->HasSeenOnboardingWhenCantEnroll) return true;
-    if (IsPlayerEnrolled() && IsEventFinished()) return HasUnclaimedRewards() || !_model->HasSeenScreenAfterEventFinished;
+    if (IsPlayerEnrolled() && IsEventFinished())
+        return HasUnclaimedRewards() || !_model->HasSeenScreenAfterEventFinished;
     return false;
 }
 
@@ -135,7 +137,8 @@ Task<> StrikeRushBadgeViewModel::PlayBatch(StrikeRushOutcomeList batch) {
     const StrikeRushSoloMilestones milestones = MergedMilestones(batch);
     std::vector<RewardSettings> rewards;
     for (const auto& milestone : milestones)
-        if (milestone->IsCompleted()) rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
+        if (milestone->IsCompleted())
+            rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
     if (!rewards.empty()) co_await OnMilestoneRewardAnimationRequested(rewards, milestones);
 
     if (const StrikeRushOutcomes* multiplier = latest(MultiplierChanged))

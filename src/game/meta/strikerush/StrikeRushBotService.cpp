@@ -91,8 +91,8 @@ std::optional<SocialEventPlayers> StrikeRushBotService::GetLeaderboardAtMinute(i
     return std::move(board->first);
 }
 
-std::optional<std::pair<SocialEventPlayers, int>> StrikeRushBotService::TryGetLeaderboardAtMinuteIncludingPlayer(
-    int minute, int playerPoints) const {
+std::optional<std::pair<SocialEventPlayers, int>>
+StrikeRushBotService::TryGetLeaderboardAtMinuteIncludingPlayer(int minute, int playerPoints) const {
     std::optional<SocialEventPlayers> bots = TryGetLeaderboardAtMinute(minute);
     if (!bots || !_playerData) return std::nullopt;
     SocialEventPlayers board = std::move(*bots);
@@ -149,13 +149,14 @@ std::vector<BotInstanceConfig> StrikeRushBotService::GetBotInstanceConfigs() con
     for (size_t i = 0; i < archetypes.size(); ++i) {
         if (!_cachedArchetypeConfig.contains(archetypes[i])) continue;
         const BotParticipantConfig* parameters = bots.GetParticipantConfigForBotId(archetypes[i]);
-        instances.push_back({.BotId = std::to_string(i + 1),
-                             .ArchetypeId = std::to_string(archetypes[i]),
-                             .StartMinute = startMinute,
-                             .SessionPolicy = {.GuaranteedAtStart = parameters && parameters->SessionAtStart,
-                                               .GuaranteedAtEnd = parameters && parameters->SessionAtEnd,
-                                               .ApplyLateJoinScaling = true,
-                                               .SessionModifierThresholdMinutes = bots.SessionModifierThresholdHours * 60}});
+        instances.push_back(
+            {.BotId = std::to_string(i + 1),
+             .ArchetypeId = std::to_string(archetypes[i]),
+             .StartMinute = startMinute,
+             .SessionPolicy = {.GuaranteedAtStart = parameters && parameters->SessionAtStart,
+                               .GuaranteedAtEnd = parameters && parameters->SessionAtEnd,
+                               .ApplyLateJoinScaling = true,
+                               .SessionModifierThresholdMinutes = bots.SessionModifierThresholdHours * 60}});
     }
     return instances;
 }

@@ -3,6 +3,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/IPopupManager.h"
+#include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
@@ -11,7 +12,6 @@
 #include "game/meta/strikerush/UIStrikeRushScreen.h"
 #include "game/save/states/StrikeRushState.h"
 #include "game/ui/home/UIHome.h"
-#include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/async/AsyncHelpers.h"
 #include "game/util/async/BaseCommand.h"
@@ -61,7 +61,8 @@ protected:
             co_await UIProxy::OpenScreenByIdAsync(UIScreenId::StrikeRushOnBoarding, std::move(screenParameters));
         const auto closed = std::make_shared<bool>(false);
         (void)WatchClosing(screen, closed);
-        co_await AsyncHelpers::WaitUntilAsync([interacted, closed] { return *interacted || *closed; }, PollMilliseconds);
+        co_await AsyncHelpers::WaitUntilAsync([interacted, closed] { return *interacted || *closed; },
+                                              PollMilliseconds);
         if (!*interacted) SkipEnrollment(*interacted, *model);
         if (answer && *answer) (*answer)(true);
         co_return _model->IsEnrolled;
@@ -140,7 +141,8 @@ protected:
     Task<bool> ExecuteCommand(std::any) override {
         const auto controller = _controller.lock();
         if (!controller) co_return true;
-        if (_leaderboard ? !controller->HasUnclaimedLeaderboardRewards() : !controller->HasUnclaimedSoloMilestonesRewards())
+        if (_leaderboard ? !controller->HasUnclaimedLeaderboardRewards()
+                         : !controller->HasUnclaimedSoloMilestonesRewards())
             co_return true;
         const std::vector<RewardSettings> rewards = _leaderboard ? controller->GetUnclaimedLeaderboardRewards()
                                                                  : controller->GetUnclaimedSoloMilestonesRewards();
@@ -168,39 +170,8 @@ class StrikeRushTriggerPendingRewardAnimationCommand final : public BaseCommand 
 protected:
     void CleanUp() override {}
     Task<bool> ExecuteCommand(std::any) override {
-        StrikeRushLogger::Log("Trigger pending reward animation");
-        const Ref<UIManager> screens = UIManager::Instance();
-        if (!screens || !screens->HomeCollectAnimations || !screens->Home) co_return true;
-        const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
-        const Ref<Node> livesIcon = screens->Home->LivesIconTransform();
-        if (const int coins = UIHome::PendingCoins; coins >= 1) {
-            StrikeRushLogger::Log(fmt::format("Pending coins are {}", coins));
-            co_await PlayAndWait([&](Action done) { animations->GiveCoins(Vec2(0, 0), coins, {}, std::move(done)); });
-        } else {
-            StrikeRushLogger::Log("No coins pending reward animation");
-        }
-        if (const int lives = UIHome::PendingLives; lives >= 1) {
-            StrikeRushLogger::Log(fmt::format("Pending Lives are {}", lives));
-            co_await PlayAndWait([&](Action done) { animations->GiveLives(lives, {}, livesIcon, {}, std::move(done)); });
-        } else {
-            StrikeRushLogger::Log("No lives pending reward animation");
-        }
-        if (const int seconds = UIHome::PendingLivesTimer; seconds >= 1) {
-            StrikeRushLogger::Log(fmt::format("Pending Lives Timer are {}", seconds));
-            co_await PlayAndWait([&](Action done) {
-                animations->GiveUnlimitedLivesInSeconds(seconds, {}, livesIcon, {}, std::move(done));
-            });
-        } else {
-            StrikeRushLogger::Log("No lives timer pending reward animation");
-        }
+        co_await PlayPendingRewardAnimations([](std::string_view line) { StrikeRushLogger::Log(line); });
         co_return true;
-    }
-
-private:
-    static Task<> PlayAndWait(const std::function<void(Action done)>& play) {
-        const auto done = std::make_shared<bool>(false);
-        play([done] { *done = true; });
-        co_await AsyncHelpers::WaitUntilAsync([done] { return *done; }, PollMilliseconds);
     }
 };
 
@@ -213,7 +184,8 @@ protected:
     }
 };
 
-class StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand final : public StrikeRushOpenUnclaimedRewardsPopUpCommand {
+class StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand final
+    : public StrikeRushOpenUnclaimedRewardsPopUpCommand {
 public:
     explicit StrikeRushOpenUnclaimedSoloMilestonesRewardsPopUpCommand(std::weak_ptr<StrikeRushController> controller)
         : StrikeRushOpenUnclaimedRewardsPopUpCommand(std::move(controller), false) {}
@@ -359,7 +331,8 @@ Task<> StrikeRushCommandManager::OnInfoClicked() {
     co_await CommandExtensions::ExecuteWithInteractionDisabled(_openInfoCommand, StrikeRushProviderKey);
     _state->StateFlags.HasSeenInfoScreenAsFtue = true;
     if (_viewModel) _viewModel->ShouldShowFtue = false;
-    if (const Ref<UIStrikeRushScreen> screen = UIProxy::GetOpenScreen<UIStrikeRushScreen>()) screen->CheckFirstPositionTooltip();
+    if (const Ref<UIStrikeRushScreen> screen = UIProxy::GetOpenScreen<UIStrikeRushScreen>())
+        screen->CheckFirstPositionTooltip();
 }
 
 } // namespace pitfold

@@ -76,9 +76,11 @@ std::vector<int> DifficultyConfig::GetBotsArchetypesByDifficulty(int difficultyI
     for (auto member = byPlace.begin(); member != byPlace.end(); ++member) {
         const auto next = std::next(member);
         const int last = next == byPlace.end() ? opponentCount : std::min(next->first - 1, opponentCount);
-        while (int(archetypes.size()) < last) archetypes.push_back(member->second);
+        while (int(archetypes.size()) < last)
+            archetypes.push_back(member->second);
     }
-    while (int(archetypes.size()) < opponentCount) archetypes.push_back(byPlace.rbegin()->second);
+    while (int(archetypes.size()) < opponentCount)
+        archetypes.push_back(byPlace.rbegin()->second);
     return archetypes;
 }
 
@@ -115,7 +117,8 @@ T ReadDocument(const std::string& text) {
 
 std::vector<int> ReadWeeks(std::string_view text) {
     std::vector<int> weeks;
-    for (const std::string& piece : Text::Split(text, '_')) weeks.push_back(Text::ParseInt(piece).value_or(0));
+    for (const std::string& piece : Text::Split(text, '_'))
+        weeks.push_back(Text::ParseInt(piece).value_or(0));
     return weeks;
 }
 
@@ -191,7 +194,8 @@ std::optional<StrikeRushConfigObject> GetConfig(const StrikeRushConfigProcessorD
     StrikeRushLogger::Log("<color=cyan>End Date:</color> " + config.EndDate.ToString("yyyy-MM-dd") + "</color>");
 
     config.SoloMilestones = ReadDocument<StrikeRushSoloConfig>(data.SoloMilestones).Rewards;
-    for (size_t i = 0; i < config.SoloMilestones.size(); ++i) config.SoloMilestones[i].Id = std::to_string(i);
+    for (size_t i = 0; i < config.SoloMilestones.size(); ++i)
+        config.SoloMilestones[i].Id = std::to_string(i);
     config.LeaderboardConfig = ReadDocument<LeaderboardConfig>(data.LeaderboardConfig);
     config.BotConfig = ReadDocument<StrikeRushBotConfig>(data.Bots);
     config.LeaderboardTiersConfig = ReadDocument<StrikeRushLeaderboardTiersConfig>(data.LeaderboardTiersConfig);

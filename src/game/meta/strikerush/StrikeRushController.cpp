@@ -60,8 +60,8 @@ DateTime StrikeRushController::StartDate() const {
 }
 
 bool StrikeRushController::HasPendingRewards() const {
-    return _model && (_model->HasUnclaimedSoloMilestonesRewards() ||
-                      (_model->IsFinished() && HasUnclaimedLeaderboardRewards()));
+    return _model &&
+           (_model->HasUnclaimedSoloMilestonesRewards() || (_model->IsFinished() && HasUnclaimedLeaderboardRewards()));
 }
 
 bool StrikeRushController::ShouldBeInitialized() const {
@@ -187,9 +187,8 @@ void StrikeRushController::CreateNewStrikeRush(int previousTier, int previousRan
     const DifficultyConfig* band =
         _model->LeaderboardTiersConfig.GetDifficultyConfigForLevel(StrikeRushProxy::PlayerLevelNumber());
     if (previousTier >= 0 && previousRank >= 0 && band)
-        _model->CurrentDifficultyBotTier = GetNewDifficultyTier(previousTier, previousRank,
-                                                                int(band->DifficultyTiers.size()),
-                                                                _model->LeaderboardTiersConfig);
+        _model->CurrentDifficultyBotTier = GetNewDifficultyTier(
+            previousTier, previousRank, int(band->DifficultyTiers.size()), _model->LeaderboardTiersConfig);
     SaveStrikeRush();
 }
 
@@ -218,7 +217,8 @@ void StrikeRushController::SetupModelAndView(std::shared_ptr<StrikeRushModel> mo
             if (current) screenSaved->SetLastViewedMilestone(current);
         }
         if (_botService)
-            if (auto board = _botService->GetLeaderboardAtCurrentMinute(_model->Points)) participants = std::move(*board);
+            if (auto board = _botService->GetLeaderboardAtCurrentMinute(_model->Points))
+                participants = std::move(*board);
         badgeSaved = _state->BadgeViewModelSavedModel;
         if (!badgeSaved) {
             badgeSaved = std::make_shared<StrikeRushBadgeViewModelSavedModel>();
@@ -235,8 +235,9 @@ void StrikeRushController::SetupModelAndView(std::shared_ptr<StrikeRushModel> mo
         badgeSaved = std::make_shared<StrikeRushBadgeViewModelSavedModel>();
         badgeSaved->LastViewedRank = -1;
     }
-    _viewModel = std::make_shared<StrikeRushViewModel>(_model, _strikeRushTimer, screenSaved, std::move(participants),
-                                                       currentRank, playerId, !_state->StateFlags.HasSeenInfoScreenAsFtue);
+    _viewModel =
+        std::make_shared<StrikeRushViewModel>(_model, _strikeRushTimer, screenSaved, std::move(participants),
+                                              currentRank, playerId, !_state->StateFlags.HasSeenInfoScreenAsFtue);
     _badgeViewModel = std::make_shared<StrikeRushBadgeViewModel>(_model, _state, badgeSaved, _strikeRushTimer);
     _endOfLevelScreenViewModel = std::make_shared<StrikeRushEndOfLevelScreenViewModel>(_model);
 }
@@ -398,8 +399,8 @@ void StrikeRushController::OnProgressAdded(StrikeRushOutcomeList outcomes) {
 
 void StrikeRushController::OnLeaderboardRankChanged(const StrikeRushOutcomes& outcome) {
     if (!_viewModel || !_model) return;
-    StrikeRushLogger::Log(fmt::format("OnLeaderboardRankChanged new {} old : {}", outcome.LeaderboardRank,
-                                      _model->LastLeaderboardRank));
+    StrikeRushLogger::Log(
+        fmt::format("OnLeaderboardRankChanged new {} old : {}", outcome.LeaderboardRank, _model->LastLeaderboardRank));
     if (outcome.OutcomeType == StrikeRushOutcomeType::LeaderboardRankChanged)
         _model->LastLeaderboardRank = outcome.LeaderboardRank;
     _viewModel->AddOutcomes({outcome});
@@ -447,7 +448,8 @@ std::shared_ptr<StrikeRushBotService> StrikeRushController::CreateBotService(std
     }
     std::function<void(const StrikeRushOutcomes&)> onRankChanged;
     if (!temporary)
-        onRankChanged = Guard(Owner(this), [this](const StrikeRushOutcomes& outcome) { OnLeaderboardRankChanged(outcome); });
+        onRankChanged =
+            Guard(Owner(this), [this](const StrikeRushOutcomes& outcome) { OnLeaderboardRankChanged(outcome); });
     auto player = GetPlayerForBotsService();
     player->Score = model->Points;
     return std::make_shared<StrikeRushBotService>(std::move(model), std::move(player), _profileService, _archetypeRepo,

@@ -1,10 +1,10 @@
 #include "game/meta/strikerush/StrikeRushEndOfLevel.h"
 
+#include "engine/ui/text/TextLabel.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
-#include "engine/ui/text/TextLabel.h"
 
 namespace pitfold {
 
@@ -32,7 +32,8 @@ int StrikeRushEndOfLevelScreenViewModel::MultiplierValuesCount() const {
     return _model ? int(_model->MultiplierValues.size()) : 0;
 }
 
-bool StrikeRushEndOfLevelScreenViewModel::IsStrikeRushMultiplierIndexFromEnd(const std::vector<int>& indexesFromEnd) const {
+bool StrikeRushEndOfLevelScreenViewModel::IsStrikeRushMultiplierIndexFromEnd(
+    const std::vector<int>& indexesFromEnd) const {
     const int index = MultiplierIndex();
     const int count = MultiplierValuesCount();
     return std::ranges::any_of(indexesFromEnd, [&](int fromEnd) { return index == count - 1 - fromEnd; });
@@ -59,7 +60,8 @@ void UIStrikeRushLossWarningPopup::Describe(Fields& fields) {
 }
 
 bool UIStrikeRushLossWarningPopup::CanOpen() const {
-    if (!ViewModel || !ViewModel->IsActive() || ViewModel->IsFinished() || ViewModel->MultiplierIndex() <= 0) return false;
+    if (!ViewModel || !ViewModel->IsActive() || ViewModel->IsFinished() || ViewModel->MultiplierIndex() <= 0)
+        return false;
     const bool ranked = ABTestManager::Instance && ABTestManager::Instance->EolFailScreenPriorityToggle();
     return !ranked || GetOrderIndex() != -1;
 }

@@ -26,7 +26,8 @@ std::string_view StateColour(StrikeRushSoloMilestoneState state) {
 
 std::string Rewards(const std::vector<RewardSettings>& rewards) {
     std::string text;
-    for (const RewardSettings& reward : rewards) text += fmt::format(" {} x{}", EnumName(reward.Type), reward.Quantity);
+    for (const RewardSettings& reward : rewards)
+        text += fmt::format(" {} x{}", EnumName(reward.Type), reward.Quantity);
     return text;
 }
 
@@ -71,16 +72,18 @@ void Log(const StrikeRushModel& model) {
     text += fmt::format("\nPopup onboarding seen: {} Points: {} Multiplier: {} (x{}) Ladder: {}\n",
                         model.HasSeenPopupOnboarding, model.Points, model.MultiplierIndex, model.GetMultiplier(),
                         fmt::join(model.MultiplierValues, "_"));
-    for (const auto& milestone : model.SoloMilestones) text += Milestone(*milestone) + "\n";
+    for (const auto& milestone : model.SoloMilestones)
+        text += Milestone(*milestone) + "\n";
     if (const auto current = model.GetCurrentSoloMilestone())
         text += fmt::format("Current milestone: {} progress {}\n", current->Id, current->CurrentProgress);
-    text += fmt::format("Opponents: {} Last rank: {}\n<color=yellow>Leaderboard Rewards:</color>\n", model.OpponentsCount,
-                        model.LastLeaderboardRank);
+    text += fmt::format("Opponents: {} Last rank: {}\n<color=yellow>Leaderboard Rewards:</color>\n",
+                        model.OpponentsCount, model.LastLeaderboardRank);
     for (size_t rank = 0; rank < model.LeaderboardConfig.Config.size(); ++rank)
         text += fmt::format("  {}:{}\n", rank + 1, Rewards(model.LeaderboardConfig.Config[rank].Rewards));
-    text += fmt::format("<color=cyan>Bots & Difficulty Config:</color> progress at start {} threshold hours {} tier {}\n",
-                        model.BotConfig.ProgressAtEventStart, model.BotConfig.SessionModifierThresholdHours,
-                        model.CurrentDifficultyBotTier);
+    text +=
+        fmt::format("<color=cyan>Bots & Difficulty Config:</color> progress at start {} threshold hours {} tier {}\n",
+                    model.BotConfig.ProgressAtEventStart, model.BotConfig.SessionModifierThresholdHours,
+                    model.CurrentDifficultyBotTier);
     for (const DifficultyConfig& band : model.LeaderboardTiersConfig.DifficultyConfigs) {
         text += fmt::format("  Level Min: {} - Level Max: {}\n", band.LevelMin, band.LevelMax);
         for (size_t tier = 0; tier < band.DifficultyTiers.size(); ++tier) {
@@ -102,10 +105,11 @@ void Log(const StrikeRushConfigObject& config) {
 }
 
 void Log(const StrikeRushStateFlags& flags) {
-    Log(fmt::format("<color=blue>Strike Rush State Flags:</color> first enrolled {}, latest multiplier seen {}, reset seen {}, "
-                    "badge after end seen {}, info seen {}",
-                    flags.HasFirstEnrolled, flags.LatestMultiplierSeenOnOnboarding, flags.HasSeenResetMultiplier,
-                    flags.HasSeenBadgeAfterFinishedEvent, flags.HasSeenInfoScreenAsFtue));
+    Log(fmt::format(
+        "<color=blue>Strike Rush State Flags:</color> first enrolled {}, latest multiplier seen {}, reset seen {}, "
+        "badge after end seen {}, info seen {}",
+        flags.HasFirstEnrolled, flags.LatestMultiplierSeenOnOnboarding, flags.HasSeenResetMultiplier,
+        flags.HasSeenBadgeAfterFinishedEvent, flags.HasSeenInfoScreenAsFtue));
 }
 
 void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
@@ -113,7 +117,8 @@ void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
     for (const StrikeRushOutcomes& outcome : outcomes) {
         switch (outcome.OutcomeType) {
         case StrikeRushOutcomeType::PointsAdded:
-            text += fmt::format("<color=green>Strike Rush Outcome Points:</color> Outcome Points: {}\n", outcome.Points);
+            text +=
+                fmt::format("<color=green>Strike Rush Outcome Points:</color> Outcome Points: {}\n", outcome.Points);
             break;
         case StrikeRushOutcomeType::MilestonesUnlocked:
             text += "<color=green>Strike Rush Outcome Milestones:</color>\n";
@@ -128,7 +133,9 @@ void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
             text += fmt::format("<color=green>Strike Rush Outcome Leaderboard Change</color> Outcome New Rank: {}\n",
                                 outcome.LeaderboardRank);
             break;
-        case StrikeRushOutcomeType::EventFinished: text += "<color=green>Strike Rush Outcome Event Finished</color>\n"; break;
+        case StrikeRushOutcomeType::EventFinished:
+            text += "<color=green>Strike Rush Outcome Event Finished</color>\n";
+            break;
         default: throw std::out_of_range("An unknown strike rush outcome.");
         }
     }
@@ -137,7 +144,8 @@ void Log(const std::vector<StrikeRushOutcomes>& outcomes) {
 
 void Log(const StrikeRushViewModelSavedModel& saved) {
     if (!saved.LastViewedMilestone) LogScreen("Last Viewed Milestone is null");
-    LogScreen(fmt::format("<color=blue>Strike Rush View Saved Model:</color> milestone {} points {} multiplier {} rank {} finished {} pending {}",
+    LogScreen(fmt::format("<color=blue>Strike Rush View Saved Model:</color> milestone {} points {} multiplier {} rank "
+                          "{} finished {} pending {}",
                           saved.LastViewedMilestone ? saved.LastViewedMilestone->Id : -1,
                           saved.LastViewedSoloProgressionPoints, saved.LastViewedMultiplier,
                           saved.LastKnownLeaderboardPlayerRank, saved.LastViewedEventFinished,
@@ -145,7 +153,8 @@ void Log(const StrikeRushViewModelSavedModel& saved) {
 }
 
 void Log(const StrikeRushBadgeViewModelSavedModel& saved) {
-    Log(fmt::format("<color=blue>Strike Rush View Badge Saved Model:</color> multiplier {} rank {} visible rewards {} unclaimed {} unclaimed board {} dot {} pending "
+    Log(fmt::format("<color=blue>Strike Rush View Badge Saved Model:</color> multiplier {} rank {} visible rewards {} "
+                    "unclaimed {} unclaimed board {} dot {} pending "
                     "{}",
                     saved.LastViewedMultiplier, saved.LastViewedRank, saved.LastViewedHasVisibleLeaderboardRewards,
                     saved.LastViewedUnclaimedRewardsCount, saved.LastViewedHasUnclaimedLeaderboardRewards,

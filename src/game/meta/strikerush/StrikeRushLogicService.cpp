@@ -58,12 +58,13 @@ std::optional<StrikeRushOutcomes> StrikeRushMilestoneUnlockStrategy::Execute(Str
     if (affected.empty()) return std::nullopt;
 
     StrikeRushOutcomes outcome{.OutcomeType = StrikeRushOutcomeType::MilestonesUnlocked};
-    for (const auto& milestone : affected | std::views::values) outcome.AffectedSoloMilestones.push_back(milestone);
+    for (const auto& milestone : affected | std::views::values)
+        outcome.AffectedSoloMilestones.push_back(milestone);
     return outcome;
 }
 
 std::optional<StrikeRushOutcomes> StrikeRushMultiplierAccumulationStrategy::Execute(StrikeRushModel& model, int points,
-                                                                                     int) {
+                                                                                    int) {
     const int before = model.MultiplierIndex;
     if (points < 1) {
         model.ResetMultiplier();
@@ -73,7 +74,8 @@ std::optional<StrikeRushOutcomes> StrikeRushMultiplierAccumulationStrategy::Exec
         model.IncreaseWinStreak();
     }
     if (model.MultiplierIndex == before) return std::nullopt;
-    return StrikeRushOutcomes{.OutcomeType = StrikeRushOutcomeType::MultiplierChanged, .Multiplier = model.MultiplierIndex};
+    return StrikeRushOutcomes{.OutcomeType = StrikeRushOutcomeType::MultiplierChanged,
+                              .Multiplier = model.MultiplierIndex};
 }
 
 std::vector<std::unique_ptr<StrikeRushStrategy>> StrikeRushStrategyProvider::GetStrategies() {

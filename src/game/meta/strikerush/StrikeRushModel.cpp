@@ -101,12 +101,14 @@ bool StrikeRushModel::ShouldShowResetMultiplierOnboarding(bool hasSeenResetMulti
 
 std::shared_ptr<StrikeRushSoloMilestone> StrikeRushModel::GetCurrentSoloMilestone() const {
     if (SoloMilestones.empty()) return nullptr;
-    const auto all = [&](auto test) { return std::ranges::all_of(SoloMilestones, [&](const auto& m) { return std::invoke(test, *m); }); };
+    const auto all = [&](auto test) {
+        return std::ranges::all_of(SoloMilestones, [&](const auto& m) { return std::invoke(test, *m); });
+    };
     if (all(&StrikeRushSoloMilestone::IsInactive)) return SoloMilestones.front();
     if (all(&StrikeRushSoloMilestone::IsClaimed)) return SoloMilestones.back();
     if (all(&StrikeRushSoloMilestone::IsDone)) {
-        const auto last = std::ranges::find_if(SoloMilestones | std::views::reverse,
-                                               [](const auto& m) { return m->IsCompleted(); });
+        const auto last =
+            std::ranges::find_if(SoloMilestones | std::views::reverse, [](const auto& m) { return m->IsCompleted(); });
         return *last;
     }
     const auto active = std::ranges::find_if(SoloMilestones, [](const auto& m) { return m->IsActive(); });
@@ -115,15 +117,17 @@ std::shared_ptr<StrikeRushSoloMilestone> StrikeRushModel::GetCurrentSoloMileston
 
 int StrikeRushModel::GetCurrentMilestoneIndex() const {
     if (SoloMilestones.empty()) return -1;
-    const auto all = [&](auto test) { return std::ranges::all_of(SoloMilestones, [&](const auto& m) { return std::invoke(test, *m); }); };
+    const auto all = [&](auto test) {
+        return std::ranges::all_of(SoloMilestones, [&](const auto& m) { return std::invoke(test, *m); });
+    };
     if (all(&StrikeRushSoloMilestone::IsInactive)) return 0;
     if (all(&StrikeRushSoloMilestone::IsClaimed)) return int(SoloMilestones.size()) - 1;
     const auto active = std::ranges::find_if(SoloMilestones, [](const auto& m) { return m->IsActive(); });
     return active == SoloMilestones.end() ? -1 : int(active - SoloMilestones.begin());
 }
 
-std::shared_ptr<StrikeRushSoloMilestone> StrikeRushModel::GetNextSoloMilestone(
-    const std::shared_ptr<StrikeRushSoloMilestone>& current) const {
+std::shared_ptr<StrikeRushSoloMilestone>
+StrikeRushModel::GetNextSoloMilestone(const std::shared_ptr<StrikeRushSoloMilestone>& current) const {
     if (!current) {
         const auto open = std::ranges::find_if(SoloMilestones, [](const auto& m) { return !m->IsDone(); });
         return open == SoloMilestones.end() ? nullptr : *open;
@@ -152,7 +156,8 @@ StrikeRushModel::CompleteMilestoneAndActivateNext(const std::shared_ptr<StrikeRu
 }
 
 void StrikeRushModel::LoadMilestoneStateToStateMachine() {
-    for (const auto& milestone : SoloMilestones) milestone->LoadStateToStateMachine();
+    for (const auto& milestone : SoloMilestones)
+        milestone->LoadStateToStateMachine();
 }
 
 std::vector<RewardSettings> StrikeRushModel::GetUnclaimedSoloMilestonesRewards() const {
@@ -272,8 +277,8 @@ std::shared_ptr<StrikeRushModel> CreateModelFromState(const StrikeRushModel& sto
     return model;
 }
 
-void ApplySoloMilestoneStatesFromBackend(const StrikeRushSoloMilestones& milestones, const std::vector<int>& savedStates,
-                                         int currentProgress) {
+void ApplySoloMilestoneStatesFromBackend(const StrikeRushSoloMilestones& milestones,
+                                         const std::vector<int>& savedStates, int currentProgress) {
     for (size_t i = 0; i < std::min(milestones.size(), savedStates.size()); ++i) {
         StrikeRushSoloMilestone& milestone = *milestones[i];
         switch (savedStates[i]) {

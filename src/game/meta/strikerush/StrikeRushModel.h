@@ -90,8 +90,8 @@ public:
     std::shared_ptr<StrikeRushSoloMilestone> GetCurrentSoloMilestone() const;
     std::shared_ptr<StrikeRushSoloMilestone> CurrentMilestone() const { return GetCurrentSoloMilestone(); }
     int GetCurrentMilestoneIndex() const;
-    std::shared_ptr<StrikeRushSoloMilestone> GetNextSoloMilestone(
-        const std::shared_ptr<StrikeRushSoloMilestone>& current) const;
+    std::shared_ptr<StrikeRushSoloMilestone>
+    GetNextSoloMilestone(const std::shared_ptr<StrikeRushSoloMilestone>& current) const;
     /// The completed checkpoint and the one that this activated, either of which may be null.
     std::pair<std::shared_ptr<StrikeRushSoloMilestone>, std::shared_ptr<StrikeRushSoloMilestone>>
     CompleteMilestoneAndActivateNext(const std::shared_ptr<StrikeRushSoloMilestone>& milestone);

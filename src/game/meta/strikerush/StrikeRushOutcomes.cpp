@@ -68,7 +68,8 @@ void MergeOutcomes(StrikeRushOutcomeList& pending, const StrikeRushOutcomeList& 
     for (const StrikeRushOutcomes& outcome : batch)
         if (outcome.OutcomeType == MilestonesUnlocked) milestoneOutcomes.push_back(outcome);
     if (!milestoneOutcomes.empty()) {
-        std::erase_if(pending, [](const StrikeRushOutcomes& outcome) { return outcome.OutcomeType == MilestonesUnlocked; });
+        std::erase_if(pending,
+                      [](const StrikeRushOutcomes& outcome) { return outcome.OutcomeType == MilestonesUnlocked; });
         StrikeRushSoloMilestones merged = MergedMilestones(milestoneOutcomes);
         if (!merged.empty())
             pending.push_back({.OutcomeType = MilestonesUnlocked, .AffectedSoloMilestones = std::move(merged)});

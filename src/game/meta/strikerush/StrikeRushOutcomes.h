@@ -4,7 +4,13 @@
 
 namespace pitfold {
 
-enum class StrikeRushOutcomeType { PointsAdded = 0, MilestonesUnlocked = 1, MultiplierChanged = 2, LeaderboardRankChanged = 3, EventFinished = 4 };
+enum class StrikeRushOutcomeType {
+    PointsAdded = 0,
+    MilestonesUnlocked = 1,
+    MultiplierChanged = 2,
+    LeaderboardRankChanged = 3,
+    EventFinished = 4
+};
 ENUM_NAMES(StrikeRushOutcomeType, PointsAdded, MilestonesUnlocked, MultiplierChanged, LeaderboardRankChanged,
            EventFinished)
 

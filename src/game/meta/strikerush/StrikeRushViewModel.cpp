@@ -133,7 +133,8 @@ void StrikeRushViewModel::SaveViewModelState() {
     const int lastId = _savedModel->LastViewedMilestone ? _savedModel->LastViewedMilestone->Id : -1;
     const bool finished = _model->IsFinished();
     if (milestoneId == lastId && points == _savedModel->LastViewedSoloProgressionPoints &&
-        finished == _savedModel->LastViewedEventFinished && _model->MultiplierIndex == _savedModel->LastViewedMultiplier &&
+        finished == _savedModel->LastViewedEventFinished &&
+        _model->MultiplierIndex == _savedModel->LastViewedMultiplier &&
         _model->LastLeaderboardRank == _savedModel->LastKnownLeaderboardPlayerRank)
         return;
     // Without a current checkpoint the one last seen stays, so that the bar still has something to show.
@@ -159,9 +160,9 @@ Task<Ref<UIScreenBase>> StrikeRushViewModel::OpenStrikeRushScreen() {
 }
 
 Task<Ref<UIScreenBase>> StrikeRushViewModel::OpenStrikeRushInfo(Action onClose) {
-    return UIProxy::OpenScreenByIdAsync(UIScreenId::StrikeRushInfo,
-                                        ScreenParameters{{"STRIKE_RUSH_VIEW_MODEL", shared_from_this()},
-                                                         {"STRIKE_RUSH_CLOSE", std::move(onClose)}});
+    return UIProxy::OpenScreenByIdAsync(
+        UIScreenId::StrikeRushInfo,
+        ScreenParameters{{"STRIKE_RUSH_VIEW_MODEL", shared_from_this()}, {"STRIKE_RUSH_CLOSE", std::move(onClose)}});
 }
 
 } // namespace pitfold

@@ -87,7 +87,8 @@ bool UIStrikeRushBadge::HasEveryElement() const {
            rewardsCountLabel && openLabel && reward && rewardUnlockedText;
 }
 
-void UIStrikeRushBadge::Initialize(std::shared_ptr<StrikeRushBadgeViewModel> viewModel, bool isSpecialItemX2BonusActive) {
+void UIStrikeRushBadge::Initialize(std::shared_ptr<StrikeRushBadgeViewModel> viewModel,
+                                   bool isSpecialItemX2BonusActive) {
     if (unlockedState) unlockedState->SetActive(true);
     if (lockedState) lockedState->SetActive(false);
     Detach();
@@ -95,7 +96,8 @@ void UIStrikeRushBadge::Initialize(std::shared_ptr<StrikeRushBadgeViewModel> vie
     _isSpecialItemX2BonusActive = isSpecialItemX2BonusActive;
     if (!_viewModel) return ShowHiddenState();
     if (!GetNode()) return StrikeRushLogger::LogWarning("StrikeRushBadge: This component is null");
-    if (!HasEveryElement()) return StrikeRushLogger::LogWarning("StrikeRushBadge: At least one of the UI components is null");
+    if (!HasEveryElement())
+        return StrikeRushLogger::LogWarning("StrikeRushBadge: At least one of the UI components is null");
     Attach();
     SetShouldBeVisible(_viewModel->ShouldShow());
     if (_viewModel->GetTimer()) uiTimer->Initialize(_viewModel->GetTimer());
@@ -114,7 +116,8 @@ void UIStrikeRushBadge::InitializeAsDisabled(int unlockLevel) {
 void UIStrikeRushBadge::Attach() {
     Detach();
     const Owner self(this);
-    _viewModel->OnPointsAnimationRequested.Listen(self, [this](int points) { return HandlePointsAnimationRequested(points); });
+    _viewModel->OnPointsAnimationRequested.Listen(
+        self, [this](int points) { return HandlePointsAnimationRequested(points); });
     _viewModel->OnMilestoneRewardAnimationRequested.Listen(
         self, [this](std::vector<RewardSettings> rewards, StrikeRushSoloMilestones milestones) {
             return HandleRewardAnimation(std::move(rewards), std::move(milestones));
@@ -137,7 +140,8 @@ void UIStrikeRushBadge::Detach() {
 
 void UIStrikeRushBadge::RefreshVisualState() {
     if (!_viewModel) return;
-    if (!HasEveryElement()) return StrikeRushLogger::LogWarning("StrikeRushBadge: At least one of the UI components is null");
+    if (!HasEveryElement())
+        return StrikeRushLogger::LogWarning("StrikeRushBadge: At least one of the UI components is null");
     if (_viewModel->IsTimeOut())
         ShowFinishedState();
     else if (_viewModel->IsPlayerEnrolled())
@@ -177,9 +181,9 @@ void UIStrikeRushBadge::ShowRunningState() {
     SetMultiplier(_viewModel->LastViewedMultiplier());
     SetRewardsCount(unclaimed);
     SetRank();
-    PlayIconState(_viewModel->LastViewedHasVisibleLeaderboardRewards()      ? "Winning"
+    PlayIconState(_viewModel->LastViewedHasVisibleLeaderboardRewards()     ? "Winning"
                   : _viewModel->LastViewedHasUnclaimedLeaderboardRewards() ? "Losing"
-                                                                            : "Neutral");
+                                                                           : "Neutral");
 }
 
 void UIStrikeRushBadge::ShowFinishedState() {
@@ -193,13 +197,14 @@ void UIStrikeRushBadge::ShowFinishedState() {
     SetMultiplier(_viewModel->LastViewedMultiplier());
     SetRewardsCount(_viewModel->LastViewedUnclaimedRewardsCount());
     SetRank();
-    PlayIconState(_viewModel->LastViewedHasVisibleLeaderboardRewards()      ? "Winning"
+    PlayIconState(_viewModel->LastViewedHasVisibleLeaderboardRewards()     ? "Winning"
                   : _viewModel->LastViewedHasUnclaimedLeaderboardRewards() ? "Losing"
-                                                                            : "Neutral");
+                                                                           : "Neutral");
 }
 
 void UIStrikeRushBadge::SetMultiplier(int index) {
-    if (multiplierLabel && _viewModel) multiplierLabel->SetPlainText(fmt::format("x{}", _viewModel->GetMultiplierValue(index)));
+    if (multiplierLabel && _viewModel)
+        multiplierLabel->SetPlainText(fmt::format("x{}", _viewModel->GetMultiplierValue(index)));
 }
 
 void UIStrikeRushBadge::SetRewardsCount(int count) {
@@ -273,7 +278,8 @@ Task<> UIStrikeRushBadge::ChangeRankAnimation(int oldRank, int newRank, float du
     if (positionGo) Tween::PunchScale(positionGo, Vec3(0.25f), 0.3f);
 }
 
-Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewards, StrikeRushSoloMilestones milestones) {
+Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewards,
+                                                StrikeRushSoloMilestones milestones) {
     StrikeRushLogger::Log("Reward Animation: START");
     _animatedReward.reset();
     if (rewards.empty()) co_return;

@@ -120,9 +120,14 @@ Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
     if (const std::optional<float> x = StepX(index)) {
         const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
         const float from = highlight->AnchoredPosition().x;
-        co_await Tween::Progress(Owner(this), animationsConfig->MultiplierMovementDuration(), [highlight, from, to = *x](float t) {
-            if (highlight) highlight->SetAnchoredPosition({from + (to - from) * t, highlight->AnchoredPosition().y});
-        }).Ease(Ease::OutBack).Ended();
+        co_await Tween::Progress(Owner(this), animationsConfig->MultiplierMovementDuration(),
+                                 [highlight, from, to = *x](float t) {
+                                     if (highlight)
+                                         highlight->SetAnchoredPosition(
+                                             {from + (to - from) * t, highlight->AnchoredPosition().y});
+                                 })
+            .Ease(Ease::OutBack)
+            .Ended();
         Tween::PunchScale(activeMultiplierItem, Vec3(0.2f), 0.35f);
     }
     SetActiveMultiplier(values[size_t(index)], index);
@@ -292,7 +297,8 @@ void UIStrikeRushScreen::InitializeSoloProgressionBar() {
 
 void UIStrikeRushScreen::InitializeSoloProgressionTooltip() {
     if (!soloProgressionTooltip) return StrikeRushLogger::LogScreenError("SoloProgressionTooltip reference is null");
-    soloProgressionTooltip->Initialize(ViewModel, ViewModel->CurrentMilestoneIndex(), ViewModel->AllMilestones(), false);
+    soloProgressionTooltip->Initialize(ViewModel, ViewModel->CurrentMilestoneIndex(), ViewModel->AllMilestones(),
+                                       false);
 }
 
 void UIStrikeRushScreen::InitializeResults() {
@@ -315,11 +321,13 @@ void UIStrikeRushScreen::Close() {
 void UIStrikeRushScreen::SubscribeToEvents() {
     if (!ViewModel) return;
     const Owner self(this);
-    ViewModel->OnPointsAnimationRequested.Listen(self, [this](int points) { return HandlePointsAnimationTotal(points); });
+    ViewModel->OnPointsAnimationRequested.Listen(self,
+                                                 [this](int points) { return HandlePointsAnimationTotal(points); });
     ViewModel->OnMilestonesAnimationRequested.Listen(self, [this](int points, StrikeRushSoloMilestones affected) {
         return HandlePointsAnimationMilestones(points, std::move(affected));
     });
-    ViewModel->OnMultiplierAnimationRequested.Listen(self, [this](int index) { return HandleMultiplierAnimation(index); });
+    ViewModel->OnMultiplierAnimationRequested.Listen(self,
+                                                     [this](int index) { return HandleMultiplierAnimation(index); });
     ViewModel->OnLeaderboardRankChangedAnimationRequested.Listen(
         self, [this](int rank) { return HandleLeaderboardRankChangedAnimation(rank); });
     ViewModel->OnEventFinishedAnimationRequested.Listen(self, [this] { return HandleEventFinishedAnimation(); });

@@ -46,7 +46,8 @@ void StrikeRushState::Describe(Fields& fields) {
 
 std::vector<int> StrikeRushState::BuildSoloMilestoneStates(const StrikeRushSoloMilestones& milestones) {
     std::vector<int> states;
-    for (const auto& milestone : milestones) states.push_back(int(milestone->CurrentState));
+    for (const auto& milestone : milestones)
+        states.push_back(int(milestone->CurrentState));
     return states;
 }
 

@@ -148,7 +148,8 @@ TEST_F(StrikeRushControllerTest, TheStarterRewardIsPaidOnceWhetherItsFlightLands
 
 TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceHoweverOftenItIsFoundOver) {
     StrikeRushController& controller = Boot();
-    for (int win = 0; win < 4; ++win) controller.OnLevelCompleted(Won);
+    for (int win = 0; win < 4; ++win)
+        controller.OnLevelCompleted(Won);
     EXPECT_TRUE(controller.HasUnclaimedSoloMilestonesRewards());
     _controller->Dispose();
     _controller = nullptr;
@@ -197,7 +198,8 @@ TEST_F(StrikeRushBadgeViewModelTest, AFailedAnimationHoldsNoLaterReplayBackAndTh
     badge.AddOutcomes({{.Points = 1}});
     EXPECT_THROW(Await(badge.ProcessPendingOutcomes()), std::runtime_error);
     badge.AddOutcomes({{.Points = 5},
-                       {.OutcomeType = StrikeRushOutcomeType::LeaderboardRankChanged, .LeaderboardRank = 0,
+                       {.OutcomeType = StrikeRushOutcomeType::LeaderboardRankChanged,
+                        .LeaderboardRank = 0,
                         .HasVisibleLeaderboardRewards = true}});
     Await(badge.ProcessPendingOutcomes());
     EXPECT_EQ(played, 2);

@@ -46,7 +46,8 @@ StrikeRushConfigObject ShippedConfig(DateTime now) {
 
 std::string States(const StrikeRushModel& model) {
     std::string states;
-    for (const auto& milestone : model.SoloMilestones) states += "IACX"[int(milestone->CurrentState)];
+    for (const auto& milestone : model.SoloMilestones)
+        states += "IACX"[int(milestone->CurrentState)];
     return states;
 }
 
@@ -92,15 +93,18 @@ TEST_F(StrikeRushConfigTest, FindsTheWindowThatHoldsNowOrElseTheNextToOpen) {
 
 TEST_F(StrikeRushConfigTest, CountsWeeksFromTheFirstWithFourDaysAndKeepsLateDecemberInItsYear) {
     const std::pair<DateTime, int> cases[] = {
-        {DateTime::Utc(2026, 3, 6), 10},  {DateTime::Utc(2026, 1, 1), 1},   {DateTime::Utc(2027, 1, 1), 53},
-        {DateTime::Utc(2027, 1, 4), 1},   {DateTime::Utc(2026, 12, 31), 53}, {DateTime::Utc(2024, 12, 30), 53},
+        {DateTime::Utc(2026, 3, 6), 10}, {DateTime::Utc(2026, 1, 1), 1},    {DateTime::Utc(2027, 1, 1), 53},
+        {DateTime::Utc(2027, 1, 4), 1},  {DateTime::Utc(2026, 12, 31), 53}, {DateTime::Utc(2024, 12, 30), 53},
         {DateTime::Utc(2021, 1, 3), 53},
     };
-    for (const auto& [date, week] : cases) EXPECT_EQ(StrikeRushConfigProcessor::GetWeekOfYear(date), week) << date;
+    for (const auto& [date, week] : cases)
+        EXPECT_EQ(StrikeRushConfigProcessor::GetWeekOfYear(date), week) << date;
 }
 
 TEST_F(StrikeRushConfigTest, RunsOnlyInTheWeeksThatTheListSwitchesOnAndNeedsItsTexts) {
-    StrikeRushConfigProcessorData data{.DateAndDuration = "5_8_24", .WeekAppearance = "1", .MultiplierValues = "1_x_10",
+    StrikeRushConfigProcessorData data{.DateAndDuration = "5_8_24",
+                                       .WeekAppearance = "1",
+                                       .MultiplierValues = "1_x_10",
                                        .SoloMilestones = R"({"Checkpoints": [{"Id": "7", "PointsRequired": 1},
                                                                              {"Id": "x", "PointsRequired": 2}]})",
                                        .Today = DateTime::Utc(2026, 1, 2)};
@@ -134,9 +138,11 @@ TEST_F(StrikeRushConfigTest, PlacesTheShippedArchetypesFromEachMemberToTheNext) 
     ASSERT_TRUE(low);
     const std::vector<int> positions = low->GetBotsArchetypesByDifficulty(0, 49);
     ASSERT_EQ(positions.size(), 49u);
-    EXPECT_THAT(std::vector(positions.begin(), positions.begin() + 11), ElementsAre(5, 2, 10, 10, 10, 10, 10, 10, 10, 7, 7));
+    EXPECT_THAT(std::vector(positions.begin(), positions.begin() + 11),
+                ElementsAre(5, 2, 10, 10, 10, 10, 10, 10, 10, 7, 7));
     EXPECT_EQ(positions.back(), 7);
-    EXPECT_EQ(low->GetBotsArchetypesByDifficulty(9, 3), low->GetBotsArchetypesByDifficulty(3, 3)) << "past the last tier";
+    EXPECT_EQ(low->GetBotsArchetypesByDifficulty(9, 3), low->GetBotsArchetypesByDifficulty(3, 3))
+        << "past the last tier";
     EXPECT_EQ(config.LeaderboardTiersConfig.GetDifficultyConfigForLevel(201)->LevelMin, 201);
     ASSERT_TRUE(config.BotConfig.GetParticipantConfigForBotId(105));
     EXPECT_EQ(config.BotConfig.GetParticipantConfigForBotId(105)->InitialPoints, 36);
@@ -180,7 +186,8 @@ TEST_F(StrikeRushModelTest, EndsAfterItsLastMomentAndClosesJoiningAtTheThreshold
 
 TEST_F(StrikeRushModelTest, ClaimingAllTakesTheStarterAlongButNeverListsItsRewards) {
     const auto model = Track("CCAI");
-    EXPECT_THAT(model->GetUnclaimedSoloMilestonesRewards(), ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 2}));
+    EXPECT_THAT(model->GetUnclaimedSoloMilestonesRewards(),
+                ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 2}));
     model->ClaimAllUnclaimedSoloMilestonesRewards();
     EXPECT_EQ(States(*model), "XXAI");
     EXPECT_FALSE(model->HasUnclaimedSoloMilestonesRewards());
@@ -219,7 +226,8 @@ TEST(StrikeRushLogicTest, AWinFillsCheckpointsInTurnAndDropsWhatIsLeftPastTheLas
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0].Points, 5);
     std::vector<int> ids;
-    for (const auto& milestone : first[1].AffectedSoloMilestones) ids.push_back(milestone->Id);
+    for (const auto& milestone : first[1].AffectedSoloMilestones)
+        ids.push_back(milestone->Id);
     EXPECT_THAT(ids, ElementsAre(0, 1)) << "the first filled, the second half-filled and active";
     EXPECT_EQ(States(*model), "CAI");
     EXPECT_EQ(model->SoloMilestones[1]->CurrentProgress, 2);
@@ -270,7 +278,8 @@ TEST(StrikeRushOutcomesTest, WaitingChangesKeepOneOfEachKindWithTheCheckpointsJo
     EXPECT_EQ(pending[2].Multiplier, 2);
 
     RelinkMilestones(pending, *model);
-    EXPECT_EQ(pending[1].AffectedSoloMilestones[0], model->SoloMilestones[0]) << "a copy from disk becomes the live one";
+    EXPECT_EQ(pending[1].AffectedSoloMilestones[0], model->SoloMilestones[0])
+        << "a copy from disk becomes the live one";
 }
 
 TEST(StrikeRushStateTest, TheSnapshotCarriesFlagsAsNumbersAndOnlyOneReadsAsTrue) {
@@ -292,7 +301,9 @@ TEST(StrikeRushStateTest, TheSnapshotCarriesFlagsAsNumbersAndOnlyOneReadsAsTrue)
     downloaded.Set("HasSeenPopupOnboarding", 2);
     downloaded.Set("HasSeenInfoScreenAsFtue", 1);
     StrikeRushConfigObject config;
-    config.SoloMilestones = {{.Id = "0", .PointsRequired = 5}, {.Id = "1", .PointsRequired = 5}, {.Id = "2", .PointsRequired = 5},
+    config.SoloMilestones = {{.Id = "0", .PointsRequired = 5},
+                             {.Id = "1", .PointsRequired = 5},
+                             {.Id = "2", .PointsRequired = 5},
                              {.Id = "3", .PointsRequired = 5}};
     StrikeRushState restored;
     restored.ApplySnapshot(FromJson<StrikeRushBackendSnapshot>(downloaded), config);
@@ -318,7 +329,8 @@ TEST_F(StrikeRushEndOfLevelTest, TheRowShowsTheMultiplierAtStakeCountedFromTheTo
         bool matches;
     } cases[] = {{4, {0}, true}, {3, {1}, true}, {0, {4}, true}, {2, {0, 1, 3}, false}, {2, {}, false}};
     for (const auto& [index, fromEnd, matches] : cases)
-        EXPECT_EQ(DebugStrikeRushEndOfLevelScreenViewModel(true, false, index, 1, 5).IsStrikeRushMultiplierIndexFromEnd(fromEnd),
+        EXPECT_EQ(DebugStrikeRushEndOfLevelScreenViewModel(true, false, index, 1, 5)
+                      .IsStrikeRushMultiplierIndexFromEnd(fromEnd),
                   matches)
             << index;
 

@@ -14,14 +14,12 @@
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferBadge.h"
+#include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/ChainOffersState.h"
-#include "game/ui/home/UIHome.h"
-#include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
-#include "game/util/async/AsyncHelpers.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {
@@ -30,14 +28,6 @@ namespace {
 using EndReason = EventEndAnalyticsData::EndReasonType;
 
 constexpr const char* PlayerDataKey = "chainOffersState";
-constexpr int RewardAnimationPollMilliseconds = 100;
-
-/// Plays one collect animation of the home screen and waits for its end.
-Task<> PlayAndWait(const std::function<void(Action onComplete)>& play) {
-    const auto done = std::make_shared<bool>(false);
-    play([done] { *done = true; });
-    co_await AsyncHelpers::WaitUntilAsync([done] { return *done; }, RewardAnimationPollMilliseconds);
-}
 
 } // namespace
 
@@ -203,31 +193,7 @@ Task<bool> ChainOffersController::OpenMainScreen(std::shared_ptr<ChainOffersView
 }
 
 Task<> ChainOffersController::OpenRewardAnimation() {
-    ChainOffersLogger::Log("Trigger pending reward animation");
-    const Ref<UIManager> screens = UIManager::Instance();
-    if (!screens || !screens->HomeCollectAnimations || !screens->Home) co_return;
-    const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
-    const Ref<Node> livesIcon = screens->Home->LivesIconTransform();
-
-    if (const int coins = UIHome::PendingCoins; coins >= 1) {
-        ChainOffersLogger::Log(fmt::format("Pending coins are {}", coins));
-        co_await PlayAndWait([&](Action done) { animations->GiveCoins(Vec2(0, 0), coins, {}, std::move(done)); });
-    } else {
-        ChainOffersLogger::Log("No coins pending reward animation");
-    }
-    if (const int lives = UIHome::PendingLives; lives >= 1) {
-        ChainOffersLogger::Log(fmt::format("Pending Lives are {}", lives));
-        co_await PlayAndWait([&](Action done) { animations->GiveLives(lives, {}, livesIcon, {}, std::move(done)); });
-    } else {
-        ChainOffersLogger::Log("No lives pending reward animation");
-    }
-    if (const int seconds = UIHome::PendingLivesTimer; seconds >= 1) {
-        ChainOffersLogger::Log(fmt::format("Pending Lives Timer are {}", seconds));
-        co_await PlayAndWait(
-            [&](Action done) { animations->GiveUnlimitedLivesInSeconds(seconds, {}, livesIcon, {}, std::move(done)); });
-    } else {
-        ChainOffersLogger::Log("No lives timer pending reward animation");
-    }
+    co_await PlayPendingRewardAnimations([](std::string_view line) { ChainOffersLogger::Log(line); });
 }
 
 Task<> ChainOffersController::UIChainOffersBadgeOnClicked() {

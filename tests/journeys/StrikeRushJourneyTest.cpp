@@ -6,9 +6,7 @@
 namespace pitfold {
 namespace {
 
-using testing::Contains;
 using testing::IsEmpty;
-using testing::Not;
 
 /// A weekend of strike rushes, from Friday 6 March 2026, by a player who reaches level 30 on its first morning.
 class StrikeRushJourney : public EngineTest {
@@ -54,7 +52,10 @@ protected:
         return Rush()["LastPointsAdded"].AsInt();
     }
 
-    bool HasBadge() { return std::ranges::contains(Names(Game->Do("ui")["buttons"]), std::string("StrikeRushButton")); }
+    bool HasBadge() {
+        const std::vector<std::string> buttons = Names(Game->Do("ui")["buttons"]);
+        return std::ranges::find(buttons, "StrikeRushButton") != buttons.end();
+    }
 
     std::optional<DrivenGame> Game;
 };

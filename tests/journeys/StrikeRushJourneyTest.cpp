@@ -8,12 +8,13 @@ namespace {
 
 using testing::IsEmpty;
 
-/// A weekend of strike rushes, from Friday 6 March 2026, by a player who reaches level 30 on its first morning.
+/// A weekend of strike rushes, from Friday 6 March 2026, by a player who reaches level 30 on its first morning. Five
+/// opponents leave the player among the places that win prizes.
 class StrikeRushJourney : public EngineTest {
 protected:
     DrivenGame& StartAt(std::string clock, std::vector<std::string> extra = {}) {
         Game.reset();
-        std::vector<std::string> options{"--clock", std::move(clock)};
+        std::vector<std::string> options{"--clock", std::move(clock), "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"};
         options.insert(options.end(), extra.begin(), extra.end());
         return Game.emplace(DataFolder(), std::move(options));
     }
@@ -84,10 +85,18 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     later.Do("start");
     later.Press("pauseButton");
     later.Press("GamePause/quitButton");
+    later.Do("until GameQuitConfirm");
+    later.Do("wait 1");
     EXPECT_TRUE(later.ShowsText("x100")) << "the multiplier at stake";
     later.Press("GameQuitConfirm/quitButton");
-    EXPECT_EQ(Win(), 1) << "a quit starts the ladder again";
-    const std::vector<Json> progress = later.TakeEvents("LiveOps_Event_Progress");
+    later.Do("until home");
+    EXPECT_EQ(Rush()["MultiplierIndex"].AsInt(), 0) << "a quit starts the ladder again";
+    // The pack's break level scores nothing; the next win scores the first step.
+    const int points = Rush()["Points"].AsInt();
+    for (int level = 0; level < 3 && Rush()["Points"].AsInt() == points; ++level) Win();
+    EXPECT_EQ(Rush()["LastPointsAdded"].AsInt(), 1);
+    EXPECT_EQ(Rush()["Points"].AsInt(), points + 1);
+    const std::vector<Json> progress = later.TakeEvents("live_ops_event_progress");
     int ours = 0;
     for (const Json& event : progress)
         if (event["event_name"] == "Strike Rush") {
@@ -98,15 +107,18 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
     EXPECT_THAT(later.Errors(), IsEmpty());
     later.Quit();
 
-    // Saturday: Friday's rush is over with checkpoints to claim, and its results open first.
+    // Saturday: Friday's rush is over with its place's prize to claim, and its results open first.
     DrivenGame& saturday = StartAt("2026-03-07T09:00:00Z");
     saturday.Do("until home");
     UntilScreen("StrikeRush");
     EXPECT_TRUE(saturday.ShowsText("The rush is over"));
+    // The rules come up once over the screen, until they have been read to the end.
+    if (saturday.Try("until StrikeRushInfo 3")["ok"].AsBool()) saturday.Press("StrikeRushInfo/continueButton");
     saturday.Press("StrikeRush/claimButton");
-    UntilScreen("StrikeRushUnclaimedSolo");
-    saturday.Press("StrikeRushUnclaimedSolo/claimButton");
-    saturday.Do("wait 3");
+    UntilScreen("StrikeRushUnclaimedLeaderboard");
+    saturday.Press("StrikeRushUnclaimedLeaderboard/claimButton");
+    saturday.Do("wait 5");
+    EXPECT_TRUE(Rush()["LeaderboardRewardsClaimed"].AsBool());
     EXPECT_THAT(saturday.Errors(), IsEmpty());
     saturday.Quit();
 
@@ -129,7 +141,8 @@ TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatF
 }
 
 TEST_F(StrikeRushJourney, WithTheGamesOwnDefaultsAloneThereIsNoRush) {
-    DrivenGame& game = StartAt("2026-03-06T09:00:00Z", {"--offline"});
+    // Withdrawn, the services' switch leaves the game's own default.
+    DrivenGame& game = StartAt("2026-03-06T09:00:00Z", {"--remote", "STRIKE_RUSH_ENABLED=null"});
     game.Do("until playing");
     game.Do("skip 29");
     game.Do("wait 5");

@@ -154,7 +154,8 @@ void StrikeRushController::InitializeModel() {
         return SetupModelAndView(StrikeRushModelProvider::CreateModelFromState(*stored));
     }
     if (stored && stored->StartDate != DateTime::MinValue()) {
-        const std::shared_ptr<StrikeRushBotService> ranking = CreateBotService(stored, true);
+        // Only a player who joined has a place on the board; one who never did wins nothing there.
+        const std::shared_ptr<StrikeRushBotService> ranking = stored->IsEnrolled ? CreateBotService(stored, true) : nullptr;
         StrikeRushLogger::Log(
             fmt::format("[TempBotService] Created for Rank Check | Model StartDate: {}", stored->StartDate.ToString()));
         rank = ranking ? ranking->GetPlayerRank(stored->Points) : -1;

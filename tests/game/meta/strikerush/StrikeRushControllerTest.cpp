@@ -177,6 +177,20 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
     EXPECT_FALSE(_controller->IsEnrolled());
 }
 
+TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndTheNextOneBeginsAtOnce) {
+    // With so few opponents even an empty score would stand among the places that win prizes.
+    const int opponents = DVR::StrikeRushOpponentsCount().Value();
+    DVR::StrikeRushOpponentsCount().SetValue(3);
+    EXPECT_FALSE(Boot().IsEnrolled());
+    _controller->Dispose();
+    _controller = nullptr;
+    Restart();
+    Clock::Set(Friday(24 + 9));
+    EXPECT_EQ(Boot().StartDate(), Friday(32));
+    EXPECT_EQ(State().EventsPlayedCount, 0);
+    DVR::StrikeRushOpponentsCount().SetValue(opponents);
+}
+
 class StrikeRushBadgeViewModelTest : public SavedGameTest {};
 
 TEST_F(StrikeRushBadgeViewModelTest, AFailedAnimationHoldsNoLaterReplayBackAndTheRankSaysWhetherItWins) {

@@ -9,7 +9,12 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/save/states/StrikeRushState.h"
+#include "game/meta/shared/VisualRewardInLeaderboard.h"
+#include "game/meta/strikerush/UIStrikeRushPopups.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenManager.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -189,6 +194,49 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     EXPECT_EQ(Boot().StartDate(), Friday(32));
     EXPECT_EQ(State().EventsPlayedCount, 0);
     DVR::StrikeRushOpponentsCount().SetValue(opponents);
+}
+
+/// The same, with the screens that the flows open.
+class StrikeRushScreensTest : public StrikeRushControllerTest {
+protected:
+    StrikeRushScreensTest() {
+        UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
+    }
+
+    /// Opens the popup of checkpoint rewards with those, and counts the cells that show them.
+    static int CellsShowing(std::vector<RewardSettings> rewards) {
+        const Ref<UIScreenBase> screen =
+            Await(UIProxy::OpenScreenByIdAsync(UIScreenId::StrikeRushUnclaimedSoloMilestonesRewardsScreen,
+                                               ScreenParameters{{"StrikeRushUnclaimedRewards", std::move(rewards)}}));
+        RunSeconds(1);
+        int shown = 0;
+        for (const auto& cell : screen->GetNode()->GetAllInChildren<VisualRewardInLeaderboard>()) shown += cell ? 1 : 0;
+        screen->Close();
+        RunSeconds(1);
+        return shown;
+    }
+};
+
+TEST_F(StrikeRushScreensTest, EachOpeningOfTheRewardsShowsItsOwnRewardsOneCellForEachKind) {
+    const RewardSettings coins{.Type = RewardType::Coin, .Quantity = 50};
+    const RewardSettings magnet{.Type = RewardType::Bonus_Magnet, .Quantity = 1};
+    const RewardSettings chrono{.Type = RewardType::Bonus_Chrono, .Quantity = 1};
+    EXPECT_EQ(CellsShowing({coins, coins, magnet}), 2);
+    EXPECT_EQ(CellsShowing({chrono}), 1);
+    EXPECT_EQ(CellsShowing({coins, magnet, chrono}), 3) << "the cells that the last opening hid show again";
+}
+
+TEST_F(StrikeRushScreensTest, AnInvitationClosedByOtherMeansEndsItsFlowAsASkip) {
+    TrackedEvents events;
+    Boot();
+    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Raise();
+    ASSERT_TRUE(RunUntil([] { return bool(UIProxy::GetOpenScreen<UIStrikeRushOnboardingScreen>()); }, 10));
+    UIProxy::GetOpenScreen<UIStrikeRushOnboardingScreen>()->Close();
+    RunSeconds(2);
+    const std::vector<Json> invitations = events.Take("live_ops_event_invitation");
+    ASSERT_EQ(invitations.size(), 1u) << "the flow saw the screen go, and ended";
+    EXPECT_FALSE(invitations[0]["accept_event_participation"].AsBool());
+    EXPECT_FALSE(_controller->IsEnrolled());
 }
 
 class StrikeRushBadgeViewModelTest : public SavedGameTest {};

@@ -9,12 +9,13 @@ namespace {
 using testing::IsEmpty;
 
 /// A weekend of strike rushes, from Friday 6 March 2026, by a player who reaches level 30 on its first morning. Five
-/// opponents leave the player among the places that win prizes.
+/// opponents leave the player among the places that win prizes; the season pass keeps out of the way.
 class StrikeRushJourney : public EngineTest {
 protected:
     DrivenGame& StartAt(std::string clock, std::vector<std::string> extra = {}) {
         Game.reset();
-        std::vector<std::string> options{"--clock", std::move(clock), "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5"};
+        std::vector<std::string> options{"--clock", std::move(clock), "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5",
+                                         "--remote", "SEASON_PASS_ENABLED=false"};
         options.insert(options.end(), extra.begin(), extra.end());
         return Game.emplace(DataFolder(), std::move(options));
     }

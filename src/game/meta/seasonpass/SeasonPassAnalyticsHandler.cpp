@@ -17,9 +17,9 @@ float EngineTime() {
 
 } // namespace
 
-Json MenuClosedAnalyticsData::ToJson() const {
+Json SeasonPassMenuClosedData::ToJson() const {
     Json rewards = Json::Array();
-    for (const MenuClosedAnalyticsGrantedReward& reward : granted_rewards)
+    for (const SeasonPassMenuClosedGrantedReward& reward : granted_rewards)
         rewards.Add(Json::Object({{"step", reward.step}, {"product_id", reward.product_id}, {"claimed", reward.claimed}}));
     return Json::Object({{"menu_name", menu_name},
                          {"time_spent", time_spent},
@@ -68,8 +68,8 @@ void SeasonPassAnalyticsHandler::OnSeasonPassScreenOpened() {
 }
 
 void SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed() {
-    MenuClosedAnalyticsData& data = _menuClosedAnalyticsData;
-    data.claimed_rewards = int(std::ranges::count_if(data.granted_rewards, &MenuClosedAnalyticsGrantedReward::claimed));
+    SeasonPassMenuClosedData& data = _menuClosedAnalyticsData;
+    data.claimed_rewards = int(std::ranges::count_if(data.granted_rewards, &SeasonPassMenuClosedGrantedReward::claimed));
     data.menu_name = "SeasonPass";
     data.time_spent = EngineTime() - _openedTime;
     data.milestone_reached = _model && _model->CurrentMilestone() ? _model->CurrentMilestone()->Number : 0;
@@ -81,7 +81,7 @@ void SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed() {
 void SeasonPassAnalyticsHandler::OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
                                                  SeasonPassPathType pathType) {
     auto& rewards = _menuClosedAnalyticsData.granted_rewards;
-    const auto found = std::ranges::find_if(rewards, [&](const MenuClosedAnalyticsGrantedReward& reward) {
+    const auto found = std::ranges::find_if(rewards, [&](const SeasonPassMenuClosedGrantedReward& reward) {
         return reward.milestone == milestone && reward.path_type == pathType;
     });
     if (found != rewards.end()) found->claimed = true;

@@ -10,7 +10,7 @@ class SeasonPassModel;
 class SeasonPassViewModel;
 
 /// A reward that became claimable while the main screen was open.
-struct MenuClosedAnalyticsGrantedReward {
+struct SeasonPassMenuClosedGrantedReward {
     uint32_t step = 0;
     std::string product_id;
     /// Only to find the record again; not sent.
@@ -19,11 +19,11 @@ struct MenuClosedAnalyticsGrantedReward {
     bool claimed = false;
 };
 
-struct MenuClosedAnalyticsData {
+struct SeasonPassMenuClosedData {
     std::string menu_name;
     float time_spent = 0;
     uint32_t milestone_reached = 0;
-    std::vector<MenuClosedAnalyticsGrantedReward> granted_rewards;
+    std::vector<SeasonPassMenuClosedGrantedReward> granted_rewards;
     int claimed_rewards = 0;
 
     Json ToJson() const;
@@ -50,7 +50,7 @@ public:
     void OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone, SeasonPassPathType pathType) override;
     void OnPremiumPassPurchased() override;
 
-    const MenuClosedAnalyticsData& MenuClosedData() const { return _menuClosedAnalyticsData; }
+    const SeasonPassMenuClosedData& MenuClosedData() const { return _menuClosedAnalyticsData; }
 
 private:
     void AddAvailableRewards(const std::shared_ptr<SeasonPassMilestone>& milestone);
@@ -58,7 +58,7 @@ private:
     std::shared_ptr<SeasonPassModel> _model;
     std::shared_ptr<SeasonPassViewModel> _viewModel;
     float _openedTime = 0;
-    MenuClosedAnalyticsData _menuClosedAnalyticsData;
+    SeasonPassMenuClosedData _menuClosedAnalyticsData;
 };
 
 namespace SeasonPassAnalyticsExtensions {

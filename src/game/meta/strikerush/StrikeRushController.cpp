@@ -9,6 +9,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -436,6 +437,7 @@ std::shared_ptr<SocialEventPlayersData> StrikeRushController::GetPlayerForBotsSe
         player->AvatarFrame = account->AvatarFrameId();
     }
     player->Score = _model ? _model->Points : 0;
+    player->HasSeasonPass = SeasonPassProxy::HasSeasonPass();
     player->SetIsLocalPlayer(true);
     player->SetCanParticipate(true);
     return player;
@@ -463,7 +465,15 @@ void StrikeRushController::UpdateLeaderboardInViewModel() {
     SocialEventPlayers participants;
     if (_botService)
         if (auto board = _botService->GetLeaderboardAtCurrentMinute(_model->Points)) participants = std::move(*board);
+    EnsurePlayerSeasonPassStatus(participants);
     _viewModel->UpdateLeaderboard(std::move(participants), rank);
+}
+
+void StrikeRushController::EnsurePlayerSeasonPassStatus(const SocialEventPlayers& participants) const {
+    // A pass bought since the board was made shows at once.
+    const std::string id = PlayerId();
+    for (const auto& participant : participants)
+        if (participant->id == id) participant->HasSeasonPass = SeasonPassProxy::HasSeasonPass();
 }
 
 void StrikeRushController::PlayerInfoChange() {

@@ -110,6 +110,7 @@ private:
     void UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip();
     void PlayerInfoChange();
     std::shared_ptr<SocialEventPlayersData> GetPlayerForBotsService() const;
+    void EnsurePlayerSeasonPassStatus(const std::vector<std::shared_ptr<SocialEventPlayersData>>& participants) const;
     std::shared_ptr<StrikeRushBotService> CreateBotService(std::shared_ptr<StrikeRushModel> model, bool temporary);
     void ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards, const std::function<void()>& claimStep);
     void GrantStarterReward(const RewardSettings& reward);

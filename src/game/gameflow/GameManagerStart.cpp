@@ -1,6 +1,8 @@
 // From a tap on Play to the first step of the level timer.
 #include "game/gameflow/GameManager.h"
 
+#include "game/backend/hosted/PlayfabChatModule.h"
+
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
 #include "game/config/App.h"
@@ -244,6 +246,7 @@ void GameManager::QueueBagBonus() {
 
 void GameManager::StartGameCallback() {
     HasGameStarted = true;
+    if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance()) chat->Disconnect();
     OnGameStarted.Raise();
     RestartGameLoop();
     PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::LevelStarted);

@@ -23,6 +23,10 @@
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/packs/UIProgression.h"
 #include "game/ui/home/profile/UIExternalProfile.h"
+#include "game/ui/screens/UIPopup.h"
+#include "game/ui/team/UITeam.h"
+#include "game/ui/team/UITeamForms.h"
+#include "game/ui/team/UITeamPendingLives.h"
 #include "game/ui/home/profile/UIProfile.h"
 #include "game/ui/level/InfoPopups.h"
 #include "game/ui/level/UIEndOfLevel.h"
@@ -70,6 +74,12 @@ void UIManager::Describe(Fields& fields) {
     fields("Progression", Progression);
     fields("ChestRewards", ChestRewards);
     fields("LeaderBoard", LeaderBoard);
+    fields("Teams", Teams);
+    fields("TeamPendingLives", TeamPendingLives);
+    fields("TeamJoinPopup", TeamJoinPopup);
+    fields("TeamCreate", TeamCreate);
+    fields("TeamEdit", TeamEdit);
+    fields("TeamLogos", TeamLogos);
     fields("Profile", Profile);
     fields("ExternalProfile", ExternalProfile);
 
@@ -120,7 +130,24 @@ void UIManager::OnAnimationQueueEmpty() {
 
 void UIManager::ForceCoinsUI(int coins) {
     Home->SetCoins(coins, 0);
+    if (Teams) Teams->SetCoins(coins);
     if (IAP) IAP->SetCoins(coins, 0);
+}
+
+void UIManager::SendPlayerToTeamPageWithPopup() {
+    const Ref<UIManager> ui = Instance();
+    if (!ui || !ui->TeamJoinPopup) return SendPlayerToTeamPage();
+    ui->TeamJoinPopup->OnClose.Unsubscribe(ui);
+    ui->TeamJoinPopup->OnClose.Subscribe(ui, [] { SendPlayerToTeamPage(); });
+    ui->TeamJoinPopup->Open();
+}
+
+void UIManager::SendPlayerToTeamPage() {
+    const Ref<UIManager> ui = Instance();
+    if (!ui) return;
+    if (ui->TeamJoinPopup) ui->TeamJoinPopup->OnClose.Unsubscribe(ui);
+    ui->Footer->RemoveFooterLock("Home Animation");
+    ui->Footer->MoveToTeam();
 }
 
 void UIManager::ForceLivesUI(int lives) {

@@ -48,6 +48,12 @@ class UIUpdatePromptPopup;
 class RateUsPopup;
 class UINotificationsPopup;
 class UiEnableNotificationsPopup;
+class UITeam;
+class UIPopup;
+class UITeamCreate;
+class UITeamEdit;
+class UITeamLogoEdit;
+class UITeamPendingLives;
 
 /// Where game code finds the screens, popups and widgets that lie in the game scene. Each field binds to the node of
 /// its name (content/scenes/Game.json).
@@ -100,6 +106,12 @@ public:
     Ref<UINoAdsOfferPopup> NoAdsOfferingPopup;
 
     Ref<UIHomeScreenLeaderboard> LeaderBoard;
+    Ref<UITeam> Teams;
+    Ref<UITeamPendingLives> TeamPendingLives;
+    Ref<UIPopup> TeamJoinPopup;
+    Ref<UITeamCreate> TeamCreate;
+    Ref<UITeamEdit> TeamEdit;
+    Ref<UITeamLogoEdit> TeamLogos;
     Ref<UIProfile> Profile;
     Ref<UIExternalProfile> ExternalProfile;
     Ref<UISettingsPopup> Settings;
@@ -121,6 +133,9 @@ public:
     /// For whatever the player cannot afford: the shop, over the current screen.
     static void ShowNotEnoughCoinsMessage();
     static void OpenPopupShop();
+    /// For a player in no team whom a team's feature wants: says what teams are for, then turns to the teams page.
+    static void SendPlayerToTeamPageWithPopup();
+    static void SendPlayerToTeamPage();
     /// True from the opening until the copy is gone.
     static bool IsPopupShopOpen();
     static Ref<UIIAPShop> PopupShopInstance();

@@ -139,8 +139,8 @@ void HostedClient::ExecuteFunction(const ExecuteFunctionRequest& request, OnResu
     Call("ExecuteFunction", ToJson(request), context.EntityToken, std::move(onResult), std::move(onError));
 }
 
-void HostedClient::GetChatToken(const ChatTokenRequest& request, OnResult<ChatTokenResult> onResult, OnError onError) {
-    Call("GetChatToken", ToJson(request), context.ClientSessionTicket, std::move(onResult), std::move(onError));
+void HostedClient::GetChatToken(OnResult<ChatTokenResult> onResult, OnError onError) {
+    Call("GetChatToken", Json::Object(), context.ClientSessionTicket, std::move(onResult), std::move(onError));
 }
 
 } // namespace pitfold

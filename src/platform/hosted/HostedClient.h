@@ -58,7 +58,7 @@ public:
     static void ExecuteFunction(const ExecuteFunctionRequest& request, OnResult<ExecuteFunctionResult> onResult,
                                 OnError onError);
     /// Needs a login.
-    static void GetChatToken(const ChatTokenRequest& request, OnResult<ChatTokenResult> onResult, OnError onError);
+    static void GetChatToken(OnResult<ChatTokenResult> onResult, OnError onError);
 };
 
 } // namespace pitfold

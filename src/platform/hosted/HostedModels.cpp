@@ -131,10 +131,6 @@ void ExecuteFunctionResult::Describe(Fields& fields) {
     fields("ExecutionTimeMilliseconds", ExecutionTimeMilliseconds);
 }
 
-void ChatTokenRequest::Describe(Fields& fields) {
-    fields("ChatAppId", ChatAppId);
-}
-
 void ChatTokenResult::Describe(Fields& fields) {
     fields("AuthenticationToken", AuthenticationToken);
 }

@@ -198,13 +198,6 @@ struct ExecuteFunctionResult {
 };
 
 /// The team chat's proof of who is reading.
-struct ChatTokenRequest {
-    /// The chat service's application id.
-    std::string ChatAppId;
-
-    void Describe(Fields& fields);
-};
-
 struct ChatTokenResult {
     std::string AuthenticationToken;
 

@@ -101,6 +101,23 @@ bool BadWordFilter::Contains(std::string_view text) const {
            HasRun(text, IsMark, MaxMarksInARow);
 }
 
+std::string BadWordFilter::ReplaceAll(std::string_view text) const {
+    std::string result;
+    size_t marks = 0;
+    const std::vector<std::string> words = Text::Split(text, ' ');
+    for (size_t index = 0; index < words.size(); ++index) {
+        const std::string& word = words[index];
+        if (index > 0) result += ' ';
+        std::string clean = ContainsBadWord(word) || ContainsDomain(word) ? std::string(Text::Length(word), '*') : word;
+        if (HasRun(clean, IsCapital, MaxCapitalsInARow)) clean = Text::ToLower(clean);
+        for (const char c : clean) {
+            marks = IsMark(c) && c != '*' ? marks + 1 : 0;
+            if (marks <= MaxMarksInARow) result += c;
+        }
+    }
+    return result;
+}
+
 bool BadWordFilter::ContainsBadWord(std::string_view text) const {
     const auto isBad = [this](const std::string& piece) {
         const std::string word = Undisguise(piece);

@@ -17,6 +17,9 @@ public:
 
     /// A bad word, a domain name, or too many capitals or punctuation marks in a row.
     bool Contains(std::string_view text) const;
+    /// The text with each word that carries a bad word or a domain name starred out, shouting in small letters and
+    /// runs of marks cut short.
+    std::string ReplaceAll(std::string_view text) const;
 
 private:
     bool ContainsBadWord(std::string_view text) const;

@@ -4,6 +4,7 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -188,6 +189,7 @@ void PlayfabLeaderboardModule::ReadTeamBoards(const std::string&, const Json& an
         std::vector<LeaderboardData> rows;
         for (const GroupDBEntry& team : teams) {
             rows.push_back({team.groupId, team.score});
+            PlayfabManager::Instance()->TeamModule->TeamInfos[team.groupId] = team;
             PfdSaveGame::Get<PlayFabTeamState>().CachedTeamEntries[team.groupId] =
                 PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(team);
         }

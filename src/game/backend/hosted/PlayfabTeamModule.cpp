@@ -6,11 +6,13 @@
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabErrorModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -20,6 +22,10 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/team/UITeam.h"
+#include "game/ui/team/UITeamPendingLives.h"
 #include "sdk/Nimbra.h"
 
 namespace pitfold {
@@ -39,12 +45,35 @@ PlayfabManager& Manager() {
     return *PlayfabManager::Instance();
 }
 
+Ref<UITeam> Page() {
+    const Ref<UIManager> ui = UIManager::Instance();
+    return ui ? ui->Teams : nullptr;
+}
+
+Ref<UITeamPendingLives> Bank() {
+    const Ref<UIManager> ui = UIManager::Instance();
+    return ui ? ui->TeamPendingLives : nullptr;
+}
+
+Ref<PlayfabChatModule> Chat() {
+    return PlayfabChatModule::Instance();
+}
+
+void EndPageLoading() {
+    if (const Ref<UITeam> page = Page()) page->SetLoading(false);
+}
+
 std::string PlayerId() {
     return Manager().CacheModule->PlayerId();
 }
 
 void SetTeamAttribute(int value) {
     Nimbra::Analytics().SetUserAttribute(PlayfabTeamModule::TeamExperimentCustomUserAttribute, value);
+}
+
+/// Also after a failure, so that the page ends its loading.
+void ShowSearchList() {
+    if (const Ref<UITeam> page = Page()) page->UpdateSearchTeamList();
 }
 
 void SendPendingChanges() {
@@ -100,7 +129,16 @@ void CacheTeamEntry(const GroupDBEntry& team) {
 
 REGISTER_TYPE(PlayfabTeamModule);
 
-void PlayfabTeamModule::Initialize() {}
+void PlayfabTeamModule::Initialize() {
+    Manager().RegisterTimerCallback(this, [this](DateTime) { RefreshTimers(); });
+}
+
+void PlayfabTeamModule::RefreshTimers() {
+    const Ref<UITeam> page = Page();
+    if (!page) return;
+    page->RefreshRequestLifeButtonState(false, true);
+    page->RefreshNotification();
+}
 
 bool PlayfabTeamModule::CanPreload() const {
     return PfdSaveGame::Get<PlayerState>().Level() + 1 >= ABTestManager::Instance->TeamsLevelAppearance();
@@ -203,8 +241,12 @@ void PlayfabTeamModule::SetTeamData(const std::string& groupId, const std::strin
     if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->OnPlayerSetTeamData(mode);
 }
 
+void PlayfabTeamModule::RefundTeamPrice(int paidCoins) {
+    if (paidCoins > 0) IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, paidCoins, "create_team");
+}
+
 void PlayfabTeamModule::CreateTeam(std::string teamName, std::string description, std::string logoId, bool isClosed,
-                                   int requiredLevel) {
+                                   int requiredLevel, int paidCoins) {
     Json args = Json::Object({
         {"name", teamName},
         {"description", description},
@@ -214,15 +256,17 @@ void PlayfabTeamModule::CreateTeam(std::string teamName, std::string description
         {"country", PfdSaveGame::Get<AccountState>().Country},
         {"handleError", true},
     });
-    const auto onAnswer = [this](const Json& answer) {
+    const auto onAnswer = [this, paidCoins](const Json& answer) {
         GroupDBEntry team;
         try {
             team = FromJson<GroupDBEntry>(answer);
         } catch (const std::exception& error) {
             Log::Error(std::string("Error deserializing group data: ") + error.what());
-            return;
+            return RefundTeamPrice(paidCoins);
         }
-        if (team.error) {
+        if (team.error || team.groupId.empty()) {
+            RefundTeamPrice(paidCoins);
+            if (!team.error) return Log::Error("Error deserializing group data: the answer names no team");
             if (team.error->Error == HostedErrorCode::NameNotAvailable)
                 Manager().ErrorModule->Show(*team.error, LocalizedStringsDatabase::TeamNameDuplicateError.Get());
             else
@@ -233,12 +277,16 @@ void PlayfabTeamModule::CreateTeam(std::string teamName, std::string description
         SetTeamData(team.groupId, team.groupName, team.logoId, SetTeamDataMode::JoinTeam);
         TeamInfos[team.groupId] = team;
         TeamMemberInfos[team.groupId] = IdsOf(team);
+        CacheTeamEntry(team);
+        if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
+        if (const Ref<UITeam> page = Page()) page->Show(false);
         PlayerDataRecords::Record(GameRecordType::UpdateScore);
         PfdSaveGame::SetDirty<PlayerState>();
         SendPendingChanges();
         PlayerJoinedTeam.Raise();
     };
-    Call(this, "CreateGroup", std::move(args), onAnswer, Module, "create team (CreateGroup)");
+    Call(this, "CreateGroup", std::move(args), onAnswer, Module, "create team (CreateGroup)",
+         [this, paidCoins] { RefundTeamPrice(paidCoins); });
 }
 
 void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::string description, bool isClosed,
@@ -248,6 +296,7 @@ void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::stri
         known->second.groupDescription = description;
         known->second.isClosed = isClosed;
         known->second.requiredLevel = requiredLevel;
+        if (const Ref<UITeam> page = Page()) page->UpdateTeamInfos(known->second);
     }
     Json args = Json::Object({
         {"groupId", id},
@@ -265,6 +314,10 @@ void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::stri
             return;
         }
         TeamInfos[team.groupId] = team;
+        if (const Ref<UITeam> page = Page()) {
+            page->UpdateTeamInfos(team);
+            page->CloseEditTeam();
+        }
     };
     Call(this, "UpdateGroup", std::move(args), onAnswer, Module, "update team (UpdateGroup)");
 }
@@ -288,6 +341,8 @@ void PlayfabTeamModule::JoinTeam(std::string teamId, Action onSuccess, Action on
         GetCurrentTeam(Guard(this, [this, onSuccess] {
                            PlayerJoinedTeam.Raise();
                            SetTeamAttribute(GetTeamExperimentStatus());
+                           if (const Ref<UITeam> page = Page()) page->Show(false);
+                           if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
                            if (onSuccess) onSuccess();
                        }),
                        0);
@@ -305,20 +360,30 @@ void PlayfabTeamModule::LeaveTeam(Action onSuccess, Action onCancel) {
     Call(this, "LeaveGroup", Json::Object(), onAnswer, Module, "leave team (LeaveGroup)", onCancel);
 }
 
-void PlayfabTeamModule::ProcessTeamLeave(bool) {
+void PlayfabTeamModule::ProcessTeamLeave(bool updateUI) {
     const bool hadTeam = TeamId.has_value() || !TeamState().TeamID.empty();
     SetTeamData({}, {}, {}, SetTeamDataMode::LeaveTeam);
     TeamRole = GroupRole::None;
+    if (const Ref<PlayfabChatModule> chat = Chat()) chat->Disconnect();
     if (hadTeam) PlayerLeftTeam.Raise();
     SetTeamAttribute(0);
+    if (!updateUI) return;
+    if (const Ref<PlayfabChatModule> chat = Chat()) chat->ClearChat();
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer) ui->Footer->SetChatNotification(0, 0);
+    if (const Ref<UITeam> page = Page()) page->Show(false);
 }
 
 void PlayfabTeamModule::KickMember(std::string id) {
+    if (const Ref<UITeam> page = Page()) page->SetLoading(true);
     const std::string team = TeamState().TeamID;
     const auto onAnswer = [this, team](const Json&) {
+        EndPageLoading();
         if (const auto known = TeamInfos.find(team); known != TeamInfos.end()) --known->second.memberCount;
+        if (const Ref<UITeam> page = Page()) page->ShowTeam(TeamState().TeamID);
     };
-    Call(this, "KickFromGroup", Json::Object({{"memberId", id}}), onAnswer, Module, "kick member (KickFromGroup)");
+    // A refusal must not leave the page loading for ever.
+    Call(this, "KickFromGroup", Json::Object({{"memberId", id}}), onAnswer, Module, "kick member (KickFromGroup)",
+         EndPageLoading);
 }
 
 void PlayfabTeamModule::PromoteMember(std::string id) {
@@ -330,27 +395,37 @@ void PlayfabTeamModule::DemoteMember(std::string id) {
 }
 
 void PlayfabTeamModule::ChangeRole(std::string id, int newRole, const char* action) {
-    Call(this, "ChangeGroupRole", Json::Object({{"memberId", id}, {"newRole", newRole}}), [](const Json&) {},
-         "TeamModule", action);
+    if (const Ref<UITeam> page = Page()) page->SetLoading(true);
+    const auto onAnswer = [](const Json&) {
+        EndPageLoading();
+        if (const Ref<UITeam> page = Page()) page->ShowTeam(TeamState().TeamID);
+    };
+    Call(this, "ChangeGroupRole", Json::Object({{"memberId", id}, {"newRole", newRole}}), onAnswer, "TeamModule",
+         action, EndPageLoading);
 }
 
 void PlayfabTeamModule::ListRandomTeams() {
     Call(this, "ListRandomGroups", Json::Object({{"country", PfdSaveGame::Get<AccountState>().Country}}),
-         [this](const Json& answer) { FillSearchList(answer); }, Module, "list random teams (ListRandomGroups)");
+         [this](const Json& answer) { FillSearchList(answer); }, Module, "list random teams (ListRandomGroups)",
+         ShowSearchList);
 }
 
 void PlayfabTeamModule::ListAvailableTeams(std::string search) {
     Call(this, "SearchGroups", Json::Object({{"search", search}}),
-         [this](const Json& answer) { FillSearchList(answer); }, Module, "search teams (SearchGroups)");
+         [this](const Json& answer) { FillSearchList(answer); }, Module, "search teams (SearchGroups)",
+         ShowSearchList);
 }
 
 void PlayfabTeamModule::FillSearchList(const Json& answer) {
-    const auto teams = FromJson<std::vector<GroupDBEntry>>(answer);
+    std::vector<GroupDBEntry> teams;
+    // An answer that cannot be read, like a failed call, still ends the page's wait.
+    Log::Guarded([&] { teams = FromJson<std::vector<GroupDBEntry>>(answer); }, "list teams");
     SearchTeams.clear();
     for (const GroupDBEntry& team : teams) {
         SearchTeams.push_back(team.groupId);
         TeamInfos[team.groupId] = team;
     }
+    ShowSearchList();
 }
 
 void PlayfabTeamModule::LoadTeamMemberList(std::string groupId, Action onComplete) {
@@ -363,6 +438,7 @@ void PlayfabTeamModule::LoadTeamMemberList(std::string groupId, Action onComplet
             if (onComplete) onComplete();
             return;
         }
+        if (const Ref<UITeam> page = Page()) page->UpdateTeamInfos(team);
         TeamMemberInfos[groupId] = IdsOf(team);
         if (team.members.empty()) {
             if (onComplete) onComplete();
@@ -404,21 +480,39 @@ void PlayfabTeamModule::OnProfileBatch(const std::vector<std::pair<std::string, 
 }
 
 void PlayfabTeamModule::SendLifeRequest() {
+    if (const Ref<PlayfabChatModule> chat = Chat()) chat->SendRequest(nullptr);
+    RefreshTimers();
     RecordSegmentationChange();
 }
 
-void PlayfabTeamModule::GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId) {
-    if (std::exchange(_giftLifeRequestRunning, true)) return;
+void PlayfabTeamModule::GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId,
+                                 Action onNotGiven) {
+    if (_giftLifeRequestRunning) {
+        if (onNotGiven) onNotGiven();
+        return;
+    }
+    _giftLifeRequestRunning = true;
     const auto onAnswer = [this, messageUniqId, customPlayerId](const Json& answer) {
         _giftLifeRequestRunning = false;
         OnGiftSent(answer, messageUniqId, customPlayerId);
     };
+    const auto onFailure = [this, onNotGiven] {
+        _giftLifeRequestRunning = false;
+        if (onNotGiven) onNotGiven();
+    };
     Call(this, "SendLivesGift", Json::Object({{"receiverId", authorId}, {"persistentGifts", true}}), onAnswer, Module,
-         "gift life (SendLivesGift)", Guard(this, [this] { _giftLifeRequestRunning = false; }));
+         "gift life (SendLivesGift)", onFailure);
 }
 
-void PlayfabTeamModule::OnGiftSent(const Json& answer, const std::string&, const std::string&) {
+void PlayfabTeamModule::OnGiftSent(const Json& answer, const std::string& messageUniqId,
+                                   const std::string& customPlayerId) {
     Log::Info("[TeamModule]: GiftLife response {}", answer.Dump());
+    if (const Ref<PlayfabChatModule> chat = Chat()) {
+        if (customPlayerId.empty())
+            chat->GiveGift(messageUniqId);
+        else
+            chat->GiveGift(messageUniqId, customPlayerId);
+    }
     IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, ABTestManager::Instance->TeamHelpReward(), "coins");
     PlayFabTeamState& state = TeamState();
     ++state.SendHelpCountTotal;
@@ -426,13 +520,26 @@ void PlayfabTeamModule::OnGiftSent(const Json& answer, const std::string&, const
     PlayerDataRecords::Record(GameRecordType::UpdateTeamSentHelp);
     PfdSaveGame::SetDirty<PlayFabState>();
     PfdSaveGame::SetDirty<PlayFabTeamState>();
+    if (const Ref<UITeam> page = Page()) page->RefreshNotification();
     RecordSegmentationChange();
     SendPendingChanges();
 }
 
-void PlayfabTeamModule::ShowPendingLives() {}
+void PlayfabTeamModule::ShowPendingLives() {
+    const Ref<UITeamPendingLives> bank = Bank();
+    if (!bank) return;
+    bank->Open();
+    if (!AreTeamsAvailable()) return;
+    bank->SetLoading(true);
+    DownloadLifeGift(Guard(bank, [bank] {
+        bank->SetLoading(false);
+        bank->RefreshList();
+    }));
+}
 
-void PlayfabTeamModule::ClosePendingLives() {}
+void PlayfabTeamModule::ClosePendingLives() {
+    if (const Ref<UITeamPendingLives> bank = Bank()) bank->Hide();
+}
 
 void PlayfabTeamModule::DownloadLifeGift(Action onComplete) {
     const int sent = TeamState().TotalClaimedLives;
@@ -470,6 +577,7 @@ Task<> PlayfabTeamModule::ClaimAsync(std::vector<std::string> ids) {
         PfdSaveGame::SetDirty<PlayFabTeamState>();
         co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Claim Pending Lives");
         co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Claim Pending Lives");
+        if (const Ref<UITeamPendingLives> bank = Bank()) bank->RefreshNotification();
         IGameResourcesManager::Instance->TrackSourceResource(RewardType::FreeLife, int(ids.size()), "freelives");
     } catch (const std::exception& error) {
         Log::Exception(error, "Claim Pending Lives");
@@ -493,6 +601,12 @@ Task<> PlayfabTeamModule::AcceptAsync(std::string id, bool saveStates) {
             co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Accept Gifted Life");
         }
         SendPendingChanges();
+        if (const Ref<UITeamPendingLives> bank = Bank()) {
+            bank->RefreshNotification();
+            bank->RefreshList();
+        }
+        if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Home)
+            ui->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
         IGameResourcesManager::Instance->TrackSinkResource(RewardType::FreeLife, 1, "freelives");
     } catch (const std::exception& error) {
         Log::Exception(error, "Accept Gifted Life");
@@ -513,9 +627,13 @@ void PlayfabTeamModule::PreloadPendingLives() {
     state.LastPendingLivesPreloadTimestamp = now;
 }
 
-void PlayfabTeamModule::OpenTeams() {}
+void PlayfabTeamModule::OpenTeams() {
+    if (const Ref<UITeam> page = Page()) page->Show(false);
+}
 
-void PlayfabTeamModule::CloseTeams() {}
+void PlayfabTeamModule::CloseTeams() {
+    if (const Ref<UITeam> page = Page()) page->Hide();
+}
 
 void PlayfabTeamModule::CleanTeamCache() {
     TeamInfos.clear();

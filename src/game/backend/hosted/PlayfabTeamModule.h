@@ -28,8 +28,9 @@ public:
     /// Asks again up to five times at once before giving up; `onComplete` runs once either way.
     void GetCurrentTeam(Action onComplete, int retryCount = 0);
 
+    /// `paidCoins` come back when no team is founded.
     void CreateTeam(std::string teamName, std::string description, std::string logoId, bool isClosed,
-                    int requiredLevel);
+                    int requiredLevel, int paidCoins = 0);
     void UpdateTeam(std::string id, std::string logoId, std::string description, bool isClosed, int requiredLevel);
     void JoinTeam(std::string teamId, Action onSuccess, Action onCancel);
     void LeaveTeam(Action onSuccess, Action onCancel);
@@ -46,7 +47,9 @@ public:
     /// The life exchange.
     void SendLifeRequest();
     /// One gift at a time; `customPlayerId` names a particular player instead of answering a request on the chat.
-    void GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId = {});
+    /// `onNotGiven` runs when the gift was dropped or failed.
+    void GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId = {},
+                  Action onNotGiven = {});
     void ShowPendingLives();
     void ClosePendingLives();
     /// `onComplete` runs once, also on a failure.
@@ -85,6 +88,8 @@ public:
 
 private:
     void OnCurrentTeam(const Json& answer, const Action& onComplete);
+    void RefreshTimers();
+    void RefundTeamPrice(int paidCoins);
     void SetTeamData(const std::string& groupId, const std::string& displayName, const std::string& logoId,
                      SetTeamDataMode mode);
     void ProcessTeamLeave(bool updateUI);

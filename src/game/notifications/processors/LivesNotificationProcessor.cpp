@@ -1,4 +1,5 @@
 #include "core/time/Clock.h"
+#include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -25,9 +26,14 @@ void ProposeRefill(std::vector<Notification>& notifications) {
 
 void ProposeTeamHelp(std::vector<Notification>& notifications) {
     const PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
-    if (team.TeamID.empty() || team.LastHelpRequestSentTime == DateTime::MinValue()) return;
+    if (team.TeamID.empty()) return;
+    DateTime last = team.LastHelpRequestSentTime;
+    if (last == DateTime::MinValue())
+        if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance())
+            if (const auto own = chat->GetMyLifeRequest()) last = own->GetTime();
+    if (last == DateTime::MinValue()) return;
     const TimeSpan remaining = TimeSpan::FromSeconds(App::Settings().TeamLifeRequestCooldownInSeconds) -
-                               (PlayfabManager::GetSecuredDateTime() - team.LastHelpRequestSentTime);
+                               (PlayfabManager::GetSecuredDateTime() - last);
     if (remaining <= TimeSpan::Zero()) return;
     notifications.emplace_back(PfdNotificationIDs::TeamLivesRequest, Clock::Now() + remaining);
 }

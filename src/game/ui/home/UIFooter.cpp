@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
@@ -130,6 +131,10 @@ void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {
     const Ref<UIManager> ui = UIManager::Instance();
     const Ref<PlayfabLeaderboardModule> boards = PlayfabManager::Instance()->LeaderboardModule;
     boards->CloseLeaderboards();
+    const Ref<PlayfabTeamModule> teams = PlayfabManager::Instance()->TeamModule;
+    teams->ClosePendingLives();
+    teams->CloseTeams();
+    if (page == MenuPage::Teams) teams->OpenTeams();
 
     if (page == MenuPage::Leaderboards) boards->ShowLeaderboards();
     Analytics::MenuOpened(MenuName(page));

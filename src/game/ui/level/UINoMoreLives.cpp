@@ -4,12 +4,16 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIStartGame.h"
@@ -19,6 +23,7 @@ namespace pitfold {
 
 REGISTER_TYPE(UINoMoreLives);
 REGISTER_HANDLER(UINoMoreLives, OnRefill);
+REGISTER_HANDLER(UINoMoreLives, OnRefillWithFreeGifts);
 REGISTER_HANDLER(UINoMoreLives, OnCloseButtonClicked);
 
 void UINoMoreLives::Describe(Fields& fields) {
@@ -26,6 +31,8 @@ void UINoMoreLives::Describe(Fields& fields) {
     fields("_countdownText", _countdownText);
     fields("_priceText", _priceText);
     fields("_coinsCounter", _coinsCounter);
+    fields("_giftButton", _giftButton);
+    fields("_giftCountText", _giftCountText);
 }
 
 void UINoMoreLives::OnOpening() {
@@ -33,6 +40,39 @@ void UINoMoreLives::OnOpening() {
     _priceText->SetText(std::to_string(ABTestManager::Instance->RefillLivesPrice()));
     _coinsCounter->SetActive(GameManager::Instance()->HasGameStarted);
     ShowCountdown();
+    ShowGifts();
+}
+
+void UINoMoreLives::ShowGifts() {
+    const size_t pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size();
+    // In a level there is no bank to visit, so the button is there only when it has something to give.
+    _giftButton->SetActive(!GameManager::Instance()->HasGameStarted || pending > 0);
+    _giftCountText->SetText(std::to_string(std::min<size_t>(size_t(App::Settings().MaxLives()), pending)));
+}
+
+void UINoMoreLives::OnRefillWithFreeGifts() {
+    if (!TakesInput()) return;
+    ClaimGiftedLives(Ref<UINoMoreLives>(this));
+    if (GameManager::Instance()->HasGameStarted) return;
+    Close();
+    PlayfabManager::Instance()->TeamModule->ShowPendingLives();
+}
+
+Task<> UINoMoreLives::ClaimGiftedLives(Ref<UINoMoreLives> popup) {
+    try {
+        std::vector<std::string> pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp;
+        if (pending.empty() || !GameManager::Instance()->HasGameStarted) co_return;
+        if (!PlayerBonusesHelper::HasInfiniteLives())
+            UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
+        pending.resize(std::min(pending.size(), size_t(App::Settings().MaxLives())));
+        for (const std::string& id : pending)
+            PlayfabManager::Instance()->TeamModule->AcceptLife(id, false);
+        co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Accept Gifted Life");
+        co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Accept Gifted Life");
+        if (popup) popup->HideAndRestartGame();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "Accept Gifted Life");
+    }
 }
 
 void UINoMoreLives::ShowCountdown() {

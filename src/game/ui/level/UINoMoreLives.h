@@ -12,6 +12,8 @@ public:
     void Describe(Fields& fields) override;
 
     void OnRefill();
+    /// Takes the lives that team mates gave: at once in a level, or in the lives bank at home.
+    void OnRefillWithFreeGifts();
     void OnCloseButtonClicked();
     void ClosePopup() override;
     void HideAndRestartGame();
@@ -22,11 +24,15 @@ private:
     void OnOpening() override;
     void Update() override { ShowCountdown(); }
     void ShowCountdown();
+    void ShowGifts();
+    static Task<> ClaimGiftedLives(Ref<UINoMoreLives> popup);
 
     Ref<TextLabel> _countdownText;
     Ref<TextLabel> _priceText;
     /// For a level, whose HUD has no coin counter; at home the header shows the coins.
     Ref<Node> _coinsCounter;
+    Ref<Node> _giftButton;
+    Ref<TextLabel> _giftCountText;
 };
 
 } // namespace pitfold

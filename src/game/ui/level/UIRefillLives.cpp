@@ -5,12 +5,14 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/App.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/util/VibrationsManager.h"
@@ -19,17 +21,26 @@ namespace pitfold {
 
 REGISTER_TYPE(UIRefillLives);
 REGISTER_HANDLER(UIRefillLives, OnRefill);
+REGISTER_HANDLER(UIRefillLives, OnRefillFree);
 
 void UIRefillLives::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("_purchaseButton", _purchaseButton);
     fields("_priceText", _priceText);
+    fields("_giftCountText", _giftCountText);
 }
 
 void UIRefillLives::OnOpening() {
     UIPopup::OnOpening();
     _priceText->SetText(std::to_string(ABTestManager::Instance->RefillLivesPrice()));
     CheckCanRefill();
+    const size_t pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size();
+    _giftCountText->SetText(std::to_string(std::min<size_t>(pending, PlayfabTeamModule::MaxPendingLives)));
+}
+
+void UIRefillLives::OnRefillFree() {
+    Close();
+    PlayfabManager::Instance()->TeamModule->ShowPendingLives();
 }
 
 bool UIRefillLives::CheckCanRefill() {

@@ -12,6 +12,8 @@ class UIRefillLives final : public UIPopup {
 public:
     void Describe(Fields& fields) override;
     void OnRefill();
+    /// The lives bank, with what team mates gave.
+    void OnRefillFree();
 
 private:
     void OnOpening() override;
@@ -20,6 +22,7 @@ private:
 
     Ref<Button> _purchaseButton;
     Ref<TextLabel> _priceText;
+    Ref<TextLabel> _giftCountText;
 };
 
 } // namespace pitfold

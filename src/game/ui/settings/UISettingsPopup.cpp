@@ -6,6 +6,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
@@ -27,6 +28,7 @@
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/settings/SupportMetadata.h"
 #include "game/ui/settings/UISettingsSocialButton.h"
+#include "game/ui/team/UITeam.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/UIFade.h"
 #include "game/ui/widgets/UiPlayerIdWidget.h"
@@ -247,6 +249,9 @@ void UISettingsPopup::ToggleChat() {
     RefreshSwitches();
     QueueForUpload(GameRecordType::UpdateChatEnabled);
     PfdSaveGame::SetDirty<PlayFabState>();
+    // The team page shows the texts again, or leaves them out, from scratch.
+    if (const Ref<UITeam> page = UIManager::Instance()->Teams) page->ClearChatMessages();
+    if (const Ref<PlayfabChatModule> teamChat = PlayfabChatModule::Instance()) teamChat->LoadChat(false, true, true);
 }
 
 void UISettingsPopup::OpenPrivacyPolicy() {

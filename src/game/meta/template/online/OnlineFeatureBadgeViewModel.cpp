@@ -51,8 +51,10 @@ Task<> OnlineFeatureBadgeViewModel::OnWaitingToOnboardBadgeClickAsync() {
         if (OnboardingTask) co_await OnboardingTask();
         co_return;
     }
-    // A player in no team has nothing to join.
-    if (!OnlineModel->IsInTeam()) co_return;
+    if (!OnlineModel->IsInTeam()) {
+        UIManager::SendPlayerToTeamPageWithPopup();
+        co_return;
+    }
     if (!OnlineModel->IsInEligibleTeam()) {
         UIManager::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
         co_return;

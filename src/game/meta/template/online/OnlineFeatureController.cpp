@@ -65,8 +65,10 @@ Task<> OnlineFeatureController::OnOnboardingStartAsync() {
         co_await MetaFeatureController::OnOnboardingStartAsync();
         co_return;
     }
-    // Without a team there is nothing to join.
-    if (!OnlineModel().IsInTeam()) co_return;
+    if (!OnlineModel().IsInTeam()) {
+        UIManager::SendPlayerToTeamPageWithPopup();
+        co_return;
+    }
     if (!OnlineModel().IsInEligibleTeam())
         UIManager::ShowInsufficientTeamSizeMessage(OnlineModel().OnlineConfig().MinTeamMembers);
     else if (!OnlineModel().OnlineState().CachedDTO)

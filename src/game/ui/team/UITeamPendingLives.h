@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/ui/screens/UIPopup.h"
+
+namespace pitfold {
+
+class TextLabel;
+class UITeamPendingLivesEntry;
+
+/// The lives bank: the lives that team mates gave, which the player takes one at a time.
+class UITeamPendingLives final : public UIPopup {
+public:
+    void Describe(Fields& fields) override;
+
+    void RefreshList();
+    void SetLoading(bool loading);
+    /// The home screen's badge follows the bank.
+    void RefreshNotification();
+    void RemoveEntry(Ref<UITeamPendingLivesEntry> entry);
+    void ShowLifeFullMessage();
+    /// The bank stays open when the footer's pages change.
+    void Hide() {}
+    void ONCLICK_JOINTEAM();
+    static Task<> MoveToTeamAfterClosingPopupsAsync();
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnOpened() override;
+
+    Ref<Node> loadingContainer;
+    Ref<Node> loadedContainer;
+    Ref<Node> _emptyLivesBank;
+    Ref<TextLabel> _livesText;
+    Ref<Node> _list;
+    Prefab<UITeamPendingLivesEntry> _entryTemplate;
+    Ref<Node> _joinTeamContainer;
+    std::vector<Ref<UITeamPendingLivesEntry>> _entries;
+};
+
+/// One gifted life, with the team mate who gave it.
+class UITeamPendingLivesEntry final : public Component {
+public:
+    void Describe(Fields& fields) override;
+    void Set(const std::string& id);
+    const std::string& Id() const { return _id; }
+    void _AcceptLife();
+
+    Ref<UITeamPendingLives> ui;
+
+private:
+    Ref<TextLabel> _nameText;
+    Ref<Node> _container;
+    std::string _id;
+    bool _accepted = false;
+};
+
+} // namespace pitfold

@@ -125,7 +125,9 @@ void PlayfabChatModule::ConnectChatClient() {
 
 void PlayfabChatModule::OnConnected() {
     _firstLoadDict.clear();
-    _chatClient->Subscribe({ChatChannels::Chat(), ChatChannels::Request(), ChatChannels::SeasonPassGift()});
+    // Without a team there are no channels to read; joining one connects again.
+    if (!TeamId().empty())
+        _chatClient->Subscribe({ChatChannels::Chat(), ChatChannels::Request(), ChatChannels::SeasonPassGift()});
     _reconnectRoutine.Stop();
     _chatOn = true;
     _chatClient->Service();

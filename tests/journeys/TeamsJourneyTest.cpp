@@ -1,0 +1,105 @@
+#include "support/ServerJourney.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+class TeamsJourney : public ServerJourney {
+protected:
+    /// A new player, booked to the level of teams, on the teams page.
+    std::unique_ptr<DrivenGame> AtTeams(const std::string& device) {
+        auto game = Launch(device);
+        game->Do("skip 20");
+        game->Press("disableButton");
+        game->Press("teamsTab");
+        return game;
+    }
+
+    static void Found(DrivenGame& game, const std::string& name) {
+        game.Press("createButton");
+        game.Do("tap TeamCreate/name");
+        game.Do("type " + name);
+        game.Do("tap TeamCreate/createButton");
+        game.Do("wait 0.3");
+    }
+
+    static int Coins(DrivenGame& game) { return game.State()["coins"].AsInt(); }
+    static int Lives(DrivenGame& game) { return game.State()["lives"].AsInt(); }
+};
+
+TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
+    const auto ann = AtTeams("ann");
+    const int coins = Coins(*ann);
+    Found(*ann, "ab");
+    EXPECT_TRUE(ann->ShowsText("That team name is too short."));
+    EXPECT_EQ(Coins(*ann), coins);
+    ann->Do("tap TeamCreate/name");
+    ann->Do("type c");
+    ann->Do("tap TeamCreate/createButton");
+    ann->Do("until askOn");
+    EXPECT_EQ(Coins(*ann), coins - 100);
+
+    // A taken name costs nothing.
+    const auto bob = AtTeams("bob");
+    const int bobsCoins = Coins(*bob);
+    Found(*bob, "ABC");
+    bob->Do("wait 2");
+    EXPECT_TRUE(bob->ShowsText("Another team already has that name."));
+    bob->Press("okButton");
+    EXPECT_EQ(Coins(*bob), bobsCoins);
+
+    bob->Press("teamRow");
+    bob->Press("joinButton");
+    bob->Press("askOn");
+    bob->Do("wait 1");
+    EXPECT_TRUE(bob->ShowsText("04:00:00") || bob->ShowsText("03:59:5"));
+    EXPECT_TRUE(bob->ShowsText("0/5"));
+
+    const auto cat = AtTeams("cat");
+    cat->Press("teamRow");
+    cat->Press("joinButton");
+    cat->Do("until askOn");
+
+    // Each gift pays its giver and lands in the asker's bank.
+    for (DrivenGame* giver : {ann.get(), cat.get()}) {
+        const int before = Coins(*giver);
+        giver->Do("wait 2");
+        giver->Press("give");
+        giver->Do("wait 3");
+        EXPECT_EQ(Coins(*giver), before + 5);
+    }
+    bob->Do("wait 3");
+    EXPECT_TRUE(bob->ShowsText("2/5"));
+
+    const int lives = Lives(*bob);
+    ASSERT_LT(lives, 5);
+    bob->Press("homeTab");
+    bob->Do("wait 1");
+    bob->Press("livesButton");
+    bob->Press("giftButton");
+    bob->Do("until gift");
+    EXPECT_TRUE(bob->ShowsText("Free lives: 2"));
+    bob->Press("gift");
+    bob->Do("wait 1");
+    EXPECT_EQ(Lives(*bob), lives + 1);
+    if (lives + 1 >= 5) {
+        bob->Press("gift");
+        EXPECT_TRUE(bob->ShowsText("Your lives are full!"));
+        EXPECT_TRUE(bob->ShowsText("Free lives: 1")) << "the gift stays in the bank";
+        EXPECT_EQ(Lives(*bob), 5);
+    }
+
+    // Enter sends a line, and the team mates read it within a second.
+    ann->Do("tap chat/bar/input");
+    ann->Do("type See you on level 22!");
+    ann->Do("key Enter");
+    cat->Do("wait 1");
+    EXPECT_TRUE(cat->ShowsText("See you on level 22!"));
+
+    for (DrivenGame* game : {ann.get(), bob.get(), cat.get()})
+        EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

@@ -26,7 +26,7 @@ constexpr size_t LongestSearch = 40;
 constexpr int64_t ListedTeams = 20;
 constexpr int64_t HighestRequiredLevel = 10'000;
 /// The code by which the hosted service says that a name is taken.
-constexpr const char* NameNotAvailable = "NameNotAvailable";
+constexpr int NameNotAvailable = 1368;
 constexpr int SmallestSeededTeam = 3;
 constexpr int LargestSeededTeam = 8;
 constexpr std::array SeedLogos = {"b_00003", "b_00007", "b_00012", "b_00018", "b_00021", "b_00026", "b_00030"};

@@ -48,7 +48,7 @@ TEST_F(GroupsTest, FoundsATeamUnderAFreeNameWithItsFounderAsLeader) {
     const Client bob = Player("bob");
     const Reply taken = Function(bob, "CreateGroup", Json::Object({{"name", "night owls"}}));
     EXPECT_EQ(taken.Status, 200);
-    EXPECT_EQ(taken.Body["error"]["Error"], "NameNotAvailable");
+    EXPECT_EQ(taken.Body["error"]["Error"], 1368);
     EXPECT_TRUE(Current(bob).IsNull());
 }
 

@@ -1,4 +1,5 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
@@ -12,6 +13,30 @@ protected:
     PlayfabTeamModuleTest() { PfdSaveGame::Get<PlayerState>().SetLevel(30); }
 
     static PlayfabTeamModule& Teams() { return *Manager().TeamModule; }
+
+    std::string FoundTeam(const char* name) {
+        Teams().CreateTeam(name, "", "b_00004", false, 0);
+        EXPECT_TRUE(RunUntil([] { return Teams().TeamId.has_value(); }, 10));
+        return Teams().TeamId.value_or("");
+    }
+
+    /// What another game, one that writes whatever it likes, would put on the chat.
+    static int PublishAsAnotherGame(const std::string& channel, const Json& message) {
+        const auto post = [](const char* path, const Json& body, const std::string& bearer) {
+            HttpRequestMessage request{.Method = "POST", .Url = ServicesOrigin + std::string(path), .Content = body.Dump()};
+            request.Headers.Add("Content-Type", "application/json");
+            request.Headers.Add("Authorization", "Bearer " + bearer);
+            const HttpResponseMessage response = Await(HttpTransport::Send(std::move(request)));
+            return std::pair(response.StatusCode, Json::TryParse(response.Content).value_or(Json()));
+        };
+        const std::string token =
+            post("/hosted/v1/GetChatToken", Json::Object(), HostedClient::Context().ClientSessionTicket)
+                .second["AuthenticationToken"]
+                .StringOr();
+        return post("/chat/v1/Publish",
+                    Json::Object({{"UserId", PlayerId()}, {"Channel", channel}, {"Text", message.Dump()}}), token)
+            .first;
+    }
     static PlayFabTeamState& Saved() { return PfdSaveGame::Get<PlayFabTeamState>(); }
 };
 
@@ -67,6 +92,27 @@ TEST_F(PlayfabTeamModuleTest, BanksCrossingDownloadsOnceAndKeepsTheOldestFifteen
     ASSERT_EQ(Saved().PendingTeamHelp.size(), 15u);
     EXPECT_EQ(Saved().PendingTeamHelp[13], "a");
     EXPECT_EQ(Saved().PendingTeamHelp[14], "b");
+}
+
+TEST_F(PlayfabTeamModuleTest, TheChatSkipsAnUnreadableMessageAndConnectsAgainAfterALevelStart) {
+    const std::string team = FoundTeam("Chatty");
+    const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
+
+    const Json rubbish = Json::Object({{"UniqId", "odd"}, {"AuthorId", PlayerId()}, {"Timestamp", "soon"}});
+    ASSERT_EQ(PublishAsAnotherGame(team, rubbish), 200);
+    chat->SendMessage("hello");
+    ASSERT_TRUE(RunUntil([&] { return !chat->ChatData().empty(); }, 10));
+    RunSeconds(1);
+    ASSERT_EQ(chat->ChatData().size(), 1u);
+    EXPECT_EQ(chat->ChatData()[0]->Message, "hello");
+
+    // A level start drops the chat, and the teams page's next opening connects it again.
+    chat->Disconnect();
+    EXPECT_FALSE(chat->IsConnected());
+    chat->SafeConnect();
+    EXPECT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
+#include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
 
 namespace pitfold {
 
@@ -88,7 +89,12 @@ Task<> OnlineFeatureController::ChangeTeam(SetTeamDataMode mode) {
     _isProcessingTeamDataChange = true;
     try {
         OnlineFeatureState& state = OnlineModel().OnlineState();
-        if (mode == SetTeamDataMode::LeaveTeam) state.Clear();
+        if (mode == SetTeamDataMode::LeaveTeam) {
+            if (const auto main = std::dynamic_pointer_cast<MetaFeatureMainScreenViewModel>(
+                    ScreenViewModel(MetaFeatureScreenKind::Main)))
+                main->OnPlayerLeftTeam();
+            state.Clear();
+        }
         co_await OnHomeScreenRefreshAsync(true);
         // The player joins the team's running event without onboarding.
         if (mode == SetTeamDataMode::JoinTeam && state.CachedDTO && !state.CachedDTO->EventId.empty())

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
@@ -17,11 +18,14 @@ REGISTER_HANDLER(UISoloEventMilestone, DisplayRewards);
 namespace {
 
 constexpr float BubbleSeconds = 3;
+/// The bubble never hangs further than this share of itself past its marker.
+constexpr float MostLean = 0.8f;
 
 } // namespace
 
 void UISoloEventMilestoneRewardsView::Describe(Fields& fields) {
     fields("bubble", bubble);
+    fields("tail", tail);
     fields("descriptionLabel", descriptionLabel);
     fields("descriptionTextLocalizeString", descriptionTextLocalizeString);
     fields("rewardAvailableTextLocalizeString", rewardAvailableTextLocalizeString);
@@ -41,6 +45,13 @@ void UISoloEventMilestoneRewardsView::SetRewards(int pointsRequired, const std::
 
 void UISoloEventMilestoneRewardsView::Show(float seconds) {
     if (bubble) bubble->Show(seconds);
+}
+
+void UISoloEventMilestoneRewardsView::Lean(float place) {
+    const float lean = std::clamp(place, 1 - MostLean, MostLean);
+    if (const Ref<RectTransform> rect = bubble ? bubble->GetNode()->Get<RectTransform>() : nullptr)
+        rect->SetPivot({lean, rect->Pivot().y});
+    if (tail) tail->SetAnchors({lean, tail->AnchorMin().y}, {lean, tail->AnchorMax().y});
 }
 
 void UISoloEventMilestoneRewardsView::Hide() {
@@ -86,7 +97,9 @@ void UISoloEventMilestone::Redraw() {
 
 void UISoloEventMilestone::SetRewards(int pointsRequired, const std::vector<RewardSettings>& rewards) {
     Redraw();
-    if (rewardsDisplay) rewardsDisplay->SetRewards(pointsRequired, rewards);
+    if (!rewardsDisplay) return;
+    rewardsDisplay->SetRewards(pointsRequired, rewards);
+    if (const Ref<RectTransform> rect = GetNode()->Get<RectTransform>()) rewardsDisplay->Lean(rect->AnchorMin().x);
 }
 
 void UISoloEventMilestone::DisplayRewards() {

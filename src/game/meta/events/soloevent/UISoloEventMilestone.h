@@ -8,6 +8,7 @@ namespace pitfold {
 
 class Animator;
 class Image;
+class RectTransform;
 class RewardsListView;
 class TextLabel;
 
@@ -18,9 +19,12 @@ public:
     void SetRewards(int pointsRequired, const std::vector<RewardSettings>& rewards);
     void Show(float seconds);
     void Hide();
+    /// Leans the bubble away from the nearer end of the bar, `place` being the marker's share of it.
+    void Lean(float place);
 
 private:
     Ref<RewardsListView> bubble;
+    Ref<RectTransform> tail;
     Ref<TextLabel> descriptionLabel;
     LocalizedString descriptionTextLocalizeString;
     LocalizedString rewardAvailableTextLocalizeString;

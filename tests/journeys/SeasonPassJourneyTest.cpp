@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// Three stages of a key each, after which every key puts 100 coins in a vault of 300.
+constexpr const char* ShortLadder = R"(SEASON_PASS_RULES_CONFIG={"Rules": [{"Id": "3.15_Rules", "Milestones": [
+    {"Number": 0, "PointsRequired": 0, "RewardFree": {"Type": "Bonus_Lightning", "Quantity": 1}, "RewardPremium": {"Type": "Coin", "Quantity": 0}},
+    {"Number": 1, "PointsRequired": 1, "RewardFree": {"Type": "Bonus_Enlarge", "Quantity": 1}, "RewardPremium": {"Type": "Coin", "Quantity": 50}},
+    {"Number": 2, "PointsRequired": 1, "RewardFree": {"Type": "Coin", "Quantity": 20}, "RewardPremium": {"Type": "Coin", "Quantity": 70}}],
+  "BonusBank": {"Capacity": 300, "PointsRequiredForFill": 1, "RewardPerFill": {"Type": "Coin", "Quantity": 100}}}]})";
+
+class SeasonPassJourney : public EngineTest {
+protected:
+    /// The Sub Race and the star tournament, which would invite first, are left out.
+    std::unique_ptr<DrivenGame> Start(const std::string& clock) {
+        return std::make_unique<DrivenGame>(
+            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
+                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder});
+    }
+
+    Json Saved() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == "SeasonPassState.save") return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+
+    static void CloseAll(DrivenGame& game) {
+        for (int popup = 0; popup < 5 && !game.Do("ui")["screens"].Items().empty(); ++popup) {
+            game.Try("tap closeButton");
+            game.Do("wait 1");
+        }
+    }
+
+    static int Coins(DrivenGame& game) { return int(game.State()["coins"].AsInt()); }
+};
+
+TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestartsAndTheTurnOfTheMonth) {
+    {
+        const auto game = Start("2026-03-02T09:00:00Z");
+        game->Do("until playing");
+        game->Do("skip 35");
+        // The win of level 36 opens the season; the walk-through joins it and claims its first reward, and the win of
+        // level 37 completes the first stage.
+        game->Do("advance 2");
+        const Json joined = Saved()["CurrentSeasonPass"];
+        EXPECT_EQ(joined["IsEnrolled"], true);
+        EXPECT_EQ(joined["Milestones"][0]["RewardPerPath"]["Free"]["CurrentState"], 3);
+        EXPECT_EQ(joined["CurrentMilestone"]["Number"], 2);
+        game->Quit();
+    }
+    {
+        // Two more wins after a restart complete the season, and a third fills the vault by 100.
+        const auto game = Start("2026-03-03T09:00:00Z");
+        game->Do("until home 120");
+        game->Do("advance 2");
+        const Json complete = Saved()["CurrentSeasonPass"];
+        EXPECT_EQ(complete["IsPassComplete"], true);
+        EXPECT_EQ(complete["BonusBank"]["Value"], 100);
+
+        CloseAll(*game);
+        game->Press("SeasonPassButton");
+        game->Do("until SeasonPassScreen");
+        // The screen plays the stages and the vault that opened since it was last seen; its buttons wait for that.
+        game->Do("wait 15");
+        game->Press("activate");
+        game->Press("buyButton");
+        game->Press("storeBuyButton");
+        game->Do("until confirmation");
+        game->Press("okButton");
+        EXPECT_EQ(game->State()["lives"], 8);
+        const Json bought = Saved();
+        EXPECT_EQ(bought["PurchasedSeasonPasses"].Size(), 1u);
+        EXPECT_EQ(bought["CurrentSeasonPass"]["Paths"]["Premium"]["IsActive"], true);
+        EXPECT_EQ(bought["CurrentSeasonPass"]["Milestones"][1]["RewardPerPath"]["Premium"]["CurrentState"], 2);
+        game->Try("tap closeButton");
+        game->Do("advance 1");
+        EXPECT_EQ(Saved()["CurrentSeasonPass"]["BonusBank"]["Value"], 200);
+        EXPECT_THAT(game->Errors(), IsEmpty());
+        game->Quit();
+    }
+    {
+        // April: the new season invites; once it is joined, the last one pays its vault.
+        const auto game = Start("2026-04-02T09:00:00Z");
+        game->Do("until onboarding 120");
+        game->Press("joinButton");
+        game->Do("until bonus_bank 60");
+        const int before = Coins(*game);
+        game->Press("openButton");
+        game->Do("until claimButton");
+        EXPECT_TRUE(game->ShowsText("200"));
+        game->Press("claimButton");
+        game->Do("wait 6");
+        EXPECT_EQ(Coins(*game), before + 200);
+        const Json paid = Saved();
+        EXPECT_EQ(paid["PreviousSeasonPass"]["BonusBank"]["IsClaimed"], true);
+        EXPECT_EQ(paid["CurrentSeasonPass"]["StartDate"].AsString().substr(0, 10), "2026-04-01");
+        EXPECT_THAT(game->Errors(), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace pitfold

@@ -13,9 +13,13 @@
 #include "game/save/states/StoreState.h"
 #include "platform/store/IStore.h"
 
+#include "game/meta/seasonpass/ISeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/util/async/Timer.h"
 namespace pitfold {
 
 REGISTER_TYPE(DirectPurchaseBannerTapBehaviour);
+REGISTER_TYPE(OpenSeasonPassBannerTapBehaviour);
 
 namespace {
 
@@ -24,6 +28,18 @@ constexpr int Sunday = 0;
 
 bool Usable(const std::optional<IAPEntry>& entry) {
     return entry && entry->enabled;
+}
+
+} // namespace
+
+namespace {
+
+/// The season pass's offer is for a player who has the pass and has not bought it, while the season runs.
+bool SeasonPassOfferApplies(const IAPEntry& entry) {
+    if (StoreProducts::Suffix(entry.sku) != SeasonPassProxy::PremiumProductSuffix) return true;
+    if (!SeasonPassProxy::IsAvailable()) return false;
+    const auto controller = SeasonPassProxy::Controller();
+    return !controller || (!controller->IsPremiumActive() && !(controller->PassTimer() && controller->PassTimer()->IsTimeOut()));
 }
 
 } // namespace
@@ -52,8 +68,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
     const OrderedMap<std::string, ProductAccumulatedEntry> history = store->IapHistory.Items();
     for (const IAPConditionEntry& condition : _config->IAPs_Banner) {
         const IAPEntry* entry = ChooseEntry(condition);
-        // The season pass's offer waits for the season pass.
-        if (!entry || StoreProducts::Suffix(entry->sku) == "season_pass") continue;
+        if (!entry || !SeasonPassOfferApplies(*entry)) continue;
         if (!IStore::Instance->GetProduct(entry->sku)) {
             Log::Error("[BannerConfigOfferSelector] Product {} not found in store", entry->sku);
             continue;
@@ -139,6 +154,17 @@ std::shared_ptr<IAPOfferItem> CreateItem(const std::string& key, int value) {
 }
 
 } // namespace PlayfabDataConverter
+
+Task<> OpenSeasonPassBannerTapBehaviour::Execute(std::string archetypeId, std::shared_ptr<IAPOffer> offer) {
+    const auto controller = SeasonPassProxy::Controller();
+    if (!controller) co_return;
+    try {
+        const PlacementBannerActivateClickResult result = co_await controller->OnPlacementBannerActivateClick();
+        offer->OfferPurchases(result.Status == PlacementBannerActivateClickResult::ResultStatus::Purchased);
+    } catch (const std::exception& error) {
+        Log::Error("[OpenSeasonPassBannerTapBehaviour] The season pass's offer failed: {}", error.what());
+    }
+}
 
 Task<> DirectPurchaseBannerTapBehaviour::Execute(std::string archetypeId, std::shared_ptr<IAPOffer> offer) {
     offer->OnClick();

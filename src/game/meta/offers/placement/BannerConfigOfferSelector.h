@@ -41,6 +41,13 @@ std::shared_ptr<IAPOfferItem> CreateItem(const std::string& key, int value);
 
 } // namespace PlayfabDataConverter
 
+/// Opens the season pass's premium offer, and reports a purchase only once the premium path is active.
+class OpenSeasonPassBannerTapBehaviour final : public IBannerTapBehaviour {
+public:
+    void Describe(Fields&) override {}
+    Task<> Execute(std::string archetypeId, std::shared_ptr<IAPOffer> offer) override;
+};
+
 /// Buys the offer's product at once.
 class DirectPurchaseBannerTapBehaviour final : public IBannerTapBehaviour {
 public:

@@ -7,11 +7,16 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
+#include "game/meta/shared/ProfileArt.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/AccountState.h"
+#include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 
 namespace pitfold {
 
 REGISTER_TYPE(UI_IAPOffer_ItemList);
 REGISTER_TYPE(UI_IAPOffer_TivvysGift);
+REGISTER_TYPE(UI_IAPOffer_SeasonPass);
 REGISTER_TYPE(UI_IAPOfferItem);
 REGISTER_TYPE(UI_IAPPlacementBanner);
 
@@ -78,6 +83,24 @@ void UI_IAPOffer_ItemList::Refresh() {
     _itemsRoot->DestroyChildren();
     if (!_offer) return;
     for (const std::shared_ptr<IAPOfferItem>& item : _offer->items) _itemViewTemplate.Instantiate(_itemsRoot)->Bind(*item);
+}
+
+void UI_IAPOffer_SeasonPass::Describe(Fields& fields) {
+    UI_IAPOfferBase::Describe(fields);
+    fields("bonusTime", bonusTime);
+    fields("playerName", playerName);
+    fields("avatar", avatar);
+}
+
+void UI_IAPOffer_SeasonPass::Refresh() {
+    UI_IAPOfferBase::Refresh();
+    if (!_offer) return;
+    for (const std::shared_ptr<IAPOfferItem>& item : _offer->items)
+        if (item->Id() == "ExtraTime") bonusTime->Bind(*item);
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        playerName->SetPlainText(account->DisplayName());
+        avatar->SetSprite(ProfileArt::AvatarPictures().GetSpriteWithId(account->AvatarPictureId()));
+    }
 }
 
 void UI_IAPOffer_TivvysGift::Describe(Fields& fields) {

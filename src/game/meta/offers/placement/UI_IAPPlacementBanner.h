@@ -64,6 +64,18 @@ private:
     Ref<UI_IAPOfferItemBase> _featuredItems;
 };
 
+/// The season pass's premium offer: the player in gold, and the extra time that comes with it.
+class UI_IAPOffer_SeasonPass final : public UI_IAPOfferBase {
+public:
+    void Describe(Fields& fields) override;
+    void Refresh() override;
+
+private:
+    Ref<UI_IAPOfferItemBase> bonusTime;
+    Ref<TextLabel> playerName;
+    Ref<Image> avatar;
+};
+
 /// One of the goods of an offer.
 class UI_IAPOfferItemBase : public Component {
 public:

@@ -102,32 +102,44 @@ void SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(const std::str
     Log::Info("[SeasonPassAnalytics] Season pass purchase entry point set to {}", entryPoint);
 }
 
+void MilestoneAnalytics::Describe(Fields& fields) {
+    fields("completed", completed);
+    fields("claimed", claimed);
+    fields("is_all_claimed", is_all_claimed);
+}
+
+void PremiumSeasonPassAnalytics::Describe(Fields& fields) {
+    fields("has_purchased_current_season_pass", has_purchased_current_season_pass);
+    fields("milestone_achieved_when_sp_purchased", milestone_achieved_when_sp_purchased);
+    fields("purchase_entry_point", purchase_entry_point);
+    fields("purchased_history", purchased_history);
+}
+
+void SeasonPassAnalytics::Describe(Fields& fields) {
+    fields("id", id);
+    fields("eol_milestone", eol_milestone);
+    fields("premium_season_pass", premium_season_pass);
+}
+
 Json SeasonPassAnalyticsHandler::GetAnalytics() const {
-    const std::string id = SeasonPassAnalyticsExtensions::GetId(*_model);
-    int completed = 0, claimed = 0;
-    bool allClaimed = true;
+    SeasonPassAnalytics block{.id = SeasonPassAnalyticsExtensions::GetId(*_model)};
     for (const auto& milestone : _model->Milestones()) {
-        if (milestone->IsCompleted()) ++completed;
+        if (milestone->IsCompleted()) ++block.eol_milestone.completed;
         for (const auto& [path, reward] : milestone->RewardPerPath) {
-            if (reward && reward->IsClaimed()) ++claimed;
-            if (reward && reward->IsGranted()) allClaimed = false;
+            if (reward && reward->IsClaimed()) ++block.eol_milestone.claimed;
+            if (reward && reward->IsGranted()) block.eol_milestone.is_all_claimed = false;
         }
     }
-    const bool premium = _model->IsPremiumActive();
+    PremiumSeasonPassAnalytics& premium = block.premium_season_pass;
+    premium.has_purchased_current_season_pass = _model->IsPremiumActive();
+    if (premium.has_purchased_current_season_pass && _model->CurrentMilestone())
+        premium.milestone_achieved_when_sp_purchased = _model->CurrentMilestone()->Number;
     const auto analytics = PfdSaveGame::TryGet<AnalyticsState>();
-    Json history = Json::Array();
+    premium.purchase_entry_point = analytics ? analytics->SeasonPassPurchaseEntryPoint : std::string("None");
     if (analytics)
-        for (const std::string& season : analytics->SeasonPassPurchaseHistory)
-            if (season != id) history.Add(season);
-    return Json::Object(
-        {{"id", id},
-         {"eol_milestone", Json::Object({{"completed", completed}, {"claimed", claimed}, {"is_all_claimed", allClaimed}})},
-         {"premium_season_pass",
-          Json::Object({{"has_purchased_current_season_pass", premium},
-                        {"milestone_achieved_when_sp_purchased",
-                         premium && _model->CurrentMilestone() ? _model->CurrentMilestone()->Number : 0u},
-                        {"purchase_entry_point", analytics ? analytics->SeasonPassPurchaseEntryPoint : std::string("None")},
-                        {"purchased_history", history}})}});
+        std::ranges::copy_if(analytics->SeasonPassPurchaseHistory, std::back_inserter(premium.purchased_history),
+                             [&](const std::string& season) { return season != block.id; });
+    return ToJson(block);
 }
 
 namespace SeasonPassAnalyticsExtensions {

@@ -29,6 +29,32 @@ struct SeasonPassMenuClosedData {
     Json ToJson() const;
 };
 
+struct MilestoneAnalytics {
+    void Describe(Fields& fields);
+
+    int completed = 0;
+    int claimed = 0;
+    bool is_all_claimed = true;
+};
+
+struct PremiumSeasonPassAnalytics {
+    void Describe(Fields& fields);
+
+    bool has_purchased_current_season_pass = false;
+    uint32_t milestone_achieved_when_sp_purchased = 0;
+    std::string purchase_entry_point;
+    std::vector<std::string> purchased_history;
+};
+
+/// The season pass's block of the level-end record.
+struct SeasonPassAnalytics {
+    void Describe(Fields& fields);
+
+    std::string id;
+    MilestoneAnalytics eol_milestone;
+    PremiumSeasonPassAnalytics premium_season_pass;
+};
+
 /// Reports the main screen's visits, and the season pass's block of the level-end record.
 class SeasonPassAnalyticsHandler final : public Object, public SeasonPassEventListener {
 public:

@@ -15,8 +15,12 @@ std::string Tagged(std::string_view tag, std::string_view message) {
     return std::string(tag) + std::string(message);
 }
 
-std::string Flag(bool value) {
-    return fmt::format("<color={}>{}</color>", value ? "green" : "red", value ? "True" : "False");
+std::string_view Colour(bool value) {
+    return value ? "green" : "red";
+}
+
+std::string_view Shown(bool value) {
+    return value ? "True" : "False";
 }
 
 std::string_view StateColour(RewardState state) {
@@ -51,8 +55,8 @@ void AppendMilestone(std::string& text, const SeasonPassMilestone& milestone, st
     text += fmt::format("\nPoints Required: {}", milestone.PointsRequired);
     if (points && milestone.IsActive())
         text += fmt::format("\nPoints Left to Complete: {}", std::max(milestone.PointsRequired - *points, 0));
-    text += "\nIs Active: " + Flag(milestone.IsActive());
-    text += "\nIs Completed: " + Flag(milestone.IsCompleted());
+    text += fmt::format("\nIs Active: <color={}>{}</color>", Colour(milestone.IsActive()), Shown(milestone.IsActive()));
+    text += fmt::format("\nIs Completed: <color={}>{}</color>", Colour(milestone.IsCompleted()), Shown(milestone.IsCompleted()));
 }
 
 std::string OutcomesText(std::string_view header, const std::vector<Outcome>& outcomes) {
@@ -91,7 +95,8 @@ std::string SavedModelText(std::string_view header, const SeasonPassViewModelSav
         AppendMilestone(text, *saved.LastViewedMilestone, std::nullopt);
     }
     if (screen) {
-        text += "\nIs Season Pass Completed: " + Flag(saved.IsSeasonPassCompleted);
+        text += fmt::format("\nIs Season Pass Completed: <color={}>{}</color>", Colour(saved.IsSeasonPassCompleted),
+                            Shown(saved.IsSeasonPassCompleted));
         text += fmt::format("\nBonus Bank Saved Points: {}", saved.BonusBankCurrentPoints);
         text += fmt::format("\nPending Outcomes {}", saved.PendingOutcomes.size());
     } else {
@@ -138,8 +143,8 @@ void LogModel(const SeasonPassModel& model) {
     text += fmt::format("\nTotal Milestones: {}", model.Milestones().size());
     text += fmt::format("\nPoints: {}", model.Points());
     text += "\nCurrent Time: " + SeasonPassProxy::GetSecuredDateTime().ToLocalTime().ToString();
-    text += "\nIs Pass Complete: " + Flag(model.IsPassComplete);
-    text += "\nIs Enrolled: " + Flag(model.IsEnrolled());
+    text += fmt::format("\nIs Pass Complete: <color={}>{}</color>", Colour(model.IsPassComplete), Shown(model.IsPassComplete));
+    text += fmt::format("\nIs Enrolled: <color={}>{}</color>", Colour(model.IsEnrolled()), Shown(model.IsEnrolled()));
     Log(text);
 
     std::string milestones = "<color=yellow>Milestones:</color>";
@@ -152,7 +157,8 @@ void LogModel(const SeasonPassModel& model) {
 
     std::string paths = "<color=yellow>Paths:</color>";
     for (const auto& [type, path] : model.Paths())
-        paths += fmt::format("\nPath: <color=lightblue>{}</color> - Is Active: {}", EnumName(type), Flag(path->IsActive));
+        paths += fmt::format("\nPath: <color=lightblue>{}</color> - Is Active: <color={}>{}</color>", EnumName(type),
+                             Colour(path->IsActive), Shown(path->IsActive));
     Log(paths);
 
     const BonusBank& bank = model.Bank;

@@ -105,10 +105,7 @@ Task<bool> OnboardingRequiredCommand::OpenOnboardingScreenAsync(std::shared_ptr<
     parameters[UISeasonPassOnBoardingScreen::SeasonPassUIModel] = model;
     parameters[UISeasonPassOnBoardingScreen::OnContinueClickActionAction] =
         Action([model, answered] { EnrollInSeasonPass(model, answered); });
-    parameters[UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction] = Action([answered] {
-        if (!*answered) SeasonPassLogger::Log("Enrollment skipped");
-        *answered = true;
-    });
+    parameters[UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction] = Action([answered] { SkipEnrollment(answered); });
     parameters[UISeasonPassOnBoardingScreen::IsFirstSeasonPass] = isFirstSeasonPass;
     const Ref<UIScreenBase> screen = co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassOnBoarding, parameters);
     if (!screen) co_return false;
@@ -133,6 +130,11 @@ void OnboardingRequiredCommand::EnrollInSeasonPass(std::shared_ptr<SeasonPassMod
         *answered = true;
         Log::Exception(error, "EnrollInSeasonPass");
     }
+}
+
+void OnboardingRequiredCommand::SkipEnrollment(std::shared_ptr<bool> answered) {
+    if (!*answered) SeasonPassLogger::Log("Enrollment skipped");
+    *answered = true;
 }
 
 Task<> OnboardingRequiredCommand::FinishEnrollment(int64_t) {

@@ -37,6 +37,7 @@ private:
     static Task<bool> OpenOnboardingScreenAsync(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered,
                                                 bool isFirstSeasonPass);
     static void EnrollInSeasonPass(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered);
+    static void SkipEnrollment(std::shared_ptr<bool> answered);
     static Task<> FinishEnrollment(int64_t enrollmentDate);
 
     std::shared_ptr<SeasonPassModel> _model;

@@ -127,6 +127,7 @@ std::optional<MilestoneList> ProcessMilestonesFromBackend(const std::vector<Mile
 
 std::shared_ptr<SeasonPassModel> CreateModel(const std::optional<SeasonPassConfigObject>& config) {
     if (!config) return nullptr;
+    if (config->Milestones.empty()) SeasonPassLogger::Log("No milestones found in active rules.");
     auto model = Assemble(*config, ProcessMilestones(config->Milestones), 0, false);
     if (!model) return nullptr;
     model->SetCurrentMilestone(model->Milestones().front());

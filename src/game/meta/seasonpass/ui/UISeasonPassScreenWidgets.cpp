@@ -154,9 +154,9 @@ void UISeasonPassScreenMilestoneReward::SetMainDisplay() {
 
 void UISeasonPassScreenMilestoneReward::ApplyBools(RewardState state) {
     if (!animator) return;
-    animator->SetBool("IsLocked", state == Locked);
-    animator->SetBool("IsClaimable", state == Granted);
-    animator->SetBool("IsClaimed", state == Claimed);
+    animator->SetBool(IsLockedParameter, state == Locked);
+    animator->SetBool(IsClaimableParameter, state == Granted);
+    animator->SetBool(IsClaimedParameter, state == Claimed);
 }
 
 void UISeasonPassScreenMilestoneReward::ForceSetState(RewardState state) {
@@ -176,16 +176,16 @@ Task<> UISeasonPassScreenMilestoneReward::SetStateAsync(RewardState state) {
     if (state == CurrentState) co_return;
     CurrentState = state;
     if (animator) {
-        animator->SetBool("IsLocked", state == Locked);
-        animator->SetBool("IsClaimed", state == Claimed);
+        animator->SetBool(IsLockedParameter, state == Locked);
+        animator->SetBool(IsClaimedParameter, state == Claimed);
     }
     if (state == Granted) {
-        if (animator) animator->SetTrigger("ShowCta");
+        if (animator) animator->SetTrigger(ShowCtaTrigger);
         co_await Delay(StateChangeMilliseconds);
     } else if (state == Claimed) {
         if (animator) {
-            animator->SetTrigger("ShowTick");
-            animator->SetBool("IsClaimable", false);
+            animator->SetTrigger(ShowTickTrigger);
+            animator->SetBool(IsClaimableParameter, false);
         }
         co_await Delay(StateChangeMilliseconds);
     }
@@ -201,7 +201,7 @@ void UISeasonPassScreenMilestoneReward::ForceCheckState() {
 }
 
 void UISeasonPassScreenMilestoneReward::OnPointerDown() {
-    if (_viewModel && _viewModel->CanUserInteract && animator) animator->SetTrigger("Tap");
+    if (_viewModel && _viewModel->CanUserInteract && animator) animator->SetTrigger(TapParameter);
 }
 
 void UISeasonPassScreenMilestoneReward::OnPointerClick() {
@@ -266,12 +266,19 @@ void UISeasonPassScreenMilestoneReward::ShowRewardTooltip() {
     const TooltipStyle& style = SeasonPassTooltipStyles::GetStyleForPath(_pathType);
     const Ref<RectTransform> target = RectTransform::Of(mainRewardIcon->GetNode());
     if (!target) return;
-    const RewardSettings& first = _rewards.front();
-    if (first.Type == RewardType::RewardContainer) {
-        if (!first.ContainedRewards.empty()) TooltipProxy::ShowTooltip(target, first.ContainedRewards, style);
-        return;
-    }
+    if (_rewards.front().Type == RewardType::RewardContainer) return ShowContainerRewardsTooltip(_rewards.front(), style);
+    ShowSingleRewardsTooltip(style);
+}
+
+void UISeasonPassScreenMilestoneReward::ShowSingleRewardsTooltip(const TooltipStyle& style) {
+    const Ref<RectTransform> target = mainRewardIcon ? RectTransform::Of(mainRewardIcon->GetNode()) : nullptr;
+    if (!target) return;
     if (const std::optional<std::string> text = GetSingleRewardTooltipText()) TooltipProxy::ShowTooltip(target, *text, style);
+}
+
+void UISeasonPassScreenMilestoneReward::ShowContainerRewardsTooltip(const RewardSettings& firstReward, const TooltipStyle& style) {
+    if (!mainRewardIcon || firstReward.ContainedRewards.empty()) return;
+    TooltipProxy::ShowTooltip(RectTransform::Of(mainRewardIcon->GetNode()), firstReward.ContainedRewards, style);
 }
 
 // The milestone.

@@ -64,6 +64,13 @@ public:
 /// and otherwise explains it in a tooltip.
 class UISeasonPassScreenMilestoneReward final : public Component {
 public:
+    static constexpr const char* IsLockedParameter = "IsLocked";
+    static constexpr const char* IsClaimableParameter = "IsClaimable";
+    static constexpr const char* IsClaimedParameter = "IsClaimed";
+    static constexpr const char* ShowCtaTrigger = "ShowCta";
+    static constexpr const char* ShowTickTrigger = "ShowTick";
+    static constexpr const char* TapParameter = "Tap";
+
     void Describe(Fields& fields) override;
 
     void Initialize(std::shared_ptr<SeasonPassViewModel> viewModel, std::shared_ptr<SeasonPassMilestone> milestone,
@@ -79,6 +86,8 @@ public:
     void OnPointerClick();
     void OnClaimButtonPressed();
     void ShowRewardTooltip();
+    void ShowSingleRewardsTooltip(const TooltipStyle& style);
+    void ShowContainerRewardsTooltip(const RewardSettings& firstReward, const TooltipStyle& style);
     std::optional<std::string> GetSingleRewardTooltipText() const;
     void SetMainDisplay();
 

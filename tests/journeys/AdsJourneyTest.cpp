@@ -98,6 +98,18 @@ protected:
     TempFolder Folder;
 };
 
+/// Closes whatever the home screen offers on the way in.
+void CloseHomePopups(DrivenGame& game) {
+    for (int popup = 0; popup < 6 && game.Do("ui")["screens"].Items().size() > 0; ++popup) {
+        game.Press("closeButton");
+        game.Do("wait 1");
+    }
+}
+
+bool Shows(DrivenGame& game, std::string_view name) {
+    return game.Do("ui").Dump().find(fmt::format("\"{}\"", name)) != std::string::npos;
+}
+
 /// Interstitials start at level 12 here, in levels that the bot is sure to win; from 35 on, as shipped, the rules are
 /// the same.
 TEST_F(AdsJourney, EverySecondWinShowsOnWinAndEverySecondLossSinceTheLastWinShowsOnExit) {
@@ -137,16 +149,58 @@ TEST_F(AdsJourney, SettingsHideTheTargetedAdsSwitchWhenAdsAreOff) {
         const auto game =
             StartPastLevel35(folder.Path(), adsOn ? std::vector<std::string>{}
                                                   : std::vector<std::string>{"--remote", "IS_ENABLED=false"});
-        // Whatever the home screen offers first is closed.
-        for (int popup = 0; popup < 4 && game->Do("ui")["screens"].Items().size() > 0; ++popup) {
-            game->Press("closeButton");
-            game->Do("wait 1");
-        }
+        CloseHomePopups(*game);
         game->Press("settingsButton");
         game->Do("wait 1");
         EXPECT_EQ(game->Do("ui")["buttons"].Dump().find("targetedAdsButton") != std::string::npos, adsOn);
         EXPECT_THAT(game->Errors(), IsEmpty());
     }
+}
+
+/// Here too interstitials, the question and the no-ads pack start at level 12.
+TEST_F(AdsJourney, TheFirstPlayTapWhereAdsBeginAsksOnceEverAndEachRunOffersTheNoAdsPackOnce) {
+    const std::vector<std::string> options{"--remote", "IS_LEVEL_APPEARANCE=12"};
+    {
+        const auto game = StartAt(Folder.Path(), 10, options);
+        CloseHomePopups(*game);
+        EXPECT_TRUE(Shows(*game, "NoAdsButton")) << "the badge shows from the pack's level on";
+        game->Press("playButton");
+        game->Do("until AdsChoicePopup 3");
+        game->Press("playWithAdsButton");
+        game->Do("until StartGame 3");
+        game->Press("StartGame/closeButton");
+        game->Do("wait 1");
+        game->Press("playButton");
+        game->Do("until StartGame 3");
+        EXPECT_FALSE(Shows(*game, "AdsChoicePopup")) << "asked once";
+        EXPECT_THAT(game->Errors(), IsEmpty());
+        game->Quit();
+    }
+    const auto game = std::make_unique<DrivenGame>(Folder.Path(), options);
+    game->Do("until home 120");
+    game->Do("until NoAdsOfferingPopup 10");
+    game->Press("NoAdsOfferingPopup/closeButton");
+    game->Do("wait 1");
+    game->Press("playButton");
+    game->Do("until StartGame 3");
+    EXPECT_FALSE(Shows(*game, "AdsChoicePopup")) << "not even after a restart";
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+TEST_F(AdsJourney, BuyingTheNoAdsPackFromTheQuestionTakesAwayItsBadgeAndEveryInterstitial) {
+    const auto game = StartAt(Folder.Path(), 10, {"--remote", "IS_LEVEL_APPEARANCE=12"});
+    CloseHomePopups(*game);
+    game->Press("playButton");
+    game->Press("AdsChoicePopup/checkOfferButton");
+    game->Press("NoAdsOfferingPopup/buyPackButton");
+    game->Press("storeBuyButton");
+    game->Do("wait 3");
+    CloseHomePopups(*game);
+    EXPECT_FALSE(Shows(*game, "NoAdsOfferingPopup")) << "it closes once the pack is bought";
+    EXPECT_FALSE(Shows(*game, "NoAdsButton"));
+    EXPECT_THAT((std::vector<Shown>{Win(*game), Win(*game), Lose(*game), Lose(*game)}), testing::Each(Shown()));
+    EXPECT_FALSE(Shows(*game, "NoAdsButton")) << "nor does it come back with the next home screen";
+    EXPECT_THAT(game->Errors(), IsEmpty());
 }
 
 /// A network that fails, is slow, or never answers leaves every level's end, home and the next level working.

@@ -39,11 +39,12 @@ class UILegacyFeatureBadge : public UIMetaFeatureBadgeBase {
 public:
     virtual void Init() = 0;
 
+    /// Tells `unlockAction` whether the player has reached `level`, and if not, tells it again when they do.
+    bool LevelUnlock(int level, std::function<void(bool unlocked)> unlockAction);
+
     Event<> OnDestroyEvent;
 
 protected:
-    /// Tells `unlockAction` whether the player has reached `level`, and if not, tells it again when they do.
-    bool LevelUnlock(int level, std::function<void(bool unlocked)> unlockAction);
     void OnDestroy() override;
 };
 

@@ -1,10 +1,18 @@
 #include "game/meta/offers/AdManager.h"
 
 #include "engine/scene/FrameLoop.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/offers/NoAdsService.h"
+#include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/save/states/StoreState.h"
+#include "platform/store/IStore.h"
 #include "sdk/Nimbra.h"
 #include "sdk/ads/Adverts.h"
 
@@ -127,6 +135,82 @@ void AdManager::CompleteInterstitial() {
     const std::optional<CompletionSource<>> source = std::exchange(_currentInterstitialTcs, std::nullopt);
     CurrentInterstitialName.clear();
     if (source) source->SetResult();
+}
+
+bool AdManager::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, Action onOfferChecked) {
+    const auto refuse = [this](std::string_view reason) {
+        _logger->LogInfo(fmt::format("Can't show Ads Choice popup because {}.", reason));
+        return false;
+    };
+    if (!ABTestManager::Instance->AdChoicePopupEnabled()) return refuse("it is not enabled");
+    StoreState& store = PfdSaveGame::Get<StoreState>();
+    if (store.HasShownAdsChoicePopup) return refuse("it has already been shown");
+    // A player who has bought the pack has nothing left to choose.
+    if (NoAdsService::HasNoAds()) return refuse("the player has no ads");
+    if (!IsLevelReached(ABTestManager::Instance->InterstitialsLevelAppearance()))
+        return refuse("interstitials have not been unlocked yet");
+    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+    const Ref<UIAdsChoicePopup> popup = UIManager::Instance()->AdsChoicePopup;
+    if (!popup) return refuse("popup is null");
+
+    store.HasShownAdsChoicePopup = true;
+    PfdSaveGame::SetDirty<StoreState>();
+    popup->Open(std::move(onPlayWithAdsChosen), std::move(onOfferChecked));
+    return true;
+}
+
+void AdManager::ShowNoAdsOfferingPopup() {
+    const auto refuse = [this](std::string_view reason) {
+        _logger->LogInfo(fmt::format("Can't show NoAds offering popup because {}.", reason));
+    };
+    if (!ABTestManager::Instance->NoAdsIAPsEnabled()) return refuse("it is not enabled");
+    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    if (!popup) return refuse("popup is null");
+    HasShownNoAdsPopup = true;
+    popup->Open();
+}
+
+Task<bool> AdManager::ShowNoAdsOfferingPopupIfAppropriate() {
+    const auto refuse = [this](std::string_view reason) {
+        _logger->LogInfo(fmt::format("Can't show NoAds offering popup because {}.", reason));
+        return Task<bool>::Completed(false);
+    };
+    // Only the first home visit of the run may show it, whatever the tests below decide.
+    if (std::exchange(_hasCheckedWhetherToShowNoAdsPopup, true))
+        return refuse("this is not the first time the Player goes to the home screen");
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+        connectivity && !connectivity->PseudoinstantConnectivityTest())
+        return refuse("there is no connection");
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    if (!tunables.NoAdsIAPsEnabled()) return refuse("it is not enabled");
+    if (NoAdsService::HasNoAds()) return refuse("the player has no ads");
+    if (HasShownNoAdsPopup) return refuse("it has already been shown this session");
+    if (!IsLevelReached(tunables.NoAdsPackLevelAppearance())) return refuse("it has not been unlocked yet");
+    if (!IStore::Instance || !IStore::Instance->IsReady()) return refuse("the store is not ready");
+    if (!PlayfabManager::HasInstance() || !PlayfabManager::Instance()->LoadingModule ||
+        !PlayfabManager::Instance()->LoadingModule->IsLoaded())
+        return refuse("PlayfabManager is not loaded");
+    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    if (!popup) return refuse("popup is null");
+    HasShownNoAdsPopup = true;
+    return popup->OpenAsync();
+}
+
+void AdManager::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) {
+    if (!badge) return;
+    try {
+        const ABTestManager& tunables = *ABTestManager::Instance;
+        const bool forSale = tunables.NoAdsIAPsEnabled() && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
+        if (!forSale) return badge->SetShouldBeVisible(false);
+        badge->LevelUnlock(tunables.NoAdsPackLevelAppearance(), [badge](bool unlocked) {
+            if (badge) badge->SetShouldBeVisible(unlocked);
+        });
+    } catch (...) {
+        _logger->LogError("Failed to update no-ads button visibility", std::current_exception());
+        if (badge) badge->SetShouldBeVisible(false);
+    }
 }
 
 } // namespace pitfold

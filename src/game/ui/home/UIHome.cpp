@@ -12,6 +12,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
+#include "game/meta/offers/AdManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AccountState.h"
@@ -227,9 +228,14 @@ void UIHome::ShowSBHActivated(Action onComplete) {
 }
 
 void UIHome::OpenStartGamePopup() {
-    const Ref<GameManager> game = GameManager::Instance();
-    if (game->IsInHomeAnimationsLoop()) return;
+    if (GameManager::Instance()->IsInHomeAnimationsLoop()) return;
+    // The first time interstitials are due, the player is asked first, and plays on from the question.
+    if (!AdManager::Instance().ShowAdsChoicePopupIfAppropriate(Guard(this, [this] { DoOpenStartGamePopup(); }), nullptr))
+        DoOpenStartGamePopup();
+}
 
+void UIHome::DoOpenStartGamePopup() {
+    const Ref<GameManager> game = GameManager::Instance();
     const bool hasPopup = ABTestManager::Instance->StartGamePopupBeforeBoosters() ||
                           HomeFeedback::NextLevel() >= App::Settings().UnlockStartGamePopup;
     if (hasPopup) return UIManager::Instance()->StartGame->Open();

@@ -68,6 +68,7 @@ public:
 
 private:
     void OnEnable() override;
+    void DoOpenStartGamePopup();
     static bool HasOpenedProfile();
 
     Ref<UIPlayHomeButton> _startButton;

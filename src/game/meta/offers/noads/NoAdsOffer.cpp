@@ -1,0 +1,50 @@
+#include "engine/scene/Template.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/offers/AdManager.h"
+#include "game/meta/offers/noads/NoAdsBadge.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+
+namespace pitfold {
+namespace {
+
+const Prefab<NoAdsBadge> BadgeTemplate(std::string("screens/shop/noads_badge"));
+
+/// Puts the no-ads badge on this boot's home screen.
+class NoAdsOfferBoot final : public IBootedFeature {
+public:
+    NoAdsOfferBoot() {
+        const Ref<UIManager> screens = UIManager::Instance();
+        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
+        _badge = BadgeTemplate.Instantiate();
+        _badge->GetNode()->SetName("NoAdsButton");
+        screens->Home->BadgeManager()->RegisterBadge(_badge, true);
+        _badge->Init();
+    }
+
+    void Dispose() override {
+        if (_badge) _badge->GetNode()->Destroy();
+    }
+
+private:
+    Ref<NoAdsBadge> _badge;
+};
+
+/// Offers the pack once a run, at the first home visit, when the configuration asks for it.
+Task<> CheckNoAds() {
+    if (!ABTestManager::Instance->NoAdsPackPopupAutomaticOpening()) co_return;
+    co_await IPopupManager::Instance->RegisterRequest(
+        {TriggerSource::NoAds, TriggerType::Offer, [] { return AdManager::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
+}
+
+const FeatureRegistrar Registered({
+    .Name = "NoAdsOffer",
+    .Boot = [] { return std::make_shared<NoAdsOfferBoot>(); },
+    .HomeChecks = {{"CheckNoAds", CheckNoAds}},
+});
+
+} // namespace
+} // namespace pitfold

@@ -160,6 +160,10 @@ TEST_F(NotificationProcessorsTest, EventsAddTheirRemindersFromTheirOwnRegistrati
             notifications.emplace_back(id, utcNow.AddDays(1));
         };
     };
+    // Stand-ins take the two slots from the events that fill them.
+    for (const char* slot : {"StarTournament", "SoloEvent"})
+        if (const FeatureRegistration* event = FeatureRegistry::Global().Filling(FeatureHookList::EventNotifications, slot))
+            FeatureRegistry::Global().Remove(std::string(event->Name));
     FeatureRegistry::Global().Add({.Name = "LaterEvent", .EventNotifications = {{"StarTournament", propose("star")}}});
     FeatureRegistry::Global().Add({.Name = "EarlierEvent", .EventNotifications = {{"TeamEvent", propose("team")}}});
     FeatureRegistry::Global().Add({.Name = "NoSuchSlot", .EventNotifications = {{"Picnic", propose("picnic")}}});

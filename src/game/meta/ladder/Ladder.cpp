@@ -1,3 +1,4 @@
+#include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
@@ -6,6 +7,8 @@
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
@@ -72,12 +75,25 @@ bool IsLadderRewardWaiting() {
     return manager && LadderManager::IsEnabled() && manager->HasReward();
 }
 
+/// The next hunt begins where this one ends: two hours into it, and a day before this one closes.
+void ProposeHuntReminders(DateTime utcNow, std::vector<Notification>& notifications) {
+    const LadderManager* manager = LadderManager::Instance();
+    if (!manager || !LadderManager::IsEnabled() || !LadderManager::IsUnlocked()) return;
+    const DateTime end = manager->EndLadderDateTime();
+    NotificationProcessorUtils::TryCreateEventStartOrNext(utcNow, PfdNotificationIDs::TreasureHuntStart, end, false,
+                                                          false, end.AddHours(ABTestManager::Instance->LadderResetTimeUTC()),
+                                                          notifications);
+    if (utcNow <= end)
+        NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end, notifications);
+}
+
 const FeatureRegistrar Registered({
     .Name = "Ladder",
     .Boot = [] { return std::make_shared<LadderFeature>(); },
     .LossRows = {"screens/ladder/loss_info"},
     .HomeChecks = {{"CheckLadder", CheckLadder}},
     .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
+    .EventNotifications = {{"Ladder", ProposeHuntReminders}},
 });
 
 } // namespace

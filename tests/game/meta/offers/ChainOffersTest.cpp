@@ -13,6 +13,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
+#include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/states/ChainOffersState.h"
 #include "support/SavedGameTest.h"
 #include "platform/store/IStore.h"
@@ -423,6 +424,33 @@ TEST(ChainOffersAnimationsTest, StartsEachMoveAfterTheGapsBeforeItAndReusesTheLa
     }
     EXPECT_THAT(starts, ElementsAreArray({0.1f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}));
     EXPECT_THAT(durations, ElementsAreArray({1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 6.f, 6.f}));
+}
+
+/// The events' reminders when the player leaves: the chain that opens next, in the look of its layout, and a day
+/// before the running one ends.
+TEST_F(ChainOffersTest, TheNextChainIsAnnouncedWhenItOpensAndTheRunningOneADayBeforeItEnds) {
+    State().EndDate = At(7, 8);
+    State().LayoutType = ChainOfferLayoutType::EndlessTreasure;
+    const struct {
+        const char* schedule;
+        const char* weeklyLayout;
+        std::vector<std::pair<std::string, DateTime>> expected;
+    } cases[] = {
+        {"1_8_168", nullptr, {{"endless_treasure_ending_soon", At(6, 8)}}},
+        {"3_10_24", nullptr, {{"jungle_treasure_offer_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
+        {"3_10_24", R"({"WeeksConfig": ["1_1_1_1_1_1_1"]})",
+         {{"endless_treasure_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
+    };
+    for (const auto& [schedule, weeklyLayout, expected] : cases) {
+        SetConfig(DVR::ChainOffersScheduleConfig(), schedule);
+        if (weeklyLayout) SetConfig(DVR::ChainOffersWeeklyLayoutConfig(), weeklyLayout);
+        std::vector<Notification> notifications;
+        EventsNotificationProcessor().GenerateNotifications(notifications);
+        std::vector<std::pair<std::string, DateTime>> proposed;
+        for (const Notification& notification : notifications)
+            proposed.emplace_back(notification.Id, notification.ScheduledTime);
+        EXPECT_THAT(proposed, ElementsAreArray(expected)) << schedule;
+    }
 }
 
 } // namespace

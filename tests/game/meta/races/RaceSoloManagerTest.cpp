@@ -4,6 +4,7 @@
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/states/RaceSoloEventState.h"
 #include "platform/http/HttpTransport.h"
 #include "support/SavedGameTest.h"
@@ -13,6 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Pair;
 
 const DateTime FridayMorning = DateTime::Utc(2026, 3, 6, 9, 0);
 
@@ -216,6 +218,25 @@ TEST_F(RaceSoloManagerTest, TheLossWarningComesSoonerTheNearerTheNextChamberIs) 
     EXPECT_FALSE(popup->CanOpen()) << "nothing to lose";
     popup->BindViewModel(std::make_shared<DebugRaceSoloEndOfLevelScreenViewModel>(false, 2, 3, 4));
     EXPECT_FALSE(popup->CanOpen()) << "no race";
+}
+
+/// The running race opened at 08:00, before now: its start is no longer ahead, and the reminder is for the next one.
+TEST_F(RaceSoloManagerTest, RemindersComeTwoHoursIntoTheNextRaceAndForARunnerADayBeforeAndAtTheEnd) {
+    const auto proposed = [] {
+        std::vector<Notification> notifications;
+        EventsNotificationProcessor().GenerateNotifications(notifications);
+        std::vector<std::pair<std::string, DateTime>> proposals;
+        for (const Notification& notification : notifications)
+            proposals.emplace_back(notification.Id, notification.ScheduledTime);
+        return proposals;
+    };
+    Start();
+    EXPECT_THAT(proposed(), ElementsAre(Pair("drill_up_start", DateTime::Utc(2026, 3, 13, 10, 0))));
+    Manager().Join();
+    EXPECT_THAT(proposed(), ElementsAre(Pair("drill_up_start", DateTime::Utc(2026, 3, 13, 10, 0)),
+                                        Pair("drill_up_ending", DateTime::Utc(2026, 3, 8, 8, 0)),
+                                        Pair("drill_up_ended", DateTime::Utc(2026, 3, 9, 8, 0))))
+        << "a runner also hears of this race's end";
 }
 
 } // namespace

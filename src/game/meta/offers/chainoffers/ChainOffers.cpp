@@ -3,7 +3,11 @@
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/offers/chainoffers/UIChainOfferBadge.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/states/ChainOffersState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"
@@ -51,6 +55,26 @@ Task<> CheckChainOffers() {
         co_await feature->Controller()->TryShowScreenAutomatically();
 }
 
+/// The next week's chain when it opens, in the look that its layout gives it; and a day before this one ends.
+void ProposeChainReminders(DateTime utcNow, std::vector<Notification>& notifications) {
+    if (const std::string schedule = ChainOffersProxy::ScheduleString(); !schedule.empty()) {
+        const DateTime start = ChainOffersScheduleProcessor::GetStartAndEndDate(schedule, utcNow).first;
+        if (utcNow < start) {
+            const bool isEndless =
+                ChainOffersStateProvider::GetLayoutIndexFromConfig(ChainOffersProxy::LayoutConfigString(), start) != 0;
+            notifications.emplace_back(isEndless ? PfdNotificationIDs::EndlessTreasureOfferAvailable
+                                                 : PfdNotificationIDs::JungleTreasureOfferAvailable,
+                                       start);
+        }
+    }
+    if (const std::shared_ptr<ChainOffersState> state = PfdSaveGame::TryGet<ChainOffersState>())
+        NotificationProcessorUtils::TryCreateEventEnding(utcNow,
+                                                         state->LayoutType == ChainOfferLayoutType::JungleTreasure
+                                                             ? PfdNotificationIDs::JungleTreasureEndingSoon
+                                                             : PfdNotificationIDs::EndlessTreasureEndingSoon,
+                                                         state->EndDate, notifications);
+}
+
 void CheckSchedule(const std::string& schedule) {
     (void)ChainOffersScheduleProcessor::GetStartAndEndDate(schedule, DateTime::UnixEpoch());
 }
@@ -68,6 +92,7 @@ const FeatureRegistrar Registered({
     .Tunables = {{"CHAIN_OFFERS_SCHEDULE_CONFIG", "1_8_168", CheckSchedule}},
     .HomeChecks = {{"CheckChainOffers", CheckChainOffers}},
     .PreloadPlayerData = ChainOffersController::PreloadData,
+    .EventNotifications = {{"ChainOffers", ProposeChainReminders}},
 });
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
+#include "game/notifications/PfdNotificationIDs.h"
+#include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
@@ -57,6 +59,21 @@ Task<> CheckScreensToOpen() {
     if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance()) co_await manager->CheckScreensToOpen();
 }
 
+/// Two hours into a race that the player has not joined, or else into the next one; for a runner, a day before the
+/// end and at the end.
+void ProposeRaceReminders(DateTime utcNow, std::vector<Notification>& notifications) {
+    using namespace NotificationProcessorUtils;
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    if (!manager || !manager->IsEventAvailable()) return;
+    TryCreateEventStartOrNext(utcNow, PfdNotificationIDs::DrillUpStart, manager->GetEventStartTime(utcNow),
+                              manager->IsParticipating(), manager->HasOnboardingPopupBeenShown(),
+                              manager->GetNextEventStartTime(utcNow), notifications);
+    if (!manager->IsParticipating()) return;
+    const DateTime end = manager->GetEventEndTime(utcNow);
+    TryCreateEventEnding(utcNow, PfdNotificationIDs::DrillUpEnding, end, notifications);
+    notifications.emplace_back(PfdNotificationIDs::DrillUpEnded, end);
+}
+
 const FeatureRegistrar Registered({
     .Name = "DrillUp",
     .Boot = [] { return std::make_shared<RaceSoloFeature>(); },
@@ -70,6 +87,7 @@ const FeatureRegistrar Registered({
                        const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
                    }}},
+    .EventNotifications = {{"RaceSolo", ProposeRaceReminders}},
 });
 
 } // namespace

@@ -116,6 +116,9 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game = Start("2025-06-17T11:00:00Z");
     game->Do("until home");
     game->Do("wait 5");
+    // Each run offers the no-ads pack at its first home visit.
+    game->Press("NoAdsOfferingPopup/closeButton");
+    game->Do("wait 1");
     const Json ui = game->Do("ui");
     EXPECT_THAT(ui["screens"].Items(), Not(Contains(Json("ChainOffersJungle"))));
     EXPECT_THAT(Buttons(*game), Contains("ChainOffersButton"));
@@ -145,6 +148,7 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     game->Do("until home");
     game->Do("wait 5");
     game->Press("disableButton");
+    game->Press("NoAdsOfferingPopup/closeButton");
     game->Do("wait 1");
     game->Do("tap ChainOffersButton");
     game->Do("until ChainOffersJungle");

@@ -73,8 +73,9 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);
-        // The question about notifications comes after the climb.
+        // The question about notifications comes after the climb, and then the no-ads pack.
         game.Press("disableButton");
+        game.Press("NoAdsOfferingPopup/closeButton");
         game.Do("wait 1");
         ASSERT_THAT(Buttons(game), Contains("RaceSoloButton"));
 
@@ -165,6 +166,8 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     DrivenGame game(DataFolder(), options);
     game.Do("until home");
     game.Do("wait 5");
+    // Each run offers the no-ads pack at its first home visit.
+    if (game.Try("until NoAdsOfferingPopup 3")["ok"].AsBool()) game.Press("NoAdsOfferingPopup/closeButton");
     const std::vector<std::string> open = Screens(game);
     if (std::ranges::find(open, "RaceSoloScreen") == open.end()) game.Press("RaceSoloButton");
     game.Do("until claimAllButton 15");

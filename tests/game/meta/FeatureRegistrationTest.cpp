@@ -116,6 +116,15 @@ private:
 
 TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAndScreens) {
     int lockAsks = 0;
+    // The sample takes its slots from the features that fill them, so that a feature that comes to fill one later
+    // leaves this test as it is.
+    const std::pair<FeatureHookList, const char*> slots[] = {{FeatureHookList::HomeCheck, "CheckSeasonPass"},
+                                                              {FeatureHookList::HomeCheck, "CheckNoAds"},
+                                                              {FeatureHookList::ScreensToOpen, "StrikeRush"},
+                                                              {FeatureHookList::PlayLock, "TeamEvent"}};
+    for (const auto& [list, slot] : slots)
+        if (const FeatureRegistration* filler = FeatureRegistry::Global().Filling(list, slot))
+            FeatureRegistry::Global().Remove(std::string(filler->Name));
     FeatureRegistry::Global().Add({
         .Name = "Sample",
         .States = {{StateType::Of<SampleFeatureState>(), true}},

@@ -42,6 +42,11 @@ std::string Call::Bearer() const {
     return Authorization.starts_with(BearerPrefix) ? Authorization.substr(BearerPrefix.size()) : std::string();
 }
 
+const Json& Call::Overrides() const {
+    static const Json none = Json::Object();
+    return RemoteOverrides ? *RemoteOverrides : none;
+}
+
 std::string RequiredText(const Json& object, std::string_view name) {
     std::string text = OptionalText(object, name);
     if (text.empty()) RefuseMember(name, "given");

@@ -71,9 +71,12 @@ struct Call {
     const ServiceLimits& Limits;
     Json Body;
     std::string Authorization;
+    /// The remote values that the server was started with, over the stored ones; none outside a server.
+    const Json* RemoteOverrides = nullptr;
 
     /// The token after "Bearer ", or nothing.
     std::string Bearer() const;
+    const Json& Overrides() const;
 };
 
 /// The most that an id, a name or a key may take.

@@ -4,6 +4,7 @@
 #include "core/io/Digest.h"
 #include "core/text/Text.h"
 #include "server/Accounts.h"
+#include "server/ChainOffers.h"
 #include "server/Groups.h"
 #include "server/Invocation.h"
 #include "server/Profiles.h"
@@ -43,6 +44,11 @@ Json UpdatePlayerData(const Invocation& call) {
         if (std::ranges::count(ReadOnlyKeys, key) > 0)
             throw Refusal(Status::Forbidden, "InvalidParams", "\"" + key + "\" is read-only.");
         if (key.size() > MaxShortTextBytes) throw Refusal::Invalid("A key is too long.");
+        if (key == ChainOffers::PlayerDataKey) {
+            const std::optional<Json> progress = Json::TryParse(value.ToText());
+            if (!progress) throw Refusal::Invalid("The chain of offers is not JSON.");
+            ChainOffers::RequireFairProgress(call.db, call.remoteOverrides, call.player, *progress);
+        }
         call.db.Run("INSERT OR REPLACE INTO player_data VALUES (?, ?, ?)", {call.player, key, value.ToText()});
         if (key == "Coins" || key == "FirstTryWin")
             Profiles::Update(
@@ -167,7 +173,7 @@ Json Invoke(Call& call, const std::string& player, Json arguments) {
     const auto function = Functions().find(name);
     if (function == Functions().end())
         throw Refusal(Status::NotFound, "FunctionExecutionFailed", "There is no function " + name + ".");
-    return function->second({call.Db, call.Limits, player, arguments});
+    return function->second({call.Db, call.Limits, player, arguments, call.Overrides()});
 }
 
 } // namespace

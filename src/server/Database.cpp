@@ -71,8 +71,18 @@ constexpr const char* Teams = R"(
     CREATE TABLE IF NOT EXISTS chat_tokens (token_hash TEXT PRIMARY KEY, player TEXT NOT NULL, issued TEXT NOT NULL);
 )";
 
+/// How far each player has claimed each chain of offers, and which purchase paid which paid slot of it.
+constexpr const char* ChainOffersProgress = R"(
+    CREATE TABLE IF NOT EXISTS chain_progress (
+        player TEXT NOT NULL, chain TEXT NOT NULL, enrollment INTEGER NOT NULL, claimed INTEGER NOT NULL,
+        PRIMARY KEY (player, chain, enrollment));
+    CREATE TABLE IF NOT EXISTS chain_purchases (
+        order_id TEXT PRIMARY KEY, player TEXT NOT NULL, chain TEXT NOT NULL, enrollment INTEGER NOT NULL,
+        position INTEGER NOT NULL);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams};
+constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress};
 
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);

@@ -11,6 +11,8 @@ struct Invocation {
     const ServiceLimits& limits;
     const std::string& player;
     const Json& arguments;
+    /// The remote values that the server was started with, over the stored ones.
+    const Json& remoteOverrides;
 };
 
 using CloudFunction = Json (*)(const Invocation&);

@@ -365,6 +365,7 @@ void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint, Screen
                                                                    const httplib::ContentReader& reader) {
         Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
                   request.get_header_value("Authorization")};
+        call.RemoteOverrides = &remoteOverrides;
         if (screen) screen(call);
         Json answer;
         db.Transaction([&] { answer = endpoint(call); });

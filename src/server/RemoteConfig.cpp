@@ -1,6 +1,8 @@
 #include "server/RemoteConfig.h"
 
+#include "core/Environment.h"
 #include "core/data/CanonicalJson.h"
+#include "core/io/Files.h"
 
 namespace pitfold::server::RemoteConfig {
 
@@ -18,6 +20,15 @@ Json Get(Call& call, const Json& overrides) {
     if (OptionalText(call.Body, "ch") != hash)
         answer.Set("config", Json::Object({{"variant_ids", Json::Array()}, {"config_hash", hash}, {"conf", values}}));
     return answer;
+}
+
+Json Value(Database& db, const Json& overrides, const std::string& key) {
+    const auto unwrapped = [](Json value) { return value.IsString() ? Json::Parse(value.AsString()) : value; };
+    if (const Json* given = overrides.Find(key)) return unwrapped(*given);
+    const Json stored = db.Row("SELECT value FROM remote_values WHERE key = ?", {key});
+    if (!stored.IsNull()) return unwrapped(Json::Parse(stored["value"].AsString()));
+    const std::filesystem::path file = Environment::ShareFolder() / "content/config/remote" / (key + ".json");
+    return Json::Parse(Files::Read(file), file.string());
 }
 
 } // namespace pitfold::server::RemoteConfig

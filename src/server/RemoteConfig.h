@@ -7,5 +7,8 @@ namespace pitfold::server::RemoteConfig {
 
 /// The members of `overrides` win over the stored values.
 Json Get(Call& call, const Json& overrides);
+/// One value as the game would read it: the override, else the stored value, else the one that the game carries. A
+/// value that is a text of JSON is read as that JSON.
+Json Value(Database& db, const Json& overrides, const std::string& key);
 
 } // namespace pitfold::server::RemoteConfig

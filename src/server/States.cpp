@@ -2,6 +2,7 @@
 
 #include "core/data/CanonicalJson.h"
 #include "core/data/CountLimits.h"
+#include "server/ChainOffers.h"
 #include "server/JsonPatch.h"
 #include "server/Profiles.h"
 #include "server/Sessions.h"
@@ -106,8 +107,10 @@ void RequireStorable(const ServiceLimits& limits, size_t bytes) {
                       fmt::format("A player's states take at most {} bytes.", limits.DocumentBytes));
 }
 
-void Store(Database& db, const std::string& player, const std::string& key, const Json& document) {
+void Store(Call& call, const std::string& player, const std::string& key, const Json& document) {
+    Database& db = call.Db;
     RequireCountsInRange(key, document);
+    if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
            {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
     Profiles::UpdateFromState(db, player, key, document);
@@ -179,9 +182,9 @@ Json SetPlayerState(Call& call) {
     const std::vector<Json>& uploads = OptionalList(call.Body, "Uploads");
     const std::vector<Json>& patches = OptionalList(call.Body, "Patches");
     for (const Json& upload : uploads)
-        Store(call.Db, player, KeyOf(upload), RequiredObject(upload, "Json"));
+        Store(call, player, KeyOf(upload), RequiredObject(upload, "Json"));
     for (const Json& patch : patches)
-        Store(call.Db, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
+        Store(call, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
     RequireStorable(call.Limits,
                     size_t(call.Db.Row("SELECT sum(length(CAST(document AS BLOB))) AS bytes FROM states WHERE player = ?",

@@ -1,8 +1,7 @@
 #include "server/Store.h"
 
-#include "core/Environment.h"
-#include "core/io/Files.h"
 #include "server/Accounts.h"
+#include "server/RemoteConfig.h"
 
 namespace pitfold::server::Store {
 namespace {
@@ -10,18 +9,6 @@ namespace {
 constexpr const char* CatalogueKey = "PLAYFAB_STORE_CATALOG_BUNDLES";
 /// The item of a bundle that switches advertisements off.
 constexpr const char* NoAdsItem = "No Ads";
-
-/// As the game would read it: the remote value when one is set, else the one that the game carries.
-Json Catalogue(Call& call, const Json& remoteOverrides) {
-    if (const Json* given = remoteOverrides.Find(CatalogueKey)) return Json::Parse(given->StringOr(given->Dump()));
-    const Json stored = call.Db.Row("SELECT value FROM remote_values WHERE key = ?", {CatalogueKey});
-    if (!stored.IsNull()) {
-        const Json value = Json::Parse(stored["value"].AsString());
-        return value.IsString() ? Json::Parse(value.AsString()) : value;
-    }
-    const std::filesystem::path file = Environment::ShareFolder() / "content/config/remote" / (std::string(CatalogueKey) + ".json");
-    return Json::Parse(Files::Read(file), file.string());
-}
 
 Json Order(const Json& row) {
     return Json::Object({{"OrderId", row["order_id"]}, {"ProductId", row["product"]}});
@@ -41,7 +28,7 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
         return Json::Object({{"OrderId", order}, {"ProductId", product}});
     }
 
-    const Json catalogue = Catalogue(call, remoteOverrides);
+    const Json catalogue = RemoteConfig::Value(call.Db, remoteOverrides, CatalogueKey);
     const Json* bundle = catalogue.Find(product);
     if (!bundle || !bundle->IsObject())
         throw Refusal(Status::NotFound, "ItemNotFound", "The store sells no such product.");

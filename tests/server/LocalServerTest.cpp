@@ -463,5 +463,88 @@ TEST_F(StoreRouteTest, SellsThePremiumSeasonPassOnlyToItsBuyer) {
     EXPECT_EQ(Pending(client)["Orders"].Size(), 0u);
 }
 
+/// The shipped jungle chain, whose slots 3 and 9 are the first paid ones, for 2.99 and 4.99.
+class ChainOffersRouteTest : public StoreRouteTest {
+protected:
+    static constexpr int64_t Monday = 1750060800;
+    static constexpr const char* FirstPaid = "app.pitfold.iap.event_offer_2.99";
+
+    static Json Chain(Json claimed, Json current, int64_t enrollment = Monday, const char* id = "ChainOffer_01") {
+        return Json::Object({{"ChainOfferId", id},
+                             {"EnrollmentDate", enrollment},
+                             {"NumberOfSlotsClaimed", std::move(claimed)},
+                             {"CurrentSlotIndex", std::move(current)}});
+    }
+
+    /// Both roads up: the state, and the older road's player data.
+    struct Player {
+        Client client;
+        int64_t revision = 0;
+
+        int UploadState(const Json& chain) {
+            const Reply reply = Upload(client, revision, Uploads("ChainOffers", chain));
+            if (reply.Status == 200) ++revision;
+            return reply.Status;
+        }
+        int UploadPlayerData(const std::string& text) const {
+            const Json data = Json::Object({{"data", Json::Object({{"chainOffersState", text}})}});
+            return Post("/api/v1/EntryPoint", FunctionCall(client, "UpdatePlayerData", data)).Status;
+        }
+    };
+};
+
+TEST_F(ChainOffersRouteTest, TakesClaimsInTurnAndEachPaidSlotOnlyForAPurchaseOfItsOwn) {
+    Player player{Open("buyer", "phone")};
+    EXPECT_EQ(player.UploadState(Chain(3, 3)), 200) << "three free slots";
+    EXPECT_EQ(player.UploadState(Chain(4, 4)), 403) << "past the paid slot, unbought";
+    ASSERT_EQ(Buy(player.client, "order-1", FirstPaid).Status, 200);
+    EXPECT_EQ(player.UploadState(Chain(4, 4)), 200);
+    EXPECT_EQ(player.UploadPlayerData(Chain(4, 4).Dump()), 200) << "the same claims by the other road";
+    EXPECT_EQ(player.UploadPlayerData(Chain(9, 9).Dump()), 200) << "five more free slots";
+    EXPECT_EQ(player.UploadPlayerData(Chain(10, 10).Dump()), 403) << "the second paid slot, unbought";
+    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * 86400)), 403)
+        << "next week's chain: the purchase has paid a slot already";
+    ASSERT_EQ(Buy(player.client, "order-2", FirstPaid).Status, 200);
+    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * 86400)), 200);
+}
+
+TEST_F(ChainOffersRouteTest, RefusesClaimsOutOfTurnAgainOrForAnotherPlayerAndRubbish) {
+    Player player{Open("buyer", "phone")};
+    Player other{Open("other", "phone")};
+    ASSERT_EQ(Buy(player.client, "order-1", FirstPaid).Status, 200);
+    ASSERT_EQ(player.UploadState(Chain(5, 5)), 200);
+
+    const struct {
+        const char* what;
+        Player& who;
+        Json chain;
+        int status;
+    } cases[] = {
+        {"back over claimed slots, to claim them again", player, Chain(2, 2), 409},
+        {"a slot skipped", player, Chain(6, 8), 409},
+        {"the current slot behind the claims", player, Chain(6, 5), 409},
+        {"a chain that does not exist", player, Chain(1, 1, Monday, "ChainOffer_99"), 409},
+        {"another player's purchase", other, Chain(4, 4), 403},
+        {"a negative count", player, Chain(-1, 0), 400},
+        {"a count in words", player, Chain("five", 5), 400},
+        {"a count past any week", player, Chain(1'000'000, 0), 400},
+        {"an enrolment in words", player, Json::Object({{"ChainOfferId", "ChainOffer_01"}, {"EnrollmentDate", "today"}}), 400},
+        {"not an object", player, Json::Array({5}), 400},
+    };
+    for (const auto& [what, who, chain, status] : cases) {
+        EXPECT_EQ(who.UploadState(chain), status) << what;
+        EXPECT_EQ(who.UploadPlayerData(chain.Dump()), status) << what << ", by the other road";
+    }
+    EXPECT_EQ(player.UploadPlayerData("{\"NumberOfSlotsClaimed\":"), 400) << "not JSON";
+
+    // A stranger, and a ticket that is another player's, get no further than the door.
+    EXPECT_EQ(Post("/api/v1/state/SetPlayerState", player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6)))).Status, 401);
+    EXPECT_EQ(Post("/api/v1/state/SetPlayerState", player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6))),
+                   other.client.Bearer())
+                  .Status / 100,
+              4);
+    EXPECT_EQ(Stored(player.client)["NumberOfSlotsClaimed"], 5) << "what was refused changed nothing";
+}
+
 } // namespace
 } // namespace pitfold

@@ -7,6 +7,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
+#include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/save/states/ChainOffersState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/screens/UIProxy.h"
@@ -76,8 +77,20 @@ Task<> ChainOffersViewModel::BuySlot(std::shared_ptr<ChainOffersViewModel> self,
     const bool bought = co_await self->PurchaseAsync();
     self->CanUserInteract = true;
     if (!bought) co_return;
-    // The store's delivery has paid the slot and moved the chain on, through the purchase grant.
+    // The store's delivery has paid the slot and moved the chain on, through the purchase grant; the player is told
+    // so before the chain moves on the screen.
+    co_await ShowPurchaseResultAsync(true);
     self->SlotClaimed(slot);
+}
+
+Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
+    // The slot is paid whatever becomes of the screen: a screen that cannot open holds nothing up.
+    try {
+        co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(
+            UIPurchaseResultScreen::Id, ScreenParameters{{UIPurchaseResultScreen::ResultKey, success}});
+    } catch (const std::exception& error) {
+        ChainOffersLogger::LogError("The purchase result could not be shown: " + std::string(error.what()));
+    }
 }
 
 bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {

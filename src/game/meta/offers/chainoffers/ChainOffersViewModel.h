@@ -49,6 +49,8 @@ public:
 private:
     void HandleSlotClicked(const std::shared_ptr<ChainOfferSlot>& slot);
     static Task<> BuySlot(std::shared_ptr<ChainOffersViewModel> self, std::shared_ptr<ChainOfferSlot> slot);
+    /// Tells how the purchase ended, and ends when the player has closed that.
+    static Task<> ShowPurchaseResultAsync(bool success);
 
     std::shared_ptr<ChainOffersState> _state;
     std::shared_ptr<Timer> _timer;

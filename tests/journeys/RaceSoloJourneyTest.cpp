@@ -54,6 +54,16 @@ protected:
         return false;
     }
 
+    /// Each run offers the no-ads pack at its first home visit, after the climb's screen if that opens by itself.
+    static void CloseWhatTheRunOpens(DrivenGame& game) {
+        const auto closeNoAdsOffer = [&] {
+            if (game.Try("until NoAdsOfferingPopup 2")["ok"].AsBool()) game.Press("NoAdsOfferingPopup/closeButton");
+        };
+        closeNoAdsOffer();
+        if (!Screens(game).empty()) CloseClimb(game);
+        closeNoAdsOffer();
+    }
+
     /// Leaves the climb's screen once its drawing has settled.
     static void CloseClimb(DrivenGame& game) {
         game.Do("wait 4");
@@ -99,7 +109,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
     DrivenGame game(DataFolder(), {"--clock", "2026-03-06T12:00:00Z", "--remote", WithoutStrikeRush});
     game.Do("until home");
     game.Do("wait 5");
-    if (!Screens(game).empty()) CloseClimb(game);
+    CloseWhatTheRunOpens(game);
     const DateTime before = DateTime::Parse(Saved("PlayerState")["UnlimitedLivesTimer"].AsString());
     game.Press("RaceSoloButton");
     game.Do("until RaceSoloScreen");
@@ -123,7 +133,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
     DrivenGame again(DataFolder(), {"--clock", "2026-03-06T12:30:00Z", "--remote", WithoutStrikeRush});
     again.Do("until home");
     again.Do("wait 5");
-    if (!Screens(again).empty()) CloseClimb(again);
+    CloseWhatTheRunOpens(again);
     again.Press("RaceSoloButton");
     again.Do("until RaceSoloScreen");
     again.Do("wait 4");

@@ -89,7 +89,7 @@ Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
         co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(
             UIPurchaseResultScreen::Id, ScreenParameters{{UIPurchaseResultScreen::ResultKey, success}});
     } catch (const std::exception& error) {
-        ChainOffersLogger::LogError("The purchase result could not be shown: " + std::string(error.what()));
+        ChainOffersLogger::LogWarning("The purchase result could not be shown: " + std::string(error.what()));
     }
 }
 

@@ -57,10 +57,12 @@ protected:
     /// Each run offers the no-ads pack at its first home visit, after the climb's screen if that opens by itself.
     static void CloseWhatTheRunOpens(DrivenGame& game) {
         const auto closeNoAdsOffer = [&] {
-            if (game.Try("until NoAdsOfferingPopup 2")["ok"].AsBool()) game.Press("NoAdsOfferingPopup/closeButton");
+            if (!game.Try("until NoAdsOfferingPopup 2")["ok"].AsBool()) return;
+            game.Press("NoAdsOfferingPopup/closeButton");
+            game.Do("wait 1");
         };
         closeNoAdsOffer();
-        if (!Screens(game).empty()) CloseClimb(game);
+        if (std::ranges::count(Screens(game), "RaceSoloScreen") > 0) CloseClimb(game);
         closeNoAdsOffer();
     }
 

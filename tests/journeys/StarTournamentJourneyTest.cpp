@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "core/data/Fields.h"
+#include "core/time/DateTime.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -91,6 +93,7 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     Game->Do("wait 3");
     Game->Quit();
     TieWithThirdPlace(DataFolder(), 80);
+    const Json playerBefore = Read(SaveFile(DataFolder(), "PlayerState.save"));
 
     DrivenGame& after = StartAt("2027-01-07T09:05:00Z");
     after.Do("start");
@@ -111,6 +114,15 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     after.Do("wait 8");
     EXPECT_THAT(after.Errors(), IsEmpty());
     after.Quit();
+
+    // The claim pays the rest of the place's prize too: a Lightning, a Chrono and an hour of unlimited lives.
+    const Json playerAfter = Read(SaveFile(DataFolder(), "PlayerState.save"));
+    for (const char* booster : {"Lightning", "Chrono"})
+        EXPECT_EQ(playerAfter["BonusInventory"][booster].Int64Or(0) - playerBefore["BonusInventory"][booster].Int64Or(0), 1)
+            << booster;
+    const DateTime unlimitedUntil = FromJson<DateTime>(playerAfter["UnlimitedLivesTimer"]);
+    EXPECT_GE(unlimitedUntil, DateTime::Utc(2027, 1, 7, 10, 5));
+    EXPECT_LT(unlimitedUntil, DateTime::Utc(2027, 1, 7, 10, 35));
 
     const Json tournament = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
     EXPECT_EQ(tournament["NextDifficultyIndex"].AsInt(), 1);

@@ -28,6 +28,7 @@
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/util/VibrationsManager.h"
+#include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
@@ -85,6 +86,12 @@ int DifficultyForNewTournament() {
 REGISTER_TYPE(StarTournamentLeaderboard);
 REGISTER_HANDLER(StarTournamentLeaderboard, OnClickContinueToClaimRewards);
 REGISTER_HANDLER(StarTournamentLeaderboard, CloseLeaderboard);
+REGISTER_HANDLER(StarTournamentLeaderboard, EndTournament);
+REGISTER_HANDLER(StarTournamentLeaderboard, StartNewTournament);
+REGISTER_HANDLER(StarTournamentLeaderboard, Add6HoursToBots);
+REGISTER_HANDLER(StarTournamentLeaderboard, Add1HoursToBots);
+REGISTER_HANDLER(StarTournamentLeaderboard, DebugEarnStars);
+REGISTER_HANDLER(StarTournamentLeaderboard, DebugEarn1Star);
 
 StarTournamentBoard::StarTournamentBoard(const SocialEventPlayers& ranking, std::string playerId, int lastRank,
                                          bool over)
@@ -132,10 +139,17 @@ void StarTournamentLeaderboard::Describe(Fields& fields) {
     fields("rewardIconBottomBar", rewardIconBottomBar);
     fields("closePopUpButtonGo", closePopUpButtonGo);
     fields("rewardsSprites", rewardsSprites);
+    fields("devButtonsRoot", devButtonsRoot);
+    fields("endTournamentButton", endTournamentButton);
+    fields("endTournamentLoading", endTournamentLoading);
+    fields("startNewTournamentButton", startNewTournamentButton);
+    fields("addTimeGo", addTimeGo);
+    fields("currentBotsDistributionTmp", currentBotsDistributionTmp);
 }
 
 void StarTournamentLeaderboard::OnCreate() {
     _instance = this;
+    devButtonsRoot->SetActive(ApplicationInfo::IsDevelopmentBuild());
     if (UIPopup::State() == States::Closed) SetActive(false);
 }
 
@@ -200,6 +214,7 @@ void StarTournamentLeaderboard::InitNewTournament(DateTime endDate, int duration
     rewardClaimed = false;
     LoadingRanks(true);
     CreateTournament(endDate);
+    DebugText();
 }
 
 void StarTournamentLeaderboard::CreateTournament(DateTime endDate) {
@@ -216,6 +231,7 @@ void StarTournamentLeaderboard::InitExistingTournament() {
     Init();
     LoadingRanks(true);
     ReadTournament();
+    DebugText();
 }
 
 void StarTournamentLeaderboard::RefreshLeaderboard() {
@@ -385,9 +401,16 @@ void StarTournamentLeaderboard::EndOpenLeaderboardAnim() {
 
 void StarTournamentLeaderboard::PlayerWinsStars(int starsWon) {
     const auto manager = Manager();
-    const Ref<PlayfabSocialEventsModule> social = Social();
-    if (!mainPlayerRankingInfos || !manager || !manager->InTournament() || manager->IsTournamentOver() || !social)
+    if (!mainPlayerRankingInfos || !manager || !manager->InTournament() || manager->IsTournamentOver() || !Social())
         return;
+    AddStars(starsWon);
+    Saved().StarsWonByPlayer = starsWon;
+    MarkDirty();
+}
+
+void StarTournamentLeaderboard::AddStars(int starsWon) {
+    const Ref<PlayfabSocialEventsModule> social = Social();
+    if (!mainPlayerRankingInfos || !social) return;
     social->UpdateSocialEventScore(Key(), mainPlayerRankingInfos->Score + starsWon, 1.0f, [this, starsWon] {
         const Ref<PlayfabSocialEventsModule> module = Social();
         if (!module) return;
@@ -399,8 +422,6 @@ void StarTournamentLeaderboard::PlayerWinsStars(int starsWon) {
             },
             [this] { OnGetTournamentDataFailed(); });
     });
-    Saved().StarsWonByPlayer = starsWon;
-    MarkDirty();
 }
 
 void StarTournamentLeaderboard::SendAnalyticsProgressTournament(int starsWon) {
@@ -427,6 +448,8 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
     if (rewardClaimed) return;
     claimingRewards = rewardClaimed = true;
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
+    endTournamentLoading->SetActive(false);
+    startNewTournamentButton->SetActive(true);
     const Ref<PlayfabSocialEventsModule> social = Social();
     if (social) social->ClaimRewardForEvent(Key());
     pendingRewardsToGrant = RewardsOfPlace(PlayerRank);
@@ -470,7 +493,53 @@ void StarTournamentLeaderboard::FinishTournamentWithoutRewards(bool sendAnalytic
 }
 
 void StarTournamentLeaderboard::EndTournament() {
+    endTournamentButton->SetActive(false);
+    addTimeGo->SetActive(false);
+    endTournamentLoading->SetActive(true);
     OnClickContinueToClaimRewards();
+}
+
+void StarTournamentLeaderboard::StartNewTournament() {
+    startNewTournamentButton->SetActive(false);
+    endTournamentButton->SetActive(true);
+    addTimeGo->SetActive(true);
+    if (const auto manager = Manager()) (void)manager->CheckCurrentTournament();
+}
+
+void StarTournamentLeaderboard::Add6HoursToBots() {
+    FastForwardBots(6 * 60);
+}
+
+void StarTournamentLeaderboard::Add1HoursToBots() {
+    FastForwardBots(60);
+}
+
+void StarTournamentLeaderboard::FastForwardBots(int minutes) {
+    const Ref<PlayfabSocialEventsModule> social = Social();
+    if (!social) return;
+    LoadingRanks(true);
+    social->FastForwardInEvent(Key(), minutes, [this](const std::shared_ptr<SocialEventData>& data) {
+        OnUpdateSocialEventDataSuccess(data);
+        SendAnalyticsProgressTournament(0);
+    });
+}
+
+void StarTournamentLeaderboard::DebugEarnStars() {
+    LoadingRanks(true);
+    AddStars(3);
+}
+
+void StarTournamentLeaderboard::DebugEarn1Star() {
+    LoadingRanks(true);
+    AddStars(1);
+}
+
+void StarTournamentLeaderboard::DebugText() {
+    const StarTournamentState& state = Saved();
+    currentBotsDistributionTmp->SetText(fmt::format("Levelbracket {} / Diff.Tiers {}/LastRank {}",
+                                                    state.LastTournamentDifficultyTiersLevelDebug + 1,
+                                                    state.LastTournamentDifficultyTiersDebug,
+                                                    state.LastTournamentFinalRankDebug));
 }
 
 void StarTournamentLeaderboard::OnGetTournamentDataFailed() {

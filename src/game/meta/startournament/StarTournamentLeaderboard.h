@@ -64,6 +64,12 @@ public:
     void OnClickContinueToClaimRewards();
     void EndOpenLeaderboardAnim();
     void EndTournament();
+    /// The developer panel, which only development builds show.
+    void StartNewTournament();
+    void Add6HoursToBots();
+    void Add1HoursToBots();
+    void DebugEarnStars();
+    void DebugEarn1Star();
 
     AssetRef<Sprite> GetRewardSprite(int place) const;
     std::vector<RewardSettings> RewardsOfPlace(int place) const;
@@ -102,6 +108,9 @@ private:
     void AfterClosingChestCallback();
     void UpdateTimer();
     void OnScrollviewValueChanged(Vec2 position);
+    void AddStars(int starsWon);
+    void FastForwardBots(int minutes);
+    void DebugText();
     bool IsOver() const;
 
     static inline Ref<StarTournamentLeaderboard> _instance;
@@ -121,6 +130,12 @@ private:
     Ref<Image> rewardIconBottomBar;
     Ref<Node> closePopUpButtonGo;
     std::vector<AssetRef<Sprite>> rewardsSprites;
+    Ref<Node> devButtonsRoot;
+    Ref<Node> endTournamentButton;
+    Ref<Node> endTournamentLoading;
+    Ref<Node> startNewTournamentButton;
+    Ref<Node> addTimeGo;
+    Ref<TextLabel> currentBotsDistributionTmp;
 
     SocialEventPlayers rankingInfos;
     std::shared_ptr<SocialEventPlayersData> mainPlayerRankingInfos;

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "game/meta/offers/IAPCatalogService.h"
+#include "engine/scene/Template.h"
 #include "game/meta/offers/placement/BannerConfigOfferSelector.h"
+#include "game/meta/offers/placement/IAPOffer.h"
+#include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "support/EngineTest.h"
@@ -48,6 +51,33 @@ TEST_F(OfferContentTest, ABonusOfNeitherTimerBecomesBothAndTheChestShowsTotalsAf
     EXPECT_THAT(chest, ElementsAre(Pair(RewardType::Bonus_Magnet, 2), Pair(RewardType::Coin, 100),
                                    Pair(RewardType::UnlimitedBonusLightning, 120),
                                    Pair(RewardType::UnlimitedBonusChrono, 120)));
+}
+
+/// Coins that the offer features, and five boosters beside them.
+std::shared_ptr<IAPOffer> FeaturedCoinsAndFiveBoosters() {
+    auto offer = std::make_shared<IAPOffer>();
+    offer->featureItems = {"GC"};
+    for (const auto& [id, amount] : std::initializer_list<std::pair<const char*, int>>{
+             {"Compass", 1}, {"GC", 5000}, {"Magnet", 2}, {"TimeFreeze", 3}, {"Chrono", 4}, {"Lightning", 5}})
+        offer->items.push_back(PlayfabDataConverter::CreateItem(id, amount));
+    return offer;
+}
+
+TEST_F(OfferContentTest, TheFeaturedLayoutsSetTheFeaturedGoodsApartAndDealTheOthersOverTheirRowsInTurn) {
+    const Ref<UI_IAPOfferBase> rows = Prefab<UI_IAPOfferBase>(std::string("screens/shop/offer_two_featured")).Instantiate();
+    rows->Bind(FeaturedCoinsAndFiveBoosters());
+    EXPECT_EQ(rows->GetNode()->Find("featureItems")->ChildCount(), 1);
+    EXPECT_EQ(rows->GetNode()->Find("goods/row0")->ChildCount(), 3) << "the first, third and fifth of the others";
+    EXPECT_EQ(rows->GetNode()->Find("goods/row1")->ChildCount(), 2);
+
+    const Ref<UI_IAPOfferBase> described = Prefab<UI_IAPOfferBase>(std::string("screens/shop/offer_featured_desc")).Instantiate();
+    described->Bind(FeaturedCoinsAndFiveBoosters());
+    EXPECT_EQ(described->GetNode()->Find("featured/amountText")->Get<TextLabel>()->GetText(), "5000");
+    EXPECT_EQ(described->GetNode()->Find("itemsRoot")->ChildCount(), 5);
+
+    const Ref<UI_IAPOfferBase> plain = Prefab<UI_IAPOfferBase>(std::string("screens/shop/offer_default")).Instantiate();
+    plain->Bind(FeaturedCoinsAndFiveBoosters());
+    EXPECT_TRUE(plain->GetNode()->GetAllInChildren<UI_IAPOfferItemBase>().empty()) << "it lists none of the goods";
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 
 namespace pitfold {
 
+REGISTER_TYPE(UI_IAPOffer_Default);
+REGISTER_TYPE(UI_IAPOffer_TwoFeaturedPlusItemList);
+REGISTER_TYPE(UI_IAPOffer_TwoFeaturedPlusOneDesc);
 REGISTER_TYPE(UI_IAPOffer_ItemList);
 REGISTER_TYPE(UI_IAPOffer_TivvysGift);
 REGISTER_TYPE(UI_IAPOffer_SeasonPass);
@@ -71,6 +74,50 @@ bool UI_IAPOfferBase::IsFeatureItem(const IAPOfferItem& item) const {
     return _offer && std::ranges::any_of(_offer->featureItems, [&](const std::string& id) {
                return !id.empty() && id == item.Id();
            });
+}
+
+void UI_IAPOffer_TwoFeaturedPlusItemList::Describe(Fields& fields) {
+    UI_IAPOfferBase::Describe(fields);
+    fields("featureItems", _featureItems);
+    fields("itemsRows", _itemsRows);
+}
+
+void UI_IAPOffer_TwoFeaturedPlusItemList::Refresh() {
+    UI_IAPOfferBase::Refresh();
+    _featureItems->DestroyChildren();
+    for (const Ref<Node>& row : _itemsRows)
+        if (row) row->DestroyChildren();
+    if (!_offer) return;
+    size_t placed = 0;
+    for (const std::shared_ptr<IAPOfferItem>& item : _offer->items) {
+        if (IsFeatureItem(*item)) {
+            _featuredItemViewTemplate.Instantiate(_featureItems)->Bind(*item);
+        } else if (!_itemsRows.empty()) {
+            // Dealt out like cards: the first good to the first row, the second to the second, and round again.
+            const Ref<Node>& row = _itemsRows[placed++ % _itemsRows.size()];
+            if (row) _itemViewTemplate.Instantiate(row)->Bind(*item);
+        }
+    }
+}
+
+void UI_IAPOffer_TwoFeaturedPlusOneDesc::Describe(Fields& fields) {
+    UI_IAPOfferBase::Describe(fields);
+    fields("itemsRoot", _itemsRoot);
+    fields("featuredItems", _featuredItems);
+    fields("featuredItemsDesc", _featuredItemsDesc, Mark::Optional);
+}
+
+void UI_IAPOffer_TwoFeaturedPlusOneDesc::Refresh() {
+    UI_IAPOfferBase::Refresh();
+    _itemsRoot->DestroyChildren();
+    if (!_offer) return;
+    for (const std::shared_ptr<IAPOfferItem>& item : _offer->items) {
+        // With several featured goods the last one stays in the fixed view.
+        if (IsFeatureItem(*item))
+            _featuredItems->Bind(*item);
+        else
+            _itemViewTemplate.Instantiate(_itemsRoot)->Bind(*item);
+    }
 }
 
 void UI_IAPOffer_ItemList::Describe(Fields& fields) {

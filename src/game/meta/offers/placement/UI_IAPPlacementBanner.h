@@ -43,6 +43,32 @@ protected:
     std::shared_ptr<IAPOffer> _offer;
 };
 
+/// The offer's name, timer, discount and price, and none of its goods.
+class UI_IAPOffer_Default final : public UI_IAPOfferBase {};
+
+/// The featured goods large in a root of their own, the others dealt out over the rows in turn.
+class UI_IAPOffer_TwoFeaturedPlusItemList final : public UI_IAPOfferBase {
+public:
+    void Describe(Fields& fields) override;
+    void Refresh() override;
+
+private:
+    Ref<Node> _featureItems;
+    std::vector<Ref<Node>> _itemsRows;
+};
+
+/// The featured good in one fixed view beside a description of its own, the others in a list.
+class UI_IAPOffer_TwoFeaturedPlusOneDesc final : public UI_IAPOfferBase {
+public:
+    void Describe(Fields& fields) override;
+    void Refresh() override;
+
+private:
+    Ref<Node> _itemsRoot;
+    Ref<UI_IAPOfferItemBase> _featuredItems;
+    Ref<TextLabel> _featuredItemsDesc;
+};
+
 /// The goods listed one after another.
 class UI_IAPOffer_ItemList final : public UI_IAPOfferBase {
 public:

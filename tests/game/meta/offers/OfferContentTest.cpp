@@ -2,6 +2,7 @@
 
 #include "game/meta/offers/IAPCatalogService.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/meta/offers/placement/BannerConfigOfferSelector.h"
 #include "game/meta/offers/placement/IAPOffer.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"

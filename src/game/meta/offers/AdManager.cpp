@@ -138,20 +138,21 @@ void AdManager::CompleteInterstitial() {
 }
 
 bool AdManager::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, Action onOfferChecked) {
-    const auto refuse = [this](std::string_view reason) {
-        _logger->LogInfo(fmt::format("Can't show Ads Choice popup because {}.", reason));
+    const auto refuse = [this](std::string_view line) {
+        _logger->LogInfo(line);
         return false;
     };
-    if (!ABTestManager::Instance->AdChoicePopupEnabled()) return refuse("it is not enabled");
+    if (!ABTestManager::Instance->AdChoicePopupEnabled())
+        return refuse("Can't show Ads Choice popup because it is not enabled.");
     StoreState& store = PfdSaveGame::Get<StoreState>();
-    if (store.HasShownAdsChoicePopup) return refuse("it has already been shown");
+    if (store.HasShownAdsChoicePopup) return refuse("Can't show Ads Choice popup because it has already been shown.");
     // A player who has bought the pack has nothing left to choose.
-    if (NoAdsService::HasNoAds()) return refuse("the player has no ads");
+    if (NoAdsService::HasNoAds()) return refuse("Can't show Ads Choice popup because the player has no ads.");
     if (!IsLevelReached(ABTestManager::Instance->InterstitialsLevelAppearance()))
-        return refuse("interstitials have not been unlocked yet");
-    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+        return refuse("Can't show Ads Choice popup because interstitials have not been unlocked yet.");
+    if (!UIManager::HasInstance()) return refuse("Can't show Ads Choice popup because UIManager is null.");
     const Ref<UIAdsChoicePopup> popup = UIManager::Instance()->AdsChoicePopup;
-    if (!popup) return refuse("popup is null");
+    if (!popup) return refuse("Can't show Ads Choice popup because popup is null.");
 
     store.HasShownAdsChoicePopup = true;
     PfdSaveGame::SetDirty<StoreState>();
@@ -160,40 +161,43 @@ bool AdManager::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, Acti
 }
 
 void AdManager::ShowNoAdsOfferingPopup() {
-    const auto refuse = [this](std::string_view reason) {
-        _logger->LogInfo(fmt::format("Can't show NoAds offering popup because {}.", reason));
-    };
-    if (!ABTestManager::Instance->NoAdsIAPsEnabled()) return refuse("it is not enabled");
-    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+    const auto refuse = [this](std::string_view line) { _logger->LogInfo(line); };
+    if (!ABTestManager::Instance->NoAdsIAPsEnabled())
+        return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
-    if (!popup) return refuse("popup is null");
+    if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
     popup->Open();
 }
 
 Task<bool> AdManager::ShowNoAdsOfferingPopupIfAppropriate() {
-    const auto refuse = [this](std::string_view reason) {
-        _logger->LogInfo(fmt::format("Can't show NoAds offering popup because {}.", reason));
+    const auto refuse = [this](std::string_view line) {
+        _logger->LogInfo(line);
         return Task<bool>::Completed(false);
     };
     // Only the first home visit of the run may show it, whatever the tests below decide.
     if (std::exchange(_hasCheckedWhetherToShowNoAdsPopup, true))
-        return refuse("this is not the first time the Player goes to the home screen");
+        return refuse("Can't show NoAds offering popup because this is not the first time the Player goes to the home "
+                      "screen.");
     if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
         connectivity && !connectivity->PseudoinstantConnectivityTest())
-        return refuse("there is no connection");
+        return refuse("Can't show NoAds offering popup because there is no connection.");
     const ABTestManager& tunables = *ABTestManager::Instance;
-    if (!tunables.NoAdsIAPsEnabled()) return refuse("it is not enabled");
-    if (NoAdsService::HasNoAds()) return refuse("the player has no ads");
-    if (HasShownNoAdsPopup) return refuse("it has already been shown this session");
-    if (!IsLevelReached(tunables.NoAdsPackLevelAppearance())) return refuse("it has not been unlocked yet");
-    if (!IStore::Instance || !IStore::Instance->IsReady()) return refuse("the store is not ready");
+    if (!tunables.NoAdsIAPsEnabled()) return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
+    if (HasShownNoAdsPopup)
+        return refuse("Can't show NoAds offering popup because it has already been shown this session.");
+    if (!IsLevelReached(tunables.NoAdsPackLevelAppearance()))
+        return refuse("Can't show NoAds offering popup because it has not been unlocked yet.");
+    if (!IStore::Instance || !IStore::Instance->IsReady())
+        return refuse("Can't show NoAds offering popup because the store is not ready.");
     if (!PlayfabManager::HasInstance() || !PlayfabManager::Instance()->LoadingModule ||
         !PlayfabManager::Instance()->LoadingModule->IsLoaded())
-        return refuse("PlayfabManager is not loaded");
-    if (!UIManager::HasInstance()) return refuse("UIManager is null");
+        return refuse("Can't show NoAds offering popup because PlayfabManager is not loaded.");
+    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
-    if (!popup) return refuse("popup is null");
+    if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
     return popup->OpenAsync();
 }

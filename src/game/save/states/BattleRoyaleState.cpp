@@ -1,7 +1,12 @@
 #include "game/save/states/BattleRoyaleState.h"
 
 #include "core/Log.h"
+#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold {
 
@@ -28,13 +33,23 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
     const auto entry = playerData.find("battleRoyaleState");
     if (entry == playerData.end()) return;
     try {
-        Log::Info("Setting Battle Royale state from backend: " + entry->second);
+        BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);
         auto state = std::make_shared<BattleRoyaleState>();
         ReadJson(Json::Parse(entry->second), *state);
         PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::move(state));
     } catch (const std::exception& error) {
-        Log::Error(error.what());
+        BattleRoyaleLogger::LogError("Battle Royale state from backend could not be read", error);
     }
+}
+
+void BattleRoyaleState::SaveAndSyncWithBackend() {
+    PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateBattleRoyaleState,
+                                                    PlayfabManager::GetSecuredDateTime());
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    PfdSaveGame::SetDirty<PlayerState>();
+    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
+        manager->InventoryModule->SendCurrentInventoryChanges();
+    BattleRoyaleLogger::Log("Battle Royale state saved and synced with backend.");
 }
 
 } // namespace pitfold

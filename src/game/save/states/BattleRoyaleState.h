@@ -16,6 +16,13 @@ public:
     /// The older player-data road keeps the whole record under "battleRoyaleState"; a text that cannot be read is
     /// logged and changes nothing.
     static void SetFromBackend(const OrderedMap<std::string, std::string>& playerData);
+    /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
+    static void SaveAndSyncWithBackend();
+
+    /// The result or the win count differs from what the main screen last showed.
+    bool IsDifferentFromLastSeenState() const {
+        return LastDisplayedResult != LastResult || LastDisplayedConsecutiveWins != LastConsecutiveWins;
+    }
 
     DateTime LastEnrollPopupOpenedTime;
     DateTime LastEnrollmentTime;

@@ -1,0 +1,174 @@
+#include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
+
+#include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
+#include "game/meta/battleroyale/BattleRoyaleLogger.h"
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/telemetry/liveops/EventAnalyticsData.h"
+#include "game/telemetry/liveops/PopupTimeTracker.h"
+
+namespace pitfold {
+namespace {
+
+using Result = BattleRoyaleState::Result;
+
+constexpr const char* CoinProduct = "Coin";
+
+EventEndAnalyticsData::EndReasonType EndReason(Result result) {
+    using enum EventEndAnalyticsData::EndReasonType;
+    switch (result) {
+    case Result::Failed: return Failed;
+    case Result::Won: return Completed;
+    default: return Expired;
+    }
+}
+
+} // namespace
+
+Json BattleRoyaleEndOfLevelEvent::ToDictionary() const {
+    return Json::Object({
+        {"battle_royale_rank", Rank},
+        {"win_streak_battle_royale", WinStreak},
+        {"bots_left", BotsLeft},
+        {"coins_earned", CoinsEarned},
+        {"dynamic_reward_segment", DynamicRewardSegment},
+        {"won_battle_royale", Status},
+    });
+}
+
+BattleRoyaleAnalyticsHandler::BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model,
+                                                           const BattleRoyaleState* state,
+                                                           const BattleRoyaleBotsSystem* botsSystem)
+    : _model(*model), _state(*state), _botsSystem(*botsSystem) {}
+
+BattleRoyaleAnalyticsHandler::~BattleRoyaleAnalyticsHandler() = default;
+
+std::string BattleRoyaleAnalyticsHandler::GetEventId() const {
+    return fmt::format("{}_{}_attempt_{}", EventName, ITime::Default->UtcNow().ToString("yy-MM-dd"),
+                       _state.AttemptsToday);
+}
+
+int BattleRoyaleAnalyticsHandler::StageReached() const {
+    return _state.LastConsecutiveWins + (_state.LastResult == Result::Failed ? 1 : 0);
+}
+
+int BattleRoyaleAnalyticsHandler::PlayersCoins() const {
+    if (_state.LastResult != Result::Won) return 0;
+    return _model.GetCoinsPerPlayer(_botsSystem.GetParticipantsAmountAtEndOfEvent());
+}
+
+int BattleRoyaleAnalyticsHandler::DynamicRewardSegment() {
+    if (!PfdSaveGame::Instance) {
+        BattleRoyaleLogger::LogError("PfdSaveGame.Instance is null");
+        return 0;
+    }
+    const auto segmentation = PfdSaveGame::TryGet<SegmentationState>();
+    if (!segmentation) {
+        BattleRoyaleLogger::LogError("SegmentationState is null");
+        return 0;
+    }
+    return segmentation->LastBattleRoyalePlayerRevives;
+}
+
+int BattleRoyaleAnalyticsHandler::BotsSurvivingCurrentStage() const {
+    return std::max(_botsSystem.GetParticipantsAmountAtEndOfStage(_state.LastConsecutiveWins) - 1, 0);
+}
+
+Json BattleRoyaleAnalyticsHandler::GetEndOfLevelEvent() const {
+    const BattleRoyaleEndOfLevelEvent event{.Rank = _state.TotalEventsPlayed,
+                                            .WinStreak = _state.LastConsecutiveWins,
+                                            .BotsLeft = _botsSystem.GetParticipantsAmountAtEndOfStage(
+                                                            _state.LastConsecutiveWins) -
+                                                        1,
+                                            .CoinsEarned = PlayersCoins(),
+                                            .DynamicRewardSegment = DynamicRewardSegment(),
+                                            .Status = EnumName(_state.LastResult)};
+    return event.ToDictionary();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEventInvitationAnalytics(bool hasAccepted) const {
+    EventInvitationAnalyticsData record;
+    record.EventName = EventName;
+    record.EventID = GetEventId();
+    record.AcceptedEventParticipation = hasAccepted;
+    record.Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType::Home;
+    record.Stage = StageReached();
+    record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
+    EventStartAnalyticsData record;
+    record.EventName = EventName;
+    record.EventID = GetEventId();
+    record.Difficulty = DynamicRewardSegment();
+    record.EventCount = _state.TotalEventsPlayed;
+    if (_state.EventEndTime) record.HoursGap = float((ITime::Default->UtcNow() - *_state.EventEndTime).TotalHours());
+    record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEventProgressAnalytics(bool isWin) const {
+    EventProgressAnalyticsData record;
+    record.EventName = EventName;
+    record.EventID = GetEventId();
+    record.PointsEarned = isWin ? 1 : 0;
+    record.PlayersScore = StageReached();
+    record.Difficulty = DynamicRewardSegment();
+    record.BotsScore = std::vector<int>{BotsSurvivingCurrentStage()};
+    record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() const {
+    EventEndAnalyticsData record;
+    record.EventName = EventName;
+    record.EventID = GetEventId();
+    record.PlayersScore = StageReached();
+    record.EventSoloProgression =
+        _model.NumberOfStages > 0 ? float(_state.LastConsecutiveWins) / float(_model.NumberOfStages) : 0;
+    record.Difficulty = DynamicRewardSegment();
+    record.BotsScore = std::vector<int>{BotsSurvivingCurrentStage()};
+    record.EndReason = EndReason(_state.LastResult);
+    record.RewardsCollected = _state.LastResult == Result::Won ? 1 : 0;
+    if (_state.LastResult == Result::Won) {
+        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(
+            std::vector<RewardSettings>{{.Type = RewardType::Coin, .Quantity = PlayersCoins()}});
+        reward->Claimed = true;
+        reward->ProductID = CoinProduct;
+        record.RewardsGranted.push_back(std::move(reward));
+    }
+    record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::OnMainScreenOpened() {
+    if (!_screenTime) _screenTime = std::make_unique<PopupTimeTracker>();
+    _screenTime->StartTracking();
+}
+
+void BattleRoyaleAnalyticsHandler::OnMainScreenClosed() {
+    float seconds = 0;
+    if (_screenTime) {
+        _screenTime->StopTracking();
+        seconds = _screenTime->GetElapsedSeconds();
+    }
+    MenuClosedAnalyticsData record;
+    record.MenuName = EventName;
+    record.TimeSpent = seconds;
+    record.MilestoneReached = unsigned(std::max(StageReached(), 0));
+    if (const int coins = PlayersCoins(); coins > 0) {
+        auto reward = std::make_shared<MenuClosedAnalyticsGrantedReward>();
+        reward->Claimed = true;
+        reward->Step = record.MilestoneReached;
+        reward->ProductID = CoinProduct;
+        record.GrantedRewards.push_back(std::move(reward));
+        record.ClaimedRewards = coins;
+    }
+    record.Track();
+}
+
+void BattleRoyaleAnalyticsHandler::Dispose() {
+    _screenTime.reset();
+}
+
+} // namespace pitfold

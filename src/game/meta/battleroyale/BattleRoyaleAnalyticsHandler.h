@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/data/Json.h"
+
+namespace pitfold {
+
+class BattleRoyaleBotsSystem;
+class BattleRoyaleModel;
+class BattleRoyaleState;
+class PopupTimeTracker;
+
+/// The run's block of the level-end record.
+struct BattleRoyaleEndOfLevelEvent {
+    int Rank = 0;
+    int WinStreak = 0;
+    int BotsLeft = 0;
+    int CoinsEarned = 0;
+    int DynamicRewardSegment = 0;
+    std::string Status;
+
+    Json ToDictionary() const;
+};
+
+/// The live-ops reports of a run, and its block of the level-end record.
+class BattleRoyaleAnalyticsHandler {
+public:
+    static constexpr const char* EventName = "RovidodiRov";
+
+    BattleRoyaleAnalyticsHandler(const BattleRoyaleModel* model, const BattleRoyaleState* state,
+                                 const BattleRoyaleBotsSystem* botsSystem);
+    ~BattleRoyaleAnalyticsHandler();
+
+    Json GetEndOfLevelEvent() const;
+    void SendEventInvitationAnalytics(bool hasAccepted) const;
+    void SendEventStartAnalytics() const;
+    void SendEventProgressAnalytics(bool isWin) const;
+    void SendEventEndAnalytics() const;
+    void OnMainScreenOpened();
+    void OnMainScreenClosed();
+    /// "RovidodiRov_26-03-06_attempt_1": today's date, and the run of the day.
+    std::string GetEventId() const;
+    void Dispose();
+
+    /// The stage being played, or the one at which the run failed.
+    int StageReached() const;
+    /// The player's share of the pot, once the run is won.
+    int PlayersCoins() const;
+    /// The revives counted in runs of the last few days.
+    static int DynamicRewardSegment();
+
+private:
+    int BotsSurvivingCurrentStage() const;
+
+    const BattleRoyaleModel& _model;
+    const BattleRoyaleState& _state;
+    const BattleRoyaleBotsSystem& _botsSystem;
+    std::unique_ptr<PopupTimeTracker> _screenTime;
+};
+
+} // namespace pitfold

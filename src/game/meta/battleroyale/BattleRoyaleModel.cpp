@@ -1,0 +1,135 @@
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+
+#include "core/Log.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/DebugState.h"
+#include "game/save/states/PlayerState.h"
+
+namespace pitfold {
+namespace {
+
+constexpr const char* EventId = "BattleRoyale";
+
+using Result = BattleRoyaleState::Result;
+
+bool IsRunGoingOn(Result result) {
+    return result == Result::None || result == Result::Progressed;
+}
+
+} // namespace
+
+bool IsRunInPlay(BattleRoyaleBadgeState badgeState) {
+    using enum BattleRoyaleBadgeState;
+    return badgeState == BattleRoyaleOngoing || badgeState == BattleRoyaleOngoingExpired ||
+           badgeState == BattleRoyaleFinishedRewardNotClaimed || badgeState == BattleRoyaleFinishedExpired;
+}
+
+std::unique_ptr<BattleRoyaleModel> BattleRoyaleModel::CreateFromConfig() {
+    const ABTestManager& config = *ABTestManager::Instance;
+    return std::make_unique<BattleRoyaleModel>(config.BattleRoyaleWeekAppearance(),
+                                               config.BattleRoyaleStartDateAndDuration(),
+                                               config.BattleRoyaleMinLevel(), config.BattleRoyaleBotsConfig(),
+                                               config.BattleRoyaleDifficultyTierModifier(),
+                                               config.BattleRoyaleCoinsShared(), PlayfabManager::GetSecuredDateTime());
+}
+
+BattleRoyaleModel::BattleRoyaleModel(std::vector<int> weekAppearance, EventSchedule startDateAndDuration, int minLevel,
+                                     std::string_view botsConfigJson, std::string_view difficultyTierModifierJson,
+                                     int coinsShared, DateTime now)
+    : CoinsShared(coinsShared), NumberOfStages(DefaultNumberOfStages), _weekAppearance(std::move(weekAppearance)),
+      _startDateAndDuration(std::move(startDateAndDuration)), _minLevel(minLevel) {
+    // The bots' tuning is checked against the number of stages, so that is set first.
+    BotsConfig = BattleRoyaleBotsConfig::FromJson(botsConfigJson, *this);
+    DifficultyTierModifier = DifficultyTierModifier::FromJson(difficultyTierModifierJson);
+    RefreshDates(now);
+}
+
+void BattleRoyaleModel::RefreshDates(DateTime now) {
+    _isDateTimeAvailable = MetaEventUtils::IsEventAvailable(now, _weekAppearance, _startDateAndDuration);
+    if (_isDateTimeAvailable) {
+        StartDate = MetaEventUtils::GetEventStartTime(EventId, now, _startDateAndDuration);
+        EndDate = MetaEventUtils::GetEventEndTime(EventId, now, _startDateAndDuration);
+    }
+    NextStartDate = MetaEventUtils::GetNextEventStartTime(now, _startDateAndDuration);
+}
+
+int BattleRoyaleModel::CooldownMinutes() {
+    if (const auto debug = PfdSaveGame::TryGet<DebugState>(); debug && debug->OverrideBattleRoyaleCooldown)
+        return debug->BattleRoyaleCooldown;
+    return ABTestManager::Instance ? ABTestManager::Instance->BattleRoyaleCooldown() : 30;
+}
+
+bool BattleRoyaleModel::IsAvailable() const {
+    const auto player = PfdSaveGame::TryGet<PlayerState>();
+    return _isDateTimeAvailable && player && player->Level() + 1 >= _minLevel;
+}
+
+bool BattleRoyaleModel::IsWithinTime(DateTime time) const {
+    return time != DateTime() && StartDate <= time && time <= EndDate;
+}
+
+bool BattleRoyaleModel::IsEnrolled(const BattleRoyaleState& state) const {
+    return IsWithinTime(state.LastEnrollmentTime);
+}
+
+bool BattleRoyaleModel::CanEnroll() const {
+    return IsWithinTime(ITime::Default->UtcNow().AddMinutes(CooldownMinutes()));
+}
+
+DateTime BattleRoyaleModel::GetCooldownEndTime(const BattleRoyaleState& state) const {
+    return state.LastBattleRoyaleResultTime.AddMinutes(CooldownMinutes());
+}
+
+bool BattleRoyaleModel::IsPlayerOnCooldown(const BattleRoyaleState& state, DateTime now) const {
+    return IsWithinTime(state.LastEnrollmentTime) && IsWithinTime(state.LastBattleRoyaleResultTime) &&
+           state.LastResult == Result::Failed && now < GetCooldownEndTime(state);
+}
+
+bool BattleRoyaleModel::WasLevelStartedWithinEventTime(const BattleRoyaleState& state) const {
+    return IsWithinTime(state.LastAttemptTime);
+}
+
+bool BattleRoyaleModel::HasRunOutOfTime(const BattleRoyaleState& state) const {
+    return IsEnrolled(state) && !IsWithinTime(PlayfabManager::GetSecuredDateTime());
+}
+
+bool BattleRoyaleModel::IsExpired(const BattleRoyaleState& state) const {
+    return !IsAvailable() && (HasRunOutOfTime(state) || state.AttemptsToday > 0);
+}
+
+bool BattleRoyaleModel::IsInPlayOrJustPlayed(const BattleRoyaleState& state) const {
+    return (IsAvailable() || WasLevelStartedWithinEventTime(state)) && IsEnrolled(state);
+}
+
+bool BattleRoyaleModel::IsEndOfEventAllowed(const BattleRoyaleState& state) const {
+    return IsInPlayOrJustPlayed(state) && !IsPlayerOnCooldown(state, ITime::Default->UtcNow()) &&
+           IsRunGoingOn(state.LastResult);
+}
+
+bool BattleRoyaleModel::WillLoseProgress(const BattleRoyaleState& state, bool levelCounts) const {
+    return IsInPlayOrJustPlayed(state) && state.LastConsecutiveWins >= 0 && IsRunGoingOn(state.LastResult) &&
+           levelCounts;
+}
+
+bool BattleRoyaleModel::ShouldSendEndOfLevelAnalytics(const BattleRoyaleState& state,
+                                                      BattleRoyaleBadgeState badgeState) const {
+    return IsRunInPlay(badgeState) && IsAvailable() && IsEnrolled(state);
+}
+
+bool BattleRoyaleModel::ShouldExecuteGameOverSequence(const BattleRoyaleState& state,
+                                                      BattleRoyaleBadgeState badgeState) const {
+    return IsRunInPlay(badgeState) && IsInPlayOrJustPlayed(state) && state.LastConsecutiveWins >= 0 &&
+           state.LastResult == Result::Failed && state.IsDifferentFromLastSeenState();
+}
+
+int BattleRoyaleModel::GetCoinsPerPlayer(int winningPlayersCount) const {
+    if (winningPlayersCount > 0) return CoinsShared / winningPlayersCount;
+    Log::Error("Invalid winning players count: {}. Returning 0 coins.", winningPlayersCount);
+    return 0;
+}
+
+} // namespace pitfold

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "game/levelplay/balance/DifficultyTier.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsConfig.h"
+#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/save/states/BattleRoyaleState.h"
+
+namespace pitfold {
+
+/// The badge's view of where a run stands; its numbers are those that saves and logs have always used.
+enum class BattleRoyaleBadgeState {
+    NotAvailable = 0,
+    WaitingToEnrollPopupNotOpened = 1,
+    WaitingToEnrollPopupOpened = 2,
+    BattleRoyaleOngoing = 3,
+    BattleRoyaleOngoingExpired = 4,
+    BattleRoyaleCooldown = 5,
+    BattleRoyaleFinishedRewardNotClaimed = 6,
+    BattleRoyaleFinishedRewardClaimed = 7,
+    BattleRoyaleFinishedExpired = 8,
+};
+ENUM_NAMES(BattleRoyaleBadgeState, NotAvailable, WaitingToEnrollPopupNotOpened, WaitingToEnrollPopupOpened,
+           BattleRoyaleOngoing, BattleRoyaleOngoingExpired, BattleRoyaleCooldown, BattleRoyaleFinishedRewardNotClaimed,
+           BattleRoyaleFinishedRewardClaimed, BattleRoyaleFinishedExpired)
+
+/// While the run is played, or has just been won and still has something to show.
+bool IsRunInPlay(BattleRoyaleBadgeState badgeState);
+
+/// The rules of the battle royale: its tuning, the dates of the current window, and every question about the saved
+/// run. It changes no state.
+class BattleRoyaleModel {
+public:
+    static constexpr int DefaultNumberOfStages = 7;
+
+    /// From the remote values, at the backend's time.
+    static std::unique_ptr<BattleRoyaleModel> CreateFromConfig();
+    BattleRoyaleModel(std::vector<int> weekAppearance, EventSchedule startDateAndDuration, int minLevel,
+                      std::string_view botsConfigJson, std::string_view difficultyTierModifierJson, int coinsShared,
+                      DateTime now);
+
+    /// A time outside every window keeps the dates of the last one.
+    void RefreshDates(DateTime now);
+
+    bool IsAvailable() const;
+    /// Both ends count; the zero time never does.
+    bool IsWithinTime(DateTime time) const;
+    bool IsEnrolled(const BattleRoyaleState& state) const;
+    /// Whether a whole cooldown still fits in the window.
+    bool CanEnroll() const;
+    bool IsPlayerOnCooldown(const BattleRoyaleState& state, DateTime now) const;
+    DateTime GetCooldownEndTime(const BattleRoyaleState& state) const;
+    bool WasLevelStartedWithinEventTime(const BattleRoyaleState& state) const;
+    bool HasRunOutOfTime(const BattleRoyaleState& state) const;
+    bool IsExpired(const BattleRoyaleState& state) const;
+    bool ShouldExecuteGameOverSequence(const BattleRoyaleState& state, BattleRoyaleBadgeState badgeState) const;
+    bool ShouldSendEndOfLevelAnalytics(const BattleRoyaleState& state, BattleRoyaleBadgeState badgeState) const;
+    /// `levelCounts` is false for a level that the run ignores.
+    bool WillLoseProgress(const BattleRoyaleState& state, bool levelCounts) const;
+    bool IsEndOfEventAllowed(const BattleRoyaleState& state) const;
+    int GetCoinsPerPlayer(int winningPlayersCount) const;
+
+    /// In minutes, read at every use.
+    static int CooldownMinutes();
+
+    DateTime StartDate;
+    DateTime EndDate;
+    DateTime NextStartDate;
+    BattleRoyaleBotsConfig BotsConfig;
+    pitfold::DifficultyTierModifier DifficultyTierModifier;
+    int CoinsShared = 0;
+    int NumberOfStages = DefaultNumberOfStages;
+    int ParticipantsAmount() const { return BotsConfig.BotsCount + 1; }
+
+private:
+    /// The window is still the one in which the run's last level began.
+    bool IsInPlayOrJustPlayed(const BattleRoyaleState& state) const;
+
+    std::vector<int> _weekAppearance;
+    EventSchedule _startDateAndDuration;
+    int _minLevel = 0;
+    bool _isDateTimeAvailable = false;
+};
+
+} // namespace pitfold

@@ -1,0 +1,331 @@
+#include <gmock/gmock.h>
+
+#include "core/time/Clock.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
+#include "game/meta/shared/bots/BotProfileService.h"
+#include "game/save/states/SegmentationState.h"
+#include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "sdk/foundation/IPlatformPreferences.h"
+#include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
+
+namespace pitfold {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using Result = BattleRoyaleState::Result;
+
+/// Friday 6 March 2026, the day's window runs from 08:00 to 07:00 the next morning.
+DateTime Friday(int hour, int minute = 0, int second = 0) {
+    return DateTime::Utc(2026, 3, 6, hour, minute, second);
+}
+
+std::vector<std::string> Ids(const SocialEventPlayers& players) {
+    std::vector<std::string> ids;
+    for (const auto& player : players)
+        ids.push_back(player->Id());
+    return ids;
+}
+
+class BattleRoyaleRulesTest : public SavedGameTest {
+protected:
+    BattleRoyaleRulesTest() {
+        Clock::Set(Friday(9));
+        Player().SetLevel(60);
+        IPlayerIdentity::Default = std::make_shared<PlatformPreferencesPlayerIdentity>(IPlatformPreferences::Default());
+        IPlayerIdentity::Default->SetToken("tester");
+        Model = BattleRoyaleModel::CreateFromConfig();
+        Bots = std::make_unique<BattleRoyaleBotsSystem>(
+            std::make_shared<BattleRoyaleBotsBehaviour>(Model->BotsConfig, Model->NumberOfStages),
+            std::make_shared<DefaultBotProfileService>(), Model.get());
+    }
+
+    BattleRoyaleState& State() { return PfdSaveGame::Get<BattleRoyaleState>(); }
+
+    void Enrol(int seed = 7) {
+        State().LastEnrollmentTime = Clock::UtcNow();
+        State().AttemptsToday = 1;
+        State().TotalEventsPlayed = 1;
+        Bots->Initialize(Model->BotsConfig.BotsCount, seed);
+    }
+
+    bool CompleteStage(std::optional<DateTime> started) {
+        BattleRoyaleCompleteStageCommand command(
+            Model.get(), &State(), [started] { return started; }, [] { return Clock::UtcNow(); });
+        return command.Execute();
+    }
+
+    std::unique_ptr<BattleRoyaleModel> Model;
+    std::unique_ptr<BattleRoyaleBotsSystem> Bots;
+};
+
+TEST_F(BattleRoyaleRulesTest, TheFieldOfASeedIsFrozenAndTheSameOnEveryInitialisation) {
+    struct Golden {
+        int seed;
+        int winners;
+        std::vector<int> participants;
+        std::vector<std::string> firstShuffled;
+    };
+    const Golden goldens[] = {
+        {0, 12, {100, 82, 62, 44, 32, 25, 19, 12}, {"Bot_22", "Bot_1", "Bot_98", "Bot_5", "Bot_63"}},
+        {2147483646, 10, {100, 76, 50, 41, 33, 23, 16, 10}, {"Bot_56", "Bot_92", "Bot_16", "Bot_39", "Bot_96"}},
+    };
+    for (const Golden& golden : goldens) {
+        BattleRoyaleBotsBehaviour behaviour(Model->BotsConfig, Model->NumberOfStages);
+        behaviour.Initialize(99, golden.seed);
+        EXPECT_EQ(behaviour.GetWinnersCount(), golden.winners) << golden.seed;
+        std::vector<int> counts;
+        for (int stage = 0; stage <= Model->NumberOfStages; ++stage)
+            counts.push_back(behaviour.GetParticipantsAmountAtEndOfStage(stage));
+        EXPECT_THAT(counts, ElementsAreArray(golden.participants)) << golden.seed;
+
+        Bots->Initialize(99, golden.seed);
+        const SocialEventPlayers first = Bots->GetAllBotsShuffled();
+        std::vector<std::string> front = Ids(first);
+        front.resize(golden.firstShuffled.size());
+        EXPECT_THAT(front, ElementsAreArray(golden.firstShuffled)) << golden.seed;
+        const std::vector<float> factors = behaviour.StageFactors();
+
+        BattleRoyaleBotsBehaviour again(Model->BotsConfig, Model->NumberOfStages);
+        again.Initialize(99, golden.seed);
+        EXPECT_EQ(again.StageFactors(), factors);
+        EXPECT_EQ(again.WinnersFraction(), behaviour.WinnersFraction());
+        EXPECT_EQ(Ids(Bots->GetAllBotsShuffled()), Ids(first));
+        for (const float factor : factors) {
+            EXPECT_GE(factor, 0.95f);
+            EXPECT_LE(factor, 1.2f);
+        }
+    }
+}
+
+TEST_F(BattleRoyaleRulesTest, SurvivorsAreAPrefixOfOneOrderAndTheFallenAreEveryoneElse) {
+    Enrol(12345);
+    EXPECT_EQ(Bots->GetParticipantsAmountAtStartOfEvent(), 100);
+    const SocialEventPlayers start = Bots->GetParticipantsDataAtStartOfEvent();
+    ASSERT_EQ(start.size(), 100u);
+    EXPECT_TRUE(start.front()->IsLocalPlayer());
+    EXPECT_THAT(Bots->GetFailingBots(0), IsEmpty());
+
+    const std::vector<std::string> order = Ids(Bots->GetAllBotsShuffled());
+    for (int stage = 0; stage <= Model->NumberOfStages; ++stage) {
+        const std::vector<std::string> survivors = Ids(Bots->GetBotsDataAtEndOfStage(stage));
+        EXPECT_THAT(survivors, ElementsAreArray(order.begin(), order.begin() + long(survivors.size()))) << stage;
+        std::vector<std::string> everyone = survivors;
+        for (const std::string& id : Ids(Bots->GetFailingBots(stage)))
+            everyone.push_back(id);
+        std::ranges::sort(everyone);
+        std::vector<std::string> all = order;
+        std::ranges::sort(all);
+        EXPECT_EQ(everyone, all) << stage;
+    }
+}
+
+TEST_F(BattleRoyaleRulesTest, BeforeItsSeedTheFieldIsEmpty) {
+    EXPECT_EQ(Bots->GetParticipantsAmountAtEndOfEvent(), 0);
+    EXPECT_THAT(Bots->GetBotsDataAtEndOfStage(3), IsEmpty());
+    EXPECT_THAT(Bots->GetFailingBots(3), IsEmpty());
+    EXPECT_THAT(Bots->GetParticipantsDataAtStartOfEvent(), IsEmpty());
+}
+
+TEST_F(BattleRoyaleRulesTest, ATuningThatCannotBeUsedFallsBackToTheCompiledOne) {
+    const std::string shortDeviation =
+        R"({"bots_count": 50, "winner_probability": [1], "rand_deviation_from_center": [0.1,0.1,0.1,0.1,0.1,0.1]})";
+    const std::string noBots = R"({"bots_count": 0, "winner_probability": [1], "rand_deviation_from_center": [])"
+                               R"(0.1,0.1,0.1,0.1,0.1,0.1,0.1]})";
+    for (const std::string& text : {std::string("{not json"), shortDeviation, noBots, std::string("{}")}) {
+        const BattleRoyaleBotsConfig config = BattleRoyaleBotsConfig::FromJson(text, *Model);
+        EXPECT_EQ(config.BotsCount, 99) << text;
+        EXPECT_EQ(config.WinnerProbability.size(), 12u) << text;
+    }
+    TakeErrors();
+    const std::string good =
+        R"({"bots_count": 50, "winner_probability": [1], "rand_deviation_from_center": [0,0,0,0,0,0,0]})";
+    EXPECT_EQ(BattleRoyaleBotsConfig::FromJson(good, *Model).BotsCount, 50);
+    EXPECT_EQ(Model->BotsConfig.WinnerProbability.size(), 15u) << "the remote default is the one in use";
+}
+
+TEST_F(BattleRoyaleRulesTest, OneWinnerWithoutBoostLeavesThePlayerAlone) {
+    DVR::BattleRoyaleBotsConfig().SetValue(
+        R"({"bots_count": 99, "winner_probability": [1], "rand_deviation_from_center": [0,0,0,0,0,0,0]})");
+    Model = BattleRoyaleModel::CreateFromConfig();
+    Bots = std::make_unique<BattleRoyaleBotsSystem>(
+        std::make_shared<BattleRoyaleBotsBehaviour>(Model->BotsConfig, Model->NumberOfStages),
+        std::make_shared<DefaultBotProfileService>(), Model.get());
+    Enrol();
+    EXPECT_EQ(Bots->GetParticipantsAmountAtEndOfEvent(), 1);
+    EXPECT_THAT(Bots->GetBotsDataAtEndOfStage(7), IsEmpty());
+    ASSERT_EQ(Bots->GetParticipantsDataAtEndOfEvent().size(), 1u);
+    EXPECT_EQ(Model->GetCoinsPerPlayer(1), 10000);
+}
+
+TEST_F(BattleRoyaleRulesTest, TheWindowsOfTheDefaultScheduleAndTheirEdges) {
+    EXPECT_TRUE(Model->IsAvailable());
+    Player().SetLevel(48);
+    EXPECT_FALSE(Model->IsAvailable()) << "below the level";
+    Player().SetLevel(49);
+    EXPECT_TRUE(Model->IsAvailable()) << "the next level to play is the fiftieth";
+    EXPECT_EQ(Model->StartDate, Friday(8));
+    EXPECT_EQ(Model->EndDate, DateTime::Utc(2026, 3, 7, 7));
+
+    Model->RefreshDates(DateTime::Utc(2026, 3, 7, 7, 30));
+    EXPECT_FALSE(Model->IsAvailable());
+    EXPECT_EQ(Model->NextStartDate, DateTime::Utc(2026, 3, 7, 8));
+    EXPECT_EQ(Model->StartDate, Friday(8)) << "the dates of the window that closed stay";
+
+    Clock::Set(DateTime::Utc(2026, 3, 7, 7, 30));
+    const auto between = BattleRoyaleModel::CreateFromConfig();
+    EXPECT_EQ(between->StartDate, DateTime());
+    EXPECT_FALSE(between->IsEnrolled(State())) << "the zero time is never in a window, even a zero one";
+
+    Clock::Set(DateTime::Utc(2026, 3, 7, 6, 30, 1));
+    EXPECT_FALSE(Model->CanEnroll()) << "less than a cooldown is left";
+    Clock::Set(DateTime::Utc(2026, 3, 7, 6, 30));
+    EXPECT_TRUE(Model->CanEnroll());
+}
+
+TEST_F(BattleRoyaleRulesTest, ACooldownRunsFromTheFailureForItsMinutes) {
+    Enrol();
+    State().LastResult = Result::Failed;
+    State().LastBattleRoyaleResultTime = Friday(10);
+    EXPECT_TRUE(Model->IsPlayerOnCooldown(State(), Friday(10, 29, 59)));
+    EXPECT_FALSE(Model->IsPlayerOnCooldown(State(), Friday(10, 30)));
+    EXPECT_EQ(Model->GetCoinsPerPlayer(13), 769);
+    EXPECT_EQ(Model->GetCoinsPerPlayer(0), 0);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(BattleRoyaleRulesTest, SnapshotsShowWhatChangedSinceTheLastLook) {
+    Enrol();
+    const BattleRoyaleStateSnapshotProvider provider(Bots.get(), Model.get());
+    struct Case {
+        int wins;
+        int shown;
+        Result result;
+        std::vector<std::pair<Result, int>> steps;
+    };
+    const Case cases[] = {
+        {3, 3, Result::Progressed, {}},
+        {7, 6, Result::Won, {{Result::Won, 7}}},
+        {4, 3, Result::Failed, {{Result::Progressed, 4}, {Result::Failed, 4}}},
+        {2, 5, Result::Failed, {}},
+        {2, 2, Result::Failed, {{Result::Failed, 2}}},
+    };
+    for (const Case& c : cases) {
+        State().LastConsecutiveWins = c.wins;
+        State().LastDisplayedConsecutiveWins = c.shown;
+        State().LastResult = c.result;
+        std::vector<std::pair<Result, int>> steps;
+        for (const BattleRoyaleStateSnapshot& snapshot : provider.GetSnapshot(State()))
+            steps.emplace_back(snapshot.ResultType, snapshot.CurrentStage);
+        EXPECT_EQ(steps, c.steps) << c.wins << " shown " << c.shown;
+    }
+    const BattleRoyaleStateSnapshot failure = provider.CreateFailureSnapshot(4);
+    EXPECT_EQ(Ids(failure.BotsToProgress), Ids(Bots->GetBotsDataAtEndOfStage(5)));
+    EXPECT_EQ(failure.GetCurrentParticipantsAmount(), int(failure.BotsToProgress.size()));
+}
+
+TEST_F(BattleRoyaleRulesTest, WinsClimbToTheLastStageAndAnUnstartedWinFailsTheRun) {
+    Enrol();
+    for (int stage = 1; stage <= 7; ++stage) {
+        ASSERT_TRUE(CompleteStage(Clock::UtcNow()));
+        EXPECT_EQ(State().LastConsecutiveWins, stage);
+        EXPECT_EQ(State().LastResult, stage < 7 ? Result::Progressed : Result::Won);
+    }
+    EXPECT_FALSE(CompleteStage(Clock::UtcNow())) << "a won run is over";
+    EXPECT_EQ(State().LastConsecutiveWins, 7);
+
+    PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::make_shared<BattleRoyaleState>());
+    Enrol();
+    State().LastConsecutiveWins = 2;
+    EXPECT_TRUE(CompleteStage(std::nullopt));
+    EXPECT_EQ(State().LastResult, Result::Failed);
+    EXPECT_EQ(State().LastConsecutiveWins, 0);
+    EXPECT_TRUE(Model->IsPlayerOnCooldown(State(), Clock::UtcNow()));
+    EXPECT_FALSE(CompleteStage(Clock::UtcNow())) << "nothing counts on a cooldown";
+
+    PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::make_shared<BattleRoyaleState>());
+    Enrol();
+    EXPECT_TRUE(CompleteStage(Friday(7, 59)));
+    EXPECT_EQ(State().LastResult, Result::Failed) << "started before the window";
+}
+
+TEST_F(BattleRoyaleRulesTest, AFailureKeepsTheStageAndAResetKeepsTheHistory) {
+    Enrol();
+    State().LastConsecutiveWins = 4;
+    State().LastResult = Result::Progressed;
+    State().LastDisplayedResult = Result::Progressed;
+    State().LevelStartTime = Clock::UtcNow();
+    EXPECT_TRUE(BattleRoyaleFailStageCommand(Model.get(), &State()).Execute());
+    EXPECT_EQ(State().LastResult, Result::Failed);
+    EXPECT_EQ(State().LastConsecutiveWins, 4);
+    EXPECT_FALSE(BattleRoyaleFailStageCommand(Model.get(), &State()).Execute()) << "already failed";
+
+    State().TotalEventsPlayed = 5;
+    EXPECT_TRUE(BattleRoyaleResetStateCommand(Model.get(), &State()).Execute());
+    EXPECT_EQ(State().LastResult, Result::None);
+    EXPECT_EQ(State().LastConsecutiveWins, 0);
+    EXPECT_EQ(State().LastEnrollmentTime, DateTime());
+    EXPECT_EQ(State().TotalEventsPlayed, 5);
+    EXPECT_EQ(State().LastDisplayedResult, Result::Progressed);
+    EXPECT_FALSE(State().LevelStartTime) << "an old level start must not fail the next run";
+
+    EXPECT_THROW(BattleRoyaleFailStageCommand(nullptr, &State()), std::invalid_argument);
+    EXPECT_THROW(BattleRoyaleFailStageCommand(Model.get(), nullptr), std::invalid_argument);
+}
+
+TEST_F(BattleRoyaleRulesTest, RevivesAreCountedInARunAndForgottenAfterThreeDays) {
+    SegmentationState& segmentation = PfdSaveGame::Get<SegmentationState>();
+    EXPECT_FALSE(BattleRoyaleUpdateReviveCountCommand(Model.get(), &State()).Execute()) << "not enrolled";
+    Enrol();
+    EXPECT_TRUE(BattleRoyaleUpdateReviveCountCommand(Model.get(), &State()).Execute());
+    EXPECT_TRUE(BattleRoyaleUpdateReviveCountCommand(Model.get(), &State()).Execute());
+    EXPECT_EQ(segmentation.LastBattleRoyalePlayerRevives, 2);
+    EXPECT_EQ(segmentation.BattleRoyalePlayerRevivesFirstCountTime, Friday(9));
+
+    Clock::Set(Friday(9).AddDays(2.9));
+    EXPECT_FALSE(BattleRoyaleResetSegmentationCommand(Model.get(), &State()).Execute());
+    Clock::Set(Friday(9).AddDays(3));
+    EXPECT_TRUE(BattleRoyaleResetSegmentationCommand(Model.get(), &State()).Execute());
+    EXPECT_EQ(segmentation.LastBattleRoyalePlayerRevives, 0);
+}
+
+TEST_F(BattleRoyaleRulesTest, AWonRunReportsTheSharedPotAndItsEnd) {
+    Enrol();
+    TrackedEvents tracked;
+    const BattleRoyaleAnalyticsHandler analytics(Model.get(), &State(), Bots.get());
+    EXPECT_EQ(analytics.GetEventId(), "RovidodiRov_26-03-06_attempt_1");
+
+    State().LastConsecutiveWins = 7;
+    State().LastResult = Result::Won;
+    const int coins = 10000 / Bots->GetParticipantsAmountAtEndOfEvent();
+    const Json block = analytics.GetEndOfLevelEvent();
+    EXPECT_EQ(block["coins_earned"].AsInt(), coins);
+    EXPECT_EQ(block["won_battle_royale"].AsString(), "Won");
+    EXPECT_EQ(block["win_streak_battle_royale"].AsInt(), 7);
+
+    analytics.SendEventEndAnalytics();
+    const std::vector<Json> ended = tracked.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "completed");
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 1);
+    EXPECT_EQ(ended[0]["rewards_granted"].Dump().find(std::to_string(coins)) != std::string::npos, true);
+
+    State().LastConsecutiveWins = 2;
+    State().LastResult = Result::Failed;
+    analytics.SendEventProgressAnalytics(false);
+    const std::vector<Json> progress = tracked.Take("live_ops_event_progress");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0]["points_earned"].AsInt(), 0);
+    EXPECT_EQ(progress[0]["players_score"].AsInt(), 3) << "the stage being played was the third";
+}
+
+} // namespace
+} // namespace pitfold

@@ -15,13 +15,14 @@ constexpr const char* Tuesday = "2025-06-17T10:00:00Z";
 
 class ChainOffersJourney : public EngineTest {
 protected:
-    /// The Sub Race, the star tournament and the cooking party, which would invite a new player first, and the season
-    /// pass, whose first season is shown around from level 37 on, are left out.
+    /// The Sub Race, the star tournament, the cooking party and the battle royale, which would invite a new player
+    /// first, and the season pass, whose first season is shown around from level 37 on, are left out.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) {
         return std::make_unique<DrivenGame>(
             DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
                                                    "STAR_TOURNAMENT_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false",
-                                                   "--remote", "SEASON_PASS_ENABLED=false"});
+                                                   "--remote", "SEASON_PASS_ENABLED=false", "--remote",
+                                                   "BATTLE_ROYALE_ENABLED=false"});
     }
 
     static std::vector<std::string> Buttons(DrivenGame& game) {

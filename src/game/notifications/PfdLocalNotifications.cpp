@@ -62,7 +62,8 @@ void PfdLocalNotifications::Initialize() {
     _notificationProcessors = {
         std::make_shared<LivesNotificationProcessor>(),       std::make_shared<InactivityNotificationProcessor>(),
         std::make_shared<DailyRewardsNotificationProcessor>(), std::make_shared<EventsNotificationProcessor>(),
-        std::make_shared<ContentUnlockNotificationProcessor>(), std::make_shared<MetaFeatureNotificationProcessor>(),
+        std::make_shared<ContentUnlockNotificationProcessor>(), std::make_shared<BattleRoyaleNotificationProcessor>(),
+        std::make_shared<MetaFeatureNotificationProcessor>(),
     };
     const NotificationSettings settings = SettingsFrom(_settingsContainer);
     _service = std::make_unique<NotificationsService>(

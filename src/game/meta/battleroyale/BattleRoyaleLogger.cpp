@@ -16,15 +16,15 @@ void Log(std::string_view message) {
 }
 
 void LogWarning(std::string_view message) {
-    Log::Warning("{} WARNING: {}", LogPrefix, message);
+    Log::Warning("[BattleRoyale] WARNING: {}", message);
 }
 
 void LogError(std::string_view message) {
-    Log::Error("{} ERROR: {}", LogPrefix, message);
+    Log::Error("[BattleRoyale] ERROR: {}", message);
 }
 
 void LogError(std::string_view message, const std::exception& error) {
-    Log::Error("{} ERROR: {} - {}", LogPrefix, message, error.what());
+    Log::Error("[BattleRoyale] ERROR: {} - {}", message, error.what());
 }
 
 void LogLevelEvent(std::string_view eventType, DateTime eventTime, bool withinTimeWindow) {

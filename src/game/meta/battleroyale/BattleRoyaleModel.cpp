@@ -63,9 +63,13 @@ int BattleRoyaleModel::CooldownMinutes() {
     return ABTestManager::Instance ? ABTestManager::Instance->BattleRoyaleCooldown() : 30;
 }
 
-bool BattleRoyaleModel::IsAvailable() const {
+bool BattleRoyaleModel::IsLevelReached() const {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    return _isDateTimeAvailable && player && player->Level() + 1 >= _minLevel;
+    return player && player->Level() + 1 >= _minLevel;
+}
+
+bool BattleRoyaleModel::IsAvailable() const {
+    return _isDateTimeAvailable && IsLevelReached();
 }
 
 bool BattleRoyaleModel::IsWithinTime(DateTime time) const {

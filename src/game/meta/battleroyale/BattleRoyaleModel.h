@@ -42,6 +42,8 @@ public:
     void RefreshDates(DateTime now);
 
     bool IsAvailable() const;
+    /// The player has come to the level from which the event is offered.
+    bool IsLevelReached() const;
     /// Both ends count; the zero time never does.
     bool IsWithinTime(DateTime time) const;
     bool IsEnrolled(const BattleRoyaleState& state) const;

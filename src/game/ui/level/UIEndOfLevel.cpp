@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
 #include "game/meta/offers/placement/UIIAPOffer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/save/PfdSaveGame.h"
@@ -106,6 +107,7 @@ UIEndOfLevel::Warnings UIEndOfLevel::FixedScreens() const {
         {GetScreen<UIDeadLossWarningPopUp>()},
         {GetScreen<UISBHLossWarningPopUp>()},
         {GetScreen<UIRaceSoloLossWarningPopup>(), GetScreen<UITivvyBagLossWarningPopup>()},
+        {GetScreen<UIBattleRoyaleLossWarningPopup>()},
         {GetScreen<UIItemsLossWarningPopup>()},
     };
     Warnings warnings;

@@ -4,6 +4,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/offers/AdManager.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
@@ -40,6 +41,7 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
         VibrationsManager::VibrateHaptic(VibrationType::Light);
         GameManager::Instance()->HasGameEnded = true;
         Close();
+        if (const auto battleRoyale = BattleRoyaleController::Current()) co_await battleRoyale->HandleLevelQuitAsync();
         co_await GameLoadingModule::StartLoading();
     } catch (const std::exception& error) {
         Log::Exception(error);

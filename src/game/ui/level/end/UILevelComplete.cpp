@@ -11,6 +11,7 @@
 #include "game/gameflow/AssetsManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
@@ -201,7 +202,11 @@ void UILevelComplete::FillBar(const PackProgressStep& step) {
 }
 
 void UILevelComplete::NextLevel() {
-    if (!TakesInput()) return;
+    NextLevelAsync();
+}
+
+Task<> UILevelComplete::NextLevelAsync() {
+    if (!TakesInput()) co_return;
     onCloseAndContinueFlow.Raise(true);
     Close();
     _uiWorldUnlock->Close();
@@ -209,6 +214,16 @@ void UILevelComplete::NextLevel() {
     _packOpening->SetActive(false);
     _continueTokenSource.Cancel();
     VibrationsManager::VibrateHaptic(VibrationType::Light);
+    if (const auto battleRoyale = BattleRoyaleController::Current()) {
+        try {
+            co_await battleRoyale->HandleLevelCompletionAsync();
+        } catch (const TaskCancelled&) {
+            throw;
+        } catch (const std::exception& error) {
+            // The next level starts all the same.
+            Log::Exception(error);
+        }
+    }
     GameManager::Instance()->RestartLevel();
 }
 

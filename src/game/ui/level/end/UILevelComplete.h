@@ -18,6 +18,8 @@ public:
 
     /// Cuts short whatever is still showing.
     void NextLevel();
+    /// Leaves the screen, lets the battle royale show its field, and starts the next level.
+    Task<> NextLevelAsync();
 
 private:
     void OnOpening() override;

@@ -1,0 +1,45 @@
+// What the rest of the game needs of the battle royale: its controller, its screens, its home checks, its row among
+// the loss warnings and its block of the level-end record. Its switch, with the legacy one, is read by the controller,
+// which stays empty while either is off, and then every hook here passes.
+#include "game/meta/battleroyale/BattleRoyaleController.h"
+#include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
+
+namespace pitfold {
+namespace {
+
+Ref<UIBattleRoyaleBadge> Badge() {
+    const auto controller = BattleRoyaleController::Current();
+    return controller ? controller->Badge() : nullptr;
+}
+
+Task<> CheckBattleRoyaleBadge() {
+    if (const Ref<UIBattleRoyaleBadge> badge = Badge()) co_await badge->CheckAnimations();
+}
+
+Task<> CheckBattleRoyaleAutoPopups() {
+    if (const Ref<UIBattleRoyaleBadge> badge = Badge()) co_await badge->CheckAutoPopupOpensAsync();
+}
+
+Json EndOfLevelBlock() {
+    const auto controller = BattleRoyaleController::Current();
+    return controller ? controller->GetEndOfLevelEvent() : Json();
+}
+
+const FeatureRegistrar Registered({
+    .Name = "BattleRoyale",
+    .Boot = [] { return std::make_shared<BattleRoyaleController>(); },
+    .Screens = {{BattleRoyaleScreenIds::Main, "screens/battleroyale/main"},
+                {BattleRoyaleScreenIds::Onboarding, "screens/battleroyale/onboarding"},
+                {BattleRoyaleScreenIds::Info, "screens/battleroyale/info"},
+                {BattleRoyaleScreenIds::Matchmaking, "screens/battleroyale/matchmaking"},
+                {BattleRoyaleScreenIds::Reward, "screens/battleroyale/reward"},
+                {BattleRoyaleScreenIds::Cooldown, "screens/battleroyale/cooldown"}},
+    .LossRows = {"screens/battleroyale/loss_row"},
+    .HomeChecks = {{"CheckBattleRoyaleBadge", CheckBattleRoyaleBadge},
+                   {"CheckBattleRoyaleAutoPopups", CheckBattleRoyaleAutoPopups}},
+    .LevelEndBlocks = {{"battle_royale_info", EndOfLevelBlock}},
+});
+
+} // namespace
+} // namespace pitfold

@@ -1,0 +1,255 @@
+#include "game/meta/battleroyale/BattleRoyaleController.h"
+
+#include "core/Log.h"
+#include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/Bootstrapper.h"
+#include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
+#include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
+#include "game/meta/battleroyale/BattleRoyaleLogger.h"
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleNotificationsHandler.h"
+#include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
+#include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/shared/bots/BotProfileService.h"
+#include "game/progression/LevelCompletedData.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/ProgressionService.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/screens/UIProxy.h"
+
+namespace pitfold {
+namespace {
+
+using Result = BattleRoyaleState::Result;
+
+const Prefab<UIBattleRoyaleBadge> BadgeTemplate(std::string("screens/battleroyale/badge"));
+
+bool IsRunGoingOrJustEnded(BattleRoyaleBadgeState state) {
+    return state == BattleRoyaleBadgeState::BattleRoyaleOngoing ||
+           state == BattleRoyaleBadgeState::BattleRoyaleOngoingExpired;
+}
+
+} // namespace
+
+std::shared_ptr<BattleRoyaleController> BattleRoyaleController::Current() {
+    const Ref<Bootstrapper> bootstrapper = Bootstrapper::Instance();
+    auto controller = bootstrapper ? bootstrapper->Feature<BattleRoyaleController>() : nullptr;
+    return controller && controller->IsInitialized() ? controller : nullptr;
+}
+
+BattleRoyaleController::BattleRoyaleController() {
+    // The legacy switch can turn the feature off on its own; then nothing of it is built.
+    if (!ABTestManager::Instance || !ABTestManager::Instance->BattleRoyaleEnabled()) return;
+    _model = BattleRoyaleModel::CreateFromConfig();
+    _state = PfdSaveGame::Instance->Get<BattleRoyaleState>();
+
+    _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
+        std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
+        std::make_shared<DefaultBotProfileService>(), _model.get());
+    if (_model->IsEnrolled(*_state) || _state->LastResult == Result::Won)
+        _botsSystem->Initialize(_model->BotsConfig.BotsCount, _state->LastBotSystemSeed);
+
+    _analyticsHandler = std::make_unique<BattleRoyaleAnalyticsHandler>(_model.get(), _state.get(), _botsSystem.get());
+    _notificationsHandler = std::make_unique<BattleRoyaleNotificationsHandler>(_model.get(), _state.get());
+
+    _mainScreenViewModel =
+        std::make_shared<BattleRoyaleMainScreenViewModel>(_model.get(), _state.get(), _botsSystem.get());
+    _badgeViewModel = std::make_shared<BattleRoyaleBadgeViewModel>(_model.get(), _mainScreenViewModel, _state.get(),
+                                                                   _botsSystem.get(), _analyticsHandler.get(),
+                                                                   EventId, IPopupManager::Instance);
+    const Ref<BattleRoyaleController> self(this);
+    _endOfLevelScreenViewModel =
+        std::make_shared<BattleRoyaleEndOfLevelScreenViewModel>(_model.get(), _state.get(), [self]() -> Task<> {
+            return self ? self->OpenMainScreenAndWaitForClose() : Task<>();
+        });
+
+    const auto mainScreenCommand = [&](BattleRoyaleScreenSource source) {
+        BattleRoyaleAnalyticsHandler* analytics = _analyticsHandler.get();
+        return std::make_shared<BattleRoyaleOpenMainScreenCommand>(
+            _model.get(), _mainScreenViewModel, [analytics] { analytics->OnMainScreenOpened(); },
+            [analytics] { analytics->OnMainScreenClosed(); }, source);
+    };
+    _levelCompletedMainScreenCommand = mainScreenCommand(BattleRoyaleScreenSource::LevelCompleted);
+    _levelQuitMainScreenCommand = mainScreenCommand(BattleRoyaleScreenSource::LevelQuit);
+    _levelFailedMainScreenCommand = mainScreenCommand(BattleRoyaleScreenSource::LevelFailed);
+
+    _resetSegmentationCommand = std::make_unique<BattleRoyaleResetSegmentationCommand>(_model.get(), _state.get());
+    _levelFailStageCommand = std::make_unique<BattleRoyaleFailStageCommand>(_model.get(), _state.get());
+    _updateReviveCountCommand = std::make_unique<BattleRoyaleUpdateReviveCountCommand>(_model.get(), _state.get());
+    BattleRoyaleState* state = _state.get();
+    _completeStageCommand = std::make_unique<BattleRoyaleCompleteStageCommand>(
+        _model.get(), state, [state] { return state->LevelStartTime; },
+        [] { return PlayfabManager::GetSecuredDateTime(); });
+
+    BindViews();
+    _resetSegmentationCommand->Execute();
+
+    GameEventsProxy::OnLevelStarted.Subscribe(this, &BattleRoyaleController::OnLevelStarted);
+    GameEventsProxy::OnLevelCompleted.Subscribe(this, &BattleRoyaleController::OnLevelCompleted);
+    GameEventsProxy::OnPlayerRevived.Subscribe(this, &BattleRoyaleController::OnPlayerRevived);
+    GameManager::OnGameLost.Subscribe(this, &BattleRoyaleController::OnLevelFailed);
+    _isInitialized = true;
+    if (IsActive()) BindEndOfLevelViews();
+
+    // A level still marked as started was left by a crash or a kill: it counts as lost.
+    if (_state->LevelStartTime) OnLevelFailed();
+}
+
+BattleRoyaleController::~BattleRoyaleController() = default;
+
+void BattleRoyaleController::BindViews() {
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (!screens) return;
+    // Below the event's level the badge would only stay hidden; the scene is built again after every level.
+    if (screens->Home && screens->Home->BadgeManager() && _model->IsLevelReached()) {
+        _badge = BadgeTemplate.Instantiate();
+        _badge->GetNode()->SetName("BattleRoyaleBadge");
+        _badge->Initialize(_badgeViewModel);
+        screens->Home->BadgeManager()->RegisterBadge(_badge, true);
+    }
+}
+
+void BattleRoyaleController::BindEndOfLevelViews() {
+    // Binding makes the loss rows of every feature, which otherwise wait until a level is lost: a player who is
+    // not in a run does not pay for them.
+    if (std::exchange(_endOfLevelViewsBound, true)) return;
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (!screens) return;
+    if (screens->EndOfLevel) {
+        screens->EndOfLevel->InitializeView<UIBattleRoyaleLossWarningPopup>(_endOfLevelScreenViewModel);
+        screens->EndOfLevel->InitializeLoseWarningInfoItem<UIBattleRoyaleLossWarningInfoItem>(
+            _endOfLevelScreenViewModel);
+    }
+    if (screens->GameQuitConfirm)
+        screens->GameQuitConfirm->InitializeLossInfoItem<UIBattleRoyaleLossWarningInfoItem>(
+            _endOfLevelScreenViewModel);
+}
+
+bool BattleRoyaleController::IsActive() const {
+    return _isInitialized && _model && _model->IsAvailable() && _model->IsEnrolled(*_state);
+}
+
+bool BattleRoyaleController::IsEnrolled() const {
+    return _model && _model->IsEnrolled(*_state);
+}
+
+bool BattleRoyaleController::ShouldSkipCurrentLevel() const {
+    return !IsActive() || _isBreaktimeLevel || !IsRunGoingOrJustEnded(_badgeViewModel->CachedBadgeState);
+}
+
+void BattleRoyaleController::OnLevelStarted(bool) {
+    const auto level = ProgressionService::Instance() ? ProgressionService::Instance()->GetActiveLevelData() : nullptr;
+    _isBreaktimeLevel = level && level->Type == LevelDifficultyType::Breaktime;
+    if (ShouldSkipCurrentLevel()) return;
+    BindEndOfLevelViews();
+    const DateTime start = ITime::Default->UtcNow();
+    _state->LastAttemptTime = start;
+    _state->LevelStartTime = start;
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+    BattleRoyaleLogger::LogLevelEvent("Level Started", start, _model->IsWithinTime(start));
+    BattleRoyaleLogger::LogTimeWindowInfo(_model->StartDate, _model->EndDate, start);
+}
+
+void BattleRoyaleController::ClearLevelStart() {
+    if (!_state->LevelStartTime) return;
+    _state->LevelStartTime.reset();
+    PfdSaveGame::SetDirty<BattleRoyaleState>();
+}
+
+void BattleRoyaleController::OnLevelCompleted(const LevelCompletedData& data) {
+    if (data.IsBreakTime || ShouldSkipCurrentLevel()) return;
+    _completeStageCommand->Execute();
+    ClearLevelStart();
+}
+
+void BattleRoyaleController::OnLevelFailed() {
+    if (ShouldSkipCurrentLevel()) return;
+    _levelFailStageCommand->Execute();
+    ClearLevelStart();
+}
+
+void BattleRoyaleController::OnPlayerRevived() {
+    _updateReviveCountCommand->Execute();
+}
+
+Task<> BattleRoyaleController::HandleLevelCompletionAsync() {
+    if (ShouldSkipCurrentLevel()) co_return;
+    if (!IsRunInPlay(_badgeViewModel->GetCurrentBadgeState())) co_return;
+    co_await OpenMainScreenAndWaitForCloseAsync(_levelCompletedMainScreenCommand);
+    if (_state->LastResult == Result::Won) co_await UIProxy::WaitForScreenToCloseByIdAsync(BattleRoyaleScreenIds::Reward);
+}
+
+Task<> BattleRoyaleController::HandleLevelQuitAsync() {
+    if (ShouldSkipCurrentLevel()) co_return;
+    if (!IsRunInPlay(_badgeViewModel->GetCurrentBadgeState())) co_return;
+    _levelFailStageCommand->Execute();
+    ClearLevelStart();
+    co_await OpenMainScreenAndWaitForCloseAsync(_levelQuitMainScreenCommand);
+}
+
+bool BattleRoyaleController::ShouldExecuteGameOverSequence() const {
+    return !_isBreaktimeLevel && _model->ShouldExecuteGameOverSequence(*_state, _badgeViewModel->CachedBadgeState);
+}
+
+Task<> BattleRoyaleController::OpenMainScreenAndWaitForClose() {
+    if (!_isInitialized || !ShouldExecuteGameOverSequence()) return Task<>();
+    return OpenMainScreenAndWaitForCloseAsync(_levelFailedMainScreenCommand);
+}
+
+Task<> BattleRoyaleController::OpenMainScreenAndWaitForCloseAsync(
+    std::shared_ptr<BattleRoyaleOpenMainScreenCommand> command) {
+    if (!_isInitialized) co_return;
+    co_await CommandExtensions::ExecuteWithInteractionDisabled(std::move(command), EventId);
+    co_await UIProxy::WaitForScreenToCloseByIdAsync(BattleRoyaleScreenIds::Main);
+}
+
+Json BattleRoyaleController::GetEndOfLevelEvent() {
+    if (!_isInitialized || _isBreaktimeLevel ||
+        !_model->ShouldSendEndOfLevelAnalytics(*_state, _badgeViewModel->CachedBadgeState))
+        return nullptr;
+    switch (_state->LastResult) {
+    case Result::Failed:
+        _analyticsHandler->SendEventProgressAnalytics(false);
+        _analyticsHandler->SendEventEndAnalytics();
+        break;
+    case Result::Progressed: _analyticsHandler->SendEventProgressAnalytics(true); break;
+    case Result::Won:
+        _analyticsHandler->SendEventProgressAnalytics(true);
+        _analyticsHandler->SendEventEndAnalytics();
+        break;
+    case Result::None: break;
+    }
+    return _analyticsHandler->GetEndOfLevelEvent();
+}
+
+std::vector<Notification> BattleRoyaleController::ScheduleNotifications(DateTime nowUtc) {
+    if (!_isInitialized) return {};
+    return _notificationsHandler->ScheduleNotifications(nowUtc, IsEnrolled());
+}
+
+void BattleRoyaleController::Dispose() {
+    GameEventsProxy::OnLevelStarted.Unsubscribe(this);
+    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
+    GameEventsProxy::OnPlayerRevived.Unsubscribe(this);
+    GameManager::OnGameLost.Unsubscribe(this);
+    if (_analyticsHandler) _analyticsHandler->Dispose();
+    if (_badgeViewModel) _badgeViewModel->Dispose();
+    if (_badge) _badge->GetNode()->Destroy();
+}
+
+} // namespace pitfold

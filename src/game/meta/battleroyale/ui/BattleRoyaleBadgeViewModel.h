@@ -1,0 +1,100 @@
+#pragma once
+
+#include "game/meta/battleroyale/BattleRoyaleModel.h"
+
+namespace pitfold {
+
+class BattleRoyaleAnalyticsHandler;
+class BattleRoyaleBotsSystem;
+class BattleRoyaleMainScreenViewModel;
+class BattleRoyaleOpenCooldownPopupCommand;
+class BattleRoyaleOpenEnrollPopupCommand;
+class BattleRoyaleOpenInfoPopupCommand;
+class BattleRoyaleOpenMainScreenCommand;
+class BattleRoyaleOpenMatchmakingPopupCommand;
+class BattleRoyaleOpenRewardPopupCommand;
+class BattleRoyaleResetStateCommand;
+class IPopupManager;
+class Timer;
+
+/// Where the run stands for the home badge, and the run's whole life between levels: enrolment, the end of a cooldown
+/// or a window, what a tap opens, and which popups the home screen asks for.
+class BattleRoyaleBadgeViewModel final : public Object {
+public:
+    using BadgeState = BattleRoyaleBadgeState;
+
+    BattleRoyaleBadgeViewModel(BattleRoyaleModel* model, std::shared_ptr<BattleRoyaleMainScreenViewModel> mainScreen,
+                               BattleRoyaleState* state, BattleRoyaleBotsSystem* botsSystem,
+                               BattleRoyaleAnalyticsHandler* analyticsHandler, std::string eventId,
+                               std::shared_ptr<IPopupManager> popupManager);
+    ~BattleRoyaleBadgeViewModel() override;
+
+    /// May clear a run whose cooldown is over on the way.
+    BadgeState GetCurrentBadgeState();
+    void TryRefresh(bool invokeEvent);
+    void OnBadgeClick();
+    Task<> CheckAutoPopupOpens();
+    void OnBadgeAnimationFinished();
+    void Dispose();
+
+    void OnEnrollPopupOpened();
+    void OnEnrollButtonClicked();
+    void OnEnrollPopupCloseButtonClicked();
+    void OnInfoPopupClosed();
+    void OnMatchmakingButtonClicked();
+
+    Task<bool> OpenEnrollPopup();
+    Task<bool> OpenRewardScreen();
+    Task<> OpenInfoPopup();
+    Task<> OpenMatchmakingPopup();
+    Task<> OpenBattleRoyaleScreen();
+    Task<> OpenCooldownPopup();
+
+    bool HasFailed() const;
+    bool HasWon() const;
+    bool HasClaimedReward() const;
+    bool HasOpenedEnrollmentPopup() const;
+    bool ShouldDisplayRewardScreen() const;
+    bool ShouldShowOnboardPopUp() const;
+    bool ShouldPreserveStateForOngoingLevel() const;
+    DateTime GetTimeUntilNextAttempt() const;
+
+    float Progression() const;
+    float LastProgression() const;
+    bool HasProgressionChanged() const;
+
+    BadgeState CachedBadgeState = BadgeState::NotAvailable;
+    std::shared_ptr<Timer> CachedTimer;
+    Event<> OnRefresh;
+
+    BattleRoyaleModel& Model;
+    BattleRoyaleState& State;
+
+private:
+    /// Replaces the countdown with the one that the state runs to.
+    void GetCurrentTimer(BadgeState state);
+    void RefreshDifficultyTierModifier() const;
+    void OnTimeout();
+    void OnCooldownTimeout() { HandleCooldownTimeout(false); }
+    void HandleCooldownTimeout(bool forceReset);
+    void RefreshShownFinishedState();
+    static Task<bool> OpenIfAlive(Ref<BattleRoyaleBadgeViewModel> self, bool reward);
+    /// Runs a screen task that nobody waits for, and logs how it fails.
+    static void Observe(Task<> task);
+
+    BattleRoyaleBotsSystem& _botsSystem;
+    BattleRoyaleAnalyticsHandler& _analyticsHandler;
+    std::shared_ptr<BattleRoyaleMainScreenViewModel> _mainScreenViewModel;
+    std::string _eventId;
+    std::shared_ptr<IPopupManager> _popupManager;
+
+    std::shared_ptr<BattleRoyaleOpenEnrollPopupCommand> _enrollPopupCommand;
+    std::shared_ptr<BattleRoyaleOpenMatchmakingPopupCommand> _matchmakingPopupCommand;
+    std::shared_ptr<BattleRoyaleOpenInfoPopupCommand> _infoPopupCommand;
+    std::shared_ptr<BattleRoyaleOpenMainScreenCommand> _mainScreenCommand;
+    std::shared_ptr<BattleRoyaleOpenRewardPopupCommand> _rewardPopupCommand;
+    std::shared_ptr<BattleRoyaleOpenCooldownPopupCommand> _cooldownPopupCommand;
+    std::unique_ptr<BattleRoyaleResetStateCommand> _resetStateCommand;
+};
+
+} // namespace pitfold

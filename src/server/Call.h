@@ -11,6 +11,7 @@ namespace pitfold::server {
 
 enum class Status {
     Ok = 200,
+    Created = 201,
     BadRequest = 400,
     Unauthorized = 401,
     Forbidden = 403,

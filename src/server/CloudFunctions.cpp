@@ -9,6 +9,7 @@
 #include "server/Invocation.h"
 #include "server/Profiles.h"
 #include "server/Samples.h"
+#include "server/TeamEvents.h"
 
 namespace pitfold::server::CloudFunctions {
 namespace {
@@ -150,8 +151,9 @@ const std::map<std::string, CloudFunction> OwnFunctions = {
 const std::map<std::string, CloudFunction>& Functions() {
     static const std::map<std::string, CloudFunction> functions = [] {
         std::map<std::string, CloudFunction> all = OwnFunctions;
-        for (const NamedFunction& named : Groups::Functions())
-            all.emplace(named.name, named.function);
+        for (const auto family : {Groups::Functions(), TeamEvents::Functions()})
+            for (const NamedFunction& named : family)
+                all.emplace(named.name, named.function);
         return all;
     }();
     return functions;

@@ -81,8 +81,23 @@ constexpr const char* ChainOffersProgress = R"(
         position INTEGER NOT NULL);
 )";
 
+/// The team battles, one a team and weekly window, with the standings they ended with; in which battle of a window
+/// each player's items count; and the team events' points.
+constexpr const char* TeamCompetitions = R"(
+    CREATE TABLE IF NOT EXISTS team_battles (
+        id TEXT PRIMARY KEY, team TEXT NOT NULL, window_start TEXT NOT NULL, created TEXT NOT NULL,
+        expires TEXT NOT NULL, standings TEXT);
+    CREATE TABLE IF NOT EXISTS team_battle_entries (
+        window_start TEXT, player TEXT, battle TEXT NOT NULL, PRIMARY KEY (window_start, player));
+    CREATE TABLE IF NOT EXISTS team_events (
+        team TEXT, start INTEGER, end INTEGER NOT NULL, difficulty INTEGER NOT NULL, PRIMARY KEY (team, start));
+    CREATE TABLE IF NOT EXISTS team_event_points (
+        team TEXT, start INTEGER, player TEXT, points INTEGER NOT NULL, PRIMARY KEY (team, start, player));
+    CREATE INDEX IF NOT EXISTS team_event_points_by_player ON team_event_points (start, player);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress};
+constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress, TeamCompetitions};
 
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);

@@ -13,6 +13,7 @@
 
 #include "core/Environment.h"
 #include "core/io/Files.h"
+#include "server/Accounts.h"
 #include "server/Chat.h"
 #include "server/CloudFunctions.h"
 #include "server/HostedApi.h"
@@ -21,6 +22,7 @@
 #include "server/Sinks.h"
 #include "server/Store.h"
 #include "server/States.h"
+#include "server/TeamBattles.h"
 
 namespace pitfold::server {
 namespace {
@@ -443,6 +445,20 @@ void LocalServer::Parts::AddRoutes() {
     Post("/v1/metrics", Sinks::Metrics);
     Post("/logs/v1/singles", Sinks::Logs);
 
+    http.Get("/api/v1/team/([^/]+)/TeamBattleData", [this](const httplib::Request& request,
+                                                           httplib::Response& response) {
+        const Call call{db, keys, options.Limits, Json::Object(), request.get_header_value("Authorization")};
+        TeamBattles::Reply reply;
+        db.Transaction([&] {
+            reply = TeamBattles::Fetch(
+                db, StoredTeams(), [&](std::string_view key) { return RemoteConfig::Setting(db, remoteOverrides, key); },
+                {.Caller = Accounts::OwnerOfTicket(db, call.Bearer()),
+                 .TeamId = request.matches[1],
+                 .PlayerId = request.get_param_value("playerId"),
+                 .EventId = request.get_param_value("eventId")});
+        });
+        Answer(response, reply.Status, reply.Body);
+    });
     http.Get("/ping",
              [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
     http.Get("/content/(.*)", [this](const httplib::Request& request, httplib::Response& response) {

@@ -28,9 +28,10 @@ HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
     MetricLabels labels = request.Labels;
     labels.push_back(MetricsHelper::GetPlayerCountryCodeLabel());
 
-    auto builder = HttpRequestBuilder::PostRaw(request.Url);
-    builder.SetJsonPayload(request.Body.Dump())
-        .UseHttpClient(request.HttpClientName)
+    const bool isGet = request.Method == "GET";
+    auto builder = isGet ? HttpRequestBuilder::GetRaw(request.Url) : HttpRequestBuilder::PostRaw(request.Url);
+    if (!isGet) builder.SetJsonPayload(request.Body.Dump());
+    builder.UseHttpClient(request.HttpClientName)
         .AddHeader("client-version", ApplicationInfo::ApplicationVersion())
         .SetSingleRequestTimeout(PositiveSecondsOr(DVR::BackendRequestsTimeout(), DefaultTimeoutSeconds))
         .SetDnsResolutionTimeout(PositiveSecondsOr(DVR::BackendRequestsDnsTimeout(), DefaultDnsTimeoutSeconds))
@@ -47,7 +48,7 @@ HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
 
 } // namespace
 
-Task<HttpResponseMessage> BackendRequest::Send(BackendRequest request) {
+Task<HttpResponseMessage> BackendRequest::Send(BackendRequest request, CancellationToken token) {
     const HttpRequest<HttpResponseMessage> built = Build(request);
     const Stopwatch stopwatch = Stopwatch::StartNew();
     DebugRequestHolder holder;
@@ -58,9 +59,9 @@ Task<HttpResponseMessage> BackendRequest::Send(BackendRequest request) {
                                                      error);
     };
 
-    BackendDebuggerBridge::RaiseRequestStarted(holder, request.Name, request.Url, request.Body, "POST");
+    BackendDebuggerBridge::RaiseRequestStarted(holder, request.Name, request.Url, request.Body, request.Method);
     try {
-        HttpResponseMessage response = co_await built.ExecuteAsync();
+        HttpResponseMessage response = co_await built.ExecuteAsync(token);
         report(&response, {});
         co_return response;
     } catch (const HttpRequestExecutionException& failure) {

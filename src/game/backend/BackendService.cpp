@@ -1,5 +1,7 @@
 #include "game/backend/BackendService.h"
 
+#include "core/text/Text.h"
+
 #include "game/backend/BackendRequest.h"
 #include "game/backend/GzipRequestBodyHandler.h"
 #include "game/backend/ITime.h"
@@ -61,6 +63,26 @@ Task<HttpResponseMessage> BackendService::Post(const std::string& urlPath, const
     const std::string url = _networkConfiguration.BackendUrl(urlPath);
     _logger->LogTrace("POST " + url);
     return BackendRequest::Send({.Name = urlPath, .Url = url, .Body = body, .HttpClientName = httpClientName});
+}
+
+Task<std::shared_ptr<const HttpResponseMessage>> BackendService::GetTeamBattleDataAsync(std::string teamId,
+                                                                                      std::string playerId,
+                                                                                      std::string eventId,
+                                                                                      CancellationToken token) {
+    std::string path = fmt::format("/api/v1/team/{}/TeamBattleData?playerId={}", Text::UrlEncode(teamId),
+                                   Text::UrlEncode(playerId));
+    if (!eventId.empty()) path += "&eventId=" + Text::UrlEncode(eventId);
+    const std::string url = _networkConfiguration.BackendUrl(path);
+    _logger->LogTrace("GET " + url);
+    try {
+        HttpResponseMessage response = co_await BackendRequest::Send(
+            {.Name = "/api/v1/team/TeamBattleData", .Url = url, .Method = "GET", .HttpClientName = HttpClientName},
+            token);
+        TryProcessServerTimeResponseHeader(response);
+        co_return std::make_shared<const HttpResponseMessage>(std::move(response));
+    } catch (const HttpRequestExecutionException& failure) {
+        co_return ResponseOf(failure);
+    }
 }
 
 template <class Record>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Cancellation.h"
 #include "core/async/Task.h"
 #include "game/backend/SessionModels.h"
 #include "game/backend/sync/StateModels.h"
@@ -40,6 +41,11 @@ public:
     Task<std::optional<int>> DeletePlayerAsync(DeleteAccountRequest request);
     Task<Answer<GetStateChangesResponse>> GetStateChangesAsync(GetStateChangesRequest request);
     Task<Answer<SetPlayerStateResponse>> SetPlayerStateAsync(SetPlayerStateRequest request);
+    /// The team battle of the team, the running one or, with `eventId`, that one. Whatever the status, the answer is
+    /// given back; null when none arrived.
+    Task<std::shared_ptr<const HttpResponseMessage>> GetTeamBattleDataAsync(std::string teamId, std::string playerId,
+                                                                          std::string eventId,
+                                                                          CancellationToken token);
 
 private:
     struct Outcome {

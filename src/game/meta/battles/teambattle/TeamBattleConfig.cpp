@@ -1,0 +1,22 @@
+#include "game/meta/battles/teambattle/TeamBattleConfig.h"
+
+#include "game/config/tunables/ABTestManager.h"
+#include "game/progression/LevelData.h"
+
+namespace pitfold {
+
+void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
+    OnlineFeatureConfig::Init(featureId);
+    const ABTestManager& config = *ABTestManager::Instance;
+    _itemsAmounts = config.FeatureItemsAmounts(featureId);
+    SoloMilestones = config.FeatureMilestones<MetaFeatureMilestone>(featureId);
+    PlayerLeaderboardConfig = config.TeamBattlePlayerLeaderboardConfig();
+    TeamLeaderboardConfig = config.TeamBattleTeamLeaderboardConfig();
+}
+
+int TeamBattleConfig::GetItemsAmountPerLevel(LevelDifficulty difficulty) const {
+    const auto found = _itemsAmounts.find(difficulty);
+    return found == _itemsAmounts.end() ? 0 : found->second;
+}
+
+} // namespace pitfold

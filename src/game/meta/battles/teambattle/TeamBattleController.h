@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/meta/template/online/OnlineFeatureController.h"
+
+namespace pitfold {
+
+/// The team battle on the online template: the members of a team gather items in their won levels for the team's
+/// standing against other teams, climb a ladder of their own, and share the places' rewards at the end.
+class TeamBattleController final : public OnlineFeatureController {
+public:
+    explicit TeamBattleController(FeatureId featureId = FeatureId::TeamBattle) : OnlineFeatureController(featureId) {}
+
+    StateType GetStateType() const override;
+    /// What the backend learns of the player's items.
+    Json GetBackendScore() const override;
+
+protected:
+    std::shared_ptr<MetaFeatureConfig> CreateConfig() override;
+    std::shared_ptr<MetaFeatureModel> CreateModel() override;
+    std::shared_ptr<MetaFeatureAnalyticsHandler> CreateAnalyticsHandler() override;
+    std::shared_ptr<MetaFeatureLogicService> CreateLogicService() override;
+    std::shared_ptr<MetaFeatureNotificationsHandler> CreateNotificationsHandler() override;
+    /// A main screen of its own; no cooldown or finished screen, for the main screen shows the end.
+    std::shared_ptr<MetaFeatureScreenViewModel> CreateScreenViewModel(MetaFeatureScreenKind kind) override;
+    std::shared_ptr<EndOfLevelViewModelBase> CreateEndOfLevelViewModel() override;
+    std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel() override;
+    std::shared_ptr<MetaFeatureItemHandler>
+    CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
+                      const std::shared_ptr<MetaFeatureModel>& model) override;
+};
+
+} // namespace pitfold

@@ -1,0 +1,120 @@
+#include "game/meta/battles/teambattle/TeamBattleLogicService.h"
+
+#include "game/backend/BackendService.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "platform/http/HttpMessage.h"
+
+namespace pitfold {
+namespace {
+
+std::string TeamId() {
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    return team ? team->TeamID : std::string();
+}
+
+} // namespace
+
+TeamBattleLogicService::TeamBattleLogicService(std::shared_ptr<TeamBattleModel> model,
+                                               std::shared_ptr<TeamBattleAnalyticsHandler> analyticsHandler)
+    : OnlineFeatureLogicService(model, analyticsHandler), _model(std::move(model)), _analytics(std::move(analyticsHandler)) {}
+
+Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAsync(CancellationToken token) {
+    const Ref<BackendService> backend = BackendService::Instance;
+    if (!backend) co_return nullptr;
+    const std::string player = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const std::shared_ptr<const HttpResponseMessage> answer =
+        co_await backend->GetTeamBattleDataAsync(TeamId(), player, State().CurrentEventId, token);
+    if (!answer) co_return nullptr;
+    co_return TeamBattleDataResponse::Read(answer->StatusCode, answer->Content);
+}
+
+Task<bool> TeamBattleLogicService::TryFetchDTOAsync() {
+    const bool fetched = co_await OnlineFeatureLogicService::TryFetchDTOAsync();
+    if (fetched) {
+        const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle();
+        const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
+        State().CanMyPlayerContribute = me && me->CanContribute;
+        State().SetAsDirty();
+    }
+    co_return fetched;
+}
+
+void TeamBattleLogicService::OnDTORefreshed(bool, bool homeScreenFetch, MetaFeatureStatus status) {
+    if (status == MetaFeatureStatus::Ongoing && State().CachedDTO && homeScreenFetch) _analytics->OnTeamBattleProgress();
+}
+
+void TeamBattleLogicService::OnLevelStarted(bool) {
+    State().ItemsCollectedDuringLevel = 0;
+}
+
+void TeamBattleLogicService::OnLevelFailed(bool) {
+    // What a lost or quit level held is lost with it.
+    State().ItemsCollectedDuringLevel = 0;
+}
+
+void TeamBattleLogicService::OnLevelCompleted(const LevelCompletedData& data) {
+    const std::string name = EnumName(Model->Config->FeatureId);
+    if (State().ItemsCollectedDuringLevel == 0)
+        return Log::Info("{}: OnLevelCompleted No items collected during level", name);
+    if (!State().CanMyPlayerContribute) return Log::Info("{}: OnLevelCompleted Player cannot contribute", name);
+    OnlineFeatureLogicService::OnLevelCompleted(data);
+}
+
+void TeamBattleLogicService::TriggerProgression() {
+    AddCollectedItems(State().ItemsCollectedDuringLevel);
+    PushInstantPlayerStateChange();
+}
+
+void TeamBattleLogicService::AddCollectedItems(int amount) {
+    const std::shared_ptr<TeamBattleEventData> battle = State().CurrentBattle();
+    if (!battle) return;
+    const int before = battle->CollectedItems.Current();
+    Log::Info("TeamBattle: adding items {}, change from {} to {}", amount, before, before + amount);
+    battle->CollectedItems.SetCurrent(before + amount);
+    int sum = 0;
+    for (const MetaFeatureMilestone& milestone : _model->Milestones()) {
+        sum += milestone.PointsRequired;
+        if (before + amount < sum) break;
+        if (before < sum)
+            State().PendingRewards.insert(State().PendingRewards.end(), milestone.Rewards.begin(),
+                                          milestone.Rewards.end());
+    }
+    State().SetAsDirty();
+}
+
+void TeamBattleLogicService::OnOnlineEventEnd() {
+    const std::shared_ptr<TeamBattleDTO> battle = State().CachedBattle();
+    _analytics->OnTeamBattleEnded(battle.get());
+    const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
+    if (!me) return Log::Info("TeamBattle: EventEnd rewards not granted because local player is null");
+    if (!me->CanContribute) return Log::Info("TeamBattle: EventEnd rewards not granted because local player cannot contribute");
+    if (me->TeamBattleCollectedItems < 1)
+        return Log::Info("TeamBattle: EventEnd rewards not granted because local player didn't collect any items");
+
+    const std::shared_ptr<TeamBattleEventData> record = State().CurrentBattle();
+    const auto pay = [&](const LeaderboardConfig& table, int place) {
+        if (const std::vector<RewardSettings>* rewards = table.GetRewardsForRank(place))
+            State().PendingRewards.insert(State().PendingRewards.end(), rewards->begin(), rewards->end());
+    };
+    const int playerPlace = *battle->GetLocalPlayerRank();
+    pay(_model->BattleConfig().PlayerLeaderboardConfig, playerPlace);
+    if (record) record->LastKnownLeaderboardPlayerRank = playerPlace;
+    Log::Info("TeamBattle: EventEnd granted player rewards for rank {}", playerPlace);
+
+    const std::optional<int> teamPlace = battle->GetTeamRank(TeamId());
+    if (!teamPlace) return;
+    pay(_model->BattleConfig().TeamLeaderboardConfig, *teamPlace);
+    if (record) record->LastKnownLeaderboardTeamRank = *teamPlace;
+    Log::Info("TeamBattle: EventEnd granted team rewards for rank {}", *teamPlace);
+}
+
+void TeamBattleLogicService::OnClaimPendingRewards() {
+    OnlineFeatureLogicService::OnClaimPendingRewards();
+    if (State().CurrentEventId.empty()) return;
+    const MetaFeatureMilestone* claimed = _model->GetLastClaimedMilestone();
+    State().CurrentBattle()->LastClaimedMilestone = claimed ? claimed->Step : -1;
+}
+
+} // namespace pitfold

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
+#include "game/meta/template/online/OnlineFeatureLogicService.h"
+
+namespace pitfold {
+
+/// Fetches the team's battle, keeps the player's right to take part up to date, turns the items of a won level into
+/// the player's count and the steps of their ladder, and pays the places when a battle ends.
+class TeamBattleLogicService : public OnlineFeatureLogicService {
+public:
+    TeamBattleLogicService(std::shared_ptr<TeamBattleModel> model,
+                           std::shared_ptr<TeamBattleAnalyticsHandler> analyticsHandler);
+
+    Task<bool> TryFetchDTOAsync() override;
+    /// Every step of the ladder that the new count passes pays once, in order.
+    void AddCollectedItems(int amount);
+
+protected:
+    Task<std::shared_ptr<OnlineFeatureDataResponse>> FetchAsync(CancellationToken token) override;
+    void TriggerProgression() override;
+    void OnDTORefreshed(bool hasFetched, bool homeScreenFetch, MetaFeatureStatus status) override;
+    void OnOnlineEventEnd() override;
+    void OnLevelStarted(bool triggeredProgression) override;
+    void OnLevelCompleted(const LevelCompletedData& data) override;
+    void OnLevelFailed(bool quit) override;
+    void OnClaimPendingRewards() override;
+
+private:
+    TeamBattleState& State() const { return _model->BattleState(); }
+
+    std::shared_ptr<TeamBattleModel> _model;
+    std::shared_ptr<TeamBattleAnalyticsHandler> _analytics;
+};
+
+} // namespace pitfold

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/meta/battles/teambattle/TeamBattleDTO.h"
+#include "game/meta/template/LastSeenValue.h"
+#include "game/meta/template/online/OnlineFeatureState.h"
+
+namespace pitfold {
+
+/// The player's part in one battle.
+class TeamBattleEventData : public OnlineFeatureEventData {
+public:
+    void Describe(Fields& fields) override;
+
+    /// As the device counts them, and as each view last showed them.
+    LastSeenInt CollectedItems;
+    /// Steps of the player's ladder: the one current when the main screen last finished, and the last one claimed.
+    int LastViewedMilestone = -1;
+    int LastClaimedMilestone = -1;
+    /// Places from 0, as last shown or paid.
+    int LastKnownLeaderboardPlayerRank = 0;
+    int LastKnownLeaderboardTeamRank = 0;
+};
+
+/// The team battle's saved state, synced with the backend, which reads the player's items from it.
+class TeamBattleState : public OnlineFeatureState {
+public:
+    std::string_view ServerStateKey() const override { return "TeamBattle"; }
+    void Describe(Fields& fields) override;
+    std::shared_ptr<OnlineFeatureEventData> CreateEventData() const override {
+        return std::make_shared<TeamBattleEventData>();
+    }
+
+    std::shared_ptr<TeamBattleEventData> CurrentBattle() {
+        return std::static_pointer_cast<TeamBattleEventData>(CurrentEventData());
+    }
+    std::shared_ptr<TeamBattleDTO> CachedBattle() const { return std::dynamic_pointer_cast<TeamBattleDTO>(CachedDTO); }
+    /// Null when there is no record of that battle.
+    std::shared_ptr<TeamBattleEventData> BattleData(const std::string& eventId) const;
+
+    /// Whether the backend counts the player's items in the current battle.
+    bool CanMyPlayerContribute = false;
+    /// Swallowed in the level being played; never saved.
+    int ItemsCollectedDuringLevel = 0;
+};
+
+} // namespace pitfold

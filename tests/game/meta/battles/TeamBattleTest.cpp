@@ -1,0 +1,177 @@
+#include "core/Environment.h"
+#include "core/io/Files.h"
+#include "game/config/tunables/DVR.h"
+#include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"
+#include "game/meta/battles/teambattle/TeamBattleLogicService.h"
+#include "game/progression/LevelData.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "sdk/foundation/IPlatformPreferences.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+/// The battle as the local services configure it by default, for the player "me" of the team "red".
+class TeamBattleTest : public SavedGameTest {
+protected:
+    TeamBattleTest() {
+        const std::filesystem::path file = Environment::ShareFolder() / "content/config/service_remote_values.json";
+        const Json values = Json::Parse(Files::Read(file));
+        for (const JsonMember& value : values.Members()) {
+            if (value.Value.IsBool())
+                DVR::Bool(value.Name, false).SetValue(value.Value.AsBool());
+            else if (value.Value.IsInteger())
+                DVR::Int(value.Name, 0).SetValue(value.Value.AsInt());
+            else
+                DVR::String(value.Name, "").SetValue(value.Value.AsString());
+        }
+        IPlayerIdentity::Default = std::make_shared<PlatformPreferencesPlayerIdentity>(IPlatformPreferences::Default());
+        IPlayerIdentity::Default->SetPlayerId("me");
+        Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+        auto& team = PfdSaveGame::Get<PlayFabTeamState>();
+        team.TeamID = "red";
+        team.CachedTeamEntries["red"].MembersCount = 10;
+        auto config = std::make_shared<TeamBattleConfig>();
+        config->Init(FeatureId::TeamBattle);
+        model = std::make_shared<TeamBattleModel>(config, PfdSaveGame::Instance->Get<TeamBattleState>());
+        logic = std::make_shared<TeamBattleLogicService>(model, std::make_shared<TeamBattleAnalyticsHandler>(model));
+        State().CurrentEventId = "battle";
+    }
+
+    TeamBattleState& State() const { return model->BattleState(); }
+    TeamBattleEventData& Record() const { return *State().CurrentBattle(); }
+
+    /// A battle whose players and teams have these counts, in this order.
+    static std::shared_ptr<TeamBattleDTO> Battle(std::vector<std::pair<std::string, int>> players,
+                                                 std::vector<std::pair<std::string, int>> teams) {
+        auto battle = std::make_shared<TeamBattleDTO>();
+        battle->EventId = "battle";
+        for (auto& [id, items] : players)
+            battle->Players.push_back({.PlayerId = id, .TeamBattleCollectedItems = items, .CanContribute = true});
+        for (auto& [id, items] : teams) {
+            TeamBattleDTO::Team team;
+            team.TeamId = id;
+            team.TeamBattleCollectedItems = items;
+            battle->Teams.push_back(team);
+        }
+        return battle;
+    }
+
+    std::shared_ptr<TeamBattleModel> model;
+    std::shared_ptr<TeamBattleLogicService> logic;
+};
+
+TEST_F(TeamBattleTest, GrantsEachStepOfTheLadderOnceAsTheItemsPassIt) {
+    using enum RewardType;
+    struct Case {
+        int before, added;
+        std::vector<RewardSettings> granted;
+    };
+    const Case cases[] = {
+        {13, 4, {{Coin, 100}}},
+        {0, 40, {{UnlimitedLives, 15}, {Coin, 100}, {Bonus_TimeFreeze, 1}}},
+        {0, 4, {}},
+        {5, 9, {}},
+    };
+    for (const Case& c : cases) {
+        Record().CollectedItems.SetCurrent(c.before);
+        State().PendingRewards.clear();
+        logic->AddCollectedItems(c.added);
+        EXPECT_EQ(Record().CollectedItems.Current(), c.before + c.added);
+        EXPECT_EQ(State().PendingRewards, c.granted) << c.before << " + " << c.added;
+    }
+}
+
+TEST_F(TeamBattleTest, FindsTheStepBeingClimbedAndTheProgressWithinIt) {
+    struct Case {
+        int items, step;
+        bool lastCompleted;
+        int progress;
+    };
+    const Case cases[] = {{0, 1, false, 0}, {4, 1, false, 4}, {5, 2, false, 0}, {15, 3, false, 0},
+                          {17, 3, false, 2}, {379, 10, false, 79}, {400, 10, true, 80}};
+    for (const Case& c : cases) {
+        Record().CollectedItems.SetCurrent(c.items);
+        bool last = false;
+        const MetaFeatureMilestone* current = model->GetCurrentMilestone(last);
+        ASSERT_TRUE(current) << c.items;
+        EXPECT_EQ(current->Step, c.step) << c.items;
+        EXPECT_EQ(last, c.lastCompleted) << c.items;
+        EXPECT_EQ(model->GetPointsProgress(c.items), c.progress) << c.items;
+    }
+    Record().CollectedItems.SetCurrent(15);
+    EXPECT_TRUE(model->IsCompleted(model->Milestones()[1]));
+    EXPECT_FALSE(model->IsCompleted(model->Milestones()[2]));
+    EXPECT_FALSE(model->HasCompletedAndViewedAllMilestones());
+}
+
+TEST_F(TeamBattleTest, PaysThePlayersAndTheTeamsPlacesAtTheEndOnlyToAContributor) {
+    // The player third in the team, the team sixth: the team's table pays five places.
+    State().CachedDTO = Battle({{"a", 30}, {"b", 20}, {"me", 9}}, {{"t1", 9}, {"t2", 8}, {"t3", 7}, {"t4", 6}, {"t5", 5}, {"red", 4}});
+    struct Access : TeamBattleLogicService {
+        using TeamBattleLogicService::OnOnlineEventEnd;
+    };
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    EXPECT_EQ(State().PendingRewards, (std::vector<RewardSettings>{{RewardType::Bonus_Enlarge, 2}}));
+    EXPECT_EQ(Record().LastKnownLeaderboardPlayerRank, 2);
+    EXPECT_EQ(Record().LastKnownLeaderboardTeamRank, 5);
+
+    State().PendingRewards.clear();
+    State().CachedDTO = Battle({{"me", 0}, {"a", 0}}, {{"red", 0}});
+    static_cast<Access&>(*logic).OnOnlineEventEnd();
+    EXPECT_TRUE(State().PendingRewards.empty()) << "Nothing for a player who brought nothing.";
+}
+
+TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
+    const std::string body = R"({"Error": null, "EventId": "battle", "TeamBattleObject": {"EventId": "battle",
+        "ExpiresAt": "2027-01-11T08:00:00.0000000Z", "Players": [{"PlayerId": "me", "ActivityScore": 26},
+        {"PlayerId": "me", "ActivityScore": 3}], "Teams": [{"TeamId": "RED"}, {"TeamId": "red"}]}})";
+    const auto created = TeamBattleDataResponse::Read(201, body);
+    const auto& battle = static_cast<const TeamBattleDTO&>(*created->DTO);
+    EXPECT_TRUE(battle.IsFirstMember);
+    EXPECT_EQ(battle.SeedPlayerActivityScore, 26) << "The first entry with the player's id.";
+    EXPECT_EQ(battle.GetLocalPlayerRank(), 0);
+    EXPECT_EQ(battle.GetTeamRank("red"), 1) << "Ids are matched exactly.";
+    EXPECT_FALSE(ToJson(battle).Contains("IsFirstMember"));
+
+    EXPECT_FALSE(static_cast<const TeamBattleDTO&>(*TeamBattleDataResponse::Read(200, body)->DTO).IsFirstMember);
+    const auto gone = TeamBattleDataResponse::Read(410, "not json");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->StatusCode, 410);
+    EXPECT_FALSE(gone->DTO);
+    EXPECT_FALSE(TeamBattleDataResponse::Read(std::nullopt, ""));
+}
+
+TEST_F(TeamBattleTest, ShowsTheDevicesCountAheadOfTheBackendsInBothBoards) {
+    Record().CollectedItems.SetCurrent(15);
+    const auto battle = Battle({{"a", 20}, {"b", 14}, {"c", 14}, {"me", 12}}, {{"blue", 103}, {"red", 100}});
+    const TeamBattlePlayerLeaderboardViewModel players(model, *battle);
+    std::vector<std::string> order;
+    for (const auto& entry : players.CurrentEntryParticipants())
+        order.push_back(entry->Id());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "me", "b", "c"}));
+
+    const TeamBattleTeamLeaderboardViewModel teams(model, *battle);
+    EXPECT_EQ(teams.CurrentEntryParticipants().front()->Id(), "red");
+    EXPECT_EQ(teams.PlayerMetaEventParticipant()->Points(), 103);
+    EXPECT_EQ(teams.LeaderboardPlayerRank(), 1) << "The backend's place, not the predicted one.";
+
+    State().CurrentEventId.clear();
+    const TeamBattlePlayerLeaderboardViewModel unpredicted(model, *battle);
+    EXPECT_EQ(unpredicted.CurrentEntryParticipants()[3]->Id(), "me");
+}
+
+TEST_F(TeamBattleTest, PutsItemsInNormalHardAndExtraHardLevelsAndSendsTheCountOfEachBattle) {
+    const TeamBattleConfig& config = model->BattleConfig();
+    for (const auto [difficulty, items] : {std::pair{LevelDifficulty::Normal, 3}, {LevelDifficulty::Hard, 3},
+                                           {LevelDifficulty::ExtraHard, 3}, {LevelDifficulty::Breaktime, 0}})
+        EXPECT_EQ(config.GetItemsAmountPerLevel(difficulty), items) << EnumName(difficulty);
+    EXPECT_TRUE(ABTestManager::ParseItemAmounts("3_3").empty());
+    EXPECT_TRUE(model->GetBackendScore().IsNull()) << "Nothing before the player has a record of a battle.";
+    Record().CollectedItems.SetCurrent(7);
+    EXPECT_EQ(model->GetBackendScore(), Json::Parse(R"({"teamBattleCollectedItems": {"battle": 7}})"));
+}
+
+} // namespace
+} // namespace pitfold

@@ -13,6 +13,7 @@
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
@@ -53,7 +54,8 @@ REGISTER_TYPE(PlayfabManager);
 
 PlayfabManager::PlayfabManager()
     : OfflineModule(std::make_unique<PlayfabOfflineModule>()),
-      RewardsModule(std::make_unique<PlayfabRewardsModule>()) {}
+      RewardsModule(std::make_unique<PlayfabRewardsModule>()),
+      TeamEventModule(std::make_unique<PlayfabTeamEventModule>()) {}
 
 PlayfabManager::~PlayfabManager() = default;
 

@@ -23,6 +23,7 @@ class PlayfabOfflineModule;
 class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
 class PlayfabTeamModule;
+class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
 struct HostedError;
 struct HostedLoginResult;
@@ -103,6 +104,7 @@ public:
     Ref<PlayfabSocialEventsModule> SocialEventsModule;
     Ref<PlayfabTeamModule> TeamModule;
     std::unique_ptr<PlayfabRewardsModule> RewardsModule;
+    std::unique_ptr<PlayfabTeamEventModule> TeamEventModule;
 
 private:
     void OnCreate() override;

@@ -7,6 +7,8 @@ namespace ItemIds {
 
 inline constexpr const char* BreaktimeCoin = "Coin";
 inline constexpr const char* FloorCoin = "CoinInGame";
+/// Swallowed for the team event.
+inline constexpr const char* TeamEventItem = "S_TeamEventItem";
 /// The goal of the first level, which its tutorial waits for.
 inline constexpr const char* TutorialGoal = "Banana_NoSkin_Slice";
 inline constexpr const char* Lightning = "Bonus_Lightning";

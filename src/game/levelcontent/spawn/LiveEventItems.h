@@ -16,6 +16,8 @@ struct LiveEventItems {
     static inline std::function<int()> CollectLadderItem;
     /// Whether the player takes part in an event that is not over.
     static inline std::function<bool()> PlayerCanCollectItemsForTeamEvent;
+    /// Counts one more team-event item swallowed, and answers how many the level has brought so far.
+    static inline std::function<int()> CollectTeamEventItem;
     static inline std::function<bool()> PlayerCanCollectItemsForSoloEvent;
     /// Counts one more solo event item swallowed, and answers how many the level has brought so far; none without the
     /// event.

@@ -135,6 +135,7 @@ private:
     void CheckCompass(Ref<FallingItem> item);
     void CheckEatableBonusItem(Ref<FallingItem> item);
     void CheckSoloEventItem(Ref<FallingItem> item);
+    void CheckTeamEventItem(Ref<FallingItem> item);
     void CheckBalloons(Ref<FallingItem> item);
     /// Every running feature with items of its own counts those that are.
     void CheckMetaFeatures(Ref<FallingItem> item);

@@ -57,6 +57,7 @@ void LevelManager::OnValidateItem(Ref<FallingItem> item) {
     CheckCompass(item);
     CheckEatableBonusItem(item);
     CheckSoloEventItem(item);
+    CheckTeamEventItem(item);
     CheckBalloons(item);
     CheckMetaFeatures(item);
     OnItemValidated.Raise(item);
@@ -127,6 +128,16 @@ void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {
                                                LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
                                            }));
     LevelScene::Hud()->SetReward(RewardType::Coin, _coins);
+}
+
+void LevelManager::CheckTeamEventItem(Ref<FallingItem> item) {
+    if (item->Id() != ItemIds::TeamEventItem) return;
+    const auto& collect = LiveEventItems::CollectTeamEventItem;
+    const int collected = collect ? collect() : 0;
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [definition = item->Definition(), collected] {
+                                               LevelScene::Hud()->SetSpecialItemCount(*definition, collected);
+                                           }));
 }
 
 void LevelManager::CheckEatableBonusItem(Ref<FallingItem> item) {

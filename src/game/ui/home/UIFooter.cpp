@@ -13,6 +13,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
@@ -139,6 +140,8 @@ void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {
     if (page == MenuPage::Leaderboards) boards->ShowLeaderboards();
     Analytics::MenuOpened(MenuName(page));
     if (page == MenuPage::Packs) ui->Progression->Show();
+    if (page == MenuPage::Home)
+        if (const auto teamEvent = TeamEventManager::Instance()) teamEvent->CheckIfHomeLoopAnimationIsPending();
     if (page == MenuPage::IAP) {
         Analytics::CustomEvent(AnalyticsShopOpenEventID,
                                Json::Object({{"levels_completed", PfdSaveGame::Get<PlayerState>().Level()}}));

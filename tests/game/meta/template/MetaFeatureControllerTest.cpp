@@ -4,6 +4,7 @@
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
@@ -98,6 +99,8 @@ TEST_F(MetaFeatureControllerTest, OfTwoFeaturesInAGroupOnlyTheEarlierStartedOneR
     DVR::String("TEAM_BATTLE_START_DATE_AND_DURATION", "").SetValue("1_6_24");
     DVR::String("TEAM_BATTLE_WEEK_APPEARANCE", "").SetValue(DVR::WeekFlags(54, 1));
     TestFeatureController::Register(FeatureId::TeamGardening);
+    // The test feature stands in for the shipped team battle under its id.
+    FeatureRegistry::Global().Remove("TeamBattle");
     TestFeatureController::Register(FeatureId::TeamBattle);
     StartScene();
     const auto features = MetaFeatureManager::Instance->Features();

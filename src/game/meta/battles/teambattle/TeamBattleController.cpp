@@ -96,6 +96,11 @@ std::shared_ptr<IMetaFeatureBadgeViewModel> TeamBattleController::CreateBadgeVie
     return std::make_shared<TeamBattleBadgeViewModel>(Model(), logic);
 }
 
+Task<> TeamBattleController::CreateShowOnboardingPopupRequest() {
+    if (!OnlineModel().CanOnboard()) return Task<>::Completed();
+    return OnlineFeatureController::CreateShowOnboardingPopupRequest();
+}
+
 std::shared_ptr<MetaFeatureItemHandler>
 TeamBattleController::CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
                                         const std::shared_ptr<MetaFeatureModel>& model) {

@@ -24,6 +24,8 @@ protected:
     std::shared_ptr<MetaFeatureScreenViewModel> CreateScreenViewModel(MetaFeatureScreenKind kind) override;
     std::shared_ptr<EndOfLevelViewModelBase> CreateEndOfLevelViewModel() override;
     std::shared_ptr<IMetaFeatureBadgeViewModel> CreateBadgeViewModel() override;
+    /// Only for a player who can join: a player in no team, or in one too small, has nothing to start.
+    Task<> CreateShowOnboardingPopupRequest() override;
     std::shared_ptr<MetaFeatureItemHandler>
     CreateItemHandler(const std::shared_ptr<MetaFeatureAssetProvider>& assetProvider,
                       const std::shared_ptr<MetaFeatureModel>& model) override;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/backend/hosted/PlayfabTeamEventModule.h"
+
+namespace pitfold {
+
+/// The team event's live-ops records: the invitation, the start, a won level's progress, the end, and the screen's
+/// closing. Every record is named "TeamGardening".
+namespace TeamEventAnalyticsHandler {
+
+inline constexpr const char* EventName = "TeamGardening";
+
+void SendEventInvitationAnalytics(bool hasAccepted, bool isAutoStart);
+void SendEventStartAnalytics();
+void SendEventProgressAnalytics(const TeamEventData& eventData);
+void SendEventEndAnalytics(const TeamEventData& eventData);
+void SendMenuClosedAnalytics(float timeSpentInSeconds);
+/// "TeamGardening_25-03-17_attempt_1" for an event that began on 17 March 2025.
+std::string GetEventId();
+
+/// The members who brought points, most first; ties keep the backend's order.
+std::vector<std::pair<std::string, int>> Ranking(const TeamEventData& eventData);
+
+} // namespace TeamEventAnalyticsHandler
+
+} // namespace pitfold

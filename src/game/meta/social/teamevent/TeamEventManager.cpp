@@ -1,0 +1,653 @@
+#include "game/meta/social/teamevent/TeamEventManager.h"
+
+#include "core/async/Wait.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/GameManager.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventViews.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/PlayerState.h"
+#include "game/save/states/TeamEventState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+
+namespace pitfold {
+namespace {
+
+constexpr int MostFlyingItems = 10;
+constexpr int TeamRewardCount = 3;
+constexpr double CheckSeconds = 1;
+constexpr double GrantHoldSeconds = 2;
+
+DateTime ServerTime() {
+    return PlayfabManager::GetSecuredDateTime();
+}
+
+DateTime FromTicks(int64_t ticks) {
+    return DateTime(ticks, DateTimeKind::Utc);
+}
+
+bool IsConnected() {
+    return ConnectivityManager::IsOnline();
+}
+
+PlayfabTeamEventModule* Module() {
+    const Ref<PlayfabManager> manager = PlayfabManager::Instance();
+    return manager ? manager->TeamEventModule.get() : nullptr;
+}
+
+int GamesOfSession() {
+    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    return session ? session->CurrentGamesOfSession : 0;
+}
+
+int PlayerLevelShown() {
+    return PfdSaveGame::Get<PlayerState>().Level() + 1;
+}
+
+std::string PlayerId() {
+    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+}
+
+} // namespace
+
+void TeamEventInfos::RewardsList::Describe(Fields& fields) {
+    fields("rewardInfos", rewardInfos);
+}
+
+void TeamEventInfos::Describe(Fields& fields) {
+    fields("ContributorRewards", ContributorRewards);
+}
+
+const std::vector<RewardSettings>* TeamEventInfos::GetIndividualRewards(int rank) const {
+    return rank >= 0 && rank < std::ssize(ContributorRewards) ? &ContributorRewards[size_t(rank)].rewardInfos : nullptr;
+}
+
+std::shared_ptr<TeamEventManager> TeamEventManager::Instance() {
+    return MetaFeatureManager::Instance ? MetaFeatureManager::Instance->GetFeature<TeamEventManager>() : nullptr;
+}
+
+TeamEventState& TeamEventManager::State() {
+    return PfdSaveGame::Get<TeamEventState>();
+}
+
+int TeamEventManager::FeatureGroupId() const {
+    return ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::TeamEvent);
+}
+
+DateTime TeamEventManager::StartDate() const {
+    return FromTicks(State().CurrentTeamEventStartTimestamp);
+}
+
+bool TeamEventManager::ShouldBeInitialized() const {
+    return _isPreInitialized && ABTestManager::Instance->TeamEventEnabled();
+}
+
+// What the screens and the level ask
+
+bool TeamEventManager::TeamEventEnabled() const {
+    return _teamEventEnabled && ABTestManager::Instance->TeamEventEnabled();
+}
+
+void TeamEventManager::SetTeamEventEnabled(bool enabled) {
+    _teamEventEnabled = enabled;
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetShouldBeVisible(TeamEventEnabled());
+}
+
+bool TeamEventManager::PlayerHasTeam() {
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    return team && !team->TeamName.empty();
+}
+
+bool TeamEventManager::IsExcludedFromEvents() const {
+    return ServerTime().Ticks() < State().PlayerExcludedFromEventsUntil ||
+           PlayerLevelShown() < ABTestManager::Instance->TeamEventLevelAppearance();
+}
+
+bool TeamEventManager::PlayerCanCollectItemsForTeamEvent() const {
+    return State().PlayerIsInTeamEvent && !IsTeamEventOver();
+}
+
+bool TeamEventManager::IsTeamEventOver() const {
+    return GetTimeUntilEndOfTeamEvent() < TimeSpan();
+}
+
+TimeSpan TeamEventManager::GetTimeUntilEndOfTeamEvent() const {
+    if (_currentTeamEventData) return FromTicks(_currentTeamEventData->EndTimestamp) - ServerTime();
+    if (CurrentTeamEventWindowForPlayer) return FromTicks(CurrentTeamEventWindowForPlayer->End) - ServerTime();
+    return TimeSpan();
+}
+
+TimeSpan TeamEventManager::GetTimeUntilStartOfNextTeamEvent() const {
+    return NextTimeEventStartTime - ServerTime();
+}
+
+std::string TeamEventManager::GetFormattedTimeUntilEndOfTeamEvent() const {
+    const TimeSpan left = GetTimeUntilEndOfTeamEvent();
+    if (left.TotalSeconds() <= 0) return LocalizedStringsDatabase::EventFinished.Get();
+    return MetaEventUtils::Format(left);
+}
+
+int TeamEventManager::GetPlayerTeamEventScore() const {
+    if (!_currentTeamEventData) return 0;
+    const auto found = _currentTeamEventData->ActiveContributionsMap.find(PlayerId());
+    return found == _currentTeamEventData->ActiveContributionsMap.end() ? 0 : found->second;
+}
+
+bool TeamEventManager::HasIndividualRewardsToClaim() const {
+    return !State().IndividualRewardsClaimed && !IndividualRewards.empty() && IsTeamEventOver();
+}
+
+bool TeamEventManager::HasRewardsToClaim() const {
+    return (_numberOfTeamRewardsToClaim > 0 || HasIndividualRewardsToClaim()) && GetPlayerTeamEventScore() > 0;
+}
+
+bool TeamEventManager::ShowPopUpDuringRewardsLoop() const {
+    if (State().ProgressionPopUpOpenedForThisEvent || PopUpShownThisSession || GamesOfSession() < 1) return false;
+    return State().PlayerIsInTeamEvent && !IsTeamEventOver();
+}
+
+bool TeamEventManager::GetRewardClaimedState(int index) const {
+    const std::vector<bool>& claimed = State().RewardsClaimed;
+    return index >= 0 && index < std::ssize(claimed) && claimed[size_t(index)];
+}
+
+int TeamEventManager::TeamTotal() const {
+    return _currentTeamEventData ? _currentTeamEventData->GetTotalScore() : 0;
+}
+
+int TeamEventManager::GetPlayerTeamEventRank() const {
+    if (!_currentTeamEventData) return 0;
+    std::vector<std::pair<std::string, int>> ranking(_currentTeamEventData->ActiveContributionsMap.begin(),
+                                                     _currentTeamEventData->ActiveContributionsMap.end());
+    std::ranges::stable_sort(ranking, std::greater(), &std::pair<std::string, int>::second);
+    const auto found = std::ranges::find(ranking, PlayerId(), &std::pair<std::string, int>::first);
+    return int(found - ranking.begin());
+}
+
+void TeamEventManager::SetCurrentTeamEventData(std::shared_ptr<TeamEventData> data) {
+    _currentTeamEventData = std::move(data);
+    if (_currentTeamEventData) {
+        State().CurrentTeamEventStartTimestamp = _currentTeamEventData->StartTimestamp;
+        SetDataDirty();
+    }
+    Log::Info("Team Event: Invoke On Team Event Data Received");
+    OnTeamEventDataReceived.Raise();
+}
+
+void TeamEventManager::SetNumberOfTeamRewardsToClaim(int count) {
+    _numberOfTeamRewardsToClaim = count;
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetGreenNotificationIcon(ClaimCount(), false);
+}
+
+int TeamEventManager::ClaimCount() const {
+    return _numberOfTeamRewardsToClaim + (HasIndividualRewardsToClaim() ? 1 : 0);
+}
+
+void TeamEventManager::SetDataDirty() {
+    if (const auto player = PfdSaveGame::TryGet<PlayerState>())
+        player->AddToRecordData(GameRecordType::UpdateTeamEvent, ServerTime());
+    PfdSaveGame::SetDirty<PlayerState>();
+    PfdSaveGame::SetDirty<TeamEventState>();
+}
+
+// Life of the feature
+
+Task<> TeamEventManager::PreInitializeAsync() {
+    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    if (playfab && playfab->LoadingModule && !playfab->LoadingModule->IsLoaded()) {
+        const CompletionSource<> loaded;
+        playfab->LoadingModule->RegisterLoadingCallback(this, [loaded] { loaded.SetResult(); });
+        co_await loaded.GetTask();
+        playfab->LoadingModule->UnregisterLoadingCallback(this);
+    }
+    if (State().PlayerIsInTeamEvent) {
+        _isPreInitialized = true;
+        co_return;
+    }
+    if (!ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) co_return;
+    _isPreInitialized = IsConnected();
+}
+
+Task<> TeamEventManager::InitializeAsync() {
+    SetTeamEventEnabled(false);
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
+    LiveEventItems::PlayerCanCollectItemsForTeamEvent = [] {
+        const auto manager = Instance();
+        return manager && manager->PlayerCanCollectItemsForTeamEvent();
+    };
+    LiveEventItems::CollectTeamEventItem = [] {
+        const auto manager = Instance();
+        if (!manager) return 0;
+        manager->ItemCollected();
+        return State().ItemsCollectedDuringLevel;
+    };
+    GameManager::OnGameStarted.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
+    GameManager::OnGameLost.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
+    GameManager::OnGameQuit.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
+    if (IsConnected())
+        CheckTeamEvent();
+    else
+        OnPlayfabInit();
+    OnBackOnHomeScreen();
+    co_return;
+}
+
+void TeamEventManager::Dispose() {
+    if (_checkCts) _checkCts->Cancel();
+    _checkCts.reset();
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->RemoveConnectivityListener(this);
+    GameManager::OnGameStarted.Unsubscribe(this);
+    GameManager::OnGameLost.Unsubscribe(this);
+    GameManager::OnGameQuit.Unsubscribe(this);
+    LiveEventItems::PlayerCanCollectItemsForTeamEvent = nullptr;
+    LiveEventItems::CollectTeamEventItem = nullptr;
+}
+
+void TeamEventManager::ResetItemsOfLevel() {
+    // The items of a level that is lost or quit are forfeited; the loss warning says so.
+    State().ItemsCollectedDuringLevel = 0;
+    SetDataDirty();
+}
+
+void TeamEventManager::ItemCollected() {
+    ++State().ItemsCollectedDuringLevel;
+    SetDataDirty();
+}
+
+// Checking the event
+
+void TeamEventManager::OnPlayfabInit() {
+    if (IsConnected()) return CheckTeamEvent();
+    if (_listeningToConnectivity) return;
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance()) {
+        _listeningToConnectivity = true;
+        connectivity->AddConnectivityListener(this, [this](bool, const std::string&) { CheckTeamEvent(); });
+    }
+}
+
+void TeamEventManager::CheckTeamEvent() {
+    Log::Info("Team Event: Checking Team Event");
+    if (!IsConnected() || !ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) return;
+    PlayfabTeamEventModule* module = Module();
+    if (!module) return;
+    if (!PlayerHasTeam()) return module->GetTeamEventWindow();
+    ParseInfos();
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->RemoveConnectivityListener(this);
+    _listeningToConnectivity = false;
+    if (State().PlayerIsInTeamEvent)
+        LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
+    else
+        module->GetTeamEventData();
+}
+
+void TeamEventManager::ParseInfos() {
+    // A table that cannot be read keeps the event off rather than throwing out of every check.
+    try {
+        Infos = FromJson<TeamEventInfos>(Json::Parse(ABTestManager::Instance->TeamEventInfos()));
+    } catch (const std::exception& error) {
+        Log::Error("TeamEventManager: TEAM_EVENT_INFOS cannot be read, the team event stays off - {}", error.what());
+        Infos = {};
+        SetTeamEventEnabled(false);
+    }
+}
+
+void TeamEventManager::LoadPreviousTeamEventInfosWhenPlayerIsParticipating() {
+    if (!PlayerHasTeam()) return PlayerLeftTeam();
+    TeamEventProgressUI::InitAll();
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+        badge->SetRedNotificationIcon(!State().ProgressionPopUpOpenedForThisEvent);
+    if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData();
+}
+
+void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) {
+    if (!ABTestManager::Instance->TeamEventEnabled()) return;
+    if (!window) {
+        Log::Error("TeamEventManager: TeamEventWindowReceived - window is null");
+        return SetTeamEventEnabled(false);
+    }
+    CurrentTeamEventWindowForPlayer = window;
+    const bool running = FromTicks(window->Start) < ServerTime();
+    if (running) Log::Info("Team Event Window Received - Event currently running");
+    SetTeamEventEnabled(running);
+}
+
+void TeamEventManager::OnTeamResultsReceivedFromServer(std::shared_ptr<TeamEventData> eventData,
+                                                       std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
+                                                       int64_t nextTeamEventTimestamp) {
+    if (!ABTestManager::Instance->TeamEventEnabled()) return;
+    Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
+    if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
+    SetCurrentTeamEventData(eventData);
+    CurrentDifficultyVariation = std::move(difficultyVariation);
+    if (nextTeamEventTimestamp != -1) NextTimeEventStartTime = FromTicks(nextTeamEventTimestamp);
+
+    const bool inMenu = GameplayProxy::GameState() == GameState::Waiting;
+    if (eventData && !State().PlayerIsInTeamEvent)
+        JoinTeamEvent(inMenu);
+    else if (!eventData && State().PlayerIsInTeamEvent)
+        ResetTeamEventForPlayer(inMenu);
+
+    if (!inMenu) return;
+    if (const Ref<TeamEventUI> screen = TeamEventUI::Instance()) screen->RefreshOrInitTeamEventUI();
+    if (State().PlayerIsInTeamEvent) {
+        SetTeamEventEnabled(true);
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetProgression();
+        TeamEventProgressUI::InitAll();
+        CheckIfIndividualRewardsAvailable();
+        CheckIfTeamRewardsAvailable();
+        StartEndCheck();
+    } else {
+        StartAvailabilityCheck();
+    }
+}
+
+void TeamEventManager::JoinTeamEvent(bool isInMenu) {
+    TeamEventState& state = State();
+    state.ProgressionPopUpOpenedForThisEvent = false;
+    state.PlayerIsInTeamEvent = true;
+    state.HasSentEndAnalyticsForThisEvent = false;
+    ++state.NumberOfTeamEventJoined;
+    if (isInMenu)
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(true);
+    SetDataDirty();
+    if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
+}
+
+void TeamEventManager::CheckIfTeamRewardsAvailable() {
+    int claimable = 0;
+    const int total = TeamTotal();
+    const std::vector<VariationData>* steps = CurrentDifficultyVariation ? &CurrentDifficultyVariation->variationData : nullptr;
+    const int count = steps ? int(steps->size()) : 0;
+    // Only the checkpoints that the event has count: a missing one could never be claimed.
+    for (int i = 0; i < std::min(count, TeamRewardCount); ++i) {
+        const int checkpoint = (*steps)[size_t(i)].Checkpoint;
+        if (!GetRewardClaimedState(i) && total >= checkpoint) ++claimable;
+    }
+    const int lastStep = std::min(count, TeamRewardCount) - 1;
+    AllTeamRewardsUnlocked = lastStep >= 0 && total >= (*steps)[size_t(lastStep)].Checkpoint;
+    SetNumberOfTeamRewardsToClaim(claimable);
+}
+
+void TeamEventManager::CheckIfIndividualRewardsAvailable() {
+    if (const std::vector<RewardSettings>* rewards = Infos.GetIndividualRewards(GetPlayerTeamEventRank());
+        rewards && GetPlayerTeamEventScore() > 0)
+        IndividualRewards = *rewards;
+}
+
+// Items of the level to the team's score
+
+Task<> TeamEventManager::GiveItemsCollectedDuringLevelAsync() {
+    const int items = State().ItemsCollectedDuringLevel;
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+        co_await badge->AnimateSpecialItemsAsync(std::clamp(items, 0, MostFlyingItems));
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) {
+        badge->WaitForAnimToUpdate = false;
+        badge->SetGreenNotificationIcon(ClaimCount(), false);
+    }
+    if (PlayfabTeamEventModule* module = Module()) module->UpdateTeamEventData(items);
+    // Sent or not, the items are the backend's now.
+    State().ItemsCollectedDuringLevel = 0;
+    SetDataDirty();
+    co_await WaitRealSeconds(GrantHoldSeconds);
+}
+
+Task<> TeamEventManager::CheckGardeningEvent() {
+    Log::Info("[Home Animation] CheckGardeningEvent");
+    if (!ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) co_return;
+    CheckTeamEvent();
+    if (!State().PlayerIsInTeamEvent) co_return;
+    if (GamesOfSession() >= 1) OnBackOnHomeScreen();
+    if (State().ItemsCollectedDuringLevel > 0) {
+        co_await GiveItemsCollectedDuringLevelAsync();
+        co_return;
+    }
+    if (AutomaticallyClaimRewardsDuringHomeLoop) {
+        AutomaticallyClaimRewards();
+        while (IsHomeAnimationsLockEnabled)
+            co_await NextFrame();
+        co_return;
+    }
+    if (!ShowPopUpDuringRewardsLoop()) co_return;
+    co_await IPopupManager::Instance->RegisterRequest({
+        .TriggerEvent = TriggerSource::TeamGardening,
+        .TriggerType = State().NumberOfTeamEventJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart,
+        .TryShowPopupCallback = []() -> Task<bool> {
+            // The popup manager outlives this scene's feature: it asks for whichever one runs then.
+            const std::shared_ptr<TeamEventManager> manager = Instance();
+            const Ref<TeamEventJoinPopUp> popup = TeamEventJoinPopUp::Instance();
+            if (!manager || !popup) co_return false;
+            manager->PendingHomeLoopAnimationCallback = true;
+            co_await popup->OpenAsync();
+            while (IsHomeAnimationsLockEnabled)
+                co_await NextFrame();
+            co_return true;
+        },
+    });
+}
+
+void TeamEventManager::SendAnalyticsProgressTeamEvent() {
+    if (_currentTeamEventData) TeamEventAnalyticsHandler::SendEventProgressAnalytics(*_currentTeamEventData);
+}
+
+void TeamEventManager::SendEndAnalytics() {
+    if (_currentTeamEventData) TeamEventAnalyticsHandler::SendEventEndAnalytics(*_currentTeamEventData);
+}
+
+void TeamEventManager::OnBackOnHomeScreen() {
+    if (GamesOfSession() < 1) return;
+    if (!State().PlayerIsInTeamEvent || !_currentTeamEventData) return OnPlayfabInit();
+    StartEndCheck();
+    if (PlayerCanCollectItemsForTeamEvent() && State().ItemsCollectedDuringLevel < 1) {
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
+        if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData();
+    }
+}
+
+// The one-second checks
+
+std::shared_ptr<CancellationSource> TeamEventManager::RestartCheck() {
+    if (_checkCts) _checkCts->Cancel();
+    _checkCts = std::make_shared<CancellationSource>();
+    return _checkCts;
+}
+
+void TeamEventManager::StartEndCheck() {
+    (void)CheckIfTeamEventIsOverEverySecondAsync(RestartCheck()->Token());
+}
+
+void TeamEventManager::StartAvailabilityCheck() {
+    (void)CheckIfTeamEventAvailableAsync(RestartCheck()->Token());
+}
+
+Task<> TeamEventManager::CheckIfTeamEventIsOverEverySecondAsync(CancellationToken token) {
+    try {
+        while (true) {
+            if (IsTeamEventOver() && IsConnected()) {
+                CheckIfTeamEventIsOver();
+                co_return;
+            }
+            co_await WaitRealSeconds(CheckSeconds, token);
+            const Ref<GameManager> game = GameManager::Instance();
+            if ((game && game->HasGameStarted) || !State().PlayerIsInTeamEvent) co_return;
+        }
+    } catch (const TaskCancelled&) {
+        // Another check took the slot, or the feature is gone.
+    }
+}
+
+Task<> TeamEventManager::CheckIfTeamEventAvailableAsync(CancellationToken token) {
+    try {
+        while (true) {
+            co_await WaitRealSeconds(CheckSeconds, token);
+            const Ref<GameManager> game = GameManager::Instance();
+            if (!game || game->IsGameStarting || game->HasGameStarted) co_return;
+            if (GetTimeUntilStartOfNextTeamEvent() < TimeSpan()) {
+                OnPlayfabInit();
+                co_return;
+            }
+        }
+    } catch (const TaskCancelled&) {
+    }
+}
+
+// The end of the event
+
+void TeamEventManager::CheckIfTeamEventIsOver() {
+    Log::Info("Team Event: Checking if Team Event over");
+    if (!IsTeamEventOver()) return;
+    TeamEventState& state = State();
+    if (!state.HasSentEndAnalyticsForThisEvent) {
+        SendEndAnalytics();
+        state.HasSentEndAnalyticsForThisEvent = true;
+        SetDataDirty();
+    }
+    if (!state.PlayerIsInTeamEvent) return ResetTeamEventAndRecheckIfNewOneIsAvailable();
+    if (HasRewardsToClaim()) {
+        Log::Info("Team Event: Checking if Team Event over - Has rewards to claim");
+        if (GamesOfSession() >= 1) ++state.NumberOfLevelsPlayedSinceEventIsOver;
+        const ABTestManager& tunables = *ABTestManager::Instance;
+        if (tunables.TeamEventAutomaticRewards()) {
+            if (state.NumberOfLevelsPlayedSinceEventIsOver >= tunables.TeamEventAutomaticRewardGamesRequired())
+                PlanningToAutomaticallyClaimRewards();
+        } else if (state.NumberOfLevelsPlayedSinceEventIsOver >= tunables.TeamEventNoAutomaticRewardIconDisappears()) {
+            ResetTeamEventAndRecheckIfNewOneIsAvailable();
+        }
+        State().HasPlayerSeenEventOverAndNoRewardsToClaim = true;
+        SetDataDirty();
+        return;
+    }
+    Log::Info("Team Event: Checking if Team Event over - No rewards to claim");
+    if (state.HasPlayerSeenEventOverAndNoRewardsToClaim) {
+        ResetTeamEventAndRecheckIfNewOneIsAvailable();
+    } else {
+        state.HasPlayerSeenEventOverAndNoRewardsToClaim = true;
+    }
+    SetDataDirty();
+}
+
+void TeamEventManager::PlanningToAutomaticallyClaimRewards() {
+    const Ref<GameManager> game = GameManager::Instance();
+    if (!game) return;
+    if (game->HasFinishedAnimationsLoop())
+        AutomaticallyClaimRewards();
+    else
+        AutomaticallyClaimRewardsDuringHomeLoop = true;
+}
+
+void TeamEventManager::AutomaticallyClaimRewards() {
+    IsHomeAnimationsLockEnabled = true;
+    const Ref<TeamEventUI> screen = TeamEventUI::Instance();
+    if (!screen || !PlayerHasTeam()) {
+        // Nothing can show the claim: the lock must not hold the home checks for ever.
+        DisableHomeAnimationsLock();
+        return;
+    }
+    screen->SetUiForAutomaticRewardsClaim();
+    TeamEventUI::OpenTeamEventWindow();
+}
+
+void TeamEventManager::DisableHomeAnimationsLock() {
+    IsHomeAnimationsLockEnabled = false;
+}
+
+bool TeamEventManager::CheckIfHomeLoopAnimationIsPending() {
+    if (!PendingHomeLoopAnimationCallback) return false;
+    PendingHomeLoopAnimationCallback = false;
+    DisableHomeAnimationsLock();
+    return true;
+}
+
+void TeamEventManager::ResetTeamEventForPlayer(bool updateUi) {
+    TeamEventState& state = State();
+    if (_currentTeamEventData) state.LastEventEndedTime = FromTicks(_currentTeamEventData->EndTimestamp);
+    SetTeamEventEnabled(false);
+    PopUpShownThisSession = false;
+    state.ProgressionPopUpOpenedForThisEvent = false;
+    state.PlayerIsInTeamEvent = false;
+    state.HasSentEndAnalyticsForThisEvent = false;
+    state.IndividualRewardsClaimed = false;
+    state.HasPlayerSeenEventOverAndNoRewardsToClaim = false;
+    state.NumberOfLevelsPlayedSinceEventIsOver = 0;
+    AllTeamRewardsUnlocked = false;
+    IndividualRewards.clear();
+    if (updateUi) {
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(true);
+        if (const Ref<TeamEventUI> screen = TeamEventUI::Instance()) screen->ResetUI();
+        TeamEventProgressUI::ResetAll();
+    }
+    state.NumberOfRewardsCollected = 0;
+    SetNumberOfTeamRewardsToClaim(0);
+    state.RewardsClaimed = {false, false, false};
+    state.CurrentProgress = 0;
+    if (PlayfabTeamEventModule* module = Module()) module->TeamEventDataResult.reset();
+    SetCurrentTeamEventData(nullptr);
+    SetDataDirty();
+}
+
+void TeamEventManager::ResetTeamEventAndRecheckIfNewOneIsAvailable() {
+    Log::Info("Team Event: Reset event");
+    ResetTeamEventForPlayer(true);
+    CheckTeamEvent();
+}
+
+void TeamEventManager::ExcludePlayerFromTeamEventsUntil(int64_t ticks) {
+    State().PlayerExcludedFromEventsUntil = ticks;
+    SetDataDirty();
+}
+
+void TeamEventManager::PlayerLeftTeam() {
+    if (!State().PlayerIsInTeamEvent) return;
+    if (_currentTeamEventData)
+        ExcludePlayerFromTeamEventsUntil(_currentTeamEventData->EndTimestamp);
+    else
+        Log::Warning("TeamEventManager.PlayerLeftTeam(): CurrentTeamEventData is null, cannot exclude player from team "
+                     "events.");
+    SendEndAnalytics();
+    ResetTeamEventForPlayer(true);
+}
+
+void TeamEventManager::PlayerJoinTeam() {
+    OnPlayfabInit();
+}
+
+// Screens
+
+void TeamEventManager::TeamEventWindowOpened() {
+    State().ProgressionPopUpOpenedForThisEvent = true;
+    SetDataDirty();
+}
+
+void TeamEventManager::SeenTutorial() {
+    State().HasSeenTutorial = true;
+    SetDataDirty();
+}
+
+void TeamEventManager::SaveRewardClaimed(int index) {
+    if (index < 0 || index >= TeamRewardCount) return;
+    ++State().NumberOfRewardsCollected;
+    State().SetRewardClaimed(index, true);
+    SetDataDirty();
+    CheckIfTeamRewardsAvailable();
+}
+
+void TeamEventManager::IndividualRewardClaimed() {
+    State().IndividualRewardsClaimed = true;
+    SetDataDirty();
+}
+
+} // namespace pitfold

@@ -1,0 +1,942 @@
+#include "game/meta/social/teamevent/TeamEventViews.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTween.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/App.h"
+#include "game/config/GameSettings.h"
+#include "game/config/SoundManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/levelplay/level/LevelManager.h"
+#include "game/meta/shared/MetaButtonAnimation.h"
+#include "game/meta/shared/UITeamLogo.h"
+#include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/TeamEventState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/widgets/AlertMessage.h"
+#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/util/VibrationsManager.h"
+
+namespace pitfold {
+namespace {
+
+constexpr float BubbleFadeSeconds = 0.2f;
+constexpr float BubbleShownSeconds = 2.5f;
+constexpr double ProgressDelaySeconds = 1;
+constexpr const char* RewardSource = "TeamGardening";
+constexpr const char* TeamEventFooterLock = "TeamEventUI";
+
+std::shared_ptr<TeamEventManager> Manager() {
+    return TeamEventManager::Instance();
+}
+
+void LightHaptic() {
+    VibrationsManager::VibrateHaptic(VibrationType::Light);
+}
+
+void Toast(const LocalizedString& text) {
+    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(text.Get());
+}
+
+const std::vector<VariationData>* Steps() {
+    const auto manager = Manager();
+    return manager && manager->CurrentDifficultyVariation ? &manager->CurrentDifficultyVariation->variationData : nullptr;
+}
+
+/// Grants the rewards and gives the chest what it shows.
+UIChestReward::Rewards Grant(const std::vector<RewardSettings>& rewards) {
+    UIChestReward::Rewards shown;
+    for (const RewardSettings& reward : rewards) {
+        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+        shown.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type), reward.Quantity});
+    }
+    return shown;
+}
+
+ChestType TeamChest(int index) {
+    switch (index) {
+    case 1: return ChestType::TEAM_EVENT_TIER_2;
+    case 2: return ChestType::TEAM_EVENT_TIER_3;
+    default: return ChestType::TEAM_EVENT_TIER_1;
+    }
+}
+
+} // namespace
+
+REGISTER_TYPE(TeamEventButton);
+REGISTER_TYPE(TeamEventRewardPreviewButton);
+REGISTER_TYPE(TeamEventProgressUI);
+REGISTER_TYPE(TeamEventLeaderboardCell);
+REGISTER_TYPE(TeamEventUI);
+REGISTER_TYPE(TeamEventJoinPopUp);
+REGISTER_TYPE(TeamEventInfoPopup);
+REGISTER_TYPE(UITeamEventLossWarningInfoItem);
+REGISTER_HANDLER(TeamEventButton, OnButtonClick);
+REGISTER_HANDLER(TeamEventRewardPreviewButton, OnRewardClick);
+REGISTER_HANDLER(TeamEventRewardPreviewButton, OnClaimClick);
+REGISTER_HANDLER(TeamEventRewardPreviewButton, OnGrayClaimClick);
+REGISTER_HANDLER(TeamEventLeaderboardCell, OnRewardClick);
+REGISTER_HANDLER(TeamEventUI, OnClickClaimAllRewards);
+REGISTER_HANDLER(TeamEventUI, OnClickContinue);
+REGISTER_HANDLER(TeamEventUI, ClosePopup);
+REGISTER_HANDLER(TeamEventUI, OpenInfo);
+REGISTER_HANDLER(TeamEventJoinPopUp, OnClickJoin);
+REGISTER_HANDLER(TeamEventJoinPopUp, CloseTuto);
+REGISTER_HANDLER(TeamEventJoinPopUp, ClosePopup);
+REGISTER_HANDLER(TeamEventInfoPopup, _ClosePopup);
+
+// The badge
+
+void TeamEventButton::Describe(Fields& fields) {
+    fields("_timerTmp", _timerTmp);
+    fields("_timerGo", _timerGo);
+    fields("_teamEventButtonAnimation", _teamEventButtonAnimation);
+    fields("_redNotif", _redNotif);
+    fields("_greenNotif", _greenNotif);
+    fields("_greenNotifTmp", _greenNotifTmp);
+    fields("_claimGo", _claimGo);
+}
+
+MetaFeatureBadgePosition TeamEventButton::Position() const {
+    return ABTestManager::Instance->GetMetaFeatureBadgePosition("team_event");
+}
+
+void TeamEventButton::OnCreate() {
+    _instance = this;
+}
+
+void TeamEventButton::OnDestroy() {
+    if (_instance == this) _instance = {};
+    UILegacyFeatureBadge::OnDestroy();
+}
+
+void TeamEventButton::Init() {
+    _instance = this;
+    const auto manager = Manager();
+    SetShouldBeVisible(manager && manager->TeamEventEnabled());
+}
+
+void TeamEventButton::OnEnable() {
+    const auto manager = Manager();
+    if (!manager) return;
+    SetGreenNotificationIcon(manager->ClaimCount(), true);
+    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+        playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
+    if (manager->CurrentTeamEventData()) {
+        SetProgression();
+    } else if (_teamEventButtonAnimation) {
+        _teamEventButtonAnimation->maxValues = {1};
+        _teamEventButtonAnimation->SetValue(0);
+    }
+}
+
+void TeamEventButton::UpdateTimerLabel() {
+    if (const auto manager = Manager(); manager && _timerTmp)
+        _timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTeamEvent());
+}
+
+void TeamEventButton::SetProgression() {
+    const auto manager = Manager();
+    const std::vector<VariationData>* steps = Steps();
+    if (!manager || !manager->CurrentTeamEventData() || !steps || steps->empty() || !_teamEventButtonAnimation) return;
+    std::vector<int> checkpoints;
+    for (const VariationData& step : *steps)
+        checkpoints.push_back(step.Checkpoint);
+    _teamEventButtonAnimation->maxValues = checkpoints;
+    _teamEventButtonAnimation->SetValue(manager->TeamTotal());
+}
+
+void TeamEventButton::SetGreenNotificationIcon(int amount, bool overrideWaitForAnim) {
+    const auto manager = Manager();
+    if (!manager || (WaitForAnimToUpdate && !overrideWaitForAnim && !manager->IsTeamEventOver())) return;
+    const bool claimable = amount >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
+    if (_greenNotif) _greenNotif->SetActive(claimable);
+    if (_claimGo) _claimGo->SetActive(claimable);
+    if (_greenNotifTmp) _greenNotifTmp->SetText(std::to_string(amount));
+    if (_timerGo) _timerGo->SetActive(!claimable);
+}
+
+void TeamEventButton::SetRedNotificationIcon(bool active) {
+    if (_redNotif) _redNotif->SetActive(active);
+}
+
+Task<> TeamEventButton::AnimateSpecialItemsAsync(int amount) {
+    if (!_teamEventButtonAnimation || amount < 1) co_return;
+    const bool onRight = Position().Column == ColumnType::Right;
+    co_await _teamEventButtonAnimation->AnimateSpecialItemsAsync("TeamEvent", amount, onRight, true);
+}
+
+void TeamEventButton::OnButtonClick() {
+    const auto manager = Manager();
+    const Ref<GameManager> game = GameManager::Instance();
+    if (!manager || (game && !game->HasFinishedAnimationsLoop())) return;
+    if (!ConnectivityManager::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
+    const TeamEventState& state = TeamEventManager::State();
+    if (state.PlayerIsInTeamEvent && !manager->CurrentTeamEventData())
+        return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    if (!team || team->TeamID.empty()) return;
+    if (state.ProgressionPopUpOpenedForThisEvent || manager->PopUpShownThisSession || !manager->TeamEventEnabled() ||
+        manager->IsTeamEventOver())
+        return TeamEventUI::OpenTeamEventWindow();
+    if (const Ref<TeamEventJoinPopUp> popup = TeamEventJoinPopUp::Instance()) (void)popup->OpenAsync();
+}
+
+// The reward steps
+
+void TeamEventRewardPreviewButton::Describe(Fields& fields) {
+    fields("Index", Index);
+    fields("_rewardImage", _rewardImage);
+    fields("_rewardAmount", _rewardAmount);
+    fields("_amountContainer", _amountContainer);
+    fields("_checkpointTmp", _checkpointTmp);
+    fields("_remainingTmp", _remainingTmp);
+    fields("_claimButton", _claimButton);
+    fields("_grayClaimButton", _grayClaimButton);
+    fields("_claimedGo", _claimedGo);
+    fields("_outline", _outline);
+    fields("_rewardsCanvasGroup", _rewardsCanvasGroup);
+    fields("_cantClaimCanvasGroup", _cantClaimCanvasGroup);
+    fields("_rewardSlots", _rewardSlots);
+    fields("_rewardSlotAmounts", _rewardSlotAmounts);
+}
+
+void TeamEventRewardPreviewButton::OnEnable() {
+    if (_rewardsCanvasGroup) _rewardsCanvasGroup->Alpha = 0;
+    if (_cantClaimCanvasGroup) _cantClaimCanvasGroup->Alpha = 0;
+    _showingRewards = _showingCantClaim = false;
+    SetRewardGoalState();
+}
+
+void TeamEventRewardPreviewButton::UpdateCheckpointAndRewards(const VariationData& step) {
+    SetRewards(step.rewards);
+    SetCheckPointValue(step.Checkpoint);
+}
+
+void TeamEventRewardPreviewButton::SetCheckPointValue(int value) {
+    _checkPointValue = value;
+    if (_checkpointTmp) _checkpointTmp->SetText(value == 0 ? std::string() : std::to_string(value));
+}
+
+void TeamEventRewardPreviewButton::SetRewards(const std::vector<RewardSettings>& rewards) {
+    _rewards = rewards;
+    if (_rewardImage) _rewardImage->SetActive(!rewards.empty());
+    if (rewards.empty()) return;
+    if (_rewardImage) _rewardImage->SetSprite(App::Settings().GetRewardSprite(rewards.front().Type));
+    if (_rewardAmount) _rewardAmount->SetText(RewardQuantityTextHelper::GetRewardQuantityText(rewards.front()));
+    for (size_t slot = 0; slot < _rewardSlots.size(); ++slot) {
+        const bool used = slot < rewards.size();
+        _rewardSlots[slot]->SetActive(used);
+        if (!used) continue;
+        _rewardSlots[slot]->SetSprite(App::Settings().GetRewardSprite(rewards[slot].Type));
+        if (slot < _rewardSlotAmounts.size())
+            _rewardSlotAmounts[slot]->SetText(RewardQuantityTextHelper::GetRewardQuantityText(rewards[slot]));
+    }
+}
+
+void TeamEventRewardPreviewButton::RefreshRewardState(bool isClaimable, bool isClaimed) {
+    const auto manager = Manager();
+    const bool brought = manager && manager->PlayerHasAtLeastBringOneItemToTeam();
+    const bool open = isClaimable && !isClaimed;
+    if (_checkpointTmp) _checkpointTmp->SetActive(!isClaimable);
+    if (_amountContainer) _amountContainer->SetActive(!isClaimable);
+    if (_claimButton) _claimButton->SetActive(open && brought);
+    if (_grayClaimButton) _grayClaimButton->SetActive(open && !brought);
+    if (_claimedGo) _claimedGo->SetActive(isClaimed);
+    if (_outline) _outline->SetActive(open);
+}
+
+void TeamEventRewardPreviewButton::SetRewardGoalState() {
+    if (!_remainingTmp) return;
+    const auto manager = Manager();
+    if (!manager || !manager->CurrentTeamEventData()) return _remainingTmp->SetText("");
+    const int total = manager->TeamTotal();
+    _remainingTmp->SetText(total < _checkPointValue ? LocalizedStringsDatabase::TeamEventRemaining.Format(_checkPointValue - total)
+                                                   : LocalizedStringsDatabase::TeamEventGoalReached.Get());
+}
+
+void TeamEventRewardPreviewButton::Reset() {
+    SetRewards({});
+    SetCheckPointValue(0);
+    SetActive(false);
+}
+
+void TeamEventRewardPreviewButton::ShowBubble(Ref<CanvasGroup> bubble, bool& showing, bool rewards) {
+    const auto manager = Manager();
+    if (showing || !bubble || !manager) return;
+    Ref<TeamEventRewardPreviewButton>& last = rewards ? manager->LastRewardsShown : manager->LastCantClaimShown;
+    if (last && last != Ref<TeamEventRewardPreviewButton>(this)) rewards ? last->HideRewards() : last->HideCantClaimBubble();
+    last = this;
+    LightHaptic();
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    showing = true;
+    UiTween::Fade(bubble, 1, BubbleFadeSeconds);
+    Tween::Kill(bubble->GetNode());
+    Tween::After(bubble->GetNode(), BubbleShownSeconds, [this, rewards] { rewards ? HideRewards() : HideCantClaimBubble(); });
+}
+
+void TeamEventRewardPreviewButton::HideBubble(Ref<CanvasGroup> bubble, bool& showing) {
+    if (!showing || !bubble) return;
+    Tween::Kill(bubble->GetNode());
+    showing = false;
+    UiTween::Fade(bubble, 0, BubbleFadeSeconds);
+}
+
+void TeamEventRewardPreviewButton::OnRewardClick() {
+    if (!_rewards.empty()) ShowBubble(_rewardsCanvasGroup, _showingRewards, true);
+}
+
+void TeamEventRewardPreviewButton::HideRewards() {
+    HideBubble(_rewardsCanvasGroup, _showingRewards);
+}
+
+void TeamEventRewardPreviewButton::OnGrayClaimClick() {
+    ShowBubble(_cantClaimCanvasGroup, _showingCantClaim, false);
+}
+
+void TeamEventRewardPreviewButton::HideCantClaimBubble() {
+    HideBubble(_cantClaimCanvasGroup, _showingCantClaim);
+}
+
+void TeamEventRewardPreviewButton::OnClaimClick() {
+    const auto manager = Manager();
+    const Ref<TeamEventUI> screen = TeamEventUI::Instance();
+    if (!manager || manager->GetRewardClaimedState(Index)) return;
+    if (manager->IsTeamEventOver()) {
+        if (screen) screen->OnClickClaimAllRewards();
+        return;
+    }
+    RefreshRewardState(true, true);
+    if (screen) screen->Close();
+    const UIChestReward::Rewards shown = Grant(_rewards);
+    manager->SaveRewardClaimed(Index);
+    UIManager::Instance()->ChestRewards->Show(TeamChest(Index), shown, "@reward", [] {
+        if (const Ref<TeamEventUI> again = TeamEventUI::Instance()) {
+            if (const auto current = Manager(); current && current->IsTeamEventOver()) again->SetUiWhenEventIsOver();
+            again->Show();
+        }
+    });
+}
+
+// The progress widget
+
+void TeamEventProgressUI::Describe(Fields& fields) {
+    fields("_rewardPreviewButtons", _rewardPreviewButtons);
+    fields("_progressBars", _progressBars);
+}
+
+void TeamEventProgressUI::OnCreate() {
+    _all.push_back(this);
+    for (size_t i = 0; i < _rewardPreviewButtons.size(); ++i)
+        _rewardPreviewButtons[i]->Index = int(i);
+}
+
+void TeamEventProgressUI::OnDestroy() {
+    std::erase(_all, Ref<TeamEventProgressUI>(this));
+}
+
+void TeamEventProgressUI::InitAll() {
+    for (const Ref<TeamEventProgressUI>& widget : _all)
+        if (widget) widget->Init();
+}
+
+void TeamEventProgressUI::ResetAll() {
+    for (const Ref<TeamEventProgressUI>& widget : _all)
+        if (widget) widget->Reset();
+}
+
+void TeamEventProgressUI::RefreshAll() {
+    for (const Ref<TeamEventProgressUI>& widget : _all)
+        if (widget) widget->RefreshRewardsButtons();
+}
+
+void TeamEventProgressUI::OnEnable() {
+    const auto manager = Manager();
+    if (!manager || !manager->CurrentDifficultyVariation) return;
+    if (_initialized) {
+        SetProgressBars();
+        RefreshRewardsButtons();
+    } else {
+        Init();
+    }
+    CheckIfProgressBarNeedsUpdate();
+    manager->OnTeamEventDataReceived.Subscribe(WhileEnabled(), [this] { CheckIfProgressBarNeedsUpdate(); });
+}
+
+void TeamEventProgressUI::Init() {
+    if (_initialized || !Steps()) return;
+    GetTeamEventInfosAndSetRewards();
+    SetProgressBars();
+    RefreshRewardsButtons();
+    _initialized = true;
+}
+
+void TeamEventProgressUI::GetTeamEventInfosAndSetRewards() {
+    const std::vector<VariationData>* steps = Steps();
+    for (size_t i = 0; i < _rewardPreviewButtons.size(); ++i) {
+        const bool shown = steps && i < steps->size();
+        _rewardPreviewButtons[i]->SetActive(shown);
+        if (shown) _rewardPreviewButtons[i]->UpdateCheckpointAndRewards((*steps)[i]);
+    }
+    for (size_t i = 0; i < _progressBars.size(); ++i)
+        _progressBars[i]->SetActive(steps && i < steps->size());
+}
+
+void TeamEventProgressUI::SetProgressBars() {
+    if (const auto state = PfdSaveGame::TryGet<TeamEventState>()) AnimateProgressBars(state->CurrentProgress, 0);
+}
+
+void TeamEventProgressUI::CheckIfProgressBarNeedsUpdate() {
+    const auto manager = Manager();
+    if (!manager || !manager->CurrentTeamEventData()) return;
+    const int total = manager->TeamTotal();
+    AnimateProgressBars(total, TeamEventManager::State().CurrentProgress < total ? ProgressDelaySeconds : 0);
+}
+
+void TeamEventProgressUI::AnimateProgressBars(int newValue, double delay) {
+    const auto state = PfdSaveGame::TryGet<TeamEventState>();
+    if (!state) return;
+    const int start = state->CurrentProgress;
+    const std::vector<VariationData>* steps = Steps();
+    if (!steps) {
+        for (const Ref<Slider>& bar : _progressBars) {
+            bar->SetValue(0);
+            RefreshRewardsButtons();
+        }
+        return;
+    }
+    std::vector<float> fills;
+    int previous = 0;
+    for (const VariationData& step : *steps) {
+        const int room = step.Checkpoint - previous;
+        const int value = std::min(newValue - previous, room);
+        const float fill = value >= 1 && room > 0 ? float(value) / float(room) : 0;
+        if (fill > 0)
+            Log::Info("StepValue: {} BarProgress: {} Checkpoint: {} PreviousStep: {} stepValue ", value, fill,
+                      step.Checkpoint, previous);
+        fills.push_back(fill);
+        previous = step.Checkpoint;
+    }
+    const int filled = int(std::ranges::count_if(fills, [](float fill) { return fill > 0; }));
+    const float each = filled > 0 ? float(delay) / float(filled) : 0;
+    for (size_t j = 0; j < fills.size() && j < _progressBars.size(); ++j) {
+        const Ref<Slider> bar = _progressBars[j];
+        if (each <= 0) {
+            bar->SetValue(fills[j]);
+            continue;
+        }
+        Tween::Value(bar, bar->Value(), fills[j], each, [bar](float value) { bar->SetValue(value); })
+            .Delay(each * float(j));
+    }
+    if (delay <= 0) {
+        state->CurrentProgress = newValue;
+        RefreshRewardsButtons();
+        if (const auto manager = Manager()) manager->SetDataDirty();
+        return;
+    }
+    Tween::Value(this, float(start), float(newValue), float(delay), [this](float value) {
+        TeamEventManager::State().CurrentProgress = int(value);
+        RefreshRewardsButtons();
+    }).OnComplete([this, newValue] {
+        TeamEventManager::State().CurrentProgress = newValue;
+        RefreshRewardsButtons();
+        if (const auto manager = Manager()) manager->SetDataDirty();
+    });
+}
+
+void TeamEventProgressUI::RefreshRewardsButtons() {
+    const auto manager = Manager();
+    if (!manager) return;
+    const int shown = TeamEventManager::State().CurrentProgress;
+    int claimable = 0;
+    for (const Ref<TeamEventRewardPreviewButton>& step : _rewardPreviewButtons) {
+        if (!step->GetNode()->IsActiveSelf()) continue;
+        const bool reached = shown >= step->CheckPointValue();
+        const bool claimed = manager->GetRewardClaimedState(step->Index);
+        step->RefreshRewardState(reached, claimed);
+        if (reached && !claimed) ++claimable;
+    }
+    manager->SetNumberOfTeamRewardsToClaim(claimable);
+}
+
+void TeamEventProgressUI::UpdateRewardStateGoals() {
+    for (const Ref<TeamEventRewardPreviewButton>& step : _rewardPreviewButtons)
+        step->SetRewardGoalState();
+}
+
+void TeamEventProgressUI::Reset() {
+    for (const Ref<TeamEventRewardPreviewButton>& step : _rewardPreviewButtons)
+        step->Reset();
+    TeamEventManager::State().CurrentProgress = 0;
+    if (const auto manager = Manager()) manager->SetDataDirty();
+    for (const Ref<Slider>& bar : _progressBars)
+        bar->SetValue(0);
+    _initialized = false;
+}
+
+// The board's rows
+
+void TeamEventLeaderboardCell::Describe(Fields& fields) {
+    fields("_rankText", _rankText);
+    fields("_nameText", _nameText);
+    fields("_scoreText", _scoreText);
+    fields("_medalImage", _medalImage);
+    fields("_medals", _medals);
+    fields("_rewardImage", _rewardImage);
+    fields("_rewardsCanvasGroup", _rewardsCanvasGroup);
+    fields("_rewardsText", _rewardsText);
+    fields("_playerContainer", _playerContainer);
+    fields("_separatorContainer", _separatorContainer);
+    fields("_playerLine", _playerLine);
+}
+
+void TeamEventLeaderboardCell::SetAsSeparator() {
+    _playerContainer->SetActive(false);
+    _separatorContainer->SetActive(true);
+}
+
+void TeamEventLeaderboardCell::SetData(int rank, const std::string& name, int points, bool isPlayer) {
+    _playerContainer->SetActive(true);
+    _separatorContainer->SetActive(false);
+    _rankText->SetText(std::to_string(rank));
+    // What a player wrote is shown as it stands, never as markup.
+    _nameText->SetPlainText(name);
+    _scoreText->SetText(std::to_string(points));
+    if (_playerLine) _playerLine->SetActive(isPlayer);
+    if (_rewardsCanvasGroup) _rewardsCanvasGroup->Alpha = 0;
+
+    _medalImage->SetActive(points >= 1 && !_medals.empty());
+    if (points >= 1 && !_medals.empty()) _medalImage->SetSprite(_medals[size_t(std::clamp<int>(rank - 1, 0, int(_medals.size()) - 1))]);
+
+    const auto manager = Manager();
+    const std::vector<RewardSettings>* rewards = manager ? manager->Infos.GetIndividualRewards(rank - 1) : nullptr;
+    _rewards = rewards && points >= 1 ? *rewards : std::vector<RewardSettings>();
+    _rewardImage->SetActive(!_rewards.empty());
+    if (_rewards.empty()) return;
+    _rewardImage->SetSprite(App::Settings().GetRewardSprite(_rewards.front().Type));
+    if (_rewardsText) _rewardsText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(_rewards.front()));
+}
+
+void TeamEventLeaderboardCell::OnRewardClick() {
+    const auto manager = Manager();
+    if (_rewards.empty() || _showingRewards || !manager || !_rewardsCanvasGroup) return;
+    if (manager->LastIndividualRewardsShown && manager->LastIndividualRewardsShown != Ref<TeamEventLeaderboardCell>(this))
+        manager->LastIndividualRewardsShown->HideRewards();
+    manager->LastIndividualRewardsShown = this;
+    LightHaptic();
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    _showingRewards = true;
+    UiTween::Fade(_rewardsCanvasGroup, 1, BubbleFadeSeconds);
+    Tween::Kill(GetNode());
+    Tween::After(GetNode(), BubbleShownSeconds, [this] { HideRewards(); });
+}
+
+void TeamEventLeaderboardCell::HideRewards() {
+    if (!_showingRewards || !_rewardsCanvasGroup) return;
+    Tween::Kill(GetNode());
+    _showingRewards = false;
+    UiTween::Fade(_rewardsCanvasGroup, 0, BubbleFadeSeconds);
+}
+
+// The screen
+
+void TeamEventUI::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_teamNameTmp", _teamNameTmp);
+    fields("_teamIcon", _teamIcon);
+    fields("_timerTmp", _timerTmp);
+    fields("_itemsCountTmp", _itemsCountTmp);
+    fields("_loadingGo", _loadingGo);
+    fields("_rowsRoot", _rowsRoot);
+    fields("_cell", _cell);
+    fields("_claimAllGo", _claimAllGo);
+    fields("_continueGo", _continueGo);
+    fields("_closeButton", _closeButton);
+}
+
+void TeamEventUI::OnCreate() {
+    _instance = this;
+    if (State() == States::Closed) SetActive(false);
+}
+
+void TeamEventUI::OnDestroy() {
+    if (_instance == this) _instance = {};
+    UIPopup::OnDestroy();
+}
+
+void TeamEventUI::OpenTeamEventWindow() {
+    const Ref<TeamEventUI> screen = Instance();
+    const auto manager = Manager();
+    if (!screen || !manager) return;
+    LightHaptic();
+    manager->TeamEventWindowOpened();
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(false);
+    screen->Show();
+}
+
+void TeamEventUI::Show() {
+    SetActive(true);
+    Open();
+}
+
+void TeamEventUI::OnEnable() {
+    UIPopup::OnEnable();
+    if (const auto team = PfdSaveGame::TryGet<PlayFabTeamState>()) {
+        _teamNameTmp->SetPlainText(team->TeamName);
+        if (_teamIcon) _teamIcon->SetLogo(team->TeamEmblemId);
+    }
+    const auto manager = Manager();
+    if (manager && manager->CurrentTeamEventData() && (!_initialized || RefreshOnOpen)) RefreshOrInitTeamEventUI();
+    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+        playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
+            if (const auto current = Manager()) _timerTmp->SetText(current->GetFormattedTimeUntilEndOfTeamEvent());
+        });
+    if (manager) manager->OnTeamEventDataReceived.Subscribe(WhileEnabled(), [this] { RefreshOrInitTeamEventUI(); });
+}
+
+void TeamEventUI::OnOpened() {
+    UIPopup::OnOpened();
+    _timeTracker.StartTracking();
+}
+
+void TeamEventUI::OnClosed() {
+    UIPopup::OnClosed();
+    _timeTracker.StopTracking();
+    TeamEventAnalyticsHandler::SendMenuClosedAnalytics(_timeTracker.GetElapsedSeconds());
+    if (const auto manager = Manager()) manager->CheckIfHomeLoopAnimationIsPending();
+    SetActive(false);
+}
+
+void TeamEventUI::RefreshOrInitTeamEventUI() {
+    if (!GetNode()->IsActive()) {
+        RefreshOnOpen = true;
+        return;
+    }
+    RefreshOnOpen = false;
+    _initialized = true;
+    RefreshLeaderboard();
+}
+
+void TeamEventUI::UpdateItemsCount() {
+    const auto manager = Manager();
+    const std::vector<VariationData>* steps = Steps();
+    if (!manager || !steps || steps->empty()) return _itemsCountTmp->SetText("");
+    const int last = steps->back().Checkpoint;
+    _itemsCountTmp->SetText(fmt::format("{}/{}", std::min(manager->TeamTotal(), last), last));
+    for (const Ref<TeamEventProgressUI>& widget : GetAllInChildren<TeamEventProgressUI>(Search::IncludeInactive))
+        widget->UpdateRewardStateGoals();
+}
+
+void TeamEventUI::RefreshLeaderboard() {
+    const auto manager = Manager();
+    if (!manager) return;
+    UpdateItemsCount();
+    for (const Ref<TeamEventLeaderboardCell>& row : _rows)
+        if (row) row->GetNode()->Destroy();
+    _rows.clear();
+    const std::shared_ptr<TeamEventData>& event = manager->CurrentTeamEventData();
+    if (!event) {
+        _loadingGo->SetActive(true);
+        return Log::Error("Team Event: Cannot update leaderboard, no team event data available.");
+    }
+    _loadingGo->SetActive(false);
+
+    // The members who brought points, then a line, then the others of the team that the profiles know.
+    std::vector<std::pair<std::string, int>> ranking = TeamEventAnalyticsHandler::Ranking(*event);
+    std::erase_if(ranking, [](const auto& entry) { return entry.second < 1; });
+    std::vector<std::string> others;
+    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    const std::string me = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const auto nameOf = [&](const std::string& id) {
+        const auto profile = playfab && playfab->CacheModule ? playfab->CacheModule->GetProfileData(id) : nullptr;
+        if (profile && !profile->DisplayName.empty()) return profile->DisplayName;
+        return id == me ? Strings::Get("team_event_you") : std::string();
+    };
+    if (std::ranges::find(ranking, me, &std::pair<std::string, int>::first) == ranking.end()) others.push_back(me);
+
+    int rank = 0;
+    for (const auto& [id, points] : ranking) {
+        const std::string name = nameOf(id);
+        if (name.empty()) continue;
+        const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
+        row->SetData(++rank, name, points, id == me);
+        _rows.push_back(row);
+    }
+    if (!others.empty()) {
+        const Ref<TeamEventLeaderboardCell> separator = _cell.Instantiate(_rowsRoot);
+        separator->SetAsSeparator();
+        _rows.push_back(separator);
+        for (const std::string& id : others) {
+            const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
+            row->SetData(++rank, nameOf(id), 0, id == me);
+            _rows.push_back(row);
+        }
+    }
+    if (manager->IsTeamEventOver()) {
+        SetUiWhenEventIsOver();
+    } else {
+        _claimAllGo->SetActive(false);
+        _continueGo->SetActive(false);
+        _closeButton->SetActive(true);
+    }
+}
+
+void TeamEventUI::OpenInfo() {
+    if (const Ref<TeamEventInfoPopup> info = TeamEventInfoPopup::Instance()) info->Show();
+}
+
+void TeamEventUI::ResetUI() {
+    for (const Ref<TeamEventLeaderboardCell>& row : _rows)
+        if (row) row->GetNode()->Destroy();
+    _rows.clear();
+    _loadingGo->SetActive(true);
+    _initialized = false;
+}
+
+void TeamEventUI::SetUiWhenEventIsOver() {
+    const auto manager = Manager();
+    _closeButton->SetActive(false);
+    const bool claimAll = manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
+    _claimAllGo->SetActive(claimAll);
+    _continueGo->SetActive(!claimAll);
+}
+
+void TeamEventUI::SetUiForAutomaticRewardsClaim() {
+    if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+        footer->AddFooterLock(TeamEventFooterLock);
+    SetUiWhenEventIsOver();
+}
+
+void TeamEventUI::ReleaseLocks() {
+    if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+        footer->RemoveFooterLock(TeamEventFooterLock);
+    if (const auto manager = Manager()) manager->DisableHomeAnimationsLock();
+}
+
+void TeamEventUI::OnClickClaimAllRewards() {
+    if (_clickedClaimAllRewards) return;
+    _clickedClaimAllRewards = true;
+    ClaimAllTeamRewards();
+}
+
+void TeamEventUI::ClaimAllTeamRewards() {
+    try {
+        TeamEventProgressUI::RefreshAll();
+        const auto manager = Manager();
+        const std::vector<VariationData>* steps = Steps();
+        if (manager && steps)
+            for (size_t i = 0; i < steps->size() && i < 3; ++i)
+                if (!manager->GetRewardClaimedState(int(i)) && manager->TeamTotal() >= (*steps)[i].Checkpoint)
+                    return ClaimRewards(int(i), (*steps)[i].rewards, [] {
+                        if (const Ref<TeamEventUI> screen = Instance()) screen->ClaimAllTeamRewards();
+                    }, false);
+        OnAllTeamRewardsClaimedAutomatically();
+    } catch (const std::exception& error) {
+        Log::Exception(error, "TeamEventUI: claiming the team rewards");
+        if (State() != States::Closed) Close();
+        ReleaseLocks();
+    }
+}
+
+void TeamEventUI::ClaimRewards(int index, std::vector<RewardSettings> rewards, Action callback, bool individual) {
+    Close();
+    const UIChestReward::Rewards shown = Grant(rewards);
+    const auto manager = Manager();
+    if (individual) {
+        if (manager) manager->IndividualRewardClaimed();
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance(); badge && manager)
+            badge->SetGreenNotificationIcon(manager->NumberOfTeamRewardsToClaim(), true);
+    } else if (manager) {
+        manager->SaveRewardClaimed(index);
+    }
+    UIManager::Instance()->ChestRewards->Show(individual ? ChestType::NONE : TeamChest(index), shown,
+                                              individual ? "@team_event_contribution_reward" : "@reward",
+                                              std::move(callback));
+}
+
+void TeamEventUI::OnAllTeamRewardsClaimedAutomatically() {
+    const auto manager = Manager();
+    if (!manager) return ReleaseLocks();
+    manager->SetNumberOfTeamRewardsToClaim(0);
+    TeamEventProgressUI::RefreshAll();
+    SetUiWhenEventIsOver();
+    if (manager->HasIndividualRewardsToClaim() && manager->PlayerHasAtLeastBringOneItemToTeam()) {
+        _autoClaimingIndividualReward = true;
+        return ClaimRewards(manager->GetPlayerTeamEventRank(), manager->IndividualRewards, [] {
+            if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
+        }, true);
+    }
+    Show();
+}
+
+void TeamEventUI::OnClickContinue() {
+    if (_autoClaimingIndividualReward) return;
+    const auto manager = Manager();
+    if (manager && manager->HasIndividualRewardsToClaim() && manager->PlayerHasAtLeastBringOneItemToTeam()) {
+        _autoClaimingIndividualReward = true;
+        return ClaimRewards(manager->GetPlayerTeamEventRank(), manager->IndividualRewards, [] {
+            if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
+        }, true);
+    }
+    if (manager && manager->AutomaticallyClaimRewardsDuringHomeLoop) manager->AutomaticallyClaimRewardsDuringHomeLoop = false;
+    ReleaseLocks();
+    Close();
+}
+
+void TeamEventUI::OnIndividualRewardsClaimed() {
+    _autoClaimingIndividualReward = false;
+    if (const auto manager = Manager()) {
+        manager->IndividualRewardClaimed();
+        manager->AutomaticallyClaimRewardsDuringHomeLoop = false;
+        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+            badge->SetGreenNotificationIcon(manager->NumberOfTeamRewardsToClaim(), true);
+    }
+    ReleaseLocks();
+}
+
+// The join popup
+
+void TeamEventJoinPopUp::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_tutoPopup", _tutoPopup);
+}
+
+void TeamEventJoinPopUp::OnCreate() {
+    _instance = this;
+    if (State() == States::Closed) SetActive(false);
+}
+
+void TeamEventJoinPopUp::OnDestroy() {
+    if (_instance == this) _instance = {};
+    UIPopup::OnDestroy();
+}
+
+Task<> TeamEventJoinPopUp::OpenAsync() {
+    const CompletionSource<> closed;
+    _onClosed = [closed] { closed.SetResult(); };
+    SetActive(true);
+    Open();
+    co_await closed.GetTask();
+}
+
+void TeamEventJoinPopUp::OnOpened() {
+    UIPopup::OnOpened();
+    if (const auto manager = Manager()) manager->PopUpShownThisSession = true;
+}
+
+void TeamEventJoinPopUp::OnClosed() {
+    UIPopup::OnClosed();
+    SetActive(false);
+    if (Action done = std::exchange(_onClosed, {})) done();
+}
+
+void TeamEventJoinPopUp::OnClickJoin() {
+    if (!TakesInput()) return;
+    if (TeamEventManager::State().HasSeenTutorial) return OnJoinEvent();
+    _tutoPopup->SetActive(true);
+}
+
+void TeamEventJoinPopUp::CloseTuto() {
+    if (const auto manager = Manager()) manager->SeenTutorial();
+    _tutoPopup->SetActive(false);
+    OnJoinEvent();
+}
+
+void TeamEventJoinPopUp::OnJoinEvent() {
+    if (const Ref<UIHome> home = UIManager::Instance() ? UIManager::Instance()->Home : nullptr) home->LockStartButton(false);
+    if (TeamEventManager::PlayerHasTeam()) TeamEventUI::OpenTeamEventWindow();
+    TeamEventAnalyticsHandler::SendEventInvitationAnalytics(true, false);
+    TeamEventAnalyticsHandler::SendEventStartAnalytics();
+    Close();
+}
+
+// The info popup
+
+void TeamEventInfoPopup::Describe(Fields& fields) {
+    UIPopup::Describe(fields);
+    fields("_timeLabel", _timeLabel);
+}
+
+void TeamEventInfoPopup::OnCreate() {
+    _instance = this;
+    if (State() == States::Closed) SetActive(false);
+}
+
+void TeamEventInfoPopup::OnDestroy() {
+    if (_instance == this) _instance = {};
+    UIPopup::OnDestroy();
+}
+
+void TeamEventInfoPopup::Show() {
+    SetActive(true);
+    Open();
+}
+
+void TeamEventInfoPopup::OnClosed() {
+    UIPopup::OnClosed();
+    SetActive(false);
+}
+
+void TeamEventInfoPopup::OnEnable() {
+    UIPopup::OnEnable();
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+        playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
+            if (const auto manager = Manager()) _timeLabel->SetText(manager->GetFormattedTimeUntilEndOfTeamEvent());
+        });
+}
+
+void TeamEventInfoPopup::_ClosePopup() {
+    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    Close();
+}
+
+// The end of a level
+
+bool TeamEventEndOfLevelScreenViewModel::IsActive() const {
+    return Manager() != nullptr;
+}
+
+bool TeamEventEndOfLevelScreenViewModel::CanSpawnTeamEventItems() const {
+    const Ref<LevelManager> level = LevelManager::Instance();
+    return level && level->CanSpawnTeamEventItems();
+}
+
+int TeamEventEndOfLevelScreenViewModel::GetItemsCollectedDuringLevel() const {
+    const auto state = PfdSaveGame::TryGet<TeamEventState>();
+    return state ? state->ItemsCollectedDuringLevel : 0;
+}
+
+void UITeamEventLossWarningInfoItem::OnCreate() {
+    if (!ViewModel) ViewModel = std::make_shared<TeamEventEndOfLevelScreenViewModel>();
+}
+
+bool UITeamEventLossWarningInfoItem::ShouldShowLossInfoInQuitScreen() const {
+    return ViewModel && ViewModel->IsActive() && ViewModel->CanSpawnTeamEventItems() &&
+           ViewModel->GetItemsCollectedDuringLevel() > 0;
+}
+
+std::string UITeamEventLossWarningInfoItem::GetLossInfoString() const {
+    const int items = ViewModel ? ViewModel->GetItemsCollectedDuringLevel() : 0;
+    return items >= 1 ? std::to_string(items) : std::string();
+}
+
+} // namespace pitfold

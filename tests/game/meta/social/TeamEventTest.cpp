@@ -1,0 +1,155 @@
+#include "core/time/Clock.h"
+#include "game/backend/hosted/PlayfabTeamEventModule.h"
+#include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameManager.h"
+#include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/save/states/PlayFabTeamState.h"
+#include "game/save/states/TeamEventState.h"
+#include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "sdk/foundation/IPlatformPreferences.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+/// The player "me" at level 30, in the team "Garden Moles", and a team event manager of its own.
+class TeamEventTest : public SavedGameTest {
+protected:
+    TeamEventTest() {
+        IPlayerIdentity::Default = std::make_shared<PlatformPreferencesPlayerIdentity>(IPlatformPreferences::Default());
+        IPlayerIdentity::Default->SetPlayerId("me");
+        Player().SetLevel(29);
+        auto& team = PfdSaveGame::Get<PlayFabTeamState>();
+        team.TeamID = "moles";
+        team.TeamName = "Garden Moles";
+    }
+
+    static std::shared_ptr<TeamEventData> Event(std::vector<std::pair<std::string, int>> active,
+                                                std::vector<std::pair<std::string, int>> inactive = {}) {
+        auto event = std::make_shared<TeamEventData>();
+        event->StartTimestamp = DateTime::Utc(2027, 1, 4).Ticks();
+        event->EndTimestamp = DateTime::Utc(2027, 1, 10).Ticks();
+        for (auto& [id, points] : active)
+            event->ActiveContributionsMap[id] = points;
+        for (auto& [id, points] : inactive)
+            event->InactiveContributionsMap[id] = points;
+        return event;
+    }
+
+    static std::shared_ptr<TeamEventDifficultyVariation> Checkpoints(std::vector<int> points) {
+        auto variation = std::make_shared<TeamEventDifficultyVariation>();
+        for (const int checkpoint : points)
+            variation->variationData.push_back({checkpoint, {{RewardType::Coin, 10}}});
+        return variation;
+    }
+
+    TeamEventState& State() const { return PfdSaveGame::Get<TeamEventState>(); }
+
+    TeamEventManager manager;
+};
+
+TEST_F(TeamEventTest, CountsOnlyTheCheckpointsThatTheEventHasAsClaimable) {
+    struct Case {
+        std::vector<int> checkpoints;
+        int total;
+        std::vector<bool> claimed;
+        int claimable;
+        bool allUnlocked;
+    };
+    const Case cases[] = {
+        {{10, 30}, 30, {false, false, false}, 2, true},
+        {{10, 30}, 15, {false, false, false}, 1, false},
+        {{10, 30, 60}, 60, {true, false, false}, 2, true},
+        {{0, 30, 60}, 0, {false, false, false}, 1, false},
+        {{}, 100, {false, false, false}, 0, false},
+    };
+    for (const Case& c : cases) {
+        manager.CurrentDifficultyVariation = Checkpoints(c.checkpoints);
+        manager.SetCurrentTeamEventData(Event({{"me", c.total}}));
+        State().RewardsClaimed = c.claimed;
+        manager.CheckIfTeamRewardsAvailable();
+        EXPECT_EQ(manager.NumberOfTeamRewardsToClaim(), c.claimable) << c.total;
+        EXPECT_EQ(manager.AllTeamRewardsUnlocked, c.allUnlocked) << c.total;
+    }
+}
+
+TEST_F(TeamEventTest, RanksContributorsByPointsKeepingTheBackendsOrderForTies) {
+    manager.SetCurrentTeamEventData(Event({{"ann", 4}, {"me", 7}, {"bob", 7}}, {{"gone", 50}}));
+    EXPECT_EQ(manager.GetPlayerTeamEventRank(), 0);
+    EXPECT_EQ(manager.TeamTotal(), 68) << "Those who left count for the team.";
+    manager.SetCurrentTeamEventData(Event({{"ann", 4}, {"bob", 7}, {"me", 7}}));
+    EXPECT_EQ(manager.GetPlayerTeamEventRank(), 1);
+    manager.SetCurrentTeamEventData(Event({{"ann", 4}, {"bob", 7}}));
+    EXPECT_EQ(manager.GetPlayerTeamEventRank(), 2) << "Absent: one past the last.";
+    EXPECT_EQ(manager.GetPlayerTeamEventScore(), 0);
+    EXPECT_FALSE(manager.HasRewardsToClaim());
+}
+
+TEST_F(TeamEventTest, KeepsTheLevelsItemsOnlyUntilTheLevelIsLost) {
+    manager.ItemCollected();
+    manager.ItemCollected();
+    EXPECT_EQ(State().ItemsCollectedDuringLevel, 2);
+    GameManager::OnGameLost.Raise();
+    EXPECT_EQ(State().ItemsCollectedDuringLevel, 2) << "Only a manager that runs listens.";
+    Await(manager.InitializeAsync());
+    GameManager::OnGameLost.Raise();
+    EXPECT_EQ(State().ItemsCollectedDuringLevel, 0);
+    manager.Dispose();
+}
+
+TEST_F(TeamEventTest, KeepsTheEventOffForATableOfRewardsThatCannotBeRead) {
+    DVR::Document("TEAM_EVENT_INFOS").SetValue("{ not json");
+    Await(manager.InitializeAsync());
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("TEAM_EVENT_INFOS")));
+    EXPECT_FALSE(manager.TeamEventEnabled());
+    manager.Dispose();
+}
+
+TEST_F(TeamEventTest, ExcludesAPlayerBelowItsLevelAndUntilTheLeftEventEnds) {
+    EXPECT_FALSE(manager.IsExcludedFromEvents());
+    Player().SetLevel(21);
+    EXPECT_TRUE(manager.IsExcludedFromEvents()) << "Level 22 is below 23.";
+    Player().SetLevel(22);
+    EXPECT_FALSE(manager.IsExcludedFromEvents());
+    State().PlayerIsInTeamEvent = true;
+    manager.SetCurrentTeamEventData(Event({{"me", 3}}));
+    manager.PlayerLeftTeam();
+    EXPECT_TRUE(manager.IsExcludedFromEvents());
+    EXPECT_FALSE(State().PlayerIsInTeamEvent);
+    Clock::Set(DateTime::Utc(2027, 1, 10, 1));
+    EXPECT_FALSE(manager.IsExcludedFromEvents());
+}
+
+TEST_F(TeamEventTest, ReadsTheBackendsAnswersAndKeepsTheStateOnOneThatCannotBeRead) {
+    PlayfabTeamEventModule module;
+    module.OnTeamEventData(Json::Parse(R"({"CurrentTeamEventData": null, "NextEventTimestamp": 5, "Rewards": null})"));
+    ASSERT_TRUE(module.TeamEventDataResult);
+    EXPECT_FALSE(module.TeamEventDataResult->CurrentTeamEventData);
+    EXPECT_EQ(module.TeamEventDataResult->NextEventTimestamp, 5);
+
+    module.OnTeamEventUpdated(Json::Parse(R"({"StartTimestamp": 1, "ActiveContributionsMap": {"me": 2, "bob": 3}})"));
+    ASSERT_TRUE(module.TeamEventDataResult->CurrentTeamEventData);
+    EXPECT_EQ(module.TeamEventDataResult->CurrentTeamEventData->GetTotalScore(), 5);
+    module.OnTeamEventUpdated(Json());
+    EXPECT_EQ(module.TeamEventDataResult->CurrentTeamEventData->GetTotalScore(), 5) << "A null answer changes nothing.";
+    TakeWarnings();
+
+    State().NumberOfTeamEventJoined = 4;
+    module.PreloadData({{PlayfabTeamEventModule::TeamEventUserDataKey, "not json"}});
+    EXPECT_EQ(State().NumberOfTeamEventJoined, 4);
+    TakeErrors();
+    module.PreloadData({{PlayfabTeamEventModule::TeamEventUserDataKey, R"({"NumberOfTeamEventJoined": 9})"}});
+    EXPECT_EQ(State().NumberOfTeamEventJoined, 9);
+}
+
+TEST_F(TeamEventTest, NamesTheEventByItsStart) {
+    EXPECT_EQ(TeamEventAnalyticsHandler::GetEventId(), "TeamGardening_unknown_attempt_1");
+    TakeWarnings();
+    State().CurrentTeamEventStartTimestamp = DateTime::Utc(2025, 3, 17).Ticks();
+    State().NumberOfTeamEventJoined = 2;
+    EXPECT_EQ(TeamEventAnalyticsHandler::GetEventId(), "TeamGardening_25-03-17_attempt_2");
+}
+
+} // namespace
+} // namespace pitfold

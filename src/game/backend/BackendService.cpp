@@ -73,7 +73,7 @@ Task<std::shared_ptr<const HttpResponseMessage>> BackendService::GetTeamBattleDa
                                    Text::UrlEncode(playerId));
     if (!eventId.empty()) path += "&eventId=" + Text::UrlEncode(eventId);
     const std::string url = _networkConfiguration.BackendUrl(path);
-    _logger->LogTrace("GET " + url);
+    Log::Info("GET {}", url);
     try {
         HttpResponseMessage response = co_await BackendRequest::Send(
             {.Name = "/api/v1/team/TeamBattleData", .Url = url, .Method = "GET", .HttpClientName = HttpClientName},

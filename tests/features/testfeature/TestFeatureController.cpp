@@ -38,7 +38,7 @@ struct TestFeatureNotificationsHandler final : MetaFeatureNotificationsHandler {
 
 /// Both copies of the feature share one look, and one flower.
 const std::vector<std::pair<std::string, std::string>> Content = {
-    {"features/test/labels.json", R"(["Meta-TeamGardening", "Meta-TeamBattle", "Theme-Default"])"},
+    {"features/test/labels.json", R"(["Meta-TeamGardening", "Meta-TeamBattle", "Theme-Default", "Theme-Test"])"},
     {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider",
         "specialItemList": "features/test/flowers", "SpecialItemUIDisplayReference": "features/test/counter"})"},
     {"features/test/flowers.json", R"({ "ItemDefinitions": ["S_GardenFlower"] })"},

@@ -123,6 +123,19 @@ TEST_F(TeamBattleTest, PaysThePlayersAndTheTeamsPlacesAtTheEndOnlyToAContributor
     EXPECT_TRUE(State().PendingRewards.empty()) << "Nothing for a player who brought nothing.";
 }
 
+TEST_F(TeamBattleTest, KeepsTheItemsOfEachBattleAcrossLaunches) {
+    Record().CollectedItems.SetCurrent(12);
+    Record().LastClaimedMilestone = 1;
+    PfdSaveGame::SetDirty<TeamBattleState>();
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<TeamBattleState>("test"));
+    OpenSave();
+    Await(PfdSaveGame::Instance->LoadOrCreateNewAsync<TeamBattleState>());
+    const auto reloaded = PfdSaveGame::Instance->Get<TeamBattleState>()->BattleData("battle");
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->CollectedItems.Current(), 12);
+    EXPECT_EQ(reloaded->LastClaimedMilestone, 1);
+}
+
 TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
     const std::string body = R"({"Error": null, "EventId": "battle", "TeamBattleObject": {"EventId": "battle",
         "ExpiresAt": "2027-01-11T08:00:00.0000000Z", "Players": [{"PlayerId": "me", "ActivityScore": 26},

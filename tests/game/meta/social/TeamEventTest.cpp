@@ -99,11 +99,15 @@ TEST_F(TeamEventTest, KeepsTheLevelsItemsOnlyUntilTheLevelIsLost) {
 }
 
 TEST_F(TeamEventTest, KeepsTheEventOffForATableOfRewardsThatCannotBeRead) {
+    ASSERT_TRUE(manager.ParseInfos());
+    ASSERT_TRUE(manager.Infos.GetIndividualRewards(2));
+    EXPECT_EQ(*manager.Infos.GetIndividualRewards(2), (std::vector<RewardSettings>{{RewardType::Bonus_Compass, 1}}));
+    EXPECT_FALSE(manager.Infos.GetIndividualRewards(3)) << "No reward from the fourth place on.";
+
     DVR::Document("TEAM_EVENT_INFOS").SetValue("{ not json");
-    Await(manager.InitializeAsync());
+    EXPECT_FALSE(manager.ParseInfos());
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("TEAM_EVENT_INFOS")));
     EXPECT_FALSE(manager.TeamEventEnabled());
-    manager.Dispose();
 }
 
 TEST_F(TeamEventTest, ExcludesAPlayerBelowItsLevelAndUntilTheLeftEventEnds) {

@@ -99,8 +99,9 @@ TEST_F(MetaFeatureControllerTest, OfTwoFeaturesInAGroupOnlyTheEarlierStartedOneR
     DVR::String("TEAM_BATTLE_START_DATE_AND_DURATION", "").SetValue("1_6_24");
     DVR::String("TEAM_BATTLE_WEEK_APPEARANCE", "").SetValue(DVR::WeekFlags(54, 1));
     TestFeatureController::Register(FeatureId::TeamGardening);
-    // The test feature stands in for the shipped team battle under its id.
+    // The test feature stands in for the shipped team battle under its id, with its own look.
     FeatureRegistry::Global().Remove("TeamBattle");
+    DVR::String("TEAM_BATTLE_ASSET_VARIANT_LABEL", "").SetValue("Theme-Test");
     TestFeatureController::Register(FeatureId::TeamBattle);
     StartScene();
     const auto features = MetaFeatureManager::Instance->Features();

@@ -15,8 +15,34 @@ void TeamBattleEventData::Describe(Fields& fields) {
 }
 
 void TeamBattleState::Describe(Fields& fields) {
-    OnlineFeatureState::Describe(fields);
+    // The online state's fields, with the battles' records of their own type.
+    MetaFeatureState::Describe(fields);
+    fields("CurrentEventId", CurrentEventId);
+    fields("EventsData", _savedBattles, Mark::Replace);
     fields("CanMyPlayerContribute", CanMyPlayerContribute);
+}
+
+void TeamBattleState::OnBeforeSerialize() {
+    _savedBattles.clear();
+    for (const auto& [id, data] : EventsData)
+        if (auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data)) _savedBattles[id] = std::move(battle);
+}
+
+void TeamBattleState::OnAfterDeserialize() {
+    EventsData.clear();
+    for (const auto& [id, battle] : _savedBattles)
+        if (battle) EventsData[id] = battle;
+}
+
+std::shared_ptr<TeamBattleEventData> TeamBattleState::CurrentBattle() {
+    const std::shared_ptr<OnlineFeatureEventData> data = CurrentEventData();
+    if (!data) return nullptr;
+    if (auto battle = std::dynamic_pointer_cast<TeamBattleEventData>(data)) return battle;
+    // A record of the template's own kind knows only how far the battle's end has gone.
+    auto battle = std::make_shared<TeamBattleEventData>();
+    battle->EventStatus = data->EventStatus;
+    EventsData[CurrentEventId] = battle;
+    return battle;
 }
 
 std::shared_ptr<TeamBattleEventData> TeamBattleState::BattleData(const std::string& eventId) const {

@@ -22,17 +22,18 @@ public:
 };
 
 /// The team battle's saved state, synced with the backend, which reads the player's items from it.
-class TeamBattleState : public OnlineFeatureState {
+class TeamBattleState : public OnlineFeatureState, public IGameStateSerializationListener {
 public:
     std::string_view ServerStateKey() const override { return "TeamBattle"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override;
+    void OnAfterDeserialize() override;
     std::shared_ptr<OnlineFeatureEventData> CreateEventData() const override {
         return std::make_shared<TeamBattleEventData>();
     }
 
-    std::shared_ptr<TeamBattleEventData> CurrentBattle() {
-        return std::static_pointer_cast<TeamBattleEventData>(CurrentEventData());
-    }
+    /// Null while the player is in no battle.
+    std::shared_ptr<TeamBattleEventData> CurrentBattle();
     std::shared_ptr<TeamBattleDTO> CachedBattle() const { return std::dynamic_pointer_cast<TeamBattleDTO>(CachedDTO); }
     /// Null when there is no record of that battle.
     std::shared_ptr<TeamBattleEventData> BattleData(const std::string& eventId) const;
@@ -41,6 +42,11 @@ public:
     bool CanMyPlayerContribute = false;
     /// Swallowed in the level being played; never saved.
     int ItemsCollectedDuringLevel = 0;
+
+private:
+    /// `EventsData` as the file holds it. The file does not name the records' type, so they are read through a map of
+    /// the team battle's own records, or their items would be lost at every load.
+    std::map<std::string, std::shared_ptr<TeamBattleEventData>> _savedBattles;
 };
 
 } // namespace pitfold

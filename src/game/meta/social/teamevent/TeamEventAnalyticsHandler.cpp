@@ -63,7 +63,7 @@ std::string GetEventId() {
                            DateTime(state->CurrentTeamEventStartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"),
                            state->NumberOfTeamEventJoined);
     Log::Warning("[TeamGardening] Cannot generate event ID: manager instances or event data are null");
-    return std::string(EventName) + "_unknown_attempt_1";
+    return "TeamGardening_unknown_attempt_1";
 }
 
 void SendEventInvitationAnalytics(bool hasAccepted, bool isAutoStart) {

@@ -4,6 +4,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -237,6 +238,10 @@ Task<> TeamEventManager::InitializeAsync() {
     GameManager::OnGameStarted.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
     GameManager::OnGameLost.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
     GameManager::OnGameQuit.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
+    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
+        playfab->TeamModule->PlayerJoinedTeam.Subscribe(this, &TeamEventManager::PlayerJoinTeam);
+        playfab->TeamModule->PlayerLeftTeam.Subscribe(this, &TeamEventManager::PlayerLeftTeam);
+    }
     if (IsConnected())
         CheckTeamEvent();
     else
@@ -253,6 +258,10 @@ void TeamEventManager::Dispose() {
     GameManager::OnGameStarted.Unsubscribe(this);
     GameManager::OnGameLost.Unsubscribe(this);
     GameManager::OnGameQuit.Unsubscribe(this);
+    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
+        playfab->TeamModule->PlayerJoinedTeam.Unsubscribe(this);
+        playfab->TeamModule->PlayerLeftTeam.Unsubscribe(this);
+    }
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = nullptr;
     LiveEventItems::CollectTeamEventItem = nullptr;
 }
@@ -285,7 +294,7 @@ void TeamEventManager::CheckTeamEvent() {
     PlayfabTeamEventModule* module = Module();
     if (!module) return;
     if (!PlayerHasTeam()) return module->GetTeamEventWindow();
-    ParseInfos();
+    if (!ParseInfos()) return;
     if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
         connectivity->RemoveConnectivityListener(this);
     _listeningToConnectivity = false;
@@ -295,14 +304,16 @@ void TeamEventManager::CheckTeamEvent() {
         module->GetTeamEventData();
 }
 
-void TeamEventManager::ParseInfos() {
+bool TeamEventManager::ParseInfos() {
     // A table that cannot be read keeps the event off rather than throwing out of every check.
     try {
         Infos = FromJson<TeamEventInfos>(Json::Parse(ABTestManager::Instance->TeamEventInfos()));
+        return true;
     } catch (const std::exception& error) {
         Log::Error("TeamEventManager: TEAM_EVENT_INFOS cannot be read, the team event stays off - {}", error.what());
         Infos = {};
         SetTeamEventEnabled(false);
+        return false;
     }
 }
 

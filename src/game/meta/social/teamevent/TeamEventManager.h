@@ -94,6 +94,8 @@ public:
     void CheckIfIndividualRewardsAvailable();
     void PlayerJoinTeam();
     void PlayerLeftTeam();
+    /// Reads the contributors' rewards; false, with the event kept off, for a table that cannot be read.
+    bool ParseInfos();
 
     // Called by the screens.
     void TeamEventWindowOpened();
@@ -122,7 +124,6 @@ private:
     void CheckTeamEvent();
     void OnPlayfabInit();
     void LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
-    void ParseInfos();
     void JoinTeamEvent(bool isInMenu);
     void ResetTeamEventForPlayer(bool updateUi);
     void ResetTeamEventAndRecheckIfNewOneIsAvailable();

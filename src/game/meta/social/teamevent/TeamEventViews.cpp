@@ -11,6 +11,8 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
@@ -193,7 +195,10 @@ void TeamEventButton::OnButtonClick() {
     if (state.PlayerIsInTeamEvent && !manager->CurrentTeamEventData())
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
-    if (!team || team->TeamID.empty()) return;
+    if (!team || team->TeamID.empty()) {
+        if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr) footer->MoveToTeam();
+        return;
+    }
     if (state.ProgressionPopUpOpenedForThisEvent || manager->PopUpShownThisSession || !manager->TeamEventEnabled() ||
         manager->IsTeamEventOver())
         return TeamEventUI::OpenTeamEventWindow();
@@ -649,6 +654,28 @@ void TeamEventUI::RefreshLeaderboard() {
     const auto manager = Manager();
     if (!manager) return;
     UpdateItemsCount();
+    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    if (playfab && playfab->TeamModule && team && !team->TeamID.empty()) {
+        // The team mates come first, with their profiles; a failed list still shows those who brought points.
+        playfab->TeamModule->LoadTeamMemberList(team->TeamID, [] {
+            if (const Ref<TeamEventUI> screen = Instance()) screen->BuildLeaderboard();
+        });
+    } else {
+        BuildLeaderboard();
+    }
+    if (manager->IsTeamEventOver()) {
+        SetUiWhenEventIsOver();
+    } else {
+        _claimAllGo->SetActive(false);
+        _continueGo->SetActive(false);
+        _closeButton->SetActive(true);
+    }
+}
+
+void TeamEventUI::BuildLeaderboard() {
+    const auto manager = Manager();
+    if (!manager) return;
     for (const Ref<TeamEventLeaderboardCell>& row : _rows)
         if (row) row->GetNode()->Destroy();
     _rows.clear();
@@ -659,18 +686,36 @@ void TeamEventUI::RefreshLeaderboard() {
     }
     _loadingGo->SetActive(false);
 
-    // The members who brought points, then a line, then the others of the team that the profiles know.
-    std::vector<std::pair<std::string, int>> ranking = TeamEventAnalyticsHandler::Ranking(*event);
-    std::erase_if(ranking, [](const auto& entry) { return entry.second < 1; });
-    std::vector<std::string> others;
     const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
     const std::string me = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const auto profileOf = [&](const std::string& id) {
+        return playfab && playfab->CacheModule ? playfab->CacheModule->GetProfileData(id) : nullptr;
+    };
     const auto nameOf = [&](const std::string& id) {
-        const auto profile = playfab && playfab->CacheModule ? playfab->CacheModule->GetProfileData(id) : nullptr;
+        const auto profile = profileOf(id);
         if (profile && !profile->DisplayName.empty()) return profile->DisplayName;
         return id == me ? Strings::Get("team_event_you") : std::string();
     };
-    if (std::ranges::find(ranking, me, &std::pair<std::string, int>::first) == ranking.end()) others.push_back(me);
+
+    // Those who brought points, most first; then a line; then the team mates who have not, from the event's level on.
+    std::vector<std::pair<std::string, int>> ranking = TeamEventAnalyticsHandler::Ranking(*event);
+    std::erase_if(ranking, [](const auto& entry) { return entry.second < 1; });
+    const auto listed = [&](const std::string& id) {
+        return std::ranges::find(ranking, id, &std::pair<std::string, int>::first) != ranking.end();
+    };
+    std::vector<std::string> others;
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    if (playfab && playfab->TeamModule && team)
+        if (const auto members = playfab->TeamModule->TeamMemberInfos.find(team->TeamID);
+            members != playfab->TeamModule->TeamMemberInfos.end())
+            for (const std::string& id : members->second) {
+                const auto profile = profileOf(id);
+                const bool tooLow = profile && profile->Score < ABTestManager::Instance->TeamEventLevelAppearance();
+                if (!listed(id) && profile && (!tooLow || id == me)) others.push_back(id);
+            }
+    if (!listed(me) && std::ranges::find(others, me) == others.end()) others.push_back(me);
+    std::erase_if(others,
+                  [&](const std::string& id) { return event->InactiveContributionsMap.contains(id); });
 
     int rank = 0;
     for (const auto& [id, points] : ranking) {
@@ -680,22 +725,17 @@ void TeamEventUI::RefreshLeaderboard() {
         row->SetData(++rank, name, points, id == me);
         _rows.push_back(row);
     }
-    if (!others.empty()) {
-        const Ref<TeamEventLeaderboardCell> separator = _cell.Instantiate(_rowsRoot);
-        separator->SetAsSeparator();
-        _rows.push_back(separator);
-        for (const std::string& id : others) {
-            const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
-            row->SetData(++rank, nameOf(id), 0, id == me);
-            _rows.push_back(row);
-        }
-    }
-    if (manager->IsTeamEventOver()) {
-        SetUiWhenEventIsOver();
-    } else {
-        _claimAllGo->SetActive(false);
-        _continueGo->SetActive(false);
-        _closeButton->SetActive(true);
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const std::string& id : others)
+        if (std::string name = nameOf(id); !name.empty()) named.emplace_back(id, std::move(name));
+    if (named.empty()) return;
+    const Ref<TeamEventLeaderboardCell> separator = _cell.Instantiate(_rowsRoot);
+    separator->SetAsSeparator();
+    _rows.push_back(separator);
+    for (const auto& [id, name] : named) {
+        const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
+        row->SetData(++rank, name, 0, id == me);
+        _rows.push_back(row);
     }
 }
 

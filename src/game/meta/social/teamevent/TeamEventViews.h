@@ -171,6 +171,7 @@ private:
     void OnOpened() override;
     void OnClosed() override;
     void UpdateItemsCount();
+    void BuildLeaderboard();
     void ClaimRewards(int index, std::vector<RewardSettings> rewards, Action callback, bool individual);
     void OnAllTeamRewardsClaimedAutomatically();
     void OnIndividualRewardsClaimed();

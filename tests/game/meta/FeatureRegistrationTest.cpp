@@ -87,6 +87,8 @@ TEST(FeatureRegistry, ChecksWhatItWasGivenAtStartUpOnceItIsReadAndKeepsNameOrder
 class RegisteredFeatureJourney : public testing::Test {
 protected:
     void Start(std::vector<JsonMember> remoteValues = {}) {
+        // The slots that these tests fill are the team event's in the game.
+        FeatureRegistry::Global().Remove("TeamEvent");
         _driver.emplace(HostOptions{.DataFolder = _folder.Path(), .RemoteValues = std::move(remoteValues)});
         for (const char* command : {"skip 3", "until home", "wait 5"})
             ASSERT_TRUE(_driver->Execute(command)["ok"].AsBool()) << command;

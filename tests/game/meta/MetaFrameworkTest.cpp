@@ -124,6 +124,8 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     const SampleFeature::Traits features[] = {{Id::IAPPlacementBanner, 1, 1}, {Id::TeamEvent, 1, 5, true},
                                               {Id::BonusBag, 2, 3},     {Id::RaceSolo, 2, 2},
                                               {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
+    // The sample stands in for the game's own team event.
+    FeatureRegistry::Global().Remove("TeamEvent");
     for (const auto& traits : features)
         FeatureRegistry::Global().Add({.Name = std::string(EnumName(traits.id)), .Factory = [&] {
                                            return std::make_shared<SampleFeature>(traits, started);

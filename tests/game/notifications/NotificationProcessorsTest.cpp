@@ -160,8 +160,8 @@ TEST_F(NotificationProcessorsTest, EventsAddTheirRemindersFromTheirOwnRegistrati
             notifications.emplace_back(id, utcNow.AddDays(1));
         };
     };
-    // Stand-ins take the two slots from the events that fill them.
-    for (const char* slot : {"StarTournament", "SoloEvent"})
+    // Stand-ins take two slots from the events that fill them; the cooking party would add its own reminder.
+    for (const char* slot : {"StarTournament", "SoloEvent", "TeamEvent"})
         if (const FeatureRegistration* event = FeatureRegistry::Global().Filling(FeatureHookList::EventNotifications, slot))
             FeatureRegistry::Global().Remove(std::string(event->Name));
     FeatureRegistry::Global().Add({.Name = "LaterEvent", .EventNotifications = {{"StarTournament", propose("star")}}});

@@ -11,11 +11,12 @@ using testing::IsEmpty;
 using testing::Not;
 
 /// Inside the first of the week's two windows of the duels. The season pass, whose first season is shown around from
-/// level 37 on, the cooking party and the battle royale, whose buttons would take the duels' place on the home screen,
-/// and the no-ads pack that a run offers at its first home visit are left out.
+/// level 37 on, the cooking party, the battle royale, the team event and the team battle, whose buttons would take the
+/// duels' place on the home screen, and the no-ads pack that a run offers at its first home visit are left out.
 std::vector<std::string> At(const char* time) {
-    return {"--clock", time, "--remote", "SEASON_PASS_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false", "--remote",
-            "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false", "--remote", "BATTLE_ROYALE_ENABLED=false"};
+    return {"--clock",  time, "--remote", "SEASON_PASS_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false", "--remote",
+            "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false", "--remote", "BATTLE_ROYALE_ENABLED=false", "--remote",
+            "TEAM_EVENT_ENABLED=false", "--remote", "TEAM_BATTLE_ENABLED=false"};
 }
 
 class FlashEventJourney : public EngineTest {

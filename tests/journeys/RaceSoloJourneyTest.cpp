@@ -82,6 +82,8 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
         game.Do("until home");
         EXPECT_THAT(Screens(game), Not(Contains("Davov Er Onboarding"))) << "the race waits for its start";
         game.Do("until goButton 10");
+        // The badge's copy stands above the dimming, and a tap on it leads in as well as the rules' button.
+        EXPECT_THAT(Buttons(game), Contains("onboardingTap"));
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);

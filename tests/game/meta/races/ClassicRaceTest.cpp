@@ -10,6 +10,8 @@
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/states/ClassicRaceEventState.h"
+#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/startup/identity/IPlayerIdentity.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {
@@ -297,7 +299,19 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
     EXPECT_THAT(claim.Rewards, IsEmpty());
     EXPECT_EQ(claim.ChestType, ChestType::NONE);
     EXPECT_FALSE(race.CurrentEntryIsRewardAvailable());
-    TakeWarnings();
+    // The lane above asked for its place's prize already. The screens ask at every redraw, and an unpaid place is
+    // reported once per reading of the configuration.
+    const auto unpaidRankWarnings = [this] {
+        return std::ranges::count_if(TakeWarnings(), [](const std::string& line) {
+            return line.find("No rewards found in stage config for rank 1.") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(unpaidRankWarnings(), 1);
+    for (int redraw = 0; redraw < 3; ++redraw) EXPECT_THAT(ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
+    EXPECT_EQ(unpaidRankWarnings(), 0);
+    ASSERT_TRUE(race.TryCacheConfigParameters());
+    for (int redraw = 0; redraw < 3; ++redraw) EXPECT_THAT(ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
+    EXPECT_EQ(unpaidRankWarnings(), 1);
 }
 
 TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentKeepsTheRaceOffAndLetsHomeGoOn) {
@@ -349,6 +363,72 @@ TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLau
     EXPECT_EQ(relaunched.CurrentEntryLevelsPlayedSinceEventEndedCount(), 1);
     EXPECT_FALSE(Launch().IsParticipating());
     EXPECT_TRUE(Manager()->CanPlayerJoin());
+}
+
+TEST_F(ClassicRaceTest, ADownloadedRaceGetsBackThePlayerAndTheSameOpponentsAndKeepsTheHigherScore) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    WinLevels(race, 2);
+    Clock::Advance(TimeSpan::FromHours(3));
+    const auto standings = [](const SocialEventPlayers& players) {
+        std::vector<std::pair<std::string, int>> rows;
+        for (const auto& player : players) rows.emplace_back(player->Nickname, player->Score);
+        return rows;
+    };
+    const auto liveBots = standings(race.GetPlayerAndBotsWithCurrentScores({}));
+    ASSERT_EQ(liveBots.size(), 4u);
+
+    // A download brings the race without its participants, as on a second device.
+    PlayFabSocialEventsState& social = PfdSaveGame::Get<PlayFabSocialEventsState>();
+    const std::shared_ptr<SocialEventData> live = social.EventsData.at("Race");
+    social.EventsData.clear();
+    social.SavableEventsData.clear();
+    social.ProcessServerSnapshot(fmt::format(
+        R"({{"EventsData":{{"Race":{{"StartDate":{},"EndDate":{},"BotsVersion":5,"LocalPlayerScore":2}}}}}})",
+        live->StartDate, live->EndDate));
+    SocialEventPlayers& restored = social.EventsData.at("Race")->PlayersData;
+    ASSERT_EQ(restored.size(), 5u);
+    const std::string playerId = IPlayerIdentity::Default->GetPlayerId();
+    EXPECT_EQ(restored.front()->id, playerId);
+    EXPECT_EQ(restored.front()->Score, 2);
+    EXPECT_EQ(standings({restored.begin() + 1, restored.end()}), liveBots) << "the same opponents, scored alike";
+
+    // Restoring twice adds no opponents, and a higher downloaded score reaches the race.
+    restored.front()->Score = 4;
+    social.ProcessServerSnapshot("{}");
+    EXPECT_EQ(social.EventsData.at("Race")->PlayersData.size(), 5u);
+    EXPECT_EQ(Saved().State->CurrentEntryState->Participants.front().Score, 4);
+    restored.front()->Score = 1;
+    social.ProcessServerSnapshot("{}");
+    EXPECT_EQ(restored.front()->Score, 4) << "the local score stands when it is higher";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(ClassicRaceTest, TestersMoveTheSameOpponentsOnInTimeAndCanRunTheRaceOut) {
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    Clock::Advance(TimeSpan::FromMinutes(30));
+    const auto opponents = [&race] {
+        std::map<std::string, int> scores;
+        for (const auto& bot : race.GetPlayerAndBotsWithCurrentScores({})) scores[bot->Nickname] = bot->Score;
+        return scores;
+    };
+    const std::map<std::string, int> before = opponents();
+    race.DebugFastForwardBots(12 * 60);
+    const std::map<std::string, int> after = opponents();
+    ASSERT_EQ(after.size(), 4u);
+    int gained = 0;
+    for (const auto& [name, score] : after) {
+        ASSERT_TRUE(before.contains(name)) << name << ": the same opponents";
+        EXPECT_GE(score, before.at(name)) << name;
+        gained += score - before.at(name);
+    }
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(race.State().DebugOffsetMinutes, 12 * 60) << "kept with the race";
+
+    race.DebugTimeOut();
+    RunFrames(1);
+    EXPECT_TRUE(race.CurrentEntryIsFinished());
 }
 
 } // namespace

@@ -239,5 +239,14 @@ TEST_F(RaceSoloManagerTest, RemindersComeTwoHoursIntoTheNextRaceAndForARunnerADa
         << "a runner also hears of this race's end";
 }
 
+TEST_F(RaceSoloManagerTest, TestersBringTheEndNearerButNeverIntoThePast) {
+    Join();
+    const DateTime end = Manager().CurrentEntryEndTimeUtc();
+    Manager().DebugBringEndNearer(TimeSpan::FromHours(6));
+    EXPECT_EQ(Manager().CurrentEntryEndTimeUtc(), end - TimeSpan::FromHours(6));
+    Manager().DebugBringEndNearer(TimeSpan::FromDays(30));
+    EXPECT_EQ(Manager().CurrentEntryEndTimeUtc(), Clock::UtcNow());
+}
+
 } // namespace
 } // namespace pitfold

@@ -10,10 +10,16 @@ ClassicRaceBotService::ClassicRaceBotService(Ref<ClassicRaceManager> manager,
                                              std::shared_ptr<IBotArchetypeRepository> archetypeRepository)
     : BaseFeatureBotService(std::move(profileService), std::move(archetypeRepository)), _manager(manager) {}
 
+ClassicRaceBotService::ClassicRaceBotService(std::vector<int> archetypeIds, int opponentsCount,
+                                             std::shared_ptr<IBotProfileService> profileService,
+                                             std::shared_ptr<IBotArchetypeRepository> archetypeRepository)
+    : BaseFeatureBotService(std::move(profileService), std::move(archetypeRepository)),
+      _restorationArchetypeIds(std::move(archetypeIds)), _restorationOpponentsCount(opponentsCount) {}
+
 void ClassicRaceBotService::InitializeBots(DateTime startDate, DateTime endDate) {
     _startDate = startDate;
     _endDate = endDate;
-    if (!_archetypeRepository || !_manager) {
+    if (!_archetypeRepository || (!_manager && _restorationArchetypeIds.empty())) {
         Log::Error("ClassicRaceBotService: Bot Service is not properly initialized");
         GeneratedBots.clear();
         return;
@@ -42,8 +48,8 @@ std::vector<int> ClassicRaceBotService::FitToCount(std::vector<int> archetypeIds
 }
 
 std::vector<BotInstanceConfig> ClassicRaceBotService::GetBotInstanceConfigs() const {
-    const std::vector<int> ids = _manager->GetCurrentBotsConfig();
-    const int count = _manager->GetCurrentOpponentsCount();
+    const std::vector<int> ids = _manager ? _manager->GetCurrentBotsConfig() : _restorationArchetypeIds;
+    const int count = _manager ? _manager->GetCurrentOpponentsCount() : _restorationOpponentsCount;
     if (ids.empty()) {
         Log::Error("ClassicRaceBotService: Bots Config is empty");
         return {};
@@ -73,7 +79,8 @@ BaseFeatureBotService::PointsByMinute ClassicRaceBotService::CalculatePoints(con
 }
 
 SocialEventPlayers ClassicRaceBotService::GetCurrentBotsList() const {
-    const int minute = Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes());
+    const int minute =
+        Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes()) + _debugOffsetMinutes;
     return TryGetLeaderboardAtMinute(minute).value_or(SocialEventPlayers());
 }
 
@@ -85,5 +92,9 @@ std::vector<int> ClassicRaceBotService::GetCurrentBotsScoresList() const {
 
 ClassicRaceBotSystem::ClassicRaceBotSystem(Ref<ClassicRaceManager> manager)
     : _botService(manager, std::make_shared<DefaultBotProfileService>(), LoadCentralArchetypes("ClassicRaceBotSystem")) {}
+
+ClassicRaceBotSystem::ClassicRaceBotSystem(std::vector<int> archetypeIds, int opponentsCount)
+    : _botService(std::move(archetypeIds), opponentsCount, std::make_shared<DefaultBotProfileService>(),
+                  LoadCentralArchetypes("ClassicRaceBotSystem")) {}
 
 } // namespace pitfold

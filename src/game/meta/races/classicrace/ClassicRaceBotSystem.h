@@ -13,11 +13,17 @@ public:
     /// The stage and its opponents are read from the manager.
     ClassicRaceBotService(Ref<ClassicRaceManager> manager, std::shared_ptr<IBotProfileService> profileService,
                           std::shared_ptr<IBotArchetypeRepository> archetypeRepository);
+    /// With no manager: the opponents of a saved race, rebuilt from what was saved with it.
+    ClassicRaceBotService(std::vector<int> archetypeIds, int opponentsCount,
+                          std::shared_ptr<IBotProfileService> profileService,
+                          std::shared_ptr<IBotArchetypeRepository> archetypeRepository);
 
     void InitializeBots(DateTime startDate, DateTime endDate);
     /// As they stand at the game clock's minute, the highest score first.
     SocialEventPlayers GetCurrentBotsList() const;
     std::vector<int> GetCurrentBotsScoresList() const;
+    /// For testers: the opponents play as if that many more minutes had passed. The seed stays.
+    void SetDebugOffsetMinutes(int minutes) { _debugOffsetMinutes = minutes; }
     /// The start date's hash.
     static int GetBotSystemSeed(DateTime startDate);
 
@@ -30,17 +36,23 @@ private:
     std::vector<BotInstanceConfig> GetBotInstanceConfigs() const;
 
     Ref<ClassicRaceManager> _manager;
+    std::vector<int> _restorationArchetypeIds;
+    int _restorationOpponentsCount = 0;
     DateTime _startDate;
     DateTime _endDate;
+    int _debugOffsetMinutes = 0;
 };
 
 class ClassicRaceBotSystem {
 public:
     explicit ClassicRaceBotSystem(Ref<ClassicRaceManager> manager);
+    /// Rebuilds the opponents of a race that was saved, so that they equal the ones its manager made.
+    ClassicRaceBotSystem(std::vector<int> archetypeIds, int opponentsCount);
 
     void InitializeBots(DateTime startDate, DateTime endDate) { _botService.InitializeBots(startDate, endDate); }
     SocialEventPlayers GetCurrentBots() const { return _botService.GetCurrentBotsList(); }
     std::vector<int> GetCurrentBotsScores() const { return _botService.GetCurrentBotsScoresList(); }
+    void SetDebugOffsetMinutes(int minutes) { _botService.SetDebugOffsetMinutes(minutes); }
 
 private:
     ClassicRaceBotService _botService;

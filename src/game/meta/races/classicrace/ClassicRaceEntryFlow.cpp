@@ -92,7 +92,8 @@ std::vector<RewardSettings> ClassicRaceManager::GetRewardsForUIDisplay(int rank)
     if (!manager || !manager->IsInitialized())
         return SocialEvents()->GetRewardForRank(PlayFabKey, rank, 0);
     std::vector<RewardSettings> rewards = manager->GetRewardsForPosition(rank - 1);
-    if (rewards.empty())
+    // Screens ask at every redraw; an unpaid place is worth one line per configuration, not one per frame.
+    if (rewards.empty() && manager->_ranksWithoutRewardsLogged.emplace(manager->CurrentEntryStageIndex(), rank).second)
         Log::Warning("{}No rewards found in stage config for rank {}. Returning empty list.", LogTag, rank);
     return rewards;
 }

@@ -9,6 +9,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/save/PfdSaveGame.h"
@@ -184,6 +185,7 @@ void ClassicRaceManager::EndInitializationAsOff() {
 
 bool ClassicRaceManager::TryCacheConfigParameters() {
     configParameters = {};
+    _ranksWithoutRewardsLogged.clear();
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
     if (!tunables) {
         Warn("Can not cache config parameters because could not find ABTestManager.");
@@ -463,6 +465,32 @@ bool ClassicRaceManager::ShouldDisplayButton() const {
 void ClassicRaceManager::InitializeBots(int64_t enrollmentDate, const SocialEventData& socialEventData) {
     if (!_botSystem) _botSystem = std::make_shared<ClassicRaceBotSystem>(Ref<ClassicRaceManager>(this));
     _botSystem->InitializeBots(DateTime::FromBinary(enrollmentDate), DateTime::FromBinary(socialEventData.EndDate));
+    _botSystem->SetDebugOffsetMinutes(state ? state->DebugOffsetMinutes : 0);
+}
+
+void ClassicRaceManager::DebugFastForwardBots(int minutes) {
+    if (!IsParticipating() || CurrentEntryIsFinished() || _isSyncing || !_botSystem) return;
+    state->DebugOffsetMinutes += minutes;
+    _botSystem->SetDebugOffsetMinutes(state->DebugOffsetMinutes);
+    Log::Info("{}Opponents moved on by {} minutes ({} in all).", LogTag, minutes, state->DebugOffsetMinutes);
+    DoUpdateScores(0, {}, {});
+    if (UIManager::Instance()) UpdateAndDisplayProgression();
+}
+
+void ClassicRaceManager::DebugTimeOut() {
+    if (!IsParticipating() || CurrentEntryIsFinished()) return;
+    state->CurrentEntryState->Data.EndTimeUtc.SetValue(PlayfabManager::GetSecuredDateTime());
+    SaveState();
+}
+
+std::string ClassicRaceManager::DebugDescribe() const {
+    if (!IsParticipating()) return fmt::format("Not in a race; {} races played", EventsPlayedCount());
+    std::string scores;
+    for (const MetaEventParticipant& participant : CurrentEntrySortedParticipants())
+        scores += fmt::format("{}{}", scores.empty() ? "" : " ", participant.Score);
+    return fmt::format("Stage {} of {} levels, {}; scores {}; bots +{} min", CurrentEntryStageIndex() + 1,
+                       CurrentEntryLevelsToBeat(), EnumName(CurrentEntryEndState()), scores,
+                       state->DebugOffsetMinutes);
 }
 
 SocialEventPlayers ClassicRaceManager::GetPlayerAndBotsWithCurrentScores(const SocialEventPlayers& players) const {

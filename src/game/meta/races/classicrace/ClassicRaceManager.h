@@ -187,6 +187,12 @@ public:
     void OnLevelLost(const Action& onSuccess = {}, const Action& onFailure = {});
     void OnLevelQuit(const Action& onSuccess = {}, const Action& onFailure = {});
     bool IsSyncing() const { return _isSyncing; }
+
+    // For testers of development builds.
+    void DebugFastForwardBots(int minutes);
+    /// The race runs out at the next frame.
+    void DebugTimeOut();
+    std::string DebugDescribe() const;
     DateTime LastSyncTime() const { return _lastSyncTime; }
 
     // The home screen.
@@ -275,6 +281,8 @@ private:
     Event<> _initializationEndedOff;
     ClassicRaceScreensToOpen _classicRaceScreenToOpen = ClassicRaceScreensToOpen::None;
     std::vector<MetaEventParticipant> _emptyParticipantsArray;
+    /// (stage, rank) pairs already reported as paying nothing under the cached configuration.
+    std::set<std::pair<int, int>> _ranksWithoutRewardsLogged;
 };
 
 } // namespace pitfold

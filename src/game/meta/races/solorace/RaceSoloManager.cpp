@@ -395,6 +395,25 @@ void RaceSoloManager::Update() {
     }
 }
 
+void RaceSoloManager::DebugBringEndNearer(TimeSpan by) {
+    if (IsParticipating()) DebugSetEndTime(Entry().EndTimeUtc() - by);
+}
+
+void RaceSoloManager::DebugSetEndTime(DateTime end) {
+    if (!IsParticipating() || Entry().IsFinished()) return;
+    Entry().SetEndTimeUtc(std::max(end, Now()));
+    Log::Info(Prefixed(fmt::format("The climb now ends at {}.", Entry().EndTimeUtc().ToString())));
+    SaveState();
+    StateChanged.Raise();
+}
+
+std::string RaceSoloManager::DebugDescribe() const {
+    if (!IsParticipating()) return fmt::format("Not climbing; {} climbs played", EventsPlayedCount());
+    return fmt::format("Score {} of {}, checkpoint {}, {}; ends {}", CurrentEntryScore(), CurrentEntryMaxScore(),
+                       CurrentEntryLastCheckpointReachedIndex() + 1, EnumName(CurrentEntryEndState()),
+                       CurrentEntryEndTimeUtc().ToString("yyyy-MM-dd HH:mm"));
+}
+
 int RaceSoloManager::GetEventIndex(DateTime time) const {
     return GetActiveEventIndex(_configParameters.start_date_and_duration, time);
 }

@@ -87,6 +87,11 @@ public:
     void OnLevelWon() { OnLevelEnded(RaceSoloScoreEvent::LevelWon); }
     void OnLevelLost() { OnLevelEnded(RaceSoloScoreEvent::LevelLost); }
     void OnLevelQuit() { OnLevelEnded(RaceSoloScoreEvent::LevelQuit); }
+
+    // For testers of development builds: the window ends that much sooner, or at that time (clamped to now).
+    void DebugBringEndNearer(TimeSpan by);
+    void DebugSetEndTime(DateTime end);
+    std::string DebugDescribe() const;
     int GetPointsPlayerWillLoseIfTheyLoseLevel() const;
     using CheckpointFilter = std::function<bool(int)>;
     std::vector<std::vector<RewardSettings>> GetRewardsPerCheckpoint(int checkPointStart, int checkPointEnd,
@@ -129,7 +134,8 @@ public:
     Task<bool> ShowOnboarding();
     static Task<bool> ShowProgressPopup();
     /// The onboarding, and the climb after it when the player goes on from there. Ends when both have closed.
-    static Task<bool> ShowOnboardingThenClimb();
+    /// `direct` passes through the rules at once, as a join from the badge does.
+    static Task<bool> ShowOnboardingThenClimb(bool direct = false);
     bool HasOnboardingPopupBeenShown() const { return _state && _state->HasOnboardingPopupBeenShown; }
     void SetHasOnboardingPopupBeenShown(bool value);
     bool HasFirstTimeProgressionAnimationBeenShown() const {

@@ -157,8 +157,10 @@ Task<bool> RaceSoloManager::ShowOnboarding() {
     return ShowOnboardingThenClimb();
 }
 
-Task<bool> RaceSoloManager::ShowOnboardingThenClimb() {
-    const bool shown = co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(RaceSoloScreenIds::Onboarding);
+Task<bool> RaceSoloManager::ShowOnboardingThenClimb(bool direct) {
+    ScreenParameters parameters;
+    if (direct) parameters[UIRaceSoloOnboardingScreen::DirectParameter] = true;
+    const bool shown = co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(RaceSoloScreenIds::Onboarding, parameters);
     if (shown && UIRaceSoloOnboardingScreen::TakeContinueToClimb())
         co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(RaceSoloScreenIds::Progression);
     co_return shown;

@@ -92,6 +92,8 @@ public:
     int EventInWeekIndex() const { return _data.EventInWeekIndex; }
     DateTime StartTimeUtc() const { return _data.StartTimeUtc.Value(); }
     DateTime EndTimeUtc() const { return _data.EndTimeUtc.Value(); }
+    /// For testers: brings the end of the window nearer.
+    void SetEndTimeUtc(DateTime value) { _data.EndTimeUtc.SetValue(value); }
     int LevelBracketIndex() const { return _data.LevelBracketIndex; }
     int ConfigurationIndex() const { return _data.ConfigurationIndex; }
     int EntryIndex() const { return _data.EntryIndex; }

@@ -1,6 +1,8 @@
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 
 #include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
@@ -21,6 +23,7 @@ REGISTER_TYPE(UIRaceSoloButton);
 REGISTER_HANDLER(UIRaceSoloButton, OnButtonClick);
 REGISTER_TYPE(UIRaceSoloOnboardingScreen);
 REGISTER_HANDLER(UIRaceSoloOnboardingScreen, OnButtonClick);
+REGISTER_HANDLER(UIRaceSoloOnboardingScreen, OnCloseInfoScreenButtonClick);
 
 namespace {
 
@@ -57,6 +60,7 @@ MetaFeatureBadgePosition UIRaceSoloButton::Position() const {
 }
 
 void UIRaceSoloButton::Init() {
+    _instance = this;
     // Hidden, the button still hears the race: it is the race that decides when it shows.
     RaceSoloManager::StateChanged.Subscribe(this, &UIRaceSoloButton::OnManagerChanged);
     RaceSoloManager* manager = Manager();
@@ -211,7 +215,7 @@ void UIRaceSoloButton::OnButtonClick() {
         if (joined && joined->HasOnboardingPopupBeenShown())
             OpenClimb();
         else
-            (void)RaceSoloManager::ShowOnboardingThenClimb();
+            (void)UIRaceSoloOnboardingScreen::ShowInfoScreenDirectly();
     });
 }
 
@@ -219,13 +223,39 @@ void UIRaceSoloButton::OnButtonClick() {
 
 void UIRaceSoloOnboardingScreen::Describe(Fields& fields) {
     UIScreenBase::Describe(fields);
+    fields("onboardingButton", onboardingButton);
+    fields("onboardingButtonGroup", onboardingButtonGroup);
+    fields("onboardingButtonCopy", onboardingButtonCopy);
+    fields("fadeDuration", fadeDuration);
     fields("analyticsId", analyticsId);
+}
+
+Task<bool> UIRaceSoloOnboardingScreen::ShowInfoScreenDirectly() {
+    return RaceSoloManager::ShowOnboardingThenClimb(true);
+}
+
+void UIRaceSoloOnboardingScreen::LateUpdate() {
+    FollowOriginalButton();
+}
+
+void UIRaceSoloOnboardingScreen::FollowOriginalButton() {
+    // Without the badge on the home screen the copy has nothing to stand over.
+    const Ref<UIRaceSoloButton> originalButton = UIRaceSoloButton::Instance();
+    const bool shown = originalButton && originalButton->IsActive();
+    if (onboardingButton->IsActive() != shown) onboardingButton->SetActive(shown);
+    if (shown) onboardingButton->SetPosition(originalButton->GetNode()->Position());
 }
 
 Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
     _continueToClimb = false;
+    onboardingButtonGroup->Alpha = 1;
+    FollowOriginalButton();
+    // The copy shows what the badge shows; it only looks, and the tap over it belongs to this screen.
+    onboardingButtonCopy->DisplayState();
     if (RaceSoloManager* manager = Manager()) manager->SetHasOnboardingPopupBeenShown(true);
     Analytics::MenuOpened(analyticsId);
+    // Straight through: the rules open and close at once, and the climb follows.
+    if (GetParameter<bool>(DirectParameter, false)) CallAfter(this, 0, [this] { OnButtonClick(); });
     co_return;
 }
 
@@ -236,6 +266,12 @@ void UIRaceSoloOnboardingScreen::OnButtonClick() {
         CallAfter(this, 0.5, [this] { Close(); });
         return;
     }
+    UiTween::Fade(onboardingButtonGroup, 0, fadeDuration);
+    OnCloseInfoScreenButtonClick();
+}
+
+void UIRaceSoloOnboardingScreen::OnCloseInfoScreenButtonClick() {
+    // The climb opens once this has faded out, and whoever opened this waits for the climb in turn.
     _continueToClimb = true;
     Close();
 }

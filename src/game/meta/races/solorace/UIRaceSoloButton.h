@@ -7,6 +7,7 @@
 namespace pitfold {
 
 class Button;
+class CanvasGroup;
 class MetaButtonAnimation;
 class RaceSoloManager;
 class TextLabel;
@@ -26,6 +27,8 @@ public:
     void DisplayState();
     void DisplayAvailableRewardsCount(int amount);
     void OnButtonClick();
+    /// The badge of the home screen, which the onboarding's copy stands over.
+    static Ref<UIRaceSoloButton> Instance() { return _instance; }
 
 private:
     void OnEnable() override;
@@ -45,20 +48,35 @@ private:
 
     RaceSoloButtonState state;
     bool _animating = false;
+    static inline Ref<UIRaceSoloButton> _instance;
 };
 
-/// The first meeting with the climb: what it is about, and a way straight into it.
+/// The first meeting with the climb: the home screen dims, a copy of the climb's button shines above the dimming
+/// where the real one stands, and the rules open beside it. The rules' button or a tap on the copy lead into the climb.
 class UIRaceSoloOnboardingScreen final : public UIScreenBase {
 public:
+    /// Set while an onboarding should lead straight through its rules into the climb.
+    static constexpr const char* DirectParameter = "Direct";
+
     void Describe(Fields& fields) override;
+    /// The tap on the highlighted copy.
     void OnButtonClick();
+    void OnCloseInfoScreenButtonClick();
+    /// The rules open and close at once, and the climb follows; for a join from the badge before any onboarding.
+    static Task<bool> ShowInfoScreenDirectly();
     /// Whether the last one closed by its way into the climb; asking forgets it.
     static bool TakeContinueToClimb() { return std::exchange(_continueToClimb, false); }
 
 private:
+    void LateUpdate() override;
     Task<> ActionAfterOpen() override;
     Task<> ActionAfterClose() override;
+    void FollowOriginalButton();
 
+    Ref<Node> onboardingButton;
+    Ref<CanvasGroup> onboardingButtonGroup;
+    Ref<UIRaceSoloButton> onboardingButtonCopy;
+    float fadeDuration = 0.3f;
     std::string analyticsId = "RaceSolo_Onboarding";
     static inline bool _continueToClimb = false;
 };

@@ -119,11 +119,13 @@ void UIRaceSoloScreen::Describe(Fields& fields) {
     fields("progressBarPlayerProgressionTransform", progressBarPlayerProgressionTransform);
     fields("progressBarPlayerProgressionLevelText", progressBarPlayerProgressionLevelText);
     fields("firstTimeScrollAnimationDuration", firstTimeScrollAnimationDuration);
+    fields("debugTools", debugTools, Mark::Optional);
 }
 
 void UIRaceSoloScreen::OnCreate() {
     _instance = this;
     if (infoScreen) infoScreen->SetActive(false);
+    if (debugTools) debugTools->SetActive(false);
     checkpointTemplate->GetNode()->SetActive(false);
     progressBarSeparatorsTemplate->SetActive(false);
     progressBarCheckPointLevelTemplate->SetActive(false);

@@ -123,6 +123,8 @@ private:
     Ref<Node> progressBarPlayerProgressionTransform;
     Ref<TextLabel> progressBarPlayerProgressionLevelText;
     float firstTimeScrollAnimationDuration = 2;
+    /// The panel for testers, hidden until its toggle opens it.
+    Ref<Node> debugTools;
 
     std::vector<Ref<UIRaceSoloCheckpoint>> checkpoints;
     RoutineHandle pointsUpdateRoutine;

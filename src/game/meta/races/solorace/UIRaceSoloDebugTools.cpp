@@ -1,0 +1,82 @@
+#include "game/meta/races/solorace/UIRaceSoloDebugTools.h"
+
+#include "core/Log.h"
+#include "engine/scene/Handlers.h"
+#include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/UIRaceSoloScreen.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(UIRaceSoloDebugTools);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateWon1Level);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateWon5Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateWon10Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateLost1Level);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateLost5Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateLost10Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateQuit1Level);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateQuit5Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, SimulateQuit10Levels);
+REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_Add1Hour);
+REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_Add6Hours);
+REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_AddTimeUntilOneMinuteBeforeEventTimesOut);
+REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_TimeOutEvent);
+REGISTER_HANDLER(UIRaceSoloDebugTools, PrintState);
+
+void UIRaceSoloDebugTools::Describe(Fields& fields) {
+    fields("infoLabel", infoLabel);
+}
+
+void UIRaceSoloDebugTools::OnEnable() {
+    Redisplay();
+}
+
+void UIRaceSoloDebugTools::Redisplay() {
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    infoLabel->SetText(manager ? manager->DebugDescribe() : std::string("No climb"));
+    // The screen digs through what the simulated levels did, as it would after real ones.
+    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance(); screen && manager && screen->IsActive())
+        screen->UpdateStateAndDisplayWithAnimation(*manager);
+}
+
+void UIRaceSoloDebugTools::SimulateLevels(Outcome outcome, int count) {
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    if (!manager) return;
+    for (int level = 0; level < count; ++level) {
+        switch (outcome) {
+        case Won: manager->OnLevelWon(); break;
+        case Lost: manager->OnLevelLost(); break;
+        case Quit: manager->OnLevelQuit(); break;
+        }
+    }
+    Redisplay();
+}
+
+void UIRaceSoloDebugTools::BringEndNearer(int hours) {
+    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+        manager->DebugBringEndNearer(TimeSpan::FromHours(hours));
+    Redisplay();
+}
+
+void UIRaceSoloDebugTools::Debug_AddTimeUntilOneMinuteBeforeEventTimesOut() {
+    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+        manager->DebugSetEndTime(PlayfabManager::GetSecuredDateTime() + TimeSpan::FromMinutes(1));
+    Redisplay();
+}
+
+void UIRaceSoloDebugTools::Debug_TimeOutEvent() {
+    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+        manager->DebugSetEndTime(PlayfabManager::GetSecuredDateTime());
+    Redisplay();
+}
+
+void UIRaceSoloDebugTools::PrintState() {
+    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    if (manager && manager->CurrentEntry())
+        Log::Info("{}{}", RaceSoloManager::DEBUG_PREFIX, manager->CurrentEntry()->ContentsToString("  "));
+    Redisplay();
+}
+
+} // namespace pitfold

@@ -6,7 +6,9 @@
 namespace pitfold {
 namespace {
 
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// Three stages of a key each, after which every key puts 100 coins in a vault of 300.
 constexpr const char* ShortLadder = R"(SEASON_PASS_RULES_CONFIG={"Rules": [{"Id": "3.15_Rules", "Milestones": [
@@ -53,6 +55,8 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
         EXPECT_EQ(joined["Milestones"][0]["RewardPerPath"]["Free"]["CurrentState"], 3);
         EXPECT_EQ(joined["CurrentMilestone"]["Number"], 2);
         game->Quit();
+        // The tooltips' configuration names the pass's two looks, which are registered before it is checked.
+        EXPECT_THAT(Files::Read(DataFolder() / "pitfold.log"), Not(HasSubstr("is not registered in TooltipStyleRegistry")));
     }
     {
         // Two more wins after a restart complete the season, and a third fills the vault by 100.

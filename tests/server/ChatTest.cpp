@@ -100,6 +100,43 @@ TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
               200);
 }
 
+TEST_F(ChatTest, TakesASeasonPassNoticeOnlyFromATeamMateInTheirOwnName) {
+    const std::string gifts = team + "_SEASONPASSGIFT";
+    const auto notice = [](const Client& author, const char* id) {
+        return Json::Object({{"UniqId", id}, {"AuthorId", author.Id()}, {"Message", nullptr}});
+    };
+    const auto publishAs = [&](const Client& client, const std::string& bearer, const Json& body) {
+        Json request = body;
+        request.Set("UserId", client.Id());
+        return Post("/chat/v1/Publish", request, bearer).Status;
+    };
+    const Json annsNotice = Json::Object({{"Channel", gifts}, {"Text", notice(ann, "g-ann").Dump()}});
+    const std::tuple<const char*, int> refused[] = {
+        {"a stranger in their own name", Publish(eve, gifts, notice(eve, "g-eve")).Status},
+        {"a stranger in a member's name", Publish(eve, gifts, notice(ann, "g-eve2")).Status},
+        {"a member in another member's name", Publish(bob, gifts, notice(ann, "g-bob")).Status},
+        {"a member that answers as for a life", Publish(bob, gifts, Json::Object({{"UniqId", "g-ann"}, {"AuthorId", ann.Id()},
+                                                                                  {"Request", Json::Array({bob.Id()})}}))
+                                                    .Status},
+        {"another player's chat token", publishAs(ann, ChatBearer(bob), annsNotice)},
+        {"a session ticket for a chat token", publishAs(ann, ann.Bearer(), annsNotice)},
+        {"no token", publishAs(ann, "", annsNotice)},
+        {"a text that is not JSON", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "]["}}))},
+        {"a list for a notice", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "[1, 2]"}}))},
+        {"a number for the text", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", 7}}))},
+        {"no channel", publishAs(ann, ChatBearer(ann), Json::Object({{"Text", notice(ann, "g-x").Dump()}}))},
+    };
+    for (const auto& [what, status] : refused) {
+        EXPECT_GE(status, 400) << what;
+        EXPECT_LT(status, 500) << what;
+    }
+
+    ASSERT_EQ(Publish(ann, gifts, notice(ann, "g-ann")).Status, 200);
+    const Json history = Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({gifts})}})).Body["Channels"];
+    EXPECT_EQ(Ids(history[gifts]), (std::vector<std::string>{"g-ann"}));
+    EXPECT_EQ(history[gifts][0]["Sender"], ann.Id());
+}
+
 TEST_F(ChatTest, WakesAWaitingReaderAsSoonAsATeamMateWrites) {
     const int64_t last = Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({team})}}))
                              .Body["Channels"][team]

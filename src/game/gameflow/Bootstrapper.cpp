@@ -3,6 +3,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
@@ -35,6 +36,8 @@ void InitializeBots(const ABTestManager& config) {
 void InitializeTooltips() {
     const Ref<TooltipManager> manager = TooltipManager::Instance();
     if (!manager) return Log::Warning("TooltipManager not found! Tooltips will not be available.");
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        if (feature.TooltipStyles) Log::Guarded(feature.TooltipStyles, feature.Name);
     manager->Initialize();
     TooltipProxy::Initialize(manager->Service());
     Log::Info("Tooltips initialized successfully.");

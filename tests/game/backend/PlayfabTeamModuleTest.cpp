@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "support/BackendTest.h"
@@ -113,6 +114,37 @@ TEST_F(PlayfabTeamModuleTest, TheChatSkipsAnUnreadableMessageAndConnectsAgainAft
     EXPECT_FALSE(chat->IsConnected());
     chat->SafeConnect();
     EXPECT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
+}
+
+TEST_F(PlayfabTeamModuleTest, BuyingTheSeasonPassTellsTheTeamButAPassThatTheBackendHandsOverDoesNot) {
+    Manager().Initialize();
+    // No team yet: nobody to tell.
+    SeasonPassEvents::FirePremiumPassPurchased();
+    FoundTeam("Golden");
+    const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();
+    ASSERT_TRUE(RunUntil([&] { return chat->IsConnected(); }, 10));
+
+    // The backend's report activates the pass, which announces the purchase from inside that report.
+    struct Activation final : ScopedSeasonPassListener<PlayfabTeamModuleTest> {
+        using ScopedSeasonPassListener::ScopedSeasonPassListener;
+        void OnPremiumPassActivatedFromBackend() override { SeasonPassEvents::FirePremiumPassPurchased(); }
+    };
+    {
+        const Activation activation(this);
+        SeasonPassEvents::FirePremiumPassActivatedFromBackend();
+    }
+    SeasonPassEvents::FirePremiumPassPurchased();
+
+    const auto gifts = [&] {
+        std::vector<std::shared_ptr<MessageData>> found;
+        for (const auto& message : chat->ChatData())
+            if (message->Kind() == ChatMessageKind::SeasonPassGift) found.push_back(message);
+        return found;
+    };
+    ASSERT_TRUE(RunUntil([&] { return !gifts().empty(); }, 10));
+    RunSeconds(1);
+    ASSERT_EQ(gifts().size(), 1u);
+    EXPECT_EQ(gifts()[0]->AuthorId, PlayerId());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/scene/Scenes.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/FunctionCallData.h"
+#include "game/backend/hosted/PlayFabChatSeasonPassListener.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/PlayfabDebugModule.h"
@@ -70,6 +71,7 @@ void PlayfabManager::Describe(Fields& fields) {
     fields("ErrorModule", ErrorModule);
     fields("SocialEventsModule", SocialEventsModule);
     fields("TeamModule", TeamModule);
+    fields("ChatSeasonPassListener", ChatSeasonPassListener);
 }
 
 void PlayfabManager::OnCreate() {
@@ -85,6 +87,7 @@ void PlayfabManager::Initialize() {
     StartRoutine(RunTimer());
     ErrorModule->Initialize();
     TeamModule->Initialize();
+    ChatSeasonPassListener->Initialize();
     IAPAnalyticsModule::Initialize();
 }
 

@@ -24,6 +24,7 @@ class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
 class PlayfabTeamModule;
 class PlayfabTeamEventModule;
+class PlayFabChatSeasonPassListener;
 struct ExecuteFunctionResult;
 struct HostedError;
 struct HostedLoginResult;
@@ -103,6 +104,7 @@ public:
     Ref<PlayfabErrorModule> ErrorModule;
     Ref<PlayfabSocialEventsModule> SocialEventsModule;
     Ref<PlayfabTeamModule> TeamModule;
+    Ref<PlayFabChatSeasonPassListener> ChatSeasonPassListener;
     std::unique_ptr<PlayfabRewardsModule> RewardsModule;
     std::unique_ptr<PlayfabTeamEventModule> TeamEventModule;
 

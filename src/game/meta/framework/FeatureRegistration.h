@@ -66,6 +66,9 @@ struct FeatureRegistration {
     std::map<std::string, std::function<bool()>> PlayLocks;
     /// By key of the level-end record. Null leaves the key as it would be without the feature.
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
+    /// Registers the tooltip looks that its screens ask for. Run before the tooltips start, whether or not the feature
+    /// is switched on, since the tooltips' own configuration names every look.
+    std::function<void()> TooltipStyles;
     /// Handed the player data that the older road has just downloaded, before the game scene's features are made.
     std::function<void(const OrderedMap<std::string, std::string>& playerData)> PreloadPlayerData;
     /// Adds the event's start and end reminders for the backend's present time (UTC) when the player leaves the game.

@@ -5,6 +5,7 @@
 #include "game/meta/seasonpass/SeasonPassInitializationHandler.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
+#include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/SeasonPassState.h"
 #include "game/ui/home/UIHome.h"
@@ -82,6 +83,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckSeasonPass", CheckSeasonPass}},
     .ScreensToOpen = {{"SeasonPass", CheckScreensToOpen}},
     .LevelEndBlocks = {{"season_pass", LevelEndBlock}},
+    .TooltipStyles = SeasonPassTooltipStyles::RegisterStyles,
     .PreloadPlayerData = SeasonPassController::PreloadData,
 });
 

@@ -33,6 +33,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/screens/IUIService.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/ui/team/UITeamChat.h"
 #include "game/util/async/Timer.h"
 
 namespace pitfold {
@@ -180,6 +181,7 @@ void SeasonPassController::Subscribe() {
         this, &SeasonPassController::OnSeasonPassActivatePremiumClicked);
     UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Subscribe(this, [this] { _model->ClaimAllUnclaimedRewards(); });
     UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(this, &SeasonPassController::ClaimBonusVault);
+    UITeamChatSeasonPassGift::Clicked.Subscribe(this, [this] { (void)_commandManager->OnTeamChatSeasonPassGiftClicked(); });
     _subscribed = true;
 }
 
@@ -206,6 +208,7 @@ void SeasonPassController::Unsubscribe() {
     UISeasonPassPurchasePremiumScreen::OnSeasonPassActivatePremiumClicked.Unsubscribe(this);
     UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Unsubscribe(this);
     UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Unsubscribe(this);
+    UITeamChatSeasonPassGift::Clicked.Unsubscribe(this);
 }
 
 void SeasonPassController::Dispose() {

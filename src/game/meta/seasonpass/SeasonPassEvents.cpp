@@ -20,6 +20,16 @@ void Fire(Call&& call) {
         if (SeasonPassEvents::IsRegistered(listener)) call(*listener);
 }
 
+/// How deep the fires of the backend's premium report are nested; a handler that throws still leaves.
+int BackendActivations = 0;
+
+struct BackendActivation {
+    BackendActivation() { ++BackendActivations; }
+    ~BackendActivation() { --BackendActivations; }
+    BackendActivation(const BackendActivation&) = delete;
+    BackendActivation& operator=(const BackendActivation&) = delete;
+};
+
 } // namespace
 
 void SeasonPassEvents::Register(SeasonPassEventListener* listener) {
@@ -64,7 +74,12 @@ void SeasonPassEvents::FirePassTimeOut() {
 }
 
 void SeasonPassEvents::FirePremiumPassActivatedFromBackend() {
+    const BackendActivation activation;
     Fire([](SeasonPassEventListener& listener) { listener.OnPremiumPassActivatedFromBackend(); });
+}
+
+bool SeasonPassEvents::IsActivatingFromBackend() {
+    return BackendActivations > 0;
 }
 
 } // namespace pitfold

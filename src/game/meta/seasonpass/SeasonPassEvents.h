@@ -49,6 +49,8 @@ public:
     static void FireEnrollmentCompleted(bool completed);
     static void FirePassTimeOut();
     static void FirePremiumPassActivatedFromBackend();
+    /// True while the backend's report of a premium pass is handed out, and so throughout the activation that it causes.
+    static bool IsActivatingFromBackend();
 };
 
 /// Registered for as long as it lives. A listener that holds its owner's pointer is one of these members.

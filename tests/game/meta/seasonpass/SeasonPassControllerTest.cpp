@@ -1,16 +1,23 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
+#include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/SeasonPassState.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenManager.h"
+#include "game/ui/team/UITeamChat.h"
+#include "game/util/async/Timer.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -42,6 +49,8 @@ protected:
         Current().EnrollmentDate = Clock::UtcNow().ToUnixSeconds();
         Current().SetIsEnrolled(true);
     }
+
+    void ShowScreens() { UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>()); }
 
     static void Win(bool breakTime = false) { GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1, .IsBreakTime = breakTime}); }
 
@@ -150,6 +159,39 @@ TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatW
     ASSERT_TRUE(state.PreviousSeasonPass);
     EXPECT_TRUE(state.PreviousSeasonPass->Bank.IsClaimed);
     EXPECT_FALSE(state.PreviousSeasonPass->IsPremiumActive());
+}
+
+TEST_F(SeasonPassControllerTest, ATapOnATeamMatesPassNoticeOpensThePassOnceJoined) {
+    ShowScreens();
+    Boot();
+    UITeamChatSeasonPassGift::Clicked.Raise();
+    RunSeconds(1);
+    EXPECT_FALSE(UIProxy::GetOpenScreen<UISeasonPassScreen>()) << "not joined yet";
+
+    Join();
+    UITeamChatSeasonPassGift::Clicked.Raise();
+    RunSeconds(1);
+    EXPECT_TRUE(UIProxy::GetOpenScreen<UISeasonPassScreen>());
+}
+
+TEST_F(SeasonPassControllerTest, TheCountdownRowOfTheScreenLeansLeftWhileItsIconShowsAndRightOnceTheSeasonIsOver) {
+    ShowScreens();
+    Clock::Set(DateTime::Utc(2026, 3, 31, 23, 59, 58));
+    SeasonPassController& controller = Boot();
+    Join();
+    const Ref<UIScreenBase> screen = Await(controller.ViewModel()->OpenSeasonPassScreen(false));
+    ASSERT_TRUE(screen);
+    const Ref<Node> row = screen->GetNode()->Find("popup/top/timerRow");
+    ASSERT_TRUE(row);
+    const Ref<LayoutGroup> layout = row->Get<HorizontalLayout>();
+    EXPECT_LT(layout->Padding().Left, 0);
+    EXPECT_TRUE(row->Find("timer")->IsActiveSelf());
+
+    RunSeconds(4);
+    ASSERT_TRUE(controller.PassTimer()->IsTimeOut());
+    EXPECT_GT(layout->Padding().Left, 0);
+    EXPECT_FALSE(row->Find("timer")->IsActiveSelf());
+    EXPECT_TRUE(row->Find("finished")->IsActiveSelf());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
@@ -53,6 +54,7 @@ void UISeasonPassScreen::Describe(Fields& fields) {
     fields("timerIcon", timerIcon, Mark::Optional);
     fields("timerText", timerText, Mark::Optional);
     fields("finishedLabel", finishedLabel, Mark::Optional);
+    fields("timerLayout", timerLayout, Mark::Optional);
     fields("activateButton", activateButton, Mark::Optional);
     fields("premiumActiveLabel", premiumActiveLabel, Mark::Optional);
     fields("tutorialstepScreens", tutorialstepScreens);
@@ -141,6 +143,15 @@ void UISeasonPassScreen::UpdateTimerView() {
     if (timerIcon) timerIcon->SetActive(running);
     if (timerText) timerText->SetActive(running);
     if (finishedLabel) finishedLabel->SetActive(!running);
+    if (!timerLayout) return;
+    // The countdown's icon hangs out to the left of its row, and the row's inset makes room for it: pulled in while the
+    // icon shows, pushed out once the finished label stands there alone.
+    Edges inset = timerLayout->Padding();
+    const bool iconShown = timerIcon && timerIcon->IsActiveSelf();
+    if (iconShown ? inset.Left > 0 : inset.Left < 0) {
+        inset.Left = -inset.Left;
+        timerLayout->SetPadding(inset);
+    }
 }
 
 void UISeasonPassScreen::SetActivateButtonState() {

@@ -11,6 +11,7 @@
 namespace pitfold {
 
 class Animator;
+class LayoutGroup;
 class OnboardingPopup;
 class ScrollView;
 class SeasonPassViewModel;
@@ -112,6 +113,7 @@ private:
     Ref<Node> timerIcon;
     Ref<Node> timerText;
     Ref<Node> finishedLabel;
+    Ref<LayoutGroup> timerLayout;
     Ref<Node> activateButton;
     Ref<Node> premiumActiveLabel;
     std::vector<Ref<OnboardingPopup>> tutorialstepScreens;

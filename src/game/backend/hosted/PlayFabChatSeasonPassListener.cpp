@@ -1,0 +1,28 @@
+#include "game/backend/hosted/PlayFabChatSeasonPassListener.h"
+
+#include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayFabTeamState.h"
+
+namespace pitfold {
+
+REGISTER_TYPE(PlayFabChatSeasonPassListener);
+
+void PlayFabChatSeasonPassListener::Describe(Fields&) {}
+
+void PlayFabChatSeasonPassListener::Initialize() {
+    if (!_listener) _listener = std::make_unique<Listener>(this);
+}
+
+void PlayFabChatSeasonPassListener::OnDestroy() {
+    _listener.reset();
+}
+
+void PlayFabChatSeasonPassListener::Listener::OnPremiumPassPurchased() {
+    if (SeasonPassEvents::IsActivatingFromBackend()) return;
+    const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
+    if (!team || team->TeamID.empty()) return;
+    if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance()) chat->SendSeasonPassGift();
+}
+
+} // namespace pitfold

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Node.h"
 #include "platform/ads/HouseAdCard.h"
 #include "platform/ads/LocalAdNetwork.h"
@@ -61,9 +62,13 @@ TEST_F(LocalAdNetworkTest, AShownCardIsDisplayedThenHiddenWhenClosedAndAnAdNotLo
     EXPECT_THAT(said, ElementsAre("display failed"));
     LoadFor(2);
     ASSERT_TRUE(network->IsReady(AdFormat::Interstitial, "unit"));
+    const Ref<AudioSource> tune =
+        Spawn(R"({"AudioSource": {"clip": {"step": 0.25, "voices": [{"notes": "C4 E4"}]}, "loop": true}})")->Get<AudioSource>();
+    tune->Play();
     network->Show(AdFormat::Interstitial, "unit", "on_win", "{}");
     EXPECT_FALSE(network->IsReady(AdFormat::Interstitial, "unit"));
     RunFrames(2);
+    EXPECT_FALSE(tune->IsPlaying()) << "the card has the sound";
     const std::vector<Ref<HouseAdCard>> cards = Node::FindAll<HouseAdCard>();
     ASSERT_EQ(cards.size(), 1u);
     cards[0]->OnCloseButtonClicked();

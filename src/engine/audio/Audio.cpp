@@ -15,6 +15,7 @@ constexpr int BufferSamples = 512;
 
 SDL_AudioDeviceID device = 0;
 SubscriptionId pauseSubscription = SubscriptionId::None;
+uint64_t interruptions = 0;
 
 const FrameHook shutdownHook(FramePhase::Shutdown, CloseDevice);
 
@@ -71,6 +72,15 @@ void CloseDevice() {
 
 bool HasDevice() {
     return device != 0;
+}
+
+void Interrupt() {
+    ++interruptions;
+    Mixer::Output().StopAll();
+}
+
+uint64_t Interruptions() {
+    return interruptions;
 }
 
 void GetSpectrum(std::span<float> bins) {

@@ -33,6 +33,7 @@ void AudioSource::PlayOneShot(AssetRef<AudioClip> clip, float volumeScale) {
     if (!IsActiveAndEnabled() || !clip.Get()) return;
     Stop();
     _voice = ++lastVoice;
+    _interruptions = Audio::Interruptions();
     _volumeScale = volumeScale;
     _length = clip->Length();
     _position = 0;
@@ -41,17 +42,17 @@ void AudioSource::PlayOneShot(AssetRef<AudioClip> clip, float volumeScale) {
 
 Task<> AudioSource::StartVoice(std::shared_ptr<AudioClip> clip, uint64_t voice) {
     AudioClip::Samples samples = co_await clip->Render();
-    if (voice != _voice) co_return;
+    if (voice != _voice || !IsPlaying()) co_return;
     _position = 0;
     Mixer::Output().Start(_voice, std::move(samples), {HeardVolume(), Pitch, Loop});
 }
 
 void AudioSource::Stop() {
-    if (IsPlaying()) Mixer::Output().Stop(std::exchange(_voice, 0));
+    if (_voice != 0) Mixer::Output().Stop(std::exchange(_voice, 0));
 }
 
 bool AudioSource::IsPlaying() const {
-    return _voice != 0;
+    return _voice != 0 && _interruptions == Audio::Interruptions();
 }
 float AudioSource::HeardVolume() const {
     return Mute ? 0 : Volume * _volumeScale;
@@ -62,7 +63,10 @@ Tween AudioSource::FadeTo(float volume, float seconds) {
 }
 
 void AudioSource::LateUpdate() {
-    if (!IsPlaying()) return;
+    if (!IsPlaying()) {
+        _voice = 0;
+        return;
+    }
     Mixer::Output().Tune(_voice, {HeardVolume(), Pitch, Loop});
     _position += Time::UnscaledDelta() * std::max(Pitch, 0.0f);
     if (_position < _length) return;

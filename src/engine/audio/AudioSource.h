@@ -18,6 +18,7 @@ public:
     /// Plays another clip than `Clip`, at `Volume` times `volumeScale`; it loops if `Loop` is set.
     void PlayOneShot(AssetRef<AudioClip> clip, float volumeScale = 1);
     void Stop();
+    /// False once the sound has been interrupted since it started.
     bool IsPlaying() const;
     /// A tween of `Volume`, whose target is this source.
     Tween FadeTo(float volume, float seconds);
@@ -38,6 +39,8 @@ private:
 
     /// 0 while nothing plays.
     uint64_t _voice = 0;
+    /// `Audio::Interruptions()` when the voice started: a later interruption has silenced it.
+    uint64_t _interruptions = 0;
     float _volumeScale = 1;
     float _length = 0;
     float _position = 0;

@@ -41,6 +41,11 @@ void Mixer::Stop(uint64_t voice) {
     if (Voice* found = Find(voice)) found->stopping = true;
 }
 
+void Mixer::StopAll() {
+    std::lock_guard lock(_mutex);
+    for (Voice& voice : _voices) voice.stopping = true;
+}
+
 bool Mixer::Add(Voice& voice, std::span<float> output) {
     const std::vector<float>& samples = *voice.samples;
     auto length = double(samples.size());

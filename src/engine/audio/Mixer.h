@@ -25,6 +25,7 @@ public:
     void Tune(uint64_t voice, Settings settings);
     /// Fades out over one buffer, so that it does not click.
     void Stop(uint64_t voice);
+    void StopAll();
 
     void Mix(std::span<float> output);
     /// The samples mixed last, oldest first.

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scenes.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/ApplicationState.h"
 
 namespace pitfold {
 namespace {
@@ -92,13 +94,22 @@ void SoundManager::StartTune(const AudioData& clip, bool loop) {
 }
 
 void SoundManager::EnableMusic(bool state) {
-    if (!_instance || _instance->_musicEnabled == state) return;
-    _instance->_musicEnabled = state;
-    _instance->_musicSourceSecondary->SetEnabled(state);
-    const Ref<AudioSource> main = _instance->_musicSourceMain;
-    main->SetEnabled(state);
+    if (_instance && _instance->_musicEnabled != state) _instance->ApplyMusic(state);
+}
+
+void SoundManager::ApplyMusic(bool state) {
+    _musicEnabled = state;
+    _musicSourceSecondary->SetEnabled(state);
+    _musicSourceMain->SetEnabled(state);
     // A background tune comes back with the switch; a jingle that has had its moment does not.
-    if (state && main->Loop) main->Play();
+    if (state && _musicSourceMain->Loop && !_musicSourceMain->IsPlaying()) _musicSourceMain->Play();
+}
+
+void SoundManager::ReapplyAudioSettings() {
+    const std::shared_ptr<ApplicationState> settings = PfdSaveGame::TryGet<ApplicationState>();
+    if (!_instance || !settings) return;
+    _instance->ApplyMusic(settings->IsMusicEnabled);
+    EnableSounds(settings->IsSoundsEnabled);
 }
 
 void SoundManager::EnableSounds(bool state) {

@@ -21,6 +21,9 @@ public:
     static void PlayMusic(const AudioData& clip, bool loop = false);
     static void EnableMusic(bool state);
     static void EnableSounds(bool state);
+    /// Music and effects as the player has set them, once something else has had the sound (an ad): the background
+    /// tune plays again if music is on, and what is off stays off.
+    static void ReapplyAudioSettings();
 
     void Describe(Fields& fields) override;
 
@@ -30,6 +33,7 @@ private:
     Ref<AudioSource> StartEffect(const AudioData& clip, bool loop);
     Routine ReleaseWhenSilent(Ref<AudioSource> source);
     void StartTune(const AudioData& clip, bool loop);
+    void ApplyMusic(bool state);
 
     static inline Ref<SoundManager> _instance;
 

@@ -2,6 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "core/async/Workers.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -128,6 +129,8 @@ Task<> LocalAdNetwork::ShowCard(AdFormat format, std::string adUnitId, AdNetwork
     card->Clicked.Subscribe(card.Get(), [&callbacks, adUnitId, info] { callbacks.Clicked.Raise(adUnitId, info); });
     const std::vector<HouseAdCard::Content>& contents = HouseAdCard::Contents();
     const Task<> closed = card->Run(contents[size_t(_cardsShown++) % contents.size()], Settings.CloseAfterSeconds);
+    // As a phone's ad does, the card takes the sound from the game; the game takes it back when the ad is hidden.
+    Audio::Interrupt();
     callbacks.Displayed.Raise(adUnitId, info);
     callbacks.RevenuePaid.Raise(adUnitId, info);
     co_await closed;

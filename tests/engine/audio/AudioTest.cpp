@@ -39,6 +39,11 @@ TEST_F(AudioTest, ASourceKeepsTimeWithoutADevice) {
     source->Play();
     RunSeconds(3);
     EXPECT_TRUE(source->IsPlaying());
+    Audio::Interrupt();
+    RunFrames(2);
+    EXPECT_FALSE(source->IsPlaying()) << "the sound was taken";
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
     source->SetEnabled(false);
     EXPECT_FALSE(source->IsPlaying());
 }

@@ -4,6 +4,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
@@ -128,6 +129,8 @@ void AdManager::OnInterstitialAdShowFailed(const AdInfoRef& adInfo) {
 
 void AdManager::OnInterstitialAdClosed(const AdInfoRef& adInfo) {
     _logger->LogTrace(fmt::format("Closed interstitial \"{}\".", PlacementOf(adInfo)));
+    // The ad had the sound while it showed.
+    SoundManager::ReapplyAudioSettings();
     CompleteInterstitial();
 }
 

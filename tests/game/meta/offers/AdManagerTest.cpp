@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "game/config/SoundManager.h"
 #include "game/meta/offers/AdManager.h"
+#include "game/save/states/ApplicationState.h"
 #include "sdk/Nimbra.h"
 #include "sdk/ads/Adverts.h"
 #include "sdk/config/ConfigService.h"
-#include "support/EngineTest.h"
+#include "support/SavedGameTest.h"
 
 namespace pitfold {
 namespace {
@@ -12,13 +16,14 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-/// Loads at once, and shows until the test says that the ad was closed.
+/// Loads at once, and shows until the test says that the ad was closed. Like a phone's ad, it takes the sound.
 class ClosableInterstitials final : public IInterstitialAdProvider {
 public:
     Task<> InitializeAsync() override { return {}; }
     bool CanShowAd(const std::string&) override { return true; }
     void ShowAd(const std::string& adId, const std::string& placementName) override {
         shown = AdInfo::Make(adId, placementName);
+        Audio::Interrupt();
         AdShown.Raise(shown);
     }
     Task<bool> LoadAdAsync(std::string) override { return Task<bool>::Completed(true); }
@@ -26,7 +31,7 @@ public:
     AdInfoRef shown;
 };
 
-class AdManagerTest : public EngineTest {
+class AdManagerTest : public SavedGameTest {
 protected:
     ~AdManagerTest() override {
         AdManager::Instance().Deinitialize();
@@ -77,6 +82,40 @@ TEST_F(AdManagerTest, OneInterstitialAtATimeAndAnyEndEndsTheWait) {
     RunFrames(2);
     EXPECT_TRUE(first.IsDone());
     EXPECT_EQ(AdManager::Instance().CurrentInterstitialName, "");
+}
+
+TEST_F(AdManagerTest, AfterAnAdTheMusicAndEffectsAreBackAsThePlayerSetThem) {
+    Spawn(R"({"use": "config/App"})");
+    const SoundParameters& sounds = SoundManager::Sounds();
+    const auto provider = std::make_shared<ClosableInterstitials>();
+    Start(provider);
+    Await(Nimbra::Adverts->InitializeAsync());
+    const auto tunePlays = [] {
+        return std::ranges::any_of(SoundManager::Instance()->GetAllInChildren<AudioSource>(),
+                                   [](const Ref<AudioSource>& source) { return source->IsPlaying() && source->Loop; });
+    };
+
+    for (const auto [music, effects] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+        ApplicationState& settings = PfdSaveGame::Get<ApplicationState>();
+        settings.IsMusicEnabled = music;
+        settings.IsSoundsEnabled = effects;
+        SoundManager::EnableMusic(music);
+        SoundManager::EnableSounds(effects);
+        SoundManager::PlayMusic(sounds.Music_Home, true);
+        RunSeconds(1);
+        ASSERT_EQ(tunePlays(), music);
+        ASSERT_TRUE(RunUntil([] { return Nimbra::Adverts->Interstitial().IsAdAvailable(); }));
+
+        const Task<> shown = AdManager::Instance().TryShowInterstitial("on_win");
+        RunFrames(2);
+        EXPECT_FALSE(tunePlays()) << "the ad has the sound";
+        provider->AdHidden.Raise(provider->shown);
+        RunFrames(2);
+        ASSERT_TRUE(shown.IsDone());
+        EXPECT_EQ(tunePlays(), music) << "music " << music << ", effects " << effects;
+        EXPECT_EQ(bool(SoundManager::PlaySFX(sounds.SFX_Menu_Bubble)), effects) << "music " << music;
+        RunSeconds(1);
+    }
 }
 
 } // namespace

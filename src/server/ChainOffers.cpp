@@ -1,11 +1,20 @@
 #include "server/ChainOffers.h"
 
+#include "core/time/Clock.h"
+#include "core/time/WeeklyWindows.h"
 #include "server/RemoteConfig.h"
 
 namespace pitfold::server::ChainOffers {
 namespace {
 
 constexpr const char* ConfigKey = "CHAIN_OFFERS_CONFIG_JSON";
+constexpr const char* ScheduleKey = "CHAIN_OFFERS_SCHEDULE_CONFIG";
+/// The game's own, for when no schedule is sent.
+constexpr const char* DefaultSchedule = "1_8_168";
+/// How far a device's clock, set by ours, may run ahead of it.
+const TimeSpan ClockSlack = TimeSpan::FromMinutes(5);
+/// How long after its window ends a device that played offline may still bring up that chain's claims.
+const TimeSpan LateClaims = TimeSpan::FromDays(14);
 /// Far more than a week of play claims, and few enough that judging an upload stays quick.
 constexpr int64_t MaxClaims = 10'000;
 
@@ -47,6 +56,20 @@ Refusal Unfair(const std::string& reason) {
     return {Status::Conflict, "ChainOutOfTurn", reason};
 }
 
+/// The window of the schedule in which the game built the chain: the one that holds the enrolment, else the next.
+/// Progress is kept by window, so that a new enrolment within one starts nothing over.
+std::pair<DateTime, DateTime> WindowOf(Database& db, const Json& remoteOverrides, int64_t enrollment) {
+    const DateTime at = DateTime::FromUnixSeconds(enrollment);
+    const Json setting = RemoteConfig::Setting(db, remoteOverrides, ScheduleKey);
+    const std::string schedule = setting.IsString() ? setting.AsString() : DefaultSchedule;
+    try {
+        return WeeklyWindows::Find(schedule, at);
+    } catch (const std::invalid_argument&) {
+        // The game falls back on its own schedule too.
+        return WeeklyWindows::Find(DefaultSchedule, at);
+    }
+}
+
 } // namespace
 
 void RequireFairProgress(Database& db, const Json& remoteOverrides, const std::string& player, const Json& progress) {
@@ -68,11 +91,21 @@ void RequireFairProgress(Database& db, const Json& remoteOverrides, const std::s
     if (size_t(current) != chain->SlotAt(claimed))
         throw Unfair("The current slot of the chain is not the one after those claimed.");
 
-    // A second device, or the other road up, may bring the same claims again; only new ones are judged.
-    const Json known = db.Row("SELECT claimed FROM chain_progress WHERE player = ? AND chain = ? AND enrollment = ?",
-                              {player, chainId, enrollment});
-    const int64_t before = known.IsNull() ? 0 : known["claimed"].AsInt64();
+    // A second device, or the other road up, may bring the same claims again; only new ones are judged. Rows kept
+    // before progress was kept by window hold the enrolment itself, which lies in its window too.
+    const auto [start, end] = WindowOf(db, remoteOverrides, enrollment);
+    const int64_t window = start.ToUnixSeconds();
+    const Json known = db.Row(
+        "SELECT MAX(claimed) AS claimed FROM chain_progress WHERE player = ? AND chain = ? AND enrollment >= ? AND "
+        "enrollment < ?",
+        {player, chainId, window, end.ToUnixSeconds()});
+    const int64_t before = known["claimed"].Int64Or(0);
     if (claimed < before) throw Unfair("Slots of the chain that were claimed cannot be claimed again.");
+    if (claimed > before) {
+        const DateTime now = Clock::UtcNow();
+        if (start > now + ClockSlack) throw Unfair("That chain of offers has not begun.");
+        if (end + LateClaims < now) throw Unfair("That chain of offers is long over.");
+    }
 
     for (int64_t position = before; position < claimed; ++position) {
         const std::string& sku = chain->Skus[chain->SlotAt(position)];
@@ -85,9 +118,9 @@ void RequireFairProgress(Database& db, const Json& remoteOverrides, const std::s
         if (order.IsNull())
             throw Refusal(Status::Forbidden, "NotPurchased",
                           fmt::format("Slot {} of the chain of offers has not been bought.", chain->SlotAt(position)));
-        db.Run("INSERT INTO chain_purchases VALUES (?, ?, ?, ?, ?)", {order["order_id"], player, chainId, enrollment, position});
+        db.Run("INSERT INTO chain_purchases VALUES (?, ?, ?, ?, ?)", {order["order_id"], player, chainId, window, position});
     }
-    db.Run("INSERT OR REPLACE INTO chain_progress VALUES (?, ?, ?, ?)", {player, chainId, enrollment, claimed});
+    db.Run("INSERT OR REPLACE INTO chain_progress VALUES (?, ?, ?, ?)", {player, chainId, window, claimed});
 }
 
 } // namespace pitfold::server::ChainOffers

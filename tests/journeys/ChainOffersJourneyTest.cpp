@@ -108,6 +108,18 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
             ++progress;
         }
     EXPECT_EQ(progress, 3);
+
+    // The fourth slot is bought. A purchase cancelled in the store's sheet is told once, by the chain's own screen.
+    game->Do("tap anchor0/slotButton");
+    EXPECT_TRUE(game->ShowsText("Test purchase: no money is taken"));
+    game->Press("closeStoreSheetButton");
+    game->Do("wait 1");
+    EXPECT_TRUE(game->ShowsText("The purchase was cancelled. Nothing was paid."));
+    EXPECT_FALSE(game->ShowsText("You cancelled the purchase. Nothing was paid.")) << "the store's popup as well";
+    game->Press("okButton");
+    game->Do("wait 1");
+    EXPECT_FALSE(game->ShowsText("You cancelled the purchase. Nothing was paid."));
+    EXPECT_EQ(game->State()["coins"].AsInt(), coins + 200);
     game->Do("tap closeButton");
     game->Do("wait 5");
     EXPECT_THAT(game->Errors(), IsEmpty());

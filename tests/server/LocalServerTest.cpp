@@ -5,6 +5,7 @@
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
 #include "core/io/Gzip.h"
+#include "core/time/Clock.h"
 #include "game/backend/NetworkConfiguration.h"
 #include "platform/services/ServiceSettings.h"
 #include "server/Sinks.h"
@@ -463,9 +464,14 @@ TEST_F(StoreRouteTest, SellsThePremiumSeasonPassOnlyToItsBuyer) {
     EXPECT_EQ(Pending(client)["Orders"].Size(), 0u);
 }
 
-/// The shipped jungle chain, whose slots 3 and 9 are the first paid ones, for 2.99 and 4.99.
+/// The shipped jungle chain, whose slots 3 and 9 are the first paid ones, for 2.99 and 4.99. The services' clock stands
+/// in the week after `Monday`'s.
 class ChainOffersRouteTest : public StoreRouteTest {
 protected:
+    ChainOffersRouteTest() { Clock::Set(DateTime::FromUnixSeconds(Monday + 7 * Day + 26 * Hour)); }
+
+    static constexpr int64_t Hour = 3600;
+    static constexpr int64_t Day = 24 * Hour;
     static constexpr int64_t Monday = 1750060800;
     static constexpr const char* FirstPaid = "app.pitfold.iap.event_offer_2.99";
 
@@ -502,10 +508,12 @@ TEST_F(ChainOffersRouteTest, TakesClaimsInTurnAndEachPaidSlotOnlyForAPurchaseOfI
     EXPECT_EQ(player.UploadPlayerData(Chain(4, 4).Dump()), 200) << "the same claims by the other road";
     EXPECT_EQ(player.UploadPlayerData(Chain(9, 9).Dump()), 200) << "five more free slots";
     EXPECT_EQ(player.UploadPlayerData(Chain(10, 10).Dump()), 403) << "the second paid slot, unbought";
-    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * 86400)), 403)
+    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * Day)), 403)
         << "next week's chain: the purchase has paid a slot already";
     ASSERT_EQ(Buy(player.client, "order-2", FirstPaid).Status, 200);
-    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * 86400)), 200);
+    EXPECT_EQ(player.UploadState(Chain(4, 4, Monday + 7 * Day)), 200);
+    EXPECT_EQ(player.UploadState(Chain(5, 5, Monday + 8 * Day)), 200)
+        << "built again later in the week, the chain goes on from its claims";
 }
 
 TEST_F(ChainOffersRouteTest, RefusesClaimsOutOfTurnAgainOrForAnotherPlayerAndRubbish) {
@@ -524,6 +532,11 @@ TEST_F(ChainOffersRouteTest, RefusesClaimsOutOfTurnAgainOrForAnotherPlayerAndRub
         {"a slot skipped", player, Chain(6, 8), 409},
         {"the current slot behind the claims", player, Chain(6, 5), 409},
         {"a chain that does not exist", player, Chain(1, 1, Monday, "ChainOffer_99"), 409},
+        {"a newer enrolment in the same week, to claim the free slots again", player, Chain(2, 2, Monday + Day), 409},
+        {"next week's chain before it has begun", player, Chain(2, 2, Monday + 14 * Day), 409},
+        {"an enrolment in the future", player, Chain(2, 2, Monday + 400 * Day), 409},
+        {"a week long gone", player, Chain(2, 2, Monday - 21 * Day), 409},
+        {"no enrolment at all", player, Chain(2, 2, 0), 409},
         {"another player's purchase", other, Chain(4, 4), 403},
         {"a negative count", player, Chain(-1, 0), 400},
         {"a count in words", player, Chain("five", 5), 400},

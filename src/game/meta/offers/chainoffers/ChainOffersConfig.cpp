@@ -1,6 +1,6 @@
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 
-#include "core/text/Text.h"
+#include "core/time/WeeklyWindows.h"
 #include "game/config/ChestType.h"
 
 namespace pitfold {
@@ -37,32 +37,7 @@ const std::string& ChainOffersWeekScheduleConfig::GetWeekConfigByDate(DateTime d
 
 std::pair<DateTime, DateTime> ChainOffersScheduleProcessor::GetStartAndEndDate(std::string_view config,
                                                                                 DateTime nowUtc) {
-    constexpr int DaysInWeek = 7;
-    const DateTime today = nowUtc.Date();
-    const int daysSinceMonday = (int(nowUtc.DayOfWeek()) + DaysInWeek - 1) % DaysInWeek;
-    const auto number = [](const std::string& piece) {
-        const std::optional<int> value = Text::ParseInt(piece);
-        if (!value) throw std::invalid_argument("The schedule piece '" + piece + "' is not a whole number.");
-        return *value;
-    };
-
-    std::vector<std::pair<DateTime, DateTime>> upcoming;
-    for (const std::string& part : Text::Split(config, '|')) {
-        const std::vector<std::string> pieces = Text::Split(part, '_');
-        if (pieces.size() != 3) continue;
-        const int day = number(pieces[0]);
-        const int hour = number(pieces[1]);
-        const int duration = number(pieces[2]);
-        const int thisWeek = day - 1 - daysSinceMonday;
-        for (const int offset : {thisWeek, thisWeek - DaysInWeek}) {
-            const DateTime start = today.AddDays(offset).AddHours(hour);
-            const DateTime end = start.AddHours(duration);
-            if (start <= nowUtc && nowUtc < end) return {start, end};
-            if (end > nowUtc) upcoming.emplace_back(start, end);
-        }
-    }
-    if (upcoming.empty()) return {DateTime::MinValue(), DateTime::MinValue()};
-    return *std::ranges::min_element(upcoming, {}, &std::pair<DateTime, DateTime>::first);
+    return WeeklyWindows::Find(config, nowUtc);
 }
 
 } // namespace pitfold

@@ -59,8 +59,7 @@ struct ChainOffersWeekScheduleConfig {
     void Describe(Fields& fields);
 };
 
-/// Reads "day_hour_duration" entries joined by "|": day 1 is this week's Monday (0 the Sunday before, 8 the next
-/// Monday), the hour is added to that day's midnight UTC, and the window lasts `duration` hours.
+/// Reads the chain's schedule, as `WeeklyWindows` writes it; the local services read it the same way.
 class ChainOffersScheduleProcessor {
 public:
     /// The window that holds `nowUtc`, else the next one to begin; else both ends at the minimum date-time. Throws

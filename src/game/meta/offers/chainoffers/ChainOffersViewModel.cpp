@@ -8,6 +8,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
 #include "game/meta/offers/shop/UIPurchaseResultScreen.h"
+#include "game/meta/offers/store/StorePurchases.h"
 #include "game/save/states/ChainOffersState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/screens/UIProxy.h"
@@ -101,14 +102,28 @@ bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {
 }
 
 Task<bool> ChainOffersViewModel::PurchaseAsync() {
-    // A purchase that fails is shown by the store's own layer, as every other purchase is.
     const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
+    _purchasingSku = current->Sku();
+    // The purchase result screen tells a failure, so the store's popup must not tell it too. Should the view model
+    // go first, both go with it and the store's popup is back.
+    const StorePurchases::FailureToldByCaller told(_purchasingSku);
+    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    StoreEvents::PurchaseFailed.Subscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
     try {
-        co_return co_await Require(IStore::Instance, "the store")->Buy(current->Sku(), "Chain Offers View Model");
+        co_return co_await Require(IStore::Instance, "the store")->Buy(_purchasingSku, "Chain Offers View Model");
     } catch (const std::exception& error) {
         ChainOffersLogger::LogError("Purchase slot error " + std::string(error.what()));
     }
     co_return false;
+}
+
+void ChainOffersViewModel::PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error) {
+    // Another card's purchase is not this one's to tell.
+    if (product.Id != _purchasingSku) return;
+    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    (void)UIProxy::OpenScreenByIdAsync(
+        UIPurchaseResultScreen::Id,
+        ScreenParameters{{UIPurchaseResultScreen::ResultKey, false}, {UIPurchaseResultScreen::ErrorKey, error}});
 }
 
 

@@ -3,6 +3,7 @@
 #include "core/async/Task.h"
 #include "core/object/Event.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
+#include "platform/store/StoreEvents.h"
 
 namespace pitfold {
 
@@ -35,8 +36,10 @@ public:
     void SlotClaimed(const std::shared_ptr<ChainOfferSlot>& slot);
     /// The store is ready and sells the current slot's product.
     bool CanPurchaseCurrentSlot() const;
-    /// True once the current slot's product is paid for and delivered; the delivery claims the slot.
+    /// True once the current slot's product is paid for and delivered; the delivery claims the slot. A failure is
+    /// told on the purchase result screen.
     Task<bool> PurchaseAsync();
+    void PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error);
 
     void ForceSave();
     void OnScreenClosed();
@@ -55,6 +58,8 @@ private:
     std::shared_ptr<ChainOffersState> _state;
     std::shared_ptr<Timer> _timer;
     std::map<ChainOfferLayoutType, std::string> _layoutToScreenMap;
+    /// The product of the purchase under way, whose failure this tells.
+    std::string _purchasingSku;
 };
 
 } // namespace pitfold

@@ -18,7 +18,14 @@
 namespace pitfold::StorePurchases {
 namespace {
 
-void OnPurchaseFailed(const StoreProduct&, PurchaseFailureReason reason) {
+/// The products whose failures a screen tells itself, once for each holder.
+std::multiset<std::string>& ToldByCaller() {
+    static std::multiset<std::string> products;
+    return products;
+}
+
+void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) {
+    if (ToldByCaller().contains(product.Id)) return;
     const char* key = reason == PurchaseFailureReason::PlayerCancelled ? "purchase_cancelled_by_player"
                                                                         : "purchase_failed_message";
     UIIAPShop::ShowPurchaseCanceled(std::string(EnumName(reason)), Strings::Get(key));
@@ -86,6 +93,14 @@ Task<> Deliver(StoreProduct product, std::string orderId) {
     co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("purchase");
     // Until the goods are on disk the purchase stays the store's to offer again.
     if (PfdSaveGame::Instance->IsDirty(typeid(PlayerState))) throw std::runtime_error("The purchase could not be saved.");
+}
+
+FailureToldByCaller::FailureToldByCaller(std::string productId) : _productId(std::move(productId)) {
+    ToldByCaller().insert(_productId);
+}
+
+FailureToldByCaller::~FailureToldByCaller() {
+    ToldByCaller().erase(ToldByCaller().find(_productId));
 }
 
 } // namespace pitfold::StorePurchases

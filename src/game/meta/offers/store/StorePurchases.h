@@ -11,4 +11,17 @@ void CreateStore();
 /// into the saved player state together, and the task ends when they are on disk.
 Task<> Deliver(StoreProduct product, std::string orderId);
 
+/// While one lives, a failed purchase of its product is told to the player by its holder alone, and the store's own
+/// popup stays away: one failure, one screen.
+class FailureToldByCaller {
+public:
+    explicit FailureToldByCaller(std::string productId);
+    ~FailureToldByCaller();
+    FailureToldByCaller(const FailureToldByCaller&) = delete;
+    FailureToldByCaller& operator=(const FailureToldByCaller&) = delete;
+
+private:
+    std::string _productId;
+};
+
 } // namespace pitfold::StorePurchases

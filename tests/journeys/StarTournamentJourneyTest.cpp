@@ -80,6 +80,18 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     first.Do("until StarTournamentLeaderboard");
     const Json board = first.Do("ui");
     EXPECT_THAT(board["problems"].Items(), IsEmpty());
+
+    // A new player starts far down the board, out of view: a copy of the row stays pinned at its foot, and goes once
+    // the real row is scrolled into view.
+    first.Do("wait 3");
+    const auto playerRows = [&first] {
+        const Json texts = first.Do("ui")["texts"];
+        return std::ranges::count_if(texts.Items(), [](const Json& text) { return text.AsString().starts_with("Player "); });
+    };
+    EXPECT_EQ(playerRows(), 1);
+    for (int swipe = 0; swipe < 4; ++swipe) first.Do("swipe 270 800 270 100");
+    first.Do("wait 2");
+    EXPECT_EQ(playerRows(), 1) << "the real row alone";
     EXPECT_THAT(first.Errors(), IsEmpty());
     first.Quit();
     EXPECT_EQ(

@@ -178,6 +178,25 @@ TEST_F(LeaderboardTest, ThePlayersRowStaysPinnedWhenScrolledAwayAndATapOnItBring
     EXPECT_NEAR(pinned->GetNode()->Position().y, real->GetNode()->Position().y, 1);
 }
 
+TEST_F(LeaderboardTest, ARowPinnedByTheRowsStandsAtTheEdgeTheyNameAndGoesWhileTheRealOneIsInView) {
+    _list->pinnedByRows = true;
+    Build(std::make_shared<Board>(50, 20, 20));
+    Settle();
+    const UILeaderboard::Row pinned = _list->PlayerCellOutsideView();
+    ASSERT_TRUE(pinned);
+    EXPECT_FALSE(pinned->GetNode()->IsActive()) << "no row has said that it is out of view";
+    for (const auto& [side, marker] : {std::pair{ListSide::Above, "topPosition"}, {ListSide::Below, "bottomPosition"}}) {
+        _list->SetPlayerRowSide(side);
+        EXPECT_TRUE(pinned->GetNode()->IsActive()) << marker;
+        EXPECT_NEAR(pinned->GetNode()->Position().y, _list->GetNode()->Find(marker)->Position().y, 1) << marker;
+    }
+    _list->SetPlayerRowSide(ListSide::Visible);
+    EXPECT_FALSE(pinned->GetNode()->IsActive());
+    _list->GetNode()->Find("scroll")->Get<ScrollView>()->SetVerticalPosition(0);
+    RunFrames();
+    EXPECT_FALSE(pinned->GetNode()->IsActive()) << "a scroll alone does not pin it";
+}
+
 TEST_F(LeaderboardTest, WithoutThePlayersOwnRecordNoRowIsPinned) {
     const auto board = std::make_shared<Board>(30, 2, 2);
     board->Own = nullptr;

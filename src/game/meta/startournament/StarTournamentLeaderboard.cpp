@@ -284,7 +284,6 @@ void StarTournamentLeaderboard::UpdateRanking() {
 
     const std::string playerId = PlayerId();
     const auto mine = std::ranges::find(rankingInfos, playerId, &SocialEventPlayersData::id);
-    const int previousRank = PlayerRank;
     PlayerRank = mine == rankingInfos.end() ? 0 : int(mine - rankingInfos.begin()) + 1;
     // The buttons follow the place just found, so that a place that pays never shows the plain button.
     const bool hasRewards = !RewardsOfPlace(PlayerRank).empty();
@@ -301,9 +300,10 @@ void StarTournamentLeaderboard::UpdateRanking() {
             scroll->OnValueChanged.Subscribe(Owner(leaderboard), this,
                                              &StarTournamentLeaderboard::OnScrollviewValueChanged);
     }
+    // The board shows the player at the place just found: given an older one, the list would keep the player there,
+    // among scores that say otherwise, for a climb that nothing plays.
     if (leaderboard && GetNode()->IsActive())
-        leaderboard->Initialize(std::make_shared<StarTournamentBoard>(
-                                    rankingInfos, playerId, previousRank > 0 ? previousRank - 1 : PlayerRank - 1, over),
+        leaderboard->Initialize(std::make_shared<StarTournamentBoard>(rankingInfos, playerId, PlayerRank - 1, over),
                                 false);
     onUpdateRanking.Raise();
     FirstInitDone = true;
@@ -392,6 +392,14 @@ void StarTournamentLeaderboard::CloseLeaderboard() {
         seconds = _timeTracker->GetElapsedSeconds();
     }
     StarTournamentAnalyticsHandler::SendMenuClosedAnalytics(seconds);
+}
+
+void StarTournamentLeaderboard::ShowPlayerRankOutsideView(ListSide side) {
+    if (leaderboard) leaderboard->SetPlayerRowSide(side);
+}
+
+void StarTournamentLeaderboard::HidePlayerRankOutsideView() {
+    if (leaderboard) leaderboard->SetPlayerRowSide(ListSide::Visible);
 }
 
 void StarTournamentLeaderboard::EndOpenLeaderboardAnim() {

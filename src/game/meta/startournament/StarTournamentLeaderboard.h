@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/controls/RecyclingList.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
@@ -70,6 +71,10 @@ public:
     void Add1HoursToBots();
     void DebugEarnStars();
     void DebugEarn1Star();
+
+    /// The copy of the player's row, pinned at the edge of the list where the real one has scrolled away.
+    void ShowPlayerRankOutsideView(ListSide side);
+    void HidePlayerRankOutsideView();
 
     AssetRef<Sprite> GetRewardSprite(int place) const;
     std::vector<RewardSettings> RewardsOfPlace(int place) const;

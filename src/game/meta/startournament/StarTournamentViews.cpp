@@ -2,11 +2,14 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiTween.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
@@ -262,10 +265,62 @@ std::vector<RewardSettings> StarTournamentPlayerRank::DisplayOrder(std::vector<R
     return rewards;
 }
 
+bool StarTournamentPlayerRank::IsCurrentPlayer(const std::string& id) {
+    return id == SocialEventManager::LocalPlayerId();
+}
+
 void StarTournamentPlayerRank::Describe(Fields& fields) {
     fields("row", row);
     fields("rewardsCanvasGroup", rewardsCanvasGroup);
     fields("visualRewards", visualRewards);
+    fields("starsBg", starsBg);
+    fields("starsBgDefault", starsBgDefault);
+    fields("starsBgPlayer", starsBgPlayer);
+    fields("rewardImage", rewardImage);
+    fields("rewardsScales", rewardsScales);
+}
+
+void StarTournamentPlayerRank::OnCreate() {
+    _list = GetInParents<ScrollView>();
+    // Only the player's row watches where it is.
+    SetTicking(false);
+    row->PlaceShown.Subscribe(this, &StarTournamentPlayerRank::ShowPlace);
+}
+
+void StarTournamentPlayerRank::ShowPlace(int place) {
+    const bool mine = row->ParticipantData() && IsCurrentPlayer(row->ParticipantData()->Id());
+    starsBg->SetSprite(mine ? starsBgPlayer : starsBgDefault);
+    if (!rewardsScales.empty())
+        rewardImage->SetLocalScale(
+            rewardsScales[std::min(size_t(StarTournamentLeaderboard::PlaceGroup(place)), rewardsScales.size() - 1)]);
+    // A row that was the player's and is another's now says nothing more of where the player is.
+    if (!mine) _side.reset();
+    SetTicking(mine && _list);
+}
+
+ListSide StarTournamentPlayerRank::SideInList() const {
+    const Rect shown = Get<RectTransform>()->WorldRect();
+    const Rect view = _list->Viewport()->WorldRect();
+    if (shown.Max().y > view.Max().y) return ListSide::Above;
+    if (shown.Min().y < view.Min().y) return ListSide::Below;
+    return ListSide::Visible;
+}
+
+void StarTournamentPlayerRank::LateUpdate() {
+    const ListSide side = SideInList();
+    if (_side == side) return;
+    _side = side;
+    side == ListSide::Visible ? OnBecomeVisible() : OnBecomeInvisible(side);
+}
+
+void StarTournamentPlayerRank::OnBecomeVisible() {
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+        board->HidePlayerRankOutsideView();
+}
+
+void StarTournamentPlayerRank::OnBecomeInvisible(ListSide side) {
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+        board->ShowPlayerRankOutsideView(side);
 }
 
 void StarTournamentPlayerRank::OnEnable() {

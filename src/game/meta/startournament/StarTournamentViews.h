@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/AssetRef.h"
+#include "engine/ui/controls/RecyclingList.h"
 #include "game/config/Rewards.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
@@ -7,6 +9,9 @@
 namespace pitfold {
 
 class CanvasGroup;
+class Image;
+class ScrollView;
+class Sprite;
 class TextLabel;
 class UILeaderboardParticipantItem;
 class VisualRewardInLeaderboard;
@@ -73,11 +78,14 @@ private:
     Action _callbackOnClose;
 };
 
-/// A row's list of what its place wins, shown by a tap on its chest for a few seconds.
+/// What a place of the board adds to the shared row: the player's own stars, a gift that shrinks down the places, and
+/// the list of what the place wins, shown by a tap on the gift for a few seconds. The player's row tells the board
+/// when it scrolls out of view, so that a copy of it stays pinned at that edge.
 class StarTournamentPlayerRank final : public Component {
 public:
     /// Coins first, then boosters, then the timed boosters, then the rest; the table's order within each.
     static std::vector<RewardSettings> DisplayOrder(std::vector<RewardSettings> rewards);
+    static bool IsCurrentPlayer(const std::string& id);
 
     void Describe(Fields& fields) override;
     int Rank() const;
@@ -85,16 +93,32 @@ public:
     void OnRewardClick();
     void ShowRewards();
     void HideRewards();
+    void OnBecomeVisible();
+    void OnBecomeInvisible(ListSide side);
 
 private:
+    void OnCreate() override;
     void OnEnable() override;
+    void LateUpdate() override;
+    void ShowPlace(int place);
+    /// Where the row lies against the list's view.
+    ListSide SideInList() const;
 
     Ref<UILeaderboardParticipantItem> row;
     Ref<CanvasGroup> rewardsCanvasGroup;
     std::vector<Ref<VisualRewardInLeaderboard>> visualRewards;
+    Ref<Image> starsBg;
+    AssetRef<Sprite> starsBgDefault;
+    AssetRef<Sprite> starsBgPlayer;
+    Ref<Node> rewardImage;
+    /// Of the gift, for places 1, 2, 3, 4 to 10 and the rest.
+    std::vector<float> rewardsScales = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f};
     std::vector<RewardSettings> rewards;
     bool changingRewardState = false;
     bool showingRewards = false;
+    /// The list that the row scrolls in; none for the pinned copy.
+    Ref<ScrollView> _list;
+    std::optional<ListSide> _side;
 };
 
 } // namespace pitfold

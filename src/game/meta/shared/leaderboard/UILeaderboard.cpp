@@ -49,6 +49,7 @@ void UILeaderboard::Describe(Fields& fields) {
     fields("animationConfigSo", _animationConfigSo);
     fields("fadeGroup", _fadeGroup);
     fields("shouldPlayEntryAnimation", shouldPlayEntryAnimation);
+    fields("pinnedByRows", pinnedByRows);
 }
 
 void UILeaderboard::OnEnable() {
@@ -261,17 +262,24 @@ bool UILeaderboard::ShouldShowOutsidePlayerCell() const {
     return position >= 0 && position < int(std::min(orderedParticipantItems.size(), _workingParticipants.size()));
 }
 
+void UILeaderboard::SetPlayerRowSide(ListSide side) {
+    _playerRowSide = side;
+    UpdatePlayerCellOutsideView();
+}
+
 void UILeaderboard::UpdatePlayerCellOutsideView() {
     if (!_playerCellOutsideView) return;
-    const bool shown = ShouldShowOutsidePlayerCell();
+    const bool shown = ShouldShowOutsidePlayerCell() && (!pinnedByRows || _playerRowSide != ListSide::Visible);
     _playerCellOutsideView->GetNode()->SetActive(shown);
     if (!shown) return;
     const Row& real = orderedParticipantItems[size_t(GetPlayerPosition())];
     const Ref<Node> cell = _playerCellOutsideView->GetNode();
     const float lowest = _bottomPosition->GetNode()->Position().y;
     const float highest = _topPosition->GetNode()->Position().y;
+    float y = std::clamp(real->GetNode()->Position().y, lowest, std::max(lowest, highest));
+    if (pinnedByRows) y = _playerRowSide == ListSide::Above ? highest : lowest;
     const Vec3 at = cell->Position();
-    cell->SetPosition({at.x, std::clamp(real->GetNode()->Position().y, lowest, std::max(lowest, highest)), at.z});
+    cell->SetPosition({at.x, y, at.z});
     _playerCellOutsideView->Rect()->SetSize(real->Rect()->Size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
+#include "engine/ui/controls/RecyclingList.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 
 namespace pitfold {
@@ -41,11 +42,16 @@ public:
     bool IsScrollInteractable() const;
     int GetPlayerPosition() const;
     float GetNormalizedScrollPositionForItem(int index) const;
+    /// For a list whose rows say where the player's row is (`pinnedByRows`): pinned at the top or the bottom while
+    /// the row is out of view above or below, and hidden while it is in view.
+    void SetPlayerRowSide(ListSide side);
 
     /// The entrance has ended and the list can be scrolled.
     Event<> OnScrollReady;
 
     bool shouldPlayEntryAnimation = true;
+    /// The pinned copy of the player's row follows `SetPlayerRowSide`, not the real row.
+    bool pinnedByRows = false;
 
 protected:
     void OnEnable() override;
@@ -110,6 +116,7 @@ private:
     std::shared_ptr<ILeaderboardViewModel> _viewModel;
     LeaderboardParticipants _workingParticipants;
     Row _playerCellOutsideView;
+    ListSide _playerRowSide = ListSide::Visible;
     bool _isAnimatingRankUp = false;
     Task<> _entryAnimationTask;
 };

@@ -78,6 +78,7 @@ void UILeaderboardParticipantItem::SetRewardSprite(AssetRef<Sprite> sprite) {
 
 void UILeaderboardParticipantItem::UpdatePositionText(int position) {
     _rankText->SetText(fmt::to_string(position + 1));
+    PlaceShown.Raise(position + 1);
 }
 
 void UILeaderboardParticipantItem::SetVisualPositionAndReward(int position, AssetRef<Sprite> rankSprite,

@@ -48,6 +48,8 @@ public:
 
     /// Any row's own button was pressed; the list brings the player's row into view.
     static inline Event<> OnClickRow;
+    /// The row has taken a place, with its number (1 for the first); its participant is set by then.
+    Event<int> PlaceShown;
 
 private:
     Ref<Image> _background;

@@ -83,6 +83,26 @@ TEST(FeatureRegistry, ChecksWhatItWasGivenAtStartUpOnceItIsReadAndKeepsNameOrder
     EXPECT_EQ(registry.Find("Beta")->HomeChecks.size(), 1u) << "the first of two of one name is kept";
 }
 
+TEST(FeatureRegistry, ASwitchThatIsOffKeepsTheFeatureOffQuietlyAndFollowsItsReader) {
+    bool switchedOn = false;
+    const FeatureRegistration feature{.Name = "Switched",
+                                      .KillSwitch = "SWITCHED_ENABLED",
+                                      .KillSwitchReader = [&switchedOn] { return switchedOn; }};
+    std::vector<std::pair<LogSeverity, std::string>> lines;
+    const Log::Listener listener([&](LogSeverity severity, std::string_view line) {
+        if (line.find("Switched") != std::string_view::npos) lines.emplace_back(severity, line);
+    });
+    FeatureRegistry registry;
+
+    EXPECT_FALSE(registry.IsSwitchedOn(feature));
+    EXPECT_FALSE(registry.IsSwitchedOn(feature));
+    switchedOn = true;
+    EXPECT_TRUE(registry.IsSwitchedOn(feature)) << "the reader is asked each time, not the remote value";
+    ASSERT_EQ(lines.size(), 1u) << "said once, when it changed";
+    EXPECT_EQ(lines[0].first, LogSeverity::Info) << "a switch that is off is a choice, not a fault";
+    EXPECT_THAT(lines[0].second, HasSubstr("switched off by SWITCHED_ENABLED"));
+}
+
 /// The game with its own home screen, in this process, with a feature that is registered before it starts.
 class RegisteredFeatureJourney : public testing::Test {
 protected:

@@ -179,13 +179,13 @@ TEST_F(NotificationsTest, TheDefaultSettingsHaveTheirWholeCatalogueAndABadTextRe
     const NotificationSettings settings =
         NotificationSettingsSerializer::Deserialize(Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
     const auto& entries = settings.Catalog.Notifications();
-    ASSERT_EQ(entries.size(), 35u);
+    ASSERT_EQ(entries.size(), 36u);
     EXPECT_EQ(entries.front()->Id(), "lives_refill");
     EXPECT_EQ(std::ranges::count_if(entries, [](const auto& entry) { return entry->Disabled(); }), 6);
     for (const char* present : {"jungle_treasure_ending_soon", "endless_treasure_ending_soon",
-                                "jungle_treasure_offer_available", "endless_treasure_available"})
+                                "jungle_treasure_offer_available", "endless_treasure_available", "battle_royale_start"})
         EXPECT_TRUE(settings.Catalog.TryGet(present)) << present;
-    for (const char* absent : {"battle_royale_start", "team_battle_start", "team_battle_end"})
+    for (const char* absent : {"team_battle_start", "team_battle_end"})
         EXPECT_FALSE(settings.Catalog.TryGet(absent)) << absent;
     EXPECT_EQ(settings.CooldownPeriod, 60);
     ASSERT_EQ(settings.Slots.size(), 3u);
@@ -199,6 +199,19 @@ TEST_F(NotificationsTest, TheDefaultSettingsHaveTheirWholeCatalogueAndABadTextRe
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Error deserializing notification settings: ")));
     EXPECT_EQ(broken.CooldownPeriod, 60);
     EXPECT_TRUE(broken.Catalog.Notifications().empty());
+}
+
+TEST_F(NotificationsTest, TheDefaultCatalogueSendsTheBattleRoyalesInvitation) {
+    const NotificationSettings settings =
+        NotificationSettingsSerializer::Deserialize(Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
+    catalog = settings.Catalog;
+    slots = settings.Slots;
+    const auto service = Service({std::make_shared<Proposer>(std::vector<Notification>{{"battle_royale_start", At(5, 8)}})});
+
+    service->ScheduleAllNotifications();
+    EXPECT_THAT(PendingIds(), ElementsAre("battle_royale_start"));
+    EXPECT_EQ(DeviceNotifications::Pending()[0].Title, "text of notification_battleroyale_unlock_title");
+    EXPECT_THAT(TakeWarnings(), IsEmpty()) << "nothing is dropped as unknown";
 }
 
 TEST_F(NotificationsTest, ARunSendsWhatSurvivesWithItsTextsAndOffsetsAndNothingWhenRefused) {

@@ -1,6 +1,7 @@
-// What the rest of the game needs of the battle royale: its controller, its screens, its home checks, its row among
-// the loss warnings and its block of the level-end record. Its switch, with the legacy one, is read by the controller,
-// which stays empty while either is off, and then every hook here passes.
+// What the rest of the game needs of the battle royale: its switch, its controller, its screens, its home checks, its
+// row among the loss warnings and its block of the level-end record. While the switch is off no controller is made,
+// and every hook here passes.
+#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 #include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
@@ -26,6 +27,11 @@ Json EndOfLevelBlock() {
     return controller ? controller->GetEndOfLevelEvent() : Json();
 }
 
+// The tunables' getter also heeds the testers' switch of the legacy feature.
+bool IsSwitchedOn() {
+    return ABTestManager::Instance && ABTestManager::Instance->BattleRoyaleEnabled();
+}
+
 const FeatureRegistrar Registered({
     .Name = "BattleRoyale",
     .Boot = [] { return std::make_shared<BattleRoyaleController>(); },
@@ -35,6 +41,8 @@ const FeatureRegistrar Registered({
                 {BattleRoyaleScreenIds::Matchmaking, "screens/battleroyale/matchmaking"},
                 {BattleRoyaleScreenIds::Reward, "screens/battleroyale/reward"},
                 {BattleRoyaleScreenIds::Cooldown, "screens/battleroyale/cooldown"}},
+    .KillSwitch = "BATTLE_ROYALE_ENABLED",
+    .KillSwitchReader = IsSwitchedOn,
     .LossRows = {"screens/battleroyale/loss_row"},
     .HomeChecks = {{"CheckBattleRoyaleBadge", CheckBattleRoyaleBadge},
                    {"CheckBattleRoyaleAutoPopups", CheckBattleRoyaleAutoPopups}},

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
@@ -53,8 +52,6 @@ std::shared_ptr<BattleRoyaleController> BattleRoyaleController::Current() {
 }
 
 BattleRoyaleController::BattleRoyaleController() {
-    // The legacy switch can turn the feature off on its own; then nothing of it is built.
-    if (!ABTestManager::Instance || !ABTestManager::Instance->BattleRoyaleEnabled()) return;
     _model = BattleRoyaleModel::CreateFromConfig();
     _state = PfdSaveGame::Instance->Get<BattleRoyaleState>();
 

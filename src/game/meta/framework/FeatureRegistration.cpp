@@ -119,8 +119,15 @@ const FeatureRegistration* FeatureRegistry::Running(FeatureHookList list, std::s
 
 bool FeatureRegistry::IsSwitchedOn(const FeatureRegistration& feature) {
     std::string offBecause;
-    if (!feature.KillSwitch.empty() && !DVR::Bool(feature.KillSwitch, feature.KillSwitchDefault).Value())
-        offBecause = fmt::format("it is switched off by {}", feature.KillSwitch);
+    bool switchedOff = false;
+    if (feature.KillSwitchReader) {
+        switchedOff = !feature.KillSwitchReader();
+    } else if (!feature.KillSwitch.empty()) {
+        switchedOff = !DVR::Bool(feature.KillSwitch, feature.KillSwitchDefault).Value();
+    }
+    if (switchedOff)
+        offBecause = feature.KillSwitch.empty() ? std::string("it is switched off")
+                                                : fmt::format("it is switched off by {}", feature.KillSwitch);
     for (const FeatureTunable& tunable : feature.Tunables) {
         if (!offBecause.empty() || !tunable.Check) continue;
         try {
@@ -131,7 +138,10 @@ bool FeatureRegistry::IsSwitchedOn(const FeatureRegistration& feature) {
     }
     if (std::string& known = _offBecause[feature.Name]; known != offBecause) {
         known = offBecause;
-        if (!offBecause.empty()) Log::Error("FeatureRegistry: {} stays off, as {}", feature.Name, offBecause);
+        if (switchedOff)
+            Log::Info("FeatureRegistry: {} stays off, as {}", feature.Name, offBecause);
+        else if (!offBecause.empty())
+            Log::Error("FeatureRegistry: {} stays off, as {}", feature.Name, offBecause);
     }
     return offBecause.empty();
 }

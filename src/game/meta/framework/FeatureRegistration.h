@@ -55,6 +55,9 @@ struct FeatureRegistration {
     /// A remote switch that turns the whole feature off, and its value when the remote configuration lacks it.
     std::string KillSwitch;
     bool KillSwitchDefault = true;
+    /// Where the tunables have a getter for the switch, which also heeds the testers' switches and the editor's
+    /// parameters: asked in place of the remote value.
+    std::function<bool()> KillSwitchReader;
     std::vector<FeatureTunable> Tunables;
     /// Templates of its rows in the loss warning and the quit confirmation, whose `GetOrderIndex` places them among
     /// the game's own rows and whose `ShouldShowLossInfo...` say in which of the two they show.
@@ -101,7 +104,8 @@ public:
     std::string ScreenTemplate(std::string_view id);
 
     /// Whether its kill switch leaves it on and every one of its tunables can be used, as the remote configuration
-    /// stands. Logs what keeps it off, when that changes.
+    /// stands. Logs what keeps it off when that changes: a switch that is off is a choice, a tunable that cannot be
+    /// used a mistake.
     bool IsSwitchedOn(const FeatureRegistration& feature);
 
 private:

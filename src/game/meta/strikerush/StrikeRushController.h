@@ -82,6 +82,23 @@ public:
     /// The older road's download: applies the strike rush's snapshot of the player data.
     static void PreloadData(const OrderedMap<std::string, std::string>& playerData);
 
+    // For developers: dumps to the log, a reset, and time that runs ahead on the strike rush's clock.
+    void LogModel() const;
+    void LogViewSavedModel() const;
+    void LogBadgeViewSavedModel() const;
+    void LogStateFlags() const;
+    void LogOutcomes() const;
+    /// Forgets the event and what its screens saw, and reloads the game.
+    Task<> Reset();
+    void CompleteAllMilestones();
+    void ForceRecalculateBotPoints();
+    Task<> ForceOutcomesForBadge();
+    void EndEvent();
+    void SetEventTimeRemainingThresholdState();
+    void SetEventWith30SecondsRemaining();
+    void AddMinutesToTheEvent(int minutes);
+    void ClearForcedNow();
+
     // Level results, also for tests.
     void OnLevelCompleted(const LevelCompletedData& data);
     void OnLevelFailed();
@@ -114,6 +131,7 @@ private:
     std::shared_ptr<StrikeRushBotService> CreateBotService(std::shared_ptr<StrikeRushModel> model, bool temporary);
     void ClaimRewardsAndSave(const std::vector<RewardSettings>& rewards, const std::function<void()>& claimStep);
     void GrantStarterReward(const RewardSettings& reward);
+    void ApplyDebugTimeOffset(double seconds);
     static void GetRewards(const std::vector<RewardSettings>& rewards);
     static void GrantRewards(const RewardSettings& reward, const std::string& eventId);
 

@@ -1,6 +1,7 @@
 #include "game/meta/strikerush/StrikeRushProxy.h"
 
 #include "game/backend/ITime.h"
+#include "game/config/GameConstants.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -39,7 +40,15 @@ bool StrikeRushProxy::IsInitialized() {
 }
 
 DateTime StrikeRushProxy::GetSecuredDateTime() {
-    return Require(ITime::Default, "the clock")->UtcNow();
+    return Require(ITime::Default, "the clock")->UtcNow().AddSeconds(_debugTimeOffsetSeconds);
+}
+
+void StrikeRushProxy::SetDebugTimeOffset(double seconds) {
+    if (GameConstants::IsDevelopmentBuild()) _debugTimeOffsetSeconds = seconds;
+}
+
+void StrikeRushProxy::ClearDebugTimeOffset() {
+    _debugTimeOffsetSeconds = 0;
 }
 
 std::string StrikeRushProxy::DateAndDuration() {

@@ -15,8 +15,13 @@ public:
     /// Enabled, and the player's level number at least the minimum.
     static bool IsAvailable();
     static bool IsInitialized();
-    /// The shared clock's UTC time.
+    /// The shared clock's UTC time, moved by the developers' offset in development builds.
     static DateTime GetSecuredDateTime();
+    /// For developers: the strike rush's clock runs that far ahead of the shared one, for the rest of the run of the
+    /// game. Other builds ignore it.
+    static void SetDebugTimeOffset(double seconds);
+    static void ClearDebugTimeOffset();
+    static double DebugTimeOffset() { return _debugTimeOffsetSeconds; }
     /// No level of this game doubles the points.
     static bool IsSpecialItemX2BonusActive() { return false; }
     /// The level number the player is on.
@@ -34,6 +39,9 @@ public:
 
     /// The controller of this run of the game scene, if the feature manager kept one.
     static std::shared_ptr<StrikeRushController> Controller();
+
+private:
+    static inline double _debugTimeOffsetSeconds = 0;
 };
 
 } // namespace pitfold

@@ -47,6 +47,9 @@ protected:
     bool IsOpening() const { return _isOpening; }
     bool IsClosing() const { return _isClosing; }
 
+    const AssetRef<UIScreenAnimationBase>& OpenAnimation() const { return _openAnimation; }
+    /// For the next openings.
+    void SetOpenAnimation(AssetRef<UIScreenAnimationBase> animation) { _openAnimation = std::move(animation); }
     virtual bool ShouldSkipOpenAnimation() const { return false; }
     virtual bool ShouldSkipCloseAnimation() const { return false; }
     virtual Task<> ActionBeforeOpen() { return {}; }

@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
@@ -170,6 +171,25 @@ TEST_F(BattleRoyaleScreensTest, TheRewardFollowsOnlyAWinInTheLevelFlow) {
     State().LastResult = Result::Won;
     MainScreen->Source = Source::Badge;
     EXPECT_TRUE(MainScreen->TryOpenRewardPopup().IsDone());
+}
+
+TEST_F(BattleRoyaleScreensTest, TheRewardHidesTheLevelBehindItOnlyWhenTheGameReloadsAfterIt) {
+    const Ref<Node> canvas = Prefab<>(std::string("kit/canvas")).Instantiate();
+    const Ref<UIBattleRoyaleRewardScreen> screen =
+        Prefab<UIBattleRoyaleRewardScreen>(std::string("screens/battleroyale/reward")).Instantiate(canvas);
+    // The level flow last: closing it would reload the game.
+    for (const bool levelComplete : {false, true}) {
+        auto viewModel = std::make_shared<UIBattleRoyaleRewardScreenVM>();
+        viewModel->TotalPrizeAmount = 10000;
+        viewModel->PlayerPrizeAmount = 10000;
+        viewModel->IsLevelCompleteFlow = levelComplete;
+        Await(screen->OpenWith(viewModel));
+        RunSeconds(1);
+        EXPECT_FLOAT_EQ(screen->Background()->Tint.a, levelComplete ? 1.0f : 0.98f) << levelComplete;
+        if (levelComplete) continue;
+        screen->Close();
+        RunSeconds(1);
+    }
 }
 
 TEST_F(BattleRoyaleScreensTest, TheBadgeFollowsARunThroughItsStates) {

@@ -5,6 +5,7 @@
 #include "game/config/tunables/DVR.h"
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/UIFlashEventDebugTools.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/states/FlashEventState.h"
 #include "support/BackendTest.h"
@@ -374,6 +375,33 @@ TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
         flash.Leave();
         Saved().LocalState = std::make_shared<FlashEventLocalState>();
     }
+}
+
+TEST_F(FlashEventTest, TheDevelopersPanelRunsTheDuelAndTheEntryOutOnTheirClocks) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    TakeErrors();
+    const Ref<UIFlashEventDebugTools> tools = Node::Create("tools")->Add<UIFlashEventDebugTools>();
+    const int opponentAtStart = flash.GetBotScore();
+
+    tools->Debug_AddTimeUntilOneMinuteBeforeDuelTimesOut();
+    EXPECT_LT(std::abs((flash.CurrentEntryCurrentDuelEndTime() - Monday.AddMinutes(1)).TotalSeconds()), 1);
+    EXPECT_EQ(flash.CurrentEntryEndTimeUtc(), DateTime::Utc(2026, 3, 4).AddMinutes(-59));
+    EXPECT_GE(flash.GetBotScore(), opponentAtStart) << "the opponent has played the hour";
+    RunFrames(2);
+    EXPECT_EQ(flash.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::None) << "a minute is left";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    tools->Debug_TimeOutEvent();
+    // Without a level around it, the end is noticed at the next launch.
+    FlashEventManager& again = Launch();
+    TakeErrors();
+    EXPECT_EQ(again.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::Lost) << "no point was scored";
+    EXPECT_EQ(again.CurrentEntryEndState(), FlashEventEndStates::TimedOut);
+    const DateTime ended = again.CurrentEntryEndTimeUtc();
+    tools->Debug_Add1Hour();
+    EXPECT_EQ(again.CurrentEntryEndTimeUtc(), ended) << "an entry that is over stays as it ended";
+    TakeWarnings();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/UISoloEventDebugTools.h"
 #include "game/save/states/SoloEventState.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
@@ -327,6 +328,30 @@ TEST_F(SoloEventTest, TheLossRowShowsTheItemsOfTheLevelOnlyWhenThereAreSome) {
     Manager().ItemsCollectedDuringLevel = 3;
     EXPECT_TRUE(row->ShouldShowLossInfoInQuitScreen());
     EXPECT_EQ(row->GetLossInfoString(), "3");
+}
+
+TEST_F(SoloEventTest, TheDevelopersPanelAddsPointsAndLetsTheEntryRunOutOnItsClock) {
+    Join();
+    const Ref<UISoloEventDebugTools> tools = Node::Create("tools")->Add<UISoloEventDebugTools>();
+    tools->Debug_Gain5Points();
+    tools->Debug_Gain10Points();
+    EXPECT_EQ(Saved().State->_localPlayerScore, 15);
+
+    const DateTime end = Manager().CurrentEndTimeUtc();
+    tools->Debug_Add6Hours();
+    EXPECT_EQ(Saved().State->_endTimeUtc.Value(), end.AddHours(-6)) << "saved as it moved";
+    tools->Debug_AddTimeUntilOneMinuteBeforeEventTimesOut();
+    EXPECT_EQ(Manager().CurrentEndTimeUtc(), Clock::UtcNow().AddMinutes(1));
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::None) << "a minute is left";
+
+    tools->Debug_TimeOutEvent();
+    // The game notices an end at its next frame, or, as here without a level around it, at the next set-up.
+    Manager().OnSceneLoaded();
+    EXPECT_EQ(Manager().CurrentEventEndState(), SoloEventEndStates::TimedOut);
+    tools->Debug_Gain1Point();
+    EXPECT_EQ(Saved().State->_localPlayerScore, 15) << "an entry that is over takes no more";
+    TakeWarnings();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/save/states/StrikeRushState.h"
@@ -194,6 +196,73 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     EXPECT_EQ(Boot().StartDate(), Friday(32));
     EXPECT_EQ(State().EventsPlayedCount, 0);
     DVR::StrikeRushOpponentsCount().SetValue(opponents);
+}
+
+/// The developers' tools, which only development builds have.
+class StrikeRushDebugTest : public StrikeRushControllerTest {
+protected:
+    StrikeRushDebugTest() { Environment::Current().Build = BuildEnvironment::Development; }
+    ~StrikeRushDebugTest() override {
+        StrikeRushProxy::ClearDebugTimeOffset();
+        Environment::Current().Build = _build;
+    }
+
+private:
+    BuildEnvironment _build = Environment::Current().Build;
+};
+
+TEST_F(StrikeRushDebugTest, TheClockToolsMoveTheRushsTimeRecordTheOffsetAndEndItThroughItsTimer) {
+    StrikeRushController& controller = Boot();
+    controller.OnLevelCompleted(Won);
+    const DateTime end = controller.Model()->EndDate;
+    const int threshold = controller.Model()->TimeRemainingThreshold;
+    struct Case {
+        const char* name;
+        std::function<void()> tool;
+        DateTime now;
+    };
+    const Case cases[] = {
+        {"30 seconds left", [&] { controller.SetEventWith30SecondsRemaining(); }, end.AddSeconds(-30)},
+        {"the threshold", [&] { controller.SetEventTimeRemainingThresholdState(); }, end.AddMinutes(-(threshold + 1))},
+        {"an hour on from there", [&] { controller.AddMinutesToTheEvent(60); }, end.AddMinutes(59 - threshold)},
+        {"the real clock", [&] { controller.ClearForcedNow(); }, Friday(9)},
+    };
+    for (const Case& c : cases) {
+        c.tool();
+        EXPECT_EQ(StrikeRushProxy::GetSecuredDateTime(), c.now) << c.name;
+        EXPECT_EQ(State().CurrentStrikeRush->DebugTimeOffsetSeconds, float((c.now - Friday(9)).TotalSeconds())) << c.name;
+        EXPECT_FALSE(controller.IsFinished()) << c.name;
+    }
+
+    controller.EndEvent();
+    EXPECT_EQ(StrikeRushProxy::GetSecuredDateTime(), end.AddSeconds(1));
+    EXPECT_TRUE(controller.IsFinished());
+    EXPECT_TRUE(State().CurrentStrikeRush->HasViewedFinishedEvent) << "its end was raised";
+    EXPECT_EQ(State().EventsPlayedCount, 1);
+    const int points = controller.Model()->Points;
+    controller.OnLevelCompleted(Won);
+    EXPECT_EQ(controller.Model()->Points, points) << "a finished rush scores nothing";
+
+    Environment::Current().Build = BuildEnvironment::Production;
+    StrikeRushProxy::ClearDebugTimeOffset();
+    StrikeRushProxy::SetDebugTimeOffset(3600);
+    EXPECT_EQ(StrikeRushProxy::GetSecuredDateTime(), Friday(9)) << "other builds keep the real clock";
+}
+
+TEST_F(StrikeRushDebugTest, CompletingAllCheckpointsFillsEachOnceAndKeepsTheStreak) {
+    StrikeRushController& controller = Boot();
+    controller.OnLevelCompleted(Won);
+    controller.OnLevelCompleted(Won);
+    const int multiplier = controller.Model()->MultiplierIndex;
+    controller.CompleteAllMilestones();
+    for (const auto& milestone : State().CurrentStrikeRush->SoloMilestones)
+        EXPECT_TRUE(milestone->IsDone()) << milestone->Id;
+    const int points = controller.Model()->Points;
+    const int streakAfter = controller.Model()->MultiplierIndex;
+    EXPECT_GE(streakAfter, multiplier);
+    controller.CompleteAllMilestones();
+    EXPECT_EQ(controller.Model()->Points, points) << "nothing is left to earn";
+    EXPECT_EQ(controller.Model()->MultiplierIndex, streakAfter) << "and no lost level is counted";
 }
 
 /// The same, with the screens that the flows open.

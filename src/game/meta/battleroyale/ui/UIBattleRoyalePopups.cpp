@@ -11,6 +11,7 @@
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/loading/ILoadingView.h"
+#include "game/ui/screens/UIScreenAnimations.h"
 #include "game/util/async/Timer.h"
 
 namespace pitfold {
@@ -96,6 +97,19 @@ void UIBattleRoyaleRewardScreen::Describe(Fields& fields) {
     fields("claimButton", claimButton);
     fields("infoPrizeLocale", infoPrizeLocale);
     fields("infoPrizeOneWinnerLocale", infoPrizeOneWinnerLocale);
+    fields("_opaqueBackgroundOpenAnimation", _opaqueBackgroundOpenAnimation);
+}
+
+void UIBattleRoyaleRewardScreen::OnCreate() {
+    UIScreenBaseOf::OnCreate();
+    _createdOpenAnimation = OpenAnimation();
+}
+
+Task<> UIBattleRoyaleRewardScreen::ActionBeforeOpen() {
+    const bool levelComplete = ViewModel && ViewModel->IsLevelCompleteFlow;
+    SetOpenAnimation(levelComplete && _opaqueBackgroundOpenAnimation ? _opaqueBackgroundOpenAnimation
+                                                                     : _createdOpenAnimation);
+    co_await UIScreenBaseOf::ActionBeforeOpen();
 }
 
 Task<> UIBattleRoyaleRewardScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {

@@ -52,6 +52,8 @@ public:
     static std::pair<int, int> RowCounts(int winners, int firstRowWidgets, int secondRowWidgets);
 
 private:
+    void OnCreate() override;
+    Task<> ActionBeforeOpen() override;
     Task<> ActionBeforeClose() override;
     void ShowWinners();
 
@@ -64,6 +66,9 @@ private:
     Ref<Button> claimButton;
     LocalizedString infoPrizeLocale;
     LocalizedString infoPrizeOneWinnerLocale;
+    /// After the last level the game reloads behind the screen: nothing of the level may show through.
+    AssetRef<UIScreenAnimationBase> _opaqueBackgroundOpenAnimation;
+    AssetRef<UIScreenAnimationBase> _createdOpenAnimation;
 };
 
 /// The rules of the run, with the field that the player is to face.

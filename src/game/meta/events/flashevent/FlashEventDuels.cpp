@@ -249,6 +249,36 @@ int FlashEventManager::GetBotScore() const {
     return _botSystem->GetScoreAtMinute(minute);
 }
 
+void FlashEventManager::MoveEntryTimesBack(int minutes) {
+    FlashEventEntry* entry = MutableEntry();
+    if (!entry || !entry->Data || minutes <= 0) return;
+    const TimeSpan span = TimeSpan::FromMinutes(minutes);
+    const auto moveBack = [&](SerializableDateTime& time) { time.SetValue(time.Value() - span); };
+    moveBack(entry->Data->StartTimeUtc);
+    moveBack(entry->Data->EndTimeUtc);
+    moveBack(entry->Data->JoinTimeUtc);
+    if (CurrentEntryIsParticipatingInDuel()) {
+        FlashEventDuelEntryData& duel = entry->CurrentDuelState.Data;
+        moveBack(duel.EndTimeUtc);
+        moveBack(duel.JoinTimeUtc);
+        // The record's times drive the opponent's score, and are read back over the entry's.
+        if (const Ref<PlayfabSocialEventsModule> events = SocialEvents())
+            Log::Guarded(
+                [&] {
+                    events->FastForwardInEvent(duel.PlayFabEventId, minutes,
+                                               [this](const std::shared_ptr<SocialEventData>& record) {
+                                                   if (record) UpdateCurrentDuelStateFromPlayFab(*record);
+                                               });
+                },
+                "FlashEventManager.MoveEntryTimesBack");
+    }
+    Log::Info("{}Debug: moved {} minutes on; the entry ends at {}.", DEBUG_PREFIX, minutes,
+              CurrentEntryEndTimeUtc().ToString());
+    SaveState();
+    CurrentDuelStateChanged.Raise();
+    RefreshViews();
+}
+
 // The end of a duel and of an entry ----------------------------------------------------------------------------------
 
 void FlashEventManager::SetDuelStatus(FlashEventDuelEndStates endState) {

@@ -226,6 +226,11 @@ public:
     /// The button and the progression screen show what changed, if they are there.
     void RefreshViews();
 
+    // For developers.
+    /// As if that many minutes had passed for the entry and its duel: their times move back, and the opponent plays
+    /// on. Ends that have passed are noticed at the next frame, as with the real clock.
+    void MoveEntryTimesBack(int minutes);
+
 private:
     void OnSingletonAwake() override;
     void Start() override;

@@ -5,6 +5,7 @@
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -149,6 +150,12 @@ void UIFlashEventProgressionScreen::Describe(Fields& fields) {
     fields("closeButton", closeButton);
     fields("infoScreen", infoScreen);
     fields("celebration", celebration, Mark::Optional);
+    fields("debugTools", debugTools, Mark::Optional);
+}
+
+void UIFlashEventProgressionScreen::OnCreate() {
+    UIScreenBase::OnCreate();
+    if (debugTools) debugTools->SetActive(GameConstants::IsDevelopmentBuild());
 }
 
 Task<> UIFlashEventProgressionScreen::Open(std::optional<ScreenParameters> parameters) {

@@ -226,6 +226,7 @@ public:
     void OnClaimButtonClicked(Ref<UIFlashEventStage> stage);
 
 private:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
     Task<> ActionBeforeOpen() override;
@@ -249,6 +250,8 @@ private:
     Ref<Button> closeButton;
     Ref<UIFlashEventInfoScreen> infoScreen;
     Ref<UiParticles> celebration;
+    /// For developers, in development builds only.
+    Ref<Node> debugTools;
     FlashEventContinuations continuationCallback;
     std::optional<PopupTimeTracker> _popupTimeTracker;
     bool _initialized = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/GameConstants.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -310,7 +311,7 @@ void UISoloEventScreen::Describe(Fields& fields) {
 void UISoloEventScreen::OnCreate() {
     UIScreenBase::OnCreate();
     _instance = this;
-    if (debugTools) debugTools->SetActive(false);
+    if (debugTools) debugTools->SetActive(GameConstants::IsDevelopmentBuild());
 }
 
 void UISoloEventScreen::OnDestroy() {

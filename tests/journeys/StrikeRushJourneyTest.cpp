@@ -151,5 +151,42 @@ TEST_F(StrikeRushJourney, WithTheGamesOwnDefaultsAloneThereIsNoRush) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(StrikeRushJourney, ATestersPanelEndsTheRushOnItsOwnClockAndResetsItWithAReload) {
+    DrivenGame& game = StartAt("2026-03-06T09:00:00Z", {"--environment", "development"});
+    game.Do("until playing");
+    game.Do("skip 29");
+    UntilScreen("StrikeRushOnboarding");
+    game.Press("joinButton");
+    EXPECT_EQ(Win(), 1);
+    const auto openRush = [&] {
+        for (int step = 0; step < 20 && !HasBadge(); ++step) {
+            game.Try("tap closeButton");
+            game.Do("wait 1");
+        }
+        game.Press("StrikeRushButton");
+        UntilScreen("StrikeRush");
+        if (game.Try("until StrikeRushInfo 2")["ok"].AsBool()) game.Press("StrikeRushInfo/continueButton");
+    };
+
+    openRush();
+    game.Press("endEventButton");
+    EXPECT_TRUE(game.ShowsText("Over"));
+    game.Press("StrikeRush/closeButton");
+    game.Do("until home");
+    game.Do("wait 5");
+    // From a little past nine to a second past the end, at eight the next morning.
+    EXPECT_NEAR(Rush()["DebugTimeOffsetSeconds"].AsDouble(), 23 * 3600 + 1, 900);
+    EXPECT_TRUE(Rush()["HasViewedFinishedEvent"].AsBool()) << "its end was heard through its timer";
+
+    openRush();
+    game.Press("resetButton");
+    game.Do("until home");
+    game.Do("wait 5");
+    EXPECT_EQ(Rush()["Points"].AsInt(), 0) << "a new rush of the same day, on the real clock";
+    EXPECT_FALSE(Rush()["IsEnrolled"].AsBool());
+    EXPECT_EQ(Rush()["StartDate"].AsString(), "2026-03-06T08:00:00Z");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -3,17 +3,13 @@
 #include "core/Log.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
+#include "game/meta/shared/FeatureLogger.h"
 
 namespace pitfold::SeasonPassLogger {
 namespace {
 
-constexpr std::string_view Tag = "[Season Pass]: ";
-constexpr std::string_view ScreenTag = "[Season Pass Screen]: ";
+constexpr FeatureLogger Logger("[Season Pass]: ", "[Season Pass Screen]: ");
 constexpr std::string_view Rule = "-----------------------------------";
-
-std::string Tagged(std::string_view tag, std::string_view message) {
-    return std::string(tag) + std::string(message);
-}
 
 std::string_view Colour(bool value) {
     return value ? "green" : "red";
@@ -110,15 +106,15 @@ std::string SavedModelText(std::string_view header, const SeasonPassViewModelSav
 } // namespace
 
 void Log(std::string_view message) {
-    Log::Info(Tagged(Tag, message));
+    Logger.Log(message);
 }
 
 void LogWarning(std::string_view message) {
-    Log::Warning(Tagged(Tag, message));
+    Logger.LogWarning(message);
 }
 
 void LogError(std::string_view message) {
-    Log::Error(Tagged(Tag, message));
+    Logger.LogError(message);
 }
 
 void LogException(const std::exception& error) {
@@ -127,11 +123,11 @@ void LogException(const std::exception& error) {
 }
 
 void LogScreen(std::string_view message) {
-    Log::Info(Tagged(ScreenTag, message));
+    Logger.LogScreen(message);
 }
 
 void LogScreenError(std::string_view message) {
-    Log::Error(Tagged(ScreenTag, message));
+    Logger.LogScreenError(message);
 }
 
 void LogModel(const SeasonPassModel& model) {

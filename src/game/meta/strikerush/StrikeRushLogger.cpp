@@ -1,18 +1,14 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 
 #include "core/Log.h"
+#include "game/meta/shared/FeatureLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"
 
 namespace pitfold::StrikeRushLogger {
 namespace {
 
-constexpr std::string_view Tag = "[Strike Rush]: ";
-constexpr std::string_view ScreenTag = "[Strike Rush Screen]: ";
-
-std::string Tagged(std::string_view tag, std::string_view message) {
-    return std::string(tag) + std::string(message);
-}
+constexpr FeatureLogger Logger("[Strike Rush]: ", "[Strike Rush Screen]: ");
 
 std::string_view StateColour(StrikeRushSoloMilestoneState state) {
     switch (state) {
@@ -40,23 +36,23 @@ std::string Milestone(const StrikeRushSoloMilestone& milestone) {
 } // namespace
 
 void Log(std::string_view message) {
-    Log::Info(Tagged(Tag, message));
+    Logger.Log(message);
 }
 
 void LogWarning(std::string_view message) {
-    Log::Warning(Tagged(Tag, message));
+    Logger.LogWarning(message);
 }
 
 void LogError(std::string_view message) {
-    Log::Error(Tagged(Tag, message));
+    Logger.LogError(message);
 }
 
 void LogScreen(std::string_view message) {
-    Log::Info(Tagged(ScreenTag, message));
+    Logger.LogScreen(message);
 }
 
 void LogScreenError(std::string_view message) {
-    Log::Error(Tagged(ScreenTag, message));
+    Logger.LogScreenError(message);
 }
 
 void LogBots(std::string_view message) {

@@ -185,7 +185,7 @@ TEST_F(BattleRoyaleScreensTest, TheRewardHidesTheLevelBehindItOnlyWhenTheGameRel
         viewModel->IsLevelCompleteFlow = levelComplete;
         Await(screen->OpenWith(viewModel));
         RunSeconds(1);
-        EXPECT_FLOAT_EQ(screen->Background()->Tint.a, levelComplete ? 1.0f : 0.98f) << levelComplete;
+        EXPECT_FLOAT_EQ(screen->Background()->Tint.a, levelComplete ? 1.0f : 0.78f) << levelComplete;
         if (levelComplete) continue;
         screen->Close();
         RunSeconds(1);

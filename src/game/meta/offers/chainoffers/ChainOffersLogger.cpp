@@ -2,42 +2,38 @@
 
 #include "core/Log.h"
 #include "core/time/Clock.h"
+#include "game/meta/shared/FeatureLogger.h"
 #include "game/save/states/ChainOffersState.h"
 
 namespace pitfold::ChainOffersLogger {
 namespace {
 
-constexpr std::string_view Tag = "[Chain Offers]: ";
-constexpr std::string_view ScreenTag = "[Chain Offers Screen]: ";
-
-std::string Tagged(std::string_view tag, std::string_view message) {
-    return std::string(tag) + std::string(message);
-}
+constexpr FeatureLogger Logger("[Chain Offers]: ", "[Chain Offers Screen]: ");
 
 } // namespace
 
 void Log(std::string_view message) {
-    Log::Info(Tagged(Tag, message));
+    Logger.Log(message);
 }
 
 void LogWarning(std::string_view message) {
-    Log::Warning(Tagged(Tag, message));
+    Logger.LogWarning(message);
 }
 
 void LogError(std::string_view message) {
-    Log::Error(Tagged(Tag, message));
+    Logger.LogError(message);
 }
 
 void LogScreen(std::string_view message) {
-    Log::Info(Tagged(ScreenTag, message));
+    Logger.LogScreen(message);
 }
 
 void LogScreenWarning(std::string_view message) {
-    Log::Warning(Tagged(ScreenTag, message));
+    Logger.LogScreenWarning(message);
 }
 
 void LogScreenError(std::string_view message) {
-    Log::Error(Tagged(ScreenTag, message));
+    Logger.LogScreenError(message);
 }
 
 void Log(const ChainOffersState& state) {

@@ -76,19 +76,19 @@ void EventDebugLog::OnLogMessageReceivedThreaded(LogSeverity severity, std::stri
 }
 
 void EventDebugLog::Log(std::string_view text) {
-    Append("", text, "");
+    Append("[", text, "");
 }
 
 void EventDebugLog::LogWarning(std::string_view text) {
-    Append("<color=#FFFF00>", text, "</color>");
+    Append("<color=#FFFF00>[", text, "</color>");
 }
 
 void EventDebugLog::LogError(std::string_view text) {
-    Append("<color=#FF0000>", text, "</color>");
+    Append("<color=#FF0000>[", text, "</color>");
 }
 
-void EventDebugLog::Append(std::string_view openTag, std::string_view text, std::string_view closeTag) {
-    _log += fmt::format("\n{}[{}] {}{}", openTag, TimeOfDay(), text, closeTag);
+void EventDebugLog::Append(std::string_view opening, std::string_view text, std::string_view closing) {
+    _log += fmt::format("\n{}{}] {}{}", opening, TimeOfDay(), text, closing);
     ShowLog();
 }
 

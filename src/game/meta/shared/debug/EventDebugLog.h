@@ -42,7 +42,7 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
     void Update() override;
-    void Append(std::string_view openTag, std::string_view text, std::string_view closeTag);
+    void Append(std::string_view opening, std::string_view text, std::string_view closing);
     void ShowLog();
 
     struct Heard {

@@ -26,6 +26,7 @@ void InitializePopups(const ABTestManager& config) {
                                        config.PopupManagerSchedule(), config.PopupManagerPopupConfig(),
                                        config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
+    IPopupManager::Instance->BeginHomeVisit();
 }
 
 void InitializeBots(const ABTestManager& config) {

@@ -90,6 +90,66 @@ TEST_F(PopupManagerTest, AFailingPopupOrTutorialIsNotTriedAgain) {
     EXPECT_FALSE(Await(IHomeTutorialManager::Instance->OnHome()));
 }
 
+/// The manager that the game runs with unless the remote configuration switches the other one on.
+class SwitchedOffPopupManagerTest : public EngineTest {
+protected:
+    SwitchedOffPopupManagerTest() {
+        IPopupManager::InitializeInstance({.IsEnabled = false});
+        IHomeTutorialManager::InitializeInstance(true);
+    }
+    ~SwitchedOffPopupManagerTest() override {
+        IPopupManager::Destroy();
+        IHomeTutorialManager::Destroy();
+    }
+
+    /// Asks for a popup that opens, or declines at the last moment, and notes that it was asked.
+    void Ask(TriggerSource source, TriggerType type, bool opens = true) {
+        IPopupManager::Instance->RegisterRequest({source, type, [this, source, opens] {
+                                                      asked.push_back(EnumName(source));
+                                                      return Task<bool>::Completed(opens);
+                                                  }});
+    }
+
+    std::vector<std::string> asked;
+};
+
+TEST_F(SwitchedOffPopupManagerTest, AHomeVisitShowsOnlyTheFirstPopupThatOpens) {
+    Ask(StarTournament, EventStart, false);
+    Ask(SubmarineRace, Mandatory);
+    Ask(NotificationsPermission, Mandatory);
+    Ask(BeginnerOffer, Offer);
+    EXPECT_THAT(asked, ElementsAre("StarTournament", "SubmarineRace"));
+
+    asked.clear();
+    IPopupManager::Instance->BeginHomeVisit();
+    Ask(NotificationsPermission, Mandatory);
+    EXPECT_THAT(asked, ElementsAre("NotificationsPermission"));
+}
+
+TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {
+    int tutorials = 0;
+    const auto tutorial = [&tutorials] {
+        ++tutorials;
+        return Task<bool>::Completed(true);
+    };
+    IHomeTutorialManager::Instance->RegisterRequest(tutorial);
+    Ask(CookingParty, EventStart);
+    IHomeTutorialManager::Instance->RegisterRequest(tutorial);
+    EXPECT_EQ(tutorials, 2) << "Tutorials are never turned down.";
+    EXPECT_THAT(asked, IsEmpty());
+
+    IPopupManager::Instance->BeginHomeVisit();
+    const CompletionSource<bool> closed;
+    const Task<> first = IPopupManager::Instance->RegisterRequest({ChainedOffers, EventStart, [closed] {
+                                                                       return closed.GetTask();
+                                                                   }});
+    Ask(RateUs, Mandatory);
+    closed.SetResult(true);
+    EXPECT_TRUE(first.IsDone());
+    Ask(NoAds, Offer);
+    EXPECT_THAT(asked, IsEmpty());
+}
+
 struct SampleFeature : IManagedFeature {
     struct Traits {
         LegacyFeatureId id;

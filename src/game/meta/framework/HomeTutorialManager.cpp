@@ -1,5 +1,7 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 
+#include "game/meta/framework/IPopupManager.h"
+
 namespace pitfold {
 namespace {
 
@@ -23,10 +25,15 @@ private:
     std::vector<Request> _requests;
 };
 
+/// With the pop-up manager off, as with it on, no automatic popup follows a tutorial on the same visit.
+Task<> ShowAtOnce(IHomeTutorialManager::Request request) {
+    if (co_await request() && IPopupManager::Instance) IPopupManager::Instance->NoteTutorialShown();
+}
+
 class HomeTutorialManagerDummy final : public IHomeTutorialManager {
 public:
     Task<bool> OnHome() override { return Task<bool>::Completed(false); }
-    Task<> RegisterRequest(Request request) override { return request(); }
+    Task<> RegisterRequest(Request request) override { return ShowAtOnce(std::move(request)); }
 };
 
 } // namespace

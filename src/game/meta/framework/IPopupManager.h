@@ -18,7 +18,7 @@ struct PopupManagerInitializationParameters {
 };
 
 /// Features do not open their automatic popups themselves: they ask here. Switched on, the manager shows a chosen few
-/// at the end of the home checks; switched off, it shows each one at once.
+/// at the end of the home checks; switched off, it shows each one at once, but only one a home visit.
 class IPopupManager {
 public:
     /// Survives scene reloads, and with it the configuration that it was made with.
@@ -34,6 +34,11 @@ public:
     /// Ends at once if the request was queued, or else when its popup has closed.
     virtual Task<> RegisterRequest(AutoPopupRequest request) = 0;
     virtual void Clear() = 0;
+
+    /// The game scene has started again, and with it a new visit of the home screen.
+    virtual void BeginHomeVisit() {}
+    /// A tutorial has had the player's attention on this visit, and no popup is to follow it.
+    virtual void NoteTutorialShown() {}
 };
 
 } // namespace pitfold

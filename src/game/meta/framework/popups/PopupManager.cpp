@@ -128,11 +128,34 @@ private:
     size_t _totalLevelPlayedThisSession = 0;
 };
 
+/// What the home visit has shown so far. Kept apart from the manager, which a show may outlive.
+struct HomeVisit {
+    bool Taken = false;
+    bool Showing = false;
+};
+
+/// A second popup, and a third, each closed only to find the next, reads as nagging. The features that are turned
+/// down decide again at the next visit, and ask again if they still have something to show.
+Task<> ShowUnlessTheVisitIsTaken(std::shared_ptr<HomeVisit> visit, AutoPopupRequest request) {
+    if (visit->Taken || visit->Showing || !request.TryShowPopupCallback) co_return;
+    visit->Showing = true;
+    const std::shared_ptr<void> shown(nullptr, [visit](void*) { visit->Showing = false; });
+    if (co_await request.TryShowPopupCallback()) visit->Taken = true;
+}
+
+/// Shows a request the moment that it comes, the first of a home visit only.
 class PopupManagerDisabled final : public IPopupManager {
 public:
     Task<> OnHomeAsync() override { return {}; }
-    Task<> RegisterRequest(AutoPopupRequest request) override { return request.TryShowPopupCallback(); }
+    Task<> RegisterRequest(AutoPopupRequest request) override {
+        return ShowUnlessTheVisitIsTaken(_visit, std::move(request));
+    }
     void Clear() override {}
+    void BeginHomeVisit() override { _visit = std::make_shared<HomeVisit>(); }
+    void NoteTutorialShown() override { _visit->Taken = true; }
+
+private:
+    std::shared_ptr<HomeVisit> _visit = std::make_shared<HomeVisit>();
 };
 
 } // namespace

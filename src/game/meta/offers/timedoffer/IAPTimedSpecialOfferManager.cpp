@@ -121,6 +121,10 @@ DateTime IAPTimedSpecialOfferManager::GetEventEndTime(DateTime time) const {
                                                                    window.EndMinute());
 }
 
+TimeSpan IAPTimedSpecialOfferManager::TimeLeft(DateTime now) const {
+    return IsEventAvailable() && GetEventIndex(now) >= 0 ? GetEventEndTime(now) - now : TimeSpan();
+}
+
 DateTime IAPTimedSpecialOfferManager::GetCurrentEventEndTime() const {
     return GetEventEndTime(PlayfabManager::GetSecuredDateTime());
 }

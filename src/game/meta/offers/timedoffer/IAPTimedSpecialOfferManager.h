@@ -49,6 +49,8 @@ public:
     DateTime GetEventStartTime(DateTime time) const;
     DateTime GetEventEndTime(DateTime time) const;
     DateTime GetCurrentEventEndTime() const;
+    /// Nothing once the window has closed, even before the next check of the day has switched the offer off.
+    TimeSpan TimeLeft(DateTime now) const;
     int GetEventIndex(DateTime time) const;
     static int GetCurrentISOWeekIndex(DateTime time);
     /// ISO weeks from the week of `b` to the week of `a`.

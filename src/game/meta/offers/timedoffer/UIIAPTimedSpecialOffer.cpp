@@ -103,7 +103,7 @@ void UIIAPTimedSpecialOffer::ApplyingWeeklyTheme() {
 }
 
 void UIIAPTimedSpecialOffer::UpdateTimerLabel(DateTime now) {
-    const TimeSpan left = Manager().IsEventAvailable() ? Manager().GetEventEndTime(now) - now : TimeSpan();
+    const TimeSpan left = Manager().TimeLeft(now);
     if (Manager().IsEventAvailable() && left.TotalSeconds() >= 1) return _timeLeftLabel->SetText(MetaEventUtils::Format(left));
     _purchaseButton->SetActive(false);
     _timeLeftLabel->SetText("");
@@ -180,7 +180,7 @@ void UIIAPTimedSpecialOfferButton::UpdateWeeklyTheme() {
 
 void UIIAPTimedSpecialOfferButton::UpdateTimerLabel() {
     const DateTime now = PlayfabManager::GetSecuredDateTime();
-    const TimeSpan left = Manager().IsEventAvailable() ? Manager().GetEventEndTime(now) - now : TimeSpan();
+    const TimeSpan left = Manager().TimeLeft(now);
     _timeLeftLabel->SetText(left.TotalSeconds() >= 1 ? MetaEventUtils::Format(left) : std::string());
 }
 

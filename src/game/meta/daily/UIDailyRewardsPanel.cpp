@@ -282,6 +282,10 @@ void DailyRewards_HomeButton::Describe(Fields& fields) {
     fields("_notification", _notification, Mark::Optional);
 }
 
+MetaFeatureBadgePosition DailyRewards_HomeButton::Position() const {
+    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("daily_rewards"));
+}
+
 void DailyRewards_HomeButton::Start() {
     UpdateView();
     if (PlayfabManager::Instance())

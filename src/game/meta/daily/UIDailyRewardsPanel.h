@@ -108,14 +108,13 @@ private:
 class DailyRewards_HomeButton final : public UIMetaFeatureBadgeBase {
 public:
     void Describe(Fields& fields) override;
-    MetaFeatureBadgePosition Position() const override { return _position; }
+    MetaFeatureBadgePosition Position() const override;
     void OnClickButton();
     void UpdateView();
 
 private:
     void Start() override;
 
-    MetaFeatureBadgePosition _position{.Column = ColumnType::Right, .Priority = 5};
     Ref<Node> _claimCta;
     Ref<Node> _timer;
     Ref<TextLabel> _timerText;

@@ -85,9 +85,8 @@ void UIIAPBeginnerOffer::SendAnalyticEvent() {
                            }));
 }
 
-void UIBeginnerOfferBadge::Describe(Fields& fields) {
-    UILegacyFeatureBadge::Describe(fields);
-    fields("_position", _position);
+MetaFeatureBadgePosition UIBeginnerOfferBadge::Position() const {
+    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("beginner_offer"));
 }
 
 void UIBeginnerOfferBadge::Init() {

@@ -36,14 +36,10 @@ private:
 /// The home screen's way to the beginner pack, from its level on, while the shop lists it.
 class UIBeginnerOfferBadge final : public UILegacyFeatureBadge {
 public:
-    void Describe(Fields& fields) override;
     void Init() override;
-    MetaFeatureBadgePosition Position() const override { return _position; }
+    MetaFeatureBadgePosition Position() const override;
     void Show(bool show);
     void OnClickButton();
-
-private:
-    MetaFeatureBadgePosition _position{.Column = ColumnType::Left, .Priority = 2};
 };
 
 } // namespace pitfold

@@ -131,6 +131,33 @@ TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
     EXPECT_EQ(game.State()["coins"], coins + 100);
 }
 
+TEST_F(HomeJourney, EveryRunningEventHasABadgeInReachAtEveryWindowShape) {
+    // A Friday with the strike rush, and the weekly events stretched over the whole week, from level 63.
+    const std::vector<std::string> options = {"--clock", "2027-01-08T09:10:00Z", "--remote",
+                                              "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
+                                              "SOLO_EVENT_START_DATE_AND_DURATION=\"1_0_0\""};
+    const std::vector<std::string> badges = {"LadderButton",    "StarTournamentButton", "ClassicRaceButton",
+                                             "StrikeRushButton", "SoloEventButton",     "RaceSoloButton",
+                                             "BattleRoyaleBadge", "SeasonPassButton",   "DailyRewardsButton",
+                                             "NoAdsButton",      "BeginnerOfferButton", "ChainOffersButton"};
+    {
+        DrivenGame game(DataFolder(), options);
+        game.Do("skip 61");
+        game.Do("advance 1");
+    }
+    for (const char* size : {"540x960", "720x1280", "1280x720"}) {
+        std::vector<std::string> sized = options;
+        sized.insert(sized.end(), {"--size", size});
+        DrivenGame game(DataFolder(), sized);
+        game.Do("advance 0");
+        game.Do("wait 3");
+        const Json ui = game.Do("ui");
+        EXPECT_THAT(FromJson<std::vector<std::string>>(ui["buttons"]), testing::IsSupersetOf(badges)) << size;
+        EXPECT_THAT(ui["problems"].Items(), IsEmpty()) << size;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << size;
+    }
+}
+
 /// The home screen of a game that runs in this process, for what no player can bring about.
 class HomeInProcessJourney : public testing::Test {
 protected:

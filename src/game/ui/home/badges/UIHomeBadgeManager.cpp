@@ -1,6 +1,7 @@
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
 #include "core/async/Workers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace pitfold {
 namespace {
@@ -32,6 +33,19 @@ void UIHomeBadgeManager::OnCreate() {
         badge->Init();
         RegisterBadge(badge, false);
     }
+    // A badge's timer or tag may come and go between layouts, and the window may change its shape.
+    for (const Ref<Node>& column : {_leftColumn, _rightColumn})
+        column->Get<RectTransform>()->Resized.Subscribe(this, [this, column] { FitToRoom(column); });
+    Get<RectTransform>()->Resized.Subscribe(this, [this] {
+        FitToRoom(_leftColumn);
+        FitToRoom(_rightColumn);
+    });
+}
+
+void UIHomeBadgeManager::FitToRoom(const Ref<Node>& column) const {
+    const float room = Get<RectTransform>()->Height();
+    const float height = column->Get<RectTransform>()->Height();
+    column->SetLocalScale(height > room && height > 0 ? room / height : 1.0f);
 }
 
 bool UIHomeBadgeManager::IsRegistered(const Ref<IMetaFeatureBadge>& badge) const {

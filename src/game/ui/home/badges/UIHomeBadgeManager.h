@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-/// Lays the features' badges out in two columns, by priority. Those that do not fit wait out of sight.
+/// Lays the features' badges out in two columns, by priority. Those past a column's count wait out of sight; a column
+/// that is taller than the room shrinks until it fits, so that no badge covers another or goes off the screen.
 class UIHomeBadgeManager : public Component {
 public:
     static void TriggerBadgeVisibleRequestChanged(Ref<IMetaFeatureBadge> badge) {
@@ -27,6 +28,7 @@ private:
     void Start() override { ScheduleLayoutRefresh(); }
     bool IsRegistered(const Ref<IMetaFeatureBadge>& badge) const;
     Badges BadgesFor(ColumnType column) const;
+    void FitToRoom(const Ref<Node>& column) const;
 
     Ref<Node> _badgesContainer;
     Ref<Node> _leftColumn;

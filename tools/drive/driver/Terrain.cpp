@@ -26,7 +26,7 @@ Terrain::Terrain(const Hole& hole, float bombClearance)
     : _start(Math::Flat(hole.Position())),
       _radius(hole.Size() / 2),
       _bombClearance(bombClearance),
-      _walls(LayerMask::Of({"Wall", "HoleWall"})) {
+      _walls(LayerMask::Of({"Wall", "HoleWall", "LandEdge"})) {
     for (const Ref<FallingItem>& bomb : LevelManager::Instance()->LevelState()->MalusSpawnedItems)
         if (bomb && bomb->IsAlive() && bomb->Position().y > -1) _bombs.push_back(Math::Flat(bomb->Position()));
 }

@@ -40,6 +40,25 @@ TEST(LongJourney, TheSameSeedAndCommandsGiveTheSameRun) {
     EXPECT_EQ(run(), run());
 }
 
+TEST(LongJourney, TheSameSeedClockAndCommandsGiveTheSameStateAndLiveEvents) {
+    // Past the levels of the weekly events, on a Friday, across a day's break.
+    const auto run = [] {
+        const TempFolder folder;
+        DrivenGame game(folder.Path(), {"--clock", "2027-01-08T09:00:00Z", "--seed", "7"});
+        for (const char* command : {"skip 44", "advance 2", "away 90000", "advance 1", "monkey 200"})
+            game.Do(command);
+        Json events = Json::Array();
+        for (const Json& event : game.Do("events")["events"].Items())
+            if (event["name"].AsString().starts_with("live_ops_event")) events.Add(event);
+        return std::pair(game.State(), events);
+    };
+    const auto [state, events] = run();
+    EXPECT_GE(events.Items().size(), 10u) << "the events did not run";
+    const auto again = run();
+    EXPECT_EQ(again.first, state);
+    EXPECT_EQ(again.second, events);
+}
+
 /// The parameter is both the seed and the number of levels behind the player.
 class MonkeyJourney : public testing::TestWithParam<int> {};
 

@@ -69,10 +69,8 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game->Do("skip 58");
     game->Do("until home");
     game->Do("wait 5");
-    // The beginner pack's popup comes first, at its first home visit of the day; then, past level 10, the player is
-    // asked once about notifications.
+    // The beginner pack's popup comes first, at its first home visit of the day, and is the visit's one popup.
     game->Press("IAPBeginnerOffer/closeButton");
-    game->Press("disableButton");
     EXPECT_THAT(Buttons(*game), Not(Contains("ChainOffersButton"))) << "before level 60";
     Events(*game);
 
@@ -129,8 +127,8 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game = Start("2025-06-17T11:00:00Z");
     game->Do("until home");
     game->Do("wait 5");
-    // Each run offers the no-ads pack at its first home visit.
-    game->Press("NoAdsOfferingPopup/closeButton");
+    // Past level 10 the player is asked about notifications, the one popup of the run's first home visit.
+    game->Press("disableButton");
     game->Do("wait 1");
     const Json ui = game->Do("ui");
     EXPECT_THAT(ui["screens"].Items(), Not(Contains(Json("ChainOffersJungle"))));
@@ -147,8 +145,9 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     auto game = Start(Tuesday);
     game->Do("until playing");
     game->Do("skip 59");
-    // The beginner pack's popup comes first, at its first home visit of the day.
+    // The beginner pack's popup comes first, at its first home visit of the day, and the chain opens from its badge.
     game->Press("IAPBeginnerOffer/closeButton");
+    game->Press("ChainOffersButton");
     game->Do("until ChainOffersJungle");
     game->Do("wait 3");
     const int coins = game->State()["coins"].AsInt();
@@ -160,10 +159,7 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     game = Start("2025-06-17T11:00:00Z");
     game->Do("until home");
     game->Do("wait 5");
-    game->Press("disableButton");
-    game->Press("NoAdsOfferingPopup/closeButton");
-    game->Do("wait 1");
-    game->Do("tap ChainOffersButton");
+    // The chain, which has not opened by itself this week, is this visit's one popup.
     game->Do("until ChainOffersJungle");
     game->Do("wait 3");
     const int paid = game->State()["coins"].AsInt() - coins;

@@ -14,9 +14,17 @@ using testing::Not;
 /// level 37 on, the cooking party, the battle royale, the team event and the team battle, whose buttons would take the
 /// duels' place on the home screen, and the no-ads pack that a run offers at its first home visit are left out.
 std::vector<std::string> At(const char* time) {
-    return {"--clock",  time, "--remote", "SEASON_PASS_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false", "--remote",
-            "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false", "--remote", "BATTLE_ROYALE_ENABLED=false", "--remote",
-            "TEAM_EVENT_ENABLED=false", "--remote", "TEAM_BATTLE_ENABLED=false"};
+    // A home visit opens one popup by itself: the races and the tournament, whose popups come first, are kept out.
+    return {"--clock",  time,
+            "--remote", "SEASON_PASS_ENABLED=false",
+            "--remote", "SOLO_EVENT_ENABLED=false",
+            "--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false",
+            "--remote", "BATTLE_ROYALE_ENABLED=false",
+            "--remote", "CLASSIC_RACE_ENABLED=false",
+            "--remote", "RACE_SOLO_ENABLED=false",
+            "--remote", "STAR_TOURNAMENT_ENABLED=false",
+            "--remote", "TEAM_EVENT_ENABLED=false",
+            "--remote", "TEAM_BATTLE_ENABLED=false"};
 }
 
 class FlashEventJourney : public EngineTest {
@@ -55,6 +63,8 @@ protected:
 
     static void OpenDuels(DrivenGame& game) {
         ASSERT_TRUE(CloseOthersUntil(game, "FlashEventButton"));
+        // The question about notifications waits for a home visit of its own, and may open over the button.
+        if (game.Try("until NotificationsPopup 2")["ok"].AsBool()) game.Press("disableButton");
         game.Press("FlashEventButton");
         game.Do("until FlashEventProgression");
         game.Do("wait 3");
@@ -113,8 +123,9 @@ TEST_F(FlashEventJourney, InvitesAfterTheFirstLevelKeepsTheRivalThroughARestartA
         EXPECT_EQ(DuelScore(), 10);
         game.Do("away 1500");
         OpenDuels(game);
-        rivalScore = ShownRivalScore();
+        // As the screen showed it, once the quit has written what was still to be saved.
         game.Quit();
+        rivalScore = ShownRivalScore();
     }
     {
         // Some minutes later, between the rival's two sessions, when its score stands still.

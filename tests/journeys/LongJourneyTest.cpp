@@ -48,7 +48,8 @@ TEST(LongJourney, TheSameSeedClockAndCommandsGiveTheSameStateAndLiveEvents) {
         for (const char* command : {"skip 44", "advance 2", "away 90000", "advance 1", "monkey 200"})
             game.Do(command);
         Json events = Json::Array();
-        for (const Json& event : game.Do("events")["events"].Items())
+        const Json tracked = game.Do("events");
+        for (const Json& event : tracked["events"].Items())
             if (event["name"].AsString().starts_with("live_ops_event")) events.Add(event);
         return std::pair(game.State(), events);
     };

@@ -57,6 +57,10 @@ protected:
     /// Each run offers the no-ads pack at its first home visit, after the climb's screen if that opens by itself.
     static void CloseWhatTheRunOpens(DrivenGame& game) {
         const auto closeNoAdsOffer = [&] {
+            if (game.Try("until NotificationsPopup 2")["ok"].AsBool()) {
+                game.Press("disableButton");
+                game.Do("wait 1");
+            }
             if (!game.Try("until NoAdsOfferingPopup 2")["ok"].AsBool()) return;
             game.Press("NoAdsOfferingPopup/closeButton");
             game.Do("wait 1");
@@ -87,9 +91,7 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);
-        // The question about notifications comes after the climb, and then the no-ads pack.
-        game.Press("disableButton");
-        game.Press("NoAdsOfferingPopup/closeButton");
+        // The climb is this home visit's one popup: the question about notifications waits for a later one.
         game.Do("wait 1");
         ASSERT_THAT(Buttons(game), Contains("RaceSoloButton"));
 
@@ -161,8 +163,6 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
         CloseClimb(game);
-        // The question about notifications comes after the climb.
-        game.Press("disableButton");
         game.Do("wait 1");
         game.Do("advance 1");
         game.Quit();
@@ -180,7 +180,8 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     DrivenGame game(DataFolder(), options);
     game.Do("until home");
     game.Do("wait 5");
-    // Each run offers the no-ads pack at its first home visit.
+    // A run's first home visit may ask about notifications or offer the no-ads pack.
+    if (game.Try("until NotificationsPopup 3")["ok"].AsBool()) game.Press("disableButton");
     if (game.Try("until NoAdsOfferingPopup 3")["ok"].AsBool()) game.Press("NoAdsOfferingPopup/closeButton");
     const std::vector<std::string> open = Screens(game);
     if (std::ranges::find(open, "RaceSoloScreen") == open.end()) game.Press("RaceSoloButton");

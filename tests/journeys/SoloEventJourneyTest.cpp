@@ -53,8 +53,9 @@ TEST_F(SoloEventJourney, APlayerJoinsCooksThroughEveryDishAcrossARestartClaimsTh
         game.Do("until playing");
         game.Do("skip 39");
         game.Do("until home");
-        // The offer to join comes by itself, after the star tournament's.
+        // The star tournament's popup is this home visit's one; the cooking party is joined from its badge.
         game.Press("StarTournamentPopUp/closeButton");
+        game.Press("SoloEventButton");
         game.Press("SoloEventScreen/joinButton");
         game.Do("wait 1");
         ASSERT_TRUE(Saved()["State"]["_isParticipating"].AsBool());

@@ -75,7 +75,6 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     first.Do("wait 2");
     first.Do("key Escape");
     first.Do("wait 1");
-    first.Press("NoAdsOfferingPopup/closeButton");
     first.Press("StarTournamentButton");
     first.Do("until StarTournamentLeaderboard");
     const Json board = first.Do("ui");

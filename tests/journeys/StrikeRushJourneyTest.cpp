@@ -14,8 +14,13 @@ class StrikeRushJourney : public EngineTest {
 protected:
     DrivenGame& StartAt(std::string clock, std::vector<std::string> extra = {}) {
         Game.reset();
-        std::vector<std::string> options{"--clock", std::move(clock), "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5",
-                                         "--remote", "SEASON_PASS_ENABLED=false"};
+        // A home visit opens one popup by itself, and those of the tournament and the races would come first.
+        std::vector<std::string> options{"--clock",  std::move(clock),
+                                         "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5",
+                                         "--remote", "SEASON_PASS_ENABLED=false",
+                                         "--remote", "STAR_TOURNAMENT_ENABLED=false",
+                                         "--remote", "RACE_SOLO_ENABLED=false",
+                                         "--remote", "CLASSIC_RACE_ENABLED=false"};
         options.insert(options.end(), extra.begin(), extra.end());
         return Game.emplace(DataFolder(), std::move(options));
     }

@@ -7,13 +7,12 @@ using testing::IsEmpty;
 
 class TeamsJourney : public ServerJourney {
 protected:
-    /// A new player, booked to the level of teams, on the teams page. The no-ads pack, which a run offers at its first
-    /// home visit, is closed.
+    /// A new player, booked to the level of teams, on the teams page. The question about notifications, the one popup
+    /// that this home visit opens by itself, is answered.
     std::unique_ptr<DrivenGame> AtTeams(const std::string& device) {
         auto game = Launch(device);
         game->Do("skip 20");
         game->Press("disableButton");
-        game->Press("NoAdsOfferingPopup/closeButton");
         game->Press("teamsTab");
         return game;
     }

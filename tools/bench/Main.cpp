@@ -1,4 +1,5 @@
 #include <iostream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,14 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* Usage = "pitfold-bench [--json] [startup] [plough] [magnet] [drawn] [wide] [field] [levels]";
-const std::vector<std::string> AllScenarios{"startup", "plough", "magnet", "drawn", "wide", "field", "levels"};
+constexpr const char* Usage =
+    "pitfold-bench [--json] [--remote KEY=JSON]... [startup] [home] [plough] [magnet] [drawn] [wide] [field] [levels]";
+const std::vector<std::string> AllScenarios{"startup", "home", "plough", "magnet", "drawn", "wide", "field", "levels"};
+/// The scenarios that need a player of their own, and the one that makes it.
+const std::map<std::string, std::string> OwnPlayers{{"home", "prepare-home"}};
+/// So that every weekly event runs on the benchmark's Monday: the solo race and the strike rush keep other days.
+const std::vector<std::string> EveryEventRuns{"--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
+                                              "STRIKE_RUSH_START_DATE_AND_DURATION=\"1_0_0\""};
 /// Each drawn scenario gives its own peak under this name, and the table the highest.
 constexpr const char* PeakMemory = "rssMb";
 
@@ -28,6 +35,9 @@ constexpr Target Targets[] = {
     {"firstFrameMs", 500},
     {"playableMs", 1500},
     {"reloadMs", 250},
+    {"homePlayableMs", 1500},
+    {"homeReloadMs", 250},
+    {"homeFrameMs", 16.7},
     {"frameMs3k", 1},
     {"frameMs10k", 2.5, "frameMs1k"},
     {"physicsMs10k", 2, "physicsMs3k"},
@@ -43,15 +53,18 @@ constexpr Target Targets[] = {
     {"rssGrowth150", 1.1},
 };
 
-Json RunHere(const std::string& scenario, const Files::Path& dataFolder) {
+Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::vector<std::string> remotes) {
+    std::vector<std::string> options = {"--data-dir", dataFolder.string(), "--clock", "2027-01-04T09:00:00Z", "--size",
+                                        scenario == "wide" ? "1280x720" : "540x960"};
+    if (scenario == "home" || scenario == "prepare-home") options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
+    options.insert(options.end(), remotes.begin(), remotes.end());
     std::optional<Driver> driver;
-    const double launchMs = Samples::Time([&] {
-        driver.emplace(HostOptions::Parse({"--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--size",
-                                           scenario == "wide" ? "1280x720" : "540x960"},
-                                          HostOptions::Program::Tool));
-    });
-    const Json figures = scenario == "prepare"   ? Scenarios::Prepare()
-                         : scenario == "startup" ? Scenarios::StartUp(launchMs)
+    const double launchMs =
+        Samples::Time([&] { driver.emplace(HostOptions::Parse(options, HostOptions::Program::Tool)); });
+    const Json figures = scenario == "prepare"        ? Scenarios::Prepare()
+                         : scenario == "prepare-home" ? Scenarios::PrepareHome()
+                         : scenario == "startup"      ? Scenarios::StartUp(launchMs)
+                         : scenario == "home"         ? Scenarios::Home(launchMs)
                          : scenario == "plough"  ? Scenarios::Plough()
                          : scenario == "field"   ? Scenarios::Field()
                          : scenario == "levels"  ? Scenarios::Levels()
@@ -62,12 +75,17 @@ Json RunHere(const std::string& scenario, const Files::Path& dataFolder) {
 }
 
 /// A process holds one game, once, so each scenario starts this program again.
-Json RunInChild(const std::string& scenario, const Files::Path& dataFolder) {
+Json RunInChild(const std::string& scenario, const Files::Path& dataFolder, const std::vector<std::string>& remotes) {
     const Files::Path result = dataFolder.string() + ".json";
+    std::vector<std::string> arguments = {"pitfold-bench", "--run", scenario, dataFolder.string(), result.string()};
+    arguments.insert(arguments.end(), remotes.begin(), remotes.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        execl("/proc/self/exe", "pitfold-bench", "--run", scenario.c_str(), dataFolder.c_str(), result.c_str(),
-              nullptr);
+        execv("/proc/self/exe", argv.data());
         _exit(EXIT_FAILURE);
     }
     int status = 0;
@@ -76,18 +94,23 @@ Json RunInChild(const std::string& scenario, const Files::Path& dataFolder) {
     return Json::Parse(Files::Read(result));
 }
 
-Json RunAll(const std::vector<std::string>& scenarios) {
+Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::string>& remotes) {
     std::string folder = std::filesystem::temp_directory_path() / "pitfold-bench-XXXXXX";
     if (!mkdtemp(folder.data())) throw std::runtime_error("There is no temporary folder to work in.");
     const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(folder); });
 
     // Every scenario gets a copy of one returning player.
     const Files::Path player = Files::Path(folder) / "player";
-    Json figures = RunInChild("prepare", player);
+    Json figures = RunInChild("prepare", player, remotes);
     for (const std::string& scenario : scenarios) {
+        Files::Path own = player;
+        if (const auto prepare = OwnPlayers.find(scenario); prepare != OwnPlayers.end()) {
+            own = Files::Path(folder) / prepare->second;
+            if (!std::filesystem::exists(own)) RunInChild(prepare->second, own, remotes);
+        }
         const Files::Path copy = Files::Path(folder) / scenario;
-        std::filesystem::copy(player, copy, std::filesystem::copy_options::recursive);
-        Json some = RunInChild(scenario, copy);
+        std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
+        Json some = RunInChild(scenario, copy, remotes);
         if (figures.Contains(PeakMemory) && some.Contains(PeakMemory))
             some.Set(PeakMemory, std::max(figures[PeakMemory].AsDouble(), some[PeakMemory].AsDouble()));
         figures.Merge(some);
@@ -109,15 +132,25 @@ void PrintTable(const Json& figures) {
 }
 
 int Main(std::vector<std::string> arguments) {
-    if (arguments.size() == 4 && arguments[0] == "--run") {
-        Files::Write(arguments[3], RunHere(arguments[1], arguments[2]).Dump());
+    if (arguments.size() >= 4 && arguments[0] == "--run") {
+        Files::Write(arguments[3], RunHere(arguments[1], arguments[2], {arguments.begin() + 4, arguments.end()}).Dump());
         return EXIT_SUCCESS;
     }
     const bool asJson = std::erase(arguments, "--json") > 0;
-    for (const std::string& argument : arguments)
-        if (std::ranges::count(AllScenarios, argument) == 0) throw std::invalid_argument(Usage);
+    // Remote values for every scenario, as the driver takes them: to see what a feature costs, say, with it off.
+    std::vector<std::string> remotes;
+    std::vector<std::string> scenarios;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        if (arguments[index] == "--remote" && index + 1 < arguments.size()) {
+            remotes.insert(remotes.end(), {"--remote", arguments[++index]});
+        } else if (std::ranges::count(AllScenarios, arguments[index])) {
+            scenarios.push_back(arguments[index]);
+        } else {
+            throw std::invalid_argument(Usage);
+        }
+    }
 
-    const Json figures = RunAll(arguments.empty() ? AllScenarios : arguments);
+    const Json figures = RunAll(scenarios.empty() ? AllScenarios : scenarios, remotes);
     if (asJson)
         std::cout << figures.Dump() << '\n';
     else

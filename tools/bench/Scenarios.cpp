@@ -34,6 +34,8 @@ namespace {
 
 constexpr double MaxLoadSeconds = 60;
 constexpr int LevelsOfReturningPlayer = 4;
+/// Past the last level at which a feature opens.
+constexpr int LevelOfEveryFeature = 60;
 
 /// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in
 /// all.
@@ -230,6 +232,43 @@ Json Scenarios::StartUp(double millisecondsSoFar) {
         reachHome();
     });
     return Json::Object({{"firstFrameMs", firstFrame}, {"playableMs", playable}, {"reloadMs", reload}});
+}
+
+Json Scenarios::PrepareHome() {
+    Staging::SkipLevels(LevelOfEveryFeature);
+    Autopilot::Advance(LevelsOfReturningPlayer);
+    return Json::Object();
+}
+
+Json Scenarios::Home(double millisecondsSoFar) {
+    constexpr int Reloads = 5;
+    constexpr int HomeFrames = 120;
+    const double playable = millisecondsSoFar + Samples::Time([] {
+                                AwaitPhase("home");
+                                Display::DrawFrame();
+                            });
+    // Home's checks and their popups come first, as a player would wait for them.
+    Autopilot::Advance(0);
+
+    Samples reloads;
+    for (int reload = 0; reload < Reloads; ++reload) {
+        Frames::RunFor(2);
+        reloads.Add(Samples::Time([] {
+            GameManager::ReloadScene();
+            AwaitPhase("loading");
+            AwaitPhase("home");
+            Display::DrawFrame();
+        }));
+    }
+    Autopilot::Advance(0);
+
+    Samples frames;
+    for (int frame = 0; frame < HomeFrames; ++frame)
+        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+    return Json::Object({{"homePlayableMs", playable},
+                         {"homeReloadMs", reloads.Median()},
+                         {"homeFrameMs", frames.Median()},
+                         {"rssMb", PeakMemoryMb()}});
 }
 
 Json Scenarios::Plough() {

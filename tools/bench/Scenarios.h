@@ -11,6 +11,10 @@ namespace Scenarios {
 Json Prepare();
 /// The time to the first frame and to the home screen, and that of a reload.
 Json StartUp(double millisecondsSoFar);
+/// Skips to where every feature has opened, and wins a few levels there.
+Json PrepareHome();
+/// For that player, with every event running: the time to home, the median of a few reloads, and home's drawn frame.
+Json Home(double millisecondsSoFar);
 /// Frames and physics steps as the hole ploughs through ever larger levels, and the draw calls of a crowded view.
 Json Plough();
 /// The heaviest shipped level played through with the magnet on, or drawn; the drawn figures' names start with

@@ -80,17 +80,17 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     const Json board = first.Do("ui");
     EXPECT_THAT(board["problems"].Items(), IsEmpty());
 
-    // A new player starts far down the board, out of view: a copy of the row stays pinned at its foot, and goes once
-    // the real row is scrolled into view.
+    // The board opens on the player's place, far down it. Scrolled up to the top, a copy of the row stays pinned at
+    // the foot; in view, the real row is shown alone.
     first.Do("wait 3");
     const auto playerRows = [&first] {
         const Json texts = first.Do("ui")["texts"];
         return std::ranges::count_if(texts.Items(), [](const Json& text) { return text.AsString().starts_with("Player "); });
     };
-    EXPECT_EQ(playerRows(), 1);
-    for (int swipe = 0; swipe < 4; ++swipe) first.Do("swipe 270 800 270 100");
-    first.Do("wait 2");
     EXPECT_EQ(playerRows(), 1) << "the real row alone";
+    for (int swipe = 0; swipe < 6; ++swipe) first.Do("swipe 270 300 270 900");
+    first.Do("wait 2");
+    EXPECT_EQ(playerRows(), 1) << "the pinned copy";
     EXPECT_THAT(first.Errors(), IsEmpty());
     first.Quit();
     EXPECT_EQ(

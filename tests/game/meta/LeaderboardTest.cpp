@@ -197,6 +197,17 @@ TEST_F(LeaderboardTest, ARowPinnedByTheRowsStandsAtTheEdgeTheyNameAndGoesWhileTh
     EXPECT_FALSE(pinned->GetNode()->IsActive()) << "a scroll alone does not pin it";
 }
 
+TEST_F(LeaderboardTest, AListWithoutAClimbOpensAtTheTopUnlessItOpensAtThePlayer) {
+    const Ref<ScrollView> scroll = _list->GetNode()->Find("scroll")->Get<ScrollView>();
+    for (const bool atPlayer : {false, true}) {
+        _list->opensAtPlayer = atPlayer;
+        Build(std::make_shared<Board>(50, 40, 40));
+        Settle();
+        EXPECT_NEAR(scroll->VerticalPosition(), atPlayer ? _list->GetNormalizedScrollPositionForItem(40) : 1.0f, 1e-3)
+            << atPlayer;
+    }
+}
+
 TEST_F(LeaderboardTest, WithoutThePlayersOwnRecordNoRowIsPinned) {
     const auto board = std::make_shared<Board>(30, 2, 2);
     board->Own = nullptr;

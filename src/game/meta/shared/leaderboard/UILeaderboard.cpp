@@ -50,6 +50,7 @@ void UILeaderboard::Describe(Fields& fields) {
     fields("fadeGroup", _fadeGroup);
     fields("shouldPlayEntryAnimation", shouldPlayEntryAnimation);
     fields("pinnedByRows", pinnedByRows);
+    fields("opensAtPlayer", opensAtPlayer);
 }
 
 void UILeaderboard::OnEnable() {
@@ -75,7 +76,7 @@ void UILeaderboard::Initialize(std::shared_ptr<ILeaderboardViewModel> viewModel,
     const bool finished = _viewModel->IsEventFinished();
     const bool improved = current < previous;
     const bool isAnimating = improved && !finished;
-    const bool jumpToPlayer = improved || finished;
+    const bool jumpToPlayer = improved || finished || opensAtPlayer;
     // The player is first shown at the old place, from which the climb starts.
     if (isAnimating) _workingParticipants = CreateListWithPlayerAt(_workingParticipants, previous);
     Log::Info("Leaderboard PreviousRank: {}, CurrentRank: {}", previous, current);

@@ -52,6 +52,8 @@ public:
     bool shouldPlayEntryAnimation = true;
     /// The pinned copy of the player's row follows `SetPlayerRowSide`, not the real row.
     bool pinnedByRows = false;
+    /// Each build opens on the player's row; otherwise only a climb or a finished event does, and the rest at the top.
+    bool opensAtPlayer = false;
 
 protected:
     void OnEnable() override;

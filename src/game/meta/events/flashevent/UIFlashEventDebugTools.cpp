@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "engine/scene/Handlers.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/GameConstants.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
 namespace pitfold {
@@ -93,9 +91,7 @@ void UIFlashEventDebugTools::PrintState() {
 }
 
 void UIFlashEventDebugTools::ToggleLog() {
-    // A new overlay comes up shown.
-    const bool existed = bool(UIFlashEventDebug::Instance());
-    if (const Ref<UIFlashEventDebug> log = UIFlashEventDebug::GetOrCreate(); log && existed) log->ToggleVisibility();
+    UIFlashEventDebug::OpenOrToggle();
 }
 
 void UIFlashEventDebugTools::ShowInfo() {
@@ -111,19 +107,6 @@ void UIFlashEventDebugTools::ShowInfo() {
 
 REGISTER_TYPE(UIFlashEventDebug);
 
-UIFlashEventDebug::UIFlashEventDebug() : EventDebugLog(Prefix) {}
-
-Ref<EventDebugLog>& UIFlashEventDebug::Slot() {
-    return _instance;
-}
-
-Ref<UIFlashEventDebug> UIFlashEventDebug::Instance() {
-    return _instance.As<UIFlashEventDebug>();
-}
-
-Ref<UIFlashEventDebug> UIFlashEventDebug::GetOrCreate() {
-    if (!Instance() && GameConstants::IsDevelopmentBuild()) Prefab<UIFlashEventDebug>(std::string(TemplateKey)).Instantiate();
-    return Instance();
-}
+UIFlashEventDebug::UIFlashEventDebug() : EventDebugLogOf(Prefix) {}
 
 } // namespace pitfold

@@ -36,18 +36,11 @@ private:
 };
 
 /// The flash event's log overlay, for developers.
-class UIFlashEventDebug final : public EventDebugLog {
+class UIFlashEventDebug final : public EventDebugLogOf<UIFlashEventDebug> {
 public:
     static constexpr const char* TemplateKey = "screens/flashevent/debug_log";
 
     UIFlashEventDebug();
-    static Ref<UIFlashEventDebug> Instance();
-    /// Made at the first call, and kept.
-    static Ref<UIFlashEventDebug> GetOrCreate();
-
-private:
-    Ref<EventDebugLog>& Slot() override;
-    static inline Ref<EventDebugLog> _instance;
 };
 
 } // namespace pitfold

@@ -1,10 +1,8 @@
 #include "game/meta/events/soloevent/UISoloEventDebugTools.h"
 
 #include "engine/scene/Handlers.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/GameConstants.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 
@@ -109,9 +107,7 @@ void UISoloEventDebugTools::PrintState() {
 }
 
 void UISoloEventDebugTools::ToggleLog() {
-    // A new overlay comes up shown.
-    const bool existed = bool(UISoloEventDebug::Instance());
-    if (const Ref<UISoloEventDebug> log = UISoloEventDebug::GetOrCreate(); log && existed) log->ToggleVisibility();
+    UISoloEventDebug::OpenOrToggle();
 }
 
 void UISoloEventDebugTools::ShowInfo() {
@@ -125,19 +121,6 @@ void UISoloEventDebugTools::ShowInfo() {
 
 REGISTER_TYPE(UISoloEventDebug);
 
-UISoloEventDebug::UISoloEventDebug() : EventDebugLog(SoloEventLog::Prefix) {}
-
-Ref<EventDebugLog>& UISoloEventDebug::Slot() {
-    return _instance;
-}
-
-Ref<UISoloEventDebug> UISoloEventDebug::Instance() {
-    return _instance.As<UISoloEventDebug>();
-}
-
-Ref<UISoloEventDebug> UISoloEventDebug::GetOrCreate() {
-    if (!Instance() && GameConstants::IsDevelopmentBuild()) Prefab<UISoloEventDebug>(std::string(TemplateKey)).Instantiate();
-    return Instance();
-}
+UISoloEventDebug::UISoloEventDebug() : EventDebugLogOf(SoloEventLog::Prefix) {}
 
 } // namespace pitfold

@@ -38,18 +38,11 @@ private:
 };
 
 /// The solo event's log overlay, for developers.
-class UISoloEventDebug final : public EventDebugLog {
+class UISoloEventDebug final : public EventDebugLogOf<UISoloEventDebug> {
 public:
     static constexpr const char* TemplateKey = "screens/soloevent/debug_log";
 
     UISoloEventDebug();
-    static Ref<UISoloEventDebug> Instance();
-    /// Made at the first call, and kept.
-    static Ref<UISoloEventDebug> GetOrCreate();
-
-private:
-    Ref<EventDebugLog>& Slot() override;
-    static inline Ref<EventDebugLog> _instance;
 };
 
 } // namespace pitfold

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ITime.h"
 #include "game/config/GameConstants.h"
@@ -28,6 +29,10 @@ EventDebugLog::EventDebugLog(std::string prefix) : _prefix(std::move(prefix)) {}
 void EventDebugLog::Describe(Fields& fields) {
     fields("logVisuals", logVisuals);
     fields("label", label);
+}
+
+void EventDebugLog::Create(const std::string& templateKey) {
+    if (GameConstants::IsDevelopmentBuild()) Prefab<>(templateKey).Instantiate();
 }
 
 void EventDebugLog::OnCreate() {

@@ -37,6 +37,8 @@ protected:
     explicit EventDebugLog(std::string prefix);
     /// The subclass's one overlay.
     virtual Ref<EventDebugLog>& Slot() = 0;
+    /// Makes one from that template, in development builds.
+    static void Create(const std::string& templateKey);
 
 private:
     void OnCreate() override;
@@ -56,6 +58,31 @@ private:
     std::string _log;
     std::shared_ptr<Heard> _heard = std::make_shared<Heard>();
     std::unique_ptr<Log::Listener> _listener;
+};
+
+/// One event's overlay: `class UISoloEventDebug final : public EventDebugLogOf<UISoloEventDebug>`, with its template's key
+/// as `TemplateKey`.
+template <class T>
+class EventDebugLogOf : public EventDebugLog {
+public:
+    static Ref<T> Instance() { return _instance.template As<T>(); }
+    /// Made at the first call, and kept; none outside development builds.
+    static Ref<T> GetOrCreate() {
+        if (!Instance()) Create(T::TemplateKey);
+        return Instance();
+    }
+    /// Brings a new overlay up shown, and hides or shows one that is there.
+    static void OpenOrToggle() {
+        const bool existed = bool(Instance());
+        if (const Ref<T> log = GetOrCreate(); log && existed) log->ToggleVisibility();
+    }
+
+protected:
+    using EventDebugLog::EventDebugLog;
+
+private:
+    Ref<EventDebugLog>& Slot() final { return _instance; }
+    static inline Ref<EventDebugLog> _instance;
 };
 
 } // namespace pitfold

@@ -5,7 +5,7 @@
 namespace pitfold {
 namespace {
 
-[[maybe_unused]] const bool registered = (TestFeatureController::Register(), true);
+[[maybe_unused]] const bool registered = (TestFeatureController::Register(FeatureId::TeamGardening, true), true);
 
 } // namespace
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "core/time/DateTime.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -31,23 +32,73 @@ Json SavedState(const std::filesystem::path& folder) {
     return {};
 }
 
-/// Wins the next level and comes back to the home page, which the game reaches through a reload of its scene.
-Json WinAndGoHome(DrivenGame& game) {
-    game.Do("start");
-    if (game.Do("play")["phase"] != "won") throw std::runtime_error("the bot lost a level");
-    // The level's end, and the end of a pack, each lead on with a button of their own.
-    for (int step = 0; step < 20; ++step) {
-        const Json buttons = game.Do("ui")["buttons"];
-        const auto shows = [&](const char* name) { return std::ranges::count(buttons.Items(), Json(name)) > 0; };
-        if (shows("homeTab")) break;
-        for (const char* next : {"continueButton", "tapToContinue"})
-            if (shows(next)) game.Do(std::string("tap ") + next);
+bool Shows(const Json& buttons, std::string_view name) {
+    return std::ranges::count(buttons.Items(), Json(std::string(name))) > 0;
+}
+
+/// Goes on from whatever stands in the way, as a player would, until the home page is clear.
+void ClearTheWayHome(DrivenGame& game) {
+    for (int step = 0; step < 30; ++step) {
+        const Json ui = game.Do("ui");
+        if (ui["screens"].Items().empty() && Shows(ui["buttons"], "homeTab")) return;
+        // The profile asks for a name once, and takes no other answer.
+        if (Shows(ui["buttons"], "nameInputField")) {
+            game.Do("tap nameInputField");
+            game.Do("type Tester");
+        }
+        for (const char* next : {"continueButton", "tapToContinue", "claimButton", "closeButton"})
+            if (Shows(ui["buttons"], next)) {
+                game.Do(std::string("tap ") + next);
+                break;
+            }
         game.Do("wait 1");
     }
     game.Do("until homeTab");
-    // Long enough for every home check to be over, the climb's included, which first waits for its set-up.
+}
+
+/// Goes on from the level's end until that screen shows.
+void GoOnUntil(DrivenGame& game, const std::string& screen) {
+    for (int step = 0; step < 30; ++step) {
+        const Json ui = game.Do("ui");
+        if (std::ranges::count(ui["screens"].Items(), Json(screen)) > 0) return;
+        for (const char* next : {"continueButton", "tapToContinue"})
+            if (Shows(ui["buttons"], next)) {
+                game.Do(std::string("tap ") + next);
+                break;
+            }
+        game.Do("wait 1");
+    }
+    game.Do("until " + screen);
+}
+
+/// Wins the next level and comes back to the home page, which the game reaches through a reload of its scene.
+void WinAndGoHome(DrivenGame& game) {
+    game.Do("start");
+    if (game.Do("play")["phase"] != "won") throw std::runtime_error("the bot lost a level");
+    ClearTheWayHome(game);
+    // Long enough for every home check to be over, the climb's included, which first waits for its set-up; and then
+    // whatever they opened is closed too.
     game.Do("wait 8");
-    return game.Do("stats");
+    ClearTheWayHome(game);
+}
+
+DateTime GameClock(DrivenGame& game) {
+    return DateTime::Parse(game.Do("stats")["utc"].AsString());
+}
+
+/// Counts what lives in two games at one moment of their shared clock, once the screens that they closed have left
+/// their pools: closed screens stay pooled for two minutes, so two runs that close them at different moments would
+/// count differently for a while.
+std::pair<Json, Json> CountTogether(DrivenGame& first, DrivenGame& second) {
+    constexpr double PooledScreenSeconds = 125;
+    const DateTime at = std::max(GameClock(first), GameClock(second)) + TimeSpan::FromSeconds(PooledScreenSeconds);
+    const auto countAt = [at](DrivenGame& game) {
+        game.Do(fmt::format("wait {}", (at - GameClock(game)).TotalSeconds()));
+        const Json stats = game.Do("stats");
+        EXPECT_NEAR((DateTime::Parse(stats["utc"].AsString()) - at).TotalSeconds(), 0, 0.1);
+        return stats;
+    };
+    return {countAt(first), countAt(second)};
 }
 
 TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart) {
@@ -70,7 +121,9 @@ TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart)
     EXPECT_EQ(won["TotalEventsPlayed"], Json(1)) << "the restart kept the cycle";
     EXPECT_EQ(won["LastResult"]["$type"],
               Json("Tarvo.Pitfold.Meta.FeatureTemplate.Base.MetaFeatureResult+Won, Tarvo.Pitfold.Runtime"));
-    EXPECT_EQ(won["PendingRewards"].Items().size(), 1u);
+    // At home the reward screen opened by itself, and the keen player claimed it.
+    EXPECT_EQ(won["PendingRewards"].Items().size(), 0u);
+    EXPECT_GT(won["LastClaimedRewardTime"].AsString(), "2027");
 }
 
 TEST(TestFeatureJourney, ItsLevelsHoldFlowersThatTheHoleCollects) {
@@ -81,6 +134,56 @@ TEST(TestFeatureJourney, ItsLevelsHoldFlowersThatTheHoleCollects) {
     game.Quit();
     // Three a level; the bot plays on until the goals are done, and takes most of what lies on its way.
     EXPECT_GE(SavedState(folder.Path())["Flowers"].AsInt(), 3);
+}
+
+TEST(TestFeatureJourney, ItsBadgeStandsInTheRightColumnAndOpensItsScreens) {
+    const TempFolder folder;
+    Json positions =
+        Json::Parse(Files::Read(PITFOLD_SOURCE_DIR "/content/config/remote/META_FEATURE_BADGES_CONFIG.json"));
+    positions.Set("team_gardening", Json::Object({{"column", "right"}, {"priority", 3}}));
+    DrivenGame game(folder.Path(),
+                    SwitchedOn({"--remote", "TEAM_GARDENING_ONBOARDING_MODE=0", "--remote",
+                                "META_FEATURE_BADGES_CONFIG=" + positions.Dump()}),
+                    WithTestFeature);
+    game.Do("skip 5");
+    game.Do("until home");
+    game.Do("wait 6");
+    const char* badge = "TeamGardeningBadge";
+    ASSERT_TRUE(Shows(game.Do("ui")["buttons"], badge));
+    game.Press(badge);
+    game.Press("FeatureOnboarding/startButton");
+    // The first cycle explains itself before its own screen.
+    game.Press("FeatureInfo/continueButton");
+    game.Press("FeatureMain/closeButton");
+    game.Press(badge);
+    game.Press("FeatureMain/closeButton");
+
+    // Three stars end the cycle; one of the levels on the way is a break, which counts for nothing. At home the reward
+    // screen opens by itself, and only its claim grants the coins.
+    const int coins = game.Do("state")["coins"].AsInt();
+    for (int level = 0; level < 3; ++level) {
+        game.Do("start");
+        ASSERT_EQ(game.Do("play")["phase"], Json("won"));
+        ClearTheWayHome(game);
+    }
+    game.Do("start");
+    ASSERT_EQ(game.Do("play")["phase"], Json("won"));
+    GoOnUntil(game, "FeatureReward");
+    const int beforeClaim = game.Do("state")["coins"].AsInt();
+    game.Press("FeatureReward/claimButton");
+    game.Do("wait 2");
+    EXPECT_EQ(game.Do("state")["coins"].AsInt(), beforeClaim + 50);
+    EXPECT_GT(beforeClaim, coins) << "the levels paid their own coins";
+    // One popup opens by itself at a visit: the end of the cycle is told from the badge.
+    game.Press(badge);
+    game.Press("FeatureFinished/continueButton");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    game.Quit();
+    const Json saved = SavedState(folder.Path());
+    EXPECT_EQ(saved["PendingRewards"].Items().size(), 0u) << saved;
+    EXPECT_EQ(saved["LastResult"]["$type"],
+              Json("Tarvo.Pitfold.Meta.FeatureTemplate.Base.MetaFeatureResult+Won, Tarvo.Pitfold.Runtime"))
+        << saved;
 }
 
 TEST(TestFeatureJourney, SwitchedOffItLeavesNoTrace) {
@@ -103,24 +206,45 @@ TEST(TestFeatureJourney, ABrokenScheduleStillReachesHome) {
 }
 
 TEST(TestFeatureJourney, TwentyReloadsPileNothingUpBesideTheGameWithoutIt) {
-    // The same levels with and without the feature: what the feature adds must not grow from reload to reload.
-    const auto run = [](const char* program) {
-        const TempFolder folder;
-        // The treasure hunt's rewards at home take their own time, which would tell the two runs apart.
-        DrivenGame game(folder.Path(), SwitchedOn({"--remote", "LADDER_ENABLED=false"}), program);
+    // The same levels with and without the feature, its badge on the home page: what the feature adds must not grow
+    // from reload to reload. Both games play side by side, and are counted at the same moment of their clock.
+    const TempFolder withFolder;
+    const TempFolder withoutFolder;
+    // The treasure hunt's rewards at home take their own time, which would tell the two runs apart, and the season
+    // pass teaches its badge from level 37 with a lesson that only its badge ends. A ladder of a hundred stars keeps
+    // the feature's cycle, and its badge, going throughout.
+    const std::vector<std::string> options = SwitchedOn(
+        {"--remote", "LADDER_ENABLED=false", "--remote", "SEASON_PASS_ENABLED=false", "--remote",
+         R"(TEAM_GARDENING_PROGRESSION_STEPS=[{"step": 1, "xp_required": 100, "rewards": [{"Type": 8, "Quantity": 50}]}])"});
+    DrivenGame with(withFolder.Path(), options, WithTestFeature);
+    DrivenGame without(withoutFolder.Path(), options, "pitfold-drive");
+    for (DrivenGame* game : {&with, &without}) {
         // Past the first levels, which lead from one to the next without the home page. The feature's flowers draw
         // from the shared random generator; starting each scene afresh keeps the grounds of both runs alike.
-        game.Do("skip 5");
-        game.Do("reseed");
-        std::vector<Json> stats{WinAndGoHome(game)};
-        for (int reload = 0; reload < 20; ++reload)
-            stats.push_back(WinAndGoHome(game));
-        EXPECT_THAT(game.Errors(), IsEmpty()) << program;
-        // The third win ends the feature's cycle; from the next reload on its state holds still.
-        return std::pair(stats[3], stats.back());
-    };
-    const auto [withEarly, withLate] = run(WithTestFeature);
-    const auto [withoutEarly, withoutLate] = run("pitfold-drive");
+        game->Do("skip 5");
+        game->Do("reseed");
+    }
+    // Both counts follow a break, the sixth level of a pack, where neither the feature nor anything else has a gain
+    // to fly into its badge: what a badge's animation leaves (a pool of bursts as big as that visit's gain) would
+    // tell visits apart. Ten visits first let every pool of the game grow to its size.
+    constexpr int VisitsBeforeCounting = 11;
+    constexpr int Reloads = 20;
+    for (int visit = 1; visit <= VisitsBeforeCounting; ++visit)
+        for (DrivenGame* game : {&with, &without}) WinAndGoHome(*game);
+    ASSERT_TRUE(Shows(with.Do("ui")["buttons"], "TeamGardeningBadge"));
+    ASSERT_EQ(with.Do("state")["level"], Json(17)) << "the break of the second pack was the last level";
+    auto [withEarly, withoutEarly] = CountTogether(with, without);
+    for (int reload = 1; reload <= Reloads; ++reload)
+        for (DrivenGame* game : {&with, &without}) WinAndGoHome(*game);
+    ASSERT_EQ(with.Do("state")["level"], Json(37)) << "and that of the fourth";
+    auto [withLate, withoutLate] = CountTogether(with, without);
+    ASSERT_THAT(with.Errors(), IsEmpty());
+    ASSERT_THAT(without.Errors(), IsEmpty());
+    EXPECT_TRUE(Shows(with.Do("ui")["buttons"], "TeamGardeningBadge")) << "the badge stood at home throughout";
+    // The sound manager's channels are a pool as big as the most sounds that ever played at once, which the
+    // feature's flowers may raise by one at any visit: they are counted apart.
+    for (Json* stats : {&withEarly, &withoutEarly, &withLate, &withoutLate})
+        stats->Set("nodes", (*stats)["nodes"].AsInt() - (*stats)["soundChannels"].AsInt());
     for (const char* kind : {"nodes", "tasks", "subscriptions"}) {
         EXPECT_EQ(withLate[kind].AsInt() - withoutLate[kind].AsInt(),
                   withEarly[kind].AsInt() - withoutEarly[kind].AsInt())

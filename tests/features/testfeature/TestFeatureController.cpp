@@ -36,39 +36,48 @@ struct TestFeatureNotificationsHandler final : MetaFeatureNotificationsHandler {
     }
 };
 
-/// Both copies of the feature share one look, and one flower.
-const std::vector<std::pair<std::string, std::string>> Content = {
-    {"features/test/labels.json", R"(["Meta-TeamGardening", "Meta-TeamBattle", "Theme-Default", "Theme-Test"])"},
-    {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider",
-        "specialItemList": "features/test/flowers", "SpecialItemUIDisplayReference": "features/test/counter"})"},
-    {"features/test/flowers.json", R"({ "ItemDefinitions": ["S_GardenFlower"] })"},
-    {"features/test/counter.json", R"({ "use": "screens/level/hud/counter", "id": "S_GardenFlower",
-        "icon": "icon:items/features/test/S_GardenFlower" })"},
-    {"items/features/test/S_GardenFlower.json", R"({ "use": "level/items/pickup", "size": 0.4,
-        "model": { "parts": [
-          { "cylinder": [0.05, 0.3], "color": "#3f9a2a" },
-          { "sphere": [0.16, 0.06, 0.09], "at": [0, 0.34, 0.13], "ring": 6, "color": ["#ff7ab8", "#ffd0e6"] },
-          { "sphere": 0.08, "at": [0, 0.36, 0], "color": "#ffcf26" } ] } })"},
-};
+/// Both copies of the feature share one look: a flower and its counter and, in the driver, the template's screens and
+/// a badge with a star. Without a home screen to stand on, as in most tests, a badge would keep the feature off.
+std::vector<std::pair<std::string, std::string>> Content(bool withScreens) {
+    const std::string screens = R"("badge": "features/test/badge",
+        "onboardingScreen": "screens/meta/template/onboarding", "infoScreen": "screens/meta/template/info",
+        "mainScreen": "screens/meta/template/main", "cooldownScreen": "screens/meta/template/cooldown",
+        "finishedScreen": "screens/meta/template/finished", "rewardScreen": "screens/meta/template/reward", )";
+    return {
+        {"features/test/labels.json", R"(["Meta-TeamGardening", "Meta-TeamBattle", "Theme-Default", "Theme-Test"])"},
+        {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider", )" + (withScreens ? screens : "") +
+                                            R"("specialItemList": "features/test/flowers",
+            "SpecialItemUIDisplayReference": "features/test/counter"})"},
+        {"features/test/badge.json", R"({"use": "screens/meta/template/badge", "icon": "emoji:⭐"})"},
+        {"features/test/flowers.json", R"({ "ItemDefinitions": ["S_GardenFlower"] })"},
+        {"features/test/counter.json", R"({ "use": "screens/level/hud/counter", "id": "S_GardenFlower",
+            "icon": "icon:items/features/test/S_GardenFlower" })"},
+        {"items/features/test/S_GardenFlower.json", R"({ "use": "level/items/pickup", "size": 0.4,
+            "model": { "parts": [
+              { "cylinder": [0.05, 0.3], "color": "#3f9a2a" },
+              { "sphere": [0.16, 0.06, 0.09], "at": [0, 0.34, 0.13], "ring": 6, "color": ["#ff7ab8", "#ffd0e6"] },
+              { "sphere": 0.08, "at": [0, 0.36, 0], "color": "#ffcf26" } ] } })"},
+    };
+}
 
 } // namespace
 
 TestFeatureController::TestFeatureController(FeatureId featureId) : MetaFeatureController(featureId) {}
 
-void TestFeatureController::Register(FeatureId featureId) {
+void TestFeatureController::Register(FeatureId featureId, bool withScreens) {
     FeatureRegistry::Global().Add({
         .Name = EnumName(featureId),
-        .Factory = [featureId]() -> std::shared_ptr<IManagedFeature> {
-            MountContent();
+        .Factory = [featureId, withScreens]() -> std::shared_ptr<IManagedFeature> {
+            MountContent(withScreens);
             return std::make_shared<TestFeatureController>(featureId);
         },
         .States = {{TestFeatureController(featureId).GetStateType(), true}},
     });
 }
 
-void TestFeatureController::MountContent() {
+void TestFeatureController::MountContent(bool withScreens) {
     std::vector<AssetFile> files;
-    for (const auto& [path, text] : Content)
+    for (const auto& [path, text] : Content(withScreens))
         files.push_back({path, [text] { return text; }});
     Assets::Mount("test feature", std::move(files));
 }

@@ -13,9 +13,10 @@ public:
     /// `FeatureId::TeamGardening`, which no shipped feature uses, unless a test needs a second one.
     explicit TestFeatureController(FeatureId featureId = FeatureId::TeamGardening);
 
-    /// Registers it, so that every feature manager made from now on has one, with its content in the catalogue.
-    static void Register(FeatureId featureId = FeatureId::TeamGardening);
-    static void MountContent();
+    /// Registers it, so that every feature manager made from now on has one, with its content in the catalogue. Its
+    /// badge and screens need the game's home screen.
+    static void Register(FeatureId featureId = FeatureId::TeamGardening, bool withScreens = false);
+    static void MountContent(bool withScreens = false);
 
     StateType GetStateType() const override;
 

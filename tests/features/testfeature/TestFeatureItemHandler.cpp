@@ -13,6 +13,7 @@ int TestFeatureItemHandler::CurrentCollectedItems() const {
 void TestFeatureItemHandler::OnItemPickup(Ref<FallingItem>) {
     TestFeatureState& state = _model->TestState();
     ++state.Flowers;
+    ++state.FlowersDuringLevel;
     state.SetAsDirty();
 }
 

@@ -6,6 +6,14 @@ TestFeatureLogicService::TestFeatureLogicService(std::shared_ptr<TestFeatureMode
                                                  std::shared_ptr<MetaFeatureAnalyticsHandler> analyticsHandler)
     : MetaFeatureLogicService(model, std::move(analyticsHandler)), _model(std::move(model)) {}
 
+void TestFeatureLogicService::OnLevelStarted(bool) {
+    _model->TestState().FlowersDuringLevel = 0;
+}
+
+void TestFeatureLogicService::OnLevelFailed(bool) {
+    _model->TestState().FlowersDuringLevel = 0;
+}
+
 void TestFeatureLogicService::OnLevelCompleted(const LevelCompletedData&) {
     TestFeatureState& state = _model->TestState();
     state.Stars.SetCurrent(state.Stars.Current() + 1);

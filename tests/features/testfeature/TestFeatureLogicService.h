@@ -13,6 +13,8 @@ public:
                             std::shared_ptr<MetaFeatureAnalyticsHandler> analyticsHandler);
 
 protected:
+    void OnLevelStarted(bool triggeredProgression) override;
+    void OnLevelFailed(bool quit) override;
     void OnLevelCompleted(const LevelCompletedData& data) override;
 
 private:

@@ -21,7 +21,7 @@ public:
     std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const override;
     void CacheLastSeenValues(const IMetaFeatureViewModel& viewModel) override;
     bool ShouldShowRewardScreen() const override { return HasPendingRewards(); }
-    int GetCollectedSpecialItems() const override { return TestState().Flowers; }
+    int GetCollectedSpecialItems() const override { return TestState().FlowersDuringLevel; }
 
     TestFeatureState& TestState() const { return static_cast<TestFeatureState&>(*State); }
 

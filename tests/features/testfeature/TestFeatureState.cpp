@@ -6,6 +6,7 @@ void TestFeatureState::Describe(Fields& fields) {
     MetaFeatureState::Describe(fields);
     fields("Stars", Stars);
     fields("Flowers", Flowers);
+    fields("FlowersDuringLevel", FlowersDuringLevel);
 }
 
 } // namespace pitfold

@@ -13,6 +13,8 @@ public:
 
     LastSeenInt Stars;
     int Flowers = 0;
+    /// Those of the last level, which the badge sees fly in at home.
+    int FlowersDuringLevel = 0;
 };
 
 /// A second copy of the feature, under another id, needs a file of its own.

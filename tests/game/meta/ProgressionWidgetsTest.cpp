@@ -135,9 +135,11 @@ TEST_F(ProgressionWidgetsTest, AGainFliesAtMostTenIconsInAndALossCountsDown) {
     std::vector<int> shown;
     button->ValueChangedDuringAnimation.Subscribe(button, [&](int value) { shown.push_back(value); });
     int continued = 0, completed = 0;
+    const int children = button->GetNode()->ChildCount();
     button->AnimateProgress("test", 0, 25, false, [&] { ++continued; }, [&] { ++completed; });
     RunSeconds(4);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(button->GetNode()->ChildCount(), children) << "no icon stays behind once it has landed";
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(completed, 1);
 

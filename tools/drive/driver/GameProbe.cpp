@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
 #include "engine/ui/UiInspector.h"
+#include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/hole/Hole.h"
@@ -113,7 +115,9 @@ Json Stats() {
                          {"nodes", Node::LiveCount()},
                          {"tasks", detail::Coroutine::LiveCount()},
                          {"tweens", Tween::LiveCount()},
-                         {"subscriptions", EventBase::LiveCount()}});
+                         {"subscriptions", EventBase::LiveCount()},
+                         {"soundChannels", SoundManager::Instance() ? SoundManager::Instance()->GetNode()->ChildCount() : 0},
+                         {"utc", Clock::UtcNow().ToString()}});
 }
 
 } // namespace pitfold::GameProbe

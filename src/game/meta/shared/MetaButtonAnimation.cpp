@@ -279,7 +279,8 @@ void MetaButtonAnimation::StartFlight(const Flight& flight) {
 }
 
 void MetaButtonAnimation::Land(const Flight& flight) {
-    if (flight.Icon) flight.Icon->SetActive(false);
+    // Each flight has a copy of its own; one left behind at every landing would pile up in the badge.
+    if (flight.Icon) flight.Icon->Destroy();
     PunchIcon();
     if (flight.Value) {
         SetValue(*flight.Value);

@@ -277,6 +277,9 @@ void MetaFeatureController::WireScreen(const std::shared_ptr<MetaFeatureScreenVi
 void MetaFeatureController::SetupUI(bool onlyBadge) {
     if (_badgeViewModel) {
         _badge = Require(_assetProvider, "the asset provider")->InstantiateBadge();
+        // Named after its feature, as the other badges of the home screen are.
+        if (const auto component = _badge.As<Component>())
+            component->GetNode()->SetName(fmt::format("{}Badge", EnumName(GetFeatureId())));
         _badge->Init(_badgeViewModel);
         Require(UIManager::Instance(), "the screens")->Home->BadgeManager()->RegisterBadge(_badge, true);
         OnBadgeInit();

@@ -87,8 +87,8 @@ TEST_F(MetaFeatureItemHandlerTest, TheFirstFlowerOfTheFirstCycleStandsInFrontAnd
             << i;
     }
 
-    // Once the player has found one, every flower falls onto a carrier.
-    State()->Flowers = 1;
+    // Once the player has found one in the level, every flower falls onto a carrier.
+    State()->FlowersDuringLevel = 1;
     const auto later = Await(MakeHandler().TrySpawnItemsAsync(LevelWithCarriers(3), parent));
     EXPECT_GT(later[0]->Position().z, 19.0f);
 }

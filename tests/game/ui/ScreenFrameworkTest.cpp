@@ -96,6 +96,23 @@ TEST_F(ScreenFrameworkTest, NothingIsLeftOpenWhateverTheOrderOfOpeningAndClosing
         EXPECT_TRUE(Open(id)->IsActive()) << id;
 }
 
+TEST_F(ScreenFrameworkTest, AWindowOpenedWhileAPopupIsClosingLetsItFinishButASecondCloseIsStillAMisuse) {
+    const Ref<UIScreenBase> popup = Open("a");
+    RunSeconds(1);
+    popup->Close();
+    ASSERT_TRUE(popup->IsClosing());
+    Open("window");
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    EXPECT_THAT(Showing(), ElementsAre("window"));
+    EXPECT_FALSE(UIProxy::IsScreenTracked(popup));
+
+    const Ref<UIScreenBase> again = Open("a");
+    RunSeconds(1);
+    again->Close();
+    again->Close();
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("already closing")));
+}
+
 TEST_F(ScreenFrameworkTest, AnIdOpensOnceAndItsScreenIsPooledUntilItsTimeout) {
     const CompletionSource<> ready;
     SampleScreen::BeforeOpen = [ready] { return ready.GetTask(); };

@@ -40,12 +40,14 @@ public:
     virtual Task<> OpenChildScreen(std::string screenId);
     virtual void CloseChildScreen();
 
+    /// From the start of a close to the end of its animation.
+    bool IsClosing() const { return _isClosing; }
+
     /// Set by whoever placed the screen.
     Ref<IUIService> UiService;
 
 protected:
     bool IsOpening() const { return _isOpening; }
-    bool IsClosing() const { return _isClosing; }
 
     const AssetRef<UIScreenAnimationBase>& OpenAnimation() const { return _openAnimation; }
     /// For the next openings.

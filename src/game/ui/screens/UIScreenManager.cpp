@@ -90,8 +90,9 @@ void UIScreenManager::PlaceFullScreen(Ref<UIScreenBase> screen) {
     closing.insert(closing.end(), _suspendedPopups.rbegin(), _suspendedPopups.rend());
     _suspendedPopups.clear();
     closing.push_back(_activeFullScreenWindow);
+    // A popup that is already on its way out (its own button closed it a moment ago) only has to finish.
     for (Ref<UIScreenBase> old : closing)
-        if (old) old->Close();
+        if (old && !old->IsClosing()) old->Close();
 
     screen->GetNode()->SetParent(_fullScreenCanvas, Keep::LocalPose);
     _activeFullScreenWindow = screen;

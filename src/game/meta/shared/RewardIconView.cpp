@@ -7,9 +7,10 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 
 namespace pitfold {
-namespace {
 
-std::string AmountOf(const RewardSettings& reward) {
+REGISTER_TYPE(RewardIconView);
+
+std::string RewardIconView::AmountText(const RewardSettings& reward) {
     switch (reward.Type) {
     case RewardType::Coin: return std::to_string(reward.Quantity);
     case RewardType::UnlimitedLives:
@@ -19,10 +20,6 @@ std::string AmountOf(const RewardSettings& reward) {
     default: return fmt::format("x{}", reward.Quantity);
     }
 }
-
-} // namespace
-
-REGISTER_TYPE(RewardIconView);
 
 void RewardIconView::Describe(Fields& fields) {
     fields("iconImage", iconImage);
@@ -41,7 +38,7 @@ void RewardIconView::Show(const RewardSettings& reward) {
     iconImage->SetActive(true);
     if (!isContainer && !amountText) return;
     if (amountContainer) amountContainer->SetActive(!isContainer);
-    if (!isContainer) amountText->SetText(AmountOf(reward));
+    if (!isContainer) amountText->SetText(AmountText(reward));
 }
 
 void RewardIconView::Clear() {

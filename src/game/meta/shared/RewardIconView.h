@@ -16,6 +16,9 @@ public:
     void SetReward(const RewardSettings& reward);
     void Clear();
 
+    /// What an icon of the season pass writes under a reward: coins bare, times in minutes, anything else as a count.
+    static std::string AmountText(const RewardSettings& reward);
+
 private:
     void Show(const RewardSettings& reward);
 

@@ -141,6 +141,11 @@ Task<> OnboardingRequiredCommand::FinishEnrollment(int64_t) {
     if (PfdSaveGame::Checkpoints) co_await PfdSaveGame::Checkpoints->TriggerAsync(GameFlowCheckpointKind::JoinedEvent);
 }
 
+Task<bool> OpenOnboardingPopupCommand::ExecuteCommand(std::any) {
+    co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassOnBoarding);
+    co_return true;
+}
+
 OpenSeasonPassActivatePremiumScreenCommand::OpenSeasonPassActivatePremiumScreenCommand(std::shared_ptr<SeasonPassModel> model)
     : _model(std::move(model)) {
     Parameters[UISeasonPassPurchasePremiumScreen::SeasonPassUIModel] = _model;

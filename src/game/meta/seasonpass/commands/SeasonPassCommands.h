@@ -47,6 +47,13 @@ private:
     std::shared_ptr<bool> _userInteracted = std::make_shared<bool>(false);
 };
 
+/// Opens the invitation bare, with no season and no answers; the screen then has nothing to show and closes.
+class OpenOnboardingPopupCommand final : public BaseCommand {
+protected:
+    void CleanUp() override {}
+    Task<bool> ExecuteCommand(std::any parameters) override;
+};
+
 class OpenSeasonPassActivatePremiumScreenCommand final : public BaseCommand {
 public:
     explicit OpenSeasonPassActivatePremiumScreenCommand(std::shared_ptr<SeasonPassModel> model);

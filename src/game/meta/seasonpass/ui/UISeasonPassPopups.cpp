@@ -4,15 +4,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/ui/UISeasonPassReward.h"
 #include "game/meta/shared/ProfileArt.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
@@ -24,6 +23,8 @@
 
 namespace pitfold {
 namespace {
+
+constexpr const char* MissingModel = "The season pass model couldn't be retrieved.";
 
 void ShowPlayer(const Ref<TextLabel>& name, const Ref<Image>& avatar, const std::string& playerName,
                 const std::string& avatarId) {
@@ -50,13 +51,18 @@ void UISeasonPassOnBoardingScreen::Describe(Fields& fields) {
 
 void UISeasonPassOnBoardingScreen::RetrievingScreenDataFromParameters() {
     _model = GetParameter<std::shared_ptr<SeasonPassModel>>(SeasonPassUIModel, nullptr);
-    if (!_model) return Log::Error("The season pass model couldn't be retrieved.");
+    if (!_model) return Log::Error(MissingModel);
     _isFirstSeasonPass = GetParameter<bool>(IsFirstSeasonPass, false);
 }
 
 Task<> UISeasonPassOnBoardingScreen::Open(std::optional<ScreenParameters> parameters) {
+    // A bare opening keeps the last opening's table, whose season and answers belong to another invitation.
+    if (!parameters) {
+        _model = nullptr;
+        Log::Error(MissingModel);
+    }
     co_await UIScreenBase::Open(std::move(parameters));
-    if (!_model) co_return;
+    if (!_model) co_return Close();
     _closedByTimer = false;
     _countdown = std::make_shared<Timer>();
     _countdown->OnTimerFinished.Subscribe(this, [this] { OnTimerEnd(); });
@@ -113,7 +119,7 @@ void UISeasonPassPurchasePremiumScreen::Describe(Fields& fields) {
 
 void UISeasonPassPurchasePremiumScreen::RetrievingScreenDataFromParameters() {
     _model = GetParameter<std::shared_ptr<SeasonPassModel>>(SeasonPassUIModel, nullptr);
-    if (!_model) Log::Error("The season pass model couldn't be retrieved.");
+    if (!_model) Log::Error(MissingModel);
     _entryPoint = GetParameter<std::string>(EntryPoint, "None");
 }
 
@@ -187,9 +193,10 @@ void UISeasonPassUnclaimedRewardsScreen::UpdateRewards() {
         if (!gridPool[i]) continue;
         const bool shown = i < _rewards.size();
         gridPool[i]->GetNode()->SetActive(shown);
-        if (shown)
-            gridPool[i]->SetReward(App::Settings().GetRewardSprite(_rewards[i].Type, std::nullopt),
-                                   RewardQuantityTextHelper::GetRewardQuantityText(_rewards[i]));
+        if (!shown) continue;
+        gridPool[i]->SetItem(_rewards[i]);
+        // A sum of times reads in hours once it passes one, as in the other lists of rewards.
+        gridPool[i]->SetAmount(RewardQuantityTextHelper::GetRewardQuantityText(_rewards[i]));
     }
     Layout::RebuildNow();
 }

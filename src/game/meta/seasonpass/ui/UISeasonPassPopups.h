@@ -12,7 +12,7 @@ class Timer;
 class SeasonPassModel;
 class TextLabel;
 class UITimer;
-class VisualRewardInLeaderboard;
+class UISeasonPassReward;
 class BasePassReward;
 
 /// Asks the player to join the season. The first season has no close button: joining is the only way on.
@@ -30,6 +30,9 @@ public:
 
 private:
     void RetrievingScreenDataFromParameters() override;
+    /// Without a season there is nothing to invite to: the screen closes as soon as it opens, and shows nothing.
+    bool ShouldSkipOpenAnimation() const override { return !_model; }
+    bool ShouldSkipCloseAnimation() const override { return !_model; }
     void SetState();
     void OnTimerEnd();
 
@@ -116,7 +119,7 @@ private:
     void UpdateRewards();
 
     Ref<Node> rewardsParent;
-    std::vector<Ref<VisualRewardInLeaderboard>> gridPool;
+    std::vector<Ref<UISeasonPassReward>> gridPool;
     std::vector<RewardSettings> _rewards;
 };
 

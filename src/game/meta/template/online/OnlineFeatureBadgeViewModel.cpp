@@ -15,6 +15,10 @@ bool OnlineFeatureBadgeViewModel::GetShouldHighlightBadge() const {
     return highlight && OnlineModel->IsInEligibleTeam();
 }
 
+bool OnlineFeatureBadgeViewModel::GetCanStart() const {
+    return OnlineModel->IsInEligibleTeam();
+}
+
 bool OnlineFeatureBadgeViewModel::ShouldViewFinishedBadgeWithoutRewards() const {
     return OnlineModel->IsOnlineEventFinished();
 }
@@ -29,8 +33,10 @@ Task<bool> OnlineFeatureBadgeViewModel::CanOpenMainScreenAsync() {
 
 Task<> OnlineFeatureBadgeViewModel::OnOngoingBadgeClickAsync() {
     if (co_await HandleOfflineWhenOnlineRequiredAsync()) co_return;
-    // A player in no team has nothing to open.
-    if (!OnlineModel->IsInTeam()) co_return;
+    if (!OnlineModel->IsInTeam()) {
+        UIManager::SendPlayerToTeamPageWithPopup();
+        co_return;
+    }
     if (!OnlineModel->IsInEligibleTeam()) {
         UIManager::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
         co_return;

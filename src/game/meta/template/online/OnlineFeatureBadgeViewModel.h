@@ -16,6 +16,8 @@ public:
 
     std::string ViewModelId() const override { return "OnlineFeatureBadgeViewModel"; }
     bool GetShouldHighlightBadge() const override;
+    /// Only a team that may take part has something to start.
+    bool GetCanStart() const override;
     bool ShouldViewFinishedBadgeWithoutRewards() const override;
     /// Fetches the event; without one, says that a connection is needed and answers false.
     virtual Task<bool> CanOpenMainScreenAsync();

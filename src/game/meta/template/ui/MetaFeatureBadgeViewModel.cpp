@@ -10,7 +10,8 @@ namespace pitfold {
 
 using enum MetaFeatureStatus;
 
-MetaFeatureBadgeViewModel::MetaFeatureBadgeViewModel(std::shared_ptr<MetaFeatureModel> model) : Model(std::move(model)) {
+MetaFeatureBadgeViewModel::MetaFeatureBadgeViewModel(std::shared_ptr<MetaFeatureModel> model)
+    : Model(std::move(model)) {
     Model->State->OnStateSave.Subscribe(this, &MetaFeatureBadgeViewModel::CacheData);
     Model->OnTimerRefresh.Subscribe(this, &MetaFeatureBadgeViewModel::CacheData);
 }
@@ -53,8 +54,9 @@ void MetaFeatureBadgeViewModel::CacheData() {
     std::string reason;
     FeatureStatus = Model->GetCurrentFeatureStatus(reason);
     ShouldHighlight = GetShouldHighlightBadge();
-    Log::Info("META FEATURE TEMPLATE: {} badge refresh. Status: {}, Reason: {}", AnimationTagName, EnumName(FeatureStatus),
-              reason);
+    CanStart = GetCanStart();
+    Log::Info("META FEATURE TEMPLATE: {} badge refresh. Status: {}, Reason: {}", AnimationTagName,
+              EnumName(FeatureStatus), reason);
     OnDataCached.Raise();
 }
 

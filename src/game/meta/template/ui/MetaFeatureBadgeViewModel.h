@@ -31,6 +31,8 @@ public:
     /// The current values become the ones last seen.
     virtual void CacheLastSeenValues();
     virtual bool GetShouldHighlightBadge() const;
+    /// Whether a waiting badge calls the player to start; one that cannot start shows the time left instead.
+    virtual bool GetCanStart() const { return true; }
     virtual void OnBadgeAnimated() { BadgeAnimationDone = true; }
     /// Never fails: what goes wrong is logged.
     Task<> OnBadgeClickAsync();
@@ -48,6 +50,7 @@ public:
     MetaFeatureStatus FeatureStatus = MetaFeatureStatus::Hidden;
     int PendingRewardsAmount = 0;
     bool ShouldHighlight = false;
+    bool CanStart = true;
     MetaFeatureBadgePosition BadgePosition;
     int MinLevel = 0;
     /// Items collected in the last level, to fly into the badge.

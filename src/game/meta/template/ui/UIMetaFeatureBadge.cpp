@@ -65,7 +65,12 @@ void UIMetaFeatureBadge::Refresh() {
     switch (model.FeatureStatus) {
     case Hidden: SetShouldBeVisible(false); return;
     case Locked: return Apply({.GreyedIcon = true, .BarFill = 0.0f});
-    case WaitingToOnboard: return Apply({.Icon = true, .Highlight = model.ShouldHighlight, .Start = true, .BarFill = 0.0f});
+    case WaitingToOnboard:
+        return Apply({.Icon = true,
+                      .Highlight = model.ShouldHighlight,
+                      .Timer = !model.CanStart,
+                      .Start = model.CanStart,
+                      .BarFill = 0.0f});
     case Ongoing:
         return Apply({.Icon = true,
                       .Highlight = model.ShouldHighlight && !claim,
@@ -113,7 +118,8 @@ Task<> UIMetaFeatureBadge::ShowUnlockLevel() {
 }
 
 Task<> UIMetaFeatureBadge::ProcessAnimationsAsync() {
-    if (_viewModel->FeatureStatus == Ongoing || _viewModel->FeatureStatus == OngoingExpired) co_await AnimateBadgeAsync();
+    if (_viewModel->FeatureStatus == Ongoing || _viewModel->FeatureStatus == OngoingExpired)
+        co_await AnimateBadgeAsync();
 }
 
 Task<> UIMetaFeatureBadge::AnimateBadgeAsync() {
@@ -126,8 +132,8 @@ Task<> UIMetaFeatureBadge::AnimateBadgeAsync() {
     if (_hasProgressBar && badgeAnimation) {
         const auto [to, from] = model.NormalizedProgress;
         model.CacheLastSeenValues();
-        const float tolerance = std::max(1e-6f * std::max(std::abs(from), std::abs(to)),
-                                         8 * std::numeric_limits<float>::epsilon());
+        const float tolerance =
+            std::max(1e-6f * std::max(std::abs(from), std::abs(to)), 8 * std::numeric_limits<float>::epsilon());
         if (std::abs(from - to) < tolerance)
             badgeAnimation->SetValueRaw(to);
         else

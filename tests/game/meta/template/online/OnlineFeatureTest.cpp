@@ -240,9 +240,11 @@ TEST_F(OnlineFeatureBadgeTest, ATapChecksTheTeamAndTheEventBeforeItOpensAnything
         int fetches;
         int onboardings;
         bool highlighted;
+        /// Only a team that may join is called to start.
+        bool start = false;
     };
     const Case cases[] = {
-        {"waiting, a team that may join", [](auto& test) { test.Fetch(); }, WaitingToOnboard, "", 1, 1, true},
+        {"waiting, a team that may join", [](auto& test) { test.Fetch(); }, WaitingToOnboard, "", 1, 1, true, true},
         {"joined, then the team shrank",
          [](auto& test) {
              test.Joined();
@@ -261,7 +263,7 @@ TEST_F(OnlineFeatureBadgeTest, ATapChecksTheTeamAndTheEventBeforeItOpensAnything
              Clock::Advance(TimeSpan::FromMinutes(2.5));
              test.Answer(500);
          },
-         Ongoing, noConnection, 2, 0, true},
+         Ongoing, noConnection, 2, 0, true, true},
     };
     for (const Case& test : cases) {
         State().Clear();
@@ -274,6 +276,7 @@ TEST_F(OnlineFeatureBadgeTest, ATapChecksTheTeamAndTheEventBeforeItOpensAnything
         badge->CacheData();
         EXPECT_EQ(badge->FeatureStatus, test.status) << test.name;
         EXPECT_EQ(badge->ShouldHighlight, test.highlighted) << test.name;
+        EXPECT_EQ(badge->CanStart, test.start) << test.name;
         EXPECT_EQ(Tap(), test.alert) << test.name;
         EXPECT_EQ(service->fetches, test.fetches) << test.name;
         EXPECT_EQ(onboardings, test.onboardings) << test.name;

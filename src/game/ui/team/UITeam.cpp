@@ -21,6 +21,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/shared/UITeamLogo.h"
+#include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -47,6 +48,9 @@ constexpr int MostCoinBursts = 5;
 constexpr int CoinsPerBurstAbove = 10;
 constexpr float BankShownY = -115;
 constexpr float BankHiddenY = 200;
+/// The chat list's top edge below the page's top, without and with the team event's bar.
+constexpr float ChatTop = 190;
+constexpr float ChatTopWithTeamEvent = 470;
 
 PlayfabTeamModule& Teams() {
     return *PlayfabManager::Instance()->TeamModule;
@@ -140,7 +144,7 @@ void UITeam::Describe(Fields& fields) {
     fields("_chatTeamLogo", _chatTeamLogo);
     fields("_chatSendMessageButtonOn", _chatSendMessageButtonOn);
     fields("_chatSendMessageButtonOff", _chatSendMessageButtonOff);
-    fields("_teamEventProgressGo", _teamEventProgressGo, Mark::Optional);
+    fields("_teamEventProgressGo", _teamEventProgressGo);
     fields("_chatScrollRect", _chatScrollRect);
     fields("chatContentTransform", chatContentTransform);
     fields("_chatTextInput", _chatTextInput);
@@ -164,7 +168,7 @@ void UITeam::OnCreate() {
     chatContentTransform->DestroyChildren();
     _chatTextInput->OnSubmit.Subscribe(this, [this](const std::string&) { OnScreenKeyboardDone(); });
     _searchNameInputField->OnValueChanged.Subscribe(this,
-                                                   [this](const std::string& text) { _CleanTeamSearchInput(text); });
+                                                    [this](const std::string& text) { _CleanTeamSearchInput(text); });
     if (PlayfabManager::HasInstance())
         PlayfabManager::Instance()->LoadingModule->RegisterLoadingCallback(this, [this] { RefreshNotification(); });
     if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance()) {
@@ -300,8 +304,8 @@ void UITeam::ShowChat() {
 }
 
 void UITeam::SetTeamTitle() {
-    const std::string title =
-        SavedTeamId().empty() ? LocalizedStringsDatabase::TeamsTitle.Get() : LocalizedStringsDatabase::MyTeamTitle.Get();
+    const std::string title = SavedTeamId().empty() ? LocalizedStringsDatabase::TeamsTitle.Get()
+                                                    : LocalizedStringsDatabase::MyTeamTitle.Get();
     for (const Ref<TextLabel>& text : _titleTexts)
         text->SetText(title);
 }
@@ -463,7 +467,13 @@ void UITeam::CloseEditTeam() {
 }
 
 void UITeam::RefreshTeamEventUi() {
-    if (_teamEventProgressGo) _teamEventProgressGo->SetActive(false);
+    const auto event = TeamEventManager::Instance();
+    const bool shown = event && event->TeamEventEnabled() && !event->AllTeamRewardsUnlocked &&
+                       !event->IsTeamEventOver() && event->CurrentTeamEventData();
+    _teamEventProgressGo->SetActive(shown);
+    // The chat begins below the bar while it shows.
+    const Ref<RectTransform> list = RectTransform::Of(_chatScrollRect->GetNode());
+    list->SetOffsets(list->OffsetMin(), {list->OffsetMax().x, shown ? -ChatTopWithTeamEvent : -ChatTop});
 }
 
 void UITeam::Hide() {
@@ -493,9 +503,9 @@ void UITeam::SetChat(const std::vector<std::shared_ptr<MessageData>>& messages, 
     if (records.size() > MaxChatRecords) records.erase(records.begin(), records.end() - MaxChatRecords);
     const std::string player = Cache().PlayerId();
     for (const auto& record : records) {
-        const auto existing = std::ranges::find_if(_chatMessages.rbegin(), _chatMessages.rend(), [&](const auto& entry) {
-            return entry && entry->UniqId == record->UniqId;
-        });
+        const auto existing =
+            std::ranges::find_if(_chatMessages.rbegin(), _chatMessages.rend(),
+                                 [&](const auto& entry) { return entry && entry->UniqId == record->UniqId; });
         if (existing != _chatMessages.rend()) {
             (*existing)->OnUpdate();
             (*existing)->GetNode()->SetAsLastSibling();
@@ -647,7 +657,8 @@ void UITeam::RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload)
         _chatLifeRequestButtonOn->SetActive(true);
         _chatLifeRequestButtonOff->SetActive(false);
     }
-    if (wasOn != _chatLifeRequestButtonOn->IsActiveSelf() && allowReload && Chat()) Chat()->LoadChat(false, true, false);
+    if (wasOn != _chatLifeRequestButtonOn->IsActiveSelf() && allowReload && Chat())
+        Chat()->LoadChat(false, true, false);
     ToggleButtons(forceDisabled);
 }
 

@@ -23,8 +23,8 @@ struct MessageData;
 struct PlayerProfileData;
 
 /// The teams page of the home carousel. By the connection, the player's level and team, it shows an offline notice,
-/// a locked notice, the teams to join with a search and the way to found one, or the team's chat with its life requests.
-/// Over these opens any team's profile with its members. It holds no team data: the team and chat modules do.
+/// a locked notice, the teams to join with a search and the way to found one, or the team's chat with its life
+/// requests. Over these opens any team's profile with its members. It holds no team data: the team and chat modules do.
 class UITeam : public Component {
 public:
     /// The levels that a team may require.
@@ -44,6 +44,8 @@ public:
     void CloseEditTeam();
     Ref<UITeamOptions> TeamMemberOptions() const { return _teamMemberOptions; }
     Ref<Node> ProfileWindow() const { return _windowTeamProfile; }
+    /// Shows the team event's bar over the chat while the team's event runs with a checkpoint still to reach.
+    void RefreshTeamEventUi();
 
     /// The chat list.
     void SetChat(const std::vector<std::shared_ptr<MessageData>>& messages, bool animate, bool toBottom);
@@ -87,7 +89,6 @@ private:
     void OnConnectionChange(bool connected);
     void OnScreenKeyboardDone();
     void StopDelayedShow();
-    void RefreshTeamEventUi();
     Routine DelayedShowOnPreload();
     Routine DelayedChatLoad();
     Routine DelayedShowOnConnectionChanged();

@@ -12,7 +12,10 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/battles/teambattle/TeamBattleController.h"
+#include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/shared/UITeamLogo.h"
+#include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIExternalProfile.h"
 #include "game/ui/home/profile/UIPlayerName.h"
@@ -177,6 +180,11 @@ void UITeamInfosDetails::_QuitTeam() {
     auto warning = std::make_shared<ModalWarningPopupViewModel>();
     warning->Title = Strings::Resolve("@team_leave_title");
     warning->Description = Strings::Resolve("@team_leave_description");
+    // Leaving gives up the shields already brought to the team's battle.
+    const auto features = MetaFeatureManager::Instance;
+    const auto battle = features ? features->GetFeature<TeamBattleController>() : nullptr;
+    if (battle && battle->Model() && battle->Model()->IsOnboarded())
+        warning->Warning = Strings::Resolve("@team_leave_team_battle");
     warning->OnConfirm = Guard(this, [this] { QuitTeam(); });
     UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, warning);
 }
@@ -212,8 +220,7 @@ void UITeamMemberInfosEntry::Set(const PlayerProfileData& profile, int rank) {
     _avatar->SetAvatar(profile.AvatarPictureId, profile.AvatarFrameId);
     _scoreText->SetText(std::to_string(profile.Score + 1));
     SetRank(rank);
-    const int helps =
-        profile.SendHelpCountWeekly ? profile.SendHelpCountWeekly->GetValue(ITime::Default->UtcNow()) : 0;
+    const int helps = profile.SendHelpCountWeekly ? profile.SendHelpCountWeekly->GetValue(ITime::Default->UtcNow()) : 0;
     _helpText->SetText(std::to_string(helps));
     SetMemberType(profile.IsGroupAdmin    ? MemberType::Admin
                   : profile.IsGroupCoLead ? MemberType::CoLeader

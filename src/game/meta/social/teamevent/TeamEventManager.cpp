@@ -9,6 +9,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/framework/IPopupManager.h"
@@ -23,6 +24,8 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/level/UIQuitConfirm.h"
 
 namespace pitfold {
 namespace {
@@ -190,7 +193,8 @@ void TeamEventManager::SetCurrentTeamEventData(std::shared_ptr<TeamEventData> da
 
 void TeamEventManager::SetNumberOfTeamRewardsToClaim(int count) {
     _numberOfTeamRewardsToClaim = count;
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetGreenNotificationIcon(ClaimCount(), false);
+    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+        badge->SetGreenNotificationIcon(ClaimCount(), false);
 }
 
 int TeamEventManager::ClaimCount() const {
@@ -225,6 +229,7 @@ Task<> TeamEventManager::PreInitializeAsync() {
 Task<> TeamEventManager::InitializeAsync() {
     SetTeamEventEnabled(false);
     if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
+    BindLevelEndScreens();
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = [] {
         const auto manager = Instance();
         return manager && manager->PlayerCanCollectItemsForTeamEvent();
@@ -264,6 +269,17 @@ void TeamEventManager::Dispose() {
     }
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = nullptr;
     LiveEventItems::CollectTeamEventItem = nullptr;
+}
+
+void TeamEventManager::BindLevelEndScreens() {
+    if (!UIManager::HasInstance()) return;
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (screens->EndOfLevel)
+        screens->EndOfLevel->InitializeLoseWarningInfoItem<UITeamEventLossWarningInfoItem>(
+            std::make_shared<TeamEventEndOfLevelScreenViewModel>());
+    if (screens->GameQuitConfirm)
+        screens->GameQuitConfirm->InitializeLossInfoItem<UITeamEventLossWarningInfoItem>(
+            std::make_shared<TeamEventEndOfLevelScreenViewModel>());
 }
 
 void TeamEventManager::ResetItemsOfLevel() {
@@ -337,9 +353,9 @@ void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindo
     SetTeamEventEnabled(running);
 }
 
-void TeamEventManager::OnTeamResultsReceivedFromServer(std::shared_ptr<TeamEventData> eventData,
-                                                       std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
-                                                       int64_t nextTeamEventTimestamp) {
+void TeamEventManager::OnTeamResultsReceivedFromServer(
+    std::shared_ptr<TeamEventData> eventData, std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
+    int64_t nextTeamEventTimestamp) {
     if (!ABTestManager::Instance->TeamEventEnabled()) return;
     Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
     if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
@@ -382,7 +398,8 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
 void TeamEventManager::CheckIfTeamRewardsAvailable() {
     int claimable = 0;
     const int total = TeamTotal();
-    const std::vector<VariationData>* steps = CurrentDifficultyVariation ? &CurrentDifficultyVariation->variationData : nullptr;
+    const std::vector<VariationData>* steps =
+        CurrentDifficultyVariation ? &CurrentDifficultyVariation->variationData : nullptr;
     const int count = steps ? int(steps->size()) : 0;
     // Only the checkpoints that the event has count: a missing one could never be claimed.
     for (int i = 0; i < std::min(count, TeamRewardCount); ++i) {

@@ -139,6 +139,8 @@ private:
     Task<> CheckIfTeamEventIsOverEverySecondAsync(CancellationToken token);
     Task<> CheckIfTeamEventAvailableAsync(CancellationToken token);
     std::shared_ptr<CancellationSource> RestartCheck();
+    /// The loss warning and the quit confirmation tell of the team items that the level would lose.
+    static void BindLevelEndScreens();
     void ResetItemsOfLevel();
     static void UpdateUi();
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
@@ -33,12 +34,19 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/team/UITeam.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
 namespace {
+
+/// The team page shows the bar over its chat only while the event has one to show.
+void RefreshTeamPage() {
+    if (const Ref<UITeam> page = UIManager::Instance() ? UIManager::Instance()->Teams : nullptr)
+        page->RefreshTeamEventUi();
+}
 
 constexpr float BubbleFadeSeconds = 0.2f;
 constexpr float BubbleShownSeconds = 2.5f;
@@ -60,7 +68,8 @@ void Toast(const LocalizedString& text) {
 
 const std::vector<VariationData>* Steps() {
     const auto manager = Manager();
-    return manager && manager->CurrentDifficultyVariation ? &manager->CurrentDifficultyVariation->variationData : nullptr;
+    return manager && manager->CurrentDifficultyVariation ? &manager->CurrentDifficultyVariation->variationData
+                                                          : nullptr;
 }
 
 /// Grants the rewards and gives the chest what it shows.
@@ -196,7 +205,8 @@ void TeamEventButton::OnButtonClick() {
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (!team || team->TeamID.empty()) {
-        if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr) footer->MoveToTeam();
+        if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+            footer->MoveToTeam();
         return;
     }
     if (state.ProgressionPopUpOpenedForThisEvent || manager->PopUpShownThisSession || !manager->TeamEventEnabled() ||
@@ -274,8 +284,9 @@ void TeamEventRewardPreviewButton::SetRewardGoalState() {
     const auto manager = Manager();
     if (!manager || !manager->CurrentTeamEventData()) return _remainingTmp->SetText("");
     const int total = manager->TeamTotal();
-    _remainingTmp->SetText(total < _checkPointValue ? LocalizedStringsDatabase::TeamEventRemaining.Format(_checkPointValue - total)
-                                                   : LocalizedStringsDatabase::TeamEventGoalReached.Get());
+    _remainingTmp->SetText(total < _checkPointValue
+                               ? LocalizedStringsDatabase::TeamEventRemaining.Format(_checkPointValue - total)
+                               : LocalizedStringsDatabase::TeamEventGoalReached.Get());
 }
 
 void TeamEventRewardPreviewButton::Reset() {
@@ -288,14 +299,16 @@ void TeamEventRewardPreviewButton::ShowBubble(Ref<CanvasGroup> bubble, bool& sho
     const auto manager = Manager();
     if (showing || !bubble || !manager) return;
     Ref<TeamEventRewardPreviewButton>& last = rewards ? manager->LastRewardsShown : manager->LastCantClaimShown;
-    if (last && last != Ref<TeamEventRewardPreviewButton>(this)) rewards ? last->HideRewards() : last->HideCantClaimBubble();
+    if (last && last != Ref<TeamEventRewardPreviewButton>(this))
+        rewards ? last->HideRewards() : last->HideCantClaimBubble();
     last = this;
     LightHaptic();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
     showing = true;
     UiTween::Fade(bubble, 1, BubbleFadeSeconds);
     Tween::Kill(bubble->GetNode());
-    Tween::After(bubble->GetNode(), BubbleShownSeconds, [this, rewards] { rewards ? HideRewards() : HideCantClaimBubble(); });
+    Tween::After(bubble->GetNode(), BubbleShownSeconds,
+                 [this, rewards] { rewards ? HideRewards() : HideCantClaimBubble(); });
 }
 
 void TeamEventRewardPreviewButton::HideBubble(Ref<CanvasGroup> bubble, bool& showing) {
@@ -333,7 +346,7 @@ void TeamEventRewardPreviewButton::OnClaimClick() {
     if (screen) screen->Close();
     const UIChestReward::Rewards shown = Grant(_rewards);
     manager->SaveRewardClaimed(Index);
-    UIManager::Instance()->ChestRewards->Show(TeamChest(Index), shown, "@reward", [] {
+    UIManager::Instance()->ChestRewards->Show(TeamChest(Index), shown, Strings::Get("reward"), [] {
         if (const Ref<TeamEventUI> again = TeamEventUI::Instance()) {
             if (const auto current = Manager(); current && current->IsTeamEventOver()) again->SetUiWhenEventIsOver();
             again->Show();
@@ -391,6 +404,7 @@ void TeamEventProgressUI::Init() {
     GetTeamEventInfosAndSetRewards();
     SetProgressBars();
     RefreshRewardsButtons();
+    RefreshTeamPage();
     _initialized = true;
 }
 
@@ -448,8 +462,9 @@ void TeamEventProgressUI::AnimateProgressBars(int newValue, double delay) {
             bar->SetValue(fills[j]);
             continue;
         }
-        Tween::Value(bar, bar->Value(), fills[j], each, [bar](float value) { bar->SetValue(value); })
-            .Delay(each * float(j));
+        Tween::Value(bar, bar->Value(), fills[j], each, [bar](float value) {
+            bar->SetValue(value);
+        }).Delay(each * float(j));
     }
     if (delay <= 0) {
         state->CurrentProgress = newValue;
@@ -494,6 +509,7 @@ void TeamEventProgressUI::Reset() {
     if (const auto manager = Manager()) manager->SetDataDirty();
     for (const Ref<Slider>& bar : _progressBars)
         bar->SetValue(0);
+    RefreshTeamPage();
     _initialized = false;
 }
 
@@ -529,7 +545,8 @@ void TeamEventLeaderboardCell::SetData(int rank, const std::string& name, int po
     if (_rewardsCanvasGroup) _rewardsCanvasGroup->Alpha = 0;
 
     _medalImage->SetActive(points >= 1 && !_medals.empty());
-    if (points >= 1 && !_medals.empty()) _medalImage->SetSprite(_medals[size_t(std::clamp<int>(rank - 1, 0, int(_medals.size()) - 1))]);
+    if (points >= 1 && !_medals.empty())
+        _medalImage->SetSprite(_medals[size_t(std::clamp<int>(rank - 1, 0, int(_medals.size()) - 1))]);
 
     const auto manager = Manager();
     const std::vector<RewardSettings>* rewards = manager ? manager->Infos.GetIndividualRewards(rank - 1) : nullptr;
@@ -543,7 +560,8 @@ void TeamEventLeaderboardCell::SetData(int rank, const std::string& name, int po
 void TeamEventLeaderboardCell::OnRewardClick() {
     const auto manager = Manager();
     if (_rewards.empty() || _showingRewards || !manager || !_rewardsCanvasGroup) return;
-    if (manager->LastIndividualRewardsShown && manager->LastIndividualRewardsShown != Ref<TeamEventLeaderboardCell>(this))
+    if (manager->LastIndividualRewardsShown &&
+        manager->LastIndividualRewardsShown != Ref<TeamEventLeaderboardCell>(this))
         manager->LastIndividualRewardsShown->HideRewards();
     manager->LastIndividualRewardsShown = this;
     LightHaptic();
@@ -714,8 +732,7 @@ void TeamEventUI::BuildLeaderboard() {
                 if (!listed(id) && profile && (!tooLow || id == me)) others.push_back(id);
             }
     if (!listed(me) && std::ranges::find(others, me) == others.end()) others.push_back(me);
-    std::erase_if(others,
-                  [&](const std::string& id) { return event->InactiveContributionsMap.contains(id); });
+    std::erase_if(others, [&](const std::string& id) { return event->InactiveContributionsMap.contains(id); });
 
     int rank = 0;
     for (const auto& [id, points] : ranking) {
@@ -754,7 +771,8 @@ void TeamEventUI::ResetUI() {
 void TeamEventUI::SetUiWhenEventIsOver() {
     const auto manager = Manager();
     _closeButton->SetActive(false);
-    const bool claimAll = manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
+    const bool claimAll =
+        manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
     _claimAllGo->SetActive(claimAll);
     _continueGo->SetActive(!claimAll);
 }
@@ -785,9 +803,12 @@ void TeamEventUI::ClaimAllTeamRewards() {
         if (manager && steps)
             for (size_t i = 0; i < steps->size() && i < 3; ++i)
                 if (!manager->GetRewardClaimedState(int(i)) && manager->TeamTotal() >= (*steps)[i].Checkpoint)
-                    return ClaimRewards(int(i), (*steps)[i].rewards, [] {
-                        if (const Ref<TeamEventUI> screen = Instance()) screen->ClaimAllTeamRewards();
-                    }, false);
+                    return ClaimRewards(
+                        int(i), (*steps)[i].rewards,
+                        [] {
+                            if (const Ref<TeamEventUI> screen = Instance()) screen->ClaimAllTeamRewards();
+                        },
+                        false);
         OnAllTeamRewardsClaimedAutomatically();
     } catch (const std::exception& error) {
         Log::Exception(error, "TeamEventUI: claiming the team rewards");
@@ -808,7 +829,7 @@ void TeamEventUI::ClaimRewards(int index, std::vector<RewardSettings> rewards, A
         manager->SaveRewardClaimed(index);
     }
     UIManager::Instance()->ChestRewards->Show(individual ? ChestType::NONE : TeamChest(index), shown,
-                                              individual ? "@team_event_contribution_reward" : "@reward",
+                                              Strings::Get(individual ? "team_event_contribution_reward" : "reward"),
                                               std::move(callback));
 }
 
@@ -820,9 +841,12 @@ void TeamEventUI::OnAllTeamRewardsClaimedAutomatically() {
     SetUiWhenEventIsOver();
     if (manager->HasIndividualRewardsToClaim() && manager->PlayerHasAtLeastBringOneItemToTeam()) {
         _autoClaimingIndividualReward = true;
-        return ClaimRewards(manager->GetPlayerTeamEventRank(), manager->IndividualRewards, [] {
-            if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
-        }, true);
+        return ClaimRewards(
+            manager->GetPlayerTeamEventRank(), manager->IndividualRewards,
+            [] {
+                if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
+            },
+            true);
     }
     Show();
 }
@@ -832,11 +856,15 @@ void TeamEventUI::OnClickContinue() {
     const auto manager = Manager();
     if (manager && manager->HasIndividualRewardsToClaim() && manager->PlayerHasAtLeastBringOneItemToTeam()) {
         _autoClaimingIndividualReward = true;
-        return ClaimRewards(manager->GetPlayerTeamEventRank(), manager->IndividualRewards, [] {
-            if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
-        }, true);
+        return ClaimRewards(
+            manager->GetPlayerTeamEventRank(), manager->IndividualRewards,
+            [] {
+                if (const Ref<TeamEventUI> screen = Instance()) screen->OnIndividualRewardsClaimed();
+            },
+            true);
     }
-    if (manager && manager->AutomaticallyClaimRewardsDuringHomeLoop) manager->AutomaticallyClaimRewardsDuringHomeLoop = false;
+    if (manager && manager->AutomaticallyClaimRewardsDuringHomeLoop)
+        manager->AutomaticallyClaimRewardsDuringHomeLoop = false;
     ReleaseLocks();
     Close();
 }
@@ -901,7 +929,8 @@ void TeamEventJoinPopUp::CloseTuto() {
 }
 
 void TeamEventJoinPopUp::OnJoinEvent() {
-    if (const Ref<UIHome> home = UIManager::Instance() ? UIManager::Instance()->Home : nullptr) home->LockStartButton(false);
+    if (const Ref<UIHome> home = UIManager::Instance() ? UIManager::Instance()->Home : nullptr)
+        home->LockStartButton(false);
     if (TeamEventManager::PlayerHasTeam()) TeamEventUI::OpenTeamEventWindow();
     TeamEventAnalyticsHandler::SendEventInvitationAnalytics(true, false);
     TeamEventAnalyticsHandler::SendEventStartAnalytics();
@@ -963,10 +992,6 @@ bool TeamEventEndOfLevelScreenViewModel::CanSpawnTeamEventItems() const {
 int TeamEventEndOfLevelScreenViewModel::GetItemsCollectedDuringLevel() const {
     const auto state = PfdSaveGame::TryGet<TeamEventState>();
     return state ? state->ItemsCollectedDuringLevel : 0;
-}
-
-void UITeamEventLossWarningInfoItem::OnCreate() {
-    if (!ViewModel) ViewModel = std::make_shared<TeamEventEndOfLevelScreenViewModel>();
 }
 
 bool UITeamEventLossWarningInfoItem::ShouldShowLossInfoInQuitScreen() const {

@@ -250,9 +250,6 @@ public:
     bool ShouldShowLossInfoInQuitScreen() const override;
     int GetOrderIndex() const override { return 20; }
     std::string GetLossInfoString() const override;
-
-private:
-    void OnCreate() override;
 };
 
 } // namespace pitfold

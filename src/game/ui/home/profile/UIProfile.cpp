@@ -12,6 +12,7 @@
 #include "game/config/App.h"
 #include "game/meta/shared/AvatarFramesCollection.h"
 #include "game/meta/shared/ProfileArt.h"
+#include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -261,6 +262,8 @@ Task<> UIProfile::SaveChoices() {
     co_await store->SaveSingleStateAsync<AccountState>(SaveReason);
     co_await store->SaveSingleStateAsync<PlayerState>(SaveReason);
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges({}, true);
+    // The team event's board shows the new name and avatar the next time it opens.
+    if (const Ref<TeamEventUI> board = TeamEventUI::Instance()) board->RefreshOnOpen = true;
     CloseEditProfile();
 }
 

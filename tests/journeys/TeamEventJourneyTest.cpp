@@ -1,0 +1,156 @@
+#include "server/Operator.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+/// A Friday morning: the week's team event has run since Monday, and the team battle since 08:00.
+constexpr const char* Friday = "2027-01-01T09:00:00Z";
+constexpr const char* FridayLater = "2027-01-01T09:05:00Z";
+constexpr const char* FridayLatest = "2027-01-01T09:40:00Z";
+/// The team event's first checkpoint for a team that began it alone, and its reward.
+constexpr int FirstCheckpointCoins = 50;
+
+bool Shows(DrivenGame& game, std::string_view screen) {
+    return game.Do("ui")["screens"].Dump().find(screen) != std::string::npos;
+}
+
+bool ShowsExactly(DrivenGame& game, std::string_view text) {
+    const Json ui = game.Do("ui");
+    return std::ranges::any_of(ui["texts"].Items(), [&](const Json& shown) { return shown.AsString() == text; });
+}
+
+bool HasButton(DrivenGame& game, std::string_view button) {
+    return game.Do("ui")["buttons"].Dump().find(fmt::format("\"{}\"", button)) != std::string::npos;
+}
+
+class TeamEventJourney : public EngineTest {
+protected:
+    /// The other events, and the interstitials between levels, are kept out of the way.
+    std::unique_ptr<DrivenGame> Launch(const char* clock) const {
+        auto game = std::make_unique<DrivenGame>(
+            Device(),
+            std::vector<std::string>{"--clock", clock, "--remote", "STRIKE_RUSH_ENABLED=false", "--remote",
+                                     "STAR_TOURNAMENT_ENABLED=false", "--remote", "CLASSIC_RACE_ENABLED=false",
+                                     "--remote", "SEASON_PASS_ENABLED=false", "--remote", "IS_ENABLED=false"});
+        game->Try("until home");
+        return game;
+    }
+
+    std::filesystem::path Device() const { return DataFolder() / "ann"; }
+    server::Operator Services() const { return server::Operator(Device() / "services"); }
+    static int Coins(DrivenGame& game) { return game.State()["coins"].AsInt(); }
+
+    /// Whatever the home visit offers is closed, until Play has shown twice in a row.
+    static void Settle(DrivenGame& game) {
+        for (int step = 0, calm = 0; step < 16 && calm < 2; ++step) {
+            game.Do("wait 1");
+            if (HasButton(game, "closeButton")) {
+                game.Try("tap closeButton");
+                calm = 0;
+            } else if (HasButton(game, "playButton")) {
+                ++calm;
+            }
+        }
+    }
+
+    /// The team event's screen, through its badge: the invitation and its tutorial come first while they are news.
+    /// The badge answers once the home visit's animations are over and the event has come from the backend.
+    static void OpenTeamEvent(DrivenGame& game) {
+        game.Do("until TeamEventButton");
+        for (int step = 0; step < 10 && !Shows(game, "TeamEventUI"); ++step) {
+            if (HasButton(game, "joinButton"))
+                game.Try("tap joinButton");
+            else if (HasButton(game, "gotItButton"))
+                game.Try("tap gotItButton");
+            else
+                game.Try("tap TeamEventButton");
+            game.Do("wait 1");
+        }
+        ASSERT_TRUE(Shows(game, "TeamEventUI"));
+        game.Do("wait 2");
+    }
+};
+
+TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutShortIsPaidOnce) {
+    {
+        // The player founds a team alone, so the team event begins at its smallest checkpoints.
+        const auto game = Launch(Friday);
+        game->Do("skip 25");
+        game->Press("disableButton");
+        Settle(*game);
+        game->Press("teamsTab");
+        game->Press("createButton");
+        game->Do("tap TeamCreate/name");
+        game->Do("type Garden");
+        game->Do("tap TeamCreate/createButton");
+        game->Do("until askOn");
+        game->Press("homeTab");
+        game->Do("wait 3");
+        game->Quit();
+    }
+    const std::vector<std::string> teams = Services().TeamLines();
+    ASSERT_EQ(teams.size(), 1u);
+    Services().AddTeamMembers(teams[0].substr(0, teams[0].find(' ')), 9);
+
+    auto game = Launch(FridayLater);
+    Settle(*game);
+    // The battle's walk-through points at its badge first.
+    for (int step = 0; step < 4 && !HasButton(*game, "startButton"); ++step) {
+        game->Try("tap TeamBattleBadge(Clone)");
+        game->Do("wait 1");
+    }
+    game->Press("startButton");
+    game->Press("continueButton");
+    game->Do("until TeamBattleMain");
+    EXPECT_TRUE(game->ShowsText("0/5"));
+    game->Press("TeamBattleMain/closeButton");
+
+    // The first level is a bonus level, which holds no team items; the others hold three of each, and the bot
+    // swallows most of them. The team event's badge calls to claim once the flowers pass the first checkpoint.
+    game->Do("reseed");
+    for (int level = 0; level < 12 && !ShowsExactly(*game, "Claim"); ++level) {
+        game->Do("advance 1");
+        Settle(*game);
+    }
+
+    // Five shields or more: the ladder's first step, 15 minutes of unlimited lives, waits behind the main screen.
+    game->Press("TeamBattleBadge(Clone)");
+    game->Do("until TeamBattleMain");
+    game->Do("wait 3");
+    game->Press("TeamBattleMain/closeButton");
+    game->Do("until TeamBattleReward");
+    game->Press("claimButton");
+    game->Do("wait 3");
+    Settle(*game);
+
+    OpenTeamEvent(*game);
+    ASSERT_TRUE(HasButton(*game, "claimButton")) << "The team's flowers pass the first checkpoint.";
+    const int coins = Coins(*game);
+    game->Do("tap TeamEventUI/claimButton");
+    game->Do("until ChestRewards");
+    game->Kill();
+
+    // Cut short in its chest, the claim is still to be made, and then it pays once.
+    game = Launch(FridayLatest);
+    Settle(*game);
+    EXPECT_EQ(Coins(*game), coins);
+    OpenTeamEvent(*game);
+    ASSERT_TRUE(HasButton(*game, "claimButton"));
+    game->Do("tap TeamEventUI/claimButton");
+    game->Do("until ChestRewards");
+    game->Press("ChestRewards/claimButton");
+    game->Do("wait 4");
+    EXPECT_EQ(Coins(*game), coins + FirstCheckpointCoins);
+    game->Kill();
+
+    game = Launch(FridayLatest);
+    Settle(*game);
+    EXPECT_EQ(Coins(*game), coins + FirstCheckpointCoins);
+    OpenTeamEvent(*game);
+    EXPECT_FALSE(HasButton(*game, "claimButton")) << "A checkpoint is claimed once.";
+    EXPECT_THAT(game->Errors(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace pitfold

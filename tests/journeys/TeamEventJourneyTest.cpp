@@ -97,7 +97,7 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
     Settle(*game);
     // The battle's walk-through points at its badge first.
     for (int step = 0; step < 4 && !HasButton(*game, "startButton"); ++step) {
-        game->Try("tap TeamBattleBadge(Clone)");
+        game->Try("tap TeamBattleBadge");
         game->Do("wait 1");
     }
     game->Press("startButton");
@@ -115,7 +115,7 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
     }
 
     // Five shields or more: the ladder's first step, 15 minutes of unlimited lives, waits behind the main screen.
-    game->Press("TeamBattleBadge(Clone)");
+    game->Press("TeamBattleBadge");
     game->Do("until TeamBattleMain");
     game->Do("wait 3");
     game->Press("TeamBattleMain/closeButton");

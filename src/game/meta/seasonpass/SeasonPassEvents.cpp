@@ -7,9 +7,10 @@
 namespace pitfold {
 namespace {
 
+/// Never destroyed, so that a listener that outlives the other statics at exit can still leave it.
 std::vector<SeasonPassEventListener*>& Listeners() {
-    static std::vector<SeasonPassEventListener*> listeners;
-    return listeners;
+    static auto* const listeners = new std::vector<SeasonPassEventListener*>();
+    return *listeners;
 }
 
 /// A handler may register or unregister listeners: the fire walks a copy, and passes over those that have left.
@@ -31,6 +32,10 @@ struct BackendActivation {
 };
 
 } // namespace
+
+SeasonPassEventListener::~SeasonPassEventListener() {
+    SeasonPassEvents::Unregister(this);
+}
 
 void SeasonPassEvents::Register(SeasonPassEventListener* listener) {
     if (listener && !IsRegistered(listener)) Listeners().push_back(listener);

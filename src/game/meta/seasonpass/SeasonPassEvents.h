@@ -11,10 +11,11 @@ class SeasonPassMilestone;
 struct Outcome;
 struct RewardSettings;
 
-/// Hears what happens to the season pass. A listener overrides what it needs, and is registered while it lives.
+/// Hears what happens to the season pass. A listener overrides what it needs, and is registered while it lives: one
+/// that goes while still registered takes itself off the hub, so that no later news reaches freed memory.
 class SeasonPassEventListener {
 public:
-    virtual ~SeasonPassEventListener() = default;
+    virtual ~SeasonPassEventListener();
 
     /// One call per type of a bulk claim's merged rewards.
     virtual void OnRewardClaimed(const RewardSettings& reward) {}

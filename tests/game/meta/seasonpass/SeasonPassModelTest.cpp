@@ -269,6 +269,22 @@ TEST_F(SeasonPassModelTest, AListenerThatLeavesDuringAFireIsNotCalledAfterwards)
     EXPECT_EQ(first.calls + second.calls, 1);
 }
 
+TEST_F(SeasonPassModelTest, AListenerDestroyedWhileRegisteredHearsNoLaterNews) {
+    struct Counting final : SeasonPassEventListener {
+        void OnEnrollmentCompleted(bool) override { ++*calls; }
+        int* calls = nullptr;
+    };
+    int calls = 0;
+    auto gone = std::make_unique<Counting>();
+    gone->calls = &calls;
+    SeasonPassEvents::Register(gone.get());
+    const SeasonPassEventListener* const address = gone.get();
+    gone.reset();
+    EXPECT_FALSE(SeasonPassEvents::IsRegistered(address));
+    SeasonPassEvents::FireEnrollmentCompleted(true);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(SeasonPassModelTest, PendingOutcomesKeepOneOfEachKind) {
     auto model = ModelProvider::CreateModel(Config({0, 1, 1, 1, 1}));
     model->Initialize();

@@ -179,14 +179,13 @@ TEST_F(NotificationsTest, TheDefaultSettingsHaveTheirWholeCatalogueAndABadTextRe
     const NotificationSettings settings =
         NotificationSettingsSerializer::Deserialize(Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
     const auto& entries = settings.Catalog.Notifications();
-    ASSERT_EQ(entries.size(), 36u);
+    ASSERT_EQ(entries.size(), 38u);
     EXPECT_EQ(entries.front()->Id(), "lives_refill");
     EXPECT_EQ(std::ranges::count_if(entries, [](const auto& entry) { return entry->Disabled(); }), 6);
     for (const char* present : {"jungle_treasure_ending_soon", "endless_treasure_ending_soon",
-                                "jungle_treasure_offer_available", "endless_treasure_available", "battle_royale_start"})
+                                "jungle_treasure_offer_available", "endless_treasure_available", "battle_royale_start",
+                                "team_battle_start", "team_battle_end"})
         EXPECT_TRUE(settings.Catalog.TryGet(present)) << present;
-    for (const char* absent : {"team_battle_start", "team_battle_end"})
-        EXPECT_FALSE(settings.Catalog.TryGet(absent)) << absent;
     EXPECT_EQ(settings.CooldownPeriod, 60);
     ASSERT_EQ(settings.Slots.size(), 3u);
     EXPECT_EQ(settings.Slots[2].MaxNotificationsPerDay, 9999);

@@ -1,8 +1,16 @@
+#include <gmock/gmock.h>
+
 #include "core/Environment.h"
 #include "core/io/Files.h"
+#include "core/time/Clock.h"
+#include "engine/assets/Assets.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/battles/teambattle/TeamBattleController.h"
 #include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
+#include "game/notifications/NotificationSettings.h"
+#include "game/notifications/NotificationsService.h"
+#include "platform/notify/DeviceNotifications.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
@@ -184,6 +192,56 @@ TEST_F(TeamBattleTest, PutsItemsInNormalHardAndExtraHardLevelsAndSendsTheCountOf
     EXPECT_TRUE(model->GetBackendScore().IsNull()) << "Nothing before the player has a record of a battle.";
     Record().CollectedItems.SetCurrent(7);
     EXPECT_EQ(model->GetBackendScore(), Json::Parse(R"({"teamBattleCollectedItems": {"battle": 7}})"));
+}
+
+struct KeyAsText final : INotificationsLocalizer {
+    std::string GetLocalizedString(const std::string& key) override { return key; }
+};
+
+struct Allowed final : INotificationsUserPreference {
+    bool GetPreference() override { return true; }
+    void SetPreference(bool) override {}
+    bool IsPreferenceSetOnce() override { return true; }
+};
+
+/// What the battle's reminders propose, as the game's processors hand it to the service.
+struct BattleReminders final : INotificationProcessor {
+    explicit BattleReminders(std::shared_ptr<TeamBattleModel> model) : handler(std::move(model)) {}
+    bool GenerateNotifications(std::vector<Notification>& notifications) override {
+        notifications = handler.ScheduleNotifications(Clock::Now(), false);
+        return !notifications.empty();
+    }
+    TeamBattleNotificationsHandler handler;
+};
+
+TEST_F(TeamBattleTest, RemindsOfTheStartAndTheEndAndTheDefaultCatalogueSendsBoth) {
+    DeviceNotifications::SetPermissionStatus(DevicePermissionStatus::Allowed);
+    const NotificationSettings settings =
+        NotificationSettingsSerializer::Deserialize(Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
+    const auto sent = [&] {
+        NotificationsService service(settings.Catalog, settings.Slots, settings.CooldownPeriod, nullptr,
+                                     {std::make_shared<BattleReminders>(model)}, std::make_shared<KeyAsText>(),
+                                     std::make_shared<Allowed>());
+        service.ScheduleAllNotifications();
+        std::map<std::string, std::pair<DateTime, NotificationState>> kept;
+        for (const ScheduledNotification& entry : service.LastRun())
+            kept[entry.Definition->Id()] = {entry.ScheduledDateTime, entry.State};
+        return kept;
+    };
+
+    EXPECT_THAT(sent(), testing::IsEmpty()) << "below the battle's level, nothing";
+    Player().SetLevel(30);
+    // An hour into Friday's battle, which the player has not joined yet.
+    Clock::Set(DateTime::Utc(2027, 1, 8, 9));
+    model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
+                                            PfdSaveGame::Instance->Get<TeamBattleState>());
+    const auto kept = sent();
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.at("team_battle_start"), std::pair(DateTime::Utc(2027, 1, 15, 10), NotificationState::Scheduled))
+        << "two hours into the next window, since this one is open already";
+    EXPECT_EQ(kept.at("team_battle_end"), std::pair(DateTime::Utc(2027, 1, 10, 8), NotificationState::Scheduled))
+        << "a day before the end";
+    EXPECT_THAT(TakeWarnings(), testing::Not(testing::Contains(testing::HasSubstr("team_battle"))));
 }
 
 } // namespace

@@ -13,26 +13,6 @@
 namespace pitfold {
 namespace {
 
-/// A reminder two hours into a battle that the player has not joined, or else into the next one; and one a day
-/// before the end.
-class TeamBattleNotificationsHandler final : public MetaFeatureNotificationsHandler {
-public:
-    using MetaFeatureNotificationsHandler::MetaFeatureNotificationsHandler;
-
-    std::vector<Notification> ScheduleNotifications(DateTime nowUtc, bool isParticipating) override {
-        std::vector<Notification> notifications;
-        std::string reason;
-        if (!Model->IsAvailable(reason)) return notifications;
-        const bool onboarded = Model->State->LastOnboardingTime != DateTime();
-        NotificationProcessorUtils::TryCreateEventStartOrNext(nowUtc, PfdNotificationIDs::TeamBattleStart,
-                                                              Model->StartDate, isParticipating, onboarded,
-                                                              Model->NextStartDate, notifications);
-        NotificationProcessorUtils::TryCreateEventEnding(nowUtc, PfdNotificationIDs::TeamBattleEnd, Model->EndDate,
-                                                         notifications);
-        return notifications;
-    }
-};
-
 const FeatureRegistrar Registered({
     .Name = "TeamBattle",
     .Factory = [] { return std::make_shared<TeamBattleController>(); },
@@ -40,6 +20,19 @@ const FeatureRegistrar Registered({
 });
 
 } // namespace
+
+std::vector<Notification> TeamBattleNotificationsHandler::ScheduleNotifications(DateTime nowUtc, bool isParticipating) {
+    std::vector<Notification> notifications;
+    std::string reason;
+    if (!Model->IsAvailable(reason)) return notifications;
+    const bool onboarded = Model->State->LastOnboardingTime != DateTime();
+    NotificationProcessorUtils::TryCreateEventStartOrNext(nowUtc, PfdNotificationIDs::TeamBattleStart,
+                                                          Model->StartDate, isParticipating, onboarded,
+                                                          Model->NextStartDate, notifications);
+    NotificationProcessorUtils::TryCreateEventEnding(nowUtc, PfdNotificationIDs::TeamBattleEnd, Model->EndDate,
+                                                     notifications);
+    return notifications;
+}
 
 StateType TeamBattleController::GetStateType() const {
     return StateType::Of<TeamBattleState>();

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/meta/template/online/OnlineFeatureController.h"
 
 namespace pitfold {
+
+/// A reminder two hours into a battle that the player has not joined, or else into the next one; and one a day
+/// before the end.
+class TeamBattleNotificationsHandler final : public MetaFeatureNotificationsHandler {
+public:
+    using MetaFeatureNotificationsHandler::MetaFeatureNotificationsHandler;
+
+    std::vector<Notification> ScheduleNotifications(DateTime nowUtc, bool isParticipating) override;
+};
 
 /// The team battle on the online template: the members of a team gather items in their won levels for the team's
 /// standing against other teams, climb a ladder of their own, and share the places' rewards at the end.

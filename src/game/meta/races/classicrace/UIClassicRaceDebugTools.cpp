@@ -14,6 +14,7 @@ REGISTER_HANDLER(UIClassicRaceDebugTools, Debug_Add1MinuteToBots);
 REGISTER_HANDLER(UIClassicRaceDebugTools, Debug_Add1HourToBots);
 REGISTER_HANDLER(UIClassicRaceDebugTools, Debug_Add6HoursToBots);
 REGISTER_HANDLER(UIClassicRaceDebugTools, Debug_TimeOutEvent);
+REGISTER_HANDLER(UIClassicRaceDebugTools, ToggleLog);
 
 void UIClassicRaceDebugTools::Describe(Fields& fields) {
     fields("infoLabel", infoLabel);
@@ -47,5 +48,13 @@ void UIClassicRaceDebugTools::Debug_TimeOutEvent() {
     if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) manager->DebugTimeOut();
     ShowInfo();
 }
+
+void UIClassicRaceDebugTools::ToggleLog() {
+    UIClassicRaceDebug::OpenOrToggle();
+}
+
+REGISTER_TYPE(UIClassicRaceDebug);
+
+UIClassicRaceDebug::UIClassicRaceDebug() : EventDebugLogOf(ClassicRaceManager::LogTag) {}
 
 } // namespace pitfold

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/meta/shared/debug/EventDebugLog.h"
 
 namespace pitfold {
 
@@ -19,6 +19,8 @@ public:
     void Debug_Add1HourToBots() { MoveBotsOn(60); }
     void Debug_Add6HoursToBots() { MoveBotsOn(6 * 60); }
     void Debug_TimeOutEvent();
+    /// Opens the race's log overlay, or hides it again.
+    void ToggleLog();
 
 private:
     void OnEnable() override;
@@ -27,6 +29,14 @@ private:
     void ShowInfo();
 
     Ref<TextLabel> infoLabel;
+};
+
+/// The race's log overlay, for developers.
+class UIClassicRaceDebug final : public EventDebugLogOf<UIClassicRaceDebug> {
+public:
+    static constexpr const char* TemplateKey = "screens/races/classic/debug_log";
+
+    UIClassicRaceDebug();
 };
 
 } // namespace pitfold

@@ -24,6 +24,7 @@ REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_Add6Hours);
 REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_AddTimeUntilOneMinuteBeforeEventTimesOut);
 REGISTER_HANDLER(UIRaceSoloDebugTools, Debug_TimeOutEvent);
 REGISTER_HANDLER(UIRaceSoloDebugTools, PrintState);
+REGISTER_HANDLER(UIRaceSoloDebugTools, ToggleLog);
 
 void UIRaceSoloDebugTools::Describe(Fields& fields) {
     fields("infoLabel", infoLabel);
@@ -78,5 +79,13 @@ void UIRaceSoloDebugTools::PrintState() {
         Log::Info("{}{}", RaceSoloManager::DEBUG_PREFIX, manager->CurrentEntry()->ContentsToString("  "));
     Redisplay();
 }
+
+void UIRaceSoloDebugTools::ToggleLog() {
+    UIRaceSoloDebug::OpenOrToggle();
+}
+
+REGISTER_TYPE(UIRaceSoloDebug);
+
+UIRaceSoloDebug::UIRaceSoloDebug() : EventDebugLogOf(RaceSoloManager::DEBUG_PREFIX) {}
 
 } // namespace pitfold

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/meta/shared/debug/EventDebugLog.h"
 
 namespace pitfold {
 
@@ -26,6 +26,8 @@ public:
     void Debug_AddTimeUntilOneMinuteBeforeEventTimesOut();
     void Debug_TimeOutEvent();
     void PrintState();
+    /// Opens the climb's log overlay, or hides it again.
+    void ToggleLog();
 
 private:
     enum Outcome { Won, Lost, Quit };
@@ -36,6 +38,14 @@ private:
     void Redisplay();
 
     Ref<TextLabel> infoLabel;
+};
+
+/// The climb's log overlay, for developers.
+class UIRaceSoloDebug final : public EventDebugLogOf<UIRaceSoloDebug> {
+public:
+    static constexpr const char* TemplateKey = "screens/racesolo/debug_log";
+
+    UIRaceSoloDebug();
 };
 
 } // namespace pitfold

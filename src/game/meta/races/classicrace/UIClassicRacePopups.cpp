@@ -98,11 +98,13 @@ void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
 void UIClassicRaceOnboardingPopup::OnCloseButtonClicked() {
     if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance())
         manager->TrackInvitation(Invitation::Home, false);
-    onClose.Subscribe(this, [this] {
-        onClose.Unsubscribe(Owner(this));
-        InvokeContinuationCallbackAndForgetIt();
-    });
+    onClose.Subscribe(this, &UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt);
     UIScreenBase::OnCloseButtonClicked();
+}
+
+void UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt() {
+    onClose.Unsubscribe(Owner(this));
+    InvokeContinuationCallbackAndForgetIt();
 }
 
 void UIClassicRaceOnboardingPopup::Close() {

@@ -23,6 +23,7 @@ public:
 
 private:
     void OnEnable() override;
+    void OnCloseInvokeContinuationCallbackAndForgetIt();
     Task<> ActionBeforeOpen() override;
     static Task<> OnCloseDisplayProgressionScreen(Action continuation);
 

@@ -21,6 +21,7 @@
 #include "game/save/states/RaceSoloEventState.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "sdk/config/TypedConfig.h"
 #include "sdk/foundation/INetworkInformation.h"
 
 namespace pitfold {
@@ -289,6 +290,8 @@ void RaceSoloManager::DoInitializeAsNewSession() {
 void RaceSoloManager::CacheConfigParameters() {
     const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
     if (!config) return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
+    if (!TypedConfig::IsInitialized())
+        Log::Warning(Prefixed("Caching config parameters before Caddis is initialized. This will probably cause problems."));
     _configParameters = {};
     _configParameters.enabled = config->race_solo_enabled();
     _configParameters.level_appearance = config->race_solo_level_appearance();

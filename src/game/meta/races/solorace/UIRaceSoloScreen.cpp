@@ -450,14 +450,14 @@ void UIRaceSoloScreen::SetBarHeight(float height) {
 
 // ---- Scrolling ------------------------------------------------------------------------------------------------------
 
-float UIRaceSoloScreen::NormalizedPositionToCenter(float y) const {
+float UIRaceSoloScreen::GetNormalizedPositionToCenter(float y) const {
     const float content = scrollRect->Content()->Height();
     const float viewport = scrollRect->Viewport()->Height();
     if (content <= viewport) return 0;
     return std::clamp((y - FocusShare * viewport) / (content - viewport), 0.0f, 1.0f);
 }
 
-float UIRaceSoloScreen::NormalizedPositionInViewport(float y) const {
+float UIRaceSoloScreen::GetNormalizedPositionInViewport(float y) const {
     const float content = scrollRect->Content()->Height();
     const float viewport = scrollRect->Viewport()->Height();
     if (viewport <= 0) return 0;
@@ -465,7 +465,7 @@ float UIRaceSoloScreen::NormalizedPositionInViewport(float y) const {
 }
 
 void UIRaceSoloScreen::FocusOnTivvy() {
-    scrollRect->SetVerticalPosition(NormalizedPositionToCenter(tivvyRect->AnchoredPosition().y));
+    scrollRect->SetVerticalPosition(GetNormalizedPositionToCenter(tivvyRect->AnchoredPosition().y));
 }
 
 void UIRaceSoloScreen::LateUpdate() {
@@ -495,7 +495,7 @@ void UIRaceSoloScreen::OnRewardButtonClicked(UIRaceSoloCheckpoint* tapped) {
             checkpoint->HideRewardsBubble();
             continue;
         }
-        const float share = NormalizedPositionInViewport(checkpoint->Rect()->AnchoredPosition().y);
+        const float share = GetNormalizedPositionInViewport(checkpoint->Rect()->AnchoredPosition().y);
         const bool top = checkpoint == checkpoints.back();
         checkpoint->ShowRewardsBubble(share >= BubbleFlipShare && !top);
     }

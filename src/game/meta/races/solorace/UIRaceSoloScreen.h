@@ -73,8 +73,8 @@ private:
     float SeparatorY(const UIRaceSoloCheckpoint& checkpoint, int value) const;
     float MarkerY(const UIRaceSoloCheckpoint& checkpoint) const;
     const UIRaceSoloCheckpoint& Next(int reachedIndex) const;
-    float NormalizedPositionToCenter(float y) const;
-    float NormalizedPositionInViewport(float y) const;
+    float GetNormalizedPositionToCenter(float y) const;
+    float GetNormalizedPositionInViewport(float y) const;
     void OnRewardButtonClicked(UIRaceSoloCheckpoint* checkpoint);
     void OnClaimButtonClicked(UIRaceSoloCheckpoint* checkpoint);
     static Task<> ClaimCheckpoint(Ref<UIRaceSoloScreen> screen, Ref<UIRaceSoloCheckpoint> checkpoint);

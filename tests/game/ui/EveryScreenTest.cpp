@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInspector.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/text/TextLabel.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -65,6 +66,60 @@ TEST_F(EveryScreenTest, HasAHandlerForEachButtonThatNamesOne) {
                 << button->GetNode()->Path() << ": " << handler;
         }
     }
+}
+
+/// The strip along a home badge's foot that says its time left or what to do: one of them shows at a time.
+bool IsBadgeCaption(const std::string& name) {
+    return name == "timer" || name == "tag" || name == "level" || name == "allDone" || name.ends_with("Cta");
+}
+
+/// How far two rects overlap upwards, in canvas units; zero when they don't meet.
+float Overlap(const Rect& a, const Rect& b) {
+    const float across = std::min(a.Max().x, b.Max().x) - std::max(a.x, b.x);
+    const float up = std::min(a.Max().y, b.Max().y) - std::max(a.y, b.y);
+    return across > 0 && up > 0 ? up : 0;
+}
+
+TEST_F(EveryScreenTest, AHomeBadgesCaptionLeavesItsBarAndItsTextsInSight) {
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    Display::SetSize({720, 1280});
+    int badges = 0;
+    for (const std::string& key : Assets::KeysUnder("screens/")) {
+        if (Assets::ExtensionOf(key) != ".json") continue;
+        const Json looks = LooksOf(ExpandTemplateFile(key));
+        if (!looks.Contains("Rect") || !looks.Contains("Button")) continue;
+        const Ref<Node> badge = Instantiate(Template::FromJson(looks, key)->Root(), canvas);
+        if (RectTransform::Of(badge)->SizeDelta() != Vec2(180, 232)) {
+            badge->DestroyNow();
+            continue;
+        }
+        badge->SetActive(true);
+        ++badges;
+        // Every caption and bar is shown at once; the other parts as they start.
+        std::vector<Ref<Node>> captions, parts;
+        std::function<void(const Ref<Node>&)> collect = [&](const Ref<Node>& node) {
+            for (const Ref<Node>& child : node->Children()) {
+                if (IsBadgeCaption(child->Name())) {
+                    child->SetActive(true);
+                    captions.push_back(child);
+                } else if (child->Name() == "bar") {
+                    child->SetActive(true);
+                    parts.push_back(child);
+                } else if (child->IsActiveSelf()) {
+                    if (child->Get<TextLabel>()) parts.push_back(child);
+                    collect(child);
+                }
+            }
+        };
+        collect(badge);
+        RunFrames();
+        for (const Ref<Node>& caption : captions)
+            for (const Ref<Node>& part : parts)
+                EXPECT_LE(Overlap(RectTransform::Of(caption)->WorldRect(), RectTransform::Of(part)->WorldRect()), 2.0f)
+                    << key << ": " << caption->Name() << " covers " << part->Path();
+        badge->DestroyNow();
+    }
+    EXPECT_GT(badges, 10);
 }
 
 bool ShowsAPrice(const Json& node) {

@@ -156,5 +156,34 @@ TEST_F(FlashEventJourney, InvitesAfterTheFirstLevelKeepsTheRivalThroughARestartA
     }
 }
 
+TEST_F(FlashEventJourney, ADuelsResultWaitsForTheScreenThatThePlayerHasOpened) {
+    DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
+    game.Do("until playing");
+    // Far enough for the chain of offers, whose screen the player opens.
+    game.Do("skip 60");
+    game.Do("until home");
+    game.Do("wait 5");
+    ASSERT_TRUE(CloseOthersUntil(game, "FlashEventButton"));
+    WinLevel(game);
+    ASSERT_TRUE(CloseOthersUntil(game, "Zezevoz Uvav Onboarding"));
+    game.Press("FlashEventOnboarding/joinButton");
+    game.Press("okButton");
+    game.Do("until FlashEventProgression");
+    game.Do("wait 3");
+    game.Press("FlashEventProgression/closeButton");
+
+    ASSERT_TRUE(CloseOthersUntil(game, "ChainOffersButton"));
+    game.Press("ChainOffersButton");
+    game.Do("until slotButton");
+    // The duel ends while the chain shows.
+    game.Do("away 3600");
+    game.Do("wait 5");
+    EXPECT_THAT(Screens(game), Not(Contains("FlashEventProgression")));
+    for (int step = 0; step < 4 && !game.Try("until FlashEventProgression 2")["ok"].AsBool(); ++step)
+        game.Try("tap closeButton");
+    EXPECT_THAT(Screens(game), Contains("FlashEventProgression")) << "the result, once the chain has closed";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -24,7 +24,10 @@ namespace {
 void InitializePopups(const ABTestManager& config) {
     IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(),
                                        config.PopupManagerSchedule(), config.PopupManagerPopupConfig(),
-                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance});
+                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance, [] {
+                                           const Ref<UIScreenManager> screens = UIScreenManager::Instance();
+                                           return screens && !screens->ActiveScreens().empty();
+                                       }});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
     IPopupManager::Instance->BeginHomeVisit();
 }

@@ -150,6 +150,20 @@ TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {
     EXPECT_THAT(asked, IsEmpty());
 }
 
+TEST_F(SwitchedOffPopupManagerTest, NothingOpensOverAScreenThatShowsAndTheVisitStaysFree) {
+    IPopupManager::Destroy();
+    bool screenShows = true;
+    IPopupManager::InitializeInstance({.IsEnabled = false, .IsScreenShowing = [&screenShows] { return screenShows; }});
+    Ask(ZezeVozUvav, EventStart);
+    Ask(BeginnerOffer, Offer);
+    EXPECT_THAT(asked, IsEmpty());
+
+    screenShows = false;
+    Ask(ChainedOffers, EventStart);
+    Ask(RateUs, Mandatory);
+    EXPECT_THAT(asked, ElementsAre("ChainedOffers")) << "The first request once the screen has gone takes the visit.";
+}
+
 struct SampleFeature : IManagedFeature {
     struct Traits {
         LegacyFeatureId id;

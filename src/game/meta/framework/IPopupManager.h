@@ -15,6 +15,9 @@ struct PopupManagerInitializationParameters {
     /// In UTC; one outside 0 to 23 counts as 8.
     int ViewCounterResetHour = 0;
     std::shared_ptr<ISaveGame> SaveGame;
+    /// Whether a screen shows now, such as one that the player has just opened from a badge. Switched off, the manager
+    /// opens nothing over it.
+    std::function<bool()> IsScreenShowing;
 };
 
 /// Features do not open their automatic popups themselves: they ask here. Switched on, the manager shows a chosen few

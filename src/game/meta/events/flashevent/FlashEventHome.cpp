@@ -139,9 +139,9 @@ Task<bool> FlashEventManager::ShowProgressPopup() {
 }
 
 void FlashEventManager::OpenProgressionScreen() {
-    // A claimed chest has it step aside, and brings it back itself.
-    if (UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>() || UIFlashEventProgressionScreen::IsShowingClaimedChest())
-        return;
+    // A claimed chest has it step aside, and brings it back itself. Any other screen, such as one that the player has
+    // just opened, is waited for: the next frame asks again.
+    if (UIProxy::GetOpenScreen<UIScreenBase>() || UIFlashEventProgressionScreen::IsShowingClaimedChest()) return;
     UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
 }
 

@@ -134,10 +134,13 @@ struct HomeVisit {
     bool Showing = false;
 };
 
-/// A second popup, and a third, each closed only to find the next, reads as nagging. The features that are turned
-/// down decide again at the next visit, and ask again if they still have something to show.
-Task<> ShowUnlessTheVisitIsTaken(std::shared_ptr<HomeVisit> visit, AutoPopupRequest request) {
+/// A second popup, and a third, each closed only to find the next, reads as nagging; and one that jumps over a screen
+/// which the player has just opened takes the place of what they asked for. The features that are turned down decide
+/// again at the next visit, and ask again if they still have something to show.
+Task<> ShowUnlessTheVisitIsTaken(std::shared_ptr<HomeVisit> visit, AutoPopupRequest request,
+                                 const std::function<bool()>& isScreenShowing) {
     if (visit->Taken || visit->Showing || !request.TryShowPopupCallback) co_return;
+    if (isScreenShowing && isScreenShowing()) co_return;
     visit->Showing = true;
     const std::shared_ptr<void> shown(nullptr, [visit](void*) { visit->Showing = false; });
     if (co_await request.TryShowPopupCallback()) visit->Taken = true;
@@ -146,15 +149,19 @@ Task<> ShowUnlessTheVisitIsTaken(std::shared_ptr<HomeVisit> visit, AutoPopupRequ
 /// Shows a request the moment that it comes, the first of a home visit only.
 class PopupManagerDisabled final : public IPopupManager {
 public:
+    explicit PopupManagerDisabled(std::function<bool()> isScreenShowing)
+        : _isScreenShowing(std::move(isScreenShowing)) {}
+
     Task<> OnHomeAsync() override { return {}; }
     Task<> RegisterRequest(AutoPopupRequest request) override {
-        return ShowUnlessTheVisitIsTaken(_visit, std::move(request));
+        return ShowUnlessTheVisitIsTaken(_visit, std::move(request), _isScreenShowing);
     }
     void Clear() override {}
     void BeginHomeVisit() override { _visit = std::make_shared<HomeVisit>(); }
     void NoteTutorialShown() override { _visit->Taken = true; }
 
 private:
+    std::function<bool()> _isScreenShowing;
     std::shared_ptr<HomeVisit> _visit = std::make_shared<HomeVisit>();
 };
 
@@ -165,7 +172,7 @@ void IPopupManager::InitializeInstance(const PopupManagerInitializationParameter
     if (parameters.IsEnabled)
         Instance = std::make_shared<PopupManager>(parameters);
     else
-        Instance = std::make_shared<PopupManagerDisabled>();
+        Instance = std::make_shared<PopupManagerDisabled>(parameters.IsScreenShowing);
 }
 
 } // namespace pitfold

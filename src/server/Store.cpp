@@ -32,6 +32,10 @@ Json Purchase(Call& call, const Json& remoteOverrides) {
     const Json* bundle = catalogue.Find(product);
     if (!bundle || !bundle->IsObject())
         throw Refusal(Status::NotFound, "ItemNotFound", "The store sells no such product.");
+    // A pack that the catalogue sells once is sold once to each player, whatever the game shows.
+    if ((*bundle)["CustomProperties"]["buyableOnlyOnce"].BoolOr(false) &&
+        !call.Db.Row("SELECT 1 FROM purchases WHERE player = ? AND product = ? LIMIT 1", {player, product}).IsNull())
+        throw Refusal(Status::Conflict, "AlreadyOwned", "That pack is sold only once.");
     const bool noAds = (*bundle)["Content"].Contains(NoAdsItem);
     call.Db.Run("INSERT INTO purchases VALUES (?, ?, ?, ?, ?, NULL)", {order, player, product, noAds ? 1 : 0, NowText()});
     return Json::Object({{"OrderId", order}, {"ProductId", product}});

@@ -122,6 +122,29 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
               std::string::npos);
 }
 
+TEST_F(ShopJourney, TheBeginnerPackIsSoldOnceAndThenLeavesTheShop) {
+    {
+        DrivenGame game(DataFolder(), ShopOptions());
+        game.Do("advance 3");
+        OpenShop(game);
+        const int coins = game.State()["coins"].AsInt();
+        game.Press("beginner.pack/buyPackButton");
+        game.Press("storeBuyButton");
+        game.Do("wait 1");
+        EXPECT_EQ(game.State()["coins"].AsInt(), coins + 5000);
+        game.Press("collectButton");
+        game.Press("claimButton");
+        game.Do("wait 4");
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    DrivenGame game(DataFolder(), ShopOptions());
+    OpenShop(game);
+    EXPECT_TRUE(game.ShowsText("Large Pack"));
+    EXPECT_FALSE(game.ShowsText("Beginner Pack")) << "offered again after a restart";
+    EXPECT_EQ(Recorded(DataFolder()), std::make_pair(1, 1));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasPaid) {
     int coins = 0;
     {

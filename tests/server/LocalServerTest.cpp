@@ -409,6 +409,19 @@ TEST_F(StoreRouteTest, KeepsAPurchasePendingUntilDeliveredAndRecordsARepeatedOrd
     EXPECT_EQ(Pending(Open("someone else", "phone"))["NoAds"], false);
 }
 
+TEST_F(StoreRouteTest, SellsAPackThatTheCatalogueSellsOnceOnlyOnceToEachPlayer) {
+    const Client client = Open("buyer", "phone");
+    EXPECT_EQ(Buy(client, "first", Product("beginner.pack")).Status, 200);
+    EXPECT_EQ(Buy(client, "first", Product("beginner.pack")).Status, 200) << "the same order, asked again";
+    const Reply second = Buy(client, "second", Product("beginner.pack"));
+    EXPECT_EQ(second.Status, 409);
+    EXPECT_EQ(second.Body["Code"], "AlreadyOwned");
+    EXPECT_EQ(Pending(client)["Orders"].Size(), 1u) << "the refused order is not booked";
+    EXPECT_EQ(Buy(Open("someone else", "phone"), "theirs", Product("beginner.pack")).Status, 200);
+    EXPECT_EQ(Buy(client, "coins-1", Product("coins_0")).Status, 200);
+    EXPECT_EQ(Buy(client, "coins-2", Product("coins_0")).Status, 200) << "coins sell again and again";
+}
+
 TEST_F(StoreRouteTest, RefusesStrangersOtherPlayersOrdersRubbishAndProductsWithoutABundle) {
     const Client client = Open("buyer", "phone");
     const Client other = Open("other", "phone");

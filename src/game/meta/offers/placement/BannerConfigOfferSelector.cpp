@@ -7,6 +7,7 @@
 #include "game/meta/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
@@ -68,7 +69,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
     const OrderedMap<std::string, ProductAccumulatedEntry> history = store->IapHistory.Items();
     for (const IAPConditionEntry& condition : _config->IAPs_Banner) {
         const IAPEntry* entry = ChooseEntry(condition);
-        if (!entry || !SeasonPassOfferApplies(*entry)) continue;
+        if (!entry || !SeasonPassOfferApplies(*entry) || PurchaseHelper::IsBoughtOutByPlayer(entry->sku)) continue;
         if (!IStore::Instance->GetProduct(entry->sku)) {
             Log::Error("[BannerConfigOfferSelector] Product {} not found in store", entry->sku);
             continue;

@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -30,6 +31,14 @@ void TrackPurchase(const std::string& productId, float price) {
     player.AddToRecordData(GameRecordType::UpdateSegmentationState, ITime::Default->UtcNow());
     PfdSaveGame::SetDirty<SegmentationState>();
     PfdSaveGame::SetDirty<PlayerState>();
+}
+
+bool IsBoughtOutByPlayer(const std::string& productId) {
+    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::optional<StoreItemData> item = catalogue ? catalogue->TryGetStoreItemById(productId) : std::nullopt;
+    if (!item || !item->BuyableOnlyOnce) return false;
+    const std::shared_ptr<StoreState> store = PfdSaveGame::TryGet<StoreState>();
+    return store && std::ranges::find(store->PurchasedProducts, productId) != store->PurchasedProducts.end();
 }
 
 } // namespace pitfold::PurchaseHelper

@@ -8,6 +8,8 @@ namespace pitfold {
 namespace PurchaseHelper {
 
 void TrackPurchase(const std::string& productId, float price);
+/// A pack that the catalogue sells only once, and that this player has bought: no shop or banner offers it again.
+bool IsBoughtOutByPlayer(const std::string& productId);
 
 } // namespace PurchaseHelper
 } // namespace pitfold

@@ -17,6 +17,7 @@
 #include "game/meta/offers/ShopViewModel.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
+#include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/meta/offers/shop/UIIAPBase.h"
 #include "game/meta/offers/shop/UIIAPSeasonPass.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
@@ -233,6 +234,8 @@ Routine UIIAPShop::BuildContent(Face& face) {
             entry->LevelUnlock = noAdsLevel;
             face.Entries.push_back(entry);
         } else if (const std::optional<StoreItemData> item = IIAPCatalogService::Instance->TryGetStoreItemById(id)) {
+            // A pack sold only once leaves the shop, and the beginner offer its badge and popup, once bought.
+            if (PurchaseHelper::IsBoughtOutByPlayer(item->Id)) continue;
             std::optional<int> levelUnlock;
             if (StoreProducts::Suffix(item->Id).starts_with(NO_ADS_SKU)) {
                 if (!noAdsShown) continue;

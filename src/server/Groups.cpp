@@ -313,9 +313,19 @@ constexpr NamedFunction Table[] = {
     {"ClaimPendingLives", ClaimPendingLives},
 };
 
-std::string MadeUpPlayer(Database& db, const std::string& country, int level) {
+/// A player of the operator's for `team`, named apart from its members: two team mates of one name could not be told
+/// apart on the team's boards.
+std::string MadeUpPlayer(Database& db, const std::string& team, const std::string& country, int level) {
     const std::string player = Accounts::Create(db, "operator");
-    const Json invented = Samples::InventPlayer(player, country, level);
+    Json invented = Samples::InventPlayer(player, country, level);
+    std::set<std::string> taken;
+    for (const std::string& member : MemberIds(db, team))
+        taken.insert(Profiles::Get(db, member)["name"].StringOr());
+    const std::string given = invented["name"].AsString();
+    std::string name = given;
+    for (int suffix = 2; taken.contains(name); ++suffix)
+        name = fmt::format("{} {}", given, suffix);
+    invented.Set("name", name);
     Profiles::Update(db, player, invented);
     return player;
 }
@@ -349,7 +359,8 @@ std::vector<std::string> Seed(Database& db, int teams) {
                                         false, 0);
         const int size = SmallestSeededTeam + index % (LargestSeededTeam - SmallestSeededTeam + 1);
         for (int member = 0; member < size; ++member)
-            AddMember(db, team, MadeUpPlayer(db, sample["country"].AsString(), 21 + (index * 7 + member * 5) % 60),
+            AddMember(db, team,
+                      MadeUpPlayer(db, team, sample["country"].AsString(), 21 + (index * 7 + member * 5) % 60),
                       member == 0 ? Admin : Member);
         ids.push_back(team);
     }
@@ -360,7 +371,7 @@ std::vector<std::string> AddMadeUpMembers(Database& db, const std::string& team,
     const Json row = RequireTeam(db, team);
     std::vector<std::string> ids;
     for (int added = 0; added < count && MemberCount(db, team) < MaxMembers; ++added) {
-        const std::string player = MadeUpPlayer(db, row["country"].AsString(), 21 + (added * 7) % 40);
+        const std::string player = MadeUpPlayer(db, team, row["country"].AsString(), 21 + (added * 7) % 40);
         AddMember(db, team, player, Member);
         ids.push_back(player);
     }

@@ -1,3 +1,4 @@
+#include "core/text/Text.h"
 #include "support/ServicesTest.h"
 
 namespace pitfold {
@@ -235,6 +236,19 @@ TEST_F(GroupsTest, SeedsTeamsThatOneOperatorCanFill) {
     services.Operate().AddTeamMembers(seeded[0], 10 - before);
     EXPECT_EQ(Current(ann)["memberCount"], 10);
     EXPECT_THROW(services.Operate().AddTeamMembers("nope", 1), std::exception);
+
+    // Filled to the brim, the team still tells each of its members apart by name.
+    services.Operate().AddTeamMembers(seeded[0], 50);
+    const Json full = Current(ann);
+    std::vector<std::string> ids;
+    for (const Json& member : full["members"].Items())
+        ids.push_back(member["Id"].AsString());
+    ASSERT_EQ(ids.size(), 50u);
+    const Json everyone = Function(ann, "GetPlayerProfiles", Json::Object({{"playerIds", Text::Join(",", ids)}})).Body;
+    std::set<std::string> names;
+    for (const Json& profile : everyone.Items())
+        names.insert(profile["name"].StringOr());
+    EXPECT_EQ(names.size(), 50u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/render/Display.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/SocialEventData.h"
@@ -205,6 +206,25 @@ TEST_F(LeaderboardTest, AListWithoutAClimbOpensAtTheTopUnlessItOpensAtThePlayer)
         Settle();
         EXPECT_NEAR(scroll->VerticalPosition(), atPlayer ? _list->GetNormalizedScrollPositionForItem(40) : 1.0f, 1e-3)
             << atPlayer;
+    }
+}
+
+TEST_F(LeaderboardTest, ARowWithNoPointsWearsNoMedalAndNoGiftWhereTheListAsksForPoints) {
+    for (const bool needsPoints : {false, true}) {
+        SCOPED_TRACE(needsPoints);
+        _list->rewardsNeedPoints = needsPoints;
+        // The player leads; the second and third have brought nothing yet.
+        const auto board = std::make_shared<Board>(5, 0, 0);
+        for (const size_t nothing : {1u, 2u})
+            std::static_pointer_cast<SocialEventPlayersData>(board->Entries[nothing])->Score = 0;
+        Build(board);
+        Settle();
+        const std::vector<UILeaderboard::Row>& rows = _list->OrderedParticipantItems();
+        for (size_t place = 0; place < 3; ++place) {
+            const bool earns = place == 0 || !needsPoints;
+            EXPECT_EQ(rows[place]->HasReward(), earns) << place;
+            EXPECT_EQ(rows[place]->GetNode()->Find("content/card/medal")->Get<Image>()->Tint.a > 0, earns) << place;
+        }
     }
 }
 

@@ -194,6 +194,25 @@ TEST_F(TeamBattleTest, PutsItemsInNormalHardAndExtraHardLevelsAndSendsTheCountOf
     EXPECT_EQ(model->GetBackendScore(), Json::Parse(R"({"teamBattleCollectedItems": {"battle": 7}})"));
 }
 
+TEST_F(TeamBattleTest, ReadsItsOwnKeysAndABoardTableThatCannotBeReadPaysNoPlace) {
+    const auto fresh = [] {
+        auto config = std::make_shared<TeamBattleConfig>();
+        config->Init(FeatureId::TeamBattle);
+        return config;
+    };
+    EXPECT_EQ(fresh()->OnboardingDeadline, 0) << "no value in the table: the facade's own";
+    EXPECT_EQ(ABTestManager::Instance->FeatureAssetVariantLabel(FeatureId::TeamBattle), "Theme-Default");
+    DVR::Int("TEAM_BATTLE_ONBOARDING_DEADLINE", 0).SetValue(90);
+    DVR::String("TEAM_BATTLE_ASSET_VARIANT_LABEL", "").SetValue("Theme-Winter");
+    EXPECT_EQ(fresh()->OnboardingDeadline, 90);
+    EXPECT_EQ(ABTestManager::Instance->FeatureAssetVariantLabel(FeatureId::TeamBattle), "Theme-Winter");
+
+    EXPECT_EQ(fresh()->PlayerLeaderboardConfig.Config.size(), 3u);
+    DVR::TeamBattleLeaderboardConfig().SetValue("{\"LeaderboardRewards\": [");
+    EXPECT_TRUE(fresh()->PlayerLeaderboardConfig.Config.empty());
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::StartsWith("Error deserializing LeaderboardConfig: ")));
+}
+
 struct KeyAsText final : INotificationsLocalizer {
     std::string GetLocalizedString(const std::string& key) override { return key; }
 };

@@ -1,7 +1,6 @@
 #include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"
 
 #include "core/async/Wait.h"
-#include "engine/ui/layout/Layout.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
@@ -150,33 +149,16 @@ void UITeamBattlePlayerLeaderboard::Initialize(std::shared_ptr<ILeaderboardViewM
 }
 
 void UITeamBattlePlayerLeaderboard::HideLabels() {
-    for (const Ref<Node>& label : {_noContributionLabel, _noParticipationLabel}) {
-        if (!label) continue;
-        label->SetAsLastSibling();
-        label->SetActive(false);
-    }
+    HideLabel(_noContributionLabel);
+    HideLabel(_noParticipationLabel);
 }
 
 Task<> UITeamBattlePlayerLeaderboard::RefreshLabels() {
-    bool shown = false;
-    const auto placeAbove = [&](const Ref<Node>& label, auto wanted) {
-        if (!label) return;
-        label->SetAsLastSibling();
-        label->SetActive(false);
-        for (const Row& row : orderedParticipantItems) {
-            if (!row || !row->GetNode()->IsActive() || !row->ParticipantData()) continue;
-            if (!wanted(*row->ParticipantData())) continue;
-            label->SetSiblingIndex(row->GetNode()->SiblingIndex());
-            label->SetActive(true);
-            shown = true;
-            return;
-        }
-    };
-    placeAbove(_noContributionLabel, [](const ILeaderboardParticipant& entry) { return entry.Points() == 0; });
-    placeAbove(_noParticipationLabel, [](const ILeaderboardParticipant& entry) { return !entry.CanParticipate(); });
-    if (!shown) co_return;
-    Layout::RebuildNow();
-    co_await NextFrame();
+    const bool noContribution =
+        PlaceLabelAbove(_noContributionLabel, [](const ILeaderboardParticipant& entry) { return entry.Points() == 0; });
+    const bool noParticipation = PlaceLabelAbove(
+        _noParticipationLabel, [](const ILeaderboardParticipant& entry) { return !entry.CanParticipate(); });
+    if (noContribution || noParticipation) co_await RebuildAfterLabels();
 }
 
 Task<> UITeamBattlePlayerLeaderboard::OnFixedScrollParticipantsGeneratedAsync() {

@@ -51,6 +51,7 @@ void UILeaderboard::Describe(Fields& fields) {
     fields("shouldPlayEntryAnimation", shouldPlayEntryAnimation);
     fields("pinnedByRows", pinnedByRows);
     fields("opensAtPlayer", opensAtPlayer);
+    fields("rewardsNeedPoints", rewardsNeedPoints);
 }
 
 void UILeaderboard::OnEnable() {
@@ -106,6 +107,7 @@ Task<> UILeaderboard::GenerateFixedScrollGradually(LeaderboardParticipants parti
     jumpToPlayer ? JumpToPlayer() : JumpToTop();
     co_await NextFrame();
     co_await OnFixedScrollParticipantsGeneratedAsync();
+    OnRowsGenerated.Raise();
 
     if (shouldPlayEntryAnimation) {
         _entryAnimationTask = PlayEntranceAnimationAsync();
@@ -130,11 +132,41 @@ void UILeaderboard::FillRow(const Row& row, int index) {
     std::shared_ptr<ILeaderboardParticipant> data = entry;
     if (isPlayer)
         if (auto own = _viewModel->PlayerMetaEventParticipant()) data = std::move(own);
+    const bool nothing = EarnsNothing(data.get());
     row->Initialize({.ParticipantData = std::move(data),
                      .Rank = index,
-                     .RankSprite = GetRankSpriteForIndex(isPlayer, index),
+                     .RankSprite = nothing ? nullptr : GetRankSpriteForIndex(isPlayer, index),
                      .BackgroundSprite = isPlayer ? _playerBackground : _defaultBackground});
     SetRewardSpriteForParticipantRankItem(row, index);
+}
+
+bool UILeaderboard::EarnsNothing(const ILeaderboardParticipant* participant) const {
+    return rewardsNeedPoints && (!participant || participant->Points() < 1);
+}
+
+bool UILeaderboard::PlaceLabelAbove(const Ref<Node>& label,
+                                    const std::function<bool(const ILeaderboardParticipant&)>& wanted) const {
+    if (!label) return false;
+    HideLabel(label);
+    for (const Row& row : orderedParticipantItems) {
+        if (!row || !row->GetNode()->IsActive() || !row->ParticipantData()) continue;
+        if (!wanted(*row->ParticipantData())) continue;
+        label->SetSiblingIndex(row->GetNode()->SiblingIndex());
+        label->SetActive(true);
+        return true;
+    }
+    return false;
+}
+
+void UILeaderboard::HideLabel(const Ref<Node>& label) {
+    if (!label) return;
+    label->SetAsLastSibling();
+    label->SetActive(false);
+}
+
+Task<> UILeaderboard::RebuildAfterLabels() {
+    Layout::RebuildNow();
+    co_await NextFrame();
 }
 
 int UILeaderboard::GetPlayerPosition() const {
@@ -182,7 +214,7 @@ AssetRef<Sprite> UILeaderboard::GetRewardForIndex(int position) const {
 }
 
 void UILeaderboard::SetRewardSpriteForParticipantRankItem(const Row& row, int position) const {
-    AssetRef<Sprite> sprite = GetRewardAtRank(position);
+    AssetRef<Sprite> sprite = EarnsNothing(row->ParticipantData().get()) ? nullptr : GetRewardAtRank(position);
     if (sprite)
         row->SetReward(std::move(sprite), _viewModel->LeaderboardRewards()[size_t(position)].Rewards);
     else
@@ -250,7 +282,8 @@ void UILeaderboard::GeneratePlayerCellOutsideView(int position) {
     }
     _playerCellOutsideView->Initialize({.ParticipantData = player,
                                         .Rank = position,
-                                        .RankSprite = GetRankSpriteForIndex(true, position),
+                                        .RankSprite = EarnsNothing(player.get()) ? nullptr
+                                                                                 : GetRankSpriteForIndex(true, position),
                                         .BackgroundSprite = _playerBackground});
     SetRewardSpriteForParticipantRankItem(_playerCellOutsideView, position);
     _scrollView->OnValueChanged.Subscribe(this, &UILeaderboard::UpdatePlayerCellOutsideView);

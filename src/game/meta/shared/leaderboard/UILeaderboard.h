@@ -45,15 +45,20 @@ public:
     /// For a list whose rows say where the player's row is (`pinnedByRows`): pinned at the top or the bottom while
     /// the row is out of view above or below, and hidden while it is in view.
     void SetPlayerRowSide(ListSide side);
+    void JumpToTop();
 
     /// The entrance has ended and the list can be scrolled.
     Event<> OnScrollReady;
+    /// Every row of the last `Initialize` has its participant and its place; the entrance may still be playing.
+    Event<> OnRowsGenerated;
 
     bool shouldPlayEntryAnimation = true;
     /// The pinned copy of the player's row follows `SetPlayerRowSide`, not the real row.
     bool pinnedByRows = false;
     /// Each build opens on the player's row; otherwise only a climb or a finished event does, and the rest at the top.
     bool opensAtPlayer = false;
+    /// A row with no points shows neither medal nor gift, since it earns nothing whatever its place.
+    bool rewardsNeedPoints = false;
 
 protected:
     void OnEnable() override;
@@ -64,6 +69,14 @@ protected:
     virtual Task<> OnAnimatePlayerRankChangeStartedAsync();
     virtual Task<> OnAnimatePlayerRankChangeFinishedAsync();
 
+    /// Puts `label` just above the first shown row whose participant is `wanted`, and shows it; hides it when there is
+    /// none. Says whether it shows.
+    bool PlaceLabelAbove(const Ref<Node>& label, const std::function<bool(const ILeaderboardParticipant&)>& wanted) const;
+    /// Moves `label` out of the rows' way, to the end of the list, hidden.
+    static void HideLabel(const Ref<Node>& label);
+    /// A label that was placed moves the rows: they are laid out again before anything measures them.
+    static Task<> RebuildAfterLabels();
+
     std::vector<Row> orderedParticipantItems;
 
 private:
@@ -73,9 +86,9 @@ private:
     void FillRow(const Row& row, int index);
     LeaderboardParticipants CreateListWithPlayerAt(const LeaderboardParticipants& list, int target) const;
     AssetRef<Sprite> GetRankSpriteForIndex(bool isPlayer, int index) const;
+    bool EarnsNothing(const ILeaderboardParticipant* participant) const;
     AssetRef<Sprite> GetRewardForIndex(int position) const;
     void SetRewardSpriteForParticipantRankItem(const Row& row, int position) const;
-    void JumpToTop();
     void JumpToPlayer();
     float GetNormalizedScrollPositionForItem(const Row& row) const;
     void SetScrollInteractable(bool interactable);

@@ -175,10 +175,12 @@ Task<> UILeaderboard::AnimateDataSwapMidway(Row playerRow, std::vector<Row> over
         const Row other = overtaken[size_t(count - passed)];
         const int playerPosition = currentIndex - passed;
         const int otherPosition = playerPosition + 1;
-        AssetRef<Sprite> playerBadge = GetRankSpriteForIndex(true, playerPosition);
-        AssetRef<Sprite> otherBadge = GetRankSpriteForIndex(false, otherPosition);
-        AssetRef<Sprite> playerChest = chestAt(playerPosition);
-        AssetRef<Sprite> otherChest = chestAt(otherPosition);
+        const bool playerEarns = !EarnsNothing(playerRow->ParticipantData().get());
+        const bool otherEarns = !EarnsNothing(other->ParticipantData().get());
+        AssetRef<Sprite> playerBadge = playerEarns ? GetRankSpriteForIndex(true, playerPosition) : nullptr;
+        AssetRef<Sprite> otherBadge = otherEarns ? GetRankSpriteForIndex(false, otherPosition) : nullptr;
+        AssetRef<Sprite> playerChest = playerEarns ? chestAt(playerPosition) : nullptr;
+        AssetRef<Sprite> otherChest = otherEarns ? chestAt(otherPosition) : nullptr;
         co_await Delay(HandOverMilliseconds(step));
         playerRow->SetVisualPositionAndReward(playerPosition, std::move(playerBadge), std::move(playerChest));
         other->SetVisualPositionAndReward(otherPosition, std::move(otherBadge), std::move(otherChest));

@@ -10,6 +10,7 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/ui/home/UIHome.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/framework/IPopupManager.h"
@@ -370,6 +371,15 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
         ResetTeamEventForPlayer(inMenu);
 
     if (!inMenu) return;
+    const Ref<UIManager> screens = UIManager::Instance();
+    if (!screens)
+        return Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - UIManager has no instance, skipping UI updates");
+    if (!TeamEventUI::Instance()) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - teamEventUi is null");
+    if (!screens->Home) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - Home is null");
+    // The badge lies hidden on the home screen until the event first shows it.
+    if (!TeamEventButton::Instance() &&
+        !(screens->Home && screens->Home->GetNode()->GetInChildren<TeamEventButton>(Search::IncludeInactive)))
+        Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - _teamEventButton is null");
     if (const Ref<TeamEventUI> screen = TeamEventUI::Instance()) screen->RefreshOrInitTeamEventUI();
     if (State().PlayerIsInTeamEvent) {
         SetTeamEventEnabled(true);

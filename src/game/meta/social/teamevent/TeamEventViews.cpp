@@ -1,5 +1,6 @@
 #include "game/meta/social/teamevent/TeamEventViews.h"
 
+#include "core/async/Wait.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,9 +26,11 @@
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/shared/UITeamLogo.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventLeaderboard.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
+#include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
@@ -95,7 +98,6 @@ ChestType TeamChest(int index) {
 REGISTER_TYPE(TeamEventButton);
 REGISTER_TYPE(TeamEventRewardPreviewButton);
 REGISTER_TYPE(TeamEventProgressUI);
-REGISTER_TYPE(TeamEventLeaderboardCell);
 REGISTER_TYPE(TeamEventUI);
 REGISTER_TYPE(TeamEventJoinPopUp);
 REGISTER_TYPE(TeamEventInfoPopup);
@@ -104,7 +106,6 @@ REGISTER_HANDLER(TeamEventButton, OnButtonClick);
 REGISTER_HANDLER(TeamEventRewardPreviewButton, OnRewardClick);
 REGISTER_HANDLER(TeamEventRewardPreviewButton, OnClaimClick);
 REGISTER_HANDLER(TeamEventRewardPreviewButton, OnGrayClaimClick);
-REGISTER_HANDLER(TeamEventLeaderboardCell, OnRewardClick);
 REGISTER_HANDLER(TeamEventUI, OnClickClaimAllRewards);
 REGISTER_HANDLER(TeamEventUI, OnClickContinue);
 REGISTER_HANDLER(TeamEventUI, ClosePopup);
@@ -513,72 +514,6 @@ void TeamEventProgressUI::Reset() {
     _initialized = false;
 }
 
-// The board's rows
-
-void TeamEventLeaderboardCell::Describe(Fields& fields) {
-    fields("_rankText", _rankText);
-    fields("_nameText", _nameText);
-    fields("_scoreText", _scoreText);
-    fields("_medalImage", _medalImage);
-    fields("_medals", _medals);
-    fields("_rewardImage", _rewardImage);
-    fields("_rewardsCanvasGroup", _rewardsCanvasGroup);
-    fields("_rewardsText", _rewardsText);
-    fields("_playerContainer", _playerContainer);
-    fields("_separatorContainer", _separatorContainer);
-    fields("_playerLine", _playerLine);
-}
-
-void TeamEventLeaderboardCell::SetAsSeparator() {
-    _playerContainer->SetActive(false);
-    _separatorContainer->SetActive(true);
-}
-
-void TeamEventLeaderboardCell::SetData(int rank, const std::string& name, int points, bool isPlayer) {
-    _playerContainer->SetActive(true);
-    _separatorContainer->SetActive(false);
-    _rankText->SetText(std::to_string(rank));
-    // What a player wrote is shown as it stands, never as markup.
-    _nameText->SetPlainText(name);
-    _scoreText->SetText(std::to_string(points));
-    if (_playerLine) _playerLine->SetActive(isPlayer);
-    if (_rewardsCanvasGroup) _rewardsCanvasGroup->Alpha = 0;
-
-    _medalImage->SetActive(points >= 1 && !_medals.empty());
-    if (points >= 1 && !_medals.empty())
-        _medalImage->SetSprite(_medals[size_t(std::clamp<int>(rank - 1, 0, int(_medals.size()) - 1))]);
-
-    const auto manager = Manager();
-    const std::vector<RewardSettings>* rewards = manager ? manager->Infos.GetIndividualRewards(rank - 1) : nullptr;
-    _rewards = rewards && points >= 1 ? *rewards : std::vector<RewardSettings>();
-    _rewardImage->SetActive(!_rewards.empty());
-    if (_rewards.empty()) return;
-    _rewardImage->SetSprite(App::Settings().GetRewardSprite(_rewards.front().Type));
-    if (_rewardsText) _rewardsText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(_rewards.front()));
-}
-
-void TeamEventLeaderboardCell::OnRewardClick() {
-    const auto manager = Manager();
-    if (_rewards.empty() || _showingRewards || !manager || !_rewardsCanvasGroup) return;
-    if (manager->LastIndividualRewardsShown &&
-        manager->LastIndividualRewardsShown != Ref<TeamEventLeaderboardCell>(this))
-        manager->LastIndividualRewardsShown->HideRewards();
-    manager->LastIndividualRewardsShown = this;
-    LightHaptic();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
-    _showingRewards = true;
-    UiTween::Fade(_rewardsCanvasGroup, 1, BubbleFadeSeconds);
-    Tween::Kill(GetNode());
-    Tween::After(GetNode(), BubbleShownSeconds, [this] { HideRewards(); });
-}
-
-void TeamEventLeaderboardCell::HideRewards() {
-    if (!_showingRewards || !_rewardsCanvasGroup) return;
-    Tween::Kill(GetNode());
-    _showingRewards = false;
-    UiTween::Fade(_rewardsCanvasGroup, 0, BubbleFadeSeconds);
-}
-
 // The screen
 
 void TeamEventUI::Describe(Fields& fields) {
@@ -588,8 +523,8 @@ void TeamEventUI::Describe(Fields& fields) {
     fields("_timerTmp", _timerTmp);
     fields("_itemsCountTmp", _itemsCountTmp);
     fields("_loadingGo", _loadingGo);
-    fields("_rowsRoot", _rowsRoot);
-    fields("_cell", _cell);
+    fields("_itemsCountLoadingGo", _itemsCountLoadingGo);
+    fields("_leaderboard", _leaderboard);
     fields("_claimAllGo", _claimAllGo);
     fields("_continueGo", _continueGo);
     fields("_closeButton", _closeButton);
@@ -597,6 +532,7 @@ void TeamEventUI::Describe(Fields& fields) {
 
 void TeamEventUI::OnCreate() {
     _instance = this;
+    _leaderboard->OnRowsGenerated.Subscribe(this, &TeamEventUI::OnLeaderboardGenerated);
     if (State() == States::Closed) SetActive(false);
 }
 
@@ -628,6 +564,7 @@ void TeamEventUI::OnEnable() {
     }
     const auto manager = Manager();
     if (manager && manager->CurrentTeamEventData() && (!_initialized || RefreshOnOpen)) RefreshOrInitTeamEventUI();
+    FocusOnTopPlayers();
     if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
             if (const auto current = Manager()) _timerTmp->SetText(current->GetFormattedTimeUntilEndOfTeamEvent());
@@ -654,8 +591,40 @@ void TeamEventUI::RefreshOrInitTeamEventUI() {
         return;
     }
     RefreshOnOpen = false;
-    _initialized = true;
+    if (_initialized)
+        RefreshLeaderboard();
+    else
+        (void)InitializeLeaderboard();
+}
+
+Task<> TeamEventUI::InitializeLeaderboard() {
+    Log::Info("Team Event: Try initializing the leaderboard UI.");
+    const auto manager = Manager();
+    if (_initialized || _initializing || !manager || !manager->CurrentTeamEventData() ||
+        !manager->CurrentDifficultyVariation) {
+        Log::Info("Team Event: Leaderboard UI Already initialized or no team event data for player.");
+        co_return;
+    }
+    _initializing = true;
+    UpdateItemsCount();
+    // The team's members come with its preload; one that cannot start, as offline, leaves the board to those who
+    // brought points.
+    ShowLoading(true);
+    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    if (const Ref<PlayfabTeamModule> teams = playfab ? playfab->TeamModule : nullptr; teams && teams->CanPreload()) {
+        if (!teams->IsPreloading && !teams->IsPreloaded) teams->Preload();
+        while (teams && teams->IsPreloading && !teams->IsPreloaded)
+            co_await NextFrame();
+    }
+    _initializing = false;
     RefreshLeaderboard();
+    _initialized = true;
+    Log::Info("Team Event: Leaderboard UI initialized.");
+}
+
+void TeamEventUI::ShowLoading(bool loading) {
+    _loadingGo->SetActive(loading);
+    _leaderboard->GetNode()->SetActive(!loading);
 }
 
 void TeamEventUI::UpdateItemsCount() {
@@ -671,6 +640,14 @@ void TeamEventUI::UpdateItemsCount() {
 void TeamEventUI::RefreshLeaderboard() {
     const auto manager = Manager();
     if (!manager) return;
+    if (_refreshingLeaderboard) {
+        _needToRefreshAgain = true;
+        return;
+    }
+    _refreshingLeaderboard = true;
+    Log::Info("Team Event: Refreshing the leaderboard UI.");
+    ShowLoading(true);
+    if (_itemsCountLoadingGo) _itemsCountLoadingGo->SetActive(false);
     UpdateItemsCount();
     const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
@@ -693,67 +670,46 @@ void TeamEventUI::RefreshLeaderboard() {
 
 void TeamEventUI::BuildLeaderboard() {
     const auto manager = Manager();
-    if (!manager) return;
-    for (const Ref<TeamEventLeaderboardCell>& row : _rows)
-        if (row) row->GetNode()->Destroy();
-    _rows.clear();
-    const std::shared_ptr<TeamEventData>& event = manager->CurrentTeamEventData();
+    const std::shared_ptr<TeamEventData> event = manager ? manager->CurrentTeamEventData() : nullptr;
     if (!event) {
-        _loadingGo->SetActive(true);
+        _refreshingLeaderboard = false;
         return Log::Error("Team Event: Cannot update leaderboard, no team event data available.");
     }
-    _loadingGo->SetActive(false);
-
     const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
-    const std::string me = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
-    const auto profileOf = [&](const std::string& id) {
-        return playfab && playfab->CacheModule ? playfab->CacheModule->GetProfileData(id) : nullptr;
-    };
-    const auto nameOf = [&](const std::string& id) {
-        const auto profile = profileOf(id);
-        if (profile && !profile->DisplayName.empty()) return profile->DisplayName;
-        return id == me ? Strings::Get("team_event_you") : std::string();
-    };
-
-    // Those who brought points, most first; then a line; then the team mates who have not, from the event's level on.
-    std::vector<std::pair<std::string, int>> ranking = TeamEventAnalyticsHandler::Ranking(*event);
-    std::erase_if(ranking, [](const auto& entry) { return entry.second < 1; });
-    const auto listed = [&](const std::string& id) {
-        return std::ranges::find(ranking, id, &std::pair<std::string, int>::first) != ranking.end();
-    };
-    std::vector<std::string> others;
+    std::vector<std::string> members;
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (playfab && playfab->TeamModule && team)
-        if (const auto members = playfab->TeamModule->TeamMemberInfos.find(team->TeamID);
-            members != playfab->TeamModule->TeamMemberInfos.end())
-            for (const std::string& id : members->second) {
-                const auto profile = profileOf(id);
-                const bool tooLow = profile && profile->Score < ABTestManager::Instance->TeamEventLevelAppearance();
-                if (!listed(id) && profile && (!tooLow || id == me)) others.push_back(id);
-            }
-    if (!listed(me) && std::ranges::find(others, me) == others.end()) others.push_back(me);
-    std::erase_if(others, [&](const std::string& id) { return event->InactiveContributionsMap.contains(id); });
+        if (const auto found = playfab->TeamModule->TeamMemberInfos.find(team->TeamID);
+            found != playfab->TeamModule->TeamMemberInfos.end())
+            members = found->second;
+    const TeamEventBoard::ProfileOf profileOf = [playfab](const std::string& id) {
+        return playfab && playfab->CacheModule ? playfab->CacheModule->GetProfileData(id) : nullptr;
+    };
+    // The player's own row shows what the device knows, so that a name or avatar just changed shows at once.
+    SocialEventPlayersData own;
+    own.id = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
+        own.Nickname = account->DisplayName();
+        own.AvatarPicture = account->AvatarPictureId();
+        own.HasSeasonPass = account->HasSeasonPass;
+        own.AvatarFrame = account->AvatarFrameId();
+    }
+    if (own.Nickname.empty()) own.Nickname = Strings::Get("team_event_you");
+    ShowLoading(false);
+    _leaderboard->Initialize(std::make_shared<TeamEventBoard>(*event, members, profileOf, own,
+                                                              ABTestManager::Instance->TeamEventLevelAppearance(),
+                                                              manager->IsTeamEventOver()),
+                             false);
+}
 
-    int rank = 0;
-    for (const auto& [id, points] : ranking) {
-        const std::string name = nameOf(id);
-        if (name.empty()) continue;
-        const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
-        row->SetData(++rank, name, points, id == me);
-        _rows.push_back(row);
-    }
-    std::vector<std::pair<std::string, std::string>> named;
-    for (const std::string& id : others)
-        if (std::string name = nameOf(id); !name.empty()) named.emplace_back(id, std::move(name));
-    if (named.empty()) return;
-    const Ref<TeamEventLeaderboardCell> separator = _cell.Instantiate(_rowsRoot);
-    separator->SetAsSeparator();
-    _rows.push_back(separator);
-    for (const auto& [id, name] : named) {
-        const Ref<TeamEventLeaderboardCell> row = _cell.Instantiate(_rowsRoot);
-        row->SetData(++rank, name, 0, id == me);
-        _rows.push_back(row);
-    }
+void TeamEventUI::OnLeaderboardGenerated() {
+    _refreshingLeaderboard = false;
+    FocusOnTopPlayers();
+    if (std::exchange(_needToRefreshAgain, false)) RefreshLeaderboard();
+}
+
+void TeamEventUI::FocusOnTopPlayers() {
+    _leaderboard->JumpToTop();
 }
 
 void TeamEventUI::OpenInfo() {
@@ -761,10 +717,9 @@ void TeamEventUI::OpenInfo() {
 }
 
 void TeamEventUI::ResetUI() {
-    for (const Ref<TeamEventLeaderboardCell>& row : _rows)
-        if (row) row->GetNode()->Destroy();
-    _rows.clear();
-    _loadingGo->SetActive(true);
+    ShowLoading(true);
+    if (_itemsCountLoadingGo) _itemsCountLoadingGo->SetActive(true);
+    _leaderboard->SetPlayerRowSide(ListSide::Visible);
     _initialized = false;
 }
 

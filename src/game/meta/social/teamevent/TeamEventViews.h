@@ -17,6 +17,7 @@ class Image;
 class MetaButtonAnimation;
 class Slider;
 class TextLabel;
+class UITeamEventLeaderboard;
 class UITeamLogo;
 class TeamEventManager;
 struct TeamEventDifficultyVariation;
@@ -122,26 +123,6 @@ private:
     bool _initialized = false;
 };
 
-/// One member on the team event's board: place, name, points and what the place earns.
-class TeamEventLeaderboardCell final : public Component {
-public:
-    void Describe(Fields& fields) override;
-    void SetData(int rank, const std::string& name, int points, bool isPlayer);
-    void SetAsSeparator();
-    void OnRewardClick();
-    void HideRewards();
-
-private:
-    Ref<TextLabel> _rankText, _nameText, _scoreText;
-    Ref<Image> _medalImage, _rewardImage;
-    Ref<Node> _playerContainer, _separatorContainer, _playerLine;
-    Ref<CanvasGroup> _rewardsCanvasGroup;
-    Ref<TextLabel> _rewardsText;
-    std::vector<AssetRef<Sprite>> _medals;
-    std::vector<RewardSettings> _rewards;
-    bool _showingRewards = false;
-};
-
 /// The team event's screen: the team, the time left, the team's total against its last checkpoint, the bar and the
 /// members by points. After the end it hosts the claims.
 class TeamEventUI final : public UIPopup {
@@ -153,7 +134,10 @@ public:
     void Describe(Fields& fields) override;
     void Show();
     void RefreshOrInitTeamEventUI();
+    /// Asked while one is under way, it runs once more after it.
     void RefreshLeaderboard();
+    /// The list at its top, where those who brought the most stand.
+    void FocusOnTopPlayers();
     void ResetUI();
     void SetUiForAutomaticRewardsClaim();
     void SetUiWhenEventIsOver();
@@ -170,8 +154,11 @@ private:
     void OnEnable() override;
     void OnOpened() override;
     void OnClosed() override;
+    Task<> InitializeLeaderboard();
     void UpdateItemsCount();
+    void ShowLoading(bool loading);
     void BuildLeaderboard();
+    void OnLeaderboardGenerated();
     void ClaimRewards(int index, std::vector<RewardSettings> rewards, Action callback, bool individual);
     void OnAllTeamRewardsClaimedAutomatically();
     void OnIndividualRewardsClaimed();
@@ -181,11 +168,13 @@ private:
 
     Ref<TextLabel> _teamNameTmp, _timerTmp, _itemsCountTmp;
     Ref<UITeamLogo> _teamIcon;
-    Ref<Node> _loadingGo, _rowsRoot, _claimAllGo, _continueGo, _closeButton;
-    Prefab<TeamEventLeaderboardCell> _cell;
-    std::vector<Ref<TeamEventLeaderboardCell>> _rows;
+    Ref<Node> _loadingGo, _itemsCountLoadingGo, _claimAllGo, _continueGo, _closeButton;
+    Ref<UITeamEventLeaderboard> _leaderboard;
     PopupTimeTracker _timeTracker;
     bool _initialized = false;
+    bool _initializing = false;
+    bool _refreshingLeaderboard = false;
+    bool _needToRefreshAgain = false;
     bool _clickedClaimAllRewards = false;
     bool _autoClaimingIndividualReward = false;
 };

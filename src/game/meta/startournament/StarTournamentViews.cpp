@@ -18,6 +18,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/shared/VisualRewardInLeaderboard.h"
+#include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
@@ -298,16 +299,8 @@ void StarTournamentPlayerRank::ShowPlace(int place) {
     SetTicking(mine && _list);
 }
 
-ListSide StarTournamentPlayerRank::SideInList() const {
-    const Rect shown = Get<RectTransform>()->WorldRect();
-    const Rect view = _list->Viewport()->WorldRect();
-    if (shown.Max().y > view.Max().y) return ListSide::Above;
-    if (shown.Min().y < view.Min().y) return ListSide::Below;
-    return ListSide::Visible;
-}
-
 void StarTournamentPlayerRank::LateUpdate() {
-    const ListSide side = SideInList();
+    const ListSide side = SideInViewport(*Get<RectTransform>(), *_list->Viewport());
     if (_side == side) return;
     _side = side;
     side == ListSide::Visible ? OnBecomeVisible() : OnBecomeInvisible(side);

@@ -101,8 +101,6 @@ private:
     void OnEnable() override;
     void LateUpdate() override;
     void ShowPlace(int place);
-    /// Where the row lies against the list's view.
-    ListSide SideInList() const;
 
     Ref<UILeaderboardParticipantItem> row;
     Ref<CanvasGroup> rewardsCanvasGroup;

@@ -115,6 +115,17 @@ protected:
         manager->SetCurrentTeamEventData(std::move(event));
         return manager;
     }
+    /// The team event's screen, opened as its badge opens it, once its board is built.
+    Ref<TeamEventUI> OpenScreen() {
+        const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+        const Ref<TeamEventUI> screen =
+            Prefab<TeamEventUI>(std::string("screens/teamevent/screen")).Instantiate(Placement(canvas));
+        TeamEventUI::OpenTeamEventWindow();
+        if (!RunUntil([&] { return std::ranges::count(logged, "Team Event: Leaderboard UI initialized.") == 1; }, 5))
+            return {};
+        RunSeconds(2);
+        return screen;
+    }
     static bool Shows(const Ref<Node>& node) { return node && node->IsActive(); }
     static std::string Text(const Ref<Node>& row, const char* path) {
         return row->Find(path)->Get<TextLabel>()->GetText();
@@ -207,12 +218,8 @@ TEST_F(TeamEventBoardTest, ThePlayersRowIsPinnedAtTheEdgeItLeftAndTheBoardOpensO
     // Forty members; the player brought one flower and stands 35th.
     const auto event = Team(40, 34, [](int i) { return 40 - i; });
     Running(event);
-    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
-    const Ref<TeamEventUI> screen =
-        Prefab<TeamEventUI>(std::string("screens/teamevent/screen")).Instantiate(Placement(canvas));
-    TeamEventUI::OpenTeamEventWindow();
-    ASSERT_TRUE(RunUntil([&] { return std::ranges::count(logged, "Team Event: Leaderboard UI initialized.") == 1; }, 5));
-    RunSeconds(2);
+    const Ref<TeamEventUI> screen = OpenScreen();
+    ASSERT_TRUE(screen);
     const Ref<UITeamEventLeaderboard> list = screen->GetNode()->GetInChildren<UITeamEventLeaderboard>();
     const Ref<ScrollView> scroll = list->GetNode()->GetInChildren<ScrollView>();
     const Ref<Node> pinned = list->PlayerCellOutsideView()->GetNode();
@@ -243,12 +250,8 @@ TEST_F(TeamEventBoardTest, ThePlayersRowIsPinnedAtTheEdgeItLeftAndTheBoardOpensO
 TEST_F(TeamEventBoardTest, ARefreshAskedWhileOneRunsComesOnceAfterItAndOneAskedWhileHiddenWaitsForTheOpening) {
     const auto event = Team(12, 3, [](int i) { return 12 - i; });
     Running(event);
-    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
-    const Ref<TeamEventUI> screen =
-        Prefab<TeamEventUI>(std::string("screens/teamevent/screen")).Instantiate(Placement(canvas));
-    TeamEventUI::OpenTeamEventWindow();
-    ASSERT_TRUE(RunUntil([&] { return std::ranges::count(logged, "Team Event: Leaderboard UI initialized.") == 1; }, 5));
-    RunSeconds(2);
+    const Ref<TeamEventUI> screen = OpenScreen();
+    ASSERT_TRUE(screen);
     const auto refreshes = [&] { return std::ranges::count(logged, "Team Event: Refreshing the leaderboard UI."); };
     EXPECT_EQ(refreshes(), 1);
 

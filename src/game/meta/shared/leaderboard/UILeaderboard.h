@@ -138,5 +138,7 @@ private:
 
 /// Whether `target` lies within `viewport`, give or take `margin` above and below, in world space.
 bool IsRectTransformVisibleWithMargin(const RectTransform& target, const RectTransform& viewport, float margin);
+/// Where a row lies against its list's viewport: sticking out above, below, or inside it.
+ListSide SideInViewport(const RectTransform& row, const RectTransform& viewport);
 
 } // namespace pitfold

@@ -27,6 +27,14 @@ bool IsRectTransformVisibleWithMargin(const RectTransform& target, const RectTra
     return shown.Min().y >= view.Min().y - margin && shown.Max().y <= view.Max().y + margin;
 }
 
+ListSide SideInViewport(const RectTransform& row, const RectTransform& viewport) {
+    const Rect shown = row.WorldRect();
+    const Rect view = viewport.WorldRect();
+    if (shown.Max().y > view.Max().y) return ListSide::Above;
+    if (shown.Min().y < view.Min().y) return ListSide::Below;
+    return ListSide::Visible;
+}
+
 Task<> UILeaderboard::PlayEntranceAnimationAsync() {
     SetScrollInteractable(false);
     if (_playerCellOutsideView) _playerCellOutsideView->GetNode()->SetActive(false);

@@ -171,16 +171,8 @@ void TeamEventLeaderboardCell::HideRewards() {
     UiTween::Fade(_rewardsCanvasGroup, 0, BubbleFadeSeconds);
 }
 
-ListSide TeamEventLeaderboardCell::SideInList() const {
-    const Rect shown = Get<RectTransform>()->WorldRect();
-    const Rect view = _list->Viewport()->WorldRect();
-    if (shown.Max().y > view.Max().y) return ListSide::Above;
-    if (shown.Min().y < view.Min().y) return ListSide::Below;
-    return ListSide::Visible;
-}
-
 void TeamEventLeaderboardCell::LateUpdate() {
-    const ListSide side = SideInList();
+    const ListSide side = SideInViewport(*Get<RectTransform>(), *_list->Viewport());
     if (_side == side) return;
     _side = side;
     side == ListSide::Visible ? OnBecomeVisible() : OnBecomeInvisible(side);

@@ -83,7 +83,6 @@ private:
     void OnEnable() override;
     void LateUpdate() override;
     void ShowPlace(int place);
-    ListSide SideInList() const;
 
     Ref<UILeaderboardParticipantItem> _row;
     Ref<Image> _rewardImage;

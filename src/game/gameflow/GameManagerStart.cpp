@@ -232,7 +232,7 @@ void GameManager::OnGameStartActivateBonus() {
 }
 
 void GameManager::QueueBagBonus() {
-    if (IsBreaktimeLevel || _debugForceLevel || FeatureSwitches::IsDisabled(LegacyFeatureId::BonusBag)) return;
+    if (IsBreaktimeLevel || _debugForceLevel || FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag)) return;
     const Ref<UIManager> ui = UIManager::Instance();
     const int streak = Math::Clamp(Player().WinStreak, 0, App::Settings().MaxWinStreak);
     ui->GameOver->SetWinStreak(streak);

@@ -88,7 +88,7 @@ std::vector<int> ABTestManager::GetIntArrayFromUnderscoreSeparatedValues(std::st
 }
 
 bool ABTestManager::IsOn(LegacyFeatureId feature) {
-    return !FeatureSwitches::IsDisabled(feature);
+    return !FeatureSwitches::IsMetaFeatureDisabled(feature);
 }
 
 bool ABTestManager::IsSocialOn(LegacyFeatureId feature) const {

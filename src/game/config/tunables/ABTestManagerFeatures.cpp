@@ -39,8 +39,8 @@ std::string ABTestManager::GetFeatureString(FeatureId feature) {
 }
 
 bool ABTestManager::FeatureEnabled(FeatureId feature) const {
-    if (FeatureSwitches::IsDisabled(feature)) return false;
-    return FeatureSwitches::IsForcedOn(feature) || Read(*LocalParameters, feature, &Entry::enabled, "_ENABLED", false);
+    if (FeatureSwitches::IsMetaFeatureDisabled(feature)) return false;
+    return FeatureSwitches::IsMetaFeatureForcedOn(feature) || Read(*LocalParameters, feature, &Entry::enabled, "_ENABLED", false);
 }
 
 int ABTestManager::FeatureMinLevel(FeatureId feature) const {

@@ -14,15 +14,15 @@ MetaFeatureMatrixState OverrideOf(FeatureId feature) {
 
 } // namespace
 
-bool IsDisabled(FeatureId feature) {
+bool IsMetaFeatureDisabled(FeatureId feature) {
     return OverrideOf(feature) == MetaFeatureMatrixState::ForcedOff;
 }
 
-bool IsForcedOn(FeatureId feature) {
+bool IsMetaFeatureForcedOn(FeatureId feature) {
     return OverrideOf(feature) == MetaFeatureMatrixState::ForcedOn;
 }
 
-bool IsDisabled(LegacyFeatureId feature) {
+bool IsMetaFeatureDisabled(LegacyFeatureId feature) {
     const auto state = PfdSaveGame::TryGet<DebugState>();
     return state && state->LegacyMetaFeatureMatrix.contains(feature) && state->LegacyMetaFeatureMatrix.at(feature);
 }

@@ -5,8 +5,8 @@
 /// The testers' kill switches, as `DebugState` holds them. Nothing is overridden until the save is open.
 namespace pitfold::FeatureSwitches {
 
-bool IsDisabled(FeatureId feature);
-bool IsForcedOn(FeatureId feature);
-bool IsDisabled(LegacyFeatureId feature);
+bool IsMetaFeatureDisabled(FeatureId feature);
+bool IsMetaFeatureForcedOn(FeatureId feature);
+bool IsMetaFeatureDisabled(LegacyFeatureId feature);
 
 } // namespace pitfold::FeatureSwitches

@@ -80,7 +80,7 @@ bool MetaFeatureModel::IsAvailable(std::string& reason) const {
         reason = "Event is disabled in Config";
         return false;
     }
-    if (FeatureSwitches::IsForcedOn(Config->FeatureId)) {
+    if (FeatureSwitches::IsMetaFeatureForcedOn(Config->FeatureId)) {
         reason = "Event is forced on";
         return true;
     }

@@ -18,7 +18,7 @@ constexpr double SafeTargetSeconds = 1;
 
 void MetaFeatureModel::RefreshDates(DateTime now) {
     const EventSchedule& windows = Config->StartDateAndDuration;
-    if (FeatureSwitches::IsForcedOn(Config->FeatureId)) {
+    if (FeatureSwitches::IsMetaFeatureForcedOn(Config->FeatureId)) {
         IsDateTimeAvailable = true;
         StartDate = Now().Date();
         EndDate = StartDate.AddDays(1);

@@ -39,7 +39,7 @@ const FeatureRegistrar Registered({
 bool NotificationsPopupViewModel::ShouldShowPopup() const {
     const Ref<PfdLocalNotifications> notifications = PfdLocalNotifications::Instance();
     if (!notifications || notifications->IsUserPreferenceSetOnce()) return false;
-    if (FeatureSwitches::IsDisabled(LegacyFeatureId::NotificationsPopup)) return false;
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::NotificationsPopup)) return false;
     const NotificationPermissionAvailability availability = notifications->GetPermissionAvailability();
     const bool onAndroid = ApplicationInfo::TargetRuntimePlatform() == TargetRuntimePlatform::Android;
     if (availability != NotificationPermissionAvailability::None &&

@@ -128,7 +128,7 @@ void GameResourcesManager::TrackEndOfLevelResourcesEvents() {
 void GameResourcesManager::TrackTivvysBagEvents() {
     const auto analytics = FlowAnalytics();
     if (!analytics) return;
-    const bool hasBag = !FeatureSwitches::IsDisabled(LegacyFeatureId::BonusBag) &&
+    const bool hasBag = !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag) &&
                         PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
     if (hasBag) analytics->TrackTivvysBagUsage();
     analytics->ResetTivvysBagUsage();

@@ -483,7 +483,7 @@ bool FlashEventManager::IsLateForADuel(DateTime now) const {
 }
 
 bool FlashEventManager::ShouldDisplayButton() const {
-    if (FeatureSwitches::IsDisabled(LegacyFeatureId::FlashEvent) || !_isInitialized || !EventEnabled()) return false;
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent) || !_isInitialized || !EventEnabled()) return false;
     if (IsParticipating()) return true;
     int index = 0;
     int week = 0;

@@ -456,7 +456,7 @@ bool ClassicRaceManager::CanJoin(bool available) const {
 }
 
 bool ClassicRaceManager::ShouldDisplayButton() const {
-    if (FeatureSwitches::IsDisabled(LegacyFeatureId::ClassicRace) || !configParameters.enabled) return false;
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::ClassicRace) || !configParameters.enabled) return false;
     return IsParticipating() || CouldPlayerJoinIfConnected();
 }
 

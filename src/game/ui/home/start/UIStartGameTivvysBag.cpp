@@ -30,7 +30,7 @@ void UIStartGameTivvysBag::UpdateBagDisplay() {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     _tivvyLockedObject->SetActive(false);
     _tivvyUnlockedObject->SetActive(false);
-    if (FeatureSwitches::IsDisabled(LegacyFeatureId::BonusBag)) return;
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag)) return;
     if (player.Level() + 1 < settings.UnlockCrownLevel) return SetOnboardingActive(settings.UnlockCrownLevel);
 
     const int streak = Math::Clamp(player.WinStreak, 0, settings.MaxWinStreak);

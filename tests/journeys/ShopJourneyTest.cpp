@@ -79,7 +79,7 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
     game.Press("coins_0/buyPackButton");
     game.Press("storeBuyButton");
     game.Do("wait 1");
-    EXPECT_TRUE(game.ShowsText("Thank you!"));
+    EXPECT_TRUE(game.ShowsText("Your purchase is successful!"));
     const Json answer = game.Do("events");
     const Json& events = answer["events"];
     std::vector<std::string> names;

@@ -405,7 +405,7 @@ void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose
         if (onClose) onClose();
         GoHomeAndGiveBundle(item, onAnimationsFinished);
     });
-    popup->OpenFor(*item);
+    popup->OpenWithDetails(*item);
     if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) IAPBeginnerOfferManager::Instance().SetIsOfferActive(false);
 }
 

@@ -14,7 +14,7 @@ void UIPurchaseSuccess::Describe(Fields& fields) {
     fields("_productName", _productName);
 }
 
-void UIPurchaseSuccess::OpenFor(const StoreItemData& item) {
+void UIPurchaseSuccess::OpenWithDetails(const StoreItemData& item) {
     const bool hasText = !item.LocalizedKey.empty() && Strings::Has(item.LocalizedKey);
     _productName->SetText(hasText ? Strings::Get(item.LocalizedKey) : item.Name);
     Open();

@@ -7,11 +7,11 @@ namespace pitfold {
 class TextLabel;
 struct StoreItemData;
 
-/// "Thank you!" over whatever screen the purchase was made from. Closing it lets the goods fly home.
+/// Says that a purchase went through, over whatever screen it was made from. Closing it lets the goods fly home.
 class UIPurchaseSuccess final : public UIPopup {
 public:
     void Describe(Fields& fields) override;
-    void OpenFor(const StoreItemData& item);
+    void OpenWithDetails(const StoreItemData& item);
 
 private:
     Ref<TextLabel> _productName;

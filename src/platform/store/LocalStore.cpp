@@ -99,7 +99,12 @@ Task<bool> LocalStore::Buy(std::string productId, std::string source) {
     // The order id is ours, so that a request sent again after a lost answer records one purchase, not two.
     const std::string orderId = Guid::NewGuid().ToString();
     const Json order = Json::Object({{"OrderId", orderId}, {"ProductId", productId}});
-    if (!co_await Ask("Purchase", order)) co_return Fail(product, PurchaseFailureReason::PurchasingUnavailable);
+    // Only an answer that names this order says that the store took it; anything else pays nothing.
+    const std::optional<Json> taken = co_await Ask("Purchase", order);
+    if (!taken || (*taken)["OrderId"].StringOr() != orderId) {
+        if (taken) Log::Warning("[Store] The answer to the purchase {} does not name it: {}", orderId, taken->Dump());
+        co_return Fail(product, PurchaseFailureReason::PurchasingUnavailable);
+    }
     if (!co_await Deliver(product, orderId)) co_return false;
     StoreEvents::PurchaseSucceeded.Raise(product);
     co_return true;

@@ -55,27 +55,18 @@ Task<bool> BattleRoyaleOpenEnrollPopupCommand::ExecuteCommand(std::any parameter
     co_return true;
 }
 
-BattleRoyaleOpenMatchmakingPopupCommand::BattleRoyaleOpenMatchmakingPopupCommand(
-    const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem, Action onContinue)
-    : _model(*model), _botsSystem(*botsSystem), _onContinue(std::move(onContinue)) {}
-
 Task<bool> BattleRoyaleOpenMatchmakingPopupCommand::ExecuteCommand(std::any) {
     auto viewModel = std::make_shared<UIBattleRoyaleMatchmakingScreenVM>();
-    viewModel->OnContinueButtonClicked = _onContinue;
+    viewModel->OnContinueButtonClicked = _action;
     viewModel->PrizeAmount = _model.CoinsShared;
     viewModel->ParticipantsData = _botsSystem.GetParticipantsDataAtStartOfEvent();
     co_await UIProxy::OpenScreenByIdAsync(BattleRoyaleScreenIds::Matchmaking, viewModel);
     co_return true;
 }
 
-BattleRoyaleOpenInfoPopupCommand::BattleRoyaleOpenInfoPopupCommand(const BattleRoyaleModel* model,
-                                                                   const BattleRoyaleBotsSystem* botsSystem,
-                                                                   Action onClose)
-    : _model(*model), _botsSystem(*botsSystem), _onClose(std::move(onClose)) {}
-
 Task<bool> BattleRoyaleOpenInfoPopupCommand::ExecuteCommand(std::any) {
     auto viewModel = std::make_shared<UIBattleRoyaleInfoScreenVM>();
-    viewModel->OnClose = _onClose;
+    viewModel->OnClose = _action;
     viewModel->PrizeAmount = _model.CoinsShared;
     viewModel->ParticipantsData = _botsSystem.GetParticipantsDataAtEndOfStage(0);
     co_await UIProxy::OpenScreenByIdAsync(BattleRoyaleScreenIds::Info, viewModel);

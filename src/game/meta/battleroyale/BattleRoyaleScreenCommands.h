@@ -58,34 +58,39 @@ private:
     Action _onClose;
 };
 
-class BattleRoyaleOpenMatchmakingPopupCommand final : public BaseCommand {
-public:
-    BattleRoyaleOpenMatchmakingPopupCommand(const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem,
-                                            Action onContinue);
-
+/// A popup over the run's prize and its field of racers, with one action of its own.
+class BattleRoyaleFieldPopupCommand : public BaseCommand {
 protected:
-    void CleanUp() override {}
-    Task<bool> ExecuteCommand(std::any parameters) override;
+    BattleRoyaleFieldPopupCommand(const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem, Action action)
+        : _model(*model), _botsSystem(*botsSystem), _action(std::move(action)) {}
 
-private:
+    void CleanUp() override {}
+
     const BattleRoyaleModel& _model;
     const BattleRoyaleBotsSystem& _botsSystem;
-    Action _onContinue;
+    Action _action;
 };
 
-class BattleRoyaleOpenInfoPopupCommand final : public BaseCommand {
+/// The field as it gathers before a run; `onContinue` runs when the player goes on.
+class BattleRoyaleOpenMatchmakingPopupCommand final : public BattleRoyaleFieldPopupCommand {
 public:
-    BattleRoyaleOpenInfoPopupCommand(const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem,
-                                     Action onClose = {});
+    BattleRoyaleOpenMatchmakingPopupCommand(const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem,
+                                            Action onContinue)
+        : BattleRoyaleFieldPopupCommand(model, botsSystem, std::move(onContinue)) {}
 
 protected:
-    void CleanUp() override {}
     Task<bool> ExecuteCommand(std::any parameters) override;
+};
 
-private:
-    const BattleRoyaleModel& _model;
-    const BattleRoyaleBotsSystem& _botsSystem;
-    Action _onClose;
+/// The rules, over the whole field; `onClose` runs when they close.
+class BattleRoyaleOpenInfoPopupCommand final : public BattleRoyaleFieldPopupCommand {
+public:
+    BattleRoyaleOpenInfoPopupCommand(const BattleRoyaleModel* model, const BattleRoyaleBotsSystem* botsSystem,
+                                     Action onClose = {})
+        : BattleRoyaleFieldPopupCommand(model, botsSystem, std::move(onClose)) {}
+
+protected:
+    Task<bool> ExecuteCommand(std::any parameters) override;
 };
 
 /// The pot of a won run, and its claim.

@@ -5,24 +5,19 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
-#include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
+#include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/UIHome.h"
-#include "game/ui/home/badges/UIBannerManager.h"
-#include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIGame.h"
 
 namespace pitfold {
 namespace {
 
 const char* const ManagerTemplate = "prefabs/FlashEventManager";
-const Prefab<UIFlashEventButton> ButtonTemplate(std::string("screens/flashevent/home_button"));
-const Prefab<UIZezevozUvavBanner> BannerTemplate(std::string("screens/flashevent/banner"));
 
 /// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
 bool InitializeManager() {
@@ -39,27 +34,11 @@ const MetaEventManagersInitializer::Registrar ManagerSlot("FlashEvent", Initiali
 /// What the event puts into one game scene: its home button, its start-game banner, and the duel's points on the HUD.
 class FlashEventScene final : public Object, public IBootedFeature {
 public:
-    FlashEventScene() {
+    FlashEventScene() : _widgets("screens/flashevent/home_button", "FlashEventButton", "screens/flashevent/banner") {
         GameManager::OnGameStarted.Subscribe(this, [] { ShowPointsAtStake(); });
-        const Ref<UIManager> screens = UIManager::Instance();
-        if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
-        _button = ButtonTemplate.Instantiate();
-        _button->GetNode()->SetName("FlashEventButton");
-        _button->Init();
-        screens->Home->BadgeManager()->RegisterBadge(_button, true);
-        if (const Ref<UIBannerManager> banners = UIBannerManager::Instance()) {
-            _banner = BannerTemplate.Instantiate();
-            _banner->GetNode()->SetActive(false);
-            banners->RegisterBanner(BannerPlacement::StartLevel, _banner);
-        }
     }
 
-    void Dispose() override {
-        if (_banner && UIBannerManager::HasInstance())
-            UIBannerManager::Instance()->UnregisterBanner(BannerPlacement::StartLevel, _banner);
-        if (_banner) _banner->GetNode()->Destroy();
-        if (_button) _button->GetNode()->Destroy();
-    }
+    void Dispose() override { _widgets.Dispose(); }
 
 private:
     /// What a win of this try would add to the running duel.
@@ -72,8 +51,7 @@ private:
         if (points > 0) screens->Game->SetDuelEventReward(points);
     }
 
-    Ref<UIFlashEventButton> _button;
-    Ref<UIZezevozUvavBanner> _banner;
+    EventHomeWidgets _widgets;
 };
 
 Task<> CheckFlashEvent() {

@@ -209,6 +209,23 @@ double DrawnField(int thousands, int& mostTriangles) {
     return frames.Median();
 }
 
+/// Leaves home for home again, with everything that comes before a player could go on. Never inlined, nor the frames
+/// below, so that a profiler can count them on their own (see docs/benchmarks.md).
+[[gnu::noinline]] double TimeReloadHome() {
+    return Samples::Time([] {
+        GameManager::ReloadScene();
+        AwaitPhase("loading");
+        AwaitPhase("home");
+        Display::DrawFrame();
+    });
+}
+
+/// Home's drawn frames, one at a time.
+[[gnu::noinline]] void TimeHomeFrames(int count, Samples& frames) {
+    for (int frame = 0; frame < count; ++frame)
+        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+}
+
 } // namespace
 
 Json Scenarios::Prepare() {
@@ -253,18 +270,12 @@ Json Scenarios::Home(double millisecondsSoFar) {
     Samples reloads;
     for (int reload = 0; reload < Reloads; ++reload) {
         Frames::RunFor(2);
-        reloads.Add(Samples::Time([] {
-            GameManager::ReloadScene();
-            AwaitPhase("loading");
-            AwaitPhase("home");
-            Display::DrawFrame();
-        }));
+        reloads.Add(TimeReloadHome());
     }
     Autopilot::Advance(0);
 
     Samples frames;
-    for (int frame = 0; frame < HomeFrames; ++frame)
-        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+    TimeHomeFrames(HomeFrames, frames);
     return Json::Object({{"homePlayableMs", playable},
                          {"homeReloadMs", reloads.Median()},
                          {"homeFrameMs", frames.Median()},

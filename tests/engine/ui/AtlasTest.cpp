@@ -36,7 +36,45 @@ Color32 ColorAtMiddle(const Atlas::Region& region) {
     return picture.At(5, picture.Height - 5);
 }
 
+/// Counts how often it is drawn.
+class Counted final : public Sprite {
+public:
+    explicit Counted(Vec2 size) : Sprite(size) {}
+    Bitmap Rasterize(Vec2Int pixels) const override {
+        ++Rasterized;
+        return Bitmap(pixels.x, pixels.y, Color32{255, 255, 255, 255});
+    }
+    mutable int Rasterized = 0;
+};
+
 class AtlasTest : public EngineTest {};
+
+TEST_F(AtlasTest, AChangeOfSceneKeepsWhatAHomeWithEveryEventShowsAndStartsAfreshOnlyWhenTooMuchHasPiledUp) {
+    // Each takes a texture of its own of nearly half a page, once its edge is repeated.
+    const Vec2 large(1000, 998);
+    std::vector<std::unique_ptr<Counted>> shown;
+    const auto showAll = [&] {
+        for (const auto& sprite : shown)
+            Atlas::Of(*sprite, 1);
+    };
+    // Nearly three pages' worth.
+    for (int count = 0; count < 6; ++count)
+        shown.push_back(std::make_unique<Counted>(large));
+    showAll();
+    Atlas::TrimBetweenScenes();
+    showAll();
+    for (const auto& sprite : shown)
+        EXPECT_EQ(sprite->Rasterized, 1);
+
+    // Over four.
+    for (int count = 0; count < 3; ++count)
+        shown.push_back(std::make_unique<Counted>(large));
+    showAll();
+    Atlas::TrimBetweenScenes();
+    showAll();
+    for (const auto& sprite : shown)
+        EXPECT_EQ(sprite->Rasterized, 2);
+}
 
 TEST_F(AtlasTest, ATallPictureHasATextureOfItsOwnAndLeavesThePagesToTheRest) {
     const Color32 red{255, 0, 0, 255};

@@ -11,9 +11,11 @@ namespace {
 
 constexpr int PageWidth = 2048;
 constexpr int PageHeight = 1024;
-/// What the atlas may hold before it starts afresh, at any time and at a change of scene.
+/// What the atlas may hold before it starts afresh, at any time and at a change of scene. Home with every event
+/// running and a level's pictures take about three pages' worth, which a change of scene keeps: packing them anew
+/// after every level cost most of the time that leaving a level takes.
 constexpr size_t MaxPages = 6;
-constexpr size_t MaxPagesBetweenScenes = 2;
+constexpr size_t MaxPagesBetweenScenes = 4;
 /// A picture that is taller than this gets a texture of its own: a page would hold little else beside it, since shelves
 /// of smaller pictures go below it and not next to it.
 constexpr int TallestOnPage = PageHeight / 3;

@@ -2,6 +2,9 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "bench/Samples.h"
 #include "bench/Scenarios.h"
@@ -209,21 +212,12 @@ double DrawnField(int thousands, int& mostTriangles) {
     return frames.Median();
 }
 
-/// Leaves home for home again, with everything that comes before a player could go on. Never inlined, nor the frames
-/// below, so that a profiler can count them on their own (see docs/benchmarks.md).
-[[gnu::noinline]] double TimeReloadHome() {
-    return Samples::Time([] {
-        GameManager::ReloadScene();
-        AwaitPhase("loading");
-        AwaitPhase("home");
-        Display::DrawFrame();
-    });
-}
-
-/// Home's drawn frames, one at a time.
-[[gnu::noinline]] void TimeHomeFrames(int count, Samples& frames) {
-    for (int frame = 0; frame < count; ++frame)
-        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+/// Under valgrind's callgrind, ends a part of the profile that is named for what it held, so that a reload or home's
+/// frames can be counted on their own; otherwise it does nothing.
+void EndProfilePart([[maybe_unused]] const char* name) {
+#ifdef CALLGRIND_DUMP_STATS_AT
+    CALLGRIND_DUMP_STATS_AT(name);
+#endif
 }
 
 } // namespace
@@ -270,12 +264,22 @@ Json Scenarios::Home(double millisecondsSoFar) {
     Samples reloads;
     for (int reload = 0; reload < Reloads; ++reload) {
         Frames::RunFor(2);
-        reloads.Add(TimeReloadHome());
+        EndProfilePart("home idle");
+        reloads.Add(Samples::Time([] {
+            GameManager::ReloadScene();
+            AwaitPhase("loading");
+            AwaitPhase("home");
+            Display::DrawFrame();
+        }));
+        EndProfilePart("reload");
     }
     Autopilot::Advance(0);
 
+    EndProfilePart("home checks");
     Samples frames;
-    TimeHomeFrames(HomeFrames, frames);
+    for (int frame = 0; frame < HomeFrames; ++frame)
+        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+    EndProfilePart("home frames");
     return Json::Object({{"homePlayableMs", playable},
                          {"homeReloadMs", reloads.Median()},
                          {"homeFrameMs", frames.Median()},

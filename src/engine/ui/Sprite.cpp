@@ -103,11 +103,34 @@ std::shared_ptr<Sprite> FromSvg(const std::string& key, std::string svg) {
     return std::make_shared<VectorSprite>(std::move(svg), size, border);
 }
 
-/// Keeps the file's bytes, which take a fraction of the memory of its pixels.
-std::shared_ptr<Sprite> FromBitmap(std::string bytes) {
-    const Bitmap bitmap = Bitmap::Decode(bytes);
-    const Vec2 size(bitmap.Width, bitmap.Height);
-    return std::make_shared<BitmapSprite>(size, [bytes = std::move(bytes)] { return Bitmap::Decode(bytes); });
+/// A PNG file's size, from its header: the signature, then the first chunk, which is always the header, with the width
+/// and the height in its first eight bytes.
+std::optional<Vec2> PngSize(std::string_view bytes) {
+    constexpr std::string_view Signature("\x89PNG\r\n\x1a\n", 8);
+    constexpr uint32_t Largest = 1 << 16;
+    if (bytes.size() < 24 || !bytes.starts_with(Signature) || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    const auto number = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    const uint32_t width = number(16);
+    const uint32_t height = number(20);
+    if (width == 0 || height == 0 || width > Largest || height > Largest) return std::nullopt;
+    return Vec2(float(width), float(height));
+}
+
+/// Keeps the file's bytes, which take a fraction of the memory of its pixels. A shipped PNG's size is read from its
+/// header rather than by decoding it whole, which cost a fifteenth of the start-up; bytes from elsewhere are decoded, so
+/// that a broken picture is refused at once.
+std::shared_ptr<Sprite> FromBitmap(std::string bytes, bool shipped) {
+    std::optional<Vec2> size = shipped ? PngSize(bytes) : std::nullopt;
+    if (!size) {
+        const Bitmap bitmap = Bitmap::Decode(bytes);
+        size = Vec2(bitmap.Width, bitmap.Height);
+    }
+    return std::make_shared<BitmapSprite>(*size, [bytes = std::move(bytes)] { return Bitmap::Decode(bytes); });
 }
 
 uint64_t lastSerial = 0;
@@ -131,13 +154,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& key) {
         return std::make_shared<BitmapSprite>(Vec2(IconPixels), [model] { return RenderModelIcon(model, IconPixels); });
     }
     std::string bytes = Assets::ReadBytes(key);
-    return Assets::ExtensionOf(key) == ".svg" ? FromSvg(key, std::move(bytes)) : FromBitmap(std::move(bytes));
+    return Assets::ExtensionOf(key) == ".svg" ? FromSvg(key, std::move(bytes)) : FromBitmap(std::move(bytes), true);
 }
 
 std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes) {
     if (!bytes.starts_with("\x89PNG") && !bytes.starts_with("\xff\xd8")) return nullptr;
     try {
-        return FromBitmap(std::string(bytes));
+        return FromBitmap(std::string(bytes), false);
     } catch (const AssetError&) {
         return nullptr;
     }

@@ -102,5 +102,21 @@ TEST_F(AtlasTest, ATallPictureHasATextureOfItsOwnAndLeavesThePagesToTheRest) {
     EXPECT_EQ(ColorAtMiddle(next), blue);
 }
 
+TEST_F(AtlasTest, ATallPictureThatAWholeSceneDidNotDrawIsLetGoAtTheNextChangeOfSceneAndTheRestStay) {
+    const Counted tall(Vec2(500, 900));
+    const Counted small(Vec2(40, 30));
+    Atlas::Of(tall, 1);
+    Atlas::Of(small, 1);
+    Atlas::TrimBetweenScenes();
+    // This scene draws only the small one.
+    Atlas::Of(small, 1);
+    Atlas::TrimBetweenScenes();
+    Atlas::Of(tall, 1);
+    Atlas::Of(small, 1);
+
+    EXPECT_EQ(tall.Rasterized, 2);
+    EXPECT_EQ(small.Rasterized, 1);
+}
+
 } // namespace
 } // namespace pitfold

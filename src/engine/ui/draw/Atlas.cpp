@@ -28,17 +28,25 @@ struct Shelf {
     int Top, Height, Used;
 };
 
+/// A sprite's picture, and the change of scene after which it was last drawn.
+struct Packed {
+    Region Picture;
+    int Scene = 0;
+};
+
 struct Store {
     std::vector<std::unique_ptr<Texture>> Pages;
     std::vector<std::unique_ptr<Texture>> OwnTextures;
     /// In all the textures above.
     size_t Pixels = 0;
     std::vector<Shelf> Shelves;
-    std::map<std::pair<uint64_t, int>, Region> Sprites;
+    std::map<std::pair<uint64_t, int>, Packed> Sprites;
     std::map<std::pair<const Font*, uint32_t>, GlyphRegion> Glyphs;
     std::optional<Region> White;
     /// The graphics context that the textures were made for.
     int Generation = 0;
+    /// Counts the changes of scene.
+    int Scene = 0;
 };
 Store store;
 
@@ -103,9 +111,10 @@ const Region& Of(const Sprite& sprite, float scale) {
     if (added) {
         const float stepped = std::min(std::exp2(float(step) / ScaleStepsPerOctave), largestScale);
         const Vec2Int pixels = glm::max(glm::round(sprite.Size() * stepped), Vec2(1));
-        Log::Guarded([&] { entry->second = Pack(sprite.Rasterize(pixels)); }, sprite.Key);
+        Log::Guarded([&] { entry->second.Picture = Pack(sprite.Rasterize(pixels)); }, sprite.Key);
     }
-    return entry->second;
+    entry->second.Scene = store.Scene;
+    return entry->second.Picture;
 }
 
 const GlyphRegion& Of(const Font& font, uint32_t glyph) {
@@ -129,7 +138,19 @@ void Trim() {
 }
 
 void TrimBetweenScenes() {
-    if (store.Pixels > MaxPagesBetweenScenes * PageWidth * PageHeight) store = {.Generation = store.Generation};
+    // A tall picture has a texture of its own, so one that was not drawn since the last change of scene can go alone.
+    std::erase_if(store.Sprites, [](const auto& entry) {
+        const auto& [picture, scene] = entry.second;
+        if (scene == store.Scene) return false;
+        const auto own = std::ranges::find(store.OwnTextures, picture.Page, &std::unique_ptr<Texture>::get);
+        if (own == store.OwnTextures.end()) return false;
+        store.Pixels -= size_t((*own)->Width()) * (*own)->Height();
+        store.OwnTextures.erase(own);
+        return true;
+    });
+    if (store.Pixels > MaxPagesBetweenScenes * PageWidth * PageHeight)
+        store = {.Generation = store.Generation, .Scene = store.Scene};
+    ++store.Scene;
 }
 
 } // namespace pitfold::Atlas

@@ -31,7 +31,7 @@ const Region& White();
 /// Starts afresh if too much has piled up. Regions hold until then.
 void Trim();
 /// The same, but sooner, for a change of scene: what the next one shows is packed anew, and what the last one showed
-/// goes.
+/// goes. Short of that, the tall pictures that were not drawn since the last change of scene go.
 void TrimBetweenScenes();
 
 } // namespace Atlas

@@ -57,23 +57,19 @@ TEST_F(AtlasTest, AChangeOfSceneKeepsWhatAHomeWithEveryEventShowsAndStartsAfresh
         for (const auto& sprite : shown)
             Atlas::Of(*sprite, 1);
     };
-    // Nearly three pages' worth.
-    for (int count = 0; count < 6; ++count)
-        shown.push_back(std::make_unique<Counted>(large));
-    showAll();
-    Atlas::TrimBetweenScenes();
-    showAll();
-    for (const auto& sprite : shown)
-        EXPECT_EQ(sprite->Rasterized, 1);
-
-    // Over four.
-    for (int count = 0; count < 3; ++count)
-        shown.push_back(std::make_unique<Counted>(large));
-    showAll();
-    Atlas::TrimBetweenScenes();
-    showAll();
-    for (const auto& sprite : shown)
-        EXPECT_EQ(sprite->Rasterized, 2);
+    // Nearly three pages' worth, which a change of scene keeps, and then over four, which it does not.
+    const struct {
+        int added, rasterized;
+    } rounds[] = {{6, 1}, {3, 2}};
+    for (const auto& round : rounds) {
+        for (int count = 0; count < round.added; ++count)
+            shown.push_back(std::make_unique<Counted>(large));
+        showAll();
+        Atlas::TrimBetweenScenes();
+        showAll();
+        for (const auto& sprite : shown)
+            EXPECT_EQ(sprite->Rasterized, round.rasterized);
+    }
 }
 
 TEST_F(AtlasTest, ATallPictureHasATextureOfItsOwnAndLeavesThePagesToTheRest) {

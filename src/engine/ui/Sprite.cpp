@@ -122,8 +122,8 @@ std::optional<Vec2> PngSize(std::string_view bytes) {
 }
 
 /// Keeps the file's bytes, which take a fraction of the memory of its pixels. A shipped PNG's size is read from its
-/// header rather than by decoding it whole, which cost a fifteenth of the start-up; bytes from elsewhere are decoded, so
-/// that a broken picture is refused at once.
+/// header rather than by decoding it whole, which cost a fifteenth of the start-up; bytes from elsewhere are decoded,
+/// so that a broken picture is refused at once.
 std::shared_ptr<Sprite> FromBitmap(std::string bytes, bool shipped) {
     std::optional<Vec2> size = shipped ? PngSize(bytes) : std::nullopt;
     if (!size) {

@@ -122,6 +122,26 @@ TEST_F(EveryScreenTest, AHomeBadgesCaptionLeavesItsBarAndItsTextsInSight) {
     EXPECT_GT(badges, 10);
 }
 
+TEST_F(EveryScreenTest, ASeasonPassStagesClaimPillStaysClearOfTheNextStagesPadlock) {
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    Display::SetSize({720, 1280});
+    // Two stages as the pass's list stacks them: the last one reached, waiting to be claimed, then the one worked
+    // toward, with its padlock on the divider between them.
+    const Ref<Node> list = Spawn(R"({"use": "kit/vbox", "size": [1000, 0], "spacing": 0})", canvas);
+    const Json stage = LooksOf(ExpandTemplateFile("screens/seasonpass/milestone"));
+    const Ref<Node> reached = Instantiate(Template::FromJson(stage, "reached")->Root(), list);
+    const Ref<Node> next = Instantiate(Template::FromJson(stage, "next")->Root(), list);
+    for (const char* path : {"free/cta", "premium/cta"}) reached->Find(path)->SetActive(true);
+    next->Find("divider")->SetActive(true);
+    RunFrames();
+    for (const char* pill : {"free/cta", "premium/cta"})
+        for (const char* part : {"divider/line", "divider/lock"})
+            EXPECT_EQ(Overlap(RectTransform::Of(reached->Find(pill))->WorldRect(),
+                              RectTransform::Of(next->Find(part))->WorldRect()),
+                      0.0f)
+                << part << " covers " << pill;
+}
+
 bool ShowsAPrice(const Json& node) {
     if (node["name"].StringOr("").starts_with("price")) return true;
     return std::ranges::any_of(node["children"].Items(), ShowsAPrice);

@@ -113,6 +113,25 @@ TEST_F(ScreenFrameworkTest, AWindowOpenedWhileAPopupIsClosingLetsItFinishButASec
     EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("already closing")));
 }
 
+TEST_F(ScreenFrameworkTest, AClosingPopupsButtonsDoNothingUntilItOpensAgain) {
+    const Ref<UIScreenBase> popup = Open("a");
+    RunSeconds(1);
+    const Ref<Button> close = popup->GetNode()->Find("closeButton")->Get<Button>();
+    close->Click();
+    ASSERT_TRUE(popup->IsClosing());
+    close->Click();
+    EXPECT_FALSE(close->IsUsable());
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty());
+    EXPECT_TRUE(Showing().empty());
+
+    // The pooled screen comes back with buttons that work.
+    ASSERT_EQ(Open("a"), popup);
+    RunSeconds(1);
+    EXPECT_TRUE(close->IsUsable());
+    close->Click();
+    EXPECT_TRUE(Showing().empty());
+}
+
 TEST_F(ScreenFrameworkTest, AnIdOpensOnceAndItsScreenIsPooledUntilItsTimeout) {
     const CompletionSource<> ready;
     SampleScreen::BeforeOpen = [ready] { return ready.GetTask(); };

@@ -1,6 +1,7 @@
 #include "game/ui/screens/UIScreenBase.h"
 
 #include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/config/SoundManager.h"
 #include "game/ui/screens/UIProxy.h"
@@ -27,6 +28,7 @@ void UIScreenBase::Describe(Fields& fields) {
 
 Task<> UIScreenBase::Open(std::optional<ScreenParameters> parameters) {
     if (_isOpening) co_return Log::Warning("Screen already opening.");
+    HoldInput(false);
     _footerLock.Take("Screen " + NodeName());
     _isOpening = true;
     try {
@@ -74,6 +76,7 @@ void UIScreenBase::Close() {
 
 Task<> UIScreenBase::RunClose() {
     _isClosing = true;
+    HoldInput(true);
     try {
         co_await ActionBeforeClose();
         CloseSoundPlay();
@@ -84,7 +87,20 @@ Task<> UIScreenBase::RunClose() {
     }
 }
 
+void UIScreenBase::HoldInput(bool hold) {
+    if (hold == _holdsInput || !GetNode()) return;
+    const Ref<CanvasGroup> group = GetNode()->GetOrAdd<CanvasGroup>();
+    if (hold) {
+        _wasInteractable = group->Interactable;
+        group->Interactable = false;
+    } else {
+        group->Interactable = _wasInteractable;
+    }
+    _holdsInput = hold;
+}
+
 Task<> UIScreenBase::CloseAnimationComplete() {
+    HoldInput(false);
     OnCloseAnimationComplete();
     if (UiService) UIProxy::NotifyCloseScreen(this);
     co_await ActionAfterClose();

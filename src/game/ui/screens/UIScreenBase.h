@@ -80,6 +80,9 @@ private:
     void AbortOpen();
     void Play(const AssetRef<UIScreenAnimationBase>& animation, bool skip, Action onComplete);
     Task<> RunClose();
+    /// A closing screen still catches the presses on it, so that nothing behind it gets them, but its buttons no
+    /// longer act: a second tap on a close or a claim button while the screen goes would run that button again.
+    void HoldInput(bool hold);
     Task<> CloseAnimationComplete();
 
     std::string _id;
@@ -95,6 +98,8 @@ private:
     FooterLock _footerLock;
     bool _isOpening = false;
     bool _isClosing = false;
+    bool _holdsInput = false;
+    bool _wasInteractable = true;
 };
 
 /// A screen that can be opened with a view model.

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <regex>
+
 #include "core/text/Text.h"
 #include "engine/render/ModelIcon.h"
 #include "engine/ui/text/Font.h"
@@ -55,26 +57,6 @@ private:
     std::function<Bitmap()> _make;
 };
 
-class VectorSprite final : public Sprite {
-public:
-    VectorSprite(std::string svg, Vec2 size, Edges border) : Sprite(size, border), _svg(std::move(svg)) {}
-
-    Bitmap Rasterize(Vec2Int pixels) const override {
-        using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-        SDL_RWops* stream = SDL_RWFromConstMem(_svg.data(), int(_svg.size()));
-        const Surface surface(IMG_LoadSizedSVG_RW(stream, pixels.x, pixels.y), SDL_FreeSurface);
-        SDL_RWclose(stream);
-        if (!surface) throw AssetError(std::string("The SVG cannot be drawn: ") + IMG_GetError());
-        Bitmap bitmap(surface->w, surface->h);
-        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                          SDL_PIXELFORMAT_RGBA32, bitmap.Pixels.data(), bitmap.Width * int(sizeof(Color32)));
-        return bitmap;
-    }
-
-private:
-    std::string _svg;
-};
-
 /// The numbers in an attribute of the outermost element.
 std::vector<float> RootNumbers(std::string_view svg, const std::string& attribute) {
     const size_t tagStart = svg.find("<svg");
@@ -89,6 +71,57 @@ std::vector<float> RootNumbers(std::string_view svg, const std::string& attribut
         if (const std::optional<float> number = Text::ParseFloat(piece)) numbers.push_back(*number);
     return numbers;
 }
+
+/// The outermost element's attributes, without those named.
+std::string WithoutRootAttributes(std::string_view tag, std::initializer_list<std::string_view> names) {
+    std::string kept(tag);
+    for (const std::string_view name : names) {
+        const std::regex attribute(fmt::format(R"(\s{}\s*=\s*("[^"]*"|'[^']*'))", name));
+        kept = std::regex_replace(kept, attribute, "");
+    }
+    return kept;
+}
+
+/// The picture drawn at its own size fills a whole number of pixels only by luck: at a scale that the two sides share,
+/// the last row or column is left part empty, and shows what lies behind as a thin line along the picture's edge. So
+/// the picture is given the pixels' own size and stretched to it, by a fraction of a pixel.
+std::string StretchedToFill(const std::string& svg, Vec2 size, Vec2Int pixels) {
+    const size_t start = svg.find("<svg");
+    const size_t end = start == svg.npos ? svg.npos : svg.find('>', start);
+    if (end == svg.npos) return svg;
+    const std::string_view tag(svg.data() + start + 4, end - start - 4);
+    const std::vector<float> view = RootNumbers(svg, "viewBox");
+    const Vec2 viewSize = view.size() == 4 ? Vec2(view[2], view[3]) : size;
+    // A view of another shape than the picture is fitted into it, as drawn; stretching would change its look.
+    if (std::abs(viewSize.x * size.y - viewSize.y * size.x) > 0.01f * size.x * size.y) return svg;
+    const std::string viewBox =
+        view.size() == 4 ? fmt::format("{} {} {} {}", view[0], view[1], view[2], view[3]) : fmt::format("0 0 {} {}", size.x, size.y);
+    return fmt::format(R"({}<svg width="{}" height="{}" viewBox="{}" preserveAspectRatio="none"{}{})",
+                       std::string_view(svg).substr(0, start), pixels.x, pixels.y, viewBox,
+                       WithoutRootAttributes(tag, {"width", "height", "viewBox", "preserveAspectRatio"}),
+                       std::string_view(svg).substr(end));
+}
+
+class VectorSprite final : public Sprite {
+public:
+    VectorSprite(std::string svg, Vec2 size, Edges border) : Sprite(size, border), _svg(std::move(svg)) {}
+
+    Bitmap Rasterize(Vec2Int pixels) const override {
+        using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+        const std::string svg = StretchedToFill(_svg, Size(), pixels);
+        SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+        const Surface surface(IMG_LoadSizedSVG_RW(stream, pixels.x, pixels.y), SDL_FreeSurface);
+        SDL_RWclose(stream);
+        if (!surface) throw AssetError(std::string("The SVG cannot be drawn: ") + IMG_GetError());
+        Bitmap bitmap(surface->w, surface->h);
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, bitmap.Pixels.data(), bitmap.Width * int(sizeof(Color32)));
+        return bitmap;
+    }
+
+private:
+    std::string _svg;
+};
 
 std::shared_ptr<Sprite> FromSvg(const std::string& key, std::string svg) {
     const std::vector<float> width = RootNumbers(svg, "width");

@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
@@ -189,6 +190,28 @@ TEST_F(BattleRoyaleScreensTest, TheRewardHidesTheLevelBehindItOnlyWhenTheGameRel
         if (levelComplete) continue;
         screen->Close();
         RunSeconds(1);
+    }
+}
+
+TEST_F(BattleRoyaleScreensTest, ContinuingFromTheMatchmakingClosesItOnceEvenWhenTheNextScreenClosedItFirst) {
+    const Ref<Node> canvas = Prefab<>(std::string("kit/canvas")).Instantiate();
+    const Ref<UIBattleRoyaleMatchmakingScreen> screen =
+        Prefab<UIBattleRoyaleMatchmakingScreen>(std::string("screens/battleroyale/matchmaking")).Instantiate(canvas);
+    for (const bool closedByTheNextScreen : {false, true}) {
+        int continued = 0;
+        auto viewModel = std::make_shared<UIBattleRoyaleMatchmakingScreenVM>();
+        viewModel->OnContinueButtonClicked = [&] {
+            ++continued;
+            if (closedByTheNextScreen) screen->Close();
+        };
+        Await(screen->OpenWith(viewModel));
+        RunSeconds(10);
+        screen->GetNode()->Find("continueArea/continueButton")->Get<Button>()->Click();
+        EXPECT_TRUE(screen->IsClosing()) << closedByTheNextScreen;
+        RunSeconds(1);
+        EXPECT_EQ(continued, 1) << closedByTheNextScreen;
+        EXPECT_FALSE(screen->IsActive()) << closedByTheNextScreen;
+        EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << closedByTheNextScreen;
     }
 }
 

@@ -96,7 +96,8 @@ void UIBattleRoyaleMatchmakingScreen::PlayMatchmaking() {
 void UIBattleRoyaleMatchmakingScreen::OnContinueButton() {
     if (!ViewModel || IsClosing()) return;
     if (ViewModel->OnContinueButtonClicked) ViewModel->OnContinueButtonClicked();
-    Close();
+    // The battle's own screen, which that opens, may already have closed this one on its way in.
+    if (!IsClosing()) Close();
 }
 
 void UIBattleRoyaleMatchmakingScreen::Close() {

@@ -228,5 +228,17 @@ TEST_F(LevelFlowJourney, ACoinLevelReportsNoProgressWhenQuitAndAWinWhenItsTimeIs
     EXPECT_EQ(Number("level"), 8);
 }
 
+TEST_F(LevelFlowJourney, ALongBreakWhileTheNextLevelLoadsEndsAtHomeWithOneGame) {
+    Game.Do("advance 3");
+    Game.Do("start");
+    Game.Do("play");
+    Game.Press("continueButton");
+    Game.Do("until loading 10");
+    // Two hours and more away restart the game, unless it is already on its way to the next level.
+    Game.Do("away 86400");
+    Game.Do("until home");
+    EXPECT_EQ(Number("level"), 5);
+}
+
 } // namespace
 } // namespace pitfold

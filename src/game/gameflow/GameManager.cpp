@@ -353,7 +353,9 @@ void GameManager::OnLivesTimer(DateTime now) {
 void GameManager::OnFocus(bool focused) {
     if (!focused)
         _timeLooseFocus = Time::Real();
-    else if (HasGameInit && Time::Real() - _timeLooseFocus > SecondsAwayBeforeHardReload)
+    // On the way out of a level the reload under way brings the game back anyway; a restart beside it would build a
+    // second game while the first is being taken down, and leave the loading view up for good.
+    else if (HasGameInit && !_isLeaving && Time::Real() - _timeLooseFocus > SecondsAwayBeforeHardReload)
         HardReload();
 }
 

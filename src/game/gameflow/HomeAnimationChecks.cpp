@@ -266,12 +266,15 @@ void HomeAnimationChecks::Stop() {
 
 Task<> HomeAnimationChecks::ProcessNextHomeAnimationCheck(std::shared_ptr<CancellationSource> pass) {
     const double start = Time::Real();
+    // While the scene is taken down, a check that ends because its feature went must not lead on to the next feature,
+    // which may have gone too, nor to the home screen's own parts.
+    const auto isGoing = [this] { return !_game || _game->GetNode()->IsBeingDestroyed(); };
     for (const HomeCheck& check : Checks) {
-        if (!_game || pass->IsCancelled() || _game->IsGameStarting || _game->HasGameStarted) break;
+        if (isGoing() || pass->IsCancelled() || _game->IsGameStarting || _game->HasGameStarted) break;
         if (std::function<Task<>()> work = WorkOf(check)) co_await RunCheck(check.name, std::move(work), pass->Token());
     }
     // A newer pass finishes the loop itself.
-    if (_game && pass == _runningPass) FinishHomeAnimations(Time::Real() - start);
+    if (!isGoing() && pass == _runningPass) FinishHomeAnimations(Time::Real() - start);
 }
 
 void HomeAnimationChecks::FinishHomeAnimations(double seconds) {

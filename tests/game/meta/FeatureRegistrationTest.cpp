@@ -225,5 +225,45 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
     EXPECT_THAT(errors, ElementsAre(HasSubstr("Scheduled stays off, as its SCHEDULED_START_DATE_AND_DURATION")));
 }
 
+/// A feature whose home check waits for the player for as long as the feature is there.
+class WaitingFeature final : public Object, public IBootedFeature {
+public:
+    explicit WaitingFeature(std::vector<std::string>& seen) : _seen(seen) { Current = this; }
+    ~WaitingFeature() override {
+        if (Current == this) Current = nullptr;
+        _seen.emplace_back("feature gone");
+    }
+    void Dispose() override {}
+    Task<> WaitForThePlayer() { co_await _answer.GetTask(); }
+
+    static inline WaitingFeature* Current = nullptr;
+
+private:
+    std::vector<std::string>& _seen;
+    CompletionSource<> _answer;
+};
+
+TEST_F(RegisteredFeatureJourney, ACheckEndedByItsFeatureGoingWithTheSceneLeadsToNoLaterCheck) {
+    FeatureRegistry::Global().Add({
+        .Name = "Waiting",
+        .Boot = [this] { return std::make_shared<WaitingFeature>(Seen); },
+        .HomeChecks = {{"CheckTeamEvent",
+                        [] { return WaitingFeature::Current ? WaitingFeature::Current->WaitForThePlayer() : Nothing(); }}},
+    });
+    Start();
+    ASSERT_EQ(Seen.back(), "CheckTeamEvent") << "home waits for the player";
+
+    // Hours away start the game again while the check still waits.
+    Seen.clear();
+    ASSERT_TRUE(Execute("away 10800")["ok"].AsBool());
+    ASSERT_TRUE(Execute("until home")["ok"].AsBool());
+    ASSERT_TRUE(Execute("wait 5")["ok"].AsBool());
+    const auto gone = std::ranges::find(Seen, "feature gone");
+    ASSERT_NE(gone, Seen.end());
+    if (std::next(gone) != Seen.end()) EXPECT_EQ(*std::next(gone), "CheckUpdatePrompt") << "only a new pass";
+    EXPECT_EQ(Seen.back(), "CheckTeamEvent");
+    EXPECT_THAT(FromJson<std::vector<std::string>>(Execute("errors")["errors"]), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

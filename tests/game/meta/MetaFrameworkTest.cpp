@@ -126,6 +126,31 @@ TEST_F(SwitchedOffPopupManagerTest, AHomeVisitShowsOnlyTheFirstPopupThatOpens) {
     EXPECT_THAT(asked, ElementsAre("NotificationsPermission"));
 }
 
+TEST_F(SwitchedOffPopupManagerTest, ARequestThatAsksLateIsNotStarvedByThoseThatAskFirst) {
+    const auto visit = [this](std::initializer_list<TriggerSource> sources) {
+        asked.clear();
+        IPopupManager::Instance->BeginHomeVisit();
+        for (const TriggerSource source : sources)
+            Ask(source, source == UpdatePrompt ? Mandatory : EventStart);
+        Await(IPopupManager::Instance->OnHomeAsync());
+        return asked;
+    };
+    // Each visit the events ask before the notifications question. Those that have not waited long go as they come.
+    EXPECT_THAT(visit({StarTournament, NotificationsPermission}), ElementsAre("StarTournament"));
+    EXPECT_THAT(visit({StarTournament, CookingParty, NotificationsPermission}), ElementsAre("StarTournament"));
+    EXPECT_THAT(visit({UpdatePrompt, StarTournament, NotificationsPermission}), ElementsAre("NotificationsPermission"))
+        << "turned down at two visits, it goes first, before one that must show too";
+    EXPECT_THAT(visit({CookingParty, StarTournament}), ElementsAre("CookingParty"));
+    EXPECT_THAT(visit({RateUs, StarTournament}), ElementsAre("StarTournament"));
+
+    // One that has waited long and does not ask again holds the others back only until the end of the checks, and
+    // after a whole visit without asking it has lost its place.
+    EXPECT_THAT(visit({NoAds, SeasonPass}), ElementsAre("NoAds"));
+    EXPECT_THAT(visit({ChainedOffers, DailyRewards, SeasonPass}), ElementsAre("ChainedOffers"));
+    EXPECT_THAT(visit({DailyRewards}), ElementsAre("DailyRewards"));
+    EXPECT_THAT(visit({ChainedOffers, SeasonPass}), ElementsAre("ChainedOffers"));
+}
+
 TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {
     int tutorials = 0;
     const auto tutorial = [&tutorials] {
@@ -138,11 +163,13 @@ TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {
     EXPECT_EQ(tutorials, 2) << "Tutorials are never turned down.";
     EXPECT_THAT(asked, IsEmpty());
 
+    // The cooking party, turned down for the tutorial, has its turn at the next visit.
     IPopupManager::Instance->BeginHomeVisit();
     const CompletionSource<bool> closed;
-    const Task<> first = IPopupManager::Instance->RegisterRequest({ChainedOffers, EventStart, [closed] {
+    const Task<> first = IPopupManager::Instance->RegisterRequest({CookingParty, EventStart, [closed] {
                                                                        return closed.GetTask();
                                                                    }});
+    EXPECT_FALSE(first.IsDone()) << "it shows";
     Ask(RateUs, Mandatory);
     closed.SetResult(true);
     EXPECT_TRUE(first.IsDone());

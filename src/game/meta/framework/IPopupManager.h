@@ -21,7 +21,8 @@ struct PopupManagerInitializationParameters {
 };
 
 /// Features do not open their automatic popups themselves: they ask here. Switched on, the manager shows a chosen few
-/// at the end of the home checks; switched off, it shows each one at once, but only one a home visit.
+/// at the end of the home checks; switched off, it shows each one at once, but only one a home visit, and one that has
+/// waited for a few visits before those that have not.
 class IPopupManager {
 public:
     /// Survives scene reloads, and with it the configuration that it was made with.

@@ -149,6 +149,20 @@ TEST_F(SwitchedOffPopupManagerTest, ARequestThatAsksLateIsNotStarvedByThoseThatA
     EXPECT_THAT(visit({ChainedOffers, DailyRewards, SeasonPass}), ElementsAre("ChainedOffers"));
     EXPECT_THAT(visit({DailyRewards}), ElementsAre("DailyRewards"));
     EXPECT_THAT(visit({ChainedOffers, SeasonPass}), ElementsAre("ChainedOffers"));
+
+    // Nor is one that was held back lost to a tutorial that takes the visit: it shows before it, as it asked before it.
+    EXPECT_THAT(visit({StarTournament, NoAds}), ElementsAre("StarTournament"));
+    EXPECT_THAT(visit({StarTournament, NoAds}), ElementsAre("StarTournament"));
+    asked.clear();
+    IPopupManager::Instance->BeginHomeVisit();
+    Ask(CookingParty, EventStart);
+    EXPECT_THAT(asked, IsEmpty()) << "held for the offer, which has waited for two visits";
+    IHomeTutorialManager::Instance->RegisterRequest([this] {
+        asked.push_back("tutorial");
+        return Task<bool>::Completed(true);
+    });
+    Await(IPopupManager::Instance->OnHomeAsync());
+    EXPECT_THAT(asked, ElementsAre("CookingParty", "tutorial"));
 }
 
 TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {

@@ -41,6 +41,8 @@ public:
 
     /// The game scene has started again, and with it a new visit of the home screen.
     virtual void BeginHomeVisit() {}
+    /// A tutorial is about to show: a popup held back for later on this visit shows now, before it.
+    virtual Task<> BeforeTutorial() { return {}; }
     /// A tutorial has had the player's attention on this visit, and no popup is to follow it.
     virtual void NoteTutorialShown() {}
 };

@@ -215,10 +215,10 @@ Task<> ShowOrTurnDown(std::shared_ptr<PopupTurns> turns, AutoPopupRequest reques
     co_await Show(turns, visit, std::move(request));
 }
 
-/// At the end of the checks: the first of the held requests in their turns, if the visit has shown nothing.
+/// At the end of the checks, or before a tutorial: the first of the held requests in their turns, if the visit has
+/// shown nothing.
 Task<> ShowHeld(std::shared_ptr<PopupTurns> turns, std::function<bool()> isScreenShowing) {
     const std::shared_ptr<HomeVisit> visit = turns->Visit;
-    visit->ChecksEnded = true;
     std::vector<AutoPopupRequest> held = std::exchange(visit->Held, {});
     if (isScreenShowing && isScreenShowing()) co_return;
     std::ranges::stable_sort(held, {}, [&](const AutoPopupRequest& request) { return turns->TurnOf(request); });
@@ -234,7 +234,11 @@ public:
     explicit PopupManagerDisabled(std::function<bool()> isScreenShowing)
         : _isScreenShowing(std::move(isScreenShowing)) {}
 
-    Task<> OnHomeAsync() override { return ShowHeld(_turns, _isScreenShowing); }
+    Task<> OnHomeAsync() override {
+        _turns->Visit->ChecksEnded = true;
+        return ShowHeld(_turns, _isScreenShowing);
+    }
+    Task<> BeforeTutorial() override { return ShowHeld(_turns, _isScreenShowing); }
     Task<> RegisterRequest(AutoPopupRequest request) override {
         return ShowOrTurnDown(_turns, std::move(request), _isScreenShowing);
     }

@@ -1,4 +1,5 @@
 #include "core/async/AsyncLock.h"
+#include "core/async/Scheduler.h"
 #include "core/async/Wait.h"
 #include "core/async/Workers.h"
 #include "support/EngineTest.h"
@@ -149,6 +150,39 @@ TEST_F(AsyncTest, WorkersDeliverInTheOrderTheyBeganAndPassFailuresOn) {
     EXPECT_EQ(Await(WhenAny({failing, slow})), 1u);
     EXPECT_FALSE(slow.Result());
     EXPECT_THROW(failing.Result(), std::out_of_range);
+}
+
+/// Begins a job once `first` has ended, there and then, which reads the clock only after a while, as a busy machine
+/// might; gives the times at which it began and at which it read.
+Task<std::pair<double, double>> ReadTheClockLateAfter(Task<> first) {
+    co_await first;
+    const double begun = Time::Real();
+    const double read = co_await RunOnWorker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Time::Real();
+    });
+    co_return std::pair(begun, read);
+}
+
+TEST_F(AsyncTest, InVirtualTimeWorkSeesTheClockAtWhichItBeganHoweverLateItRuns) {
+    const struct {
+        const char* name;
+        /// The first job; the late one begins as its result arrives.
+        std::function<Task<>()> first;
+        std::function<void()> moveTheClock;
+    } cases[] = {
+        // Delivered at the start of a frame, just before the frame's own step of time.
+        {"begun by a delivery", [] { return RunOnWorker([] {}); }, [] { RunFrames(1); }},
+        {"before a jump of the clock", [] { return Task<>::Completed(); },
+         [] { Scheduler::AdvanceVirtualTime(3600); }},
+    };
+    for (const auto& each : cases) {
+        const Task<std::pair<double, double>> reading = ReadTheClockLateAfter(each.first());
+        each.moveTheClock();
+        const auto [begun, read] = Await(reading);
+        EXPECT_EQ(read, begun) << each.name;
+        EXPECT_LT(begun, Time::Real()) << each.name << ": the clock did not move";
+    }
 }
 
 TEST_F(AsyncTest, AnEventRunsOverASnapshotAndGoesOnAfterAThrow) {

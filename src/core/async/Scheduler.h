@@ -11,6 +11,9 @@ void ResumeFixedStepWaits();
 void ResumeEndOfFrameWaits();
 
 int OpenJobCount();
+/// In virtual time, waits until every open job has finished and then moves the clock on, so that work on other
+/// threads sees the time at which it began, however the threads are scheduled. Does nothing in real time.
+void AdvanceVirtualTime(double seconds);
 /// Blocks until the workers have nothing left to do; their results are still delivered at the next frame. A driver in
 /// virtual time calls it before it answers, so that whatever a frame handed to a worker, such as a file write, is
 /// done by then.

@@ -79,13 +79,19 @@ WorkerPool& ThePool() {
     return pool;
 }
 
+/// In virtual time, until every open job has finished; at once otherwise.
+void AwaitOpenJobs(std::unique_lock<std::mutex>& lock) {
+    if (!Time::IsVirtual()) return;
+    Inbox& inbox = TheInbox();
+    inbox.jobFinished.wait(lock, [&] {
+        return std::ranges::all_of(inbox.jobs, [](const auto& entry) { return entry.second.finished; });
+    });
+}
+
 std::vector<Action> TakeReadyCalls() {
     Inbox& inbox = TheInbox();
     std::unique_lock lock(inbox.mutex);
-    if (Time::IsVirtual())
-        inbox.jobFinished.wait(lock, [&] {
-            return std::ranges::all_of(inbox.jobs, [](const auto& entry) { return entry.second.finished; });
-        });
+    AwaitOpenJobs(lock);
 
     std::vector<Action> ready = std::exchange(inbox.posted, {});
     for (auto& [id, job] : inbox.jobs)
@@ -147,6 +153,16 @@ void Scheduler::DeliverResults() {
 int Scheduler::OpenJobCount() {
     std::lock_guard lock(TheInbox().mutex);
     return int(TheInbox().jobs.size());
+}
+
+void Scheduler::AdvanceVirtualTime(double seconds) {
+    if (!Time::IsVirtual()) return;
+    // A job that is still open, such as one that a delivery has just begun, could otherwise read the clock on
+    // either side of the move, as the threads happen to run.
+    std::unique_lock lock(TheInbox().mutex);
+    AwaitOpenJobs(lock);
+    lock.unlock();
+    Time::AdvanceVirtual(seconds);
 }
 
 void Scheduler::WaitForWorkers() {

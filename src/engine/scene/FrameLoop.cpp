@@ -43,9 +43,10 @@ Event<> Quitting;
 
 void Step(double seconds, const Action& draw) {
     SceneGraph& graph = SceneGraph::Get();
-    // Results come first: in virtual time the clock stands still until all background work has finished.
+    // Results come first: in virtual time the clock stands still until all background work has finished, that which
+    // the deliveries begin included.
     Scheduler::DeliverResults();
-    if (Time::IsVirtual()) Time::AdvanceVirtual(seconds);
+    Scheduler::AdvanceVirtualTime(seconds);
     Time::BeginFrame(seconds);
     RunHooks(FramePhase::Input);
 

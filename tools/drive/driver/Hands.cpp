@@ -1,6 +1,6 @@
 #include "drive/driver/Hands.h"
 
-#include "core/time/Time.h"
+#include "core/async/Scheduler.h"
 #include "drive/driver/Frames.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
@@ -42,10 +42,10 @@ void GoAway(double seconds) {
     // As in a minimised window, game time stands still while saves and requests go on.
     double left = seconds;
     for (; left > 0 && seconds - left < SecondsToSave; left -= Frames::Seconds) {
-        Time::AdvanceVirtual(std::min(left, Frames::Seconds));
+        Scheduler::AdvanceVirtualTime(std::min(left, Frames::Seconds));
         FrameLoop::Step(0);
     }
-    Time::AdvanceVirtual(left);
+    Scheduler::AdvanceVirtualTime(left);
     FrameLoop::SetPaused(false);
     FrameLoop::SetFocused(true);
     Frames::Run();

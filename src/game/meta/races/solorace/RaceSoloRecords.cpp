@@ -139,7 +139,7 @@ void AddScoreEvent(RaceSoloScoreEvent scoreEvent, std::vector<int>& scoreProgres
         return;
     }
     }
-    Log::Error("[Race Solo] No rule for the score event {}", EnumName(scoreEvent));
+    Log::Error("[Race Solo] Not implemented {}", EnumName(scoreEvent));
 }
 
 } // namespace RaceSoloUtils

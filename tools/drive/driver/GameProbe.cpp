@@ -25,6 +25,19 @@
 namespace pitfold::GameProbe {
 namespace {
 
+int CountWithin(const Node& node) {
+    int count = 1;
+    for (const Ref<Node>& child : node.Children())
+        count += CountWithin(*child);
+    return count;
+}
+
+/// The items of the level that waits under home: they depend on which level is next, not on how long the game ran.
+int LevelNodes() {
+    const Ref<LevelManager> level = LevelManager::Instance();
+    return level && level->LevelContainer ? CountWithin(*level->LevelContainer) : 0;
+}
+
 void AddLevel(Json& state) {
     const Ref<GameManager> game = GameManager::Instance();
     const Ref<Hole> hole = game ? game->LocalPlayer() : nullptr;
@@ -113,6 +126,7 @@ Json Ui() {
 Json Stats() {
     return Json::Object({{"rssMb", ResidentMegabytes()},
                          {"nodes", Node::LiveCount()},
+                         {"levelNodes", LevelNodes()},
                          {"tasks", detail::Coroutine::LiveCount()},
                          {"tweens", Tween::LiveCount()},
                          {"subscriptions", EventBase::LiveCount()},

@@ -68,6 +68,23 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     EXPECT_TRUE(Game.ShowsText("0/3")) << "a new ladder starts from its first step";
 }
 
+TEST_F(LadderJourney, ShowsItsLockedBadgeOnTheFirstHomeAfterAStart) {
+    Game.Do("until playing");
+    Game.Do("skip 3");
+    Settle();
+    Game.Quit();
+
+    DrivenGame& again = Again.emplace(DataFolder(), std::vector<std::string>{"--clock", "2027-01-06T10:05:00Z"});
+    again.Do("until home");
+    again.Do("wait 3");
+    const Json ui = again.Do("ui");
+    std::vector<std::string> buttons;
+    for (const Json& name : ui["buttons"].Items())
+        buttons.push_back(name.AsString());
+    EXPECT_THAT(buttons, Contains("LadderButton"));
+    EXPECT_TRUE(again.ShowsText("Unlocks at level 11"));
+}
+
 /// The ladder's saved record, rewritten as a level that brought `collected` items would have left it.
 void SetCollected(const std::filesystem::path& folder, int collected) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {

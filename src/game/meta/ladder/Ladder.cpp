@@ -29,6 +29,9 @@ public:
         if (screens && screens->Home && screens->Home->BadgeManager()) {
             _button = HomeButtonTemplate.Instantiate();
             _button->GetNode()->SetName("LadderButton");
+            // The button settles its own look when it first starts, but the layout hides what does not ask to be seen,
+            // and a hidden button never starts: at a launch straight to home it would stay away until the next scene.
+            _button->SetShouldBeVisible(true);
             screens->Home->BadgeManager()->RegisterBadge(_button, true);
         }
         _manager->SetViews(LadderPanel::Instance(), _button);

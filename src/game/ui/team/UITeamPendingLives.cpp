@@ -80,6 +80,8 @@ void UITeamPendingLives::RefreshList() {
     _entries.clear();
     const PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
     _emptyLivesBank->SetActive(team.PendingTeamHelp.empty());
+    // An empty list would leave a tall blank under the message; the popup shrinks to what it says instead.
+    if (const Ref<Node> scroll = _list->Parent()) scroll->SetActive(!team.PendingTeamHelp.empty());
     for (const std::string& id : team.PendingTeamHelp) {
         const Ref<UITeamPendingLivesEntry> entry = _entryTemplate.Instantiate(_list);
         entry->GetNode()->SetActive(true);

@@ -309,8 +309,11 @@ void LadderManager::SetCurrentItemsProgressDirect(int progress) {
         State().LadderCurrentItemsProgress = progress;
         SetDirty();
     } else {
-        // Full: the step's reward sets the saved progress back to 0.
+        // Full: the step's reward sets the saved progress back to 0. The full step is saved too, since the items that
+        // filled it have left the collected count already: a game closed before the reward is paid pays it next time.
         _currentItemsProgress = CurrentSpecialNumberOfItemsToGet();
+        State().LadderCurrentItemsProgress = _currentItemsProgress;
+        SetDirty();
     }
     Changed.Raise();
 }
@@ -361,15 +364,19 @@ Task<> LadderManager::ExecuteHomeAnimation() {
 Task<> LadderManager::ProcessCollectedItems() {
     while (true) {
         const int collected = GetCollectedSpecialItems();
-        if (collected <= 0) co_return;
+        const bool stepFull = _currentItemsProgress >= CurrentSpecialNumberOfItemsToGet();
+        if (collected <= 0 && !stepFull) co_return;
         if (HasReachedMaxSteps()) co_return SetCollectedSpecialItems(0);
-        const Ref<UIManager> screens = UIManager::Instance();
-        if (_homeButton && screens && screens->HomeCollectAnimations &&
-            !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
-            co_await screens->HomeCollectAnimations->GiveTreasureItemsAsync(collected);
-        else if (SpecialItemX2BonusActive() && !_doubledThisVisit)
-            SetCollectedSpecialItems(collected * 2);
-        _doubledThisVisit = true;
+        // With nothing collected, only a step filled before the game last closed is left to pay.
+        if (collected > 0) {
+            const Ref<UIManager> screens = UIManager::Instance();
+            if (_homeButton && screens && screens->HomeCollectAnimations &&
+                !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
+                co_await screens->HomeCollectAnimations->GiveTreasureItemsAsync(collected);
+            else if (SpecialItemX2BonusActive() && !_doubledThisVisit)
+                SetCollectedSpecialItems(collected * 2);
+            _doubledThisVisit = true;
+        }
         co_await NextFrame();
         if (!co_await IncrementSpecialItemProgressAsync()) continue;
         if (_homeButton)

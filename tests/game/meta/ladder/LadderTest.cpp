@@ -99,6 +99,24 @@ TEST_F(LadderTest, TwelveItemsPayTheFirstTwoStepsAndLeaveFourOfTen) {
     EXPECT_FALSE(manager->HasReward());
 }
 
+TEST_F(LadderTest, AStepFilledWhenTheGameClosesIsPaidAtTheNextStart) {
+    {
+        const auto manager = Start();
+        manager->SetCurrentItemsProgressDirect(2);
+        // The home check has poured the last item, and the game closes before the reward is paid.
+        manager->SetCurrentItemsProgressDirect(3);
+        LadderManager::SetCollectedSpecialItems(0);
+    }
+    const auto manager = Start();
+    EXPECT_TRUE(manager->HasReward());
+    VisitHome(*manager);
+    EXPECT_EQ(State().LadderCurrentRewardIndex, 1);
+    EXPECT_EQ(manager->CurrentItemsProgress(), 0);
+    EXPECT_EQ(State().LadderCurrentItemsProgress, 0);
+    EXPECT_GT(Player().UnlimitedLivesTimer, Monday(2, 10).AddMinutes(14)) << "the first step pays 15 minutes of lives";
+    EXPECT_FALSE(manager->HasReward());
+}
+
 TEST_F(LadderTest, ALostOrQuitLevelsItemsAddNothing) {
     const auto manager = Start();
     for (int i = 0; i < 4; ++i)

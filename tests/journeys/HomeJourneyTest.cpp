@@ -88,6 +88,30 @@ TEST_F(HomeJourney, LivesThatArriveAfterALongBreakNeverReadAsFull) {
     EXPECT_EQ(game.State()["lives"], 5);
 }
 
+TEST_F(HomeJourney, AFullLivesBarUnderUnlimitedLivesOpensTheLivesBankRatherThanARefill) {
+    DrivenGame game(DataFolder());
+    game.Do("until playing");
+    game.Do("skip 10");
+    game.Do("until home");
+    game.Do("wait 3");
+    game.Do("key Escape");
+    game.Do("away 3600");
+    game.Do("wait 2");
+    game.Do("key Escape");
+    ASSERT_EQ(game.State()["lives"], 5);
+
+    game.Press("DailyRewardsButton");
+    game.Press("day1");
+    game.Do("wait 4");
+    game.Do("key Escape");
+    game.Do("wait 1");
+    ASSERT_TRUE(game.ShowsText("14:5")) << "the first day pays 15 minutes of unlimited lives";
+    game.Press("livesButton");
+    game.Do("until TeamPendingLives 5");
+    EXPECT_FALSE(game.ShowsText("Fill your lives back up!"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(HomeJourney, PagesTurnByTabOrSwipeButNotUnderAPopup) {
     const std::string swipeLeft = "swipe 450 560 90 560";
     DrivenGame game(DataFolder());

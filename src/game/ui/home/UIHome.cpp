@@ -6,6 +6,8 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ITime.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/App.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -245,7 +247,11 @@ void UIHome::DoOpenStartGamePopup() {
 
 void UIHome::OnClickLivesBar() {
     const Ref<UIManager> ui = UIManager::Instance();
-    if (PfdSaveGame::Get<PlayerState>().Lives() != 0)
+    const int lives = PfdSaveGame::Get<PlayerState>().Lives();
+    // Full and unlimited, there is nothing to refill: the bank of the team's gifts is all that is left to show.
+    if (lives >= App::Settings().MaxLives() && PlayerBonusesHelper::HasInfiniteLives())
+        PlayfabManager::Instance()->TeamModule->ShowPendingLives();
+    else if (lives != 0)
         ui->RefillLivesPopup->Open();
     else
         ui->NoMoreLivesPopup->Open();

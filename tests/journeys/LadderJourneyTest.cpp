@@ -122,5 +122,32 @@ TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndL
     EXPECT_EQ(again.State()["coins"].AsInt() - coins, 200);
 }
 
+TEST_F(LadderJourney, ItemsPouringIntoTheBarWhenTheGameClosesAreStillThereAtTheNextStart) {
+    Game.Do("until playing");
+    Game.Do("skip 10");
+    Settle();
+    Game.Press("disableButton");
+    ASSERT_TRUE(Game.ShowsText("0/3"));
+    Game.Quit();
+    SetCollected(DataFolder(), 2);
+
+    const std::vector<std::string> later{"--clock", "2027-01-06T10:05:00Z"};
+    DrivenGame& pouring = Again.emplace(DataFolder(), later);
+    pouring.Do("until home");
+    bool halfway = false;
+    for (int step = 0; step < 200 && !halfway; ++step) {
+        pouring.Do("wait 0.05");
+        halfway = pouring.ShowsText("1/3");
+    }
+    ASSERT_TRUE(halfway) << "the bar fills from 0/3 to 2/3 at home";
+    pouring.Quit();
+    Again.reset();
+
+    DrivenGame& again = Again.emplace(DataFolder(), later);
+    again.Do("until home");
+    again.Do("wait 8");
+    EXPECT_TRUE(again.ShowsText("2/3"));
+}
+
 } // namespace
 } // namespace pitfold

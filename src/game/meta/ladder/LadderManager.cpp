@@ -395,16 +395,21 @@ Task<bool> LadderManager::IncrementSpecialItemProgressAsync() {
         co_return false;
     }
     const int poured = std::clamp(target - progress, 0, collected);
-    SetCollectedSpecialItems(collected - poured);
     Analytics::ResourceFlowEvent(ResourceFlowType::Source, "specialItems", float(poured), float(poured + progress),
                                  "TreasureHunt", "special_item", ResourceFlowReason::Progression);
     const int reached = std::clamp(progress + collected, 0, target);
+    // Each item leaves the collected count as it lands in the step, so that what is saved always adds up to what
+    // was won, even when the game closes while the bar fills.
+    const auto pourTo = [this, collected, progress](int shown) {
+        SetCurrentItemsProgressDirect(shown);
+        SetCollectedSpecialItems(collected - std::max(shown - progress, 0));
+    };
     if (_homeButton) _homeButton->UpdateProgress(reached, FillSeconds);
     if (_homeButton)
-        co_await Tween::Value<int>(this, progress, reached, FillSeconds, [this](int shown) {
-            if (shown != _currentItemsProgress) SetCurrentItemsProgressDirect(shown);
+        co_await Tween::Value<int>(this, progress, reached, FillSeconds, [this, pourTo](int shown) {
+            if (shown != _currentItemsProgress) pourTo(shown);
         }).Ease(Ease::InOutQuad);
-    SetCurrentItemsProgressDirect(reached);
+    pourTo(reached);
     co_return _currentItemsProgress >= target;
 }
 

@@ -28,6 +28,11 @@ public:
     bool IsDirty(const IGameState& state) const { return IsDirty(TypeOf(state)); }
     /// Does not start a save.
     virtual void SetDirty(const std::type_info& type) = 0;
+    /// The number of the latest change marked on that state (`SetDirty`); 0 if none since it was loaded. Later changes
+    /// have larger numbers.
+    virtual std::uint64_t LastChange(const std::type_info& type) const = 0;
+    /// A write of that state as it stood at that change, or later, has succeeded. Changes made since do not matter.
+    virtual bool HasWritten(const std::type_info& type, std::uint64_t change) const = 0;
 
     /// At once and alone, even if it is blacklisted.
     virtual Task<> SaveSingleStateAsync(StateType type, std::string source) = 0;

@@ -11,6 +11,9 @@ struct GameStateProperties {
     std::shared_ptr<IGameState> State;
     /// Changed since it was last handed to a write.
     bool IsDirty = false;
+    /// The store's number of the latest change to it, and of the latest change that a successful write held.
+    std::uint64_t Change = 0;
+    std::uint64_t WrittenChange = 0;
 };
 using GameStateRecords = std::vector<std::shared_ptr<GameStateProperties>>;
 

@@ -79,7 +79,18 @@ void SaveGame::SetDirty(const std::type_info& type) {
         return SaveSystemLogger::LogError("State of type '" + TypeName(type) +
                                           "' not found, it should be loaded first.");
     record->IsDirty = true;
+    record->Change = ++_changes;
     if (_saveGameLogFile) _saveGameLogFile->WriteSetDirty(TypeName(type));
+}
+
+std::uint64_t SaveGame::LastChange(const std::type_info& type) const {
+    const auto record = _statesCollection.TryGet(type);
+    return record ? record->Change : 0;
+}
+
+bool SaveGame::HasWritten(const std::type_info& type, std::uint64_t change) const {
+    const auto record = _statesCollection.TryGet(type);
+    return record && record->WrittenChange >= change;
 }
 
 Task<> SaveGame::OnSaveRequested(std::string source, bool canWait) {
@@ -147,12 +158,22 @@ GameStateRecords SaveGame::CollectStatesToSave() const {
 
 Task<> SaveGame::WriteBatch(GameStateRecords batch, std::string source) {
     if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameStarted");
-    for (const auto& record : batch)
+    // The write takes each state as it stands now; what changes while it runs is the next write's.
+    std::vector<std::uint64_t> changes;
+    for (const auto& record : batch) {
         record->IsDirty = false;
+        changes.push_back(record->Change);
+    }
 
     const SaveStatesResult result = co_await _fileHandler->WriteAsync(batch, true, _saveMonitor);
     if (_saveMonitor) _saveMonitor->WriteFinished(int(batch.size()));
     if (!result.IsSuccess) SaveSystemLogger::LogError("Error saving multiple states. Source: " + source + ".");
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const auto& record = batch[i];
+        const auto failed = [&](const std::type_info* type) { return *type == TypeOf(*record->State); };
+        if (record->State && std::ranges::none_of(result.FailedStates, failed))
+            record->WrittenChange = std::max(record->WrittenChange, changes[i]);
+    }
     for (const std::type_info* type : result.FailedStates)
         SetDirty(*type);
     if (_saveGameLogFile) _saveGameLogFile->WriteSaveCalls(source, "SaveGameFinished");
@@ -166,7 +187,11 @@ Task<> SaveGame::SaveSingleStateAsync(StateType type, std::string source) {
     if (!record) co_return SaveSystemLogger::LogWarning("SaveState<" + type.Name() + "> failed: state not found.");
     try {
         record->IsDirty = false;
-        if ((co_await _fileHandler->WriteAsync({record}, false, _saveMonitor)).IsSuccess) co_return;
+        const std::uint64_t change = record->Change;
+        if ((co_await _fileHandler->WriteAsync({record}, false, _saveMonitor)).IsSuccess) {
+            record->WrittenChange = std::max(record->WrittenChange, change);
+            co_return;
+        }
         SaveSystemLogger::LogError(fmt::format("Error saving state: {} Source: {}.", type.Name(), source));
     } catch (const std::exception& error) {
         SaveSystemLogger::LogError(fmt::format("SaveState<{}> failed: {}", type.Name(), error.what()));

@@ -28,6 +28,8 @@ public:
     void Replace(const std::type_info& type, std::shared_ptr<IGameState> gameState) override;
     bool IsDirty(const std::type_info& type) const override { return _statesCollection.IsDirty(type); }
     void SetDirty(const std::type_info& type) override;
+    std::uint64_t LastChange(const std::type_info& type) const override;
+    bool HasWritten(const std::type_info& type, std::uint64_t change) const override;
     Task<> SaveSingleStateAsync(StateType type, std::string source) override;
     Task<> ForcefullySaveAllStatesAsync(std::string reason) override;
     void Delete(const std::type_info& type) override;
@@ -60,6 +62,7 @@ private:
     /// Ends the debounce early, for a save that cannot wait.
     CancellationSource _debounceCut;
     bool _saveGameDisabled = false;
+    std::uint64_t _changes = 0;
 };
 
 } // namespace pitfold

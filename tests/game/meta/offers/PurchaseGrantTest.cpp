@@ -5,6 +5,8 @@
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/NoAdsService.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
+#include "game/meta/offers/store/StorePurchases.h"
+#include "core/io/Files.h"
 #include "game/save/states/StoreState.h"
 #include "platform/store/LocalStore.h"
 #include "support/SavedGameTest.h"
@@ -83,6 +85,55 @@ TEST_F(PurchaseGrantTest, ANoAdsPackSwitchesAdsOffForGoodAndSaysSoOnce) {
     OpenSave();
     EXPECT_TRUE(NoAdsService::HasNoAds());
     NoAdsService::NoAdsChanged.Clear();
+}
+
+/// Takes each state as the store hands it over, and then lets the player change something while the files are written.
+class ChangingWhileWriting : public MultiFileHandler {
+public:
+    using MultiFileHandler::MultiFileHandler;
+
+    Task<SaveStatesResult> WriteAsync(GameStateRecords states, bool threaded,
+                                      std::shared_ptr<ISaveMonitor> monitor) override {
+        Task<SaveStatesResult> write = MultiFileHandler::WriteAsync(std::move(states), threaded, std::move(monitor));
+        PfdSaveGame::Get<PlayerState>().SetLevel(9);
+        PfdSaveGame::SetDirty<PlayerState>();
+        co_return co_await write;
+    }
+};
+
+TEST_F(PurchaseGrantTest, ADeliveryFailsOnlyWhenTheWriteHoldingTheGoodsFails) {
+    struct Case {
+        const char* name;
+        bool fileBlocked;
+    };
+    for (const Case& c : {Case{"a change while the save runs", false}, Case{"the file cannot be written", true}}) {
+        OpenSave();
+        const auto handler = std::make_shared<ChangingWhileWriting>(PfdSaveGame::CreateSerializer(), SaveFolder());
+        Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(handler));
+        // A folder in the file's place makes the rename fail.
+        if (c.fileBlocked) {
+            Files::Delete(SaveFolder() / "PlayerState.save");
+            Files::Write(SaveFolder() / "PlayerState.save" / "blocker", "");
+        }
+
+        const std::string order = std::string("order-") + c.name;
+        bool failed = false;
+        try {
+            Await(StorePurchases::Deliver({.Id = Prefixed("pack_2"), .Price = 19.99f}, order));
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fileBlocked) << c.name;
+        EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>()) << c.name << ": the later change waits its turn";
+        TakeErrors();
+        if (c.fileBlocked) {
+            Files::DeleteFolder(SaveFolder() / "PlayerState.save");
+            continue;
+        }
+        OpenSave();
+        EXPECT_THAT(Player().GrantedPurchases, testing::Contains(order)) << c.name;
+        EXPECT_EQ(Player().Coins(), 25000) << c.name;
+    }
 }
 
 } // namespace

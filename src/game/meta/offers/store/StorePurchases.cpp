@@ -90,9 +90,12 @@ Task<> Deliver(StoreProduct product, std::string orderId) {
         player.GrantedPurchases.push_back(orderId);
         PfdSaveGame::SetDirty<PlayerState>();
     }
-    co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("purchase");
-    // Until the goods are on disk the purchase stays the store's to offer again.
-    if (PfdSaveGame::Instance->IsDirty(typeid(PlayerState))) throw std::runtime_error("The purchase could not be saved.");
+    const std::shared_ptr<ISaveGame> save = PfdSaveGame::Instance;
+    const std::uint64_t granted = save->LastChange(typeid(PlayerState));
+    co_await save->ForcefullySaveAllStatesAsync("purchase");
+    // Until the goods are on disk the purchase stays the store's to offer again. What the player changed while the
+    // save ran may still be waiting for the next one: only the write that holds the goods matters.
+    if (!save->HasWritten(typeid(PlayerState), granted)) throw std::runtime_error("The purchase could not be saved.");
 }
 
 FailureToldByCaller::FailureToldByCaller(std::string productId) : _productId(std::move(productId)) {

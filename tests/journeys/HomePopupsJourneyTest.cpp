@@ -73,5 +73,41 @@ TEST(HomePopupsJourney, EachHomeVisitOpensAtMostOnePopupWhileManyEventsRun) {
     EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
+TEST(HomePopupsJourney, NoAutomaticPopupOpensOverAnOlderPopupThatThePlayerOpened) {
+    const TempFolder folder;
+    // A Saturday, with the beginner pack, the no-ads offer and the strike rush all on.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 9, 10), .Seed = 1});
+    ASSERT_TRUE(driver.Execute("skip 49")["ok"].AsBool());
+    ASSERT_TRUE(driver.Execute("advance 1")["ok"].AsBool());
+
+    struct Case {
+        const char* badge;
+        const char* wait;
+    };
+    for (const Case& c : {Case{"", "wait 1"}, Case{"BeginnerOfferButton", "wait 0.05"},
+                          Case{"BeginnerOfferButton", "wait 1"}, Case{"NoAdsButton", "wait 1"}}) {
+        const std::string name = std::string(c.badge) + " " + c.wait;
+        if (*c.badge) ASSERT_TRUE(driver.Execute(std::string("tap ") + c.badge)["ok"].AsBool()) << name;
+        ASSERT_TRUE(driver.Execute(c.wait)["ok"].AsBool());
+
+        // A feature that asks late in a visit, as the strike rush does once its board has loaded; on a visit where no
+        // other request has waited its turn for long (two visits whose checks ended forget those that did not ask).
+        for (int visit = 0; visit < 2; ++visit) {
+            IPopupManager::Instance->Clear();
+            IPopupManager::Instance->BeginHomeVisit();
+        }
+        bool opened = false;
+        (void)IPopupManager::Instance->RegisterRequest({TriggerSource::StrikeRush, TriggerType::EventStart, [&] {
+                                                            opened = true;
+                                                            return Task<bool>::Completed(true);
+                                                        }});
+        EXPECT_EQ(opened, !*c.badge) << name;
+        if (*c.badge) ASSERT_TRUE(driver.Execute("key Escape")["ok"].AsBool()) << name;
+        ASSERT_TRUE(driver.Execute("wait 1")["ok"].AsBool());
+        ASSERT_THAT(FromJson<std::vector<std::string>>(driver.Execute("ui")["screens"]), IsEmpty()) << name;
+    }
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

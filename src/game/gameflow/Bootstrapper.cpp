@@ -15,19 +15,25 @@
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/home/ThematicOverrideManager.h"
+#include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 
 namespace pitfold {
 namespace {
 
+/// The screens that the screen manager places, and the older popups of the game scene, which it does not.
+bool IsScreenShowing() {
+    const Ref<UIScreenManager> screens = UIScreenManager::Instance();
+    return (screens && !screens->ActiveScreens().empty()) || UIPopupBase::IsAnyShowing() ||
+           UIScreensTracker::OpenedScreensCount() > 0;
+}
+
 void InitializePopups(const ABTestManager& config) {
     IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(),
                                        config.PopupManagerSchedule(), config.PopupManagerPopupConfig(),
-                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance, [] {
-                                           const Ref<UIScreenManager> screens = UIScreenManager::Instance();
-                                           return screens && !screens->ActiveScreens().empty();
-                                       }});
+                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance,
+                                       IsScreenShowing});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
     IPopupManager::Instance->BeginHomeVisit();
 }

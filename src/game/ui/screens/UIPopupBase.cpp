@@ -8,6 +8,20 @@ namespace pitfold {
 REGISTER_HANDLER(UIOpenCloseComponent, Open);
 REGISTER_HANDLER(UIOpenCloseComponent, Close);
 
+namespace {
+
+std::set<Ref<UIPopupBase>>& Showing() {
+    static std::set<Ref<UIPopupBase>> showing;
+    return showing;
+}
+
+} // namespace
+
+bool UIPopupBase::IsAnyShowing() {
+    std::erase_if(Showing(), [](const Ref<UIPopupBase>& popup) { return !popup; });
+    return !Showing().empty();
+}
+
 void UIPopupBase::Describe(Fields& fields) {
     fields("analyticsId", _analyticsId);
 }
@@ -24,6 +38,7 @@ void UIPopupBase::OnClosed() {
 
 void UIPopupBase::BeginOpen() {
     _footerLock.Take("Popup " + NodeName());
+    Showing().insert(this);
     _state = States::Opening;
     SetActive(true);
     OnOpening();
@@ -43,6 +58,7 @@ void UIPopupBase::BeginClose() {
 
 void UIPopupBase::EndClose() {
     _state = States::Closed;
+    Showing().erase(this);
     _footerLock.Release();
     SetActive(false);
     OnClosed();

@@ -38,6 +38,10 @@ class UIPopupBase : public UIOpenCloseComponent, public IPopup {
 public:
     void Describe(Fields& fields) override;
 
+    /// Whether any of them shows, from the start of its opening to the end of its closing. The screens tracker counts
+    /// one only once its opening has ended.
+    static bool IsAnyShowing();
+
 protected:
     void OnOpened() override;
     void OnClosed() override;

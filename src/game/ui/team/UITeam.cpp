@@ -144,6 +144,7 @@ void UITeam::Describe(Fields& fields) {
     fields("_chatTeamLogo", _chatTeamLogo);
     fields("_chatSendMessageButtonOn", _chatSendMessageButtonOn);
     fields("_chatSendMessageButtonOff", _chatSendMessageButtonOff);
+    fields("_chatSendMessageButtonConnecting", _chatSendMessageButtonConnecting);
     fields("_teamEventProgressGo", _teamEventProgressGo);
     fields("_chatScrollRect", _chatScrollRect);
     fields("chatContentTransform", chatContentTransform);
@@ -156,6 +157,7 @@ void UITeam::Describe(Fields& fields) {
     fields("_chatLifeRequestButtonOn", _chatLifeRequestButtonOn);
     fields("_chatLifeRequestButtonOff", _chatLifeRequestButtonOff);
     fields("_chatLifeRequestButtonFull", _chatLifeRequestButtonFull);
+    fields("_chatLifeRequestButtonConnecting", _chatLifeRequestButtonConnecting);
     fields("_chatLifeRequestTimer", _chatLifeRequestTimer);
     fields("_chatLifeCoinRewardLiveBank", _chatLifeCoinRewardLiveBank);
     fields("_chatLifeCoinRewardText", _chatLifeCoinRewardText);
@@ -265,6 +267,7 @@ void UITeam::ShowTeam() {
     const bool chatEnabled = PfdSaveGame::Get<PlayFabChatState>().IsChatEnabled;
     _chatSendMessageButtonOn->SetActive(chatEnabled);
     _chatSendMessageButtonOff->SetActive(!chatEnabled);
+    _chatSendMessageButtonConnecting->SetActive(false);
     SetTeamTitle();
     SetLoading(false);
     if (Level() + 1 >= TeamsLevel()) {
@@ -664,10 +667,13 @@ void UITeam::RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload)
 
 void UITeam::ToggleButtons(bool forceDisabled) {
     const bool chatEnabled = PfdSaveGame::Get<PlayFabChatState>().IsChatEnabled;
+    // Forced off only while the chat is not connected: neither is the player's setting nor a countdown to blame.
+    _chatLifeRequestButtonConnecting->SetActive(forceDisabled);
+    _chatSendMessageButtonConnecting->SetActive(forceDisabled);
     if (forceDisabled) {
         _chatLifeRequestButtonOn->SetActive(false);
-        _chatLifeRequestButtonOff->SetActive(true);
-        _chatSendMessageButtonOff->SetActive(true);
+        _chatLifeRequestButtonOff->SetActive(false);
+        _chatSendMessageButtonOff->SetActive(false);
         _chatSendMessageButtonOn->SetActive(false);
     } else {
         _chatSendMessageButtonOn->SetActive(chatEnabled);
@@ -676,6 +682,7 @@ void UITeam::ToggleButtons(bool forceDisabled) {
     if (int(PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size()) > FullBank) {
         _chatLifeRequestButtonOn->SetActive(false);
         _chatLifeRequestButtonOff->SetActive(false);
+        _chatLifeRequestButtonConnecting->SetActive(false);
         _chatLifeRequestButtonFull->SetActive(true);
     }
 }

@@ -124,6 +124,8 @@ private:
     Ref<UITeamLogo> _chatTeamLogo;
     Ref<Node> _chatSendMessageButtonOn;
     Ref<Node> _chatSendMessageButtonOff;
+    /// Shown in place of the send and ask buttons while the chat connects, which their off states would misname.
+    Ref<Node> _chatSendMessageButtonConnecting;
     Ref<Node> _teamEventProgressGo;
 
     Ref<ScrollView> _chatScrollRect;
@@ -139,6 +141,7 @@ private:
     Ref<Node> _chatLifeRequestButtonOn;
     Ref<Node> _chatLifeRequestButtonOff;
     Ref<Node> _chatLifeRequestButtonFull;
+    Ref<Node> _chatLifeRequestButtonConnecting;
     Ref<TextLabel> _chatLifeRequestTimer;
     Ref<RectTransform> _chatLifeCoinRewardLiveBank;
     Ref<TextLabel> _chatLifeCoinRewardText;

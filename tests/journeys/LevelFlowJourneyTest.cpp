@@ -228,6 +228,31 @@ TEST_F(LevelFlowJourney, ACoinLevelReportsNoProgressWhenQuitAndAWinWhenItsTimeIs
     EXPECT_EQ(Number("level"), 8);
 }
 
+TEST_F(LevelFlowJourney, ACoinLevelWhoseTimeRanOutWithNoCoinIsNotPraised) {
+    Game.Do("advance 3");
+    struct Case {
+        /// Levels 7 and 16 are coin levels.
+        const char* skip;
+        bool plays;
+        const char* title;
+        const char* shunned;
+    };
+    for (const Case& c : {Case{"skip 3", false, "Time's up!", "Perfect!"}, Case{"skip 8", true, "Perfect!", "Time's up!"}}) {
+        ASSERT_TRUE(Game.Do(c.skip)["goals"].Contains("Coin")) << c.title;
+        Game.Do("start");
+        if (c.plays)
+            Game.Do("play");
+        else
+            Nudge();
+        LookAt("continueButton", 120);
+        EXPECT_TRUE(Game.ShowsText(c.title));
+        EXPECT_FALSE(Game.ShowsText(c.shunned)) << c.title;
+        EXPECT_EQ(Game.ShowsText("x 0"), !c.plays) << c.title;
+        Game.Press("continueButton");
+        Game.Do("until home");
+    }
+}
+
 TEST_F(LevelFlowJourney, ALongBreakWhileTheNextLevelLoadsEndsAtHomeWithOneGame) {
     Game.Do("advance 3");
     Game.Do("start");

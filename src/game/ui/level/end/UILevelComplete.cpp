@@ -27,6 +27,7 @@ namespace pitfold {
 namespace {
 
 constexpr float SecondsBetweenStars = 0.2f;
+constexpr const char* NothingCollectedTitleKey = "level_complete_no_coins";
 
 /// What goes with the first, second and third star.
 struct StarLook {
@@ -85,10 +86,11 @@ Task<> UILevelComplete::Celebrate(CancellationToken token) {
     constexpr float LogoSeconds = 2.5f;
     constexpr float ShrinkSeconds = 0.2f;
     constexpr float PauseAfterStars = 0.5f;
-    if (Ref<Fireworks> fireworks = Fireworks::Instance())
-        fireworks->Show();
-    else
+    if (Ref<Fireworks> fireworks = Fireworks::Instance()) {
+        if (!CollectedNothing()) fireworks->Show();
+    } else {
         Log::Error("[UILevelComplete.OnOpening] Fireworks.Instance is null");
+    }
     _victoryLogoContainer->SetActive(true);
     _rewardContainer->SetActive(false);
     _victoryLogoOnlyTransform->SetLocalScale(1);
@@ -113,9 +115,20 @@ void UILevelComplete::PrepareRewardScreen() {
     _background->Tint.a = Dimming;
 }
 
+bool UILevelComplete::CollectedNothing() {
+    const Ref<GameManager> game = GameManager::Instance();
+    const Ref<LevelManager> level = LevelManager::Instance();
+    return game && game->IsBreaktimeLevel && level && level->Coins() == 0;
+}
+
 void UILevelComplete::SetInfo() {
     int stars = GameManager::LastWonStars;
     _nbStars = stars >= 1 && stars <= int(StarLooks.size()) ? stars : 0;
+    // A coin level is booked with three stars however it went; one that gathered nothing is not praised for it.
+    if (CollectedNothing()) {
+        _nbStars = 0;
+        _titleText->SetKey(NothingCollectedTitleKey);
+    }
     if (_nbStars > 0) _titleText->SetKey(StarLooks[_nbStars - 1].titleKey);
 
     int seconds = GameManager::LastWonLevelDuration;

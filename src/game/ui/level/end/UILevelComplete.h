@@ -25,6 +25,8 @@ private:
     void OnOpening() override;
     Task<> Celebrate(CancellationToken token);
     void SetInfo();
+    /// A coin level whose time ran out before a single coin went down the hole.
+    static bool CollectedNothing();
     void PrepareRewardScreen();
     void AnimateStars();
     void ShowLeaderboard();

@@ -140,6 +140,27 @@ TEST_F(EveryScreenTest, ASeasonPassStagesClaimPillStaysClearOfTheNextStagesPadlo
                               RectTransform::Of(next->Find(part))->WorldRect()),
                       0.0f)
                 << part << " covers " << pill;
+    // A pill hangs below its card: it needs room before the next stage's card begins (in pixels at this size).
+    constexpr float PillRoom = 12;
+    for (const char* side : {"free", "premium"})
+        EXPECT_GE(RectTransform::Of(reached->Find(std::string(side) + "/cta"))->WorldRect().y -
+                      RectTransform::Of(next->Find(std::string(side) + "/body/card"))->WorldRect().Max().y,
+                  PillRoom)
+            << side;
+}
+
+TEST_F(EveryScreenTest, TheTeamEventBoardShowsFourMembersOnAPhoneWhileTheEventRuns) {
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    Display::SetSize({540, 960});
+    const Ref<Node> screen =
+        Instantiate(Template::FromJson(LooksOf(ExpandTemplateFile("screens/teamevent/screen")), "screen")->Root(), canvas);
+    screen->SetActive(true);
+    const Ref<Node> row =
+        Instantiate(Template::FromJson(LooksOf(ExpandTemplateFile("screens/teamevent/row")), "row")->Root(), canvas);
+    RunFrames();
+    const float rowHeight = RectTransform::Of(row)->WorldRect().height;
+    const float boardHeight = RectTransform::Of(screen->Find("popup/board"))->WorldRect().height;
+    EXPECT_GE(boardHeight, 4 * rowHeight) << "rows of " << rowHeight;
 }
 
 bool ShowsAPrice(const Json& node) {

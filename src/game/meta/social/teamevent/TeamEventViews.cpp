@@ -527,6 +527,7 @@ void TeamEventUI::Describe(Fields& fields) {
     fields("_leaderboard", _leaderboard);
     fields("_claimAllGo", _claimAllGo);
     fields("_continueGo", _continueGo);
+    fields("_endedRow", _endedRow);
     fields("_closeButton", _closeButton);
 }
 
@@ -664,6 +665,7 @@ void TeamEventUI::RefreshLeaderboard() {
     } else {
         _claimAllGo->SetActive(false);
         _continueGo->SetActive(false);
+        if (_endedRow) _endedRow->SetActive(false);
         _closeButton->SetActive(true);
     }
 }
@@ -730,6 +732,7 @@ void TeamEventUI::SetUiWhenEventIsOver() {
         manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
     _claimAllGo->SetActive(claimAll);
     _continueGo->SetActive(!claimAll);
+    if (_endedRow) _endedRow->SetActive(true);
 }
 
 void TeamEventUI::SetUiForAutomaticRewardsClaim() {

@@ -169,6 +169,8 @@ private:
     Ref<TextLabel> _teamNameTmp, _timerTmp, _itemsCountTmp;
     Ref<UITeamLogo> _teamIcon;
     Ref<Node> _loadingGo, _itemsCountLoadingGo, _claimAllGo, _continueGo, _closeButton;
+    /// The row of the claims after the end; the board takes its room while the event runs.
+    Ref<Node> _endedRow;
     Ref<UITeamEventLeaderboard> _leaderboard;
     PopupTimeTracker _timeTracker;
     bool _initialized = false;

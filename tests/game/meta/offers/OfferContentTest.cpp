@@ -7,6 +7,7 @@
 #include "game/meta/offers/placement/IAPOffer.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
+#include "game/meta/offers/shop/UIIAPPackContentItem.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "support/EngineTest.h"
 
@@ -30,6 +31,19 @@ TEST_F(OfferContentTest, AmountsAreWrittenInGroupsOfThree) {
         {0, ""}, {999, "999"}, {1000, "1 000"}, {12500, "12 500"}, {1234567, "1 234 567"}, {2500000, "2 500 000"},
     };
     for (const auto& [amount, text] : cases) EXPECT_EQ(UIIAPPack::AmountText(amount), text) << amount;
+}
+
+TEST_F(OfferContentTest, TheCoinsInsideAPackAreWrittenLikeThePacksOwnAmount) {
+    const Ref<UIIAPPackContentItem> item = Prefab<UIIAPPackContentItem>(std::string("screens/shop/item")).Instantiate();
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"GC", 2500, "2 500"}, {"GC", 100000, "100 000"}, {"GC", 750, "750"}, {"Magnet", 1000, "x1000"},
+        {"UnlimitedBonus", 2, "2h"},
+    };
+    for (const auto& [id, amount, text] : cases) {
+        item->SetItemId(id);
+        item->SetAmount(amount);
+        EXPECT_EQ(item->GetNode()->Find("label")->Get<TextLabel>()->GetText(), text) << id << " " << amount;
+    }
 }
 
 TEST_F(OfferContentTest, ABonusOfNeitherTimerBecomesBothAndTheChestShowsTotalsAfterTheGoods) {

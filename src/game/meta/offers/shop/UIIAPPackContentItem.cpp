@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
+#include "game/meta/offers/shop/UIIAPPack.h"
 
 namespace pitfold {
 
@@ -60,7 +61,7 @@ void UIIAPPackContentItem::RefreshUI() {
     if (_iconRectTransform) _iconRectTransform->SetAnchors(_iconRectTransformAnchorMin, _iconRectTransformAnchorMax);
     if (!_label) return;
     if (_itemId == "GC")
-        _label->SetText(std::to_string(_amount));
+        _label->SetText(UIIAPPack::AmountText(_amount));
     else if (_itemId.starts_with("UnlimitedBonus") || _itemId.starts_with("UnlimitedLives"))
         _label->SetText(std::to_string(_amount) + "h");
     else

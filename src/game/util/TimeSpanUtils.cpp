@@ -13,6 +13,10 @@ std::string ToReadableTimerString(TimeSpan duration) {
     return DateSeconds.Format(left.Seconds());
 }
 
+std::string ToRewardMinutesString(int minutes, int hoursAbove) {
+    return minutes > hoursAbove ? fmt::format("{}h", minutes / 60) : fmt::format("{} min", minutes);
+}
+
 std::string ToCountdownTimerString(TimeSpan duration) {
     const TimeSpan left = std::max(duration, TimeSpan::Zero());
     const int64_t hours = left.Ticks() / TimeSpan::TicksPerHour;

@@ -3,6 +3,7 @@
 #include "engine/ui/UiParticles.h"
 #include "game/meta/shared/schedule/DayManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/ui/home/collect/UIChestRewardSlot.h"
 #include "game/util/JsonConverters.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/SingletonMB.h"
@@ -134,6 +135,10 @@ TEST_F(UtilTest, TextsAreConverted) {
         {ToCountdownTimerString(TimeSpan(0, 59, 59)), "59:59"},
         {ToCountdownTimerString(TimeSpan(1, 2, 3, 4)), "26:03:04"},
         {ToReadableTimerString(TimeSpan(1, 0, 0)), "1h 0m"},
+        {UIChestRewardSlot::QuantityText({RewardType::UnlimitedLives, {}, 30}), "30 min"},
+        {UIChestRewardSlot::QuantityText({RewardType::UnlimitedLives, {}, 59}), "59 min"},
+        {UIChestRewardSlot::QuantityText({RewardType::UnlimitedLives, {}, 120}), "2h"},
+        {UIChestRewardSlot::QuantityText({RewardType::Coin, {}, 100}), "+100"},
         {MetaEventUtils::Format(TimeSpan(26, 0, 0)), "1d 2h"},
         {TextUtils::CleanString("  Bob😀 "), "Bob"},
         {ToJson(FromJson<PackedSchedule>("0_8:15_1:30|1_8_168")).AsString(), "7_8_1|1_8_168"},

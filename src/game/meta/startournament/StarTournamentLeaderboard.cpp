@@ -268,6 +268,12 @@ void StarTournamentLeaderboard::OnUpdateSocialEventDataSuccess(const std::shared
     minTimeBeforeUpdate = PlayfabManager::GetSecuredDateTime() + FreshFor;
 }
 
+std::string StarTournamentLeaderboard::TournamentOverText(int place, bool hasRewards) {
+    // Praise is for the places that pay; the others are only told where they came.
+    if (hasRewards) return fmt::format("You ranked at place {}! Congratulation!", place);
+    return fmt::format("You ranked at place {}!", place);
+}
+
 void StarTournamentLeaderboard::UpdateRanking() {
     const auto manager = Manager();
     if (!mainPlayerRankingInfos) {
@@ -290,7 +296,7 @@ void StarTournamentLeaderboard::UpdateRanking() {
     hasRewardsContinueButton->SetActive(hasRewards);
     noRewardsContinueButton->SetActive(!hasRewards);
 
-    descriptionTournamentOverTmp->SetText(fmt::format("You ranked at place {}! Congratulation!", PlayerRank));
+    descriptionTournamentOverTmp->SetText(TournamentOverText(PlayerRank, hasRewards));
     rewardIconBottomBar->SetSprite(GetRewardSprite(PlayerRank));
     // The rows are made only for a board that shows.
     if (GetNode()->IsActive() && !leaderboard) {

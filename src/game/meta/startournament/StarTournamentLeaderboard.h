@@ -50,6 +50,8 @@ public:
                             const std::string& playerId);
     /// Which of the five pictures a place shows: 1, 2, 3, 4 to 10, and any other.
     static int PlaceGroup(int place);
+    /// What the board says to the player once the tournament is over.
+    static std::string TournamentOverText(int place, bool hasRewards);
 
     void Describe(Fields& fields) override;
 

@@ -20,6 +20,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIHomeTreasureItemAnimation.h"
+#include "game/util/TimeSpanUtils.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
@@ -163,7 +164,8 @@ void UIHomeCollectAnimations::GiveFreeLives(int count, Ref<Node> source, Ref<Nod
 
 void UIHomeCollectAnimations::GiveUnlimitedLives(int minutes, Ref<Node> source, Ref<Node> target, Action onStart,
                                                  Action onComplete, float duration) {
-    const std::string label = minutes > 60 ? fmt::format("+{}h", minutes / 60) : fmt::format("+{}mn", minutes);
+    // An hour exactly still reads in minutes here.
+    const std::string label = "+" + TimeSpanUtils::ToRewardMinutesString(minutes, 60);
     const auto onLanded = [minutes] {
         UIHome::PendingLivesTimer = std::max(Math::TruncateToInt(UIHome::PendingLivesTimer - minutes * 60.0), 0);
         if (const Ref<GameManager> game = GameManager::Instance())

@@ -30,7 +30,10 @@ public:
     }
 
     void PlayAnimation(Ref<UIScreenBase> screen, Action onComplete) override {
-        _motion.FadeIn(screen->Background());
+        // Only a popup dims what lies behind it: a full-screen page covers home whole, however its fade is set.
+        PopupMotion motion = _motion;
+        if (screen->ScreenType() == UIScreenType::FullScreen) motion.BackgroundOpacity = 1;
+        motion.FadeIn(screen->Background());
         UIScreenAnimationTweenExpandOpen::PlayAnimation(screen, std::move(onComplete));
     }
 };

@@ -113,7 +113,9 @@ void UITeamChatMessage::SetMessage(const std::string& text) {
 }
 
 std::string UITeamChatMessage::AgeText(TimeSpan age) {
-    if (age.TotalDays() >= 1) return fmt::format("{} days ago", int(age.TotalDays()));
+    const int days = int(age.TotalDays());
+    if (days == 1) return "1 day ago";
+    if (days > 1) return fmt::format("{} days ago", days);
     if (age.Hours() > 0) return fmt::format("{}h {}mn ago", age.Hours(), age.Minutes());
     if (age.TotalMinutes() > 1) return fmt::format("{}mn ago", age.Minutes());
     return {};

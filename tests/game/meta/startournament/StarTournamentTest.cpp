@@ -89,5 +89,22 @@ TEST_F(StarTournamentRewardsTest, ThirdPlaceWinsCoinsLightningChronoAndAnHourOfL
     EXPECT_FALSE(ranks.TryGetRewards(11, eleventh) && !eleventh.empty());
 }
 
+TEST_F(StarTournamentRewardsTest, OnlyAPlaceThatPaysIsCongratulatedAtTheEnd) {
+    const auto table = FromJson<RewardsByDifficulty>(Assets::ReadJson("config/remote/STAR_TOURNAMENT_RANKED_REWARDS"));
+    RewardsByRank ranks;
+    ASSERT_TRUE(table.TryGetRewards(0, ranks));
+    const std::pair<int, const char*> cases[] = {
+        {1, "You ranked at place 1! Congratulation!"},
+        {10, "You ranked at place 10! Congratulation!"},
+        {11, "You ranked at place 11!"},
+        {50, "You ranked at place 50!"},
+    };
+    for (const auto& [place, text] : cases) {
+        std::vector<RewardSettings> rewards;
+        const bool pays = ranks.TryGetRewards(place, rewards) && !rewards.empty();
+        EXPECT_EQ(StarTournamentLeaderboard::TournamentOverText(place, pays), text);
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -37,7 +37,8 @@ TEST(TeamPageTest, TellsAMessagesAgeInWholeUnits) {
         {TimeSpan::FromSeconds(60), ""},
         {TimeSpan::FromMinutes(5), "5mn ago"},
         {TimeSpan::FromMinutes(90), "1h 30mn ago"},
-        {TimeSpan::FromHours(26), "1 days ago"},
+        {TimeSpan::FromHours(26), "1 day ago"},
+        {TimeSpan::FromHours(49), "2 days ago"},
     };
     for (const auto& [age, text] : cases)
         EXPECT_EQ(UITeamChatMessage::AgeText(age), text) << age.TotalSeconds();

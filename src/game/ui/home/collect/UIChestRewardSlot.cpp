@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
 
@@ -16,7 +17,7 @@ void UIChestRewardSlot::Describe(Fields& fields) {
 std::string UIChestRewardSlot::QuantityText(const Chest::RewardObject& reward) {
     const int quantity = reward.Quantity;
     if (RewardSettings::IsTimedReward(reward.Type))
-        return quantity > 59 ? fmt::format("{}h", quantity / 60) : fmt::format("{}mn", quantity);
+        return TimeSpanUtils::ToRewardMinutesString(quantity, 59);
     return fmt::format("{}{}", reward.Type == RewardType::Coin ? '+' : 'x', quantity);
 }
 

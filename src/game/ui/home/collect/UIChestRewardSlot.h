@@ -10,7 +10,7 @@ class TextLabel;
 /// One reward that has come out of a chest.
 class UIChestRewardSlot : public Component {
 public:
-    /// "x2", "+100", "30mn" or "2h".
+    /// "x2", "+100", "30 min" or "2h".
     static std::string QuantityText(const Chest::RewardObject& reward);
 
     void Describe(Fields& fields) override;

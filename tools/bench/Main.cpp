@@ -14,10 +14,15 @@ namespace pitfold {
 namespace {
 
 constexpr const char* Usage =
-    "pitfold-bench [--json] [--remote KEY=JSON]... [startup] [home] [plough] [magnet] [drawn] [wide] [field] [levels]";
-const std::vector<std::string> AllScenarios{"startup", "home", "plough", "magnet", "drawn", "wide", "field", "levels"};
+    "pitfold-bench [--json] [--remote KEY=JSON]... [startup] [home] [home151] [paused] [plough] [magnet] [drawn] [wide] [field] "
+    "[levels]";
+const std::vector<std::string> AllScenarios{"startup", "home",  "home151", "paused", "plough",
+                                            "magnet",  "drawn", "wide",    "field",  "levels"};
 /// The scenarios that need a player of their own, and the one that makes it.
-const std::map<std::string, std::string> OwnPlayers{{"home", "prepare-home"}};
+const std::map<std::string, std::string> OwnPlayers{{"home", "prepare-home"}, {"home151", "prepare-home151"}};
+/// Each scenario that draws gives the parts of its resident memory at its end under names that start with the peak's;
+/// the table keeps those of the one whose peak was highest.
+constexpr const char* MemoryParts = "rssMb";
 /// So that every weekly event runs on the benchmark's Monday: the solo race and the strike rush keep other days.
 const std::vector<std::string> EveryEventRuns{"--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
                                               "STRIKE_RUSH_START_DATE_AND_DURATION=\"1_0_0\""};
@@ -38,6 +43,9 @@ constexpr Target Targets[] = {
     {"homePlayableMs", 1500},
     {"homeReloadMs", 250},
     {"homeFrameMs", 16.7},
+    {"homeFrameMs151", 16.7},
+    {"homeCoreMs151", 0.6, "drawnCoreMs"},
+    {"pausedCpuShare", 0.1},
     {"frameMs3k", 1},
     {"frameMs10k", 2.5, "frameMs1k"},
     {"physicsMs10k", 2, "physicsMs3k"},
@@ -56,7 +64,7 @@ constexpr Target Targets[] = {
 Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::vector<std::string> remotes) {
     std::vector<std::string> options = {"--data-dir", dataFolder.string(), "--clock", "2027-01-04T09:00:00Z", "--size",
                                         scenario == "wide" ? "1280x720" : "540x960"};
-    if (scenario == "home" || scenario == "prepare-home") options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
+    if (scenario.starts_with("home") || scenario.starts_with("prepare-home")) options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
     options.insert(options.end(), remotes.begin(), remotes.end());
     std::optional<Driver> driver;
     const double launchMs =
@@ -65,6 +73,9 @@ Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::ve
                          : scenario == "prepare-home" ? Scenarios::PrepareHome()
                          : scenario == "startup"      ? Scenarios::StartUp(launchMs)
                          : scenario == "home"         ? Scenarios::Home(launchMs)
+                         : scenario == "prepare-home151" ? Scenarios::PrepareHome151()
+                         : scenario == "home151"      ? Scenarios::Home151()
+                         : scenario == "paused"       ? Scenarios::Paused()
                          : scenario == "plough"  ? Scenarios::Plough()
                          : scenario == "field"   ? Scenarios::Field()
                          : scenario == "levels"  ? Scenarios::Levels()
@@ -111,8 +122,13 @@ Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::st
         const Files::Path copy = Files::Path(folder) / scenario;
         std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
         Json some = RunInChild(scenario, copy, remotes);
-        if (figures.Contains(PeakMemory) && some.Contains(PeakMemory))
-            some.Set(PeakMemory, std::max(figures[PeakMemory].AsDouble(), some[PeakMemory].AsDouble()));
+        if (figures.Contains(PeakMemory) && some.Contains(PeakMemory) &&
+            figures[PeakMemory].AsDouble() > some[PeakMemory].AsDouble()) {
+            Json kept = Json::Object();
+            for (const auto& [name, value] : some.Members())
+                if (!name.starts_with(MemoryParts)) kept.Set(name, value);
+            some = std::move(kept);
+        }
         figures.Merge(some);
     }
     return figures;
@@ -122,7 +138,9 @@ void PrintTable(const Json& figures) {
     for (const auto& [name, value] : figures.Members()) {
         std::string line = fmt::format("{:<18}{:>16}", name,
                                        value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
-        if (const auto* target = std::ranges::find(Targets, name, &Target::figure); target != std::end(Targets)) {
+        const auto* target = std::ranges::find(Targets, name, &Target::figure);
+        // A limit in times another figure waits for the scenario that gives that one.
+        if (target != std::end(Targets) && (!target->times || figures.Contains(target->times))) {
             const double limit = target->limit * (target->times ? figures[target->times].AsDouble() : 1);
             line += fmt::format("   at most {:<8.6g} {}", std::round(limit * 100) / 100,
                                 value.AsDouble() <= limit ? "met" : "MISSED");

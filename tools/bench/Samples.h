@@ -16,6 +16,7 @@ public:
     }
 
     void Add(double milliseconds) { _values.push_back(milliseconds); }
+    size_t Count() const { return _values.size(); }
     double Median() { return Percentile(50); }
     double Percentile(size_t percent) {
         std::ranges::sort(_values);

@@ -1,6 +1,8 @@
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -16,6 +18,7 @@
 #include "drive/driver/Bot.h"
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
+#include "drive/driver/Hands.h"
 #include "drive/driver/Staging.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -39,6 +42,9 @@ constexpr double MaxLoadSeconds = 60;
 constexpr int LevelsOfReturningPlayer = 4;
 /// Past the last level at which a feature opens.
 constexpr int LevelOfEveryFeature = 60;
+/// Where a long-standing player's home carries a badge for every event.
+constexpr int LevelOfLongStanding = 150;
+constexpr int HomeFrames = 120;
 
 /// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in
 /// all.
@@ -153,6 +159,48 @@ double MemoryMb() {
     long resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double Mb(double bytes) {
+    return bytes / (1 << 20);
+}
+
+/// The resident memory now, in parts that add up to it. What the renderer was given and what Bullet holds live on the
+/// heap (the software renderer keeps its pictures and buffers there), so the scene is the rest of what is in use on
+/// it; the renderer's own is whatever lies outside the heap: the code of the program and its libraries, the threads'
+/// stacks, and the software renderer's compiled shaders and mappings.
+Json MemoryParts() {
+    const struct mallinfo2 heap = mallinfo2();
+    const Display::HeldMemory held = Display::Held();
+    const double physics = double(Physics::HeapBytes());
+    const double inUse = double(heap.uordblks + heap.hblkhd);
+    const double given = double(held.Textures + held.Buffers + held.Surfaces) + physics;
+    const double now = MemoryMb();
+    return Json::Object({{"rssMbNow", now},
+                         {"rssMbTextures", Mb(double(held.Textures))},
+                         {"rssMbBuffers", Mb(double(held.Buffers))},
+                         {"rssMbSurfaces", Mb(double(held.Surfaces))},
+                         {"rssMbPhysics", Mb(physics)},
+                         {"rssMbScene", Mb(std::max(inUse - given, 0.0))},
+                         {"rssMbHeapFree", Mb(double(heap.fordblks))},
+                         {"rssMbRenderer", std::max(now - Mb(double(heap.arena + heap.hblkhd)), 0.0)}});
+}
+
+/// The processor time of the whole process so far, every thread's, in milliseconds.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// Drawn frames, each with its time on the clock; gives the processor time of a frame, on average.
+double CoreMsOfFrames(int count, Samples& frames, const std::function<void()>& before = {}) {
+    const double cpuBefore = ProcessCpuMs();
+    for (int frame = 0; frame < count; ++frame) {
+        if (before) before();
+        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+    }
+    return (ProcessCpuMs() - cpuBefore) / count;
 }
 
 /// The processor time, in seconds, that the physics crew's threads have spent so far.
@@ -277,13 +325,53 @@ Json Scenarios::Home(double millisecondsSoFar) {
 
     EndProfilePart("home checks");
     Samples frames;
-    for (int frame = 0; frame < HomeFrames; ++frame)
-        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+    CoreMsOfFrames(HomeFrames, frames);
     EndProfilePart("home frames");
-    return Json::Object({{"homePlayableMs", playable},
-                         {"homeReloadMs", reloads.Median()},
-                         {"homeFrameMs", frames.Median()},
-                         {"rssMb", PeakMemoryMb()}});
+    Json figures = Json::Object({{"homePlayableMs", playable},
+                                 {"homeReloadMs", reloads.Median()},
+                                 {"homeFrameMs", frames.Median()},
+                                 {"rssMb", PeakMemoryMb()}});
+    figures.Merge(MemoryParts());
+    return figures;
+}
+
+Json Scenarios::PrepareHome151() {
+    Staging::SkipLevels(LevelOfLongStanding - LevelsOfReturningPlayer);
+    Autopilot::Advance(LevelsOfReturningPlayer);
+    return Json::Object();
+}
+
+Json Scenarios::Home151() {
+    AwaitPhase("home");
+    Autopilot::Advance(0);
+    Frames::RunFor(2);
+    Samples frames;
+    const double coreMs = CoreMsOfFrames(HomeFrames, frames);
+    Json figures = Json::Object(
+        {{"homeFrameMs151", frames.Median()}, {"homeCoreMs151", coreMs}, {"rssMb", PeakMemoryMb()}});
+    figures.Merge(MemoryParts());
+    return figures;
+}
+
+Json Scenarios::Paused() {
+    constexpr int MeasuredFrames = 180;
+    AwaitPhase("home");
+    Autopilot::StartLevel();
+    // Past whatever introduces the level, into play.
+    Frames::RunFor(1);
+    if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+    Bot bot;
+    Samples playing;
+    const double playingMs = CoreMsOfFrames(MeasuredFrames, playing, [&] { Input::Inject::Stick(bot.Steer()); });
+    Input::Inject::Stick({});
+    if (GameProbe::Phase() != "playing") throw std::runtime_error("The level ended before it could be paused.");
+    Hands::TapButton("pauseButton");
+    // The pause popup's arrival is no still screen.
+    Frames::RunFor(1);
+    Samples paused;
+    const double pausedMs = CoreMsOfFrames(MeasuredFrames, paused);
+    return Json::Object({{"pausedCpuShare", pausedMs / playingMs}, {"pausedCoreMs", pausedMs},
+                         {"playingCoreMs", playingMs}});
 }
 
 Json Scenarios::Plough() {
@@ -308,6 +396,7 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
         most = {std::max(most.DrawCalls, stats.DrawCalls), std::max(most.Triangles, stats.Triangles)};
     };
     const double crewBefore = CrewSeconds();
+    const double cpuBefore = ProcessCpuMs();
     const auto start = std::chrono::steady_clock::now();
     while (GameProbe::Phase() == "playing") {
         // Whatever introduces the level's mechanics has no place in the measurement.
@@ -324,8 +413,10 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
             {{"heaviestLevel", heaviest.Name}, {"heaviestItems", items}, {"frameMsP99", frames.Percentile(99)}});
     Json figures = Json::Object({{prefix + "FrameMs", frames.Median()},
                                  {prefix + "FrameMsP99", frames.Percentile(99)},
+                                 {prefix + "CoreMs", (ProcessCpuMs() - cpuBefore) / double(frames.Count())},
                                  {prefix + "CrewCores", crewCores},
                                  {"rssMb", PeakMemoryMb()}});
+    figures.Merge(MemoryParts());
     if (prefix == "drawn") {
         figures.Set("drawCalls", most.DrawCalls);
         figures.Set("triangles", most.Triangles);
@@ -341,6 +432,7 @@ Json Scenarios::Field() {
         figures.Set(fmt::format("fieldTriangles{}k", thousands), triangles);
     }
     figures.Set("rssMb", PeakMemoryMb());
+    figures.Merge(MemoryParts());
     return figures;
 }
 
@@ -361,7 +453,9 @@ Json Scenarios::Levels() {
         }
         if (level == MeasuredFrom) atStart = MemoryMb();
     }
-    return Json::Object({{"rssGrowth150", MemoryMb() / atStart}, {"rssMb", PeakMemoryMb()}});
+    Json figures = Json::Object({{"rssGrowth150", MemoryMb() / atStart}, {"rssMb", PeakMemoryMb()}});
+    figures.Merge(MemoryParts());
+    return figures;
 }
 
 } // namespace pitfold

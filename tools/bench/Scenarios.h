@@ -15,6 +15,12 @@ Json StartUp(double millisecondsSoFar);
 Json PrepareHome();
 /// For that player, with every event running: the time to home, the median of a few reloads, and home's drawn frame.
 Json Home(double millisecondsSoFar);
+/// Skips to a long-standing player's level, where home carries every event's badge.
+Json PrepareHome151();
+/// For that player, with every event running: home's drawn frame, on the clock and in processor time.
+Json Home151();
+/// The processor time of a frame in a level, and of one while that level is paused, over the first.
+Json Paused();
 /// Frames and physics steps as the hole ploughs through ever larger levels, and the draw calls of a crowded view.
 Json Plough();
 /// The heaviest shipped level played through with the magnet on, or drawn; the drawn figures' names start with

@@ -1,5 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <atomic>
+#include <malloc.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
 #include "engine/physics/simulation/Simulation.h"
 
 namespace pitfold::Physics {
@@ -11,6 +16,24 @@ using physics::Pose;
 using physics::Simulation;
 
 constexpr float LongestRay = 1e5f;
+
+/// What Bullet has taken from the heap and not given back; its threads allocate too.
+std::atomic<int64_t> bulletBytes{0};
+
+void* CountedAllocate(size_t size) {
+    void* block = std::malloc(size);
+    if (block) bulletBytes += int64_t(malloc_usable_size(block));
+    return block;
+}
+
+void CountedFree(void* block) {
+    if (block) bulletBytes -= int64_t(malloc_usable_size(block));
+    std::free(block);
+}
+
+/// Before anything of Bullet's exists. Bullet's own allocator is plain malloc and free, so a block that it took
+/// before this was set may still be given back through it.
+[[maybe_unused]] const bool counted = (btAlignedAllocSetCustom(CountedAllocate, CountedFree), true);
 
 bool IsLayer(int layer) {
     return layer >= 0 && layer < Layers::Count;
@@ -122,6 +145,10 @@ std::optional<Penetration> ComputePenetration(Ref<Collider> a, Ref<Collider> b) 
 
 Statistics Stats() {
     return Simulation::Get().Stats();
+}
+
+int64_t HeapBytes() {
+    return std::max<int64_t>(bulletBytes, 0);
 }
 
 } // namespace pitfold::Physics

@@ -61,6 +61,8 @@ struct Statistics {
     double LastStepMs = 0;
 };
 Statistics Stats();
+/// What Bullet's objects take on the heap.
+int64_t HeapBytes();
 
 } // namespace Physics
 } // namespace pitfold

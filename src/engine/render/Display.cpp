@@ -153,6 +153,12 @@ DrawStats DrawFrame() {
     return stats;
 }
 
+HeldMemory Held() {
+    using enum GlName::Kind;
+    return {GlContext::HeldBytes(int(Texture)), GlContext::HeldBytes(int(Buffer)),
+            GlContext::HeldBytes(int(Renderbuffer))};
+}
+
 Bitmap Capture() {
     Bitmap picture;
     FramePainter::PaintInto(picture);

@@ -52,6 +52,15 @@ void ShowError(const std::string& title, const std::string& text);
 /// Draws the cameras and the overlay, and shows the result in the window if there is one. Without one it returns when
 /// the frame is finished, so that it can be timed.
 DrawStats DrawFrame();
+/// What the renderer was given to hold, in bytes: pictures (the shadow map's included), vertices and indices, and the
+/// surfaces drawn into off the screen.
+struct HeldMemory {
+    size_t Textures = 0;
+    size_t Buffers = 0;
+    size_t Surfaces = 0;
+};
+HeldMemory Held();
+
 /// Draws a frame and gives its pixels.
 Bitmap Capture();
 /// Draws a frame into a file. Throws if it cannot be written.

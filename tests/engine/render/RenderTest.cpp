@@ -204,6 +204,32 @@ TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {
     EXPECT_THAT(Display::Capture().At(100, 180), Shows(0x00ff00));
 }
 
+TEST_F(RenderTest, TheHeldMemoryCountsEachPictureWhileItLivesAndTheDrawingSurfacesAtTheirSize) {
+    SpawnStage();
+    Display::DrawFrame();
+    const Display::HeldMemory before = Display::Held();
+    auto picture = std::make_unique<Texture>(Bitmap(64, 32, {255, 0, 0, 255}));
+    auto mipmapped = std::make_unique<Texture>(Bitmap(64, 64, {0, 255, 0, 255}), Texture::Options{.Mipmaps = true});
+    paintOverlay = [&](Batch& batch) {
+        const BatchVertex quad[] = {{{0, 0}, {0, 1}}, {{0, 20}, {0, 0}}, {{20, 20}, {1, 0}}, {{20, 0}, {1, 1}}};
+        if (picture) batch.AddQuads(picture.get(), quad);
+        if (mipmapped) batch.AddQuads(mipmapped.get(), quad);
+    };
+    Display::DrawFrame();
+    EXPECT_EQ(Display::Held().Textures - before.Textures, 64 * 32 * 4 + 64 * 64 * 4 * 4 / 3);
+    EXPECT_GT(Display::Held().Buffers, 0u);
+
+    picture.reset();
+    mipmapped.reset();
+    Display::DrawFrame();
+    EXPECT_EQ(Display::Held().Textures, before.Textures);
+
+    // A picture taken is drawn with smooth edges, into a colour and a depth surface four samples deep, and read back
+    // from one of one sample.
+    Display::Capture();
+    EXPECT_EQ(Display::Held().Surfaces, 200 * 200 * 4 * (4 + 4 + 1 + 1));
+}
+
 TEST_F(RenderTest, BadInputDrawsNothingAndBreaksNothing) {
     SpawnStage();
     Spawn(R"({"children": [{"MeshRenderer": {}}, {"MeshRenderer": {"mesh": {}}}, {"LineRenderer": {"points": [0, 0]}},

@@ -99,6 +99,8 @@ void BatchPainter::Upload() {
     glBufferData(GL_ARRAY_BUFFER, std::span(_batch._vertices).size_bytes(), _batch._vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(_batch._indices).size_bytes(), _batch._indices.data(),
                  GL_STREAM_DRAW);
+    _vertexBuffer.Hold(std::span(_batch._vertices).size_bytes());
+    _indexBuffer.Hold(std::span(_batch._indices).size_bytes());
     SetAttribute(0, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Position));
     SetAttribute(1, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, z));
     SetAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Uv));

@@ -15,6 +15,8 @@ SDL_GLContext context = nullptr;
 bool onScreen = false;
 bool software = false;
 int generation = 0;
+/// By kind of name, for the objects of this context.
+std::array<size_t, 5> heldBytes{};
 
 /// Never destroyed, since static meshes and textures end after everything else.
 std::vector<std::pair<GlName::Kind, GLuint>>& Garbage() {
@@ -95,6 +97,7 @@ void Close() {
     SDL_DestroyWindow(std::exchange(window, nullptr));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Garbage().clear();
+    heldBytes = {};
     onScreen = false;
     ++generation;
 }
@@ -107,6 +110,10 @@ bool IsSoftware() {
 }
 int Generation() {
     return generation;
+}
+
+size_t HeldBytes(int kind) {
+    return heldBytes.at(size_t(kind));
 }
 
 void CollectGarbage() {
@@ -134,7 +141,15 @@ GlName::GlName(Kind kind) : _kind(kind), _generation(generation) {
 }
 
 GlName::~GlName() {
-    if (IsValid()) Garbage().emplace_back(_kind, _name);
+    if (!IsValid()) return;
+    Garbage().emplace_back(_kind, _name);
+    heldBytes[size_t(_kind)] -= _bytes;
+}
+
+void GlName::Hold(size_t bytes) const {
+    if (!IsValid()) return;
+    size_t& held = heldBytes[size_t(_kind)];
+    held = held - std::exchange(_bytes, bytes) + bytes;
 }
 
 } // namespace pitfold

@@ -24,6 +24,9 @@ int Generation();
 /// Frees the objects whose owners have gone.
 void CollectGarbage();
 
+/// The bytes that the live objects of each kind were last given, as their owners reported them.
+size_t HeldBytes(int kind);
+
 } // namespace GlContext
 
 /// Owns one GL object. It may be destroyed at any time, with or without a context.
@@ -38,11 +41,14 @@ public:
 
     operator unsigned() const { return _name; }
     bool IsValid() const { return _generation == GlContext::Generation(); }
+    /// What its storage now takes, for the tally of `GlContext::HeldBytes`.
+    void Hold(size_t bytes) const;
 
 private:
     Kind _kind;
     unsigned _name = 0;
     int _generation;
+    mutable size_t _bytes = 0;
 };
 
 } // namespace pitfold

@@ -57,6 +57,8 @@ const GpuMesh& GpuMesh::Bind(const Mesh& mesh, MeshDetail detail) {
         const GLenum usage = mesh._model.IsNull() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
         glBufferData(GL_ARRAY_BUFFER, std::span(data.Vertices).size_bytes(), data.Vertices.data(), usage);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(data.Indices).size_bytes(), data.Indices.data(), usage);
+        form.gpu->Vertices.Hold(std::span(data.Vertices).size_bytes());
+        form.gpu->Indices.Hold(std::span(data.Indices).size_bytes());
         form.gpu->IndexCount = data.TriangleCount() * 3;
     }
     return *form.gpu;
@@ -70,6 +72,9 @@ const GpuTexture& GpuTexture::Bind(const Texture& texture) {
     if (isNew) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
+        // The smaller pictures of a mipmapped texture add a third.
+        const size_t bytes = size_t(texture.Width()) * size_t(texture.Height()) * sizeof(uint32_t);
+        texture._gpu->Name.Hold(options.Mipmaps ? bytes * 4 / 3 : bytes);
         const GLint mipmapped = GlContext::IsSoftware() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, options.Mipmaps ? mipmapped : GL_LINEAR);
         for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
@@ -110,6 +115,8 @@ GpuSurface::GpuSurface(const Texture& texture) : Size(texture.Width(), texture.H
 void GpuSurface::Attach(const GlName& buffer, unsigned format, unsigned attachment) const {
     glBindRenderbuffer(GL_RENDERBUFFER, buffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, format, Size.x, Size.y);
+    const size_t bytesPerSample = format == GL_DEPTH_COMPONENT16 ? 2 : 4;
+    buffer.Hold(size_t(Size.x) * size_t(Size.y) * bytesPerSample * size_t(std::max(Samples, 1)));
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
 }
 

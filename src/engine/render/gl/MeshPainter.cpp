@@ -172,6 +172,7 @@ void MeshPainter::DrawCollected(DetailChooser& details, const std::function<void
     _instances.clear();
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::span(_sortedInstances).size_bytes(), _sortedInstances.data(), GL_STREAM_DRAW);
+    _instanceBuffer.Hold(std::span(_sortedInstances).size_bytes());
 
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         while (end < items.size() && items[end].look == items[first].look)

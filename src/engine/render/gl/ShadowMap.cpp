@@ -22,6 +22,7 @@ constexpr float ReachStep = 1.08f;
 ShadowMap::ShadowMap() : _size(GlContext::IsSoftware() ? 1024 : 2048) {
     glBindTexture(GL_TEXTURE_2D, _depth);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, _size, _size);
+    _depth.Hold(size_t(_size) * size_t(_size) * sizeof(uint16_t));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})

@@ -29,6 +29,20 @@ protected:
         game.Do("wait 2");
     }
 
+    /// The same, turning down first whatever the home visit brings up.
+    static void OpenShopPastPopups(DrivenGame& game) {
+        game.Do("until home");
+        game.Do("wait 3");
+        for (int step = 0; step < 6; ++step) {
+            const std::string buttons = game.Do("ui")["buttons"].Dump();
+            if (buttons.find("\"shopTab\"") != std::string::npos) break;
+            game.Try(buttons.find("disableButton") != std::string::npos ? "tap disableButton" : "tap closeButton");
+            game.Do("wait 1");
+        }
+        game.Press("shopTab");
+        game.Do("wait 2");
+    }
+
     static std::vector<std::string> Texts(DrivenGame& game) {
         std::vector<std::string> texts;
         const Json ui = game.Do("ui");
@@ -141,6 +155,44 @@ TEST_F(ShopJourney, TheBeginnerPackIsSoldOnceAndThenLeavesTheShop) {
     OpenShop(game);
     EXPECT_TRUE(game.ShowsText("Large Pack"));
     EXPECT_FALSE(game.ShowsText("Beginner Pack")) << "offered again after a restart";
+    EXPECT_EQ(Recorded(DataFolder()), std::make_pair(1, 1));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(ShopJourney, NoAdsLeavesTheShopOnceBoughtAndIsNotSoldAgain) {
+    const std::vector<std::string> options = {
+        "--remote", R"(IAP_SHOP_CONTENT_MAIN={"Products": ["noads_regular_and_special_packs", "app.pitfold.iap.coins_0"]})"};
+    constexpr const char* NoAdsPrice = "$3.99";
+    {
+        DrivenGame game(DataFolder(), options);
+        // The no-ads packs come with level 20.
+        game.Do("advance 3");
+        game.Do("skip 20");
+        game.Do("advance 1");
+        OpenShop(game);
+        ASSERT_TRUE(game.ShowsText(NoAdsPrice));
+        game.Press("Plain/buyPackButton");
+        game.Press("storeBuyButton");
+        game.Do("wait 1");
+        EXPECT_TRUE(game.ShowsText("Your purchase is successful!"));
+        EXPECT_FALSE(game.ShowsText(NoAdsPrice)) << "its card goes with the purchase";
+        game.Press("collectButton");
+        game.Do("wait 2");
+        game.Press("homeTab");
+        game.Do("wait 2");
+        game.Press("shopTab");
+        game.Do("wait 2");
+        EXPECT_FALSE(game.ShowsText(NoAdsPrice)) << "home and back";
+        EXPECT_TRUE(game.ShowsText("$5.99")) << "the other pack of the card is still for sale";
+        game.Do("advance 1");
+        OpenShopPastPopups(game);
+        EXPECT_FALSE(game.ShowsText(NoAdsPrice)) << "after a level";
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    DrivenGame game(DataFolder(), options);
+    OpenShopPastPopups(game);
+    EXPECT_FALSE(game.ShowsText(NoAdsPrice)) << "after a restart";
+    EXPECT_TRUE(game.ShowsText("$5.99"));
     EXPECT_EQ(Recorded(DataFolder()), std::make_pair(1, 1));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

@@ -411,13 +411,19 @@ TEST_F(StoreRouteTest, KeepsAPurchasePendingUntilDeliveredAndRecordsARepeatedOrd
 
 TEST_F(StoreRouteTest, SellsAPackThatTheCatalogueSellsOnceOnlyOnceToEachPlayer) {
     const Client client = Open("buyer", "phone");
-    EXPECT_EQ(Buy(client, "first", Product("beginner.pack")).Status, 200);
-    EXPECT_EQ(Buy(client, "first", Product("beginner.pack")).Status, 200) << "the same order, asked again";
-    const Reply second = Buy(client, "second", Product("beginner.pack"));
-    EXPECT_EQ(second.Status, 409);
-    EXPECT_EQ(second.Body["Code"], "AlreadyOwned");
-    EXPECT_EQ(Pending(client)["Orders"].Size(), 1u) << "the refused order is not booked";
-    EXPECT_EQ(Buy(Open("someone else", "phone"), "theirs", Product("beginner.pack")).Status, 200);
+    const Client other = Open("someone else", "phone");
+    // The beginner's pack, and every pack that switches advertisements off for good.
+    size_t booked = 0;
+    for (const char* pack : {"beginner.pack", "noads", "noads_special", "noads.heartsrefill", "noads.discounted"}) {
+        const std::string first = std::string("first ") + pack;
+        EXPECT_EQ(Buy(client, first, Product(pack)).Status, 200) << pack;
+        EXPECT_EQ(Buy(client, first, Product(pack)).Status, 200) << pack << ": the same order, asked again";
+        const Reply second = Buy(client, std::string("second ") + pack, Product(pack));
+        EXPECT_EQ(second.Status, 409) << pack;
+        EXPECT_EQ(second.Body["Code"], "AlreadyOwned") << pack;
+        EXPECT_EQ(Pending(client)["Orders"].Size(), ++booked) << pack << ": the refused order is not booked";
+        EXPECT_EQ(Buy(other, std::string("theirs ") + pack, Product(pack)).Status, 200) << pack;
+    }
     EXPECT_EQ(Buy(client, "coins-1", Product("coins_0")).Status, 200);
     EXPECT_EQ(Buy(client, "coins-2", Product("coins_0")).Status, 200) << "coins sell again and again";
 }

@@ -232,6 +232,13 @@ Routine UIIAPShop::BuildContent(Face& face) {
             const Ref<UIIAPsNoAdsRegularAndSpecial> entry = _noAdsRegularAndSpecialTemplate.Instantiate(face.Content);
             entry->SetProductId(id);
             entry->LevelUnlock = noAdsLevel;
+            // The packs inside it follow the same rule as a card of their own.
+            for (const Ref<IUIIAPEntry>& pack : PacksOf(entry))
+                if (PurchaseHelper::IsBoughtOutByPlayer(pack->ProductId())) pack->GetNode()->Destroy();
+            if (ArrangeRemainingPacks(entry) == 0) {
+                entry->GetNode()->Destroy();
+                continue;
+            }
             face.Entries.push_back(entry);
         } else if (const std::optional<StoreItemData> item = IIAPCatalogService::Instance->TryGetStoreItemById(id)) {
             // A pack sold only once leaves the shop, and the beginner offer its badge and popup, once bought.
@@ -303,8 +310,7 @@ void UIIAPShop::UpdatePresentedProductsList(Face& face) {
     for (const Ref<IUIIAPEntry>& entry : face.Entries) {
         if (!entry) continue;
         if (entry.As<UIIAPsNoAdsRegularAndSpecial>()) {
-            std::vector<Ref<IUIIAPEntry>> inner = entry->GetAllInChildren<IUIIAPEntry>(Search::IncludeInactive);
-            std::erase(inner, entry);
+            const std::vector<Ref<IUIIAPEntry>> inner = PacksOf(entry);
             for (size_t index = 0; index < inner.size(); ++index) {
                 if (index > 0) ++position;
                 present(inner[index]->ProductId());
@@ -372,11 +378,38 @@ std::vector<Json> UIIAPShop::EndOfLevelAnalytics() const {
     return products;
 }
 
+std::vector<Ref<IUIIAPEntry>> UIIAPShop::PacksOf(const Ref<IUIIAPEntry>& combined) {
+    std::vector<Ref<IUIIAPEntry>> packs = combined->GetAllInChildren<IUIIAPEntry>(Search::IncludeInactive);
+    std::erase(packs, combined);
+    return packs;
+}
+
+size_t UIIAPShop::ArrangeRemainingPacks(const Ref<IUIIAPEntry>& combined) {
+    std::vector<Ref<IUIIAPEntry>> left = PacksOf(combined);
+    std::erase_if(left, [](const Ref<IUIIAPEntry>& pack) {
+        return !pack->GetNode()->IsActiveSelf() || pack->GetNode()->IsBeingDestroyed();
+    });
+    if (left.size() == 1)
+        if (const Ref<RectTransform> rect = left.front()->Get<RectTransform>())
+            rect->SetAnchoredPosition({0, rect->AnchoredPosition().y});
+    return left.size();
+}
+
 void UIIAPShop::RemoveEntries(const std::string& productId) {
+    // Hidden rather than destroyed: the card's own purchase is still running, and it shows the player what was bought.
+    // The face's next build clears them away.
+    const auto leave = [](const Ref<IUIIAPEntry>& entry) { entry->SetActive(false); };
     for (Face* face : {_main.get(), _smaller.get()}) {
         std::erase_if(face->Entries, [&](const Ref<IUIIAPEntry>& entry) {
-            if (!entry || entry->ProductId() != productId) return false;
-            entry->GetNode()->Destroy();
+            if (!entry) return false;
+            if (entry.As<UIIAPsNoAdsRegularAndSpecial>()) {
+                for (const Ref<IUIIAPEntry>& pack : PacksOf(entry))
+                    if (pack->ProductId() == productId) leave(pack);
+                if (ArrangeRemainingPacks(entry) > 0) return false;
+            } else if (entry->ProductId() != productId) {
+                return false;
+            }
+            leave(entry);
             return true;
         });
     }

@@ -97,6 +97,10 @@ private:
     void OnEntryPurchaseSuccess(const Ref<IUIIAPEntry>& entry);
     void ResetAnalytics();
     void RemoveEntries(const std::string& productId);
+    /// The cards inside the combined no-ads card.
+    static std::vector<Ref<IUIIAPEntry>> PacksOf(const Ref<IUIIAPEntry>& combined);
+    /// How many packs the combined card still shows; a lone one moves to its middle.
+    static size_t ArrangeRemainingPacks(const Ref<IUIIAPEntry>& combined);
     static void CloseInGamePurchase(const std::string& productId);
     static Task<> GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete);
 

@@ -4,6 +4,9 @@
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/SeasonPassState.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
 
 namespace pitfold {
@@ -97,8 +100,12 @@ std::vector<RewardSettings> GameSettings::UnpackRewards(const std::vector<Reward
 }
 
 int GameSettings::MaxLives() const {
-    // The premium path of the season pass raises the maximum while it is active.
-    return maxLives + (SeasonPassProxy::HasSeasonPass() ? SeasonPassProxy::LivesBonus() : 0);
+    // The premium path of the season pass raises the maximum while it is active. It is read from the saved pass, which
+    // is known from the moment the save opens, not from the season pass's controller, which each scene builds anew:
+    // lives clamped before the controller is up would lose the bonus.
+    const std::shared_ptr<SeasonPassState> pass = PfdSaveGame::TryGet<SeasonPassState>();
+    const bool premium = pass && pass->CurrentSeasonPass && pass->CurrentSeasonPass->IsPremiumActive();
+    return maxLives + (premium ? SeasonPassProxy::LivesBonus() : 0);
 }
 
 const GameSettings::RewardInfos* GameSettings::GetRewardWithId(std::string_view id) const {

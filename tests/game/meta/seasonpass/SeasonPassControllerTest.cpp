@@ -12,6 +12,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/progression/LevelCompletedData.h"
+#include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/SeasonPassState.h"
 #include "game/ui/screens/UIProxy.h"
@@ -37,6 +38,7 @@ protected:
     /// As a boot of the game scene makes it.
     SeasonPassController& Boot() {
         if (_controller) _controller->Dispose();
+        SeasonPassProxy::SetController(nullptr);
         _controller = std::make_shared<SeasonPassController>(Ref<IUIService>());
         SeasonPassProxy::SetController(_controller);
         return *_controller;
@@ -116,8 +118,15 @@ TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfter
     EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Premium)->CurrentState, Claimed);
     EXPECT_EQ(State().PurchasedSeasonPasses, std::vector<int64_t>{Current().EnrollmentDate});
 
+    // A won level or a restart builds the scene, and with it the controller, anew: the lives that the pass gave stay,
+    // and so does the room for them while nothing but the save knows of the pass.
+    Player().SetLives(7);
+    SeasonPassProxy::SetController(nullptr);
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "timer", ResourceFlowReason::Other, {}, true);
+    EXPECT_EQ(Player().Lives(), 8) << "a life regained before the controller is up";
     Boot();
     EXPECT_TRUE(Current().IsPremiumActive());
+    EXPECT_EQ(Player().Lives(), 8) << "the next boot";
     EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Premium)->CurrentState, Granted);
     TakeErrors();
 }

@@ -114,8 +114,11 @@ TEST_F(NotificationProcessorsTest, LivesAreDueWhenTheLastMissingOneHasComeBack) 
 TEST_F(NotificationProcessorsTest, TheDailyGiftIsProposedForEightInTheMorning) {
     DailyRewardsNotificationProcessor daily;
     std::vector<Notification> proposed;
-    Player().SetLevel(2);
-    EXPECT_FALSE(daily.GenerateNotifications(proposed)) << "locked below its level";
+    // The reminder compares the saved level itself with the unlock level (10), where the home badge adds one.
+    for (const auto& [level, unlocked] : {std::pair{2, false}, {9, false}, {10, true}}) {
+        Player().SetLevel(level);
+        EXPECT_EQ(daily.GenerateNotifications(proposed), unlocked) << "saved level " << level;
+    }
     Player().SetLevel(40);
     Spawn(R"({"DayManager": {}})");
 

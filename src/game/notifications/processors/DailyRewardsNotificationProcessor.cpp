@@ -1,19 +1,21 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/shared/schedule/DayManager.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold {
 namespace {
 
 bool IsUnlocked() {
     const ABTestManager* tunables = ABTestManager::Instance.get();
-    return tunables && tunables->DailyRewardsEnabled() &&
-           tunables->DailyRewardsLevelAppearance() <= DailyRewardsManager::PlayerLevel();
+    // The saved level as it stands: the reminder comes one level after the badge, which counts the level being played.
+    const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
+    return tunables && player && tunables->DailyRewardsEnabled() &&
+           tunables->DailyRewardsLevelAppearance() <= player->Level();
 }
 
 bool IsTodayClaimed() {

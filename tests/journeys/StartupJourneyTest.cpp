@@ -208,6 +208,66 @@ INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,
                          testing::Values(Forgotten::DatabaseDeleted, Forgotten::DatabaseEmptied,
                                          Forgotten::FreshServer));
 
+/// Ways in which the files that say who the player is can be lost: both copies of both of them, or their values.
+enum class LostIdentity { FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong };
+ENUM_NAMES(LostIdentity, FilesDeleted, ValuesEmptied, ValuesGarbage, ValuesOverLong)
+
+class LostIdentityFiles : public StartupJourney, public testing::WithParamInterface<LostIdentity> {
+protected:
+    void Lose() {
+        for (const char* name : {"platform-preferences", "shared-preferences"}) {
+            for (const char* extension : {".json", ".spare"}) {
+                const Files::Path file = DataFolder() / (std::string(name) + extension);
+                if (GetParam() == LostIdentity::FilesDeleted) {
+                    Files::Delete(file);
+                    continue;
+                }
+                Json values = Json::Parse(Files::TryRead(file).value_or("{}"));
+                for (const char* key : {"activeLoginToken", "playerId"})
+                    values.Set(key, Replacement());
+                Files::Write(file, values.Dump());
+            }
+        }
+    }
+
+    std::string Replacement() const {
+        switch (GetParam()) {
+        case LostIdentity::ValuesGarbage: return "\x01{\"]\n\xc3\xa9";
+        case LostIdentity::ValuesOverLong: return std::string(1 << 20, 'A');
+        default: return "";
+        }
+    }
+};
+
+TEST_P(LostIdentityFiles, LeaveThePlayerFoundAgainInTheSaveFolder) {
+    StartServer();
+    Json before;
+    {
+        DrivenGame& game = Launch();
+        game.Do("skip 39");
+        before = game.Do("advance 1");
+        game.Do("wait 5");
+    }
+    ASSERT_EQ(before["level"], 41);
+    const std::vector<std::string> players = Operator().PlayerIds();
+    ASSERT_EQ(players.size(), 1u);
+    const std::vector<Files::Path> saves = Files::ListFolders(Stored("SaveGame"));
+
+    Lose();
+    DrivenGame& game = Launch();
+    const Json after = game.Do("advance 0");
+    EXPECT_EQ(after["level"], before["level"]);
+    EXPECT_EQ(after["coins"], before["coins"]);
+    EXPECT_EQ(game.Do("advance 1")["level"], 42);
+    EXPECT_EQ(Operator().PlayerIds(), players) << "no new account beside the player's";
+    EXPECT_EQ(Files::ListFolders(Stored("SaveGame")), saves) << "no new save folder beside the player's";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupJourney, LostIdentityFiles,
+                         testing::Values(LostIdentity::FilesDeleted, LostIdentity::ValuesEmptied,
+                                         LostIdentity::ValuesGarbage, LostIdentity::ValuesOverLong),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
 TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {
     StartServer();
     Launch().Do("advance 3");

@@ -53,6 +53,39 @@ TEST_F(IdentityTest, LooksForTheCredentialInTheNewestPlaceFirstAndNeverTakesAnEm
     EXPECT_EQ(FindToken(), "shared");
 }
 
+TEST_F(IdentityTest, WithoutPreferencesTakesThePlayerWhoseFolderWasSavedLastAndOnlyOneThatTheFolderNames) {
+    using namespace std::chrono_literals;
+    struct Folder {
+        const char* Name;
+        std::string Account;
+        std::filesystem::file_time_type::duration Age;
+    };
+    const Folder folders[] = {
+        {"OLDER", R"({"PlayFabId": "OLDER", "PlayFabConnectionId": "older-token"})", 2h},
+        {"NEWER", R"({"PlayFabId": "NEWER", "PlayFabConnectionId": "newer-token"})", 1h},
+        {"COPIED", R"({"PlayFabId": "ELSEWHERE", "PlayFabConnectionId": "copied-token"})", 0h},
+        {"EMPTY", R"({"PlayFabId": "EMPTY", "PlayFabConnectionId": ""})", 0h},
+        {"LONG", R"({"PlayFabId": "LONG", "PlayFabConnectionId": ")" + std::string(1000, 'x') + R"("})", 0h},
+    };
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const Folder& folder : folders) {
+        const Files::Path file = PfdSaveGame::PlayerFolder(folder.Name) / "PlayFabState.save";
+        Files::Write(file, folder.Account);
+        Files::Write(PfdSaveGame::PlayerFolder(folder.Name) / "PlayerState.save", R"({"Score": 40, "Coins": 77})");
+        for (const Files::Path& saved : Files::List(file.parent_path()))
+            std::filesystem::last_write_time(saved, now - folder.Age);
+    }
+    // What a damaged preference file holds in place of a credential is no credential.
+    Identity->SetToken(std::string("\x01\x02", 2));
+    Identity->SetPlayerId(std::string(300, 'P'));
+
+    EXPECT_EQ(FindToken(), "newer-token");
+    EXPECT_EQ(Identity->GetPlayerId(), "NEWER");
+    EXPECT_EQ(Identity->GetAccountInfo().Level, 40);
+    EXPECT_EQ(Identity->GetAccountInfo().Coins, 77);
+    TakeWarnings();
+}
+
 TEST_F(IdentityTest, ADevelopmentBuildStartsFromTheReleaseValuesAndLeavesThemAlone) {
     EnvironmentScopedPlatformPreferences scoped(Stored);
     scoped.SetLocal("playerId", "release");

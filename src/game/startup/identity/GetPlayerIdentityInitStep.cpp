@@ -12,6 +12,7 @@
 #include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/identity/IdentityConstants.h"
 #include "game/startup/identity/PfdPlayerIdentifier.h"
+#include "game/startup/identity/PlayerFolderName.h"
 #include "platform/device/Preferences.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 
@@ -19,6 +20,8 @@ namespace pitfold {
 namespace {
 
 using SearchResult = GetPlayerIdentityInitStep::IdentitySearchResult;
+using IdentityConstants::IsPlausibleCredential;
+using FileTime = std::filesystem::file_time_type;
 
 constexpr const char* PlatformPrefsMetric = "pfd.identity.load.platformprefs";
 
@@ -53,15 +56,53 @@ Task<SearchResult> FindIdentityInLegacySaveGameFolder() {
                                         "Identity found in legacy save game folder.");
 }
 
+/// The newest change to any save file of the folder; the oldest time when it has none.
+FileTime LastSavedIn(const Files::Path& folder) {
+    FileTime newest = FileTime::min();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == MultiFileHandler::SaveFileExtension)
+            newest = std::max(newest, entry.last_write_time(error));
+    return newest;
+}
+
+/// Each player's files have a folder of their own, named after the player; the one saved last is tried first. A
+/// folder whose credential names another player is not that player's, whatever it holds.
+Task<SearchResult> FindIdentityInPlayerFolders(Files::Path saveRoot) {
+    std::vector<std::pair<FileTime, Files::Path>> folders;
+    try {
+        for (const Files::Path& folder : Files::ListFolders(saveRoot))
+            if (HasAnySaveFile(folder)) folders.emplace_back(LastSavedIn(folder), folder);
+    } catch (const FileError& error) {
+        Log::Error("[GetPlayerIdentity]: Error checking save files in {}. Reason: {}", saveRoot.string(), error.what());
+        co_return {};
+    }
+    std::ranges::sort(folders, std::greater{});
+    for (const auto& [saved, folder] : folders) {
+        SearchResult result = co_await FindIdentityWith(
+            PfdSaveGame::CreateMultiFileHandler(folder, PfdSaveGame::CreateSerializer()),
+            fmt::format("Identity found in the player folder {}.", folder.filename().string()));
+        if (!result.Success()) continue;
+        if (IsPlausibleCredential(result.ConnectionId) && IsPlausibleCredential(result.PlayerId) &&
+            PlayerFolderName(result.PlayerId) == folder.filename())
+            co_return result;
+        Log::Warning("[GetPlayerIdentity]: The credential in {} does not belong to its folder.", folder.string());
+    }
+    co_return {};
+}
+
 Task<SearchResult> FindIdentityInSaveGameFolder() {
     const Files::Path folder = PfdSaveGame::DestinationFolder();
-    if (!HasAnySaveFile(folder)) co_return {};
-    const auto serializer = PfdSaveGame::CreateSerializer();
-    const SearchResult result = co_await FindIdentityWith(PfdSaveGame::CreateMultiFileHandler(folder, serializer),
-                                                          "Identity found in new save folder with MultiFileHandler.");
-    if (result.Success()) co_return result;
-    co_return co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, serializer),
-                                        "Identity found in new save folder with HybridFileHandler.");
+    if (HasAnySaveFile(folder)) {
+        const auto serializer = PfdSaveGame::CreateSerializer();
+        const SearchResult result = co_await FindIdentityWith(PfdSaveGame::CreateMultiFileHandler(folder, serializer),
+                                                              "Identity found in new save folder with MultiFileHandler.");
+        if (result.Success()) co_return result;
+        const SearchResult hybrid = co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, serializer),
+                                                              "Identity found in new save folder with HybridFileHandler.");
+        if (hybrid.Success()) co_return hybrid;
+    }
+    co_return co_await FindIdentityInPlayerFolders(folder);
 }
 
 SearchResult FindIdentityInPlayerPrefs() {
@@ -76,6 +117,7 @@ SearchResult FindIdentityInPlayerPrefs() {
 } // namespace
 
 Task<> GetPlayerIdentityInitStep::ExecuteAsync() {
+    ForgetImplausibleLocalValues();
     if (_playerIdentity->HasIdentity() && _playerIdentity->GetAccountInfo() != AccountInfo::Default) {
         Announce("Identity found in platform preferences");
         co_return EventGauge(PlatformPrefsMetric).Record();
@@ -95,9 +137,28 @@ Task<> GetPlayerIdentityInitStep::ExecuteAsync() {
 bool GetPlayerIdentityInitStep::TryRetrieveIdentityFromSharedPrefs() {
     using namespace IdentityConstants;
     const auto shared = [this](const char* key) { return _platformPreferences->GetShared(key).value_or(""); };
+    const std::string token = shared(LoginTokenKey);
+    if (!IsPlausibleCredential(token)) return false;
+    std::string playerId = shared(PlayerIdKey);
+    if (!IsPlausibleCredential(playerId)) playerId.clear();
     const AccountInfo summary = AccountInfo::FromJson(shared(AccountInfoKey));
-    return SetIdentity({shared(LoginTokenKey), shared(PlayerIdKey), summary.PlayerName, summary.Level, summary.Coins},
+    return SetIdentity({token, playerId, summary.PlayerName, summary.Level, summary.Coins},
                        "pfd.identity.load.sharedprefs");
+}
+
+// A damaged preference file may hold anything in place of the credential. Taken as it stands, it would lead the login
+// to a new account instead of the search below to the player's own.
+void GetPlayerIdentityInitStep::ForgetImplausibleLocalValues() {
+    const std::string token = _playerIdentity->GetToken();
+    if (!token.empty() && !IsPlausibleCredential(token)) {
+        Log::Warning("[GetPlayerIdentity]: The stored login token is damaged, and is searched for again.");
+        _playerIdentity->SetToken("");
+    }
+    const std::string playerId = _playerIdentity->GetPlayerId();
+    if (!playerId.empty() && !IsPlausibleCredential(playerId)) {
+        Log::Warning("[GetPlayerIdentity]: The stored player id is damaged, and is searched for again.");
+        _playerIdentity->SetPlayerId("");
+    }
 }
 
 Task<bool> GetPlayerIdentityInitStep::TryRetrieveIdentityFromSaves() {

@@ -30,6 +30,7 @@ public:
     Task<> ExecuteAsync() override;
 
 private:
+    void ForgetImplausibleLocalValues();
     bool TryRetrieveIdentityFromSharedPrefs();
     Task<bool> TryRetrieveIdentityFromSaves();
     /// False, with nothing changed, for a search that found nothing.

@@ -13,8 +13,10 @@
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
+#include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
+#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/login/ILoginService.h"
 #include "game/startup/login/LoginAttemptResult.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -29,6 +31,19 @@ bool TryToCopyOlderSave(const std::filesystem::path& source, const std::filesyst
     if (!SaveLayoutConversion::TryToCopyFiles(source, playerFolder)) return false;
     EventGauge("pfd.savegame.files.migrated").Record({MakeLabel("Source", sourceName)});
     return true;
+}
+
+/// The save keeps the credential beside the player's progress, so that a device that has lost its preferences finds
+/// its player again in the save folder rather than making a new one.
+void RememberWhoseSaveThisIs(const std::string& playerId) {
+    const std::shared_ptr<IPlayerIdentity> identity = IPlayerIdentity::Default;
+    if (playerId.empty() || !identity || identity->GetPlayerId() != playerId || !identity->HasIdentity()) return;
+    PlayFabState& account = PfdSaveGame::Get<PlayFabState>();
+    const std::string token = identity->GetToken();
+    if (account.PlayFabId == playerId && account.PlayFabConnectionId == token) return;
+    account.PlayFabId = playerId;
+    account.PlayFabConnectionId = token;
+    PfdSaveGame::SetDirty<PlayFabState>();
 }
 
 } // namespace
@@ -50,6 +65,7 @@ Task<> SaveSystemWithPlayerIdStep::ExecuteAsync() {
     co_await SaveLayoutConversion::InitializeSaveGameHandlingMigrationToMultiFileHandler(folder);
     if (MigrateFromPreferencesToGameStates::MigrateIfNeeded())
         co_await PfdSaveGame::Instance->ForcefullySaveAllStatesAsync("Migration from preferences to GameStates");
+    RememberWhoseSaveThisIs(_playerId);
 }
 
 Task<> SaveSystemMigrationsInitStep::ExecuteAsync() {

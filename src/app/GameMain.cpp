@@ -57,12 +57,20 @@ void Play(const HostOptions& options) {
 
 int main(int argc, char** argv) {
     using namespace pitfold;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (CommandLine::AnswerHelpOrVersion("pitfold", {argv + 1, argv + argc}, HostOptions::Usage(HostOptions::Program::Game)))
         return EXIT_SUCCESS;
+    HostOptions options;
+    try {
+        options = HostOptions::Parse(arguments, HostOptions::Program::Game);
+    } catch (const CommandLine::UsageError& error) {
+        // Whoever typed the options reads standard error; a box that waits for a click would hold up a script.
+        return CommandLine::ReportUsageError("pitfold", error.what());
+    }
     Memory::UseLargePages(argv);
     Memory::KeepFreed();
     try {
-        Play(HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Game));
+        Play(options);
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         // Started from the desktop menu, nobody reads standard error.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int DefaultPort = 8730;
 constexpr int HighestPort = 65535;
-constexpr int UsageExitCode = 2;
 
 constexpr const char* Usage = R"(Pitfold's local services.
 
@@ -22,12 +21,12 @@ constexpr const char* Usage = R"(Pitfold's local services.
   pitfold-server --data-dir DIR seed-teams [COUNT]             open teams of made-up players
   pitfold-server --data-dir DIR add-members TEAM COUNT         made-up players join a team, up to 50
   pitfold-server --data-dir DIR teams                          each team's id, members and name
+  pitfold-server -h | --help | -v | --version
+
+An option's value may also follow it after "=", as in --listen=127.0.0.1:8730.
 )";
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using CommandLine::UsageError;
 
 struct Arguments {
     LocalServer::Options options{.Port = DefaultPort};
@@ -44,16 +43,17 @@ void ReadAddress(const std::string& address, LocalServer::Options& options) {
 
 Arguments ReadArguments(const std::vector<std::string>& words) {
     Arguments arguments;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const bool hasValue = i + 1 < words.size();
-        if (words[i] == "--data-dir" && hasValue)
-            arguments.options.DataFolder = words[++i];
-        else if (words[i] == "--listen" && hasValue)
-            ReadAddress(words[++i], arguments.options);
-        else if (words[i].starts_with("--"))
-            throw UsageError(words[i] + " is not an option, or lacks its value.");
+    CommandLine::Reader reader(words);
+    while (!reader.AtEnd()) {
+        const std::string word = reader.Next();
+        if (word == "--data-dir")
+            arguments.options.DataFolder = reader.Value();
+        else if (word == "--listen")
+            ReadAddress(reader.Value(), arguments.options);
+        else if (word.starts_with("--"))
+            throw UsageError(word + " is not an option.");
         else
-            arguments.command.push_back(words[i]);
+            arguments.command.push_back(word);
     }
     if (arguments.options.DataFolder.empty()) throw UsageError("--data-dir is needed.");
     return arguments;
@@ -124,7 +124,7 @@ int Run(const std::vector<std::string>& words) {
         return EXIT_SUCCESS;
     } catch (const UsageError& error) {
         fmt::print(stderr, "{}\n\n{}", error.what(), Usage);
-        return UsageExitCode;
+        return CommandLine::UsageExitCode;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return EXIT_FAILURE;

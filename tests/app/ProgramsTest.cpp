@@ -38,14 +38,45 @@ constexpr const char* Programs[] = {"pitfold", "pitfold-server", "pitfold-drive"
 
 TEST(ProgramsTest, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
     for (const char* name : Programs) {
-        SCOPED_TRACE(name);
-        const Outcome help = RunProgram(name, "--help");
-        EXPECT_EQ(help.ExitCode, 0);
-        EXPECT_THAT(help.Output, testing::HasSubstr(name));
-        const Outcome version = RunProgram(name, "--version");
-        EXPECT_EQ(version.ExitCode, 0);
-        EXPECT_EQ(version.Output, fmt::format("{} {}\n", name, Environment::Version()));
+        for (const auto& [help, version] : {std::pair("--help", "--version"), std::pair("-h", "-v")}) {
+            SCOPED_TRACE(fmt::format("{} {} {}", name, help, version));
+            const Outcome usage = RunProgram(name, help);
+            EXPECT_EQ(usage.ExitCode, 0);
+            EXPECT_THAT(usage.Output, testing::HasSubstr(name));
+            const Outcome named = RunProgram(name, version);
+            EXPECT_EQ(named.ExitCode, 0);
+            EXPECT_EQ(named.Output, fmt::format("{} {}\n", name, Environment::Version()));
+        }
     }
+}
+
+TEST(ProgramsTest, AMistakenOptionIsSaidOnStandardErrorAndEndsWithTheUsageCode) {
+    const TempFolder data;
+    const std::string folder = data.Path().string();
+    struct Case {
+        const char* program;
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pitfold", fmt::format("--data-dir '{}' --sise=720x1280", folder), 2, "There is no option --sise"},
+        {"pitfold", fmt::format("--data-dir='{}' --offline=yes", folder), 2, "--offline takes no value."},
+        {"pitfold-server", fmt::format("--data-dir '{}' --listen", folder), 2, "--listen needs a value."},
+        {"pitfold-server", fmt::format("--data-dir '{}' --port=80", folder), 2, "--port is not an option."},
+        {"pitfold-server", fmt::format("--data-dir='{}' teams", folder), 0, ""},
+    };
+    // With a display at hand, a mistake must still not open a box that waits for a click.
+    const char* display = "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", test.program, test.arguments));
+        const Outcome said = RunProgram(test.program, test.arguments, display, true);
+        EXPECT_EQ(said.ExitCode, test.exitCode) << said.Output;
+        EXPECT_THAT(said.Output, testing::HasSubstr(test.message));
+        if (test.exitCode != 0) EXPECT_EQ(RunProgram(test.program, test.arguments, display).Output, "");
+    }
+    // The game ended before it began: nothing of it was written.
+    EXPECT_FALSE(Files::Exists(data.Path() / "pitfold.log"));
 }
 
 TEST(ProgramsTest, GameWithoutADisplayEndsAtOnceAndSaysSoInItsLog) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/CommandLine.h"
 #include "core/text/Text.h"
 
 namespace pitfold {
@@ -12,7 +13,7 @@ namespace {
 
 template <class T>
 T Valid(std::optional<T> value, std::string_view option, std::string_view expected) {
-    if (!value) throw std::invalid_argument(fmt::format("{} needs {}.", option, expected));
+    if (!value) throw CommandLine::UsageError(fmt::format("{} needs {}.", option, expected));
     return std::move(*value);
 }
 
@@ -41,10 +42,13 @@ std::optional<JsonMember> ParseRemoteValue(const std::string& text) {
 HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program program) {
     HostOptions options;
     const bool isTool = program == Program::Tool;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        const auto value = [&] {
-            return Valid(++i < arguments.size() ? std::optional(arguments[i]) : std::nullopt, option, "a value");
+    CommandLine::Reader words(std::move(arguments));
+    while (!words.AtEnd()) {
+        const std::string option = words.Next();
+        const auto value = [&] { return words.Value(); };
+        const auto flag = [&] {
+            words.TakesNoValue();
+            return true;
         };
         if (option == "--data-dir")
             options.DataFolder = value();
@@ -57,9 +61,9 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.SizeGiven = true;
         }
         else if (option == "--offline")
-            options.Offline = true;
+            options.Offline = flag();
         else if (option == "--verbose")
-            options.Verbose = true;
+            options.Verbose = flag();
         else if (isTool && option == "--clock")
             options.Clock = Valid(DateTime::TryParseUtc(value()), option, "a time such as 2027-01-04T09:00:00Z");
         else if (isTool && option == "--seed")
@@ -67,14 +71,14 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
         else if (isTool && option == "--ads") {
             options.AdNetwork = value();
             if (!std::set<std::string>{"answer", "slow", "fail", "silent"}.contains(*options.AdNetwork))
-                throw std::invalid_argument("--ads needs answer, slow, fail or silent.");
+                throw CommandLine::UsageError("--ads needs answer, slow, fail or silent.");
         }
         else if (isTool && option == "--remote")
             options.RemoteValues.push_back(Valid(ParseRemoteValue(value()), option, "KEY=JSON"));
         else if (!option.starts_with('-'))
             options.LaunchLink = option;
         else
-            throw std::invalid_argument(fmt::format("There is no option {}; --help lists them.", option));
+            throw CommandLine::UsageError(fmt::format("There is no option {}; --help lists them.", option));
     }
     return options;
 }
@@ -83,7 +87,8 @@ const char* HostOptions::Usage(Program program) {
     if (program == Program::Game)
         return "pitfold [--data-dir DIR] [--server URL] [--offline] [--size 540x960] [--verbose]\n"
                "        [--environment production|development|editor] [LAUNCH-LINK]\n"
-               "pitfold --help | --version\n"
+               "pitfold -h | --help | -v | --version\n"
+               "An option's value may also follow it after \"=\", as in --size=720x1280.\n"
                "F11 or Alt+Enter fills the screen; the window's size, place and full screen are kept.";
     return "pitfold-drive --data-dir DIR [--server URL] [--offline] [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
            "              [--remote KEY=JSON]... [--ads answer|slow|fail|silent] [--size 540x960]\n"

@@ -12,7 +12,7 @@ struct HostOptions {
     /// The developers' tools take more options than the game does.
     enum class Program { Game, Tool };
 
-    /// Throws `std::invalid_argument`, with one sentence for the user.
+    /// Throws `CommandLine::UsageError`, with one sentence for the user.
     static HostOptions Parse(std::vector<std::string> arguments, Program program);
     static const char* Usage(Program program);
 

@@ -31,6 +31,8 @@ namespace {
 constexpr double ClosingFrameSeconds = 1.0 / 60;
 /// Long enough for a slow disk; after it, something is stuck and waiting longer will not help.
 constexpr double MaxClosingSeconds = 10;
+/// The scene that start-up loads once it is done.
+constexpr std::string_view GameScene = "Game";
 
 std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
     const char* base = std::getenv(variable);
@@ -112,6 +114,10 @@ std::unique_ptr<server::LocalServer> GameHost::StartServices(const std::filesyst
 }
 
 void GameHost::Start() {
+    // Once the start-up has handed over to the game, this session's log is one to keep.
+    Scenes::Loaded.Subscribe(Forever, [](const std::string& scene) {
+        if (scene == GameScene) LogFile::MarkStarted();
+    });
     ApplicationLoader::SubsystemRegistration();
     CoralogixService::Start();
     Nimbra::Initialization().PreInitializeAsync();

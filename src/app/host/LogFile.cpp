@@ -3,41 +3,112 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/io/Files.h"
+
 namespace pitfold::LogFile {
 namespace {
 
-std::filesystem::path path;
-std::FILE* file = nullptr;
+/// Whose log holds this line went well, up to the point where the game had loaded.
+constexpr std::string_view StartedLine = "info: The game has started.\n";
+/// Where an older version kept the one log before the current one.
+constexpr const char* FormerOldLog = "pitfold.old.log";
 
-void WriteLine(LogSeverity severity, std::string_view text) {
-    static constexpr const char* Severities[] = {"info", "warning", "error"};
+std::mutex mutex;
+std::filesystem::path folder;
+std::FILE* file = nullptr;
+uintmax_t written = 0;
+bool started = false;
+
+std::string TimeNow() {
     // The wall clock, not the game's, which a test or a developer may have moved.
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     char time[32] = "";
     std::strftime(time, sizeof time, "%FT%TZ", gmtime_r(&now, &parts));
-    std::fprintf(file, "%s %s: %.*s\n", time, Severities[int(severity)], int(text.size()), text.data());
+    return time;
+}
+
+void Write(std::string_view line) {
+    const std::string stamped = TimeNow() + " " + std::string(line);
+    std::fwrite(stamped.data(), 1, stamped.size(), file);
     // Unbuffered in effect, so that a crash keeps the lines that led up to it.
     std::fflush(file);
+    written += stamped.size();
+}
+
+/// Each log moves one place back, and the oldest goes.
+void Rotate() {
+    std::error_code ignored;
+    std::filesystem::remove(PathOf(folder, KeptLogs), ignored);
+    for (int age = KeptLogs - 1; age >= 0; --age)
+        std::filesystem::rename(PathOf(folder, age), PathOf(folder, age + 1), ignored);
+}
+
+/// A log that cannot be read, or is full, goes on to the older ones all the same.
+bool WentWell(const std::filesystem::path& log) {
+    std::error_code error;
+    if (std::filesystem::file_size(log, error) > LargestLogBytes || error) return true;
+    const std::optional<std::string> text = Files::TryRead(log);
+    return !text || text->find(StartedLine) != std::string::npos;
+}
+
+bool OpenCurrent() {
+    file = std::fopen(PathOf(folder, 0).c_str(), "ae");
+    if (!file) return false;
+    std::error_code error;
+    written = std::filesystem::file_size(PathOf(folder, 0), error);
+    return true;
+}
+
+void WriteLine(LogSeverity severity, std::string_view text) {
+    static constexpr const char* Severities[] = {"info", "warning", "error"};
+    const std::lock_guard lock(mutex);
+    if (!file) return;
+    Write(fmt::format("{}: {}\n", Severities[int(severity)], text));
+    if (written < LargestLogBytes) return;
+
+    std::fclose(file);
+    Rotate();
+    // Should the new file fail, what comes next goes to standard error only.
+    if (OpenCurrent() && started) Write(StartedLine);
 }
 
 } // namespace
 
-void Open(const std::filesystem::path& folder) {
-    if (file) return;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    path = folder / "pitfold.log";
-    std::filesystem::rename(path, folder / "pitfold.old.log", error);
-    file = std::fopen(path.c_str(), "we");
-    if (!file) return Log::Warning("The log cannot be written to {}.", path.string());
+std::filesystem::path PathOf(const std::filesystem::path& in, int age) {
+    return in / (age == 0 ? std::string("pitfold.log") : fmt::format("pitfold.{}.log", age));
+}
+
+void Open(const std::filesystem::path& logFolder) {
+    bool opened = false;
+    {
+        const std::lock_guard lock(mutex);
+        if (file || !folder.empty()) return;
+        folder = logFolder;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (Files::Exists(folder / FormerOldLog) && !Files::Exists(PathOf(folder, 1)))
+            std::filesystem::rename(folder / FormerOldLog, PathOf(folder, 1), error);
+        if (Files::Exists(PathOf(folder, 0)) && WentWell(PathOf(folder, 0))) Rotate();
+        opened = OpenCurrent();
+    }
+    // Outside the lock, which the log's own comes before.
+    if (!opened) return Log::Warning("The log cannot be written to {}.", PathOf(logFolder, 0).string());
     // Never destroyed: the last lines come as the process ends.
     static auto* listener = new Log::Listener(WriteLine);
     (void)listener;
 }
 
+void MarkStarted() {
+    const std::lock_guard lock(mutex);
+    if (started || !file) return;
+    started = true;
+    Write(StartedLine);
+}
+
 std::filesystem::path Path() {
-    return path;
+    const std::lock_guard lock(mutex);
+    return folder.empty() ? std::filesystem::path() : PathOf(folder, 0);
 }
 
 } // namespace pitfold::LogFile

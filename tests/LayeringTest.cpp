@@ -64,6 +64,7 @@ TEST(Layering, EachLibraryStaysInItsOwnFolder) {
     const Library libraries[] = {
         {std::regex("^nlohmann/"), std::regex("^(core|server)/.*cpp$")},
         {std::regex("^(openssl/|zlib)"), std::regex("^core/")},
+        {std::regex("^unicode/"), std::regex("^core/text/CaseFolding.cpp$")},
         {std::regex("^SDL"), std::regex("^engine/")},
         {std::regex("^(GLES|EGL)"), std::regex("^engine/render/")},
         {std::regex("^(bt|Bullet|LinearMath)"), std::regex("^engine/physics/")},

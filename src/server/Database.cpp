@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/io/Files.h"
+#include "core/text/CaseFolding.h"
 
 namespace pitfold::server {
 namespace {
@@ -96,8 +97,28 @@ constexpr const char* TeamCompetitions = R"(
     CREATE INDEX IF NOT EXISTS team_event_points_by_player ON team_event_points (start, player);
 )";
 
+/// Team names were once told apart by small letters of three alphabets only; now they are by Unicode's case folding.
+/// A key that the new folding would give another team already is left as it was, so that neither team is lost.
+constexpr const char* TeamNameFolding = R"(
+    UPDATE OR IGNORE teams SET name_key = fold_case(name);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress, TeamCompetitions};
+constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress, TeamCompetitions,
+                                   TeamNameFolding};
+
+/// `fold_case(text)`, as `Text::FoldCase`.
+void FoldCase(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    if (!text) return sqlite3_result_null(context);
+    try {
+        const std::string folded = Text::FoldCase({text, size_t(sqlite3_value_bytes(arguments[0]))});
+        sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    }
+}
 
 int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.IsNull()) return sqlite3_bind_null(statement, index);
@@ -131,6 +152,8 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
     _connection.reset(connection);
     Check(opened);
     sqlite3_busy_timeout(connection, BusyTimeoutMs);
+    Check(sqlite3_create_function_v2(connection, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     FoldCase, nullptr, nullptr, nullptr));
     RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     Transaction([this] { Migrate(); });
 }

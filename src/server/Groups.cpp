@@ -2,6 +2,7 @@
 
 #include "core/io/Digest.h"
 #include "core/time/Clock.h"
+#include "core/text/CaseFolding.h"
 #include "core/text/Text.h"
 #include "server/Accounts.h"
 #include "server/Chat.h"
@@ -115,9 +116,10 @@ std::string TeamName(const Json& arguments) {
     return name;
 }
 
-/// Names are told apart without regard to case or the spaces around them.
+/// Names are told apart without regard to case or the spaces around them. The database's `fold_case` gives the same
+/// for a name that is already trimmed.
 std::string NameKey(const std::string& name) {
-    return Text::ToLower(Text::Trim(name));
+    return Text::FoldCase(Text::Trim(name));
 }
 
 std::string Description(const Json& arguments) {
@@ -173,11 +175,11 @@ Json ListRandomGroups(const Invocation& call) {
 
 /// The text is looked for as it stands, without regard to case: no character of it is a pattern.
 Json SearchGroups(const Invocation& call) {
-    const std::string search = Text::ToLower(Text::Trim(OptionalText(call.arguments, "search")));
+    const std::string search = Text::Trim(OptionalText(call.arguments, "search"));
     if (Text::Length(search) > LongestSearch) throw Refusal::Invalid("That search is too long.");
     if (search.empty()) return Json::Array();
     return Listed(call.db, call.db.Rows("SELECT * FROM teams WHERE instr(name_key, ?) > 0 ORDER BY name_key LIMIT ?",
-                                        {search, ListedTeams}));
+                                        {NameKey(search), ListedTeams}));
 }
 
 Json CreateGroup(const Invocation& call) {

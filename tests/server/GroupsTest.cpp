@@ -1,4 +1,5 @@
 #include "core/text/Text.h"
+#include "server/Database.h"
 #include "support/ServicesTest.h"
 
 namespace pitfold {
@@ -118,6 +119,60 @@ TEST_F(GroupsTest, ListsAndSearchesByPlainText) {
     EXPECT_EQ(names(Function(ann, "ListRandomGroups", Json::Object({{"country", "FR"}})).Body),
               (std::vector<std::string>{"100% Fun", "Fun_Run"}))
         << "closed teams are not suggested";
+}
+
+TEST_F(GroupsTest, TellsNamesApartWithoutRegardToCaseInAnyScript) {
+    struct Case {
+        const char* founded;
+        const char* taken;
+        const char* search;
+    };
+    const Case cases[] = {
+        {"Night Owls", "NIGHT OWLS", "owl"},
+        {"Ёлки Палки", "ёлки палки", "ПАЛК"},
+        {"Ωμέγα Team", "ωμέγα team", "ΩΜΈΓΑ"},
+        {"Große Bären", "GROSSE BÄREN", "grosse"},
+        {"ΟΔΟΣ Crew", "οδος crew", "οδος"},
+    };
+    int player = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.founded);
+        const Client founder = Player(fmt::format("founder{}", ++player));
+        EXPECT_FALSE(Create(founder, test.founded).Contains("error"));
+        EXPECT_EQ(Create(Player(fmt::format("other{}", player)), test.taken)["error"]["Error"], 1368);
+        const Json found = Function(founder, "SearchGroups", Json::Object({{"search", test.search}})).Body;
+        ASSERT_EQ(found.Size(), 1u);
+        EXPECT_EQ(found[0]["groupName"], test.founded);
+    }
+}
+
+TEST_F(GroupsTest, AnOlderDatabaseKeysItsTeamsByTheNewFoldingWithoutLosingOne) {
+    const TempFolder folder;
+    const auto keys = [&] {
+        server::Database db(folder.Path());
+        std::vector<std::string> found;
+        db.Transaction([&] {
+            for (const Json& row : db.Rows("SELECT name_key FROM teams ORDER BY id"))
+                found.push_back(row["name_key"].AsString());
+        });
+        return found;
+    };
+    (void)keys();
+    {
+        // As the small letters of three alphabets keyed them.
+        server::Database db(folder.Path());
+        db.Transaction([&] {
+            const int64_t version = db.Row("PRAGMA user_version")["user_version"].AsInt64();
+            int serial = 0;
+            for (const auto& [name, key] : {std::pair("Große Bären", "große bären"), std::pair("ΟΔΟΣ", "οδοσ"),
+                                            std::pair("οδος", "οδος"), std::pair("Night Owls", "night owls")})
+                db.Run("INSERT INTO teams VALUES (?, ?, ?, '', '', '', 0, 0, '')",
+                       {fmt::format("T{}", ++serial), name, key});
+            db.Run(fmt::format("PRAGMA user_version = {}", version - 1).c_str());
+        });
+    }
+    // The second sigma would now fold as the first one's, so it keeps its key.
+    EXPECT_EQ(keys(), (std::vector<std::string>{"grosse bären", "οδοσ", "οδος", "night owls"}));
 }
 
 TEST_F(GroupsTest, LetsOnlyTheRightRolesChangeTheTeamAndItsMembers) {

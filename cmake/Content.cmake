@@ -30,6 +30,12 @@ foreach(program pitfold pitfold-server pitfold-drive pitfold-bench pitfold-view)
     endif()
 endforeach()
 
+# Without their line tables the programs take a third of the room. A distribution that keeps them for a package of
+# debugging symbols, and strips them itself, turns this off.
+option(PITFOLD_INSTALL_STRIPPED "Strip the programs as they are installed" ON)
+if(PITFOLD_INSTALL_STRIPPED)
+    install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+endif()
 install(TARGETS pitfold pitfold-server)
 install(DIRECTORY content ${SHARE}/generated ${SHARE}/served DESTINATION share/pitfold
         REGEX "/content/(packs|bundles)$" EXCLUDE)

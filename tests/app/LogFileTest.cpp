@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "support/DrivenGame.h"
+#include "support/Shell.h"
 
 namespace pitfold {
 namespace {
@@ -46,15 +47,10 @@ TEST(LogFileTest, KeepsFiveSessionsAndGoesOnInANewFileWhenOneIsFull) {
 }
 
 std::string FailToStart(const std::filesystem::path& data) {
-    const std::string command =
-        fmt::format("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321 timeout 60 '{}' --data-dir '{}' 2>&1",
-                    (Environment::ShareFolder() / "../../bin/pitfold").string(), data.string());
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    for (int byte; pipe && (byte = std::fgetc(pipe)) != EOF;)
-        output += char(byte);
-    if (pipe) pclose(pipe);
-    return output;
+    constexpr const char* NoDisplay = "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321";
+    const std::filesystem::path game = Environment::ShareFolder() / "../../bin/pitfold";
+    return RunShell(fmt::format("env {} timeout 60 '{}' --data-dir '{}' 2>&1", NoDisplay, game.string(), data.string()))
+        .Output;
 }
 
 TEST(LogFileTest, StartsThatFailEarlyDoNotPushOutTheLogOfASessionThatWentWell) {

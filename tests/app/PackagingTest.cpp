@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -7,6 +6,7 @@
 #include "core/io/Files.h"
 #include "core/text/Text.h"
 #include "support/EngineTest.h"
+#include "support/Shell.h"
 
 namespace pitfold {
 namespace {
@@ -14,20 +14,11 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-};
+using Outcome = ShellOutcome;
 
-/// Runs a shell command, and gives what it wrote on standard output and standard error.
-Outcome RunShell(const std::string& command) {
-    std::FILE* pipe = popen(("timeout 300 " + command + " 2>&1").c_str(), "r");
-    Outcome outcome;
-    for (int byte; pipe && (byte = std::fgetc(pipe)) != EOF;)
-        outcome.Output += char(byte);
-    const int status = pipe ? pclose(pipe) : -1;
-    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+/// Also gives what the command wrote on standard error.
+Outcome RunWithErrors(const std::string& command) {
+    return RunShell("timeout 300 " + command + " 2>&1");
 }
 
 std::string Quoted(const std::filesystem::path& path) {
@@ -40,7 +31,7 @@ std::filesystem::path BuildFolder() {
 
 /// Installs the build under `stage` as a package would, for `prefix`.
 void StageInstall(const std::filesystem::path& stage, const std::string& prefix) {
-    const Outcome installed = RunShell(fmt::format("env DESTDIR={} cmake --install {} --prefix {}", Quoted(stage),
+    const Outcome installed = RunWithErrors(fmt::format("env DESTDIR={} cmake --install {} --prefix {}", Quoted(stage),
                                               Quoted(BuildFolder()), Quoted(prefix)));
     ASSERT_EQ(installed.ExitCode, 0) << installed.Output;
 }
@@ -55,20 +46,20 @@ TEST(PackagingTest, AStagedInstallHoldsStrippedProgramsAndMenuFilesThatValidate)
                              "share/man/man1/pitfold-server.1"})
         EXPECT_TRUE(Files::Exists(usr / file)) << file;
     for (const char* program : {"bin/pitfold", "bin/pitfold-server"}) {
-        const Outcome sections = RunShell("readelf -S " + Quoted(usr / program));
+        const Outcome sections = RunWithErrors("readelf -S " + Quoted(usr / program));
         EXPECT_EQ(sections.ExitCode, 0);
         EXPECT_THAT(sections.Output, Not(HasSubstr(".debug_"))) << program << " is not stripped";
     }
 
     const std::filesystem::path entry = usr / "share/applications/pitfold.desktop";
     EXPECT_THAT(Files::Read(entry), HasSubstr("\nExec=/usr/bin/pitfold\n"));
-    const Outcome entryCheck = RunShell("desktop-file-validate " + Quoted(entry));
+    const Outcome entryCheck = RunWithErrors("desktop-file-validate " + Quoted(entry));
     EXPECT_EQ(entryCheck.ExitCode, 0) << entryCheck.Output;
     EXPECT_EQ(entryCheck.Output, "");
 
     // The web addresses are not looked up: the tests run with no network.
     const std::filesystem::path metainfo = usr / "share/metainfo/io.github.pitfold.Pitfold.metainfo.xml";
-    const Outcome metainfoCheck = RunShell("appstreamcli validate --pedantic --no-net " + Quoted(metainfo));
+    const Outcome metainfoCheck = RunWithErrors("appstreamcli validate --pedantic --no-net " + Quoted(metainfo));
     EXPECT_EQ(metainfoCheck.ExitCode, 0) << metainfoCheck.Output;
     EXPECT_THAT(metainfoCheck.Output, Not(testing::ContainsRegex("\\b[EW]: "))) << metainfoCheck.Output;
     const std::string description = Files::Read(metainfo);
@@ -78,13 +69,13 @@ TEST(PackagingTest, AStagedInstallHoldsStrippedProgramsAndMenuFilesThatValidate)
     for (const auto& [program, page] : {std::pair("pitfold", "share/man/man6/pitfold.6"),
                                         std::pair("pitfold-server", "share/man/man1/pitfold-server.1")}) {
         SCOPED_TRACE(page);
-        const Outcome manual = RunShell("env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +
-                                        Quoted(usr / page) + " >/dev/null");
+        const Outcome manual = RunWithErrors("env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l "
+                                             "-Tutf8 -Z " + Quoted(usr / page) + " >/dev/null");
         EXPECT_EQ(manual.ExitCode, 0);
         EXPECT_EQ(manual.Output, "");
         // Every option that the program's usage names, the page explains.
         const std::string text = Text::Replace(Files::Read(usr / page), "\\-", "-");
-        const std::string usage = RunShell(Quoted(BuildFolder() / "bin" / program) + " --help").Output;
+        const std::string usage = RunWithErrors(Quoted(BuildFolder() / "bin" / program) + " --help").Output;
         const std::regex option("--[a-z][a-z-]*");
         for (auto found = std::sregex_iterator(usage.begin(), usage.end(), option); found != std::sregex_iterator();
              ++found)
@@ -108,7 +99,7 @@ TEST(PackagingTest, TheMenuEntryStartsTheGameByThePathItWasInstalledAt) {
         const std::filesystem::path entry =
             stage.Path() / std::filesystem::path(test.prefix).relative_path() / "share/applications/pitfold.desktop";
         EXPECT_THAT(Files::Read(entry), HasSubstr(fmt::format("\n{}\n", test.exec)));
-        const Outcome check = RunShell("desktop-file-validate " + Quoted(entry));
+        const Outcome check = RunWithErrors("desktop-file-validate " + Quoted(entry));
         EXPECT_EQ(check.ExitCode, 0) << check.Output;
         EXPECT_EQ(check.Output, "");
     }
@@ -128,7 +119,7 @@ TEST(PackagingTest, ConfiguringWithoutAHeaderLibrarySaysWhichOneIsMissing) {
         SCOPED_TRACE(test.message);
         const TempFolder build;
         const Outcome configured =
-            RunShell(fmt::format("cmake -S {} -B {} -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 "
+            RunWithErrors(fmt::format("cmake -S {} -B {} -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 "
                             "-DCMAKE_FIND_ROOT_PATH=/nonexistent -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY {}",
                             Quoted(clean), Quoted(build.Path()), test.found));
         EXPECT_NE(configured.ExitCode, 0);

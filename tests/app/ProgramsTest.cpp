@@ -1,18 +1,14 @@
-#include <cstdio>
-
 #include <gmock/gmock.h>
 
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "support/DrivenGame.h"
+#include "support/Shell.h"
 
 namespace pitfold {
 namespace {
 
-struct Outcome {
-    int ExitCode = -1;
-    std::string Output;
-};
+using Outcome = ShellOutcome;
 
 std::filesystem::path Program(std::string_view name) {
     return Environment::ShareFolder() / "../../bin" / name;
@@ -24,13 +20,7 @@ Outcome RunProgram(std::string_view program, const std::string& arguments, const
                    bool alsoErrors = false) {
     const std::string command = fmt::format("env {} timeout 60 '{}' {} {}", environment, Program(program).string(),
                                             arguments, alsoErrors ? "2>&1" : "2>/dev/null");
-    std::FILE* pipe = popen(command.c_str(), "r");
-    Outcome outcome;
-    for (int byte; pipe && (byte = std::fgetc(pipe)) != EOF;)
-        outcome.Output += char(byte);
-    const int status = pipe ? pclose(pipe) : -1;
-    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return RunShell(command);
 }
 
 constexpr const char* Programs[] = {"pitfold", "pitfold-server", "pitfold-drive", "pitfold-bench", "pitfold-content",

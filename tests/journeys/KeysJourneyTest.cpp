@@ -76,6 +76,30 @@ TEST_P(KeysJourney, BackPausesALevelAndTheFocusWalksThePauseMenu) {
 INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Pad, PadStick),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+/// The pages of the footer, which have no main button and no close button of their own.
+TEST(TabPagesJourney, BackLeadsHomeFromATabPageAndTheFirstStepStartsAtTheLeftOfTheTabs) {
+    const TempFolder data;
+    DrivenGame game(data.Path());
+    game.Do("advance 3");
+    const auto buttons = [&game] { return FromJson<std::vector<std::string>>(game.Do("ui")["buttons"]); };
+    const auto key = [&game](const char* name) {
+        game.Do(fmt::format("key {}", name));
+        game.Do("wait 1");
+    };
+
+    game.Press("packsTab");
+    game.Do("wait 1");
+    // Only the tabs can be pressed here: the first Down lands on the first of them, the shop's.
+    key("Down");
+    key("Enter");
+    EXPECT_THAT(buttons(), testing::Contains("buyPackButton")) << "the shop opens";
+    key("Escape");
+    EXPECT_THAT(buttons(), testing::Contains("playButton")) << "back home";
+    key("Escape");
+    EXPECT_THAT(buttons(), testing::Contains("playButton")) << "home stays";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(FocusJourney, ALevelPausesWhenTheWindowLosesTheFocus) {
     const TempFolder data;
     DrivenGame game(data.Path());

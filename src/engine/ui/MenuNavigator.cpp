@@ -60,6 +60,18 @@ Ref<Control> MainControl(const std::vector<Reachable>& reachable) {
     return usable.size() == 1 ? usable.front().Target : Ref<Control>();
 }
 
+/// Where a walk in that direction begins: at the far edge that it leaves, so that the first Down lands at the top and
+/// not on whatever happens to be drawn in front, such as a tab of the footer. Along that edge, in reading order.
+Ref<Control> FirstAlong(const std::vector<Reachable>& reachable, Vec2 direction) {
+    constexpr float SameLine = 1;
+    const auto before = [&](const Reachable& a, const Reachable& b) {
+        const float along = glm::dot(a.Center, direction) - glm::dot(b.Center, direction);
+        if (std::abs(along) > SameLine) return along < 0;
+        return direction.y != 0 ? a.Center.x < b.Center.x : a.Center.y > b.Center.y;
+    };
+    return std::ranges::min(reachable, before).Target;
+}
+
 void PressNow(const Ref<Control>& control) {
     PointerEvent event;
     event.Position = event.PressPosition = Vec2(control->Get<RectTransform>()->WorldCenter());
@@ -139,7 +151,7 @@ void MenuNavigator::Move(Vec2 direction) {
     if (reachable.empty()) return;
     if (!IsFocusReachable()) {
         const Ref<Control> main = MainControl(reachable);
-        _focused = main ? main : reachable.front().Target;
+        _focused = main ? main : FirstAlong(reachable, direction);
         return;
     }
 

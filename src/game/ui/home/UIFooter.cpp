@@ -5,6 +5,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -126,6 +127,10 @@ void UIFooter::SetSelectedPage(MenuPage page) {
     for (size_t button = 0; button < _buttons.size(); ++button)
         _buttons[button].IsSelected = int(button) == index;
     _selectedPage = MenuPage(index);
+    // Away from home, Escape and the pad's B lead back to it, as a phone's back key does.
+    if (_buttons.size() > size_t(MenuPage::Home))
+        if (const Ref<Button> home = _buttons[size_t(MenuPage::Home)].buttonContainer->Get<Button>())
+            home->IsBack = _selectedPage != MenuPage::Home;
 }
 
 void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {

@@ -152,5 +152,34 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
     EXPECT_THAT(game->Errors(), testing::IsEmpty());
 }
 
+TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheNextHome) {
+    const auto game = Launch(Friday);
+    game->Do("skip 25");
+    game->Press("disableButton");
+    Settle(*game);
+    game->Press("teamsTab");
+    game->Press("createButton");
+    game->Do("tap TeamCreate/name");
+    game->Do("type Garden");
+    game->Do("tap TeamCreate/createButton");
+    game->Do("until askOn");
+    game->Press("homeTab");
+    Settle(*game);
+
+    // Sixteen players join the team on the services while the game runs; the game learns of it from nobody.
+    const std::vector<std::string> teams = Services().TeamLines();
+    ASSERT_EQ(teams.size(), 1u);
+    Services().AddTeamMembers(teams[0].substr(0, teams[0].find(' ')), 16);
+    // The next home calls the team to the battle at once: its walk-through stops the level's run at its badge.
+    game->Try("advance 1");
+    for (int step = 0; step < 4 && !HasButton(*game, "startButton"); ++step) {
+        game->Try("tap TeamBattleBadge");
+        game->Do("wait 1");
+        ASSERT_FALSE(game->ShowsText("Your team needs 10 members to join this event."));
+    }
+    EXPECT_TRUE(HasButton(*game, "startButton")) << "The battle's onboarding opens.";
+    EXPECT_THAT(game->Errors(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

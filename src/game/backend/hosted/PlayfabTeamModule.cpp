@@ -221,6 +221,30 @@ void PlayfabTeamModule::OnCurrentTeam(const Json& answer, const Action& onComple
     if (onComplete) onComplete();
 }
 
+void PlayfabTeamModule::RefreshTeamEntry(Action onComplete) {
+    const std::string teamId = TeamState().TeamID;
+    if (teamId.empty()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    const auto onAnswer = [this, teamId, onComplete](const Json& answer) {
+        try {
+            const GroupDBEntry team = FromJson<GroupDBEntry>(answer);
+            // A team left or changed meanwhile keeps what the change wrote.
+            if (team.groupId == teamId && TeamState().TeamID == teamId) {
+                TeamInfos[teamId] = team;
+                CacheTeamEntry(team);
+                PfdSaveGame::SetDirty<PlayFabTeamState>();
+            }
+        } catch (const std::exception& error) {
+            Log::Error(std::string("Error deserializing group data: ") + error.what());
+        }
+        if (onComplete) onComplete();
+    };
+    Call(this, "GetGroupWithId", Json::Object({{"id", teamId}}), onAnswer, Module,
+         "refresh team entry (GetGroupWithId) " + teamId, onComplete);
+}
+
 void PlayfabTeamModule::SetTeamData(const std::string& groupId, const std::string& displayName,
                                     const std::string& logoId, SetTeamDataMode mode) {
     PlayFabTeamState& state = TeamState();

@@ -27,6 +27,9 @@ public:
     bool AreTeamsAvailable() const;
     /// Asks again up to five times at once before giving up; `onComplete` runs once either way.
     void GetCurrentTeam(Action onComplete, int retryCount = 0);
+    /// Fetches the player's team record again for its member count, which the cache otherwise keeps from the run's
+    /// first fetch. Nothing else of the team changes. `onComplete` runs once either way.
+    void RefreshTeamEntry(Action onComplete);
 
     /// `paidCoins` come back when no team is founded.
     void CreateTeam(std::string teamName, std::string description, std::string logoId, bool isClosed,

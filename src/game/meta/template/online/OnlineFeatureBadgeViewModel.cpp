@@ -37,6 +37,7 @@ Task<> OnlineFeatureBadgeViewModel::OnOngoingBadgeClickAsync() {
         UIManager::SendPlayerToTeamPageWithPopup();
         co_return;
     }
+    co_await OnlineModel->RefreshTeamSizeAsync();
     if (!OnlineModel->IsInEligibleTeam()) {
         UIManager::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
         co_return;
@@ -53,6 +54,7 @@ Task<> OnlineFeatureBadgeViewModel::OnFinishedBadgeClickAsync() {
 
 Task<> OnlineFeatureBadgeViewModel::OnWaitingToOnboardBadgeClickAsync() {
     if (co_await HandleOfflineWhenOnlineRequiredAsync()) co_return;
+    co_await OnlineModel->RefreshTeamSizeAsync();
     if (OnlineModel->CanOnboard()) {
         if (OnboardingTask) co_await OnboardingTask();
         co_return;

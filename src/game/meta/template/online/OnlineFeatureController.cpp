@@ -44,6 +44,7 @@ Task<> OnlineFeatureController::OnHomeScreenRefreshAsync(bool forced) {
             state.LastOnboardingTime = {};
             state.SetAsDirty();
         }
+        co_await OnlineModel().RefreshTeamSizeAsync();
         co_await OnlineLogicService().RefreshOnlineDataAsync(true);
         co_await MetaFeatureController::OnHomeScreenRefreshAsync(forced);
     } catch (const std::exception& error) {
@@ -68,6 +69,11 @@ Task<> OnlineFeatureController::OnOnboardingStartAsync() {
     }
     if (!OnlineModel().IsInTeam()) {
         UIManager::SendPlayerToTeamPageWithPopup();
+        co_return;
+    }
+    co_await OnlineModel().RefreshTeamSizeAsync();
+    if (OnlineModel().CanOnboard()) {
+        co_await MetaFeatureController::OnOnboardingStartAsync();
         co_return;
     }
     if (!OnlineModel().IsInEligibleTeam())

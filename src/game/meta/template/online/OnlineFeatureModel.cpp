@@ -1,11 +1,24 @@
 #include "game/meta/template/online/OnlineFeatureModel.h"
 
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
+
 namespace pitfold {
 namespace {
 
 using enum MetaFeatureStatus;
 
 constexpr int Gone = 410, NotFound = 404;
+
+/// Free, since the model may be rebuilt before the answer comes.
+Task<> FetchTeamEntryAsync() {
+    const Ref<PlayfabManager> playfab = PlayfabManager::HasInstance() ? PlayfabManager::Instance() : Ref<PlayfabManager>();
+    if (!playfab || !playfab->TeamModule) co_return;
+    const CompletionSource<> fetched;
+    playfab->TeamModule->RefreshTeamEntry([fetched] { fetched.SetResult(); });
+    co_await fetched.GetTask();
+}
 
 } // namespace
 
@@ -20,6 +33,11 @@ bool OnlineFeatureModel::IsOnlineEventFinished() const {
 
 bool OnlineFeatureModel::IsInEligibleTeam() const {
     return GetTeamSize() >= OnlineConfig().MinTeamMembers;
+}
+
+Task<> OnlineFeatureModel::RefreshTeamSizeAsync() const {
+    if (!IsInTeam() || IsInEligibleTeam() || !ConnectivityManager::IsOnline()) return Task<>::Completed();
+    return FetchTeamEntryAsync();
 }
 
 bool OnlineFeatureModel::CanOnboard() const {

@@ -18,6 +18,9 @@ public:
     /// The joined event has been fetched and is over.
     bool IsOnlineEventFinished() const;
     bool IsInEligibleTeam() const;
+    /// The member count that eligibility reads is the one last fetched, and a team that has grown since would be
+    /// turned away: while the player's team looks too small, asks for its record again. Ends at once otherwise.
+    Task<> RefreshTeamSizeAsync() const;
 
     MetaFeatureStatus GetCurrentFeatureStatus(std::string& reason) const override;
     using MetaFeatureModel::GetCurrentFeatureStatus;

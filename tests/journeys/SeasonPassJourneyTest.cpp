@@ -108,5 +108,40 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
     }
 }
 
+TEST_F(SeasonPassJourney, SavedBadgeAndScreenNumbersBeyondTheSeasonStillLeadHomeAndPlayOn) {
+    {
+        const auto game = Start("2026-03-02T09:00:00Z");
+        game->Do("until playing");
+        game->Do("skip 35");
+        game->Do("advance 2");
+        game->Quit();
+    }
+    Files::Path viewState;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+        if (entry.path().filename() == "SeasonPassLocalViewState.save") viewState = entry.path();
+    ASSERT_FALSE(viewState.empty());
+    for (const int extreme : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        Json saved = Json::Parse(Files::Read(viewState));
+        for (const char* member : {"LastViewPoints", "LastViewKeys", "LastViewPendingRewards"})
+            saved.Edit("BadgeViewModelSavedModel").Set(member, extreme);
+        for (const char* member : {"LastViewedPoints", "BonusBankCurrentPoints"})
+            saved.Edit("ViewModelSavedModel").Set(member, extreme);
+        Files::Write(viewState, saved.Dump());
+
+        const auto game = Start("2026-03-03T09:00:00Z");
+        game->Do("until home 60");
+        const int64_t level = game->State()["level"].AsInt64();
+        game->Do("wait 10");
+        EXPECT_LT(game->Do("stats")["rssMb"].AsDouble(), 2000) << extreme;
+        CloseAll(*game);
+        game->Press("SeasonPassButton");
+        game->Do("until SeasonPassScreen");
+        game->Do("wait 10");
+        game->Try("tap closeButton");
+        EXPECT_EQ(game->Do("advance 1")["level"], level + 1) << extreme;
+        game->Quit();
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -17,6 +17,7 @@ namespace {
 
 /// More than this many icons would only crowd the button; the caller shows the rest as the final value.
 constexpr int MaxGainIcons = 10;
+constexpr int MaxLossSteps = 10;
 /// The queue moves on this soon after a step begins, while its icons are still in the air.
 constexpr float StepSeconds = 0.2f;
 constexpr float BetweenFlights = 0.02f;
@@ -100,7 +101,7 @@ Task<> MetaButtonAnimation::AnimateProgressBarRaw(float from, float to, float du
 
 void MetaButtonAnimation::AnimateProgress(std::string tagName, int startAmount, int finalAmount, bool displayX2,
                                           Action onContinueFlow, Action onComplete) {
-    const int amount = finalAmount - startAmount;
+    const int amount = int(std::clamp<int64_t>(int64_t(finalAmount) - startAmount, INT_MIN, INT_MAX));
     if (amount <= 1) displayX2 = false;
 
     const Ref<MetaButtonAnimation> self = this;
@@ -144,7 +145,7 @@ void MetaButtonAnimation::RunChangeOfPoints(int startAmount, int finalAmount, Ac
         return;
     }
 
-    const int amount = finalAmount - startAmount;
+    const int amount = int(std::clamp<int64_t>(int64_t(finalAmount) - startAmount, INT_MIN, INT_MAX));
     const Tween sequence = Tween::Sequence(this);
     if (amount > 0) {
         ShowQuantityLabel(amount, {});
@@ -162,7 +163,11 @@ void MetaButtonAnimation::RunChangeOfPoints(int startAmount, int finalAmount, Ac
         sequence.AppendInterval(BetweenFlights);
     } else {
         sequence.AppendInterval(BetweenFlights);
-        for (int value = startAmount - 1; value >= finalAmount; --value) {
+        // A large drop counts down in as many steps as a gain shows icons, each taking its share.
+        const int64_t drop = int64_t(startAmount) - finalAmount;
+        const int steps = int(std::min<int64_t>(drop, MaxLossSteps));
+        for (int step = 1; step <= steps; ++step) {
+            const int value = int(startAmount - drop * step / steps);
             sequence
                 .AppendCallback([this, value] {
                     PunchIcon();

@@ -1,5 +1,7 @@
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 
+#include "core/data/CountLimits.h"
+
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
@@ -45,6 +47,13 @@ void SeasonPassModel::OnAfterRead() {
 void SeasonPassModel::SetIsEnrolled(bool value) {
     _isEnrolled = value;
     SeasonPassEvents::FireEnrollmentCompleted(value);
+}
+
+int SeasonPassModel::MaxTotalPoints() const {
+    int64_t total = 0;
+    for (const auto& milestone : _milestones)
+        total += std::max(milestone->PointsRequired, 0);
+    return int(std::min<int64_t>(total, CountLimits::MaxCount));
 }
 
 int SeasonPassModel::TotalPoints() const {

@@ -56,6 +56,8 @@ public:
 
     /// The requirements of the completed milestones up to the first inactive one, and the points toward the active one.
     int TotalPoints() const;
+    /// What `TotalPoints` comes to once every milestone is complete: no saved view of the season can hold more.
+    int MaxTotalPoints() const;
     bool IsPremiumActive() const;
     /// From the day after the end date, on the game's clock.
     bool IsExpired() const;

@@ -22,6 +22,8 @@ SeasonPassBadgeViewModel::SeasonPassBadgeViewModel(std::shared_ptr<SeasonPassMod
                                                    SeasonPassBadgeViewModelSavedModel savedModel,
                                                    std::shared_ptr<Timer> timer)
     : _model(Require(std::move(model), "the season's model")), _savedModel(savedModel), _timer(std::move(timer)) {
+    _savedModel.KeepWithin(*_model);
+    savedModel = _savedModel;
     LastViewTotalPoints = savedModel.LastViewPoints;
     LastViewPendingRewards = savedModel.LastViewPendingRewards;
     LastViewMilestone = savedModel.LastViewMilestone;

@@ -23,6 +23,8 @@ void SeasonPassViewModelSavedModel::Relink(const SeasonPassModel& model) {
     if (LastViewedMilestone)
         if (const auto own = model.FindMilestone(LastViewedMilestone->Number)) LastViewedMilestone = own;
     for (Outcome& outcome : PendingOutcomes) outcome.Relink(model);
+    LastViewedPoints = std::clamp(LastViewedPoints, 0, model.MaxTotalPoints());
+    BonusBankCurrentPoints = std::clamp(BonusBankCurrentPoints, 0, std::max(model.Bank.Capacity, 0));
 }
 
 void SeasonPassBadgeViewModelSavedModel::Describe(Fields& fields) {
@@ -30,6 +32,13 @@ void SeasonPassBadgeViewModelSavedModel::Describe(Fields& fields) {
     fields("LastViewPendingRewards", LastViewPendingRewards);
     fields("LastViewMilestone", LastViewMilestone);
     fields("LastViewKeys", LastViewKeys);
+}
+
+void SeasonPassBadgeViewModelSavedModel::KeepWithin(const SeasonPassModel& model) {
+    const int maxPoints = model.MaxTotalPoints();
+    LastViewPoints = std::clamp(LastViewPoints, 0, maxPoints);
+    LastViewKeys = std::clamp(LastViewKeys, 0, maxPoints);
+    LastViewPendingRewards = std::clamp(LastViewPendingRewards, 0, int(model.Milestones().size()) * 2);
 }
 
 } // namespace pitfold

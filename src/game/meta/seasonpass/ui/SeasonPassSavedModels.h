@@ -23,7 +23,8 @@ struct SavedMilestoneState {
 /// What the main screen showed last, and the progress that it has still to play.
 struct SeasonPassViewModelSavedModel {
     void Describe(Fields& fields);
-    /// Saved milestones are copies; the model's own objects of the same numbers take their places.
+    /// Saved milestones are copies; the model's own objects of the same numbers take their places. Saved numbers are
+    /// brought within what the season can hold.
     void Relink(const SeasonPassModel& model);
 
     std::shared_ptr<SeasonPassMilestone> LastViewedMilestone;
@@ -39,6 +40,9 @@ struct SeasonPassViewModelSavedModel {
 /// What the home badge showed last.
 struct SeasonPassBadgeViewModelSavedModel {
     void Describe(Fields& fields);
+    /// The badge counts from the saved numbers to the season's own, a step at a time: a damaged file must not be able
+    /// to ask for more steps than the season has points.
+    void KeepWithin(const SeasonPassModel& model);
 
     int LastViewPoints = 0;
     int LastViewPendingRewards = 0;

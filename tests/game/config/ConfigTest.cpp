@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
+#include "game/config/JObjectExtensions.h"
 #include "game/config/Maintenance.h"
 #include "game/config/SoundManager.h"
 #include "game/config/external/ConfigConstructor.h"
@@ -217,6 +218,18 @@ TEST_F(ExternalConfigTest, ADownloadedDocumentIsKeptUntilItIsRejected) {
     RunSeconds(1);
     EXPECT_FALSE(Await(second->GetContentsAsync(url)).Success);
     TakeErrors();
+}
+
+TEST(JObjectExtensionsTest, PlayerDataIsFlattenedToTextsAsTheBackendsReadersExpectThem) {
+    const OrderedMap<std::string, std::string> texts = JObjectExtensions::ToStringDictionary(
+        Json::Parse(R"({"a": 1, "b": "x", "c": null, "d": {"e": true}, "f": [1, 2], "g": false, "a": 2})"));
+    EXPECT_EQ(texts.size(), 6u) << "a later duplicate replaces the first";
+    EXPECT_EQ(texts.at("a"), "2");
+    EXPECT_EQ(texts.at("b"), "x");
+    EXPECT_EQ(texts.at("c"), "");
+    EXPECT_EQ(texts.at("d"), R"({"e":true})");
+    EXPECT_EQ(texts.at("f"), "[1,2]");
+    EXPECT_EQ(texts.at("g"), "False");
 }
 
 } // namespace

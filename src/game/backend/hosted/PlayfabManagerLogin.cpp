@@ -11,6 +11,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/config/JObjectExtensions.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
@@ -156,9 +157,7 @@ void PlayfabManager::FetchPlayerData(std::shared_ptr<HostedLoginResult> login) {
 
 void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& playerData) {
     const bool hasData = playerData.IsObject();
-    PlayerDataMap data;
-    for (const auto& [key, value] : playerData.Members())
-        data[key] = value.ToText();
+    const PlayerDataMap data = JObjectExtensions::ToStringDictionary(playerData);
 
     PlayerDataMap restored;
     if (!PlayerDataRecords::IsReplacedByStateSync()) {

@@ -95,5 +95,18 @@ TEST_F(OfferContentTest, TheFeaturedLayoutsSetTheFeaturedGoodsApartAndDealTheOth
     EXPECT_TRUE(plain->GetNode()->GetAllInChildren<UI_IAPOfferItemBase>().empty()) << "it lists none of the goods";
 }
 
+TEST_F(OfferContentTest, TheGiftViewDrawsAnIconOnlyInTheSlotsThatHoldAGood) {
+    // Tivvy's offer: time featured, then coins, then one booster, so the last slot stays empty.
+    auto offer = std::make_shared<IAPOffer>();
+    offer->featureItems = {"ExtraTime"};
+    for (const auto& [id, amount] : std::initializer_list<std::pair<const char*, int>>{{"Enlarge", 1}, {"ExtraTime", 60}, {"GC", 1000}})
+        offer->items.push_back(PlayfabDataConverter::CreateItem(id, amount));
+    const Ref<UI_IAPOfferBase> gift = Prefab<UI_IAPOfferBase>(std::string("screens/shop/offer_gift")).Instantiate();
+    gift->Bind(offer);
+    const std::pair<const char*, bool> slots[] = {{"featured", true}, {"slot0", true}, {"slot1", true}, {"slot2", false}};
+    for (const auto& [slot, drawn] : slots)
+        EXPECT_EQ(gift->GetNode()->Find(std::string(slot) + "/icon")->IsActiveSelf(), drawn) << slot;
+}
+
 } // namespace
 } // namespace pitfold

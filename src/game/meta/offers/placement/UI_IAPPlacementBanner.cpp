@@ -204,6 +204,8 @@ void UI_IAPOfferItem::HideAmount() {
 }
 
 void UI_IAPOfferItem::ShowIcon(AssetRef<Sprite> sprite, const std::string& id) {
+    // An image without a sprite would draw a white square.
+    _icon->SetActive(bool(sprite));
     _icon->SetSprite(std::move(sprite));
     AssetRef<Sprite> outline;
     if (_outlineIcon && _iconsContainer->TryGetIconOutline(id, outline)) _outlineIcon->SetSprite(outline);
@@ -218,7 +220,7 @@ void UI_IAPOfferItem::VisitBonus(const BonusItem& item) {
     const RewardSettings& reward = item.reward;
     switch (reward.Type) {
         case RewardType::RewardContainer:
-            _icon->SetSprite(App::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle));
+            ShowIcon(App::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle), item.Id());
             SetAmount(fmt::format("x{}", reward.ContainedRewards.size()));
             return;
         case RewardType::Coin:

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <httplib.h>
@@ -39,8 +40,75 @@ constexpr auto StopCheckInterval = std::chrono::milliseconds(100);
 constexpr auto LingerTime = std::chrono::seconds(1);
 constexpr std::string_view HeadersEnd = "\r\n\r\n";
 
+/// With every worker busy, a connection that has been this long without its request gives way to a new one: by then it
+/// is slow rather than merely new.
+constexpr auto SlowRequestTime = std::chrono::milliseconds(250);
+
 /// For the request log.
 thread_local SteadyClock::time_point requestStart;
+/// The connection that this worker serves.
+thread_local socket_t servedSocket = INVALID_SOCKET;
+
+/// The connections that the workers hold, and what each is doing, so that the slowest can give way to a new one.
+class ConnectionTable {
+public:
+    enum class Phase { Reading, Serving, Closing };
+
+    void Add(socket_t socket) {
+        const std::scoped_lock lock(_mutex);
+        _entries[socket] = {Phase::Reading, SteadyClock::now()};
+    }
+
+    /// Before the socket is closed, so that `EndSlowest` never touches a socket that has been reused.
+    void Remove(socket_t socket) {
+        const std::scoped_lock lock(_mutex);
+        _entries.erase(socket);
+    }
+
+    void Enter(socket_t socket, Phase phase) {
+        const std::scoped_lock lock(_mutex);
+        if (const auto entry = _entries.find(socket); entry != _entries.end()) entry->second.phase = phase;
+    }
+
+    /// Ends the connection that may best give way: one whose answer has gone, or else the one that has waited longest
+    /// for its request, once that is slow. Gives the time at which a reader will be slow, when none can give way yet.
+    std::optional<SteadyClock::time_point> EndSlowest() {
+        const std::scoped_lock lock(_mutex);
+        const SteadyClock::time_point now = SteadyClock::now();
+        std::optional<SteadyClock::time_point> slowAt;
+        std::pair<int, SteadyClock::time_point> best{0, now};
+        socket_t chosen = INVALID_SOCKET;
+        for (auto& [socket, entry] : _entries) {
+            if (entry.ended || entry.phase == Phase::Serving) continue;
+            const bool closing = entry.phase == Phase::Closing;
+            if (!closing && now - entry.since < SlowRequestTime) {
+                slowAt = std::min(slowAt.value_or(SteadyClock::time_point::max()), entry.since + SlowRequestTime);
+                continue;
+            }
+            // Those that are closing come first, then the longest waiting.
+            const std::pair<int, SteadyClock::time_point> rank{closing ? 2 : 1, entry.since};
+            if (rank.first > best.first || (rank.first == best.first && rank.second < best.second)) {
+                best = rank;
+                chosen = socket;
+            }
+        }
+        if (chosen == INVALID_SOCKET) return slowAt;
+        // The worker then finds the connection closed at once and lets it go.
+        ::shutdown(chosen, SHUT_RDWR);
+        _entries[chosen].ended = true;
+        return std::nullopt;
+    }
+
+private:
+    struct Entry {
+        Phase phase = Phase::Reading;
+        SteadyClock::time_point since;
+        bool ended = false;
+    };
+
+    std::mutex _mutex;
+    std::unordered_map<socket_t, Entry> _entries;
+};
 
 /// A connection held to the services' limits: the request line and headers may take so many bytes, and the request
 /// must have arrived, and its answer have left, each within the deadline, however slowly its bytes come.
@@ -165,6 +233,12 @@ public:
         stop();
     }
 
+    /// From here on the connection of this worker is being answered, and does not give way to others.
+    void EnterServing() { _connections.Enter(servedSocket, ConnectionTable::Phase::Serving); }
+
+    ConnectionTable& Connections() { return _connections; }
+    const std::atomic<bool>& Stopping() const { return _stopping; }
+
     /// The library's queue of connections not yet taken holds five: a burst of connections would have the next ones
     /// retry a second later.
     void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
@@ -172,6 +246,8 @@ public:
 private:
     bool process_and_close_socket(socket_t socket) override {
         bool served = false;
+        servedSocket = socket;
+        _connections.Add(socket);
         {
             Connection connection(socket, _limits, _stopping);
             if (connection.is_readable()) {
@@ -179,24 +255,36 @@ private:
                 bool closed = false;
                 served = process_request(connection, true, closed, nullptr);
             }
+            _connections.Enter(socket, ConnectionTable::Phase::Closing);
             connection.Linger();
         }
+        _connections.Remove(socket);
+        servedSocket = INVALID_SOCKET;
         close(socket);
         return served;
     }
 
     const ServiceLimits& _limits;
     std::atomic<bool> _stopping = false;
+    ConnectionTable _connections;
 };
 
-/// Runs each connection on a thread of its own, up to so many threads; further connections wait for one to be free.
-/// Threads start only when all others are busy, so an idle server has few.
+/// Runs each connection on a thread of its own, up to so many threads. Threads start only when all others are busy, so
+/// an idle server has few. A connection is taken only once a worker is free for it, and while none is, the slowest
+/// connection gives way: further ones wait in the listening socket's queue, where a crowd of silent connections
+/// cannot keep a client waiting for a worker until their deadline.
 class WorkerPool final : public httplib::TaskQueue {
 public:
-    explicit WorkerPool(size_t most) : _most(std::max<size_t>(most, 1)) {}
+    WorkerPool(size_t most, ConnectionTable& connections, const std::atomic<bool>& stopping)
+        : _most(std::max<size_t>(most, 1)), _connections(connections), _serverStopping(stopping) {}
 
     void enqueue(std::function<void()> job) override {
-        const std::scoped_lock lock(_mutex);
+        std::unique_lock lock(_mutex);
+        while (!HasRoom() && !_serverStopping) {
+            const std::optional<SteadyClock::time_point> slowAt = _connections.EndSlowest();
+            _freed.wait_until(lock, std::min(SteadyClock::now() + StopCheckInterval,
+                                             slowAt.value_or(SteadyClock::time_point::max())));
+        }
         _jobs.push_back(std::move(job));
         if (_idle < _jobs.size() && _threads.size() < _most) _threads.emplace_back([this] { Work(); });
         _changed.notify_one();
@@ -213,10 +301,14 @@ public:
     }
 
 private:
+    /// Jobs that are queued take the idle workers first.
+    bool HasRoom() const { return _threads.size() < _most || _idle > _jobs.size(); }
+
     void Work() {
         std::unique_lock lock(_mutex);
         while (true) {
             ++_idle;
+            _freed.notify_all();
             _changed.wait(lock, [&] { return _stopping || !_jobs.empty(); });
             --_idle;
             if (_jobs.empty()) return;
@@ -229,8 +321,11 @@ private:
     }
 
     const size_t _most;
+    ConnectionTable& _connections;
+    const std::atomic<bool>& _serverStopping;
     std::mutex _mutex;
     std::condition_variable _changed;
+    std::condition_variable _freed;
     std::deque<std::function<void()>> _jobs;
     std::vector<std::thread> _threads;
     size_t _idle = 0;
@@ -343,7 +438,7 @@ struct LocalServer::Parts {
     /// For a route that may wait for news: it asks again whenever the hub says that something changed, until the
     /// answer holds news or the reader's wait is over.
     void PostWaiting(const std::string& path, Endpoint endpoint);
-    httplib::Server::HandlerResponse RefuseEarly(const httplib::Request& request, httplib::Response& response) const;
+    httplib::Server::HandlerResponse RefuseEarly(const httplib::Request& request, httplib::Response& response);
     void AddRoutes();
     void Listen();
 
@@ -367,6 +462,7 @@ void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint, Screen
                                                                    const httplib::ContentReader& reader) {
         Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
                   request.get_header_value("Authorization")};
+        http.EnterServing();
         call.RemoteOverrides = &remoteOverrides;
         if (screen) screen(call);
         Json answer;
@@ -382,6 +478,7 @@ void LocalServer::Parts::PostWaiting(const std::string& path, Endpoint endpoint)
                                                            const httplib::ContentReader& reader) {
         Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
                   request.get_header_value("Authorization")};
+        http.EnterServing();
         const SteadyClock::time_point until = SteadyClock::now() + Chat::PollWait(call.Body);
         while (true) {
             const uint64_t seen = chat.Version();
@@ -394,7 +491,7 @@ void LocalServer::Parts::PostWaiting(const std::string& path, Endpoint endpoint)
 
 /// Before the body is read: where no route reads it, the library would read and inflate it whole.
 httplib::Server::HandlerResponse LocalServer::Parts::RefuseEarly(const httplib::Request& request,
-                                                                 httplib::Response& response) const {
+                                                                 httplib::Response& response) {
     const auto refuse = [&](Status status, const std::string& reason) {
         Answer(response, status, Refusal(status, "InvalidParams", reason).Body);
         return httplib::Server::HandlerResponse::Handled;
@@ -408,6 +505,8 @@ httplib::Server::HandlerResponse LocalServer::Parts::RefuseEarly(const httplib::
                       "The services take no such request.");
     if (readsBody && DeclaredLength(request).value_or(0) > limits.BodyBytes)
         return refuse(Status::PayloadTooLarge, fmt::format("The body takes more than {} bytes.", limits.BodyBytes));
+    // A route that reads a body has its request only once the body is in.
+    if (!readsBody) http.EnterServing();
     return httplib::Server::HandlerResponse::Unhandled;
 }
 
@@ -479,7 +578,9 @@ void LocalServer::Parts::AddRoutes() {
 }
 
 void LocalServer::Parts::Listen() {
-    http.new_task_queue = [this] { return new WorkerPool(options.Limits.Workers); };
+    http.new_task_queue = [this] {
+        return new WorkerPool(options.Limits.Workers, http.Connections(), http.Stopping());
+    };
     http.set_socket_options(ReuseAddressOnly);
     http.set_tcp_nodelay(true);
     http.set_payload_max_length(options.Limits.BodyBytes);

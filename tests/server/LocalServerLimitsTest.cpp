@@ -189,6 +189,18 @@ TEST(LocalServerLimitsTest, SlowConnectionsNeitherHoldUpOthersNorOutlastTheDeadl
         EXPECT_TRUE(connection->Receive(1s).Closed) << "The deadline is 3 s, and 4 s have passed.";
 }
 
+TEST(LocalServerLimitsTest, MoreSilentConnectionsThanWorkersLeaveANewClientServedWithinASecond) {
+    TempFolder folder;
+    const server::LocalServer server({.DataFolder = folder.Path(), .ServedFolder = folder.Path()});
+    const size_t silentCount = server::ServiceLimits().Workers + 72;
+
+    std::vector<std::unique_ptr<RawConnection>> silent;
+    for (size_t i = 0; i < silentCount; ++i)
+        silent.push_back(std::make_unique<RawConnection>(server.Port()));
+    for (int client = 0; client < 3; ++client)
+        EXPECT_LT(TimeToPing(server.Port()), 1s) << "client " << client;
+}
+
 TEST(LocalServerLimitsTest, LogsOneLineForEachRequest) {
     std::mutex mutex;
     std::vector<std::string> lines;

@@ -102,8 +102,14 @@ Json UpdatePlayerProfile(const Invocation& call) {
     return Profiles::GetPublic(call.db, call.player);
 }
 
+/// The boards and the team gates take the level from the player's synchronised states, which the services check; the
+/// game reports it here as well, and a level that disagrees with those states is refused rather than believed.
 Json UpdateScore(const Invocation& call) {
-    Profiles::Update(call.db, call.player, Json::Object({{"score", RequiredInteger(call.arguments, "score")}}));
+    const int64_t score = RequiredInteger(call.arguments, "score");
+    const int64_t synced = Profiles::Get(call.db, call.player)["score"].Int64Or(0);
+    if (score != synced)
+        throw Refusal(Status::Conflict, "SCORE_MISMATCH",
+                      fmt::format("The score {} is not the {} of the synchronised states.", score, synced));
     return Json::Object();
 }
 

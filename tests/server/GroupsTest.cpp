@@ -7,9 +7,13 @@ namespace {
 
 class GroupsTest : public ServicesTest {
 protected:
-    /// A player on `level`, as their synchronised states would say.
+    /// A player on `level`, as their synchronised states say and as the game then reports it.
     Client Player(const std::string& name, int level = 30) {
         Client client = Open(name, "phone");
+        const Json main = Json::Object({{"StateKey", Json::Object({{"Name", "Main"}})},
+                                        {"Json", Json::Object({{"Score", level - 1}})}});
+        const Json upload = client.Request(0, Json::Object({{"Uploads", Json::Array({main})}}));
+        EXPECT_EQ(Post("/api/v1/state/SetPlayerState", upload, client.Bearer()).Status, 200);
         EXPECT_EQ(Function(client, "UpdateScore", Json::Object({{"score", level - 1}})).Status, 200);
         return client;
     }
@@ -74,6 +78,29 @@ TEST_F(GroupsTest, JoinsOnlyAnOpenTeamWithRoomAtTheLevelItAsks) {
     EXPECT_EQ(Join(Player("fay", 100), high), 0) << "level 100 reaches it";
     EXPECT_EQ(Current(bob)["memberCount"], 2);
     EXPECT_EQ(Function(Player("gus"), "JoinGroup", Json::Object({{"groupId", "nope"}})).Status, 404);
+}
+
+TEST_F(GroupsTest, GatesAndBoardsGoByTheSynchronisedLevelWhateverTheGameReports) {
+    const Client ann = Player("ann", 40);
+    const Json gated = Create(ann, "High Bar", Json::Object({{"level", 30}}));
+    const Client bob = Player("bob", 4);
+    const Client fresh = Open("fresh", "phone");
+
+    const std::tuple<const char*, const Client*, Json, int> reports[] = {
+        {"a level far past the states", &bob, 99999, 409},
+        {"one level past the states", &bob, 4, 409},
+        {"a level below the states", &bob, 2, 409},
+        {"a level without any states", &fresh, 10, 409},
+        {"a level that is text", &bob, "99999", 400},
+        {"the level of the states", &bob, 3, 200},
+        {"no level yet without any states", &fresh, 0, 200},
+    };
+    for (const auto& [what, client, score, status] : reports)
+        EXPECT_EQ(Function(*client, "UpdateScore", Json::Object({{"score", score}})).Status, status) << what;
+
+    EXPECT_EQ(Join(bob, gated), 3) << "level 4 stays below 30";
+    EXPECT_NE(Function(bob, "GetGlobalLeaderboard", Json::Object({{"limit", 1}})).Body[0]["id"], bob.Id());
+    EXPECT_EQ(Function(ann, "GetPlayerProfiles", Json::Object({{"playerIds", bob.Id()}})).Body[0]["score"], 3);
 }
 
 TEST_F(GroupsTest, HandsOnTheLeadWhenTheLeaderLeavesAndDropsAnEmptyTeam) {

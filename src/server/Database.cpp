@@ -103,9 +103,16 @@ constexpr const char* TeamNameFolding = R"(
     UPDATE OR IGNORE teams SET name_key = fold_case(name);
 )";
 
+/// Stored states that could not be served, as they were found, for whoever wants to look into them.
+constexpr const char* QuarantinedStates = R"(
+    CREATE TABLE IF NOT EXISTS quarantined_states (
+        serial INTEGER PRIMARY KEY, player TEXT NOT NULL, key TEXT NOT NULL, document TEXT NOT NULL,
+        found TEXT NOT NULL);
+)";
+
 /// Each takes the database from the version of its place to the next. Only add to the end.
 constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress, TeamCompetitions,
-                                   TeamNameFolding};
+                                   TeamNameFolding, QuarantinedStates};
 
 /// `fold_case(text)`, as `Text::FoldCase`.
 void FoldCase(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -155,7 +162,16 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
     Check(sqlite3_create_function_v2(connection, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                      FoldCase, nullptr, nullptr, nullptr));
     RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    RequireIntact(file);
     Transaction([this] { Migrate(); });
+}
+
+void Database::RequireIntact(const std::filesystem::path& file) {
+    // A file cut short keeps a sound first page, so it opens, and only fails at the first table that reaches past its
+    // end. The check reads every page once.
+    const Json verdict = Row("PRAGMA quick_check")["quick_check"];
+    if (verdict != Json("ok"))
+        throw DamagedDatabase(fmt::format("The services' database {} is damaged: {}", file.string(), verdict.ToText()));
 }
 
 void Database::Migrate() {
@@ -211,7 +227,11 @@ void Database::RunScript(const char* sql) {
 
 void Database::Check(int result) const {
     if (result == SQLITE_OK) return;
-    throw std::runtime_error(fmt::format("The services' database failed: {}", sqlite3_errmsg(_connection.get())));
+    const std::string message = fmt::format("The services' database failed: {}", sqlite3_errmsg(_connection.get()));
+    // Only these say that the file itself is wrong; a busy, locked or unreadable one may be fine later.
+    const int kind = result & 0xff;
+    if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) throw DamagedDatabase(message);
+    throw std::runtime_error(message);
 }
 
 } // namespace pitfold::server

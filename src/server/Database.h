@@ -12,8 +12,8 @@ struct sqlite3;
 
 namespace pitfold::server {
 
-/// A database file that is there but cannot be one, such as an empty file. Taking it for a new database would make
-/// strangers of every player.
+/// A database file that is there but cannot be one, such as an empty file, rubbish, or a database cut short. Taking it
+/// for a new database would make strangers of every player.
 class DamagedDatabase : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -25,7 +25,7 @@ public:
     using Parameters = std::initializer_list<Json>;
 
     /// Opens "services.db" in `folder`, creating both if need be, and brings it to the current version. Throws for a
-    /// database of a later version, and `DamagedDatabase` for a file that is too short to hold a database.
+    /// database of a later version, and `DamagedDatabase` for a file that is too short to hold a database, is none, or fails its check.
     explicit Database(const std::filesystem::path& folder);
 
     static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / "services.db"; }
@@ -41,6 +41,7 @@ public:
     void Run(const char* sql, Parameters parameters = {}) { Rows(sql, parameters); }
 
 private:
+    void RequireIntact(const std::filesystem::path& file);
     void Migrate();
     void RunScript(const char* sql);
     void Check(int result) const;

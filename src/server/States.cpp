@@ -11,6 +11,33 @@ namespace pitfold::server::States {
 namespace {
 
 constexpr size_t MaxStatesPerPlayer = 128;
+/// How deep a state may nest. The game's states go a few levels down; answers, snapshots and saves wrap a state in
+/// some more, and whoever reads them stops at `Json::MaxDepth`.
+constexpr int MaxStateDepth = Json::MaxDepth / 2;
+
+int DepthOf(const Json& value) {
+    int deepest = 0;
+    for (const Json& item : value.Items())
+        deepest = std::max(deepest, DepthOf(item));
+    for (const JsonMember& member : value.Members())
+        deepest = std::max(deepest, DepthOf(member.Value));
+    return value.IsArray() || value.IsObject() ? deepest + 1 : 0;
+}
+
+/// The hash of a state that reads back from its text as it is, and that the game can take in an answer; else null.
+/// A number that is not finite has no text, and one nested too deep would make every later answer unreadable.
+std::optional<std::string> ServableHash(const Json& document, const std::string& text) {
+    if (!document.IsObject() || DepthOf(document) > MaxStateDepth) return std::nullopt;
+    const std::optional<Json> readBack = Json::TryParse(text);
+    if (!readBack) return std::nullopt;
+    try {
+        std::string hash = JTokenExtensions::GetCanonicalHash(document);
+        if (JTokenExtensions::GetCanonicalHash(*readBack) != hash) return std::nullopt;
+        return hash;
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
+}
 
 struct Counter {
     std::string_view stateKey;
@@ -86,11 +113,28 @@ Json DescribeStates(Database& db, const std::string& player) {
     });
 }
 
-Json DescribeDownload(Database& db, const std::string& player, const std::string& key) {
+/// A stored state that an older program let in, or an operator wrote, and that cannot be served: answering with it
+/// would fail every sync of the player from now on. It goes aside, so that the device uploads its own.
+void Quarantine(Database& db, const std::string& player, const std::string& key, const std::string& document) {
+    Log::Warning("Local services: the state {} of {} cannot be read back; it is kept aside in quarantined_states.", key,
+                 player);
+    db.Run("INSERT INTO quarantined_states (player, key, document, found) VALUES (?, ?, ?, ?)",
+           {player, key, document, NowText()});
+    db.Run("DELETE FROM states WHERE player = ? AND key = ?", {player, key});
+}
+
+/// Null for a state that had to be put aside.
+std::optional<Json> DescribeDownload(Database& db, const std::string& player, const std::string& key) {
     const Json row = db.Row("SELECT document, hash FROM states WHERE player = ? AND key = ?", {player, key});
+    const std::string& text = row["document"].AsString();
+    std::optional<Json> document = Json::TryParse(text);
+    if (!document || !ServableHash(*document, text)) {
+        Quarantine(db, player, key, text);
+        return std::nullopt;
+    }
     return Json::Object({
         {"StateKey", KeyJson(key)},
-        {"Json", Json::Parse(row["document"].AsString())},
+        {"Json", std::move(*document)},
         {"Hash", row["hash"]},
     });
 }
@@ -109,10 +153,17 @@ void RequireStorable(const ServiceLimits& limits, size_t bytes) {
 
 void Store(Call& call, const std::string& player, const std::string& key, const Json& document) {
     Database& db = call.Db;
+    const std::string text = document.Dump();
+    const std::optional<std::string> hash = ServableHash(document, text);
+    if (!hash)
+        throw Refusal(Status::BadRequest, "UNSERVABLE_STATE",
+                      fmt::format("The state {} cannot be stored as it is: it is nested more than {} deep, or holds a "
+                                  "number that JSON cannot carry.",
+                                  key, MaxStateDepth));
     RequireCountsInRange(key, document);
     if (key == ChainOffers::StateKey) ChainOffers::RequireFairProgress(db, call.Overrides(), player, document);
     db.Run("INSERT OR REPLACE INTO states (player, key, document, hash) VALUES (?, ?, ?, ?)",
-           {player, key, document.Dump(), JTokenExtensions::GetCanonicalHash(document)});
+           {player, key, text, *hash});
     Profiles::UpdateFromState(db, player, key, document);
 }
 
@@ -122,7 +173,9 @@ Json Patched(Database& db, const std::string& player, const std::string& key, co
                            "The patch of " + key + " does not fit the stored state.");
     if (row.IsNull()) throw mismatch;
 
-    std::optional<Json> result = ApplyJsonPatch(Json::Parse(row["document"].AsString()), Json::Array(operations));
+    const std::optional<Json> stored = Json::TryParse(row["document"].AsString());
+    if (!stored) throw mismatch;
+    std::optional<Json> result = ApplyJsonPatch(*stored, Json::Array(operations));
     if (!result || !result->IsObject() ||
         JTokenExtensions::GetCanonicalHash(*result) != row["announced_hash"].StringOr())
         throw mismatch;
@@ -152,7 +205,7 @@ Json GetStateChanges(Call& call) {
             upload.Add(KeyJson(key));
             call.Db.Run("UPDATE states SET announced_hash = ? WHERE player = ? AND key = ?", {hash, player, key});
         } else if (verdict == Verdict::Download) {
-            download.Add(DescribeDownload(call.Db, player, key));
+            if (std::optional<Json> state = DescribeDownload(call.Db, player, key)) download.Add(std::move(*state));
         } else {
             conflict = true;
         }
@@ -160,7 +213,7 @@ Json GetStateChanges(Call& call) {
     // A device that is catching up also needs the states that it has nothing of yet.
     if (verdict == Verdict::Download)
         for (const auto& [key, hash] : unmatched)
-            download.Add(DescribeDownload(call.Db, player, key));
+            if (std::optional<Json> state = DescribeDownload(call.Db, player, key)) download.Add(std::move(*state));
 
     if (!conflict) NoteExchange(call.Db, account, account["client_revision"].AsInt64());
     return Json::Object({

@@ -1,6 +1,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/assets/Assets.h"
+#include "server/Call.h"
 #include "server/Database.h"
 #include "server/LocalServer.h"
 #include "server/Operator.h"
@@ -153,9 +154,32 @@ TEST_F(StartupJourney, AnAccountMarkedAsDeletedStartsOverAsANewPlayer) {
 }
 
 /// Ways in which the services can come to forget a player whose save is on the device.
-enum class Forgotten { DatabaseDeleted, DatabaseEmptied, FreshServer };
+enum class Forgotten {
+    DatabaseDeleted,
+    DatabaseEmptied,
+    DatabaseCutTo4KB,
+    DatabaseCutTo64KB,
+    DatabaseCutTo200KB,
+    DatabaseOfRubbish,
+    FreshServer
+};
 
-class ForgottenAccount : public StartupJourney, public testing::WithParamInterface<Forgotten> {};
+class ForgottenAccount : public StartupJourney, public testing::WithParamInterface<Forgotten> {
+protected:
+    /// Cuts the services' database to `bytes`, once it holds more than that, as a full disk or a bad copy could.
+    static void CutShort(const Files::Path& services, uintmax_t bytes) {
+        {
+            server::Database db(services);
+            db.Transaction([&] {
+                for (int row = 0; row < 300; ++row)
+                    db.Run("INSERT INTO telemetry (sink, received, bytes, body) VALUES ('logs', ?, 1000, ?)",
+                           {server::NowText(), std::string(1000, 'x')});
+            });
+        }
+        ASSERT_GT(std::filesystem::file_size(server::Database::FileIn(services)), bytes);
+        std::filesystem::resize_file(server::Database::FileIn(services), bytes);
+    }
+};
 
 TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
     const Files::Path services = DataFolder() / "services";
@@ -177,6 +201,10 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
             if (file.filename().string().starts_with("services.db")) Files::Delete(file);
         break;
     case Forgotten::DatabaseEmptied: std::filesystem::resize_file(services / "services.db", 0); break;
+    case Forgotten::DatabaseCutTo4KB: CutShort(services, 4 << 10); break;
+    case Forgotten::DatabaseCutTo64KB: CutShort(services, 64 << 10); break;
+    case Forgotten::DatabaseCutTo200KB: CutShort(services, 200 << 10); break;
+    case Forgotten::DatabaseOfRubbish: Files::Write(services / "services.db", std::string(1 << 10, '\x5a')); break;
     case Forgotten::FreshServer:
         StartServer();
         options = {"--server", Server->Origin()};
@@ -191,6 +219,8 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
         game.Do("wait 5");
     }
     EXPECT_EQ(Files::ListFolders(Stored("SaveGame")), saves);
+    const bool damaged = GetParam() != Forgotten::DatabaseDeleted && GetParam() != Forgotten::FreshServer;
+    EXPECT_EQ(Files::Exists(services / "services.db.damaged"), damaged) << "The damaged file is kept aside.";
     Server.reset();
     server::Database db(servicesNow);
     EXPECT_EQ(server::Operator(servicesNow).PlayerIds(), std::vector{player});
@@ -206,6 +236,8 @@ TEST_P(ForgottenAccount, IsMadeAgainFromTheSaveAndThePlayerGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(StartupJourney, ForgottenAccount,
                          testing::Values(Forgotten::DatabaseDeleted, Forgotten::DatabaseEmptied,
+                                         Forgotten::DatabaseCutTo4KB, Forgotten::DatabaseCutTo64KB,
+                                         Forgotten::DatabaseCutTo200KB, Forgotten::DatabaseOfRubbish,
                                          Forgotten::FreshServer));
 
 /// Ways in which the files that say who the player is can be lost: both copies of both of them, or their values.

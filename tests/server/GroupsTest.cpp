@@ -189,13 +189,14 @@ TEST_F(GroupsTest, AnOlderDatabaseKeysItsTeamsByTheNewFoldingWithoutLosingOne) {
         // As the small letters of three alphabets keyed them.
         server::Database db(folder.Path());
         db.Transaction([&] {
-            const int64_t version = db.Row("PRAGMA user_version")["user_version"].AsInt64();
+            // The version from before the folding, whatever versions have come since.
+            constexpr int BeforeFolding = 5;
             int serial = 0;
             for (const auto& [name, key] : {std::pair("Große Bären", "große bären"), std::pair("ΟΔΟΣ", "οδοσ"),
                                             std::pair("οδος", "οδος"), std::pair("Night Owls", "night owls")})
                 db.Run("INSERT INTO teams VALUES (?, ?, ?, '', '', '', 0, 0, '')",
                        {fmt::format("T{}", ++serial), name, key});
-            db.Run(fmt::format("PRAGMA user_version = {}", version - 1).c_str());
+            db.Run(fmt::format("PRAGMA user_version = {}", BeforeFolding).c_str());
         });
     }
     // The second sigma would now fold as the first one's, so it keeps its key.

@@ -26,14 +26,23 @@ Json Progress(int level) {
     return Json::Object({{"Score", level}, {"Coins", 100}});
 }
 
+/// Objects `depth` deep, each holding the next as "a", with `innermost` at the bottom.
+Json Nested(int depth, Json innermost = Json::Object()) {
+    Json nested = std::move(innermost);
+    for (int level = 1; level < depth; ++level)
+        nested = Json::Object({{"a", std::move(nested)}});
+    return nested;
+}
+
 class LocalServerTest : public ServicesTest {
 protected:
     static Reply Upload(const Client& client, int64_t revision, const Json& lists) {
         return Post("/api/v1/state/SetPlayerState", client.Request(revision, lists), client.Bearer());
     }
 
-    static Json Changes(const Client& client, int64_t revision, const char* policy, const Json& main) {
-        const Json local = Json::Array({Entry("Main", "Hash", JTokenExtensions::GetCanonicalHash(main))});
+    static Json Changes(const Client& client, int64_t revision, const char* policy, const Json& state,
+                        const char* key = "Main") {
+        const Json local = Json::Array({Entry(key, "Hash", JTokenExtensions::GetCanonicalHash(state))});
         const Json more = Json::Object({{"LocalStates", local}, {"ClientConflictResolutionPolicy", policy}});
         return Post("/api/v1/state/GetStateChanges", client.Request(revision, more), client.Bearer()).Body;
     }
@@ -145,6 +154,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"a level at the end of its type", set, main("Score", 2147483647), client.Bearer(), 400},
         {"coins past any play", set, main("Coins", 1'000'000'001), client.Bearer(), 400},
         {"fewer than no lives", set, main("Lives", -1), client.Bearer(), 400},
+        {"a state nested past what its answers may hold", set, client.Request(1, Uploads("Team", Nested(100))),
+         client.Bearer(), 400},
+        {"a score that the states do not hold", entry, score, "", 409},
         {"another's id for a new account", create, creation(stranger.Id()), "", 409},
         {"rubbish for a new account's id", create, creation("../../players"), "", 400},
     };
@@ -156,6 +168,116 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     EXPECT_EQ(Upload(stale, 1, Json::Object()).Body["Code"], "DEVICE_SESSION_INVALIDATED");
     EXPECT_EQ(Stored(client), Progress(1));
     EXPECT_EQ(Post(entry, FunctionCall(client, "GetPlayerJsonData")).Body["score"], "1");
+}
+
+TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {
+    const Client client = Open("secret", "phone");
+    const Json extremes = Json::Object({
+        {"Minus", -1},
+        {"Lowest", std::numeric_limits<int32_t>::min()},
+        {"Highest", std::numeric_limits<int32_t>::max()},
+        {"Widest", std::numeric_limits<int64_t>::max()},
+        {"Huge", 1e308},
+        {"Long", std::string(100'000, 'x')},
+        {"Deep", Nested(60)},
+    });
+    ASSERT_EQ(Upload(client, 0, Uploads("Team", extremes)).Status, 200);
+    const Json served = Changes(client, 1, "Download", {})["Download"][0];
+    EXPECT_EQ(served["Json"], extremes);
+    EXPECT_EQ(served["Hash"], JTokenExtensions::GetCanonicalHash(extremes));
+
+    // Two patches, each within what a request may carry, that together nest the state past what an answer may hold.
+    const int outer = 100;
+    const int inner = 26;
+    Json deep = extremes;
+    deep.Set("Deep", Nested(outer, Json::Object({{"b", Nested(inner)}})));
+    Changes(client, 1, "Flag", deep, "Team");
+    std::string innermost = "/Deep";
+    for (int level = 1; level < outer; ++level)
+        innermost += "/a";
+    const Json operations = Json::Array({
+        Json::Object({{"op", "replace"}, {"path", "/Deep"}, {"value", Nested(outer)}}),
+        Json::Object({{"op", "add"}, {"path", innermost + "/b"}, {"value", Nested(inner)}}),
+    });
+    const Reply refused =
+        Upload(client, 1, Json::Object({{"Patches", Json::Array({Entry("Team", "Ops", operations)})}}));
+    EXPECT_EQ(refused.Status, 400);
+    EXPECT_EQ(refused.Body["Code"], "UNSERVABLE_STATE");
+    EXPECT_EQ(Changes(client, 1, "Download", {})["Download"][0]["Json"], extremes) << "and the sync goes on";
+}
+
+TEST_F(LocalServerTest, PutsAsideAStoredStateThatCannotBeReadBackAndServesTheOthers) {
+    const Client client = Open("secret", "phone");
+    ASSERT_EQ(Upload(client, 0, Uploads("Main", Progress(4))).Status, 200);
+    // As an older program or an operator could have left them.
+    const std::string tooDeep = std::string(200, '[') + std::string(200, ']');
+    const std::string wrapsTooDeep = Nested(126).Dump();
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            const std::pair<const char*, std::string> stored[] = {
+                {"Team", tooDeep}, {"StarTournament", "{"}, {"Meta", wrapsTooDeep}};
+            for (const auto& [key, document] : stored)
+                db.Run("INSERT INTO states (player, key, document, hash) VALUES (?, ?, ?, 'x')",
+                       {client.Id(), key, document});
+        });
+    }
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](LogSeverity severity, std::string_view line) {
+        const std::scoped_lock lock(mutex);
+        if (severity == LogSeverity::Warning && line.find("quarantined_states") != line.npos)
+            warnings.emplace_back(line);
+    });
+
+    const Json answer = Changes(client, 1, "Download", {});
+    ASSERT_EQ(answer["Download"].Size(), 1u);
+    EXPECT_EQ(answer["Download"][0]["Json"], Progress(4));
+    EXPECT_EQ(answer["StatesInfo"]["States"].Size(), 1u);
+    EXPECT_EQ(warnings.size(), 3u);
+    server::Database db(services.DataFolder());
+    db.Transaction([&] {
+        const char* keys = "SELECT group_concat(key) AS keys FROM (SELECT key FROM quarantined_states ORDER BY key)";
+        EXPECT_EQ(db.Row(keys)["keys"], "Meta,StarTournament,Team");
+        EXPECT_EQ(db.Row("SELECT document FROM quarantined_states WHERE key = 'Team'")["document"], tooDeep);
+    });
+
+    EXPECT_EQ(Changes(client, 1, "Flag", Json::Object({{"Points", 5}}), "Team")["Upload"],
+              Json::Array({Json::Object({{"Name", "Team"}})}))
+        << "The device's own goes up instead.";
+}
+
+TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {
+    TempFolder real;
+    {
+        server::Database db(real.Path());
+        db.Transaction([&] {
+            for (int row = 0; row < 300; ++row)
+                db.Run("INSERT INTO telemetry (sink, received, bytes, body) VALUES ('logs', ?, 1000, ?)",
+                       {server::NowText(), std::string(1000, char('a' + row % 26))});
+        });
+    }
+    const std::filesystem::path file = server::Database::FileIn(real.Path());
+    ASSERT_GT(std::filesystem::file_size(file), 250'000u);
+    ASSERT_FALSE(Files::Exists(file.string() + "-wal")) << "The database is whole in its file.";
+
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> damages[] = {
+        {"cut to 4 KB", [](const auto& copy) { std::filesystem::resize_file(copy, 4 << 10); }},
+        {"cut to 64 KB", [](const auto& copy) { std::filesystem::resize_file(copy, 64 << 10); }},
+        {"cut to 200 KB", [](const auto& copy) { std::filesystem::resize_file(copy, 200 << 10); }},
+        {"1 KB of rubbish", [](const auto& copy) { Files::Write(copy, std::string(1 << 10, '\x5a')); }},
+    };
+    for (const auto& [what, damage] : damages) {
+        TempFolder folder;
+        Files::Copy(file, server::Database::FileIn(folder.Path()));
+        damage(server::Database::FileIn(folder.Path()));
+        EXPECT_THROW(server::LocalServer({.DataFolder = folder.Path(), .ServedFolder = folder.Path()}),
+                     server::DamagedDatabase)
+            << what;
+    }
+    TempFolder whole;
+    Files::Copy(file, server::Database::FileIn(whole.Path()));
+    EXPECT_NO_THROW(server::LocalServer({.DataFolder = whole.Path(), .ServedFolder = whole.Path()}));
 }
 
 TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {

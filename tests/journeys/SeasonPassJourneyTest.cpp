@@ -85,6 +85,7 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
         game->Try("tap closeButton");
         game->Do("advance 1");
         EXPECT_EQ(Saved()["CurrentSeasonPass"]["BonusBank"]["Value"], 200);
+        EXPECT_EQ(game->State()["lives"], 8) << "the scene built anew after a won level keeps the pass's lives";
         EXPECT_THAT(game->Errors(), IsEmpty());
         game->Quit();
     }

@@ -1,4 +1,6 @@
 #include "core/text/Text.h"
+#include "engine/render/Display.h"
+#include "engine/ui/RectTransform.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
 #include "engine/ui/controls/Button.h"
@@ -257,6 +259,65 @@ TEST(HomeReloadJourney, AfterAWinPlayIsReadyAsSoonAsTheCoinsHaveLanded) {
         5);
     ASSERT_TRUE(ready);
     EXPECT_LT(frames * Frames::Seconds, 1.3) << "the coins take too long to land, and Play stays grey meanwhile";
+}
+
+} // namespace
+} // namespace pitfold
+
+namespace pitfold {
+namespace {
+
+float OverlapArea(const Rect& a, const Rect& b) {
+    const Vec2 low = glm::max(a.Min(), b.Min());
+    const Vec2 high = glm::min(a.Max(), b.Max());
+    return std::max(high.x - low.x, 0.0f) * std::max(high.y - low.y, 0.0f);
+}
+
+/// Every weekly event open from level 15 and running all week, as on a busy day of a player past level 50.
+HostOptions BusyHome(const std::filesystem::path& folder) {
+    HostOptions options{.DataFolder = folder, .Clock = DateTime::Utc(2027, 1, 8, 9, 0)};
+    for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+                            "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+                            "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
+                            "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
+        options.RemoteValues.push_back({key, Json(15)});
+    for (const char* key : {"CLASSIC_RACE", "RACE_SOLO", "SOLO_EVENT", "STAR_TOURNAMENT", "STRIKE_RUSH"})
+        options.RemoteValues.push_back({fmt::format("{}_START_DATE_AND_DURATION", key), Json("1_0_0")});
+    return options;
+}
+
+TEST(HomeBadgesJourney, ACrowdedColumnGoesOnBesideItselfAtFullSizeClearOfPlayTheBarsAndEachOther) {
+    const TempFolder folder;
+    Driver driver(BusyHome(folder.Path()));
+    for (const char* command : {"skip 52", "advance 1", "wait 5"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+
+    for (const Vec2Int& size : {Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Display::SetSize(size);
+        driver.Execute("wait 2");
+        const Ref<Node> home = UIManager::Instance()->Home->GetNode();
+        std::vector<Rect> badges;
+        for (const char* path : {"badges/leftColumn", "badges/leftOverflowRoom/leftOverflow", "badges/rightColumn",
+                                 "badges/rightOverflowRoom/rightOverflow"}) {
+            const Ref<Node> column = home->Find(path);
+            ASSERT_TRUE(column) << path;
+            // Shrunk much below its size, a badge no longer reads at a glance.
+            EXPECT_GE(column->LocalScale().x, 0.95f) << path;
+            for (const Ref<Node>& badge : column->Children())
+                if (badge->IsActive()) badges.push_back(RectTransform::Of(badge)->WorldRect());
+        }
+        EXPECT_GE(badges.size(), 12u);
+        const Rect play = RectTransform::Of(home->Find("bottomContainer/playButton"))->WorldRect();
+        const Rect bars = RectTransform::Of(home->Find("topContainer"))->WorldRect();
+        for (size_t one = 0; one < badges.size(); ++one) {
+            EXPECT_EQ(OverlapArea(badges[one], play), 0.0f) << one;
+            EXPECT_EQ(OverlapArea(badges[one], bars), 0.0f) << one;
+            for (size_t other = one + 1; other < badges.size(); ++other)
+                EXPECT_EQ(OverlapArea(badges[one], badges[other]), 0.0f) << one << " and " << other;
+        }
+    }
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
 } // namespace

@@ -23,6 +23,9 @@ void UIHomeBadgeManager::Describe(Fields& fields) {
     fields("_leftColumn", _leftColumn);
     fields("_rightColumn", _rightColumn);
     fields("_maxBadgesPerColumn", _maxBadgesPerColumn);
+    fields("_leftOverflow", _leftOverflow, Mark::Optional);
+    fields("_rightOverflow", _rightOverflow, Mark::Optional);
+    fields("_overflowGap", _overflowGap);
 }
 
 void UIHomeBadgeManager::OnCreate() {
@@ -34,16 +37,45 @@ void UIHomeBadgeManager::OnCreate() {
         RegisterBadge(badge, false);
     }
     // A badge's timer or tag may come and go between layouts, and the window may change its shape.
-    for (const Ref<Node>& column : {_leftColumn, _rightColumn})
-        column->Get<RectTransform>()->Resized.Subscribe(this, [this, column] { FitToRoom(column); });
+    for (const auto& [column, overflow] : {std::pair(_leftColumn, _leftOverflow), std::pair(_rightColumn, _rightOverflow)}) {
+        column->Get<RectTransform>()->Resized.Subscribe(this, [this, column, overflow] {
+            // Not in the middle of the layout that told of the change.
+            if (overflow) PostToMain(Guard(this, [this, column, overflow] { Overflow(column, overflow); }));
+            FitToRoom(column);
+        });
+        if (overflow)
+            overflow->Get<RectTransform>()->Resized.Subscribe(this, [this, overflow] { FitToRoom(overflow); });
+    }
+    // A new shape may give the overflowing columns room, or take it away: the badges go back to their columns first.
     Get<RectTransform>()->Resized.Subscribe(this, [this] {
         FitToRoom(_leftColumn);
         FitToRoom(_rightColumn);
+        ScheduleLayoutRefresh();
     });
 }
 
+void UIHomeBadgeManager::Overflow(const Ref<Node>& column, const Ref<Node>& overflow) const {
+    const auto active = [](const Ref<Node>& badge) { return badge->IsActive(); };
+    const std::vector<Ref<Node>> badges = column->Children();
+    if (std::ranges::count_if(badges, active) < 2) return;
+    if (column->Get<RectTransform>()->Height() <= RoomOf(column)) return;
+    // One badge at a time, the last first, so that the column keeps the highest priorities; the move lays the column
+    // out again, which brings the next one here while it is still too tall and the second column has room.
+    const Ref<Node> last = *std::ranges::find_if(badges.rbegin(), badges.rend(), active);
+    const bool started = std::ranges::any_of(overflow->Children(), active);
+    const float needed = overflow->Get<RectTransform>()->Height() + (started ? _overflowGap : 0) +
+                         last->Get<RectTransform>()->Height();
+    if (needed > RoomOf(overflow)) return;
+    last->SetParent(overflow, Keep::LocalPose);
+    last->SetAsFirstSibling();
+}
+
+float UIHomeBadgeManager::RoomOf(const Ref<Node>& column) {
+    return RectTransform::Of(column->Parent())->Height();
+}
+
 void UIHomeBadgeManager::FitToRoom(const Ref<Node>& column) const {
-    const float room = Get<RectTransform>()->Height();
+    const float room = RoomOf(column);
     const float height = column->Get<RectTransform>()->Height();
     column->SetLocalScale(height > room && height > 0 ? room / height : 1.0f);
 }

@@ -118,8 +118,15 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     tampered.Edit("FunctionArgument").Set("score", 100);
     Json borrowed = FunctionCall(stranger, "UpdateScore");
     borrowed.Set("FunctionArgument", score["FunctionArgument"]);
+    Json unproven = FunctionCall(client, "UpdateScore", Json::Object({{"score", 1}}));
+    unproven.Remove("TitleAuthenticationContext");
+    const Json changes = client.Request(
+        1, Json::Object({{"LocalStates", Json::Array()}, {"ClientConflictResolutionPolicy", "Download"}}));
+    Json oddPolicy = changes;
+    oddPolicy.Set("ClientConflictResolutionPolicy", "Whatever");
 
     const std::string set = "/api/v1/state/SetPlayerState";
+    const std::string get = "/api/v1/state/GetStateChanges";
     const std::string entry = "/api/v1/EntryPoint";
     const std::string create = "/hosted/v1/LoginWithAndroidDeviceId";
     const auto creation = [](const std::string& playerId) {
@@ -157,6 +164,10 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"a state nested past what its answers may hold", set, client.Request(1, Uploads("Team", Nested(100))),
          client.Bearer(), 400},
         {"a score that the states do not hold", entry, score, "", 409},
+        {"a score without a token", entry, unproven, "", 401},
+        {"changes without a ticket", get, changes, "", 401},
+        {"changes with another's ticket", get, changes, stranger.Bearer(), 403},
+        {"changes under no policy", get, oddPolicy, client.Bearer(), 400},
         {"another's id for a new account", create, creation(stranger.Id()), "", 409},
         {"rubbish for a new account's id", create, creation("../../players"), "", 400},
     };

@@ -8,7 +8,7 @@
 namespace pitfold::LogFile {
 namespace {
 
-/// Whose log holds this line went well, up to the point where the game had loaded.
+/// A log that holds this line is of a start that got as far as the game itself.
 constexpr std::string_view StartedLine = "info: The game has started.\n";
 /// Where an older version kept the one log before the current one.
 constexpr const char* FormerOldLog = "pitfold.old.log";

@@ -8,7 +8,7 @@ namespace pitfold {
 /// it rather than pushing out the log of a session that went well.
 namespace LogFile {
 
-/// Sessions kept besides the current one.
+/// The sessions kept beside the current one.
 inline constexpr int KeptLogs = 5;
 /// A log that grows past this goes on in a new file.
 inline constexpr uintmax_t LargestLogBytes = uintmax_t(4) << 20;

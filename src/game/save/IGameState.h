@@ -13,6 +13,9 @@ public:
     virtual std::string_view ServerStateKey() const { return {}; }
     /// The older single-file layout wrote this before the class name.
     virtual std::string_view LegacyNamespace() const { return "Pitfold.Game.States"; }
+    /// Whether the last read met a number beyond what play can reach, and brought it back in range. A loaded file
+    /// keeps what is left; a downloaded copy that does so is refused as a whole.
+    virtual bool WasReadOutOfBounds() const { return false; }
 };
 
 /// For a state that must prepare its members for a write, or rebuild something after a read.

@@ -1,3 +1,4 @@
+#include "core/data/CanonicalJson.h"
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
 #include "game/backend/sync/ChangedPaths.h"
@@ -118,6 +119,18 @@ protected:
         return Json::Parse(row["document"].AsString());
     }
 
+    /// As an operator's rewrite of the database would, past every check of the services; devices then download it.
+    void RewriteOnServer(const char* key, const Json& changes) {
+        Json document = OnServer(key);
+        document.Merge(changes);
+        server::Database db(services.DataFolder());
+        db.Transaction([&] {
+            db.Run("UPDATE states SET document = ?, hash = ? WHERE key = ?",
+                   {document.Dump(), JTokenExtensions::GetCanonicalHash(document), key});
+            db.Run("UPDATE players SET admin_revision = admin_revision + 1");
+        });
+    }
+
     /// Another device opens a session and replaces a state; then this one starts again.
     void UploadFromTablet(const char* key, const Json& changes) {
         SetPlayerStateRequest request;
@@ -204,6 +217,24 @@ TEST_F(StateSyncTest, ADownloadThatDoesNotFitFailsTheSyncAndNeverOverwritesTheBa
     EXPECT_EQ(Player().ClientStateRevision, 1);
     EXPECT_EQ(OnServer("Main")["Score"], 9);
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("could not be applied")));
+}
+
+TEST_F(StateSyncTest, ADownloadBeyondWhatPlayReachesIsRefusedAndTheDeviceKeepsAndSendsItsOwn) {
+    Player().SetLevel(40);
+    Player().SetCoins(321);
+    ASSERT_TRUE(Sync().IsSuccess);
+    for (const int64_t extreme : {int64_t{-1}, int64_t{INT32_MIN}, int64_t{INT32_MAX}}) {
+        RewriteOnServer("Main", Json::Object({{"Score", extreme}, {"Coins", extreme}, {"Lives", extreme}}));
+        ASSERT_TRUE(Sync().IsSuccess) << extreme;
+        EXPECT_EQ(Player().Level(), 40) << extreme;
+        EXPECT_EQ(Player().Coins(), 321) << extreme;
+        EXPECT_EQ(OnServer("Main")["Score"], 40) << "the device's own goes up in its place";
+        EXPECT_EQ(OnServer("Main")["Coins"], 321);
+        services.TakeRequests();
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
+    }
+    TakeWarnings();
 }
 
 TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {

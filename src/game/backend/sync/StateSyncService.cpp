@@ -136,18 +136,27 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     const StatesInfo& revisions = *Require(answer->StatesInfo, "the revisions in the backend's answer");
     // Services that hold nothing, such as an account made again from this save, have nothing for a patch to start from.
     if (revisions.States.empty()) _snapshots->DropAll();
-    if (!answer->Download.empty()) ProcessDownloadedStates(answer->Download);
+    const std::vector<StateKey> refused =
+        answer->Download.empty() ? std::vector<StateKey>() : ProcessDownloadedStates(answer->Download);
     StoreRevisions(revisions);
     // From here the map is what the backend holds once the upload is done. Serialising a downloaded state again would
     // not give that: it has this device's version and system in it, and a patch from there would be refused.
+    const auto isRefused = [&refused](const StateKey& key) {
+        return std::ranges::any_of(refused, [&key](const StateKey& other) { return other.Name == key.Name; });
+    };
     for (const StateDownload& download : answer->Download)
-        (*map)[download.StateKey.Name] = download.Json;
+        if (!isRefused(download.StateKey)) (*map)[download.StateKey.Name] = download.Json;
+    // A refused state is replaced by the device's own at once, so that the next sync does not offer it again.
+    std::vector<StateKey> upload = answer->Upload;
+    for (const StateKey& key : refused)
+        if (std::ranges::none_of(upload, [&key](const StateKey& other) { return other.Name == key.Name; }))
+            upload.push_back(key);
 
-    if (answer->Upload.empty()) {
+    if (upload.empty()) {
         StoreSnapshots(*map);
     } else if (!awaitUpload) {
-        UploadInBackground(answer->Upload, std::move(*map));
-    } else if (!co_await ExecuteStatesUpload(answer->Upload, std::move(*map))) {
+        UploadInBackground(std::move(upload), std::move(*map));
+    } else if (!co_await ExecuteStatesUpload(std::move(upload), std::move(*map))) {
         co_return UnsuccessfulResult;
     }
     _logger->LogInfo(awaitUpload ? "All states successfully synced."
@@ -210,34 +219,52 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
     co_return std::move(answer.Response);
 }
 
-void StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads) {
+std::vector<StateKey> StateSyncService::ProcessDownloadedStates(const std::vector<StateDownload>& downloads) {
     std::vector<std::string> keys;
     for (const StateDownload& download : downloads)
         keys.push_back(download.StateKey.Name);
     _logger->LogInfo(fmt::format("Applying {} state changes.", downloads.size()));
     _logger->LogInfo("Downloaded states => " + Text::Join(", ", keys));
 
+    std::vector<StateKey> refused;
     for (const StateDownload& download : downloads)
-        ApplyDownloadedState(download);
+        if (!ApplyDownloadedState(download)) refused.push_back(download.StateKey);
+    // A refused state goes up whole: the backend holds something that no snapshot of ours describes.
     if (ArePatchesOn()) _snapshots->RemoveDownloaded(downloads);
+    return refused;
 }
 
-void StateSyncService::ApplyDownloadedState(const StateDownload& download) {
+bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     const std::string& key = download.StateKey.Name;
-    if (!ServerStateTypes().contains(key))
-        return _logger->LogWarning("No state with key " + key + " is present for overwrite.");
+    if (!ServerStateTypes().contains(key)) {
+        _logger->LogWarning("No state with key " + key + " is present for overwrite.");
+        return true;
+    }
     const std::shared_ptr<IGameState> state = Save().Get(*ServerStateTypes().at(key));
-    if (!state) return _logger->LogError("No local state with key " + key + " is present for overwrite.");
+    if (!state) {
+        _logger->LogError("No local state with key " + key + " is present for overwrite.");
+        return true;
+    }
 
     // Going on after a failure would store the new revisions, and the stale state would then replace the backend's.
     const std::runtime_error unreadable("The downloaded state " + key + " could not be applied.");
     if (!download.Json.IsObject()) throw unreadable;
-    if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get()))
+    if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         custom->ProcessServerSnapshot(download.Json.Dump());
-    else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump()))
-        throw unreadable;
+    } else {
+        const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
+        if (!PfdSaveGame::Overwrite(*state, download.Json.Dump())) throw unreadable;
+        // Taken in range, a counter beyond what play reaches would replace the player's progress with a clamped
+        // remainder of it, at every launch; the device's own state is kept and goes up instead.
+        if (state->WasReadOutOfBounds()) {
+            if (!PfdSaveGame::Overwrite(*state, own)) throw unreadable;
+            _logger->LogWarning("The downloaded state " + key + " is out of bounds; the device's own is kept.");
+            return false;
+        }
+    }
     Save().SetDirty(TypeOf(*state));
     Save().ForgetDamagedCopy(TypeOf(*state));
+    return true;
 }
 
 void StateSyncService::StoreSnapshots(const SerializedStatesMap& map) {

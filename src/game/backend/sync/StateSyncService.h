@@ -52,8 +52,10 @@ private:
     void FillCaller(StateRequest& request) const;
     Task<std::optional<GetStateChangesResponse>> RequestStateChanges(SerializedStatesMap map,
                                                                      StateConflictResolutionPolicy policy);
-    void ProcessDownloadedStates(const std::vector<StateDownload>& downloads);
-    void ApplyDownloadedState(const StateDownload& download);
+    /// The keys of the downloads that were refused, for the device's own to go up in their place.
+    std::vector<StateKey> ProcessDownloadedStates(const std::vector<StateDownload>& downloads);
+    /// False when the state is refused and the device's own stays.
+    bool ApplyDownloadedState(const StateDownload& download);
     void StoreSnapshots(const SerializedStatesMap& map);
 
     Task<bool> ExecuteStatesUpload(std::vector<StateKey> keys, SerializedStatesMap map);

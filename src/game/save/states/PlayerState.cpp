@@ -57,14 +57,18 @@ void PlayerState::OnAfterDeserialize() {
     RecordData.OnAfterDeserialize();
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
-    KeepCountsInRange();
+    _readOutOfBounds = KeepCountsInRange();
 }
 
 // A save from a broken or tampered device, or one handed down by the services, may hold any number. At the end of its
 // type the next level's number, or the next win, would overflow, and no level could be loaded.
-void PlayerState::KeepCountsInRange() {
+bool PlayerState::KeepCountsInRange() {
     using namespace CountLimits;
-    const auto fit = [](int& value, int max) { value = std::clamp(value, 0, max); };
+    bool changed = false;
+    const auto fit = [&changed](int& value, int max) {
+        changed |= value < 0 || value > max;
+        value = std::clamp(value, 0, max);
+    };
     fit(_score, MaxLevel);
     fit(LastPlayedLevel, MaxLevel);
     for (int& level : FirstDefeatLevels)
@@ -79,6 +83,7 @@ void PlayerState::KeepCountsInRange() {
         fit(*count, MaxCount);
     for (auto& [id, count] : BonusInventory)
         fit(count, MaxCount);
+    return changed;
 }
 
 void PlayerState::SetLives(int lives) {

@@ -17,6 +17,7 @@ public:
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override;
     void OnAfterDeserialize() override;
+    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     int Lives() const { return _lives; }
     void SetLives(int lives);
@@ -113,7 +114,8 @@ public:
     bool StartWithoutHome = false;
 
 private:
-    void KeepCountsInRange();
+    /// True when something had to be brought back.
+    bool KeepCountsInRange();
 
     int _lives = 0;
     int _coins = 0;
@@ -121,6 +123,7 @@ private:
     int _sessionsCount = 0;
     int _daysPlayedCount = 0;
     std::vector<PackBasedProgressionData> _progressionData;
+    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

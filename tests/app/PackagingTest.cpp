@@ -105,6 +105,18 @@ TEST(PackagingTest, TheMenuEntryStartsTheGameByThePathItWasInstalledAt) {
     }
 }
 
+TEST(PackagingTest, TheProgramsNeedOnlyTheLibrariesTheyCall) {
+    for (const char* program : {"pitfold", "pitfold-server"}) {
+        SCOPED_TRACE(program);
+        const Outcome unused = RunWithErrors("ldd -u -r " + Quoted(BuildFolder() / "bin" / program));
+        std::vector<std::string> libraries;
+        for (const std::string& line : Text::Split(unused.Output, '\n', Text::SplitOptions::TrimAndRemoveEmpty))
+            // The sanitizers' runtime asks for the resolver's library, in the build that the tests run on.
+            if (line.starts_with('/') && !Text::Contains(line, "/libresolv.")) libraries.push_back(line);
+        EXPECT_THAT(libraries, testing::IsEmpty());
+    }
+}
+
 TEST(PackagingTest, ConfiguringWithoutAHeaderLibrarySaysWhichOneIsMissing) {
     const std::filesystem::path clean = std::filesystem::canonical(std::filesystem::path(PITFOLD_SOURCE_DIR));
     // Found already, so that only the other is looked for.

@@ -103,9 +103,16 @@ Json UpdatePlayerProfile(const Invocation& call) {
 }
 
 /// The boards and the team gates take the level from the player's synchronised states, which the services check; the
-/// game reports it here as well, and a level that disagrees with those states is refused rather than believed.
+/// game reports it here as well, and a level that disagrees with those states is refused rather than believed. A game
+/// that keeps its progress as player data instead synchronises no state, and has only this to keep its level by.
 Json UpdateScore(const Invocation& call) {
     const int64_t score = RequiredInteger(call.arguments, "score");
+    const bool synchronises =
+        !call.db.Row("SELECT 1 AS found FROM states WHERE player = ? AND key = 'Main'", {call.player}).IsNull();
+    if (!synchronises) {
+        Profiles::Update(call.db, call.player, Json::Object({{"score", score}}));
+        return Json::Object();
+    }
     const int64_t synced = Profiles::Get(call.db, call.player)["score"].Int64Or(0);
     if (score != synced)
         throw Refusal(Status::Conflict, "SCORE_MISMATCH",

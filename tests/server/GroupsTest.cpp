@@ -90,10 +90,9 @@ TEST_F(GroupsTest, GatesAndBoardsGoByTheSynchronisedLevelWhateverTheGameReports)
         {"a level far past the states", &bob, 99999, 409},
         {"one level past the states", &bob, 4, 409},
         {"a level below the states", &bob, 2, 409},
-        {"a level without any states", &fresh, 10, 409},
         {"a level that is text", &bob, "99999", 400},
         {"the level of the states", &bob, 3, 200},
-        {"no level yet without any states", &fresh, 0, 200},
+        {"a level without states, as the game that keeps player data has it", &fresh, 10, 200},
     };
     for (const auto& [what, client, score, status] : reports)
         EXPECT_EQ(Function(*client, "UpdateScore", Json::Object({{"score", score}})).Status, status) << what;

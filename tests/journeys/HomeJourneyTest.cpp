@@ -240,6 +240,29 @@ TEST(HomeReloadJourney, ThePlayButtonSettlesOnceAsTheLoadingViewFades) {
     EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
 
+TEST(HomeReloadJourney, AnOfferLeftOpenOvernightGoesWithItsHomeRatherThanTakingTheGameDown) {
+    const TempFolder folder;
+    // A Saturday past the weekly offer's level, which runs until Monday; with the events out of the way, the beginner
+    // pack is the popup of the first home visit.
+    std::vector<std::string> options = {"--clock", "2027-01-09T09:00:00Z", "--size", "1280x720"};
+    for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+                            "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+                            "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "TEAM_EVENT_LEVEL_APPEARANCE",
+                            "TEAM_BATTLE_MIN_LEVEL"})
+        options.insert(options.end(), {"--remote", fmt::format("{}=900", key)});
+    DrivenGame game(folder.Path(), options);
+    game.Do("skip 50");
+    game.Do("until IAPBeginnerOffer 60");
+
+    // Back on Sunday morning: the game starts again from the beginning while the old home, popup and all, is taken
+    // down under the new one's loading view, and the check that waited on the popup goes on to the weekly offer.
+    game.Do("away 86400");
+    game.Do("wait 10");
+
+    EXPECT_EQ(game.Do("advance 1")["phase"], "home");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(HomeReloadJourney, AfterAWinPlayIsReadyAsSoonAsTheCoinsHaveLanded) {
     TempFolder folder;
     Driver driver({.DataFolder = folder.Path()});

@@ -310,7 +310,7 @@ Task<> GameManager::ShowHomeScreen(bool goToHome) {
 }
 
 void GameManager::StartHomeAnimations() {
-    _homeChecks->Start();
+    if (!_isLeaving) _homeChecks->Start();
 }
 
 void GameManager::StopHomeAnimations() {

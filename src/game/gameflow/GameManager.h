@@ -83,6 +83,8 @@ public:
     int PreviousWinStreak() const { return _previousWinStreak; }
     bool Exploded() const { return _exploded; }
     const std::string& LevelFailedReason() const { return _levelFailedReason; }
+    /// On the way out of this game scene: a reload or a hard reload has begun.
+    bool IsLeaving() const { return _isLeaving; }
     void SetLevelFailedReason(std::string reason);
 
     /// One tick of the lives display, which also regenerates at most one life.
@@ -122,7 +124,7 @@ public:
     Task<> QuitGame();
     Task<> RestartLevel();
     static Task<> ReloadScene();
-    /// Saves, and starts the whole application again.
+    /// Saves, and starts the whole application again. The home of the game being left stops its checks first.
     static Task<> HardReload();
 
 private:

@@ -60,6 +60,11 @@ Task<> GameManager::ReloadScene() {
 
 Task<> GameManager::HardReload() {
     RestartBecauseOfHardReload = true;
+    // The old game scene stays until the new application loads the next one, and its home is not to run on into it.
+    if (const Ref<GameManager> game = Instance()) {
+        game->_isLeaving = true;
+        game->StopHomeAnimations();
+    }
     PfdSaveGame::SetDirty<PlayerState>();
     PfdSaveGame::SetDirty<PlayFabState>();
     PfdSaveGame::SetDirty<MetaState>();

@@ -12,6 +12,7 @@
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
@@ -46,7 +47,7 @@ Task<> Played(const std::function<void(Action end)>& play) {
 }
 
 Task<> RequestTutorial(std::function<Task<bool>()> tutorial) {
-    return IHomeTutorialManager::Instance->RegisterRequest(std::move(tutorial));
+    return HomeRequests::Tutorial(std::move(tutorial));
 }
 
 bool HasBoosterToUnlock() {
@@ -82,10 +83,13 @@ const FeatureSlots ScreensToOpenList(FeatureHookList::ScreensToOpen,
 
 Task<> CheckScreensToOpen() {
     co_await MetaFeatureManager::GetOrCreate().CheckScreensToOpenAsync();
-    for (const char* slot : ScreensToOpenSlots)
+    for (const char* slot : ScreensToOpenSlots) {
+        // A screen that goes with its scene ends its wait, and the features after it have gone too.
+        if (HomeRequests::IsHomeOver()) co_return;
         if (const FeatureRegistration* feature =
                 FeatureRegistry::Global().Running(FeatureHookList::ScreensToOpen, slot))
             co_await feature->ScreensToOpen.at(slot)();
+    }
 }
 
 Task<bool> ShowBoosterTutorial() {
@@ -101,17 +105,23 @@ Task<> CheckTutorialBoosters() {
 
 Task<> CheckOnBoardingAsync() {
     if (Home()->HasProfileOnboarding()) co_await RequestTutorial([] { return Home()->CheckProfileOnboarding(); });
+    if (HomeRequests::IsHomeOver()) co_return;
     if (Footer()->HasLeaderboardOnboarding())
         co_await RequestTutorial([] { return Footer()->CheckOnboardingLeaderboard(); });
+    if (HomeRequests::IsHomeOver()) co_return;
     if (SBHProxy::HasSBHActivated()) co_await Played([](Action end) { Home()->ShowSBHActivated(std::move(end)); });
 }
 
 /// No automatic popup follows a tutorial.
 Task<> CheckTutorialsAndAutoPopupsAsync() {
-    if (co_await IHomeTutorialManager::Instance->OnHome())
-        IPopupManager::Instance->Clear();
-    else
-        co_await IPopupManager::Instance->OnHomeAsync();
+    // Held for the pass, which a hard reload meanwhile must not pull from under it.
+    const std::shared_ptr<IHomeTutorialManager> tutorials = IHomeTutorialManager::Instance;
+    const std::shared_ptr<IPopupManager> popups = IPopupManager::Instance;
+    if (!tutorials || !popups || HomeRequests::IsHomeOver()) co_return;
+    if (co_await tutorials->OnHome())
+        popups->Clear();
+    else if (!HomeRequests::IsHomeOver())
+        co_await popups->OnHomeAsync();
 }
 
 struct HomeCheck {
@@ -268,7 +278,7 @@ Task<> HomeAnimationChecks::ProcessNextHomeAnimationCheck(std::shared_ptr<Cancel
     const double start = Time::Real();
     // While the scene is taken down, a check that ends because its feature went must not lead on to the next feature,
     // which may have gone too, nor to the home screen's own parts.
-    const auto isGoing = [this] { return !_game || _game->GetNode()->IsBeingDestroyed(); };
+    const auto isGoing = [this] { return !_game || _game->IsLeaving() || _game->GetNode()->IsBeingDestroyed(); };
     for (const HomeCheck& check : Checks) {
         if (isGoing() || pass->IsCancelled() || _game->IsGameStarting || _game->HasGameStarted) break;
         if (std::function<Task<>()> work = WorkOf(check)) co_await RunCheck(check.name, std::move(work), pass->Token());

@@ -2,7 +2,7 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -61,7 +61,7 @@ bool RateUsManager::WillShowPopup() {
 
 Task<> RateUsManager::DisplayPopupIfAppropriate() {
     if (!WillShowPopup()) return Task<>::Completed();
-    return IPopupManager::Instance->RegisterRequest({
+    return HomeRequests::Popup({
         .TriggerEvent = TriggerSource::RateUs,
         .TriggerType = TriggerType::Mandatory,
         .TryShowPopupCallback = []() -> Task<bool> {

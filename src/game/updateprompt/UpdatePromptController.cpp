@@ -5,7 +5,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/UpdatePromptState.h"
@@ -90,8 +90,7 @@ Task<> UpdatePromptController::CheckAutoPopup() {
     const auto show = [self = Ref<UpdatePromptController>(this), isHard = _model.IsHardPrompt] {
         return Show(self, isHard);
     };
-    return Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::UpdatePrompt, TriggerType::Mandatory, show});
+    return HomeRequests::Popup({TriggerSource::UpdatePrompt, TriggerType::Mandatory, show});
 }
 
 Task<bool> UpdatePromptController::Show(Ref<UpdatePromptController> controller, bool isHardPrompt) {

@@ -4,15 +4,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/SoundManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/daily/DailyRewardsManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
@@ -256,11 +256,10 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     const TriggerType trigger = !PfdSaveGame::Get<DailyRewardsState>().HasSeenDailyRewards ? TriggerType::Mandatory
                                 : panel->CurrentRewardIndex() == 0                        ? TriggerType::EventStart
                                                                                           : TriggerType::EventProgress;
-    co_await Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::DailyRewards, trigger, [panel]() -> Task<bool> {
-                               if (!panel) return Task<bool>::Completed(false);
-                               return panel->OpenAsync();
-                           }});
+    co_await HomeRequests::Popup({TriggerSource::DailyRewards, trigger, [panel]() -> Task<bool> {
+                                      if (!panel) return Task<bool>::Completed(false);
+                                      return panel->OpenAsync();
+                                  }});
 }
 
 bool UIDailyRewardsPanel::CheckLockStartButton() {

@@ -1,6 +1,7 @@
 #include "engine/scene/Template.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/FeatureRegistration.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
@@ -50,6 +51,8 @@ private:
 Task<> CheckDailyIAPsAsync() {
     try {
         co_await IAPBeginnerOfferManager::Instance().CheckHomeScreen();
+        // The beginner pack's popup ends its wait when it goes with its scene; the weekly offer then has no home.
+        if (HomeRequests::IsHomeOver()) co_return;
         co_await IAPTimedSpecialOfferManager::Instance().CheckHomeScreen();
     } catch (const std::exception& error) {
         Log::Exception(error);

@@ -10,7 +10,7 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
@@ -373,13 +373,12 @@ Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {
         board->OpenAtEndOfUpdate = true;
         co_return false;
     }
-    co_await IPopupManager::Instance->RegisterRequest(
-        {TriggerSource::StarTournament, TriggerType::EventProgress, [board]() -> Task<bool> {
-             if (!board) return Task<bool>::Completed(false);
-             State().FirstTimeOpened = true;
-             MarkDirty();
-             return board->OpenLeaderboardAsync();
-         }});
+    co_await HomeRequests::Popup({TriggerSource::StarTournament, TriggerType::EventProgress, [board]() -> Task<bool> {
+                                      if (!board) return Task<bool>::Completed(false);
+                                      State().FirstTimeOpened = true;
+                                      MarkDirty();
+                                      return board->OpenLeaderboardAsync();
+                                  }});
     co_return true;
 }
 
@@ -397,12 +396,11 @@ Task<> StarTournamentManager::CheckAutomaticReward() {
     }
     const TriggerType trigger =
         board->CurrentPlayerRewardsAmount() > 0 ? TriggerType::UnclaimedRewards : TriggerType::EventEnd;
-    co_await IPopupManager::Instance->RegisterRequest(
-        {TriggerSource::StarTournament, trigger, [this, board]() -> Task<bool> {
-             if (!board) return Task<bool>::Completed(false);
-             AutoClaimingRewards = true;
-             return board->OpenLeaderboardAsync();
-         }});
+    co_await HomeRequests::Popup({TriggerSource::StarTournament, trigger, [this, board]() -> Task<bool> {
+                                      if (!board) return Task<bool>::Completed(false);
+                                      AutoClaimingRewards = true;
+                                      return board->OpenLeaderboardAsync();
+                                  }});
 }
 
 bool StarTournamentManager::CheckAutoclaimRewards() {
@@ -428,12 +426,11 @@ Task<> StarTournamentManager::CheckTournamentStart() {
     MarkDirty();
     const TriggerType trigger =
         State().NumberOfStarTournamentJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
-    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::StarTournament, trigger, []() -> Task<bool> {
-                                                           const Ref<StarTournamentPopUp> popup =
-                                                               StarTournamentPopUp::Instance();
-                                                           if (!popup) return Task<bool>::Completed(false);
-                                                           return popup->OpenAsync();
-                                                       }});
+    co_await HomeRequests::Popup({TriggerSource::StarTournament, trigger, []() -> Task<bool> {
+                                      const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance();
+                                      if (!popup) return Task<bool>::Completed(false);
+                                      return popup->OpenAsync();
+                                  }});
 }
 
 void StarTournamentManager::ResetStarTournament() {

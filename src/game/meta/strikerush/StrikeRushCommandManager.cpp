@@ -2,7 +2,7 @@
 
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -235,9 +235,8 @@ Task<> StrikeRushCommandManager::OnHomeAnimationCheckFlow() {
 
 Task<> StrikeRushCommandManager::TryRegisterEnrollmentPopup() {
     if (_model->IsEnrolled && !_model->IsFinished()) co_return;
-    co_await Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::StrikeRush, TriggerType::EventStart,
-                           [self = Shared(this)] { return self->ShowEnrollmentPopup(); }});
+    co_await HomeRequests::Popup({TriggerSource::StrikeRush, TriggerType::EventStart,
+                                  [self = Shared(this)] { return self->ShowEnrollmentPopup(); }});
 }
 
 Task<bool> StrikeRushCommandManager::ShowEnrollmentPopup() {
@@ -265,9 +264,8 @@ Task<> StrikeRushCommandManager::TryRegisterMainPopupWhenProgressed() {
         co_return;
     }
     _model->HasSeenScreenAfterFirstWin = true;
-    co_await Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::StrikeRush, TriggerType::EventProgress,
-                           [self = Shared(this)] { return self->ShowMainScreenPopup(); }});
+    co_await HomeRequests::Popup({TriggerSource::StrikeRush, TriggerType::EventProgress,
+                                  [self = Shared(this)] { return self->ShowMainScreenPopup(); }});
 }
 
 Task<bool> StrikeRushCommandManager::ShowMainScreenPopup() {
@@ -280,9 +278,8 @@ Task<> StrikeRushCommandManager::TryRegisterMainPopupWhenFinished() {
     if (!_model->IsFinished() || !_model->IsEnrolled || _model->HasSeenScreenAfterEventFinished ||
         !_state->StateFlags.HasSeenBadgeAfterFinishedEvent)
         co_return;
-    co_await Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::StrikeRush, TriggerType::EventEnd,
-                           [self = Shared(this)] { return self->OpenMainScreen(); }});
+    co_await HomeRequests::Popup(
+        {TriggerSource::StrikeRush, TriggerType::EventEnd, [self = Shared(this)] { return self->OpenMainScreen(); }});
 }
 
 void StrikeRushCommandManager::HandleBadgeVisibility() {

@@ -4,22 +4,21 @@
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/ITime.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/state/GameState.h"
-#include "game/meta/framework/IHomeTutorialManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/template/MetaFeatureController.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
-#include "game/notifications/Notification.h"
-#include "game/backend/ITime.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
+#include "game/notifications/Notification.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/ApplicationState.h"
@@ -101,15 +100,13 @@ std::function<Task<bool>()> MetaFeatureController::WhileAlive(Task<bool> (MetaFe
 }
 
 Task<> MetaFeatureController::RegisterPopup(TriggerType type, std::function<Task<bool>()> show) {
-    return Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({_model->AutoPopupTriggerSource(), type, std::move(show)});
+    return HomeRequests::Popup({_model->AutoPopupTriggerSource(), type, std::move(show)});
 }
 
 Task<> MetaFeatureController::CreateShowOnboardingPopupRequest() {
     const bool firstEver = _model->IsFirstEventPlayed(false);
     if (_model->Config->OnboardingTutorial && firstEver)
-        return Require(IHomeTutorialManager::Instance, "the tutorials")
-            ->RegisterRequest(WhileAlive(&MetaFeatureController::ShowOnboardingRequest));
+        return HomeRequests::Tutorial(WhileAlive(&MetaFeatureController::ShowOnboardingRequest));
     return RegisterPopup(firstEver ? TriggerType::Mandatory : TriggerType::EventStart,
                          WhileAlive(&MetaFeatureController::ShowOnboardingRequest));
 }

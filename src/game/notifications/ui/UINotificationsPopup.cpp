@@ -5,7 +5,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/framework/FeatureRegistration.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/notifications/PfdLocalNotifications.h"
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/analytics/Analytics.h"
@@ -63,7 +63,7 @@ void NotificationsPopupViewModel::HandleDisableNotificationsButton() {
 
 Task<> UINotificationsPopup::TryShow() {
     if (!NotificationsPopupViewModel().ShouldShowPopup()) return Task<>::Completed();
-    return IPopupManager::Instance->RegisterRequest({
+    return HomeRequests::Popup({
         .TriggerEvent = TriggerSource::NotificationsPermission,
         .TriggerType = TriggerType::Mandatory,
         .TryShowPopupCallback = []() -> Task<bool> {

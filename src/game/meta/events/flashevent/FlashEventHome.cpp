@@ -6,7 +6,7 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/popups/AutoPopupRequest.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -127,7 +127,7 @@ Task<> FlashEventManager::CheckScreensToOpen() {
     } else {
         co_return;
     }
-    if (IPopupManager::Instance) co_await IPopupManager::Instance->RegisterRequest(std::move(request));
+    co_await HomeRequests::Popup(std::move(request));
 }
 
 Task<bool> FlashEventManager::ShowOnboarding() {

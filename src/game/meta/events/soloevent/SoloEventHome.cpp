@@ -8,7 +8,7 @@
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SoloEventState.h"
@@ -109,8 +109,7 @@ Task<> SoloEventManager::CheckScreensToOpen() {
         return Task<>::Completed();
     const TriggerType type = GetTriggerType(chosen);
     soloEventScreenToOpen = SoloEventScreensToOpen::None;
-    if (!IPopupManager::Instance) return Task<>::Completed();
-    return IPopupManager::Instance->RegisterRequest(
+    return HomeRequests::Popup(
         {.TriggerEvent = TriggerSource::CookingParty, .TriggerType = type, .TryShowPopupCallback = OpenSoloPopup});
 }
 

@@ -4,7 +4,7 @@
 #include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -42,9 +42,8 @@ Task<> IAPBeginnerOfferManager::CheckHomeScreen() {
     if (!TryOpenDailyPopUpForBO() || !UIManager::HasInstance()) co_return;
     const Ref<UIIAPBeginnerOffer> popup = UIManager::Instance()->IAPBeginnerOffer;
     if (!popup) co_return;
-    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::BeginnerOffer, TriggerType::Offer, [popup] {
-                                                           return popup ? popup->OpenAsync() : Task<bool>::Completed(false);
-                                                       }});
+    co_await HomeRequests::Popup({TriggerSource::BeginnerOffer, TriggerType::Offer,
+                                  [popup] { return popup ? popup->OpenAsync() : Task<bool>::Completed(false); }});
 }
 
 } // namespace pitfold

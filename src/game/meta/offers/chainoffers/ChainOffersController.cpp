@@ -6,7 +6,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
@@ -172,9 +172,8 @@ Task<> ChainOffersController::TryShowScreenAutomatically() {
     const bool seen = _state->HasSeenAutomaticScreen;
     if (seen && !ABTestManager::Instance->PopupManagerEnabled()) co_return;
     const TriggerType trigger = seen ? TriggerType::EventStart : TriggerType::Mandatory;
-    co_await Require(IPopupManager::Instance, "the pop-up manager")
-        ->RegisterRequest({TriggerSource::ChainedOffers, trigger,
-                           [viewModel = _viewModel] { return ShowAutomatically(viewModel); }});
+    co_await HomeRequests::Popup(
+        {TriggerSource::ChainedOffers, trigger, [viewModel = _viewModel] { return ShowAutomatically(viewModel); }});
 }
 
 Task<bool> ChainOffersController::ShowAutomatically(std::shared_ptr<ChainOffersViewModel> viewModel) {

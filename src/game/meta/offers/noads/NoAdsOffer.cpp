@@ -2,7 +2,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/FeatureRegistration.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/offers/AdManager.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
 #include "game/ui/home/UIHome.h"
@@ -36,8 +36,8 @@ private:
 /// Offers the pack once a run, at the first home visit, when the configuration asks for it.
 Task<> CheckNoAds() {
     if (!ABTestManager::Instance->NoAdsPackPopupAutomaticOpening()) co_return;
-    co_await IPopupManager::Instance->RegisterRequest(
-        {TriggerSource::NoAds, TriggerType::Offer, [] { return AdManager::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
+    co_await HomeRequests::Popup({TriggerSource::NoAds, TriggerType::Offer,
+                                  [] { return AdManager::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
 }
 
 const FeatureRegistrar Registered({

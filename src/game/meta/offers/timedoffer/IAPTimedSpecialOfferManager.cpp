@@ -5,7 +5,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
@@ -284,9 +284,8 @@ Task<> IAPTimedSpecialOfferManager::CheckHomeScreen() {
     if (!TryOpenDailyPopUpForTSO() || !UIManager::HasInstance()) co_return;
     const Ref<UIIAPTimedSpecialOffer> popup = UIManager::Instance()->IAPTimedSpecialOffer;
     if (!popup) co_return;
-    co_await IPopupManager::Instance->RegisterRequest({TriggerSource::TimedOffer, TriggerType::Offer, [popup] {
-                                                           return popup ? popup->OpenAsync() : Task<bool>::Completed(false);
-                                                       }});
+    co_await HomeRequests::Popup({TriggerSource::TimedOffer, TriggerType::Offer,
+                                  [popup] { return popup ? popup->OpenAsync() : Task<bool>::Completed(false); }});
 }
 
 void IAPTimedSpecialOfferManager::ToggleHomeButton(bool toggle) {

@@ -2,7 +2,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/popups/AutoPopupRequest.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
@@ -103,7 +103,7 @@ Task<> ClassicRaceManager::CheckScreensToOpen() {
     } else {
         co_return;
     }
-    co_await IPopupManager::Instance->RegisterRequest(std::move(request));
+    co_await HomeRequests::Popup(std::move(request));
 }
 
 Task<bool> ClassicRaceManager::TryOpenOnboardingPopup(Action continuationCallback) {

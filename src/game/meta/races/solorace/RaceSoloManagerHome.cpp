@@ -5,8 +5,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IHomeTutorialManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
@@ -120,7 +119,7 @@ bool RaceSoloManager::WillDisplaySoloRacePopup() const {
 
 Task<> RaceSoloManager::CheckScreensToOpen() {
     const RaceSoloScreensToOpen chosen = std::exchange(_raceSoloScreenToOpen, RaceSoloScreensToOpen::None);
-    if (chosen == RaceSoloScreensToOpen::None || !IPopupManager::Instance) return Task<>::Completed();
+    if (chosen == RaceSoloScreensToOpen::None) return Task<>::Completed();
     if (!ConnectivityManager::IsOnline()) {
         Log::Warning(Prefixed(fmt::format("CheckHomeAnimation: Will NOT open Race Solo {} screen because player is not "
                                           "connected.",
@@ -133,7 +132,7 @@ Task<> RaceSoloManager::CheckScreensToOpen() {
                               : CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards
                                                                 : TriggerType::EventEnd;
         request.TryShowPopupCallback = ShowProgressPopup;
-        return IPopupManager::Instance->RegisterRequest(std::move(request));
+        return HomeRequests::Popup(std::move(request));
     }
     if (IsStartGameShowing()) {
         Log::Warning(Prefixed("CheckHomeAnimation: Will NOT open Race Solo Onboarding screen because Start Game or "
@@ -144,11 +143,10 @@ Task<> RaceSoloManager::CheckScreensToOpen() {
         const Ref<RaceSoloManager> manager = Instance();
         return manager ? manager->ShowOnboarding() : Task<bool>::Completed(false);
     };
-    if (EventsPlayedCount() < 1 && IHomeTutorialManager::Instance)
-        return IHomeTutorialManager::Instance->RegisterRequest(show);
+    if (EventsPlayedCount() < 1) return HomeRequests::Tutorial(show);
     request.TriggerType = TriggerType::EventStart;
     request.TryShowPopupCallback = show;
-    return IPopupManager::Instance->RegisterRequest(std::move(request));
+    return HomeRequests::Popup(std::move(request));
 }
 
 Task<bool> RaceSoloManager::ShowOnboarding() {

@@ -1,14 +1,14 @@
 #include "game/meta/seasonpass/commands/SeasonPassCommandManager.h"
 
 #include "core/async/Wait.h"
-#include "game/util/async/UserInteractionManager.h"
-#include "game/meta/framework/IHomeTutorialManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/save/states/SeasonPassState.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
+#include "game/util/async/UserInteractionManager.h"
 
 namespace pitfold {
 namespace {
@@ -64,7 +64,7 @@ Task<> SeasonPassCommandManager::CheckScreensToOpen() {
         co_return;
     }
     const std::shared_ptr<SeasonPassCommandManager> self = Shared(this);
-    co_await Require(IHomeTutorialManager::Instance, "the home tutorials")->RegisterRequest([self] { return self->ShowTutorial(); });
+    co_await HomeRequests::Tutorial([self] { return self->ShowTutorial(); });
 }
 
 Task<> SeasonPassCommandManager::OnBadgeClicked() {

@@ -2,7 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
@@ -88,11 +88,10 @@ Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
     if ((_model->IsEnrolled() || _model->IsExpired()) && !pending) co_return false;
     if (_model->IsEnrolled()) co_return true;
     if (_onboardingType == OnboardingType::AutoPopup) {
-        co_await Require(IPopupManager::Instance, "the pop-up manager")
-            ->RegisterRequest({TriggerSource::SeasonPass, TriggerType::Mandatory,
-                               [model = _model, answered = _userInteracted, isFirst] {
-                                   return OpenOnboardingScreenAsync(model, answered, isFirst);
-                               }});
+        co_await HomeRequests::Popup(
+            {TriggerSource::SeasonPass, TriggerType::Mandatory, [model = _model, answered = _userInteracted, isFirst] {
+                 return OpenOnboardingScreenAsync(model, answered, isFirst);
+             }});
         co_return _model->IsEnrolled();
     }
     co_await OpenOnboardingScreenAsync(_model, _userInteracted, isFirst);

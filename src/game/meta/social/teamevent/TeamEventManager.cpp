@@ -10,10 +10,9 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/ui/home/UIHome.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
@@ -25,6 +24,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/ui/home/UIHome.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
 
@@ -461,7 +461,7 @@ Task<> TeamEventManager::CheckGardeningEvent() {
         co_return;
     }
     if (!ShowPopUpDuringRewardsLoop()) co_return;
-    co_await IPopupManager::Instance->RegisterRequest({
+    co_await HomeRequests::Popup({
         .TriggerEvent = TriggerSource::TeamGardening,
         .TriggerType = State().NumberOfTeamEventJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart,
         .TryShowPopupCallback = []() -> Task<bool> {

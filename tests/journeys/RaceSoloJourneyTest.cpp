@@ -193,5 +193,40 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileItsNewPointsStillClimb) {
+    const std::string shortLadder = R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0,
+        "LevelMax": 999, "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin",
+        "Quantity": 10}]}, {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]}]}]}]})";
+    for (const char* wayOut : {"tap claimAllButton", "key Escape"}) {
+        SCOPED_TRACE(wayOut);
+        const TempFolder folder;
+        DrivenGame game(folder.Path(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", shortLadder});
+        game.Do("until playing");
+        game.Do("skip 24");
+        game.Do("until home");
+        game.Press("goButton");
+        game.Do("until RaceSoloScreen");
+        CloseClimb(game);
+        // The win reaches the first chamber, and the climb is put away before its screen has drawn it.
+        game.Do("start");
+        ASSERT_EQ(game.Do("play")["phase"], "won");
+        game.Do("away 259200");
+        // The run's first home visit may ask about notifications before the badge can be reached.
+        for (int look = 0; look < 30 && !game.Try("until RaceSoloButton 1")["ok"].AsBool(); ++look)
+            if (game.Try("until NotificationsPopup 1")["ok"].AsBool()) game.Press("disableButton");
+        game.Press("RaceSoloButton");
+        game.Do("until RaceSoloScreen");
+        ASSERT_TRUE(game.ShowsText("Time's up!"));
+
+        game.Do("wait 0.3");
+        game.Do(wayOut);
+
+        game.Do("wait 0.5");
+        EXPECT_THAT(Screens(game), Not(Contains("RaceSoloScreen")));
+        EXPECT_THAT(Screens(game), Contains("ChestRewards"));
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
 } // namespace
 } // namespace pitfold

@@ -365,9 +365,13 @@ void UIRaceSoloScreen::ShowButtons() {
     if (manager->CurrentEntryIsFinished()) {
         timeLeftGo->SetActive(false);
         const bool rewards = manager->CurrentEntryIsRewardAvailable();
+        const bool closes = PlayfabManager::GetSecuredDateTime() < manager->CurrentEntryEndTimeUtc();
         claimAllButton->SetActive(rewards);
         continueButton->SetActive(!rewards);
-        closeButton->SetActive(PlayfabManager::GetSecuredDateTime() < manager->CurrentEntryEndTimeUtc());
+        closeButton->SetActive(closes);
+        // Once the race is over there is no X, and the one button left is the way out, for the back key too.
+        for (const Ref<Node>& button : {claimAllButton, continueButton})
+            if (const Ref<Button> control = button->Get<Button>()) control->IsBack = !closes;
         return;
     }
     timeLeftGo->SetActive(true);
@@ -377,7 +381,8 @@ void UIRaceSoloScreen::ShowButtons() {
 }
 
 void UIRaceSoloScreen::LockClaimButtons(bool locked) {
-    if (const Ref<Button> claimAll = claimAllButton->Get<Button>()) claimAll->Interactable = !locked;
+    // Claim all stays at hand while the driller climbs: it may be the only way out, and its press draws the end of the
+    // climb at once before it pays.
     for (const Ref<UIRaceSoloCheckpoint>& checkpoint : checkpoints)
         if (checkpoint->ClaimButton) checkpoint->ClaimButton->Interactable = !locked;
 }

@@ -244,16 +244,46 @@ protected:
         game.Do("wait 1");
     }
 
-    /// Declines every warning, and leaves the game-over screen for home.
-    static void GiveUp(DrivenGame& game) {
+    /// Declines every warning, and leaves the game-over screen by `way`: home, or straight into the level again.
+    static void GiveUp(DrivenGame& game, const std::string& way = "homeButton") {
         for (int screen = 0; screen < 6; ++screen) {
             const std::string buttons = game.Do("ui")["buttons"].Dump();
-            if (buttons.find("homeButton") != std::string::npos) return game.Press("homeButton");
+            if (buttons.find(way) != std::string::npos) return game.Press(way);
             if (buttons.find("giveUpButton") != std::string::npos) game.Press("giveUpButton");
             game.Do("wait 1");
         }
     }
+
+    /// Lets the time of the level being played run out.
+    static void RunOutOfTime(DrivenGame& game) {
+        game.Do("stick 0.2 0");
+        game.Do("wait 0.5");
+        game.Do("stick 0 0");
+        game.Do("until play_on 400");
+        game.Do("wait 1");
+    }
 };
+
+TEST_F(LossBannerJourney, EveryLossAfterTheFirstOffersTimeWithAFullMinuteWhetherThePlayerWentHomeOrTriedAgain) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Do("skip 20");
+    game.Do("advance 1");
+
+    LoseOnTime(game);
+    EXPECT_TRUE(game.ShowsText("Beginner Pack")) << "the first loss";
+    GiveUp(game);
+    LoseOnTime(game);
+    EXPECT_TRUE(game.ShowsText("Tivvy's Offer")) << "the second loss, after going home";
+    EXPECT_TRUE(game.ShowsText("00:59")) << "its minute starts with the banner";
+    GiveUp(game, "retryButton");
+    game.Do("wait 2");
+    game.Do("start");
+    RunOutOfTime(game);
+    EXPECT_TRUE(game.ShowsText("Tivvy's Offer")) << "the third loss, after trying again";
+    EXPECT_TRUE(game.ShowsText("00:59"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
 
 TEST_F(LossBannerJourney, OffersThePackAtTheFirstLossAndTimeAtTheSecondWhichPlaysOn) {
     DrivenGame game(DataFolder());

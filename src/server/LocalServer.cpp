@@ -70,32 +70,26 @@ public:
         if (const auto entry = _entries.find(socket); entry != _entries.end()) entry->second.phase = phase;
     }
 
-    /// Ends the connection that may best give way: one whose answer has gone, or else the one that has waited longest
-    /// for its request, once that is slow. Gives the time at which a reader will be slow, when none can give way yet.
+    /// Ends the connection that has waited longest for its request, once that is slow. When none is slow yet, gives the
+    /// time at which one will be. A connection whose answer has gone is left to end by itself: its lingering keeps the
+    /// client from losing the answer, and it ends within a second.
     std::optional<SteadyClock::time_point> EndSlowest() {
         const std::scoped_lock lock(_mutex);
         const SteadyClock::time_point now = SteadyClock::now();
         std::optional<SteadyClock::time_point> slowAt;
-        std::pair<int, SteadyClock::time_point> best{0, now};
-        socket_t chosen = INVALID_SOCKET;
-        for (auto& [socket, entry] : _entries) {
-            if (entry.ended || entry.phase == Phase::Serving) continue;
-            const bool closing = entry.phase == Phase::Closing;
-            if (!closing && now - entry.since < SlowRequestTime) {
-                slowAt = std::min(slowAt.value_or(SteadyClock::time_point::max()), entry.since + SlowRequestTime);
-                continue;
-            }
-            // Those that are closing come first, then the longest waiting.
-            const std::pair<int, SteadyClock::time_point> rank{closing ? 2 : 1, entry.since};
-            if (rank.first > best.first || (rank.first == best.first && rank.second < best.second)) {
-                best = rank;
-                chosen = socket;
-            }
+        auto chosen = _entries.end();
+        for (auto entry = _entries.begin(); entry != _entries.end(); ++entry) {
+            const Entry& connection = entry->second;
+            if (connection.ended || connection.phase != Phase::Reading) continue;
+            if (now - connection.since < SlowRequestTime)
+                slowAt = std::min(slowAt.value_or(SteadyClock::time_point::max()), connection.since + SlowRequestTime);
+            else if (chosen == _entries.end() || connection.since < chosen->second.since)
+                chosen = entry;
         }
-        if (chosen == INVALID_SOCKET) return slowAt;
+        if (chosen == _entries.end()) return slowAt;
         // The worker then finds the connection closed at once and lets it go.
-        ::shutdown(chosen, SHUT_RDWR);
-        _entries[chosen].ended = true;
+        ::shutdown(chosen->first, SHUT_RDWR);
+        chosen->second.ended = true;
         return std::nullopt;
     }
 

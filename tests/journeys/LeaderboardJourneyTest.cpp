@@ -43,6 +43,24 @@ TEST_F(LeaderboardJourney, ThePageOpensAtLevel22WithEveryBoard) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(LeaderboardJourney, ThePlayersOwnRowNamesTheTeamThatThePlayerJustFounded) {
+    DrivenGame game(DataFolder());
+    game.Do("skip 25");
+    game.Press("disableButton");
+    game.Press("teamsTab");
+    game.Press("createButton");
+    game.Do("tap TeamCreate/name");
+    game.Do("type Garden");
+    game.Do("tap TeamCreate/createButton");
+    game.Do("until askOn");
+    game.Press("homeTab");
+    game.Do("advance 1");
+    OpenPage(game);
+    // The weekly board fetched the player's profile before the team was founded.
+    EXPECT_TRUE(game.ShowsText("Garden"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(LeaderboardJourney, TheWeeksWinnerIsPaidOnceAndANewWeekStarts) {
     DrivenGame game(DataFolder(), {"--remote", "WEEKLY_LEADERBOARD_LEVEL_APPEARANCE=5", "--remote",
                                    R"(POOL_LEADERBOARD_TITLE_DATA_BOT_RULES="{\"nbOpponents\": 0}")"});

@@ -258,8 +258,11 @@ void UIHomeScreenLeaderboard::UpdatePlayerSlot(Ref<UILeaderboardSlot> slot, UILe
     const PlayfabSpriteCollectionParameters& logos = ProfileArt::TeamLogos();
     row.Name = row.IsMe ? PfdSaveGame::Get<AccountState>().DisplayName() : profile.DisplayName;
     row.HasSeasonPass = profile.HasSeasonPass;
-    row.TeamName = profile.TeamName;
-    row.TeamLogo = profile.TeamName.empty() ? logos.NoTeamSprite : logos.GetSpriteWithId(profile.TeamEmblemId);
+    // The player's own team is known here, whatever the profile that the board fetched says of it.
+    const PlayFabTeamState& myTeam = PfdSaveGame::Get<PlayFabTeamState>();
+    row.TeamName = row.IsMe ? myTeam.TeamName : profile.TeamName;
+    const std::string& emblem = row.IsMe ? myTeam.TeamEmblemId : profile.TeamEmblemId;
+    row.TeamLogo = row.TeamName.empty() ? logos.NoTeamSprite : logos.GetSpriteWithId(emblem);
     slot->Populate(row);
     if (IsWeekly() && !row.IsMe)
         slot->Avatar()->FromPlayerProfile(profile);
@@ -280,13 +283,15 @@ void UIHomeScreenLeaderboard::PopulateTeamSlot(const std::string& rankText) {
 void UIHomeScreenLeaderboard::PopulateIndividualSlot(const std::string& rankText) {
     if (IsWeekly() && _myIndex < 0) return _playerSlot->SetNoData();
     const AccountState& account = PfdSaveGame::Get<AccountState>();
-    const PlayFabTeamEntry* team = FindTeam(PfdSaveGame::Get<PlayFabTeamState>().TeamID);
+    const PlayFabTeamState& myTeam = PfdSaveGame::Get<PlayFabTeamState>();
+    const PlayfabSpriteCollectionParameters& logos = ProfileArt::TeamLogos();
     _playerSlot->Populate(
         {.Rank = rankText,
          .Name = account.DisplayName(),
          .Score = IsWeekly() ? _leaderboard[size_t(_myIndex)].Score : PfdSaveGame::Get<PlayerState>().Level(),
          .IsMe = true,
-         .TeamName = team ? team->GroupName : ""});
+         .TeamName = myTeam.TeamName,
+         .TeamLogo = myTeam.TeamName.empty() ? logos.NoTeamSprite : logos.GetSpriteWithId(myTeam.TeamEmblemId)});
     _playerSlot->Avatar()->SetAvatar(account.AvatarPictureId(), account.AvatarFrameId());
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/render/Quality.h"
+#include "engine/render/WindowInside.h"
 #include "engine/render/gl/FramePainter.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/scene/FrameLoop.h"
@@ -17,10 +18,34 @@ Vec2Int currentSize{540, 960};
 
 WindowPlacement windowed;
 
+/// When the window was last asked to fill the screen, and the size it had then.
+std::optional<std::pair<std::chrono::steady_clock::time_point, Vec2Int>> fillAsked;
+
+/// A window that was asked to fill the screen and still has the size it had is left as it is: drawn at its real size,
+/// and no longer taken to be full screen.
+void StayWhenNotFilled(Vec2Int realSize) {
+    constexpr auto Answer = std::chrono::seconds(1);
+    if (!fillAsked || std::chrono::steady_clock::now() - fillAsked->first < Answer) return;
+    const Vec2Int before = std::exchange(fillAsked, std::nullopt)->second;
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(GlContext::Window());
+    const bool screenSized = display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && realSize == Vec2Int(screen.w, screen.h);
+    if (realSize != before || screenSized) return;
+    Log::Warning("The window cannot fill the screen here: nothing on the desktop resized it");
+    SDL_SetWindowFullscreen(GlContext::Window(), 0);
+    SDL_SetWindowSize(GlContext::Window(), realSize.x, realSize.y);
+}
+
 void FollowWindow() {
     if (!HasWindow()) return;
     Vec2Int size;
     SDL_GL_GetDrawableSize(GlContext::Window(), &size.x, &size.y);
+    // While full screen is asked for, SDL gives the screen's size whether or not the window got it.
+    if (IsFullScreen() || fillAsked)
+        if (const std::optional<Vec2Int> real = WindowInside::RealSize(GlContext::Window())) {
+            size = *real;
+            StayWhenNotFilled(*real);
+        }
     SetSize(size);
 
     // Only a plain window's place is worth keeping; a full or maximised one gets its own back from the desktop.
@@ -102,8 +127,11 @@ WindowPlacement Placement() {
 void SetFullScreen(bool fullScreen) {
     if (!HasWindow() || fullScreen == IsFullScreen()) return;
     FollowWindow();
+    const std::optional<Vec2Int> before = WindowInside::RealSize(GlContext::Window());
     if (SDL_SetWindowFullscreen(GlContext::Window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return Log::Warning("The window cannot {} the screen: {}", fullScreen ? "fill" : "leave", SDL_GetError());
+    fillAsked.reset();
+    if (fullScreen && before) fillAsked.emplace(std::chrono::steady_clock::now(), *before);
     // Not every desktop gives a window back the size and place that it had before.
     if (fullScreen) return;
     SDL_SetWindowSize(GlContext::Window(), windowed.Size.x, windowed.Size.y);

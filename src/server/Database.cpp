@@ -171,7 +171,8 @@ void Database::RequireIntact(const std::filesystem::path& file) {
     // end. The check reads every page once.
     const Json verdict = Row("PRAGMA quick_check")["quick_check"];
     if (verdict != Json("ok"))
-        throw DamagedDatabase(fmt::format("The services' database {} is damaged: {}", file.string(), verdict.ToText()));
+        throw DamagedDatabase(
+            fmt::format("The services' database {} is damaged: {}.", file.string(), verdict.ToText()));
 }
 
 void Database::Migrate() {
@@ -227,11 +228,15 @@ void Database::RunScript(const char* sql) {
 
 void Database::Check(int result) const {
     if (result == SQLITE_OK) return;
-    const std::string message = fmt::format("The services' database failed: {}", sqlite3_errmsg(_connection.get()));
+    sqlite3* connection = _connection.get();
     // Only these say that the file itself is wrong; a busy, locked or unreadable one may be fine later.
     const int kind = result & 0xff;
-    if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) throw DamagedDatabase(message);
-    throw std::runtime_error(message);
+    if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) {
+        const char* file = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+        throw DamagedDatabase(fmt::format("The services' database {} is damaged: {}.", file ? file : "",
+                                          sqlite3_errmsg(connection)));
+    }
+    throw std::runtime_error(fmt::format("The services' database failed: {}", sqlite3_errmsg(connection)));
 }
 
 } // namespace pitfold::server

@@ -191,14 +191,23 @@ TEST(LocalServerLimitsTest, SlowConnectionsNeitherHoldUpOthersNorOutlastTheDeadl
 
 TEST(LocalServerLimitsTest, MoreSilentConnectionsThanWorkersLeaveANewClientServedWithinASecond) {
     TempFolder folder;
-    const server::LocalServer server({.DataFolder = folder.Path(), .ServedFolder = folder.Path()});
+    const server::LocalServer::Options options{.DataFolder = folder.Path(), .ServedFolder = folder.Path()};
+    std::optional<server::LocalServer> server(std::in_place, options);
+    const int port = server->Port();
     const size_t silentCount = server::ServiceLimits().Workers + 72;
 
     std::vector<std::unique_ptr<RawConnection>> silent;
     for (size_t i = 0; i < silentCount; ++i)
-        silent.push_back(std::make_unique<RawConnection>(server.Port()));
+        silent.push_back(std::make_unique<RawConnection>(port));
     for (int client = 0; client < 3; ++client)
-        EXPECT_LT(TimeToPing(server.Port()), 1s) << "client " << client;
+        EXPECT_LT(TimeToPing(port), 1s) << "client " << client;
+
+    // With a crowd still waiting to be taken, the services stop at once.
+    for (size_t i = 0; i < silentCount; ++i)
+        silent.push_back(std::make_unique<RawConnection>(port));
+    const SteadyClock::time_point stopping = SteadyClock::now();
+    server.reset();
+    EXPECT_LT(SteadyClock::now() - stopping, 1s);
 }
 
 TEST(LocalServerLimitsTest, LogsOneLineForEachRequest) {

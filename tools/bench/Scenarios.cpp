@@ -193,12 +193,17 @@ double ProcessCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-/// Drawn frames, each with its time on the clock; gives the processor time of a frame, on average.
-double CoreMsOfFrames(int count, Samples& frames, const std::function<void()>& before = {}) {
+/// Frames, each drawn unless the screen shows its picture already, with their times on the clock; gives the processor
+/// time of a frame, on average.
+double CoreMsOfFrames(int count, Samples& frames, const std::function<void()>& before = {}, int* kept = nullptr) {
     const double cpuBefore = ProcessCpuMs();
     for (int frame = 0; frame < count; ++frame) {
         if (before) before();
-        frames.Add(Samples::Time([] { FrameLoop::Step(Frames::Seconds, Display::DrawFrame); }));
+        frames.Add(Samples::Time([&] {
+            FrameLoop::Step(Frames::Seconds, [&] {
+                if (Display::DrawFrame().Kept && kept) ++*kept;
+            });
+        }));
     }
     return (ProcessCpuMs() - cpuBefore) / count;
 }
@@ -346,9 +351,12 @@ Json Scenarios::Home151() {
     Autopilot::Advance(0);
     Frames::RunFor(2);
     Samples frames;
-    const double coreMs = CoreMsOfFrames(HomeFrames, frames);
-    Json figures = Json::Object(
-        {{"homeFrameMs151", frames.Median()}, {"homeCoreMs151", coreMs}, {"rssMb", PeakMemoryMb()}});
+    int kept = 0;
+    const double coreMs = CoreMsOfFrames(HomeFrames, frames, {}, &kept);
+    Json figures = Json::Object({{"homeFrameMs151", frames.Median()},
+                                 {"homeCoreMs151", coreMs},
+                                 {"homeKeptShare151", double(kept) / HomeFrames},
+                                 {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
     return figures;
 }
@@ -366,11 +374,15 @@ Json Scenarios::Paused() {
     Input::Inject::Stick({});
     if (GameProbe::Phase() != "playing") throw std::runtime_error("The level ended before it could be paused.");
     Hands::TapButton("pauseButton");
-    // The pause popup's arrival is no still screen.
-    Frames::RunFor(1);
+    // The popup's arrival, and the swallowed items' fall to where they go, are no still screen; a player who pauses
+    // stays for longer than that.
+    constexpr double SettlingSeconds = 3;
+    Frames::RunFor(SettlingSeconds);
     Samples paused;
-    const double pausedMs = CoreMsOfFrames(MeasuredFrames, paused);
+    int kept = 0;
+    const double pausedMs = CoreMsOfFrames(MeasuredFrames, paused, {}, &kept);
     return Json::Object({{"pausedCpuShare", pausedMs / playingMs}, {"pausedCoreMs", pausedMs},
+                         {"pausedKeptShare", double(kept) / MeasuredFrames},
                          {"playingCoreMs", playingMs}});
 }
 

@@ -113,6 +113,7 @@ void OnWindow(const SDL_WindowEvent& event) {
         return;
     case SDL_WINDOWEVENT_FOCUS_GAINED: return FrameLoop::SetFocused(true);
     case SDL_WINDOWEVENT_FOCUS_LOST: return FrameLoop::SetFocused(false);
+    case SDL_WINDOWEVENT_EXPOSED: return Display::LoseScreen();
     default: return;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Batch.h"
 
+#include "engine/render/Display.h"
 #include "engine/render/gl/BatchPainter.h"
 
 namespace pitfold {
@@ -39,6 +40,50 @@ void Batch::Add(const Texture* texture, std::span<const BatchVertex> vertices, s
     const uint32_t first = Append(texture, vertices);
     for (uint32_t index : indices.first(indices.size() / 3 * 3))
         _indices.push_back(first + std::min(index, uint32_t(vertices.size() - 1)));
+}
+
+namespace {
+
+/// Whether each corner of the screen lies inside a convex polygon, whichever way round it goes. One that has shrunk
+/// to a line or a point has every point on its edges, so it must also be at least as large as the screen.
+bool Fills(std::span<const BatchVertex> polygon, Vec2 screen) {
+    float twiceArea = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 from = polygon[i].Position;
+        const Vec2 to = polygon[(i + 1) % polygon.size()].Position;
+        twiceArea += from.x * to.y - from.y * to.x;
+    }
+    if (std::abs(twiceArea) < 2 * screen.x * screen.y) return false;
+    const auto side = [&](size_t edge, Vec2 point) {
+        const Vec2 from = polygon[edge].Position;
+        const Vec2 to = polygon[(edge + 1) % polygon.size()].Position;
+        const Vec2 along = to - from;
+        const Vec2 toPoint = point - from;
+        return along.x * toPoint.y - along.y * toPoint.x;
+    };
+    for (const int turn : {1, -1}) {
+        bool inside = true;
+        for (size_t edge = 0; edge < polygon.size() && inside; ++edge)
+            for (Vec2 corner : {Vec2(0, 0), Vec2(screen.x, 0), screen, Vec2(0, screen.y)})
+                inside = inside && side(edge, corner) * float(turn) >= 0;
+        if (inside) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Batch::AddOpaque(const Texture* texture, std::span<const BatchVertex> polygon, std::span<const uint32_t> indices) {
+    const Vec2 screen = Display::Size();
+    const bool clipped = _state.clip && (_state.clip->x > 0 || _state.clip->y > 0 || _state.clip->Max().x < screen.x ||
+                                         _state.clip->Max().y < screen.y);
+    if (polygon.size() >= 3 && !_state.inWorld && !clipped && Fills(polygon, screen)) {
+        _runs.clear();
+        _vertices.clear();
+        _indices.clear();
+        _coversScreen = true;
+    }
+    Add(texture, polygon, indices);
 }
 
 void Batch::AddQuads(const Texture* texture, std::span<const BatchVertex> vertices) {

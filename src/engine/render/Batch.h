@@ -49,11 +49,17 @@ public:
 
     /// A null texture is plain white. It must live until the hook returns.
     void Add(const Texture* texture, std::span<const BatchVertex> vertices, std::span<const uint32_t> indices);
+    /// The same, for a convex polygon of pixels that are all opaque and drawn over what lies below: if it fills the
+    /// screen, nothing added before it, and nothing of the cameras, can show.
+    void AddOpaque(const Texture* texture, std::span<const BatchVertex> polygon, std::span<const uint32_t> indices);
+    /// Whether an opaque polygon has filled the screen.
+    bool CoversScreen() const { return _coversScreen; }
     /// Four vertices for each, in order round it.
     void AddQuads(const Texture* texture, std::span<const BatchVertex> vertices);
 
     /// The camera being drawn; null in the overlay pass.
     const Camera* GetCamera() const { return _camera; }
+
 
 private:
     friend class BatchPainter;
@@ -82,6 +88,7 @@ private:
     std::vector<Run> _runs;
     std::vector<PlacedVertex> _vertices;
     std::vector<uint32_t> _indices;
+    bool _coversScreen = false;
 };
 
 enum class DrawPass {

@@ -107,6 +107,7 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 void Camera::Render() {
     Require(Target, "the camera's target");
     FramePainter::PaintTarget(*this);
+    Target->MarkDrawn();
 }
 
 } // namespace pitfold

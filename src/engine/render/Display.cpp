@@ -79,22 +79,33 @@ bool IsOnADisplay(Vec2Int position, Vec2Int size) {
 /// After the window's events have been pumped.
 const FrameHook hook(FramePhase::Input, FollowWindow, 100);
 
-/// In the window, by the renderer and then by the time between frames. Without one, as in tests and benchmarks, the
-/// quality stays as it was set.
-void GovernQuality() {
+std::function<bool()> qualityJudged;
+int highestQuality = 0;
+
+double MillisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+/// In the window, by the renderer and then by the time between frames and that of their drawing. Without one, as in
+/// tests and benchmarks, the quality stays as it was set.
+void GovernQuality(bool kept, double drawMs) {
     static QualityGovernor governor;
     static std::optional<std::chrono::steady_clock::time_point> last;
     Quality& quality = Quality::Current();
-    // Smooth edges cost a software renderer four times the pixels.
-    if (GlContext::IsSoftware()) quality.SmoothEdges = false;
-    // A paused game, or one whose frames wait for a load, says nothing about the drawing.
+    // A paused game, or one whose frames wait for a load, says nothing about the drawing; nor does a frame that the
+    // screen already showed.
     constexpr double LongestFrameMs = 250;
     const auto now = std::chrono::steady_clock::now();
-    const double frameMs = last ? std::chrono::duration<double, std::milli>(now - *last).count() : 0;
+    const double frameMs = last ? MillisecondsBetween(*last, now) : 0;
     last = now;
-    if (frameMs <= 0 || frameMs > LongestFrameMs || FrameLoop::IsPaused()) return;
-    if (governor.Count(frameMs, quality))
+    governor.SetJudging(qualityJudged && qualityJudged() && !FrameLoop::IsPaused());
+    if (kept || frameMs <= 0 || frameMs > LongestFrameMs) return;
+    const int before = quality.Level();
+    if (!governor.Count(frameMs, drawMs, quality, std::max(highestQuality, GlContext::IsSoftware() ? 1 : 0))) return;
+    if (quality.Level() > before)
         Log::Info("[Quality] Frames came too slowly; the quality is now {}", quality.Level());
+    else
+        Log::Info("[Quality] Frames keep up again; the quality is now {}", quality.Level());
 }
 
 } // namespace
@@ -175,10 +186,23 @@ void ShowError(const std::string& title, const std::string& text) {
 }
 
 DrawStats DrawFrame() {
-    if (HasWindow()) GovernQuality();
+    if (!HasWindow()) return FramePainter::PaintScreen();
+    // Smooth edges cost a software renderer four times the pixels.
+    if (GlContext::IsSoftware()) Quality::Current().SmoothEdges = false;
+    const auto start = std::chrono::steady_clock::now();
     const DrawStats stats = FramePainter::PaintScreen();
-    if (HasWindow()) SDL_GL_SwapWindow(GlContext::Window());
+    if (!stats.Kept) SDL_GL_SwapWindow(GlContext::Window());
+    GovernQuality(stats.Kept, MillisecondsBetween(start, std::chrono::steady_clock::now()));
     return stats;
+}
+
+void JudgeQualityWhile(std::function<bool()> judged, int highestLevel) {
+    qualityJudged = std::move(judged);
+    highestQuality = highestLevel;
+}
+
+void LoseScreen() {
+    FramePainter::LoseScreen();
 }
 
 HeldMemory Held() {

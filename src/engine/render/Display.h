@@ -9,6 +9,8 @@ namespace pitfold {
 struct DrawStats {
     int DrawCalls = 0;
     int Triangles = 0;
+    /// The screen showed that picture already, and nothing was drawn.
+    bool Kept = false;
 };
 
 /// The window, or a surface off the screen in its place. The size is always known, and everything simulates without a
@@ -50,8 +52,14 @@ void Close();
 void ShowError(const std::string& title, const std::string& text);
 
 /// Draws the cameras and the overlay, and shows the result in the window if there is one. Without one it returns when
-/// the frame is finished, so that it can be timed.
+/// the frame is finished, so that it can be timed. A frame that would show what the screen shows already is not
+/// drawn again.
 DrawStats DrawFrame();
+/// For when the window system has lost the window's picture: the next frame is drawn whatever it shows.
+void LoseScreen();
+/// In the window, the quality follows the time that frames take, but only while `judged` says that the frames are
+/// worth judging by, and never above `highestLevel` (`Quality::Level`); until it is given, never.
+void JudgeQualityWhile(std::function<bool()> judged, int highestLevel);
 /// What the renderer was given to hold, in bytes: pictures (the shadow map's included), vertices and indices, and the
 /// surfaces drawn into off the screen.
 struct HeldMemory {

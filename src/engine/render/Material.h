@@ -24,6 +24,7 @@ public:
     void SetVector(std::string_view name, Vec4 value);
     void SetColor(std::string_view name, Color value) { SetVector(name, value.ToVec4()); }
     void SetFloats(std::string_view name, std::span<const float> values);
+    const PropertyValues& Values() const { return _values; }
 
 protected:
     PropertyValues _values;

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/render/Revision.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/model/Model.h"
 
@@ -43,6 +44,7 @@ const MeshData& Mesh::Data(MeshDetail detail) const {
 }
 
 MeshData& Mesh::Edit() {
+    _revision = NextRevision();
     _model = Json();
     Form& form = FormFor(MeshDetail::Normal);
     form.stale = true;

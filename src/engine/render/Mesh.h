@@ -30,6 +30,8 @@ public:
     void SetPositions(std::span<const Vec3> positions);
     void SetColors(std::span<const Color> colors);
     void RecalculateNormals();
+    /// Changes whenever the vertices do.
+    uint64_t Revision() const { return _revision; }
 
 private:
     friend struct GpuMesh;
@@ -47,6 +49,7 @@ private:
     Json _model;
     mutable std::array<Form, 5> _forms;
     Bounds _bounds;
+    uint64_t _revision = 0;
 };
 
 } // namespace pitfold

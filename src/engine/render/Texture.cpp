@@ -1,13 +1,16 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/Revision.h"
 #include "engine/render/gl/GpuResources.h"
 
 namespace pitfold {
 
 Texture::Texture(Bitmap pixels) : Texture(std::move(pixels), Options()) {}
 Texture::Texture(Bitmap pixels, Options options)
-    : _pixels(std::move(pixels)), _options(options), _width(_pixels.Width), _height(_pixels.Height) {}
-Texture::Texture(int width, int height, Options options) : _options(options), _width(width), _height(height) {
+    : _pixels(std::move(pixels)), _options(options), _width(_pixels.Width), _height(_pixels.Height),
+      _revision(NextRevision()) {}
+Texture::Texture(int width, int height, Options options)
+    : _options(options), _width(width), _height(height), _revision(NextRevision()) {
     _options.KeepPixels = false;
 }
 Texture::~Texture() = default;
@@ -16,7 +19,12 @@ std::shared_ptr<Texture> Texture::Load(const std::string& key) {
     return std::make_shared<Texture>(Bitmap::Decode(Assets::ReadBytes(key)), Options{.Repeat = true, .Mipmaps = true});
 }
 
+void Texture::MarkDrawn() const {
+    _revision = NextRevision();
+}
+
 void Texture::Write(int x, int y, const Bitmap& patch) {
+    _revision = NextRevision();
     const int top = std::max(0, y);
     const int bottom = std::min(Height(), y + patch.Height);
     if (!_options.KeepPixels && _pixels.Pixels.empty()) {

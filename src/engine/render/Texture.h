@@ -31,6 +31,9 @@ public:
     const Bitmap& Pixels() const { return _pixels; }
     /// Replaces the pixels under `patch`, whose top left corner goes to (x, y).
     void Write(int x, int y, const Bitmap& patch);
+    /// Changes whenever the pixels do, a camera's drawing into them on demand included. No two textures share one.
+    uint64_t Revision() const { return _revision; }
+    void MarkDrawn() const;
 
 private:
     friend struct GpuTexture;
@@ -51,6 +54,7 @@ private:
     mutable int _staleTop = 0;
     mutable int _staleBottom = 0;
     mutable std::unique_ptr<GpuTexture> _gpu;
+    mutable uint64_t _revision;
 };
 
 /// A texture that a camera draws into.

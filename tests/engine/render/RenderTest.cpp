@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Display.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/ModelIcon.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -202,6 +204,104 @@ TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {
 
     CloseDisplay();
     EXPECT_THAT(Display::Capture().At(100, 180), Shows(0x00ff00));
+}
+
+TEST_F(RenderTest, AFrameThatShowsNothingNewIsKeptAndEveryKindOfChangeIsDrawnAgain) {
+    MountFiles({{"shaders/paint.glsl", "uniform vec4 _Paint;\nvoid Surface(inout Point p) { p.color = _Paint; }"}});
+    const Ref<Camera> camera = SpawnStage();
+    const Ref<Node> cube = Spawn(R"({"position": [2, 1, 0], "MeshRenderer": {"mesh": "shapes/cube",
+        "material": {"lit": false, "shader": "shaders/paint", "properties": {"_Paint": "#f00"}}}})");
+    const Ref<Renderer> renderer = cube->Get<Renderer>();
+    Texture picture(Bitmap(4, 4, {0, 0, 255, 255}));
+    Vec2 corner{10, 10};
+    paintOverlay = [&](Batch& batch) {
+        const BatchVertex quad[] = {{corner, {0, 1}},
+                                    {corner + Vec2(0, 20), {0, 0}},
+                                    {corner + Vec2(20, 20), {1, 0}},
+                                    {corner + Vec2(20, 0), {1, 1}}};
+        batch.AddQuads(&picture, quad);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a node moves", [&] { cube->SetPosition({3, 1, 0}); }},
+        {"a renderer's tint", [&] { renderer->Tint = Color::Hex(0x00ff00); }},
+        {"a material's own value", [&] { renderer->SharedMaterial().Tint = Color::Hex(0x808080); }},
+        {"a material's property", [&] { renderer->SharedMaterial().SetColor("_Paint", Color::Hex(0x0000ff)); }},
+        {"a renderer's override", [&] { renderer->Overrides().SetColor("_Paint", Color::Hex(0xffff00)); }},
+        {"a renderer that goes", [&] { renderer->SetEnabled(false); }},
+        {"a renderer that comes back", [&] { renderer->SetEnabled(true); }},
+        {"the camera's background", [&] { camera->Background = Color::Hex(0x102030); }},
+        {"the camera's place", [&] { camera->GetNode()->SetPosition({1, 20, 0}); }},
+        {"the sun", [&] { Lighting::Current().SunDirection = Math::Normalized(Vec3(0.3f, 1, 0.2f)); }},
+        {"the overlay's vertices", [&] { corner = {30, 10}; }},
+        {"the pixels of an overlay's texture", [&] { picture.Write(0, 0, Bitmap(2, 2, {255, 0, 0, 255})); }},
+        {"the quality", [&] { Quality::Current().Shadows = !Quality::Current().Shadows; }},
+        {"the size of the screen", [&] { Display::SetSize({200, 180}); }},
+        {"a lost picture", [&] { Display::LoseScreen(); }},
+    };
+    EXPECT_FALSE(Display::DrawFrame().Kept);
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        RunFrames(2);
+        EXPECT_TRUE(Display::DrawFrame().Kept);
+        make();
+        EXPECT_FALSE(Display::DrawFrame().Kept);
+    }
+
+    // However still the screen, it is drawn again now and then.
+    int kept = 0;
+    while (Display::DrawFrame().Kept)
+        ++kept;
+    EXPECT_EQ(kept, 59);
+}
+
+TEST_F(RenderTest, AShaderThatMovesWithTheTimeHasEveryFrameDrawn) {
+    MountFiles({{"shaders/pulse.glsl", "void Surface(inout Point p) { p.color.r = fract(uTime); }"}});
+    SpawnStage();
+    Spawn(R"({"MeshRenderer": {"mesh": "shapes/cube", "material": {"lit": false, "shader": "shaders/pulse"}}})");
+    Display::DrawFrame();
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        EXPECT_FALSE(Display::DrawFrame().Kept);
+    }
+}
+
+TEST_F(RenderTest, AnOpaquePictureThatFillsTheScreenLeavesTheCamerasUndrawnAndThePictureAsItWas) {
+    SpawnStage();
+    Spawn(R"({"MeshRenderer": {"mesh": "shapes/cube", "material": {"lit": false, "tint": "#f00"}}})");
+    const Texture opaque(Bitmap(4, 4, {0, 128, 0, 255}));
+    std::vector<Vec2> corners;
+    Rect clip{0, 0, 200, 200};
+    paintOverlay = [&](Batch& batch) {
+        std::vector<BatchVertex> polygon;
+        for (Vec2 corner : corners)
+            polygon.push_back({.Position = corner, .Uv = corner / 200.0f, .Color = {}});
+        batch.SetClip(clip);
+        batch.AddOpaque(&opaque, polygon, std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> corners;
+        Rect clip;
+        bool hides;
+        /// In the middle, where the cube is.
+        uint32_t seen;
+    };
+    const Case cases[] = {
+        {"the screen", {{0, 0}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 200, 200}, true, 0x008000},
+        {"beyond it, the other way round", {{-5, -5}, {205, -5}, {205, 205}, {-5, 205}}, {0, 0, 200, 200}, true, 0x008000},
+        {"all but a corner", {{0, 1}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 200, 200}, false, 0x008000},
+        {"shrunk to a line", {{0, 0}, {200, 200}, {200, 200}, {0, 0}}, {0, 0, 200, 200}, false, 0xff0000},
+        {"shrunk to a point", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, {0, 0, 200, 200}, false, 0xff0000},
+        {"clipped to a part", {{0, 0}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 100, 200}, false, 0xff0000},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        corners = test.corners;
+        clip = test.clip;
+        // Only the overlay's one call, or the ground's, the cube's and its shadow's too.
+        EXPECT_EQ(Display::DrawFrame().DrawCalls, test.hides ? 1 : 4);
+        EXPECT_THAT(Display::Capture().At(100, 100), Shows(test.seen));
+    }
 }
 
 TEST_F(RenderTest, TheHeldMemoryCountsEachPictureWhileItLivesAndTheDrawingSurfacesAtTheirSize) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/gl/FrameSignature.h"
 
 namespace pitfold {
 namespace {
@@ -77,30 +78,79 @@ void BatchPainter::PaintOverlay(Vec2 screenSize) {
     Paint(DrawPass::Overlay, nullptr, Mat4(1), screenSize);
 }
 
-void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize) {
+void BatchPainter::Gather(DrawPass pass, const Camera* camera) {
+    Gathered& gathered = _gathered.emplace_back(Gathered{pass, camera, {}});
     for (const auto hook : Hooks(pass)) {
-        _batch._camera = camera;
-        _batch._runs.clear();
-        _batch._vertices.clear();
-        _batch._indices.clear();
-        _batch.UseScreenSpace();
-        _batch.SetClip({});
+        Batch& batch = gathered.batches.emplace_back();
+        batch._camera = camera;
+        batch.UseScreenSpace();
+        batch.SetClip({});
+        bool done = false;
         Log::Guarded([&] {
-            hook(_batch);
-            if (!_batch._indices.empty()) Flush(viewProjection, screenSize);
+            hook(batch);
+            done = true;
         });
+        // Half a hook's work is not drawn.
+        if (!done) gathered.batches.pop_back();
     }
 }
 
-void BatchPainter::Upload() {
+void BatchPainter::AddTo(FrameHasher& hasher) const {
+    for (const Gathered& gathered : _gathered) {
+        hasher.Add(gathered.pass);
+        hasher.Add(gathered.camera);
+        for (const Batch& batch : gathered.batches) {
+            for (const auto& [state, firstIndex] : batch._runs) {
+                hasher.Add(state.texture);
+                hasher.Add(state.texture ? state.texture->Revision() : 0);
+                hasher.Add(state.clip.value_or(Rect{-1, -1, -1, -1}));
+                hasher.Add(state.inWorld);
+                hasher.Add(state.hiddenByScene);
+                hasher.Add(firstIndex);
+            }
+            // Field by field: a vertex has room between its fields whose bytes are nobody's.
+            for (const auto& [vertex, z] : batch._vertices) {
+                hasher.Add(vertex.Position);
+                hasher.Add(vertex.Uv);
+                hasher.Add(vertex.Color);
+                hasher.Add(vertex.Mode);
+                hasher.Add(vertex.OutlineColor);
+                hasher.Add(Vec3(vertex.Edge, vertex.OutlineEdge, vertex.Softness));
+                hasher.Add(z);
+            }
+            hasher.AddAll(std::span(batch._indices));
+        }
+    }
+}
+
+bool BatchPainter::OverlayCoversScreen() const {
+    return std::ranges::any_of(_gathered, [](const Gathered& gathered) {
+        return gathered.pass == DrawPass::Overlay && std::ranges::any_of(gathered.batches, &Batch::CoversScreen);
+    });
+}
+
+void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize) {
+    auto gathered = std::ranges::find_if(
+        _gathered, [&](const Gathered& some) { return some.pass == pass && some.camera == camera; });
+    if (gathered == _gathered.end()) {
+        Gather(pass, camera);
+        gathered = _gathered.end() - 1;
+    }
+    const std::vector<Batch> batches = std::move(gathered->batches);
+    _gathered.erase(gathered);
+    for (const Batch& batch : batches)
+        if (!batch._indices.empty()) Flush(batch, viewProjection, screenSize);
+}
+
+void BatchPainter::Upload(const Batch& batch) {
     using Vertex = Batch::PlacedVertex;
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, std::span(_batch._vertices).size_bytes(), _batch._vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(_batch._indices).size_bytes(), _batch._indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, std::span(batch._vertices).size_bytes(), batch._vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::span(batch._indices).size_bytes(), batch._indices.data(),
                  GL_STREAM_DRAW);
-    _vertexBuffer.Hold(std::span(_batch._vertices).size_bytes());
-    _indexBuffer.Hold(std::span(_batch._indices).size_bytes());
+    _vertexBuffer.Hold(std::span(batch._vertices).size_bytes());
+    _indexBuffer.Hold(std::span(batch._indices).size_bytes());
     SetAttribute(0, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Position));
     SetAttribute(1, 1, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, z));
     SetAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, vertex.Uv));
@@ -111,18 +161,18 @@ void BatchPainter::Upload() {
     DisableAttributesFrom(7);
 }
 
-void BatchPainter::Flush(const Mat4& viewProjection, Vec2 screenSize) {
-    Upload();
+void BatchPainter::Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize) {
+    Upload(batch);
     _program.Use();
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 fromScreen = glm::orthoLH_NO(0.0f, screenSize.x, 0.0f, screenSize.y, -1.0f, 1.0f);
-    const std::vector<Batch::Run>& runs = _batch._runs;
+    const std::vector<Batch::Run>& runs = batch._runs;
     for (size_t i = 0; i < runs.size(); ++i) {
         const auto& [state, first] = runs[i];
-        const auto count = GLsizei((i + 1 < runs.size() ? runs[i + 1].firstIndex : _batch._indices.size()) - first);
+        const auto count = GLsizei((i + 1 < runs.size() ? runs[i + 1].firstIndex : batch._indices.size()) - first);
         GpuTexture::Bind(state.texture ? *state.texture : _white);
         ApplyClip(state.clip);
         state.hiddenByScene ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);

@@ -7,23 +7,40 @@
 
 namespace pitfold {
 
-/// Runs the hooks of a pass and draws what they add.
+class FrameHasher;
+
+/// Runs the hooks of a pass and draws what they add. What they add for a frame may be gathered before it is drawn,
+/// so that the frame's signature can take it in; it is then drawn as it was gathered.
 class BatchPainter {
 public:
     explicit BatchPainter(DrawStats& stats);
 
     static std::vector<void (*)(Batch&)>& Hooks(DrawPass pass);
 
+    /// Drops whatever was gathered and not drawn.
+    void Forget() { _gathered.clear(); }
+    /// For the world of `camera`, or the overlay with none.
+    void Gather(DrawPass pass, const Camera* camera);
+    void AddTo(FrameHasher& hasher) const;
+    /// Whether the overlay gathered hides everything that the cameras would draw on the screen.
+    bool OverlayCoversScreen() const;
+
     void PaintWorld(const Camera& camera, const Mat4& viewProjection);
     void PaintOverlay(Vec2 screenSize);
 
 private:
+    struct Gathered {
+        DrawPass pass;
+        const Camera* camera;
+        std::vector<Batch> batches;
+    };
+
     void Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize);
-    void Flush(const Mat4& viewProjection, Vec2 screenSize);
-    void Upload();
+    void Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize);
+    void Upload(const Batch& batch);
 
     DrawStats& _stats;
-    Batch _batch;
+    std::vector<Gathered> _gathered;
     GpuProgram _program;
     Texture _white{Bitmap(1, 1, Color32())};
     GlName _vertexBuffer{GlName::Kind::Buffer};

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Quality.h"
 #include "engine/render/gl/BatchPainter.h"
+#include "engine/render/gl/FrameSignature.h"
 #include "engine/render/gl/MeshPainter.h"
 
 namespace pitfold::FramePainter {
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int SmoothingSamples = 4;
 constexpr Color EmptyScreen = Color::Hex(0x16296b);
+/// A frame that would show what the screen shows already is not drawn, but never more than this many in a row, so
+/// that whatever a window system might have done to the picture meanwhile does not last.
+constexpr int MostKeptInARow = 60;
+
+/// The screen's picture may have been lost, and whatever shows must be drawn again.
+bool lost = false;
 
 /// What lasts as long as a context.
 struct Painters {
@@ -21,6 +28,9 @@ struct Painters {
     BatchPainter batches{stats};
     std::optional<GpuSurface> drawn;
     std::optional<GpuSurface> resolved;
+    /// The signature of what the screen shows.
+    std::optional<uint64_t> shown;
+    int keptInARow = 0;
 };
 
 Painters& GetPainters() {
@@ -68,9 +78,11 @@ DrawStats PaintFrame(Painters& painters, const GpuSurface* surface) {
     const std::vector<Ref<Camera>> cameras = Camera::All();
     for (const Ref<Camera>& camera : cameras)
         if (camera->Target) PaintTarget(*camera);
+    // Under a page that fills the screen the cameras would only shade pixels that it then hides.
+    const bool hidden = painters.batches.OverlayCoversScreen();
     bool isBlank = true;
     for (const Ref<Camera>& camera : cameras)
-        if (camera && !camera->Target) PaintCamera(painters, *camera, surface, std::exchange(isBlank, false));
+        if (camera && !camera->Target && !hidden) PaintCamera(painters, *camera, surface, std::exchange(isBlank, false));
     Bind(surface);
     if (isBlank) Clear(EmptyScreen);
     painters.batches.PaintOverlay(Display::Size());
@@ -86,10 +98,31 @@ const GpuSurface& PaintSmoothly(Painters& painters) {
     return resolved;
 }
 
+/// What the draw hooks add to each camera's world and to the overlay, for the signature and then for drawing.
+void Gather(Painters& painters) {
+    painters.batches.Forget();
+    for (const Ref<Camera>& camera : Camera::All())
+        painters.batches.Gather(DrawPass::World, camera.Get());
+    painters.batches.Gather(DrawPass::Overlay, nullptr);
+}
+
 } // namespace
+
+void LoseScreen() {
+    lost = true;
+}
 
 DrawStats PaintScreen() {
     Painters& painters = GetPainters();
+    Gather(painters);
+    const uint64_t signature = FrameSignature(painters.meshes.Shaders(), painters.batches);
+    if (painters.shown == signature && !lost && ++painters.keptInARow < MostKeptInARow) {
+        painters.batches.Forget();
+        return {.Kept = true};
+    }
+    painters.keptInARow = 0;
+    painters.shown = signature;
+    lost = false;
     if (GlContext::IsSoftware() || !Quality::Current().SmoothEdges) {
         PaintFrame(painters, GlContext::Window() ? nullptr : &Fitted(painters.resolved, 0));
     } else {
@@ -102,6 +135,7 @@ DrawStats PaintScreen() {
 
 DrawStats PaintInto(Bitmap& picture) {
     Painters& painters = GetPainters();
+    Gather(painters);
     PaintSmoothly(painters).Bind();
     picture = Bitmap(Display::Size().x, Display::Size().y);
     for (int y = 0; y < picture.Height; ++y)

@@ -10,8 +10,10 @@ class Material;
 /// Puts a whole frame together. Each of these makes a graphics context if there is none.
 namespace FramePainter {
 
-/// Into the window if there is one, ready to be shown.
+/// Into the window if there is one, ready to be shown; or nothing, if the screen shows that picture already.
 DrawStats PaintScreen();
+/// The next `PaintScreen` draws, whatever the screen shows.
+void LoseScreen();
 /// Always with smooth edges.
 DrawStats PaintInto(Bitmap& picture);
 void PaintTarget(const Camera& camera);

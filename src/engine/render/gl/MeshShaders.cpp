@@ -166,6 +166,18 @@ std::unique_ptr<GpuProgram> Compile(const std::string& defines, const std::strin
 
 } // namespace
 
+bool MeshShaders::MovesWithTime(const Material& material) {
+    if (material.Shader.empty()) return false;
+    if (const auto known = _movesWithTime.find(material.Shader); known != _movesWithTime.end()) return known->second;
+    bool moves = false;
+    // A shader that cannot be read is drawn without, and `For` says so.
+    try {
+        moves = Assets::ReadBytes(material.Shader).find("uTime") != std::string::npos;
+    } catch (const std::exception&) {
+    }
+    return _movesWithTime[material.Shader] = moves;
+}
+
 const GpuProgram& MeshShaders::For(const Material& material, bool shadowed) {
     const std::string defines = DefinesFor(material, shadowed);
     std::unique_ptr<GpuProgram>& program = _programs[defines + material.Shader];

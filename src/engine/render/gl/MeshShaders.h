@@ -15,10 +15,13 @@ public:
     /// A material whose shader does not compile is logged once and drawn without it.
     const GpuProgram& For(const Material& material, bool shadowed);
     const GpuProgram& ForShadowMap();
+    /// Whether the material's shader changes its picture with the time, so that no two frames show it alike.
+    bool MovesWithTime(const Material& material);
 
 private:
     std::map<std::string, std::unique_ptr<GpuProgram>> _programs;
     std::unique_ptr<GpuProgram> _shadowProgram;
+    std::map<std::string, bool, std::less<>> _movesWithTime;
 };
 
 } // namespace pitfold

@@ -74,8 +74,13 @@ Shelf& ShelfFor(int width, int height) {
     return store.Shelves.emplace_back(store.Pages.back().get(), top, height, 0);
 }
 
+bool IsOpaque(const Bitmap& picture) {
+    return std::ranges::all_of(picture.Pixels, [](Color32 pixel) { return pixel.a == 255; });
+}
+
 Region Pack(const Bitmap& picture) {
     if (picture.Pixels.empty()) return {};
+    const bool opaque = IsOpaque(picture);
     // The edge is repeated once, so that filtering never reads a neighbour.
     Bitmap padded(picture.Width + 2, picture.Height + 2);
     for (int y = 0; y < padded.Height; ++y)
@@ -88,15 +93,17 @@ Region Pack(const Bitmap& picture) {
         store.Pixels += size_t(padded.Width) * padded.Height;
         const Texture* own =
             store.OwnTextures.emplace_back(std::make_unique<Texture>(std::move(padded), OnGpuOnly)).get();
-        return {own, Rect::FromMinMax(Vec2(1, 1 + picture.Height) / size, Vec2(1 + picture.Width, 1) / size)};
+        return {own, Rect::FromMinMax(Vec2(1, 1 + picture.Height) / size, Vec2(1 + picture.Width, 1) / size), opaque};
     }
 
     Shelf& shelf = ShelfFor(padded.Width, padded.Height);
     const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);
     shelf.Page->Write(left, shelf.Top, padded);
     const Vec2 pageSize(PageWidth, PageHeight);
-    return {shelf.Page, Rect::FromMinMax(Vec2(left + 1, shelf.Top + 1 + picture.Height) / pageSize,
-                                         Vec2(left + 1 + picture.Width, shelf.Top + 1) / pageSize)};
+    return {shelf.Page,
+            Rect::FromMinMax(Vec2(left + 1, shelf.Top + 1 + picture.Height) / pageSize,
+                             Vec2(left + 1 + picture.Width, shelf.Top + 1) / pageSize),
+            opaque};
 }
 
 } // namespace

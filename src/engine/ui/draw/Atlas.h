@@ -15,6 +15,8 @@ struct Region {
     const Texture* Page = nullptr;
     /// Its height is negative, so that `Min` is the picture's bottom left.
     Rect Uv;
+    /// Every pixel of the picture is opaque.
+    bool Opaque = false;
 };
 
 struct GlyphRegion {

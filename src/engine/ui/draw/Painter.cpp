@@ -75,7 +75,7 @@ Painter::Painter(Batch& batch, const UiTree::Entry& entry, const Graphic& graphi
 void Painter::DrawSprite(const Sprite& sprite, float scale, const Rect& place, const Rect& uv, Color color) {
     const Atlas::Region& whole =
         Atlas::Of(sprite, _inWorld ? WorldSpritePixels / sprite.Size().y : scale * _pixelsPerUnit);
-    if (whole.Page) Emit({whole.Page, PartOf(whole.Uv, uv)}, place, PictureStyle(color));
+    if (whole.Page) Emit({whole.Page, PartOf(whole.Uv, uv), whole.Opaque}, place, PictureStyle(color));
 }
 
 void Painter::DrawSpriteFitted(const Sprite& sprite, const Rect& place, Color color, float degrees) {
@@ -109,7 +109,7 @@ void Painter::DrawGlyph(const Font& font, uint32_t glyph, Vec2 pen, float size, 
     BatchVertex style = PictureStyle(color);
     style.Mode = BatchMode::DistanceField;
     style.Edge = style.OutlineEdge = 0.5f - grow / (2 * Font::FieldMargin);
-    Emit({region.Field.Page, PartOf(region.Field.Uv, used)},
+    Emit({region.Field.Page, PartOf(region.Field.Uv, used), false},
          Rect::FromMinMax(pen + box.Min() * size, pen + box.Max() * size), style);
 }
 
@@ -148,7 +148,8 @@ void Painter::Emit(const Atlas::Region& region, const Rect& place, BatchVertex s
     }
     for (uint32_t i = 2; i < vertices.size(); ++i)
         indices.insert(indices.end(), {0, i - 1, i});
-    _batch.Add(region.Page, vertices, indices);
+    const bool opaque = region.Opaque && style.Mode == BatchMode::Picture && style.Color.a == 255 && !_inWorld;
+    opaque ? _batch.AddOpaque(region.Page, vertices, indices) : _batch.Add(region.Page, vertices, indices);
 }
 
 } // namespace pitfold

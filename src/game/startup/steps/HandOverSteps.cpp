@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "engine/assets/Bundles.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Display.h"
 #include "engine/render/Quality.h"
 #include "engine/render/ShaderVariantCollection.h"
 #include "engine/scene/Scenes.h"
@@ -59,6 +60,13 @@ Task<> WarmUpBundleCollection() {
 
 Task<> QualityInitStep::ExecuteAsync() {
     Quality::Current() = Quality::OfLevel(DVR::QualityLevel().Value());
+    // Home and the loading views are cheap to draw and say nothing of how a level will run.
+    Display::JudgeQualityWhile(
+        [] {
+            const Ref<GameManager> game = GameManager::Instance();
+            return game && game->HasGameStarted && !game->HasGameEnded;
+        },
+        Quality::Current().Level());
     if (DVR::OverridePhysicsTimestep().Value()) SetPhysicsTimestamp();
     return {};
 }

@@ -1,4 +1,5 @@
 #include "platform/signin/GamesSignIn.h"
+#include "server/Database.h"
 #include "support/ServerJourney.h"
 
 namespace pitfold {
@@ -53,6 +54,40 @@ TEST_P(TwoDevices, EndUpWithWhatThePlayerChose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackendJourney, TwoDevices, testing::Bool());
+
+TEST_F(BackendJourney, AStoredStateThatCannotBeServedLeavesTheOthersToASecondDevice) {
+    UseLoginFlow();
+    const int shared = Launch("phone")->Do(ReachHome)["level"].AsInt();
+
+    // As an older program could have left it: nested deeper than any answer can carry.
+    const std::string tooDeep = std::string(200, '[') + std::string(200, ']');
+    std::string key;
+    {
+        server::Database db(serverFolder.Path());
+        db.Transaction([&] {
+            key = db.Row("SELECT key FROM states WHERE key != 'Main' ORDER BY key")["key"].AsString();
+            db.Run("UPDATE states SET document = ? WHERE key = ?", {tooDeep, key});
+        });
+    }
+    Files::Copy(DataFolder() / "phone" / GamesSignIn::AccountFileName,
+                DataFolder() / "tablet" / GamesSignIn::AccountFileName);
+    {
+        const auto tablet = Launch("tablet");
+        tablet->Do("until home");
+        EXPECT_EQ(tablet->State()["level"], shared);
+        // The first upload patches the device's own, which the services no longer hold; the next one sends it whole.
+        tablet->Do("advance 2");
+        tablet->Do("wait 2");
+    }
+    server::Database db(serverFolder.Path());
+    db.Transaction([&] {
+        EXPECT_EQ(db.Row("SELECT document FROM quarantined_states WHERE key = ?", {key})["document"], tooDeep) << key;
+        const Json stored = db.Row("SELECT document FROM states WHERE key = ?", {key})["document"];
+        EXPECT_TRUE(Json::TryParse(stored.StringOr()).has_value()) << "The tablet's own " << key << " went up.";
+        const Json main = db.Row("SELECT document FROM states WHERE key = 'Main'")["document"];
+        EXPECT_EQ(Json::Parse(main.AsString())["Score"].AsInt() + 1, shared + 2);
+    });
+}
 
 TEST_F(BackendJourney, ASignInThatLeadsToAnotherPlayerAfterAnOfflineStartOverwritesNeither) {
     UseLoginFlow();

@@ -237,6 +237,19 @@ TEST_F(StateSyncTest, ADownloadBeyondWhatPlayReachesIsRefusedAndTheDeviceKeepsAn
     TakeWarnings();
 }
 
+TEST_F(StateSyncTest, ALoadedStateBeyondWhatPlayReachesTakesTheServicesCopyRatherThanReplacingIt) {
+    Player().SetLevel(40);
+    Player().SetCoins(321);
+    ASSERT_TRUE(Sync().IsSuccess);
+    // As the next launch reads a damaged file: what is left is in range, but is not the player's progress.
+    ASSERT_TRUE(PfdSaveGame::Overwrite(Player(), R"({"Score": -1, "Coins": -5})"));
+    ASSERT_EQ(Player().Level(), 0);
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(Player().Level(), 40);
+    EXPECT_EQ(Player().Coins(), 321);
+    EXPECT_EQ(OnServer("Main")["Score"], 40);
+}
+
 TEST_F(StateSyncTest, AFailedBackgroundUploadIsMadeUpForWithWholeStates) {
     Sync();
     Player().SetLevel(3);

@@ -58,6 +58,10 @@ void PlayerState::OnAfterDeserialize() {
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
     _readOutOfBounds = KeepCountsInRange();
+    // Sent as it is now, what is left of a damaged state would replace the player's progress on the services. As a
+    // save that was reset, it takes the services' copy at the next sync instead, and plays on with what is left until
+    // then.
+    if (_readOutOfBounds) ClientStateRevision = 0;
 }
 
 // A save from a broken or tampered device, or one handed down by the services, may hold any number. At the end of its

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+
+#include "core/data/CanonicalJson.h"
+#include "core/io/Files.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "server/Database.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A value at or past the end of what a state can hold, put in the place of every value of its kind.
+struct HostileValue {
+    const char* Name;
+    /// For every number; null to leave the numbers alone.
+    Json Number;
+    /// For a few texts of each state; empty to leave the texts alone.
+    std::string Text;
+    /// Replaces the first list or record of each state.
+    int NestingDepth = 0;
+};
+
+const HostileValue MinusOne{"MinusOne", -1};
+const HostileValue Highest64{"Highest64", std::numeric_limits<int64_t>::max()};
+const HostileValue Huge{"Huge", 1e308};
+const HostileValue DeepNesting{"DeepNesting", {}, {}, 200};
+
+constexpr size_t TextsPerState = 3;
+
+Json Nested(int depth) {
+    Json value = Json::Array();
+    for (int level = 1; level < depth; ++level)
+        value = Json::Array({std::move(value)});
+    return value;
+}
+
+/// Puts the hostile value in the place of the values of its kind in `json`.
+class Poisoner {
+public:
+    explicit Poisoner(const HostileValue& value) : _value(value) {}
+
+    Json operator()(Json json) {
+        _texts = 0;
+        _nested = false;
+        Visit(json);
+        return json;
+    }
+
+private:
+    void Visit(Json& json) {
+        if (json.IsNumber() && !_value.Number.IsNull()) json = _value.Number;
+        if (json.IsString() && !_value.Text.empty() && _texts < TextsPerState) {
+            json = _value.Text;
+            ++_texts;
+        }
+        if (!json.IsArray() && !json.IsObject()) return;
+        if (_value.NestingDepth > 0 && !_nested) {
+            _nested = true;
+            json = Nested(_value.NestingDepth);
+            return;
+        }
+        if (json.IsArray())
+            for (Json& item : json.EditItems())
+                Visit(item);
+        else
+            for (JsonMember& member : json.EditMembers())
+                Visit(member.Value);
+    }
+
+    const HostileValue& _value;
+    size_t _texts = 0;
+    bool _nested = false;
+};
+
+/// A level-41 player, whose saved files or whose states on the services are then made hostile.
+class HostileValues : public EngineTest, public testing::WithParamInterface<HostileValue> {
+protected:
+    static constexpr int Level = 41;
+    static constexpr auto LaunchLimit = std::chrono::seconds(61);
+
+    HostileValues() {
+        DrivenGame game(DataFolder());
+        game.Do("skip 39");
+        game.Do("advance 1");
+        game.Do("wait 5");
+        before = game.State();
+    }
+
+    fs::path PlayerFolder() const {
+        const std::vector<fs::path> folders = Files::ListFolders(DataFolder() / "Tarvo" / "SaveGame");
+        return folders.size() == 1 ? folders.front() : fs::path();
+    }
+    fs::path Services() const { return DataFolder() / "services"; }
+
+    /// Every state that the services hold of the player.
+    std::vector<Json> Stored() const {
+        server::Database db(Services());
+        std::vector<Json> states;
+        db.Transaction([&] {
+            for (const Json& row : db.Rows("SELECT key, document FROM states"))
+                states.push_back(Json::Object({{"key", row["key"]}, {"document", Json::Parse(row["document"].AsString())}}));
+        });
+        return states;
+    }
+
+    /// Whether the hostile value lies anywhere in `json`. -1 is a fair value of many a field, and counts only in
+    /// the player's counters.
+    bool Holds(const Json& json) const {
+        const HostileValue& value = GetParam();
+        if (json.IsNumber()) return !value.Number.IsNull() && value.Number != Json(-1) && json == value.Number;
+        if (json.IsString()) return !value.Text.empty() && json.AsString().size() >= value.Text.size();
+        if (json.IsArray() && json.Size() == 1 && json[0].IsArray() && value.NestingDepth > 0) {
+            int depth = 1;
+            for (const Json* inner = &json; inner->IsArray() && inner->Size() == 1; inner = &(*inner)[0])
+                ++depth;
+            if (depth >= value.NestingDepth / 2) return true;
+        }
+        if (json.IsArray()) return std::ranges::any_of(json.Items(), [this](const Json& item) { return Holds(item); });
+        if (json.IsObject())
+            return std::ranges::any_of(json.Members(), [this](const JsonMember& member) { return Holds(member.Value); });
+        return false;
+    }
+
+    /// Launches, and checks that the player is home in time with the level and coins of before, and plays on.
+    /// `fromFiles`: the hostile values were in the device's files, and must not have reached the services.
+    void ExpectThePlayerGoesOn(bool fromFiles) {
+        const auto start = std::chrono::steady_clock::now();
+        DrivenGame game(DataFolder());
+        game.Do("until home 120");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, LaunchLimit);
+        const Json after = game.Do("advance 0");
+        EXPECT_EQ(after["level"], before["level"]);
+        EXPECT_EQ(after["coins"], before["coins"]);
+        EXPECT_EQ(game.Do("advance 1")["level"], Level + 1);
+        game.Do("wait 5");
+        game.Quit();
+
+        for (const Json& state : Stored()) {
+            if (fromFiles)
+                EXPECT_FALSE(Holds(state["document"])) << "spread to the services: " << state["key"].AsString();
+            if (state["key"] != "Main") continue;
+            EXPECT_EQ(state["document"]["Score"], Level) << "the services have the player's level";
+            for (const char* counter : {"Coins", "Lives", "Stars"})
+                EXPECT_GE(state["document"][counter].AsDouble(), 0) << counter;
+        }
+    }
+
+    Json before;
+};
+
+class HostileFiles : public HostileValues {};
+class HostileStoredStates : public HostileValues {};
+
+TEST_P(HostileFiles, InEverySavedFileKindCostThePlayerNothing) {
+    ASSERT_EQ(before["level"], Level);
+    const fs::path folder = PlayerFolder();
+    ASSERT_FALSE(folder.empty());
+    Poisoner poison(GetParam());
+    // Every kind that the game saves, whether this player has a file of it yet or not.
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    size_t kinds = 0;
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const fs::path file = folder / (type.Name() + ".save");
+        const std::optional<std::string> saved = Files::TryRead(file);
+        const Json state = saved ? Json::Parse(*saved) : serializer->Snapshot(*type.Create(), false);
+        Files::Write(file, poison(state).Dump());
+        ++kinds;
+    }
+    ASSERT_GT(kinds, 30u);
+    ExpectThePlayerGoesOn(true);
+}
+
+TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
+    ASSERT_EQ(before["level"], Level);
+    Poisoner poison(GetParam());
+    const std::vector<Json> states = Stored();
+    ASSERT_GT(states.size(), 10u);
+    {
+        // As an operator's rewrite or a bad migration would leave them, past every check of the services.
+        server::Database db(Services());
+        db.Transaction([&] {
+            for (const Json& state : states) {
+                const Json document = poison(state["document"]);
+                db.Run("UPDATE states SET document = ?, hash = ? WHERE key = ?",
+                       {document.Dump(), JTokenExtensions::GetCanonicalHash(document), state["key"]});
+            }
+            db.Run("UPDATE players SET admin_revision = admin_revision + 1");
+        });
+    }
+    ExpectThePlayerGoesOn(false);
+}
+
+const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles, testing::Values(MinusOne, Highest64, Huge, DeepNesting), NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates, testing::Values(MinusOne, DeepNesting), NameOf);
+
+} // namespace
+} // namespace pitfold

@@ -205,7 +205,11 @@ Json GetStateChanges(Call& call) {
             upload.Add(KeyJson(key));
             call.Db.Run("UPDATE states SET announced_hash = ? WHERE player = ? AND key = ?", {hash, player, key});
         } else if (verdict == Verdict::Download) {
-            if (std::optional<Json> state = DescribeDownload(call.Db, player, key)) download.Add(std::move(*state));
+            // One that had to be put aside is one that the services lack now, so the device's own goes up.
+            if (std::optional<Json> state = DescribeDownload(call.Db, player, key))
+                download.Add(std::move(*state));
+            else
+                upload.Add(KeyJson(key));
         } else {
             conflict = true;
         }

@@ -75,8 +75,7 @@ TEST_F(BackendJourney, AStoredStateThatCannotBeServedLeavesTheOthersToASecondDev
         const auto tablet = Launch("tablet");
         tablet->Do("until home");
         EXPECT_EQ(tablet->State()["level"], shared);
-        // The first upload patches the device's own, which the services no longer hold; the next one sends it whole.
-        tablet->Do("advance 2");
+        tablet->Do("advance 1");
         tablet->Do("wait 2");
     }
     server::Database db(serverFolder.Path());
@@ -85,7 +84,7 @@ TEST_F(BackendJourney, AStoredStateThatCannotBeServedLeavesTheOthersToASecondDev
         const Json stored = db.Row("SELECT document FROM states WHERE key = ?", {key})["document"];
         EXPECT_TRUE(Json::TryParse(stored.StringOr()).has_value()) << "The tablet's own " << key << " went up.";
         const Json main = db.Row("SELECT document FROM states WHERE key = 'Main'")["document"];
-        EXPECT_EQ(Json::Parse(main.AsString())["Score"].AsInt() + 1, shared + 2);
+        EXPECT_EQ(Json::Parse(main.AsString())["Score"].AsInt() + 1, shared + 1);
     });
 }
 

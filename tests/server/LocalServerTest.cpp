@@ -241,10 +241,13 @@ TEST_F(LocalServerTest, PutsAsideAStoredStateThatCannotBeReadBackAndServesTheOth
             warnings.emplace_back(line);
     });
 
-    const Json answer = Changes(client, 1, "Download", {});
+    const Json local = Json::Array({Entry("Main", "Hash", "other"), Entry("Team", "Hash", "its own")});
+    const Json more = Json::Object({{"LocalStates", local}, {"ClientConflictResolutionPolicy", "Download"}});
+    const Json answer = Post("/api/v1/state/GetStateChanges", client.Request(1, more), client.Bearer()).Body;
     ASSERT_EQ(answer["Download"].Size(), 1u);
     EXPECT_EQ(answer["Download"][0]["Json"], Progress(4));
     EXPECT_EQ(answer["StatesInfo"]["States"].Size(), 1u);
+    EXPECT_EQ(answer["Upload"], Json::Array({Json::Object({{"Name", "Team"}})})) << "The device's own goes up instead.";
     EXPECT_EQ(warnings.size(), 3u);
     server::Database db(services.DataFolder());
     db.Transaction([&] {
@@ -252,10 +255,6 @@ TEST_F(LocalServerTest, PutsAsideAStoredStateThatCannotBeReadBackAndServesTheOth
         EXPECT_EQ(db.Row(keys)["keys"], "Meta,StarTournament,Team");
         EXPECT_EQ(db.Row("SELECT document FROM quarantined_states WHERE key = 'Team'")["document"], tooDeep);
     });
-
-    EXPECT_EQ(Changes(client, 1, "Flag", Json::Object({{"Points", 5}}), "Team")["Upload"],
-              Json::Array({Json::Object({{"Name", "Team"}})}))
-        << "The device's own goes up instead.";
 }
 
 TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {

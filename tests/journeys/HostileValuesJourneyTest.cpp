@@ -195,7 +195,8 @@ TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles, testing::Values(MinusOne, Highest64, Huge, DeepNesting), NameOf);
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates, testing::Values(MinusOne, DeepNesting), NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates, testing::Values(MinusOne, Highest64, Huge, DeepNesting),
+                         NameOf);
 
 } // namespace
 } // namespace pitfold

@@ -9,5 +9,7 @@ namespace pitfold::CountLimits {
 constexpr int MaxLevel = 1'000'000;
 /// Coins, lives, boosters, stars, streaks and the like.
 constexpr int MaxCount = 1'000'000'000;
+/// Past this no number of a state is exact, and no count or time that the game writes comes near it.
+constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
 
 } // namespace pitfold::CountLimits

@@ -223,7 +223,8 @@ TEST_F(StateSyncTest, ADownloadBeyondWhatPlayReachesIsRefusedAndTheDeviceKeepsAn
     Player().SetLevel(40);
     Player().SetCoins(321);
     ASSERT_TRUE(Sync().IsSuccess);
-    for (const int64_t extreme : {int64_t{-1}, int64_t{INT32_MIN}, int64_t{INT32_MAX}}) {
+    for (const Json& extreme : {Json(-1), Json(int64_t{INT32_MIN}), Json(int64_t{INT32_MAX}),
+                                Json(std::numeric_limits<int64_t>::max()), Json(1e308)}) {
         RewriteOnServer("Main", Json::Object({{"Score", extreme}, {"Coins", extreme}, {"Lives", extreme}}));
         ASSERT_TRUE(Sync().IsSuccess) << extreme;
         EXPECT_EQ(Player().Level(), 40) << extreme;

@@ -2,6 +2,7 @@
 
 #include "core/async/Workers.h"
 #include "core/data/CanonicalJson.h"
+#include "core/data/CountLimits.h"
 #include "core/text/Text.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/sync/ISnapshotGameState.h"
@@ -41,6 +42,15 @@ void StoreRevisions(const StatesInfo& info) {
     player.ClientStateRevision = info.ClientStatesRevision;
     player.AdminStateRevision = info.AdminStatesRevision;
     PfdSaveGame::SetDirty<PlayerState>();
+}
+
+bool HoldsNumberBeyondAnyCount(const Json& json) {
+    if (json.IsNumber()) return std::abs(json.AsDouble()) > CountLimits::MaxExactNumber;
+    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsNumberBeyondAnyCount);
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(),
+                                   [](const JsonMember& member) { return HoldsNumberBeyondAnyCount(member.Value); });
+    return false;
 }
 
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
@@ -249,6 +259,11 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     // Going on after a failure would store the new revisions, and the stale state would then replace the backend's.
     const std::runtime_error unreadable("The downloaded state " + key + " could not be applied.");
     if (!download.Json.IsObject()) throw unreadable;
+    // No count or time of any version of the game comes near such a number; what holds one is damage, not news.
+    if (HoldsNumberBeyondAnyCount(download.Json)) {
+        _logger->LogWarning("The downloaded state " + key + " holds a number beyond any count; the device's own is kept.");
+        return false;
+    }
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         custom->ProcessServerSnapshot(download.Json.Dump());
     } else {

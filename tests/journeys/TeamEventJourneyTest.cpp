@@ -152,6 +152,36 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
     EXPECT_THAT(game->Errors(), testing::IsEmpty());
 }
 
+TEST_F(TeamEventJourney, EveryLevelWonInTheEventReportsTheTeamsProgress) {
+    const auto game = Launch(Friday);
+    game->Do("skip 25");
+    game->Press("disableButton");
+    Settle(*game);
+    game->Press("teamsTab");
+    game->Press("createButton");
+    game->Do("tap TeamCreate/name");
+    game->Do("type Garden");
+    game->Do("tap TeamCreate/createButton");
+    game->Do("until askOn");
+    game->Press("homeTab");
+    Settle(*game);
+    OpenTeamEvent(*game);
+    ASSERT_FALSE(HasButton(*game, "joinButton"));
+    game->TakeEvents("live_ops_event_progress");
+
+    game->Do("reseed");
+    // The team's board lists the player once a level's flowers have reached it; from then on each win reports.
+    game->Do("advance 4");
+    std::vector<Json> reports = game->TakeEvents("live_ops_event_progress");
+    std::erase_if(reports, [](const Json& report) { return report["event_name"].AsString() != "TeamGardening"; });
+    ASSERT_GE(reports.size(), 2u);
+    for (const Json& report : reports) {
+        EXPECT_EQ(report["leaderboard_place"].AsInt(), 1) << report.Dump();
+        EXPECT_FALSE(report["team_id"].AsString().empty()) << report.Dump();
+    }
+    EXPECT_THAT(game->Errors(), testing::IsEmpty());
+}
+
 TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheNextHome) {
     const auto game = Launch(Friday);
     game->Do("skip 25");

@@ -5,6 +5,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
 #include "game/levelcontent/spawn/LevelState.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -145,6 +146,9 @@ void SaveInfosForAnalyticsAtLevelStart(float waitForLevelDuration) {
 }
 
 void SendAnalytics(const GameManager& game) {
+    if (const auto& canCollect = LiveEventItems::PlayerCanCollectItemsForTeamEvent;
+        canCollect && canCollect() && LiveEventItems::ReportTeamEventProgress)
+        LiveEventItems::ReportTeamEventProgress();
     D1ProgressionAnalytics::UpdateD1Progress(Player().Level() + 1);
     LevelEventsAnalytics::TrySendLevelEvent(Player().Level() + 1);
     SendAnalyticsAtEndOfLevel(game, true);

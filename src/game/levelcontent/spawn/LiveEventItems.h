@@ -18,6 +18,8 @@ struct LiveEventItems {
     static inline std::function<bool()> PlayerCanCollectItemsForTeamEvent;
     /// Counts one more team-event item swallowed, and answers how many the level has brought so far.
     static inline std::function<int()> CollectTeamEventItem;
+    /// Reports the player's place in the team event after a level won while its items could be collected.
+    static inline std::function<void()> ReportTeamEventProgress;
     static inline std::function<bool()> PlayerCanCollectItemsForSoloEvent;
     /// Counts one more solo event item swallowed, and answers how many the level has brought so far; none without the
     /// event.

@@ -241,6 +241,9 @@ Task<> TeamEventManager::InitializeAsync() {
         manager->ItemCollected();
         return State().ItemsCollectedDuringLevel;
     };
+    LiveEventItems::ReportTeamEventProgress = [] {
+        if (const auto manager = Instance()) manager->SendAnalyticsProgressTeamEvent();
+    };
     GameManager::OnGameStarted.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
     GameManager::OnGameLost.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
     GameManager::OnGameQuit.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
@@ -270,6 +273,7 @@ void TeamEventManager::Dispose() {
     }
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = nullptr;
     LiveEventItems::CollectTeamEventItem = nullptr;
+    LiveEventItems::ReportTeamEventProgress = nullptr;
 }
 
 void TeamEventManager::BindLevelEndScreens() {

@@ -54,6 +54,20 @@ protected:
         }
     }
 
+    /// A player of level 25 founds a team of its own, "Garden", and goes back home.
+    static void FoundTeam(DrivenGame& game) {
+        game.Do("skip 25");
+        game.Press("disableButton");
+        Settle(game);
+        game.Press("teamsTab");
+        game.Press("createButton");
+        game.Do("tap TeamCreate/name");
+        game.Do("type Garden");
+        game.Do("tap TeamCreate/createButton");
+        game.Do("until askOn");
+        game.Press("homeTab");
+    }
+
     /// The team event's screen, through its badge: the invitation and its tutorial come first while they are news.
     /// The badge answers once the home visit's animations are over and the event has come from the backend.
     static void OpenTeamEvent(DrivenGame& game) {
@@ -76,16 +90,7 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
     {
         // The player founds a team alone, so the team event begins at its smallest checkpoints.
         const auto game = Launch(Friday);
-        game->Do("skip 25");
-        game->Press("disableButton");
-        Settle(*game);
-        game->Press("teamsTab");
-        game->Press("createButton");
-        game->Do("tap TeamCreate/name");
-        game->Do("type Garden");
-        game->Do("tap TeamCreate/createButton");
-        game->Do("until askOn");
-        game->Press("homeTab");
+        FoundTeam(*game);
         game->Do("wait 3");
         game->Quit();
     }
@@ -154,16 +159,7 @@ TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutSho
 
 TEST_F(TeamEventJourney, EveryLevelWonInTheEventReportsTheTeamsProgress) {
     const auto game = Launch(Friday);
-    game->Do("skip 25");
-    game->Press("disableButton");
-    Settle(*game);
-    game->Press("teamsTab");
-    game->Press("createButton");
-    game->Do("tap TeamCreate/name");
-    game->Do("type Garden");
-    game->Do("tap TeamCreate/createButton");
-    game->Do("until askOn");
-    game->Press("homeTab");
+    FoundTeam(*game);
     Settle(*game);
     OpenTeamEvent(*game);
     ASSERT_FALSE(HasButton(*game, "joinButton"));
@@ -184,16 +180,7 @@ TEST_F(TeamEventJourney, EveryLevelWonInTheEventReportsTheTeamsProgress) {
 
 TEST_F(TeamEventJourney, ATeamThatGrowsWhileThePlayerPlaysMayJoinTheBattleAtTheNextHome) {
     const auto game = Launch(Friday);
-    game->Do("skip 25");
-    game->Press("disableButton");
-    Settle(*game);
-    game->Press("teamsTab");
-    game->Press("createButton");
-    game->Do("tap TeamCreate/name");
-    game->Do("type Garden");
-    game->Do("tap TeamCreate/createButton");
-    game->Do("until askOn");
-    game->Press("homeTab");
+    FoundTeam(*game);
     Settle(*game);
 
     // Sixteen players join the team on the services while the game runs; the game learns of it from nobody.

@@ -1,14 +1,18 @@
 #include "core/time/Clock.h"
+#include "engine/render/Display.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
+#include "support/UiDriving.h"
 
 namespace pitfold {
 namespace {
@@ -153,6 +157,34 @@ TEST_F(TeamEventTest, NamesTheEventByItsStart) {
     State().CurrentTeamEventStartTimestamp = DateTime::Utc(2025, 3, 17).Ticks();
     State().NumberOfTeamEventJoined = 2;
     EXPECT_EQ(TeamEventAnalyticsHandler::GetEventId(), "TeamGardening_25-03-17_attempt_2");
+}
+
+TEST_F(TeamEventTest, JoiningFromTheInvitationIsOneCallToActionWithOrWithoutTheTutorial) {
+    struct Case {
+        bool seenTutorial;
+        std::vector<std::string> taps;
+    };
+    const Case cases[] = {{true, {"joinButton"}}, {false, {"joinButton", "gotItButton"}}};
+    Display::SetSize({1080, 1920});
+    int calls = 0;
+    AnalyticsEvents::CtaClicked.Subscribe(Forever, [&] { ++calls; });
+    for (const Case& c : cases) {
+        calls = 0;
+        State().HasSeenTutorial = c.seenTutorial;
+        const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/teamevent/join"}]})");
+        const Ref<TeamEventJoinPopUp> popup = canvas->GetInChildren<TeamEventJoinPopUp>(Search::IncludeInactive);
+        popup->SetActive(true);
+        popup->Open();
+        RunSeconds(1);
+        for (const std::string& tap : c.taps) {
+            EXPECT_EQ(calls, 0) << "before " << tap;
+            Ui::Tap(tap);
+            RunSeconds(1);
+        }
+        EXPECT_EQ(calls, 1) << "tutorial seen: " << c.seenTutorial;
+        canvas->Destroy();
+        RunFrames();
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
@@ -889,6 +890,7 @@ void TeamEventJoinPopUp::CloseTuto() {
 void TeamEventJoinPopUp::OnJoinEvent() {
     if (const Ref<UIHome> home = UIManager::Instance() ? UIManager::Instance()->Home : nullptr)
         home->LockStartButton(false);
+    AnalyticsEvents::RaiseCtaClicked();
     if (TeamEventManager::PlayerHasTeam()) TeamEventUI::OpenTeamEventWindow();
     TeamEventAnalyticsHandler::SendEventInvitationAnalytics(true, false);
     TeamEventAnalyticsHandler::SendEventStartAnalytics();

@@ -14,8 +14,9 @@ namespace {
 
 /// A physics step starts its passes a fraction of a millisecond apart, and a sleeping thread takes tens of
 /// microseconds to wake, more than many a pass lasts. So a thread that took part in a pass stays awake this long after
-/// it, unless the step says that it has no more passes to give.
-constexpr std::chrono::microseconds AwakeAfterPass{1000};
+/// it, unless the step says that it has no more passes to give. Longer waits made the physics no quicker, and took cores
+/// that a software renderer wants.
+constexpr std::chrono::microseconds AwakeAfterPass{100};
 /// Past this the waiting threads give way to any other thread that wants their core.
 constexpr std::chrono::microseconds SpinAlone{50};
 /// More than this many threads on a pass are no quicker, and they take cores that the drawing needs.

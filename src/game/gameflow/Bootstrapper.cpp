@@ -88,7 +88,7 @@ void Bootstrapper::InitializeLegacyMeta() {
 
 void Bootstrapper::OnGameManagerDestroy() {
     for (const auto& feature : std::exchange(_bootedFeatures, {}))
-        Log::Guarded([&] { feature->Dispose(); });
+        Log::Guarded([&] { feature->EndLifetime(); });
     if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->Dispose();
 }
 

@@ -8,6 +8,7 @@
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "support/EngineTest.h"
+#include "support/LifetimeProbe.h"
 
 namespace pitfold {
 namespace {
@@ -263,6 +264,38 @@ TEST_F(RegisteredFeatureJourney, ACheckEndedByItsFeatureGoingWithTheSceneLeadsTo
     if (std::next(gone) != Seen.end()) EXPECT_EQ(*std::next(gone), "CheckUpdatePrompt") << "only a new pass";
     EXPECT_EQ(Seen.back(), "CheckTeamEvent");
     EXPECT_THAT(FromJson<std::vector<std::string>>(Execute("errors")["errors"]), IsEmpty());
+}
+
+/// Listens, ticks and steps under its lifetime from the moment that the bootstrapper makes it.
+class ProbedBootFeature final : public IBootedFeature {
+public:
+    ProbedBootFeature() { Probe.Start(Lifetime(), LifetimeScope()); }
+    void Dispose() override {}
+
+    LifetimeProbe Probe;
+};
+
+TEST_F(RegisteredFeatureJourney, WhatABootedFeatureStartsUnderItsLifetimeEndsWithTheScene) {
+    std::vector<std::shared_ptr<ProbedBootFeature>> made;
+    FeatureRegistry::Global().Add({.Name = "Probed", .Boot = [&made] {
+                                       return made.emplace_back(std::make_shared<ProbedBootFeature>());
+                                   }});
+    Start();
+    ASSERT_FALSE(made.empty());
+    const std::shared_ptr<ProbedBootFeature> first = made.back();
+    const std::array<int, 3> live = first->Probe.Counts();
+    EXPECT_GT(live[1], 0) << "it ticked while home came";
+    EXPECT_GT(live[2], 0) << "and stepped";
+
+    // A won level starts the game scene again: a new feature, and the one before, still held here, falls silent.
+    ASSERT_TRUE(Execute("advance 1")["ok"].AsBool());
+    ASSERT_TRUE(Execute("until home")["ok"].AsBool());
+    ASSERT_NE(made.back(), first);
+    const std::array<int, 3> ended = first->Probe.Counts();
+    const int newTicks = made.back()->Probe.Ticks;
+    ASSERT_TRUE(Execute("wait 5")["ok"].AsBool());
+    EXPECT_EQ(first->Probe.Counts(), ended);
+    EXPECT_GT(made.back()->Probe.Ticks, newTicks) << "the new one runs";
 }
 
 } // namespace

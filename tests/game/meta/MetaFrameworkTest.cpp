@@ -7,6 +7,7 @@
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/remote/Config.h"
+#include "support/LifetimeProbe.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -259,6 +260,43 @@ TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     MetaFeatureManager::Instance->Dispose();
     EXPECT_THAT(started, IsEmpty());
     EXPECT_FALSE(MetaFeatureManager::GetOrCreate().GetFeature<SampleFeature>());
+}
+
+/// Listens, ticks and steps under its lifetime from its initialisation on.
+struct ProbedFeature : IManagedFeature {
+    std::variant<FeatureId, LegacyFeatureId> Id() const override { return LegacyFeatureId::BonusBag; }
+    int FeatureGroupId() const override { return 0; }
+    DateTime StartDate() const override { return {}; }
+    bool HasPendingRewards() const override { return false; }
+    Task<> PreInitializeAsync() override { return {}; }
+    bool ShouldBeInitialized() const override { return true; }
+    Task<> InitializeAsync() override {
+        Probe.Start(Lifetime(), LifetimeScope());
+        return {};
+    }
+    void Dispose() override { DisposedWhileLive = !IsLifetimeOver(); }
+
+    LifetimeProbe Probe;
+    bool DisposedWhileLive = false;
+};
+
+TEST_F(MetaFeatureManagerTest, WhatAFeatureStartsUnderItsLifetimeEndsAtDisposeThoughTheFeatureIsStillHeld) {
+    FeatureRegistry::Global().Add({.Name = "BonusBag", .Factory = [] { return std::make_shared<ProbedFeature>(); }});
+    MetaFeatureManager::Instance->Dispose();
+    Config::Initialized = true;
+    MetaFeatureManager::RestoreBackendData({});
+    Await(MetaFeatureManager::GetOrCreate().Initialize());
+    const auto feature = MetaFeatureManager::Instance->GetFeature<ProbedFeature>();
+    ASSERT_TRUE(feature);
+    RunSeconds(2.5);
+    const std::array<int, 3> live = feature->Probe.Counts();
+    EXPECT_EQ(live, (std::array{1, 2, 2})) << "heard, ticks, steps";
+
+    MetaFeatureManager::Instance->Dispose();
+    EXPECT_TRUE(feature->DisposedWhileLive) << "its lifetime ends after its own Dispose, which may still use it";
+    EXPECT_TRUE(feature->IsLifetimeOver());
+    RunSeconds(3);
+    EXPECT_EQ(feature->Probe.Counts(), live) << "nothing of it runs once it is disposed";
 }
 
 TEST(RewardsSettingsHelper, ConvertsTheServersEntries) {

@@ -2,6 +2,7 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
+#include "game/meta/framework/FeatureLifetime.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
@@ -10,12 +11,9 @@ class IManagedFeature;
 enum class GameRecordType;
 struct Notification;
 
-/// What the bootstrapper makes of a feature that has a structure of its own, at every boot of the game scene.
-class IBootedFeature {
-public:
-    virtual ~IBootedFeature() = default;
-    virtual void Dispose() = 0;
-};
+/// What the bootstrapper makes of a feature that has a structure of its own, at every boot of the game scene. The
+/// bootstrapper ends its lifetime when that scene goes.
+class IBootedFeature : public FeatureLifetime {};
 
 /// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
 enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications };

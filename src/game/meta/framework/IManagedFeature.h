@@ -3,6 +3,7 @@
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
 #include "game/meta/framework/FeatureId.h"
+#include "game/meta/framework/FeatureLifetime.h"
 
 namespace pitfold {
 
@@ -11,8 +12,8 @@ struct Notification;
 struct StateType;
 enum class SetTeamDataMode;
 
-/// What `MetaFeatureManager` needs of every feature.
-class IManagedFeature {
+/// What `MetaFeatureManager` needs of every feature. The manager ends its lifetime when the game scene goes.
+class IManagedFeature : public FeatureLifetime {
 public:
     virtual ~IManagedFeature() = default;
 
@@ -33,7 +34,6 @@ public:
     /// Asked between the two stages: whether it takes part in this run.
     virtual bool ShouldBeInitialized() const = 0;
     virtual Task<> InitializeAsync() = 0;
-    virtual void Dispose() = 0;
 };
 
 /// A feature that is built on the feature template. Callers skip one that is not initialised.

@@ -118,7 +118,7 @@ void MetaFeatureManager::ApplyFeatureGrouping() {
 void MetaFeatureManager::Dispose() {
     const auto self = Shared(this);
     for (const auto& feature : _features)
-        Log::Guarded([&] { feature->Dispose(); }, feature->Name());
+        Log::Guarded([&] { feature->EndLifetime(); }, feature->Name());
     _registered.clear();
     if (Instance == self) Instance.reset();
 }

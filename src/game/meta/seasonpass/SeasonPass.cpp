@@ -30,7 +30,8 @@ public:
             _badge->Init();
             screens->Home->BadgeManager()->RegisterBadge(_badge, true);
         }
-        _controller = SeasonPassInitializationHandler::Initialize(Ref<IUIService>(UIScreenManager::Instance()));
+        _controller =
+            SeasonPassInitializationHandler::Initialize(Ref<IUIService>(UIScreenManager::Instance()), Lifetime());
         SeasonPassProxy::SetController(_controller);
     }
 

@@ -76,7 +76,8 @@ void SetPremiumStatus(bool premium) {
 
 } // namespace
 
-SeasonPassController::SeasonPassController(Ref<IUIService> uiService) : _uiService(uiService) {
+SeasonPassController::SeasonPassController(Ref<IUIService> uiService, Owner lifetime)
+    : _uiService(uiService), _lifetime(lifetime) {
     _config = ConfigProvider::GetConfigObject();
     SeasonPassTooltipStyles::RegisterStyles();
     _passTimer = std::make_shared<Timer>();
@@ -92,9 +93,7 @@ SeasonPassController::SeasonPassController(Ref<IUIService> uiService) : _uiServi
     SeasonPassEvents::FireSeasonPassInitialized();
 }
 
-SeasonPassController::~SeasonPassController() {
-    Unsubscribe();
-}
+SeasonPassController::~SeasonPassController() = default;
 
 void SeasonPassController::InitializeState() {
     _state = Require(PfdSaveGame::TryGet<SeasonPassState>(), "the season pass state");
@@ -160,59 +159,38 @@ void SeasonPassController::SaveAndMirror() {
 }
 
 void SeasonPassController::Subscribe() {
-    SeasonPassEvents::Register(&_seasonPassListener);
-    SeasonPassEvents::Register(_analyticsHandler.get());
-    SeasonPassEvents::Register(_badgeViewModel.get());
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, &SeasonPassController::OnLevelCompleted);
-    _passTimer->OnTimerFinished.Subscribe(this, [] { SeasonPassEvents::FirePassTimeOut(); });
-    _viewModel->OnSaveLastState = [this](const SeasonPassViewModelSavedModel& saved) { SaveViewModelState(saved); };
-    _viewModel->OnFirstLockedPremiumRewardClick = [this] { OnActivatePremiumRequested(); };
-    _badgeViewModel->OnSaveLastState.Subscribe(this, &SeasonPassController::SaveBadgeState);
-    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(this, [this] { (void)_commandManager->OnBadgeClicked(); });
-    UISeasonPassScreen::OnSeasonPassInfoClicked.Subscribe(this, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
+    const Owner lifetime = _lifetime;
+    SeasonPassEvents::Register(&_seasonPassListener, lifetime);
+    SeasonPassEvents::Register(_analyticsHandler.get(), lifetime);
+    SeasonPassEvents::Register(_badgeViewModel.get(), lifetime);
+    GameEventsProxy::OnLevelCompleted.Subscribe(lifetime, this, &SeasonPassController::OnLevelCompleted);
+    _passTimer->OnTimerFinished.Subscribe(lifetime, [] { SeasonPassEvents::FirePassTimeOut(); });
+    // The view models may outlive the controller on a screen that is still closing.
+    _viewModel->OnSaveLastState =
+        Guard(lifetime, [this](const SeasonPassViewModelSavedModel& saved) { SaveViewModelState(saved); });
+    _viewModel->OnFirstLockedPremiumRewardClick = Guard(lifetime, [this] { OnActivatePremiumRequested(); });
+    _badgeViewModel->OnSaveLastState.Subscribe(lifetime, this, &SeasonPassController::SaveBadgeState);
+    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(lifetime, [this] { (void)_commandManager->OnBadgeClicked(); });
+    UISeasonPassScreen::OnSeasonPassInfoClicked.Subscribe(
+        lifetime, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
     UISeasonPassScreen::OnSeasonPassProgressBarClicked.Subscribe(
-        this, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
-    UISeasonPassScreen::OnSeasonPassActivatePremiumClicked.Subscribe(this, &SeasonPassController::OnActivatePremiumRequested);
-    UISeasonPassScreen::OnSeasonPassScreenOpened.Subscribe(_analyticsHandler.get(),
+        lifetime, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
+    UISeasonPassScreen::OnSeasonPassActivatePremiumClicked.Subscribe(lifetime, this,
+                                                                     &SeasonPassController::OnActivatePremiumRequested);
+    UISeasonPassScreen::OnSeasonPassScreenOpened.Subscribe(lifetime, _analyticsHandler.get(),
                                                            &SeasonPassAnalyticsHandler::OnSeasonPassScreenOpened);
-    UISeasonPassScreen::OnSeasonPassScreenClosed.Subscribe(_analyticsHandler.get(),
+    UISeasonPassScreen::OnSeasonPassScreenClosed.Subscribe(lifetime, _analyticsHandler.get(),
                                                            &SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed);
     UISeasonPassPurchasePremiumScreen::OnSeasonPassActivatePremiumClicked.Subscribe(
-        this, &SeasonPassController::OnSeasonPassActivatePremiumClicked);
-    UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Subscribe(this, [this] { _model->ClaimAllUnclaimedRewards(); });
-    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(this, &SeasonPassController::ClaimBonusVault);
-    UITeamChatSeasonPassGift::Clicked.Subscribe(this, [this] { (void)_commandManager->OnTeamChatSeasonPassGiftClicked(); });
-    _subscribed = true;
-}
-
-void SeasonPassController::Unsubscribe() {
-    if (!std::exchange(_subscribed, false)) return;
-    SeasonPassEvents::Unregister(&_seasonPassListener);
-    if (_analyticsHandler) SeasonPassEvents::Unregister(_analyticsHandler.get());
-    if (_badgeViewModel) SeasonPassEvents::Unregister(_badgeViewModel.get());
-    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
-    if (_passTimer) _passTimer->OnTimerFinished.Unsubscribe(this);
-    if (_viewModel) {
-        _viewModel->OnSaveLastState = nullptr;
-        _viewModel->OnFirstLockedPremiumRewardClick = nullptr;
-    }
-    if (_badgeViewModel) _badgeViewModel->OnSaveLastState.Unsubscribe(this);
-    UISeasonPassBadge::OnSeasonPassBadgeClicked.Unsubscribe(this);
-    UISeasonPassScreen::OnSeasonPassInfoClicked.Unsubscribe(this);
-    UISeasonPassScreen::OnSeasonPassProgressBarClicked.Unsubscribe(this);
-    UISeasonPassScreen::OnSeasonPassActivatePremiumClicked.Unsubscribe(this);
-    if (_analyticsHandler) {
-        UISeasonPassScreen::OnSeasonPassScreenOpened.Unsubscribe(_analyticsHandler.get());
-        UISeasonPassScreen::OnSeasonPassScreenClosed.Unsubscribe(_analyticsHandler.get());
-    }
-    UISeasonPassPurchasePremiumScreen::OnSeasonPassActivatePremiumClicked.Unsubscribe(this);
-    UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Unsubscribe(this);
-    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Unsubscribe(this);
-    UITeamChatSeasonPassGift::Clicked.Unsubscribe(this);
+        lifetime, this, &SeasonPassController::OnSeasonPassActivatePremiumClicked);
+    UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Subscribe(lifetime,
+                                                                      [this] { _model->ClaimAllUnclaimedRewards(); });
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(lifetime, this, &SeasonPassController::ClaimBonusVault);
+    UITeamChatSeasonPassGift::Clicked.Subscribe(lifetime,
+                                                [this] { (void)_commandManager->OnTeamChatSeasonPassGiftClicked(); });
 }
 
 void SeasonPassController::Dispose() {
-    Unsubscribe();
     if (_commandManager) _commandManager->Detach();
     if (_logicService) _logicService->Dispose();
     if (_analyticsHandler) _analyticsHandler->Dispose();

@@ -22,7 +22,8 @@ struct SeasonPassBadgeViewModelSavedModel;
 
 /// The season pass while the game scene lives: finds this season's model (a new one, or the saved one), turns won
 /// levels into points, pays claimed rewards and the previous season's bank, activates the premium path, and keeps its
-/// states saved and mirrored to the backend.
+/// states saved and mirrored to the backend. What it listens to belongs to the lifetime that it is given, which ends
+/// with the feature's, while the controller is still held.
 class SeasonPassController final : public Object, public ISeasonPassController {
 public:
     static constexpr const char* SeasonPassItemId = "SeasonPass";
@@ -30,7 +31,7 @@ public:
     /// Given back to a player who wears the golden frame without an active premium pass.
     static constexpr const char* DataAvatarFrameId = "af_00";
 
-    explicit SeasonPassController(Ref<IUIService> uiService);
+    SeasonPassController(Ref<IUIService> uiService, Owner lifetime);
     ~SeasonPassController() override;
 
     bool IsInitialized() const override { return _isInitialized; }
@@ -91,7 +92,6 @@ private:
     void SaveAndMirror();
     void EnrollIfNeeded();
     void Subscribe();
-    void Unsubscribe();
     void OnLevelCompleted(const LevelCompletedData& data);
     void OnActivatePremiumRequested();
     void SaveBadgeState(const SeasonPassBadgeViewModelSavedModel& savedModel);
@@ -100,6 +100,7 @@ private:
     static Task<bool> ShowPurchaseConfirmation(std::shared_ptr<SeasonPassCommandManager> commands);
 
     Ref<IUIService> _uiService;
+    Owner _lifetime;
     std::optional<SeasonPassConfigObject> _config;
     std::shared_ptr<SeasonPassState> _state;
     std::shared_ptr<SeasonPassLocalViewState> _viewState;
@@ -112,7 +113,6 @@ private:
     std::shared_ptr<Timer> _passTimer;
     SeasonPassControllerListener _seasonPassListener{this};
     bool _isInitialized = false;
-    bool _subscribed = false;
 };
 
 } // namespace pitfold

@@ -7,16 +7,23 @@
 namespace pitfold {
 namespace {
 
+struct Registration {
+    SeasonPassEventListener* listener;
+    Owner owner;
+};
+
 /// Never destroyed, so that a listener that outlives the other statics at exit can still leave it.
-std::vector<SeasonPassEventListener*>& Listeners() {
-    static auto* const listeners = new std::vector<SeasonPassEventListener*>();
+std::vector<Registration>& Listeners() {
+    static auto* const listeners = new std::vector<Registration>();
     return *listeners;
 }
 
 /// A handler may register or unregister listeners: the fire walks a copy, and passes over those that have left.
 template <class Call>
 void Fire(Call&& call) {
-    const std::vector<SeasonPassEventListener*> snapshot = Listeners();
+    std::vector<SeasonPassEventListener*> snapshot;
+    for (const Registration& registration : Listeners())
+        snapshot.push_back(registration.listener);
     for (SeasonPassEventListener* listener : snapshot)
         if (SeasonPassEvents::IsRegistered(listener)) call(*listener);
 }
@@ -37,16 +44,19 @@ SeasonPassEventListener::~SeasonPassEventListener() {
     SeasonPassEvents::Unregister(this);
 }
 
-void SeasonPassEvents::Register(SeasonPassEventListener* listener) {
-    if (listener && !IsRegistered(listener)) Listeners().push_back(listener);
+void SeasonPassEvents::Register(SeasonPassEventListener* listener, Owner owner) {
+    std::erase_if(Listeners(), [](const Registration& registration) { return !registration.owner.IsAlive(); });
+    if (listener && owner.IsAlive() && !IsRegistered(listener)) Listeners().push_back({listener, owner});
 }
 
 void SeasonPassEvents::Unregister(SeasonPassEventListener* listener) {
-    std::erase(Listeners(), listener);
+    std::erase_if(Listeners(), [&](const Registration& registration) { return registration.listener == listener; });
 }
 
 bool SeasonPassEvents::IsRegistered(const SeasonPassEventListener* listener) {
-    return std::ranges::find(Listeners(), listener) != Listeners().end();
+    return std::ranges::any_of(Listeners(), [&](const Registration& registration) {
+        return registration.listener == listener && registration.owner.IsAlive();
+    });
 }
 
 void SeasonPassEvents::FireSeasonPassInitialized() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/object/Ref.h"
 #include "game/meta/seasonpass/model/PassEnums.h"
 
 namespace pitfold {
@@ -37,8 +38,9 @@ protected:
 /// The process-wide hub of the season pass's news. Main thread only. The order among listeners means nothing.
 class SeasonPassEvents {
 public:
-    /// Registering twice keeps one entry.
-    static void Register(SeasonPassEventListener* listener);
+    /// Registering twice keeps one entry. With an owner, the listener hears nothing more once that owner has ended,
+    /// and nobody needs to unregister it.
+    static void Register(SeasonPassEventListener* listener, Owner owner = Forever);
     static void Unregister(SeasonPassEventListener* listener);
     static bool IsRegistered(const SeasonPassEventListener* listener);
 

@@ -5,8 +5,8 @@
 
 namespace pitfold::SeasonPassInitializationHandler {
 
-std::shared_ptr<SeasonPassController> Initialize(Ref<IUIService> uiService) {
-    if (SeasonPassProxy::IsAvailable()) return std::make_shared<SeasonPassController>(uiService);
+std::shared_ptr<SeasonPassController> Initialize(Ref<IUIService> uiService, Owner lifetime) {
+    if (SeasonPassProxy::IsAvailable()) return std::make_shared<SeasonPassController>(uiService, lifetime);
     if (!SeasonPassProxy::IsFeatureEnabled()) SeasonPassController::HandleGoldenFrameRemoval();
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
+#include "game/meta/seasonpass/ui/SeasonPassBadgeViewModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
@@ -30,18 +31,21 @@ using enum SeasonPassPathType;
 class SeasonPassControllerTest : public SavedGameTest {
 protected:
     SeasonPassControllerTest() { Clock::Set(DateTime::Utc(2026, 3, 2, 9)); }
-    ~SeasonPassControllerTest() override {
-        if (_controller) _controller->Dispose();
-        SeasonPassProxy::SetController(nullptr);
-    }
+    ~SeasonPassControllerTest() override { EndScene(); }
 
-    /// As a boot of the game scene makes it.
+    /// As a boot of the game scene makes it, with a lifetime that ends as the feature's does.
     SeasonPassController& Boot() {
-        if (_controller) _controller->Dispose();
-        SeasonPassProxy::SetController(nullptr);
-        _controller = std::make_shared<SeasonPassController>(Ref<IUIService>());
+        EndScene();
+        _lifetime = std::make_unique<Object>();
+        _controller = std::make_shared<SeasonPassController>(Ref<IUIService>(), _lifetime.get());
         SeasonPassProxy::SetController(_controller);
         return *_controller;
+    }
+    /// The controller is disposed of and its lifetime ends, but it is still held, as a closing screen may hold it.
+    void EndScene() {
+        if (_controller) _controller->Dispose();
+        _lifetime.reset();
+        SeasonPassProxy::SetController(nullptr);
     }
 
     static SeasonPassState& State() { return PfdSaveGame::Get<SeasonPassState>(); }
@@ -57,6 +61,7 @@ protected:
     static void Win(bool breakTime = false) { GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1, .IsBreakTime = breakTime}); }
 
     std::shared_ptr<SeasonPassController> _controller;
+    std::unique_ptr<Object> _lifetime;
 };
 
 TEST_F(SeasonPassControllerTest, TurnsWinsIntoMilestonesAndMirrorsThemInTheSnapshot) {
@@ -142,6 +147,36 @@ TEST_F(SeasonPassControllerTest, PaysThePreviousSeasonsVaultOnceWhateverTheTaps)
     UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise();
     EXPECT_EQ(Player().Coins(), coins + 1200);
     EXPECT_TRUE(State().PreviousSeasonPass->Bank.IsClaimed);
+}
+
+TEST_F(SeasonPassControllerTest, OnceItsLifetimeEndsItHearsNothingThoughItIsStillHeld) {
+    const int subscriptions = EventBase::LiveCount();
+    Boot();
+    Join();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    SeasonPassController& controller = Boot();
+    Join();
+    State().PreviousSeasonPass->Bank.Value = 1200;
+    const auto badge = controller.BadgeViewModel();
+    EXPECT_GT(EventBase::LiveCount(), subscriptions);
+    EXPECT_TRUE(SeasonPassEvents::IsRegistered(badge.get()));
+
+    EndScene();
+    EXPECT_EQ(EventBase::LiveCount(), subscriptions) << "no subscription of either boot is left";
+    EXPECT_FALSE(SeasonPassEvents::IsRegistered(badge.get())) << "though the badge's view model is still held";
+    const int coins = Player().Coins();
+    const std::pair<const char*, std::function<void()>> news[] = {
+        {"a won level", [] { Win(); }},
+        {"a claimed reward", [] { SeasonPassEvents::FireRewardClaimed(RewardSettings{RewardType::Coin, 30}); }},
+        {"a tap on the bank", [] { UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Raise(); }},
+    };
+    for (const auto& [what, tell] : news) {
+        tell();
+        EXPECT_EQ(Current().Points(), 0) << what;
+        EXPECT_EQ(Current().CurrentMilestone()->Number, 1u) << what;
+        EXPECT_EQ(Player().Coins(), coins) << what;
+        EXPECT_FALSE(State().PreviousSeasonPass->Bank.IsClaimed) << what;
+    }
 }
 
 TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatWasNeverJoined) {

@@ -96,10 +96,10 @@ BattleRoyaleController::BattleRoyaleController() {
     BindViews();
     _resetSegmentationCommand->Execute();
 
-    GameEventsProxy::OnLevelStarted.Subscribe(this, &BattleRoyaleController::OnLevelStarted);
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, &BattleRoyaleController::OnLevelCompleted);
-    GameEventsProxy::OnPlayerRevived.Subscribe(this, &BattleRoyaleController::OnPlayerRevived);
-    GameManager::OnGameLost.Subscribe(this, &BattleRoyaleController::OnLevelFailed);
+    GameEventsProxy::OnLevelStarted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelStarted);
+    GameEventsProxy::OnLevelCompleted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelCompleted);
+    GameEventsProxy::OnPlayerRevived.Subscribe(Lifetime(), this, &BattleRoyaleController::OnPlayerRevived);
+    GameManager::OnGameLost.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelFailed);
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 
@@ -240,10 +240,6 @@ std::vector<Notification> BattleRoyaleController::ScheduleNotifications(DateTime
 }
 
 void BattleRoyaleController::Dispose() {
-    GameEventsProxy::OnLevelStarted.Unsubscribe(this);
-    GameEventsProxy::OnLevelCompleted.Unsubscribe(this);
-    GameEventsProxy::OnPlayerRevived.Unsubscribe(this);
-    GameManager::OnGameLost.Unsubscribe(this);
     if (_analyticsHandler) _analyticsHandler->Dispose();
     if (_badgeViewModel) _badgeViewModel->Dispose();
     if (_badge) _badge->GetNode()->Destroy();

@@ -2,9 +2,11 @@
 
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
+#include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
@@ -104,6 +106,19 @@ TEST_F(BattleRoyaleRulesTest, TheFieldOfASeedIsFrozenAndTheSameOnEveryInitialisa
             EXPECT_LE(factor, 1.2f);
         }
     }
+}
+
+TEST_F(BattleRoyaleRulesTest, AControllerWhoseLifetimeHasEndedCountsNoMoreRevivesThoughItIsStillHeld) {
+    Enrol();
+    const int& revives = PfdSaveGame::Get<SegmentationState>().LastBattleRoyalePlayerRevives;
+    const auto controller = std::make_shared<BattleRoyaleController>();
+    ASSERT_TRUE(controller->IsInitialized());
+    GameEventsProxy::OnPlayerRevived.Raise();
+    ASSERT_EQ(revives, 1) << "a revive counts while it lives";
+
+    controller->EndLifetime();
+    GameEventsProxy::OnPlayerRevived.Raise();
+    EXPECT_EQ(revives, 1);
 }
 
 TEST_F(BattleRoyaleRulesTest, SurvivorsAreAPrefixOfOneOrderAndTheFallenAreEveryoneElse) {

@@ -56,6 +56,157 @@ TEST(Layering, AFolderIncludesOnlyFromTheLayersAboveIt) {
             << include.file << " includes " << include.header;
 }
 
+/// The game's subsystem of a path below src/, such as "ui" for "game/ui/home/UIHome.h"; empty outside the game.
+std::string SubsystemOf(const std::string& path) {
+    if (!path.starts_with("game/")) return {};
+    const size_t end = path.find('/', 5);
+    return end == path.npos ? std::string() : path.substr(5, end - 5);
+}
+
+TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
+    // The files that still include a header of game/meta/ from below it. Moving what they need into the features
+    // takes them off; none may be added, and one that no longer includes any must be taken off.
+    const std::set<std::string> reaching = {
+        "game/backend/hosted/PlayFabChatSeasonPassListener.h",
+        "game/backend/hosted/PlayerDataRecords.cpp",
+        "game/backend/hosted/PlayfabCacheModule.cpp",
+        "game/backend/hosted/PlayfabLeaderboardModule.cpp",
+        "game/backend/hosted/PlayfabManager.cpp",
+        "game/backend/hosted/PlayfabManagerLogin.cpp",
+        "game/backend/hosted/PlayfabTeamEventModule.cpp",
+        "game/backend/hosted/PlayfabTeamModule.cpp",
+        "game/backend/hosted/social/SocialEventData.h",
+        "game/config/GameSettings.cpp",
+        "game/config/tunables/ABTestManager.h",
+        "game/config/tunables/ABTestManagerInternals.h",
+        "game/config/tunables/FeatureSwitches.h",
+        "game/config/tunables/MetaFeatureABTestParameters.h",
+        "game/gameflow/Bootstrapper.cpp",
+        "game/gameflow/Bootstrapper.h",
+        "game/gameflow/GameManagerLeave.cpp",
+        "game/gameflow/HomeAnimationChecks.cpp",
+        "game/gameflow/LevelAnalytics.cpp",
+        "game/gameflow/UIManager.cpp",
+        "game/notifications/processors/BattleRoyaleNotificationProcessor.cpp",
+        "game/notifications/processors/DailyRewardsNotificationProcessor.cpp",
+        "game/notifications/processors/EventsNotificationProcessor.cpp",
+        "game/notifications/processors/MetaFeatureNotificationProcessor.cpp",
+        "game/notifications/ui/UINotificationsPopup.cpp",
+        "game/save/PfdSaveGame.cpp",
+        "game/save/StateCatalogue.cpp",
+        "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
+        "game/save/states/BattleRoyaleState.cpp",
+        "game/save/states/ChainOffersState.cpp",
+        "game/save/states/ChainOffersState.h",
+        "game/save/states/ClassicRaceEventState.h",
+        "game/save/states/DebugState.h",
+        "game/save/states/FlashEventState.h",
+        "game/save/states/PlayFabSocialEventsState.cpp",
+        "game/save/states/RaceSoloEventState.h",
+        "game/save/states/SeasonPassState.cpp",
+        "game/save/states/SeasonPassState.h",
+        "game/save/states/SoloEventState.h",
+        "game/save/states/StrikeRushState.cpp",
+        "game/save/states/StrikeRushState.h",
+        "game/ui/home/ThematicOverrideManager.cpp",
+        "game/ui/home/ThematicOverrideManager.h",
+        "game/ui/home/UIFooter.cpp",
+        "game/ui/home/UIHome.cpp",
+        "game/ui/home/UIHomeCollectAnimations.cpp",
+        "game/ui/home/UIHomeScreenLeaderboard.cpp",
+        "game/ui/home/badges/UIHomeBadgeManager.h",
+        "game/ui/home/collect/UIChestReward.h",
+        "game/ui/home/collect/UIChestRewardSlot.h",
+        "game/ui/home/profile/UIAvatar.cpp",
+        "game/ui/home/profile/UIPlayerName.cpp",
+        "game/ui/home/profile/UIPlayerName.h",
+        "game/ui/home/profile/UIProfile.cpp",
+        "game/ui/home/profile/UIProfileCard.cpp",
+        "game/ui/home/profile/UIProfileItems.cpp",
+        "game/ui/level/UIEndOfLevel.cpp",
+        "game/ui/level/UIGameCounters.cpp",
+        "game/ui/level/UIQuitConfirm.cpp",
+        "game/ui/level/end/LossInfoList.cpp",
+        "game/ui/level/end/UILevelComplete.cpp",
+        "game/ui/screens/UIScreenPool.cpp",
+        "game/ui/settings/UISettingsPopup.cpp",
+        "game/ui/team/UITeam.cpp",
+        "game/ui/team/UITeamChat.cpp",
+        "game/ui/team/UITeamEntries.cpp",
+        "game/ui/team/UITeamForms.cpp",
+        "game/ui/widgets/rewards/RewardsListView.cpp",
+        "game/ui/widgets/rewards/RewardsListView.h",
+    };
+    const std::set<std::string> lower = {"save", "backend", "ui", "gameflow", "config", "notifications"};
+    std::set<std::string> found;
+    for (const Include& include : AllIncludes())
+        if (lower.contains(SubsystemOf(include.file)) && SubsystemOf(include.header) == "meta")
+            found.insert(include.file);
+    for (const std::string& file : found)
+        EXPECT_TRUE(reaching.contains(file)) << file << " includes a header of game/meta/";
+    for (const std::string& file : reaching)
+        EXPECT_TRUE(found.contains(file)) << file << " no longer includes one: take it off the list";
+}
+
+TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
+    // Which subsystems include a header of which others, where that lies on a cycle. Breaking a cycle takes its
+    // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
+    const std::map<std::string, std::set<std::string>> known = {
+        {"backend", {"config", "gameflow", "meta", "save", "startup", "telemetry", "ui", "util"}},
+        {"config", {"levelcontent", "levelplay", "meta", "progression", "save", "util"}},
+        {"gameflow",
+         {"backend", "config", "levelcontent", "levelplay", "meta", "notifications", "progression", "rateus", "save",
+          "startup", "telemetry", "tooltips", "ui", "updateprompt", "util"}},
+        {"levelcontent", {"backend", "config", "gameflow", "levelplay", "mechanics", "meta", "progression", "ui"}},
+        {"levelplay", {"config", "gameflow", "levelcontent", "meta", "progression", "save", "telemetry", "ui", "util"}},
+        {"mechanics", {"gameflow", "levelcontent", "levelplay", "ui", "util"}},
+        {"meta",
+         {"backend", "config", "gameflow", "levelcontent", "levelplay", "notifications", "progression", "save",
+          "startup", "telemetry", "tooltips", "ui", "util"}},
+        {"notifications", {"backend", "config", "gameflow", "meta", "progression", "save", "ui", "util"}},
+        {"progression", {"backend", "config", "levelcontent", "save", "startup", "telemetry", "ui", "util"}},
+        {"rateus", {"config", "gameflow", "meta", "save", "ui"}},
+        {"save",
+         {"backend", "config", "gameflow", "levelplay", "meta", "progression", "startup", "telemetry", "ui", "util"}},
+        {"startup",
+         {"backend", "config", "gameflow", "levelcontent", "meta", "progression", "save", "telemetry", "ui",
+          "updateprompt"}},
+        {"telemetry", {"backend", "config", "gameflow", "levelplay", "meta", "progression", "save", "startup", "util"}},
+        {"tooltips", {"config", "gameflow", "ui", "util"}},
+        {"ui",
+         {"backend", "config", "gameflow", "levelcontent", "levelplay", "meta", "notifications", "progression", "save",
+          "startup", "telemetry", "util"}},
+        {"updateprompt", {"backend", "gameflow", "meta", "progression", "save", "ui"}},
+        {"util", {"backend", "config", "meta", "progression", "save"}},
+    };
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& include : AllIncludes()) {
+        const std::string from = SubsystemOf(include.file);
+        const std::string to = SubsystemOf(include.header);
+        if (!from.empty() && !to.empty() && from != to) edges[from].insert(to);
+    }
+    const auto reaches = [&](const std::string& start, const std::string& goal) {
+        std::set<std::string> seen{start};
+        std::vector<std::string> open{start};
+        while (!open.empty()) {
+            const std::string at = open.back();
+            open.pop_back();
+            if (at == goal) return true;
+            for (const std::string& next : edges[at])
+                if (seen.insert(next).second) open.push_back(next);
+        }
+        return false;
+    };
+    for (const auto& [from, targets] : std::map(edges))
+        for (const std::string& to : targets)
+            if (!(known.contains(from) && known.at(from).contains(to)))
+                EXPECT_FALSE(reaches(to, from)) << "game/" << from << " includes game/" << to << ", which leads back";
+    for (const auto& [from, targets] : known)
+        for (const std::string& to : targets)
+            EXPECT_TRUE(edges[from].contains(to))
+                << "game/" << from << " no longer includes game/" << to << ": take it off the list";
+}
+
 TEST(Layering, EachLibraryStaysInItsOwnFolder) {
     struct Library {
         std::regex headers;

@@ -29,6 +29,34 @@ protected:
     static int Lives(DrivenGame& game) { return game.State()["lives"].AsInt(); }
 };
 
+TEST_F(TeamsJourney, TheTeamsTabIsPointedOutOnceWhenTeamsOpenAndLeadsToTheTeamsPage) {
+    constexpr const char* Lesson = "Teams are open! Join one to share lives.";
+    {
+        const auto game = Launch("ann");
+        game->Do("skip 19");
+        game->Press("disableButton");
+        game->Do("wait 3");
+        EXPECT_FALSE(game->ShowsText(Lesson)) << "a level before the teams open";
+        game->Do("skip 1");
+        game->Do("until home");
+        // The offers of this visit come first; the lesson follows them.
+        for (int step = 0; step < 5 && !game->ShowsText(Lesson); ++step) {
+            game->Try("tap closeButton");
+            game->Do("wait 2");
+        }
+        ASSERT_TRUE(game->ShowsText(Lesson));
+        game->Press("tapToContinue");
+        game->Do("until createButton");
+        EXPECT_FALSE(game->ShowsText(Lesson));
+        game->Quit();
+    }
+    const auto again = Launch("ann");
+    again->Do("until home");
+    again->Do("wait 3");
+    EXPECT_FALSE(again->ShowsText(Lesson)) << "the lesson is given once";
+    EXPECT_THAT(again->Errors(), IsEmpty());
+}
+
 TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
     const auto ann = AtTeams("ann");
     const int coins = Coins(*ann);

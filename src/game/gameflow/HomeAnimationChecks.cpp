@@ -106,6 +106,8 @@ Task<> CheckTutorialBoosters() {
 Task<> CheckOnBoardingAsync() {
     if (Home()->HasProfileOnboarding()) co_await RequestTutorial([] { return Home()->CheckProfileOnboarding(); });
     if (HomeRequests::IsHomeOver()) co_return;
+    if (Footer()->HasTeamOnboarding()) co_await RequestTutorial([] { return Footer()->CheckTeamOnboarding(); });
+    if (HomeRequests::IsHomeOver()) co_return;
     if (Footer()->HasLeaderboardOnboarding())
         co_await RequestTutorial([] { return Footer()->CheckOnboardingLeaderboard(); });
     if (HomeRequests::IsHomeOver()) co_return;
@@ -186,6 +188,7 @@ struct PlayLock {
 const PlayLock PlayLocks[] = {
     {"BoosterUnlock", IsBoosterUnlockToShow},
     {"ProfileOnboarding", [] { return Home()->HasProfileOnboarding(); }},
+    {"TeamOnboarding", [] { return Footer()->HasTeamOnboarding(); }},
     {"LeaderboardOnboarding", [] { return Footer()->HasLeaderboardOnboarding(); }},
     {"Ladder"},
     {"StarTournament"},

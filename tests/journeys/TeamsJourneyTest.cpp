@@ -8,12 +8,13 @@ using testing::IsEmpty;
 class TeamsJourney : public ServerJourney {
 protected:
     /// A new player, booked to the level of teams, on the teams page. The question about notifications, the one popup
-    /// that this home visit opens by itself, is answered.
+    /// that this home visit opens by itself, is answered, and the lesson that follows it leads to the teams page.
     std::unique_ptr<DrivenGame> AtTeams(const std::string& device) {
         auto game = Launch(device);
         game->Do("skip 20");
         game->Press("disableButton");
-        game->Press("teamsTab");
+        game->Press("tapToContinue");
+        game->Do("until createButton");
         return game;
     }
 

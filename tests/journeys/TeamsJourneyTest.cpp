@@ -58,6 +58,32 @@ TEST_F(TeamsJourney, TheTeamsTabIsPointedOutOnceWhenTeamsOpenAndLeadsToTheTeamsP
     EXPECT_THAT(again->Errors(), IsEmpty());
 }
 
+TEST_F(TeamsJourney, EveryLevelEndSaysWhichTeamThePlayerIsIn) {
+    const auto game = AtTeams("ann");
+    const auto teamOfNextWin = [&] {
+        game->Press("homeTab");
+        game->TakeEvents("level_end_design");
+        game->Do("advance 1");
+        const std::vector<Json> ends = game->TakeEvents("level_end_design");
+        return ends.empty() ? Json() : ends.back()["teams_info"];
+    };
+
+    const Json alone = teamOfNextWin();
+    ASSERT_TRUE(alone.IsObject()) << alone.Dump();
+    for (const char* key : {"team_name", "team_id", "members_in_team"})
+        EXPECT_TRUE(alone.Contains(key) && alone[key].IsNull()) << key << " in " << alone.Dump();
+
+    game->Press("teamsTab");
+    Found(*game, "Garden");
+    game->Do("until askOn");
+    const Json inTeam = teamOfNextWin();
+    ASSERT_TRUE(inTeam.IsObject()) << inTeam.Dump();
+    EXPECT_EQ(inTeam["team_name"].AsString(), "Garden");
+    EXPECT_FALSE(inTeam["team_id"].AsString().empty());
+    EXPECT_EQ(inTeam["members_in_team"].AsInt(), 1);
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
 TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
     const auto ann = AtTeams("ann");
     const int coins = Coins(*ann);

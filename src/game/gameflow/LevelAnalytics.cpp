@@ -1,6 +1,7 @@
 #include "game/gameflow/LevelAnalytics.h"
 
 #include "core/Environment.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/App.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
@@ -45,9 +46,8 @@ Json Outcome(const GameManager& game, bool won) {
 
 /// The keys of the level-end record that features fill, and what each holds without its feature.
 const std::pair<const char*, Json> FeatureBlocks[] = {
-    {"eol_banner_info", Json::Array()}, {"eol_shop_open", 0},       {"eol_shop_info", Json::Array()},
+    {"eol_banner_info", Json::Array()}, {"eol_shop_open", 0},          {"eol_shop_info", Json::Array()},
     {"season_pass", nullptr},           {"strike_rush_info", nullptr}, {"battle_royale_info", nullptr},
-    {"teams_info", nullptr},
 };
 
 const FeatureSlots LevelEndBlockList(FeatureHookList::LevelEndBlock, [] {
@@ -81,7 +81,7 @@ Json TakeFeatureReports() {
         {"strike_rush_info", FeatureBlock("strike_rush_info")},
         {"battle_royale_info", FeatureBlock("battle_royale_info")},
         {"loss_screen_info", lossScreens ? lossScreens->GetLossScreenAnalytics() : Json()},
-        {"teams_info", FeatureBlock("teams_info")},
+        {"teams_info", PlayfabTeamModule::GetTeamAnalytics()},
     });
     if (boosters) boosters->ResetAnalyticsSavedValues();
     if (lossScreens) lossScreens->ResetAnalyticsSavedValues();

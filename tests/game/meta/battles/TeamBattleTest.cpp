@@ -31,8 +31,10 @@ protected:
                 DVR::Bool(value.Name, false).SetValue(value.Value.AsBool());
             else if (value.Value.IsInteger())
                 DVR::Int(value.Name, 0).SetValue(value.Value.AsInt());
-            else
+            else if (value.Value.IsString())
                 DVR::String(value.Name, "").SetValue(value.Value.AsString());
+            else
+                DVR::String(value.Name, "").SetValue(value.Value.Dump());
         }
         IPlayerIdentity::Default = std::make_shared<PlatformPreferencesPlayerIdentity>(IPlatformPreferences::Default());
         IPlayerIdentity::Default->SetPlayerId("me");

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/data/CanonicalJson.h"
+#include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
@@ -106,22 +107,33 @@ protected:
         return states;
     }
 
-    /// Whether the hostile value lies anywhere in `json`. -1 is a fair value of many a field, and counts only in
-    /// the player's counters.
-    bool Holds(const Json& json) const {
+    /// Where the hostile value lies in `json`, as paths. A number that a 32-bit field can hold may be a fair value of
+    /// one (a seed, an index, "none"), and counts only in the player's counters, which are checked on their own.
+    std::vector<std::string> Holding(const Json& json, const std::string& path = {}) const {
         const HostileValue& value = GetParam();
-        if (json.IsNumber()) return !value.Number.IsNull() && value.Number != Json(-1) && json == value.Number;
-        if (json.IsString()) return !value.Text.empty() && json.AsString().size() >= value.Text.size();
-        if (json.IsArray() && json.Size() == 1 && json[0].IsArray() && value.NestingDepth > 0) {
-            int depth = 1;
+        std::vector<std::string> found;
+        const bool fairIn32Bits =
+            value.Number.IsInteger() && value.Number.AsInt64() >= INT32_MIN && value.Number.AsInt64() <= INT32_MAX;
+        if (json.IsNumber() && !value.Number.IsNull() && !fairIn32Bits && json == value.Number) found.push_back(path);
+        if (json.IsString() && !value.Text.empty() && json.AsString().size() >= value.Text.size())
+            found.push_back(path);
+        if (json.IsArray() && value.NestingDepth > 0) {
+            int depth = 0;
             for (const Json* inner = &json; inner->IsArray() && inner->Size() == 1; inner = &(*inner)[0])
                 ++depth;
-            if (depth >= value.NestingDepth / 2) return true;
+            if (depth >= value.NestingDepth / 2) found.push_back(path);
         }
-        if (json.IsArray()) return std::ranges::any_of(json.Items(), [this](const Json& item) { return Holds(item); });
+        const auto add = [&](const Json& inner, const std::string& step) {
+            for (std::string& place : Holding(inner, path + step))
+                found.push_back(std::move(place));
+        };
+        if (json.IsArray())
+            for (size_t i = 0; i < json.Size(); ++i)
+                add(json[i], fmt::format("[{}]", i));
         if (json.IsObject())
-            return std::ranges::any_of(json.Members(), [this](const JsonMember& member) { return Holds(member.Value); });
-        return false;
+            for (const JsonMember& member : json.Members())
+                add(member.Value, "." + member.Name);
+        return found;
     }
 
     /// Launches, and checks that the player is home in time with the level and coins of before, and plays on.
@@ -140,11 +152,14 @@ protected:
 
         for (const Json& state : Stored()) {
             if (fromFiles)
-                EXPECT_FALSE(Holds(state["document"])) << "spread to the services: " << state["key"].AsString();
+                EXPECT_THAT(Holding(state["document"], state["key"].AsString()), testing::IsEmpty())
+                    << "spread to the services";
             if (state["key"] != "Main") continue;
             EXPECT_EQ(state["document"]["Score"], Level) << "the services have the player's level";
-            for (const char* counter : {"Coins", "Lives", "Stars"})
+            for (const char* counter : {"Coins", "Lives", "Stars", "WonLevels"}) {
                 EXPECT_GE(state["document"][counter].AsDouble(), 0) << counter;
+                EXPECT_LE(state["document"][counter].AsDouble(), CountLimits::MaxCount) << counter;
+            }
         }
     }
 

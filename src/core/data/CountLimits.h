@@ -9,6 +9,11 @@ namespace pitfold::CountLimits {
 constexpr int MaxLevel = 1'000'000;
 /// Coins, lives, boosters, stars, streaks and the like.
 constexpr int MaxCount = 1'000'000'000;
+/// One more than a count that came from a save or the services, which may hold any number.
+constexpr int OneMore(int count) {
+    return count < 0 ? 1 : count >= MaxCount ? MaxCount : count + 1;
+}
+
 /// Past this no number of a state is exact, and no count or time that the game writes comes near it.
 constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
 

@@ -1,6 +1,7 @@
 // The level timer, and every way in which a level is won, failed, continued or lost.
 #include "game/gameflow/GameManager.h"
 
+#include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
@@ -68,7 +69,9 @@ void CountWin(int stars) {
     player.GameLostCount = player.DefeatCount = player.EaseMechanicDefeatCount = 0;
     player.LastPlayedLevel = player.Level() + 1;
     if (WasDefeatedAt(player.LastPlayedLevel)) return;
-    ++Edit<AccountState>().FirstTryWinCount;
+    // The count comes with the profile from the services, which may hold any number.
+    int& firstTryWins = Edit<AccountState>().FirstTryWinCount;
+    firstTryWins = CountLimits::OneMore(firstTryWins);
     Record(GameRecordType::UpdateFirstDefeatLevelsList);
     Record(GameRecordType::UpdateCustomData);
 }

@@ -36,8 +36,9 @@ Task<> SegmentationManager::CountPlayTime() {
         // The save is closed for a moment when the account changes.
         const std::shared_ptr<SegmentationState> state = PfdSaveGame::TryGet<SegmentationState>();
         if (!state) continue;
-        ++state->TotalTimePlayedInSeconds;
-        ++state->CurrentSessionPlayTimeInSeconds;
+        // A copy from the services may hold any number; a count at the end of its type stays there.
+        for (int* seconds : {&state->TotalTimePlayedInSeconds, &state->CurrentSessionPlayTimeInSeconds})
+            if (*seconds < std::numeric_limits<int>::max()) ++*seconds;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 
+#include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
@@ -230,7 +231,10 @@ void PlayfabLeaderboardModule::InitializePooledLeaderboard(BoardCallback onSucce
 }
 
 std::shared_ptr<SocialEventData> PlayfabLeaderboardModule::StartWeek() {
-    const int weeksStarted = ++PfdSaveGame::Get<PlayFabLeaderboardsState>().PooledLeaderboard;
+    // The count comes from the save, which may hold any number.
+    int& weeks = PfdSaveGame::Get<PlayFabLeaderboardsState>().PooledLeaderboard;
+    weeks = CountLimits::OneMore(weeks);
+    const int weeksStarted = weeks;
     PfdSaveGame::Get<MetaState>().LastWeeklyRank = MetaState::NoWeeklyRank;
     PfdSaveGame::SetDirty<MetaState>();
     PfdSaveGame::SetDirty<PlayFabLeaderboardsState>();
@@ -284,11 +288,12 @@ void PlayfabLeaderboardModule::UpdatePooledLeaderboardScore() {
     const std::shared_ptr<SocialEventData> event = SocialEventManager::FindEvent(WeeklyEventId);
     if (!event || HasEnded(*event)) {
         ReinitPendingWeeklyScore();
-        return SetPendingWeeklyScore(PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore + 1);
+        return SetPendingWeeklyScore(CountLimits::OneMore(PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore));
     }
     // From the event itself, which is right even if the board has not been shown since the game started.
     const auto own = SocialEventManager::FindParticipant(event->PlayersData, Cache().PlayerId());
-    SocialEvents().UpdateSocialEventScore(WeeklyEventId, (own ? own->Score : event->LocalPlayerScore) + 1);
+    SocialEvents().UpdateSocialEventScore(WeeklyEventId,
+                                          CountLimits::OneMore(own ? own->Score : event->LocalPlayerScore));
     ReadWeeklyEvent(*SocialEvents().GetSocialEventData(WeeklyEventId, true));
 }
 

@@ -645,7 +645,7 @@ void PlayfabTeamModule::PreloadPendingLives() {
     }
     if (!AreTeamsAvailable()) return;
     const int now = int((Clock::UtcNow().ToUnixMilliseconds() + 500) / 1000);
-    if (now - state.LastPendingLivesPreloadTimestamp < PendingLivesPreloadSeconds) return;
+    if (int64_t(now) - state.LastPendingLivesPreloadTimestamp < PendingLivesPreloadSeconds) return;
     Log::Info("[PlayFabTeamModule]: LOADING GIFTS");
     DownloadLifeGift({});
     state.LastPendingLivesPreloadTimestamp = now;

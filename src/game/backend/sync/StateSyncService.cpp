@@ -261,7 +261,8 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     if (!download.Json.IsObject()) throw unreadable;
     // No count or time of any version of the game comes near such a number; what holds one is damage, not news.
     if (HoldsNumberBeyondAnyCount(download.Json)) {
-        _logger->LogWarning("The downloaded state " + key + " holds a number beyond any count; the device's own is kept.");
+        _logger->LogWarning("The downloaded state " + key +
+                            " holds a number beyond any count; the device's own is kept.");
         return false;
     }
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {

@@ -139,7 +139,7 @@ void DailyRewardsManager::CheckReward() {
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {
-        if (today - state.LastDayClaimed >= 2) ResetClaimedRewardStreak();
+        if (int64_t(today) - state.LastDayClaimed >= 2) ResetClaimedRewardStreak();
         if (state.LastDayClaimed < today && state.CanIncrementDailyReward) {
             SetCurrentDailyRewardDayToClaim(_currentDailyRewardDayToClaim + 1);
             state.CanIncrementDailyReward = false;

@@ -327,7 +327,7 @@ void LadderManager::SetCurrentItemsProgress(int progress) {
 
 bool LadderManager::HasReward() const {
     if (!_panelInitialized || HasReachedMaxSteps()) return false;
-    const int collected = GetCollectedSpecialItems() * (SpecialItemX2BonusActive() ? 2 : 1);
+    const int64_t collected = int64_t(GetCollectedSpecialItems()) * (SpecialItemX2BonusActive() ? 2 : 1);
     return _currentItemsProgress + collected >= CurrentSpecialNumberOfItemsToGet();
 }
 

@@ -550,10 +550,9 @@ void StarTournamentLeaderboard::DebugEarn1Star() {
 
 void StarTournamentLeaderboard::DebugText() {
     const StarTournamentState& state = Saved();
-    currentBotsDistributionTmp->SetText(fmt::format("Levelbracket {} / Diff.Tiers {}/LastRank {}",
-                                                    state.LastTournamentDifficultyTiersLevelDebug + 1,
-                                                    state.LastTournamentDifficultyTiersDebug,
-                                                    state.LastTournamentFinalRankDebug));
+    currentBotsDistributionTmp->SetText(fmt::format(
+        "Levelbracket {} / Diff.Tiers {}/LastRank {}", int64_t(state.LastTournamentDifficultyTiersLevelDebug) + 1,
+        state.LastTournamentDifficultyTiersDebug, state.LastTournamentFinalRankDebug));
 }
 
 void StarTournamentLeaderboard::OnGetTournamentDataFailed() {

@@ -1,6 +1,7 @@
 #include "game/meta/startournament/StarTournamentManager.h"
 
 #include "core/async/Wait.h"
+#include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
@@ -306,7 +307,8 @@ Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration wind
     } else {
         ShowPopUpDuringRewardsLoop = true;
     }
-    ++State().NumberOfStarTournamentJoined;
+    int& joined = State().NumberOfStarTournamentJoined;
+    joined = CountLimits::OneMore(joined);
     MarkDirty();
 }
 

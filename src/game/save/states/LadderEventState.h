@@ -6,10 +6,13 @@
 namespace pitfold {
 
 /// The weekly ladder of special items.
-class LadderEventState : public IGameState {
+class LadderEventState : public IGameState, public IGameStateSerializationListener {
 public:
     std::string_view ServerStateKey() const override { return "Ladder"; }
     void Describe(Fields& fields) override;
+    void OnBeforeSerialize() override {}
+    void OnAfterDeserialize() override;
+    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     int NumberOfLaddersJoined = 0;
     int LadderCurrentItemsProgress = 0;
@@ -24,6 +27,9 @@ public:
     bool IsEverythingUnlocked = false;
     /// Swallowed in the level being played; 0 again once the home screen has handed them to the ladder.
     int CollectedSpecialItems = 0;
+
+private:
+    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

@@ -95,11 +95,13 @@ Task<SearchResult> FindIdentityInSaveGameFolder() {
     const Files::Path folder = PfdSaveGame::DestinationFolder();
     if (HasAnySaveFile(folder)) {
         const auto serializer = PfdSaveGame::CreateSerializer();
-        const SearchResult result = co_await FindIdentityWith(PfdSaveGame::CreateMultiFileHandler(folder, serializer),
-                                                              "Identity found in new save folder with MultiFileHandler.");
+        const SearchResult result =
+            co_await FindIdentityWith(PfdSaveGame::CreateMultiFileHandler(folder, serializer),
+                                      "Identity found in new save folder with MultiFileHandler.");
         if (result.Success()) co_return result;
-        const SearchResult hybrid = co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, serializer),
-                                                              "Identity found in new save folder with HybridFileHandler.");
+        const SearchResult hybrid =
+            co_await FindIdentityWith(PfdSaveGame::CreateHybridFileHandler(folder, serializer),
+                                      "Identity found in new save folder with HybridFileHandler.");
         if (hybrid.Success()) co_return hybrid;
     }
     co_return co_await FindIdentityInPlayerFolders(folder);

@@ -157,8 +157,11 @@ void UpdateSocialEventScore(const std::string& eventId, int score, float scoreRa
         Warn("Players data has less entries than expected index: 0, can't proceed with bots update.");
     } else {
         event->LocalPlayerScore = score;
-        if (const auto own = FindParticipant(event->PlayersData, playerId))
-            AdvanceOpponents(eventId, *event, score - std::exchange(own->Score, score), scoreRationForBot);
+        if (const auto own = FindParticipant(event->PlayersData, playerId)) {
+            // The stored score may be anything that the services handed down.
+            const int64_t gain = int64_t(score) - std::exchange(own->Score, score);
+            AdvanceOpponents(eventId, *event, int(std::clamp<int64_t>(gain, INT_MIN, INT_MAX)), scoreRationForBot);
+        }
     }
     MarkChanged();
 }

@@ -104,13 +104,13 @@ int SoloEventManager::GetNextDifficultyVariationIndex() const {
     const SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     if (saved.LastFinishedEventFinalPosition < 0) return configParameters.DifficultyVariationStart;
     const std::vector<int>& rule = configParameters.DifficultyVariationRule;
-    const int rank = saved.LastFinishedEventFinalPosition + 1;
+    const int64_t rank = int64_t(saved.LastFinishedEventFinalPosition) + 1;
     const int increase = rule.empty() ? 1 : rule[0];
     const int stay = rule.size() < 2 ? 2 : rule[1];
     const int step = rank <= increase ? 1 : rank <= stay ? 0 : -1;
-    const int sum = saved.LastEnteredEventDifficulty + step;
+    const int64_t sum = int64_t(saved.LastEnteredEventDifficulty) + step;
     if (sum < 0) return 0;
-    return std::min(sum, int(Configurations().size()) - 1);
+    return int(std::min<int64_t>(sum, int64_t(Configurations().size()) - 1));
 }
 
 // ---- Level outcomes and score ---------------------------------------------------------------------------------------

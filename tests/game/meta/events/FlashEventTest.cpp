@@ -7,6 +7,9 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/UIFlashEventDebugTools.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
+#include "game/meta/framework/FeatureRegistration.h"
+#include "game/notifications/Notification.h"
+#include "game/notifications/PfdNotificationIDs.h"
 #include "game/save/states/FlashEventState.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
@@ -402,6 +405,35 @@ TEST_F(FlashEventTest, TheDevelopersPanelRunsTheDuelAndTheEntryOutOnTheirClocks)
     tools->Debug_Add1Hour();
     EXPECT_EQ(again.CurrentEntryEndTimeUtc(), ended) << "an entry that is over stays as it ended";
     TakeWarnings();
+}
+
+TEST_F(FlashEventTest, TheEndReminderIsForAnEntryWhoseDuelStillRuns) {
+    WithoutOpponents();
+    const auto reminders = [] {
+        std::vector<Notification> notifications;
+        const FeatureRegistration* feature = FeatureRegistry::Global().Find("FlashEvent");
+        feature->EventNotifications.at("FlashEvent")(Clock::UtcNow(), notifications);
+        std::vector<DateTime> ends;
+        for (const Notification& notification : notifications)
+            if (notification.Id == PfdNotificationIDs::ZezevozUvavEnded) ends.push_back(notification.ScheduledTime);
+        return ends;
+    };
+    const DateTime windowEnd = DateTime::Utc(2026, 3, 4);
+
+    FlashEventManager& flash = Launch();
+    EXPECT_THAT(reminders(), IsEmpty()) << "not joined";
+    Join(flash);
+    TakeErrors();
+    EXPECT_THAT(reminders(), ElementsAre(windowEnd)) << "a duel under way";
+
+    // Its duel over, the entry waits for the next one: nothing ends for the player at the window's end.
+    flash.OnLevelWon(1);
+    Close();
+    Clock::Advance(TimeSpan::FromHours(2));
+    FlashEventManager& restarted = Launch();
+    TakeErrors();
+    ASSERT_TRUE(restarted.CurrentEntryCurrentDuelIsFinished());
+    EXPECT_THAT(reminders(), IsEmpty()) << "the duel is over";
 }
 
 } // namespace

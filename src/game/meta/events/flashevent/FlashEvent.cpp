@@ -62,8 +62,8 @@ Task<> CheckScreensToOpen() {
     if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) co_await manager->CheckScreensToOpen();
 }
 
-/// Two hours into a window for a player who has not joined it, or else into the next one; and the end of a joined
-/// entry.
+/// Two hours into a window for a player who has not joined it, or else into the next one; and the window's end for a
+/// joined entry whose duel still runs.
 void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notifications) {
     const Ref<FlashEventManager> manager = FlashEventManager::Instance();
     if (!manager || !manager->EventEnabled()) return;
@@ -72,8 +72,11 @@ void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notificati
         NotificationProcessorUtils::TryCreateEventStartOrNext(
             utcNow, PfdNotificationIDs::ZezevozUvavStart, start, manager->IsParticipating(),
             manager->HasOnboardingPopupEverBeenShown(), manager->GetNextEventStartTime(utcNow), notifications);
-    if (manager->IsParticipating() && utcNow < manager->CurrentEntryEndTimeUtc())
-        notifications.emplace_back(PfdNotificationIDs::ZezevozUvavEnded, manager->CurrentEntryEndTimeUtc());
+    DateTime end;
+    if (manager->IsEventAvailableWithoutConsideringConnectivity() && manager->IsParticipating() &&
+        !manager->CurrentEntryIsFinished() && !manager->CurrentEntryCurrentDuelIsFinished() &&
+        manager->TryGetEventEndTime(utcNow, end))
+        notifications.emplace_back(PfdNotificationIDs::ZezevozUvavEnded, end);
 }
 
 const FeatureRegistrar Registered({

@@ -14,10 +14,12 @@ namespace pitfold {
 namespace {
 
 constexpr const char* Usage =
-    "pitfold-bench [--json] [--remote KEY=JSON]... [startup] [home] [home151] [paused] [plough] [magnet] [drawn] [wide] [field] "
-    "[levels]";
-const std::vector<std::string> AllScenarios{"startup", "home",  "home151", "paused", "plough",
-                                            "magnet",  "drawn", "wide",    "field",  "levels"};
+    "pitfold-bench [--json] [--remote KEY=JSON]... [first] [startup] [home] [home151] [paused] [plough] [magnet] [drawn] "
+    "[wide] [field] [levels]";
+const std::vector<std::string> AllScenarios{"first", "startup", "home",  "home151", "paused", "plough",
+                                            "magnet", "drawn",  "wide",  "field",   "levels"};
+/// The scenario that starts with no player at all.
+constexpr const char* NewPlayer = "first";
 /// The scenarios that need a player of their own, and the one that makes it.
 const std::map<std::string, std::string> OwnPlayers{{"home", "prepare-home"}, {"home151", "prepare-home151"}};
 /// Each scenario that draws gives the parts of its resident memory at its end under names that start with the peak's;
@@ -37,6 +39,7 @@ struct Target {
 };
 
 constexpr Target Targets[] = {
+    {"firstPlayGameMs", 2000},
     {"firstFrameMs", 500},
     {"playableMs", 1500},
     {"reloadMs", 250},
@@ -71,6 +74,7 @@ Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::ve
         Samples::Time([&] { driver.emplace(HostOptions::Parse(options, HostOptions::Program::Tool)); });
     const Json figures = scenario == "prepare"        ? Scenarios::Prepare()
                          : scenario == "prepare-home" ? Scenarios::PrepareHome()
+                         : scenario == "first"        ? Scenarios::FirstStart(launchMs)
                          : scenario == "startup"      ? Scenarios::StartUp(launchMs)
                          : scenario == "home"         ? Scenarios::Home(launchMs)
                          : scenario == "prepare-home151" ? Scenarios::PrepareHome151()
@@ -120,7 +124,7 @@ Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::st
             if (!std::filesystem::exists(own)) RunInChild(prepare->second, own, remotes);
         }
         const Files::Path copy = Files::Path(folder) / scenario;
-        std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
+        if (scenario != NewPlayer) std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
         Json some = RunInChild(scenario, copy, remotes);
         if (figures.Contains(PeakMemory) && some.Contains(PeakMemory) &&
             figures[PeakMemory].AsDouble() > some[PeakMemory].AsDouble()) {

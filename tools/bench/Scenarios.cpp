@@ -14,6 +14,7 @@
 #include "core/async/Workers.h"
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
+#include "core/time/Time.h"
 #include "drive/driver/Autopilot.h"
 #include "drive/driver/Bot.h"
 #include "drive/driver/Frames.h"
@@ -296,6 +297,18 @@ Json Scenarios::StartUp(double millisecondsSoFar) {
         reachHome();
     });
     return Json::Object({{"firstFrameMs", firstFrame}, {"playableMs", playable}, {"reloadMs", reload}});
+}
+
+Json Scenarios::FirstStart(double millisecondsSoFar) {
+    // As a new player would, tapping only what leads into the first level. The frames come as fast as they can be
+    // made, so the game's own clock tells how long they would have taken at the screen's pace.
+    const double gameStart = Time::Now();
+    const double playing = millisecondsSoFar + Samples::Time([] {
+                               FrameLoop::Step(Frames::Seconds, Display::DrawFrame);
+                               Autopilot::StartLevel();
+                               Display::DrawFrame();
+                           });
+    return Json::Object({{"firstPlayMs", playing}, {"firstPlayGameMs", (Time::Now() - gameStart) * 1000}});
 }
 
 Json Scenarios::PrepareHome() {

@@ -11,6 +11,8 @@ namespace Scenarios {
 Json Prepare();
 /// The time to the first frame and to the home screen, and that of a reload.
 Json StartUp(double millisecondsSoFar);
+/// A new player's time from the start to the first level being played.
+Json FirstStart(double millisecondsSoFar);
 /// Skips to where every feature has opened, and wins a few levels there.
 Json PrepareHome();
 /// For that player, with every event running: the time to home, the median of a few reloads, and home's drawn frame.

@@ -82,6 +82,10 @@ void BatchPainter::Gather(DrawPass pass, const Camera* camera) {
     Gathered& gathered = _gathered.emplace_back(Gathered{pass, camera, {}});
     for (const auto hook : Hooks(pass)) {
         Batch& batch = gathered.batches.emplace_back();
+        if (!_spare.empty()) {
+            batch = std::move(_spare.back());
+            _spare.pop_back();
+        }
         batch._camera = camera;
         batch.UseScreenSpace();
         batch.SetClip({});
@@ -91,8 +95,28 @@ void BatchPainter::Gather(DrawPass pass, const Camera* camera) {
             done = true;
         });
         // Half a hook's work is not drawn.
-        if (!done) gathered.batches.pop_back();
+        if (!done) {
+            _spare.push_back(std::move(gathered.batches.back()));
+            gathered.batches.pop_back();
+        }
     }
+}
+
+void BatchPainter::Recycle(std::vector<Batch>& batches) {
+    for (Batch& batch : batches) {
+        batch._runs.clear();
+        batch._vertices.clear();
+        batch._indices.clear();
+        batch._coversScreen = false;
+        _spare.push_back(std::move(batch));
+    }
+    batches.clear();
+}
+
+void BatchPainter::Forget() {
+    for (Gathered& gathered : _gathered)
+        Recycle(gathered.batches);
+    _gathered.clear();
 }
 
 void BatchPainter::AddTo(FrameHasher& hasher) const {
@@ -136,10 +160,11 @@ void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewPr
         Gather(pass, camera);
         gathered = _gathered.end() - 1;
     }
-    const std::vector<Batch> batches = std::move(gathered->batches);
+    std::vector<Batch> batches = std::move(gathered->batches);
     _gathered.erase(gathered);
     for (const Batch& batch : batches)
         if (!batch._indices.empty()) Flush(batch, viewProjection, screenSize);
+    Recycle(batches);
 }
 
 void BatchPainter::Upload(const Batch& batch) {

@@ -18,7 +18,7 @@ public:
     static std::vector<void (*)(Batch&)>& Hooks(DrawPass pass);
 
     /// Drops whatever was gathered and not drawn.
-    void Forget() { _gathered.clear(); }
+    void Forget();
     /// For the world of `camera`, or the overlay with none.
     void Gather(DrawPass pass, const Camera* camera);
     void AddTo(FrameHasher& hasher) const;
@@ -38,9 +38,12 @@ private:
     void Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize);
     void Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize);
     void Upload(const Batch& batch);
+    /// Keeps the batches' memory for the next frame's.
+    void Recycle(std::vector<Batch>& batches);
 
     DrawStats& _stats;
     std::vector<Gathered> _gathered;
+    std::vector<Batch> _spare;
     GpuProgram _program;
     Texture _white{Bitmap(1, 1, Color32())};
     GlName _vertexBuffer{GlName::Kind::Buffer};

@@ -157,7 +157,7 @@ Task<> MetaFeatureController::InitializeAsync() {
         }
         InitHandlers();
         _logicService = CreateLogicService();
-        _model->OnTimerRefresh.Subscribe(this, &MetaFeatureController::OnTimerRefresh);
+        _model->OnTimerRefresh.Subscribe(Lifetime(), this, &MetaFeatureController::OnTimerRefresh);
         _model->InitTimer();
         _model->CheckEventExpiration();
         co_await TryInitCustomLogicAsync();
@@ -231,8 +231,8 @@ void MetaFeatureController::InitViewModels(bool onlyBadge) {
 
     _bannerViewModel = CreateBannerViewModel();
     if (_bannerViewModel) {
-        _bannerViewModel->OnJoin.Subscribe(this, &MetaFeatureController::OnboardingStartFromBanner);
-        _bannerViewModel->OnDecline.Subscribe(this, &MetaFeatureController::OnboardingDeclinedFromBanner);
+        _bannerViewModel->OnJoin.Subscribe(Lifetime(), this, &MetaFeatureController::OnboardingStartFromBanner);
+        _bannerViewModel->OnDecline.Subscribe(Lifetime(), this, &MetaFeatureController::OnboardingDeclinedFromBanner);
     }
     for (const MetaFeatureScreenKind kind : ScreenOrder) {
         const auto screen = CreateScreenViewModel(kind);
@@ -249,8 +249,8 @@ void MetaFeatureController::InitViewModels(bool onlyBadge) {
 }
 
 void MetaFeatureController::WireScreen(const std::shared_ptr<MetaFeatureScreenViewModel>& screen) {
-    // The screens outlive the controller in the screen pool, so each handler checks that it is still there.
-    const auto whileAlive = [this](auto handler) -> Action { return Guard(this, std::move(handler)); };
+    // The screens outlive the controller in the screen pool, so each handler checks that its lifetime goes on.
+    const auto whileAlive = [this](auto handler) -> Action { return Guard(Lifetime(), std::move(handler)); };
     const auto add = [&](Action& callback, Action handler) {
         _restoreScreenCallbacks.push_back(Append(callback, whileAlive(std::move(handler))));
     };
@@ -342,51 +342,31 @@ void MetaFeatureController::RegisterCommands() {
 }
 
 void MetaFeatureController::SubscribeToEvents() {
-    GameEventsProxy::OnLevelSetup.Subscribe(this, &MetaFeatureController::OnLevelSetup);
-    GameEventsProxy::OnLevelStarted.Subscribe(this, &MetaFeatureController::OnLevelStarted);
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, &MetaFeatureController::OnLevelCompleted);
-    GameEventsProxy::OnPlayerRevived.Subscribe(this, &MetaFeatureController::OnPlayerRevived);
-    GameManager::OnGameLost.Subscribe(this, &MetaFeatureController::OnLevelLost);
-    GameManager::OnGameQuit.Subscribe(this, &MetaFeatureController::OnLevelQuit);
-    FrameLoop::Quitting.Subscribe(this, &MetaFeatureController::OnApplicationQuit);
+    const Owner lifetime = Lifetime();
+    GameEventsProxy::OnLevelSetup.Subscribe(lifetime, this, &MetaFeatureController::OnLevelSetup);
+    GameEventsProxy::OnLevelStarted.Subscribe(lifetime, this, &MetaFeatureController::OnLevelStarted);
+    GameEventsProxy::OnLevelCompleted.Subscribe(lifetime, this, &MetaFeatureController::OnLevelCompleted);
+    GameEventsProxy::OnPlayerRevived.Subscribe(lifetime, this, &MetaFeatureController::OnPlayerRevived);
+    GameManager::OnGameLost.Subscribe(lifetime, this, &MetaFeatureController::OnLevelLost);
+    GameManager::OnGameQuit.Subscribe(lifetime, this, &MetaFeatureController::OnLevelQuit);
+    FrameLoop::Quitting.Subscribe(lifetime, this, &MetaFeatureController::OnApplicationQuit);
     const auto connectivity = ConnectivityManager::Instance();
-    if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow())) {
+    if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow()))
         connectivity->AddConnectivityListener(
-            this, [this](bool connected, const std::string& reason) { OnConnectivityChanged(connected, reason); });
-        _subscribedToConnectivity = true;
-    }
-    _model->Ended.Subscribe(this, &MetaFeatureController::OnFeatureEnded);
+            lifetime, [this](bool connected, const std::string& reason) { OnConnectivityChanged(connected, reason); });
+    _model->Ended.Subscribe(lifetime, this, &MetaFeatureController::OnFeatureEnded);
 }
 
-void MetaFeatureController::UnsubscribeFromEvents() {
-    const Owner self = this;
-    GameEventsProxy::OnLevelSetup.Unsubscribe(self);
-    GameEventsProxy::OnLevelStarted.Unsubscribe(self);
-    GameEventsProxy::OnLevelCompleted.Unsubscribe(self);
-    GameEventsProxy::OnPlayerRevived.Unsubscribe(self);
-    GameManager::OnGameLost.Unsubscribe(self);
-    GameManager::OnGameQuit.Unsubscribe(self);
-    FrameLoop::Quitting.Unsubscribe(self);
-    if (const auto connectivity = ConnectivityManager::Instance(); connectivity && _subscribedToConnectivity)
-        connectivity->RemoveConnectivityListener(self);
-    _subscribedToConnectivity = false;
-    _model->Ended.Unsubscribe(self);
-}
-
-void MetaFeatureController::UnsubscribeFromViewModelEvents() {
+void MetaFeatureController::RestoreScreenCallbacks() {
     for (const auto& restore : std::exchange(_restoreScreenCallbacks, {}))
         restore();
-    if (_bannerViewModel) {
-        _bannerViewModel->OnJoin.Unsubscribe(Owner(this));
-        _bannerViewModel->OnDecline.Unsubscribe(Owner(this));
-    }
 }
 
 void MetaFeatureController::Dispose() {
     const std::string name = FeatureName();
     const auto group = [&](auto step) { Log::Guarded(step, "MetaFeatureController: disposing " + name); };
     group([&] {
-        UnsubscribeFromViewModelEvents();
+        RestoreScreenCallbacks();
         if (_badgeViewModel) _badgeViewModel->Dispose();
         if (_analyticsHandler) _analyticsHandler->Dispose();
         if (_logicService) _logicService->Dispose();
@@ -395,8 +375,6 @@ void MetaFeatureController::Dispose() {
     });
     group([&] {
         if (!_model) return;
-        UnsubscribeFromEvents();
-        _model->OnTimerRefresh.Unsubscribe(Owner(this));
         _model->Dispose();
         // An onboarding that was cut short by the scene's end is over.
         _model->State->IsOnboarding = false;

@@ -163,9 +163,9 @@ private:
     void WireScreen(const std::shared_ptr<MetaFeatureScreenViewModel>& screen);
     void SetupUI(bool onlyBadge);
     void RegisterCommands();
+    /// What it hears lives as long as its lifetime, and needs no undoing.
     void SubscribeToEvents();
-    void UnsubscribeFromEvents();
-    void UnsubscribeFromViewModelEvents();
+    void RestoreScreenCallbacks();
     void LoadAssetProvider();
     Task<> HandleAutoRewardsAsync();
     Task<> HandleAutoOnboardingAsync();
@@ -201,7 +201,6 @@ private:
     Ref<UILossWarningInfoItemBase> _lossWarningInfoItem;
     Ref<UILossWarningInfoItemBase> _quitLossWarningInfoItem;
     bool _isInitialized = false;
-    bool _subscribedToConnectivity = false;
     /// While a home visit runs, an onboarding waits for the main screen to close.
     bool _shouldOpenMainCommandWait = false;
     double _mainScreenOpenedAt = 0;

@@ -91,6 +91,74 @@ TEST_F(PopupManagerTest, AFailingPopupOrTutorialIsNotTriedAgain) {
     EXPECT_FALSE(Await(IHomeTutorialManager::Instance->OnHome()));
 }
 
+TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEndsIt) {
+    bool screenShows = true;
+    const auto begin = [&screenShows] {
+        IPopupManager::Destroy();
+        const ABTestManager& config = *ABTestManager::Instance;
+        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
+                                           config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance,
+                                           [&screenShows] { return screenShows; }});
+    };
+    std::vector<std::string> shown;
+    const auto ask = [&shown](TriggerSource source, TriggerType type) {
+        IPopupManager::Instance->RegisterRequest({source, type, [&shown, source] {
+                                                      shown.push_back(EnumName(source));
+                                                      return Task<bool>::Completed(true);
+                                                  }});
+    };
+    begin();
+    ask(UpdatePrompt, Mandatory);
+    ask(SeasonPass, EventStart);
+    Task<> pass = IPopupManager::Instance->OnHomeAsync();
+    RunFrames(3);
+    EXPECT_THAT(shown, IsEmpty()) << "nothing opens over the screen";
+    EXPECT_FALSE(pass.IsDone());
+    screenShows = false;
+    Await(std::move(pass));
+    EXPECT_THAT(shown, ElementsAre("UpdatePrompt")) << "the queue's turn, once it has closed";
+
+    shown.clear();
+    begin();
+    screenShows = true;
+    ask(SeasonPass, EventStart);
+    pass = IPopupManager::Instance->OnHomeAsync();
+    IPopupManager::Instance->BeginHomeVisit();
+    screenShows = false;
+    Await(std::move(pass));
+    EXPECT_THAT(shown, IsEmpty()) << "a request of the old home does not open in the new one";
+
+    // Nor does one that came after the old home's last pass.
+    ask(SeasonPass, EventStart);
+    IPopupManager::Instance->BeginHomeVisit();
+    Await(IPopupManager::Instance->OnHomeAsync());
+    EXPECT_THAT(shown, IsEmpty());
+}
+
+TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows) {
+    IPopupManager::Destroy();
+    const ABTestManager& config = *ABTestManager::Instance;
+    IPopupManager::InitializeInstance(
+        {true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
+         R"([{"id": "ask", "view_limit": 1, "cooldown": 720, "trigger_type": "Mandatory",
+              "trigger_event": "NotificationsPermission"},
+             {"id": "sp_start", "view_limit": 9, "cooldown": 0, "trigger_type": "EventStart",
+              "trigger_event": "SeasonPass"}])",
+         8, PfdSaveGame::Instance});
+    // At 09:00 UTC; the counters start again each day at 08:00.
+    Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
+    const std::vector<AutoPopupStateEntry> visit = {{NotificationsPermission, Mandatory}, {UpdatePrompt, Mandatory},
+                                                    {SeasonPass, EventStart}};
+    EXPECT_THAT(Visit(visit), ElementsAre("NotificationsPermission", "UpdatePrompt"));
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    EXPECT_THAT(Visit(visit), ElementsAre("UpdatePrompt")) << "one without a rule has no limit";
+    EXPECT_THAT(Visit({visit[0], visit[2]}), ElementsAre("SeasonPass")) << "held back, it does not take the visit";
+    Clock::Advance(TimeSpan::FromHours(12));
+    EXPECT_THAT(Visit({visit[0]}), IsEmpty()) << "at 21:05, the day's one show is taken";
+    Clock::Advance(TimeSpan::FromHours(12));
+    EXPECT_THAT(Visit({visit[0]}), ElementsAre("NotificationsPermission")) << "the next day";
+}
+
 /// The manager that the game runs with unless the remote configuration switches the other one on.
 class SwitchedOffPopupManagerTest : public EngineTest {
 protected:

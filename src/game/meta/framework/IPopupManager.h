@@ -15,8 +15,9 @@ struct PopupManagerInitializationParameters {
     /// In UTC; one outside 0 to 23 counts as 8.
     int ViewCounterResetHour = 0;
     std::shared_ptr<ISaveGame> SaveGame;
-    /// Whether a screen shows now, such as one that the player has just opened from a badge. Switched off, the manager
-    /// opens nothing over it.
+    /// Whether a screen shows now, such as one that the player has just opened from a badge. No automatic popup opens
+    /// over it: switched off, the manager turns the request down; switched on, its pass waits until the screen has
+    /// closed.
     std::function<bool()> IsScreenShowing;
 };
 

@@ -1,5 +1,6 @@
 #include "game/meta/framework/IPopupManager.h"
 
+#include "core/async/Wait.h"
 #include "game/backend/ITime.h"
 #include "game/meta/framework/popups/PopupManagerAnalyticsHandler.h"
 #include "game/meta/framework/popups/PopupManagerConfigService.h"
@@ -31,13 +32,35 @@ bool IsRested(const AutoPopupContext& context, const TriggerState& state) {
            double(UnixNow()) - double(*state.CooldownTimestamp) >= context.Cooldown * 60.0;
 }
 
-/// Shows the mandatory requests, without limits; or, if none of those showed, the best of the others.
+/// Whether the home screen is free for an automatic popup. One that the player has opened from a badge, or a popup
+/// still closing, comes first: a request waits for it to close, and is not lost.
+struct HomeWatch {
+    explicit HomeWatch(std::function<bool()> isScreenShowing) : IsScreenShowing(std::move(isScreenShowing)) {}
+
+    /// False if the game scene has started again meanwhile: the feature that asked decides again at its next home
+    /// check, and what it asked for belongs to a home that has gone.
+    Task<bool> WaitUntilFree() {
+        if (!IsScreenShowing || !IsScreenShowing()) co_return true;
+        const uint64_t visit = Visit;
+        co_await WaitUntil([this, visit] { return Visit != visit || !IsScreenShowing(); });
+        co_return Visit == visit;
+    }
+
+    std::function<bool()> IsScreenShowing;
+    /// Counts the starts of the game scene.
+    uint64_t Visit = 0;
+};
+
+/// Shows the mandatory requests; or, if none of those showed, the best of the others. A mandatory request is shown
+/// without the limits of the visit, and without limits of its own unless the configuration gives its trigger a rule:
+/// then it comes back no more often than that rule allows, as a question that the player closed without answering.
 class PopupManager final : public Service, public IPopupManager {
 public:
     explicit PopupManager(const PopupManagerInitializationParameters& parameters)
         : _configService(parameters.Config, parameters.Schedule, parameters.PopupConfig),
           _saveGame(parameters.SaveGame),
-          _viewCounterResetHour(ValidateResetHour(parameters.ViewCounterResetHour)) {}
+          _viewCounterResetHour(ValidateResetHour(parameters.ViewCounterResetHour)),
+          _home(std::make_shared<HomeWatch>(parameters.IsScreenShowing)) {}
 
     Task<> RegisterRequest(AutoPopupRequest request) override {
         StateOf(request);
@@ -46,10 +69,16 @@ public:
     }
 
     void Clear() override { _requests.clear(); }
+    /// A request that came after the last pass belongs to the home that has gone: its feature asks again.
+    void BeginHomeVisit() override {
+        ++_home->Visit;
+        Clear();
+    }
 
     Task<> OnHomeAsync() override {
         const std::shared_ptr<void> forgetRequests(nullptr, [this](void*) { Clear(); });
-        if (!co_await ShowMandatoryPopupsAsync()) co_await ShowAutoPopupsAsync();
+        _homeLeft = false;
+        if (!co_await ShowMandatoryPopupsAsync() && !_homeLeft) co_await ShowAutoPopupsAsync();
     }
 
 private:
@@ -59,10 +88,19 @@ private:
         return Require(_saveGame->Get<PopupManagerState>(), "the pop-up manager's state")->GetTriggerState(request);
     }
 
+    bool MayComeBack(const AutoPopupRequest& request) const {
+        const PopupConfig* rule = _configService.RuleOf(request.Entry());
+        if (!rule) return true;
+        ResetPopupViewCounter(request);
+        return IsRested({.Cooldown = rule->Cooldown, .ViewLimit = rule->ViewLimit}, StateOf(request));
+    }
+
     Task<bool> ShowMandatoryPopupsAsync() {
         bool anyShown = false;
-        for (const AutoPopupRequest& request : std::vector(_requests))
-            if (request.IsMandatory()) anyShown |= co_await Show(request);
+        for (const AutoPopupRequest& request : std::vector(_requests)) {
+            if (_homeLeft) break;
+            if (request.IsMandatory() && MayComeBack(request)) anyShown |= co_await Show(request);
+        }
         std::erase_if(_requests, [](const AutoPopupRequest& request) { return request.IsMandatory(); });
         co_return anyShown;
     }
@@ -72,7 +110,8 @@ private:
         _configService.PopulateRequestContexts(requests, _placement, ITime::Default->UtcNow().DayOfWeek());
         std::erase_if(requests, [](const AutoPopupRequest& request) { return !request.Context; });
         std::ranges::stable_sort(requests, ComesBefore);
-        ResetPopupViewCounters(requests);
+        for (const AutoPopupRequest& request : requests)
+            ResetPopupViewCounter(request);
 
         _currentPlacementCounter = 0;
         for (const AutoPopupRequest& request : requests) {
@@ -81,18 +120,17 @@ private:
             ++_perSessionViewCounter;
             ++_currentPlacementCounter;
         }
+        if (_homeLeft) co_return;
         if (std::exchange(_placement, PlacementType::PostLevel) == PlacementType::PostLevel)
             ++_totalLevelPlayedThisSession;
     }
 
-    void ResetPopupViewCounters(const std::vector<AutoPopupRequest>& requests) const {
+    void ResetPopupViewCounter(const AutoPopupRequest& request) const {
         const int64_t resetMoment = ITime::Default->UtcNow().Date().AddHours(_viewCounterResetHour).ToUnixSeconds();
-        for (const AutoPopupRequest& request : requests) {
-            TriggerState& state = StateOf(request);
-            if (state.LastResetCounterTimestamp >= resetMoment) continue;
-            state.ShowCounter = 0;
-            state.LastResetCounterTimestamp = resetMoment;
-        }
+        TriggerState& state = StateOf(request);
+        if (state.LastResetCounterTimestamp >= resetMoment) return;
+        state.ShowCounter = 0;
+        state.LastResetCounterTimestamp = resetMoment;
     }
 
     bool AreViewLimitsReached() const {
@@ -103,12 +141,18 @@ private:
         return turns.empty() || _currentPlacementCounter >= turns[_totalLevelPlayedThisSession % turns.size()];
     }
 
+    /// Waits first for a screen that shows to close. If the game scene starts again meanwhile, the pass ends there.
     Task<bool> Show(AutoPopupRequest request) {
+        if (_homeLeft || !request.TryShowPopupCallback) co_return false;
+        if (!co_await _home->WaitUntilFree()) {
+            _homeLeft = true;
+            co_return false;
+        }
         const TriggerState before = StateOf(request);
         const float minutesSinceLast =
             before.CooldownTimestamp ? float(double(UnixNow()) - double(*before.CooldownTimestamp)) / 60 : 0;
         PopupManagerAnalyticsHandler analytics;
-        if (!request.TryShowPopupCallback || !co_await request.TryShowPopupCallback()) co_return false;
+        if (!co_await request.TryShowPopupCallback()) co_return false;
 
         TriggerState& state = StateOf(request);
         state.CooldownTimestamp = UnixNow();
@@ -121,11 +165,14 @@ private:
     PopupManagerConfigService _configService;
     std::shared_ptr<ISaveGame> _saveGame;
     int _viewCounterResetHour;
+    std::shared_ptr<HomeWatch> _home;
     std::vector<AutoPopupRequest> _requests;
     PlacementType _placement = PlacementType::SessionStart;
     int _perSessionViewCounter = 0;
     int _currentPlacementCounter = 0;
     size_t _totalLevelPlayedThisSession = 0;
+    /// The game scene started again while the pass waited for a screen to close.
+    bool _homeLeft = false;
 };
 
 /// What one home visit has shown so far, and who asked in it.

@@ -25,6 +25,8 @@ struct HostileValue {
 };
 
 const HostileValue MinusOne{"MinusOne", -1};
+const HostileValue Lowest32{"Lowest32", int64_t{INT32_MIN}};
+const HostileValue Highest32{"Highest32", int64_t{INT32_MAX}};
 const HostileValue Highest64{"Highest64", std::numeric_limits<int64_t>::max()};
 const HostileValue Huge{"Huge", 1e308};
 const HostileValue DeepNesting{"DeepNesting", {}, {}, 200};
@@ -209,9 +211,10 @@ TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
 }
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles, testing::Values(MinusOne, Highest64, Huge, DeepNesting), NameOf);
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates, testing::Values(MinusOne, Highest64, Huge, DeepNesting),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles,
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, DeepNesting), NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates,
+                         testing::Values(MinusOne, Lowest32, Highest64, Huge, DeepNesting), NameOf);
 
 } // namespace
 } // namespace pitfold

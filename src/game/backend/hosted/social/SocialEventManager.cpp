@@ -1,5 +1,6 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 
+#include "core/data/CountLimits.h"
 #include "core/math/Random.h"
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
@@ -66,7 +67,8 @@ void AdvanceOpponents(const std::string& eventId, const SocialEventData& event, 
     if (HasSessionBots(eventId, event))
         SocialEventBot(eventId).UpdateBots();
     else if (event.BotsVersion != SocialEventData::FeatureBots && playerGain >= 1)
-        BotEvent::UpdateBots(eventId, std::max(1, int(std::floor(float(playerGain) * ratio))));
+        BotEvent::UpdateBots(
+            eventId, int(std::clamp(std::floor(double(playerGain) * ratio), 1.0, double(CountLimits::MaxCount))));
 }
 
 } // namespace
@@ -160,7 +162,8 @@ void UpdateSocialEventScore(const std::string& eventId, int score, float scoreRa
         if (const auto own = FindParticipant(event->PlayersData, playerId)) {
             // The stored score may be anything that the services handed down.
             const int64_t gain = int64_t(score) - std::exchange(own->Score, score);
-            AdvanceOpponents(eventId, *event, int(std::clamp<int64_t>(gain, INT_MIN, INT_MAX)), scoreRationForBot);
+            const int64_t bounded = std::clamp<int64_t>(gain, -CountLimits::MaxCount, CountLimits::MaxCount);
+            AdvanceOpponents(eventId, *event, int(bounded), scoreRationForBot);
         }
     }
     MarkChanged();

@@ -104,7 +104,8 @@ protected:
         std::vector<Json> states;
         db.Transaction([&] {
             for (const Json& row : db.Rows("SELECT key, document FROM states"))
-                states.push_back(Json::Object({{"key", row["key"]}, {"document", Json::Parse(row["document"].AsString())}}));
+                states.push_back(
+                    Json::Object({{"key", row["key"]}, {"document", Json::Parse(row["document"].AsString())}}));
         });
         return states;
     }

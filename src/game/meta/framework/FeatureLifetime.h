@@ -26,7 +26,8 @@ public:
 protected:
     /// Once the lifetime has ended, an owner that has ended already.
     Owner Lifetime() const;
-    /// The first parameter of a coroutine that lives no longer than the feature's lifetime.
+    /// The first parameter of a coroutine that lives no longer than the feature's lifetime. Taken by reference, as a
+    /// member coroutine takes its object; the frame never resumes once the lifetime is over.
     const Object& LifetimeScope() const;
 
 private:

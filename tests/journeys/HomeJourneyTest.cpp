@@ -263,6 +263,24 @@ TEST(HomeReloadJourney, AnOfferLeftOpenOvernightGoesWithItsHomeRatherThanTakingT
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(HomeReloadJourney, TheWatchdogFailsARunWhoseHomeHasNoPlayOnceAScreenHasClosed) {
+    TempFolder folder;
+    Driver driver({.DataFolder = folder.Path()});
+    // The home visit at which teams open ends on the teams page.
+    for (const char* command : {"skip 20", "advance 0", "tap homeTab", "wait 2", "until settingsButton 10",
+                                "watchdog 10", "tap settingsButton", "until Settings 5"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    // Behind the settings, as in a home that some check has left without its button.
+    UIManager::Instance()->Home->PlayButton()->GetNode()->SetActive(false);
+    ASSERT_TRUE(driver.Execute("tap Settings/closeButton")["ok"].AsBool());
+    ASSERT_TRUE(driver.Execute("wait 9")["ok"].AsBool()) << "ten seconds are allowed";
+
+    const Json answer = driver.Execute("wait 3");
+
+    EXPECT_FALSE(answer["ok"].AsBool());
+    EXPECT_THAT(answer["error"].AsString(), testing::HasSubstr("since Settings closed"));
+}
+
 TEST(HomeReloadJourney, AfterAWinPlayIsReadyAsSoonAsTheCoinsHaveLanded) {
     TempFolder folder;
     Driver driver({.DataFolder = folder.Path()});

@@ -20,18 +20,25 @@ constexpr int MaxLossesInARow = 5;
 constexpr double MaxSecondsBetweenLevels = 180;
 constexpr double SecondsForALife = 1800;
 
-/// Button names that lead onwards, the likeliest first. None of them spends coins.
-constexpr const char* WaysOn[] = {"continue", "claim", "next", "ok", "save", "retry", "play", "giveup", "close", "tap"};
+/// Button names that lead onwards, the likeliest first. None of them spends coins. An event that is offered is joined
+/// or started rather than closed, as a keen player would; only `advance` is one, and `start` and `play` pass it by.
+constexpr const char* WaysOn[] = {"continue", "claim", "join", "start",  "next",  "ok",
+                                  "save",     "retry", "play", "giveup", "close", "tap"};
+constexpr const char* WaysIntoAnEvent[] = {"join", "start"};
+
+bool IsWayIntoAnEvent(std::string_view word) {
+    return std::ranges::find(WaysIntoAnEvent, word) != std::end(WaysIntoAnEvent);
+}
 
 bool StartsWithWord(const std::string& name, std::string_view word) {
     return Text::StartsWithIgnoreCase(name, word) && !std::islower(uint8_t(name[word.size()]));
 }
 
-std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel) {
+std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel, bool takesPart) {
     std::vector<UiInspector::VisibleButton> buttons = UiInspector::Buttons();
     std::erase_if(buttons, [](const auto& button) { return !button.IsReachable() || !button.Interactable; });
     for (std::string_view word : WaysOn) {
-        if (word == "play" && !mayStartLevel) continue;
+        if ((word == "play" && !mayStartLevel) || (IsWayIntoAnEvent(word) && !takesPart)) continue;
         for (const UiInspector::VisibleButton& button : buttons)
             if (StartsWithWord(button.Name, word)) return button;
     }
@@ -53,9 +60,9 @@ void FillInName() {
 }
 
 /// One move through whatever shows.
-void TapOn(bool mayStartLevel) {
+void TapOn(bool mayStartLevel, bool takesPart) {
     FillInName();
-    if (const auto button = FindWayOn(mayStartLevel))
+    if (const auto button = FindWayOn(mayStartLevel, takesPart))
         Hands::Tap(button->Center);
     else if (GameProbe::Phase() != "loading")
         Hands::Tap(Vec2(Display::Size()) * Vec2(0.5f, 0.45f));
@@ -69,35 +76,43 @@ bool IsAtRest() {
     return GameProbe::Screens().empty() && homeTab && homeTab->IsReachable();
 }
 
-void TapUntil(bool (*arrived)(), bool mayStartLevel) {
+void TapUntil(bool (*arrived)(), bool mayStartLevel, bool takesPart) {
     for (const double deadline = Time::Now() + MaxSecondsBetweenLevels; !arrived();) {
         if (Time::Now() > deadline)
             throw std::runtime_error(
                 fmt::format("Stuck at {} showing {}", GameProbe::State().Dump(), GameProbe::Ui().Dump()));
-        TapOn(mayStartLevel);
+        TapOn(mayStartLevel, takesPart);
     }
 }
 
-} // namespace
-
-void StartLevel() {
-    TapUntil([] { return GameProbe::Phase() == "playing"; }, true);
+void StartLevel(bool takesPart) {
+    TapUntil([] { return GameProbe::Phase() == "playing"; }, true, takesPart);
 }
 
-void PlayLevel(double maxSeconds) {
+void PlayLevel(double maxSeconds, bool takesPart) {
     Bot bot;
     const double deadline = Time::Now() + maxSeconds;
     Frames::RunUntil([] { return GameProbe::Phase() != "loading"; }, maxSeconds);
     while (GameProbe::Phase() == "playing" && Time::Now() < deadline) {
         if (GameManager::Instance()->IsPause || !GameProbe::Screens().empty()) {
             Input::Inject::Stick({});
-            TapOn(true);
+            TapOn(true, takesPart);
         } else {
             Input::Inject::Stick(bot.Steer());
             Frames::Run();
         }
     }
     Input::Inject::Stick({});
+}
+
+} // namespace
+
+void StartLevel() {
+    StartLevel(false);
+}
+
+void PlayLevel(double maxSeconds) {
+    PlayLevel(maxSeconds, false);
 }
 
 namespace {
@@ -135,20 +150,21 @@ void Steer(Steering steering, double maxSeconds) {
 
 Json Advance(int levels) {
     Json attempts = Json::Array();
-    TapUntil(IsAtRest, false);
+    constexpr bool TakesPart = true;
+    TapUntil(IsAtRest, false, TakesPart);
     const int goal = GameProbe::CompletedLevels() + levels;
     for (int losses = 0; GameProbe::CompletedLevels() < goal;) {
         if (GameProbe::Phase() == "home" && GameProbe::State()["lives"] == 0) {
             Hands::GoAway(SecondsForALife);
             Frames::RunFor(2);
         }
-        StartLevel();
-        PlayLevel(MaxSecondsForALevel);
+        StartLevel(TakesPart);
+        PlayLevel(MaxSecondsForALevel, TakesPart);
         attempts.Add(GameProbe::State());
         losses = GameProbe::Phase() == "won" ? 0 : losses + 1;
         if (losses >= MaxLossesInARow || GameProbe::Phase() == "playing")
             throw std::runtime_error(fmt::format("Cannot win {}", GameProbe::State().Dump()));
-        TapUntil(IsAtRest, false);
+        TapUntil(IsAtRest, false, TakesPart);
     }
     return attempts;
 }

@@ -9,6 +9,7 @@
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Hands.h"
 #include "drive/driver/Staging.h"
+#include "drive/driver/Watchdog.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/scene/Scenes.h"
@@ -173,6 +174,8 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         Hands::GoAway(arguments.Number(0));
     } else if (command == "net" && (arguments.Whole() == "on" || arguments.Whole() == "off")) {
         HttpTransport::SetOffline(arguments.Whole() == "off");
+    } else if (command == "watchdog") {
+        Watchdog::Watch(arguments.Number(0));
     } else if (command == "monkey") {
         _monkey.Run(arguments.Count());
     } else if (command == "quit") {

@@ -1,12 +1,15 @@
 #include "drive/driver/Frames.h"
 
+#include "drive/driver/Watchdog.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace pitfold::Frames {
 
 void Run(int count) {
-    for (int frame = 0; frame < count; ++frame)
+    for (int frame = 0; frame < count; ++frame) {
         FrameLoop::Step(Seconds);
+        Watchdog::Check();
+    }
 }
 
 void RunFor(double seconds) {

@@ -1,6 +1,7 @@
 #include "engine/render/Display.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/draw/UiTree.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
@@ -224,6 +225,76 @@ TEST_F(LeaderboardTest, ARowWithNoPointsWearsNoMedalAndNoGiftWhereTheListAsksFor
             const bool earns = place == 0 || !needsPoints;
             EXPECT_EQ(rows[place]->HasReward(), earns) << place;
             EXPECT_EQ(rows[place]->GetNode()->Find("content/card/medal")->Get<Image>()->Tint.a > 0, earns) << place;
+        }
+    }
+}
+
+/// Whether any part of `row` that lies under `cover` is drawn: points of their overlap tried against the row's clip.
+bool DrawnUnder(const UILeaderboard::Row& row, const Rect& cover) {
+    const Rect box = row->Rect()->WorldRect();
+    const Vec2 low = glm::max(box.Min(), cover.Min()), high = glm::min(box.Max(), cover.Max());
+    if (low.x >= high.x || low.y >= high.y) return false;
+    for (const UiTree::Entry* entry : UiTree::Entries()) {
+        if (entry->Owner != row->GetNode().Get()) continue;
+        constexpr int Steps = 6;
+        for (int i = 0; i <= Steps; ++i)
+            for (int j = 0; j <= Steps; ++j) {
+                const Vec2 point = glm::mix(low, high, Vec2(float(i), float(j)) / float(Steps));
+                const Vec2 inside = glm::clamp(point, low + 1.0f, high - 1.0f);
+                if (!entry->Inherited.Clip || entry->Inherited.Clip->Contains(inside)) return true;
+            }
+    }
+    return false;
+}
+
+TEST_F(LeaderboardTest, NoRowIsDrawnUnderThePinnedCopyAndEveryRowComesBackWhenItGoes) {
+    struct Case {
+        const char* name;
+        bool pinnedByRows;
+        int player;
+        float scrollTo;
+        ListSide side;
+    };
+    const Case cases[] = {
+        {"follows, pinned at the top", false, 2, 0, ListSide::Visible},
+        {"follows, pinned at the bottom", false, 45, 1, ListSide::Visible},
+        {"by rows, above", true, 20, 0.5f, ListSide::Above},
+        {"by rows, below", true, 20, 0.5f, ListSide::Below},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _list->pinnedByRows = c.pinnedByRows;
+        Build(std::make_shared<Board>(50, c.player, c.player));
+        Settle();
+        const Ref<ScrollView> scroll = _list->GetNode()->Find("scroll")->Get<ScrollView>();
+        scroll->SetVerticalPosition(c.scrollTo);
+        RunFrames();
+        if (c.pinnedByRows) _list->SetPlayerRowSide(c.side);
+        RunFrames();
+        const UILeaderboard::Row pinned = _list->PlayerCellOutsideView();
+        ASSERT_TRUE(pinned && pinned->GetNode()->IsActive());
+        const Rect cover = pinned->Rect()->WorldRect();
+        int beneath = 0;
+        for (const UILeaderboard::Row& row : _list->OrderedParticipantItems()) {
+            if (!row->GetNode()->IsActive()) continue;
+            const Rect box = row->Rect()->WorldRect();
+            if (box.Overlaps(cover)) ++beneath;
+            EXPECT_FALSE(DrawnUnder(row, cover)) << row->ParticipantData()->Id();
+        }
+        EXPECT_GT(beneath, 0) << "the case puts rows under the pinned copy";
+
+        // Back in the middle with nothing pinned, the rows at both edges are drawn again.
+        _list->SetPlayerRowSide(ListSide::Visible);
+        if (!c.pinnedByRows) UILeaderboardParticipantItem::OnClickRow.Raise();
+        RunSeconds(0.5);
+        const Rect area = scroll->Viewport()->WorldRect();
+        const Rect copy = pinned->GetNode()->IsActive() ? pinned->Rect()->WorldRect() : Rect{};
+        for (const UILeaderboard::Row& row : _list->OrderedParticipantItems()) {
+            if (!row->GetNode()->IsActive() || row == _list->OrderedParticipantItems()[size_t(c.player)]) continue;
+            const Rect box = row->Rect()->WorldRect();
+            const Rect shown = Rect::FromMinMax(glm::max(box.Min(), area.Min()), glm::min(box.Max(), area.Max()));
+            if (shown.width > 2 && shown.height > 2 && !box.Overlaps(copy))
+                EXPECT_TRUE(DrawnUnder(row, shown)) << row->ParticipantData()->Id();
         }
     }
 }

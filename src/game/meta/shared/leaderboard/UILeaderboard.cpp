@@ -3,7 +3,9 @@
 #include "core/Log.h"
 #include "core/async/Wait.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/draw/UiTree.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
@@ -305,16 +307,52 @@ void UILeaderboard::UpdatePlayerCellOutsideView() {
     if (!_playerCellOutsideView) return;
     const bool shown = ShouldShowOutsidePlayerCell() && (!pinnedByRows || _playerRowSide != ListSide::Visible);
     _playerCellOutsideView->GetNode()->SetActive(shown);
-    if (!shown) return;
+    if (!shown) {
+        ClipRowsUnderPinnedCell(ListSide::Visible);
+        return;
+    }
     const Row& real = orderedParticipantItems[size_t(GetPlayerPosition())];
     const Ref<Node> cell = _playerCellOutsideView->GetNode();
     const float lowest = _bottomPosition->GetNode()->Position().y;
     const float highest = _topPosition->GetNode()->Position().y;
-    float y = std::clamp(real->GetNode()->Position().y, lowest, std::max(lowest, highest));
+    const float realY = real->GetNode()->Position().y;
+    float y = std::clamp(realY, lowest, std::max(lowest, highest));
     if (pinnedByRows) y = _playerRowSide == ListSide::Above ? highest : lowest;
     const Vec3 at = cell->Position();
     cell->SetPosition({at.x, y, at.z});
     _playerCellOutsideView->Rect()->SetSize(real->Rect()->Size());
+
+    // While the copy stands in for a row that has left, it sits at an edge of the list; over the real row it hides
+    // only that row.
+    ListSide pinnedAt = ListSide::Visible;
+    if (pinnedByRows)
+        pinnedAt = _playerRowSide;
+    else if (realY > y)
+        pinnedAt = ListSide::Above;
+    else if (realY < y)
+        pinnedAt = ListSide::Below;
+    ClipRowsUnderPinnedCell(pinnedAt);
+}
+
+void UILeaderboard::ClipRowsUnderPinnedCell(ListSide pinnedAt) {
+    if (!_scrollView) return;
+    const Ref<Mask> mask = _scrollView->GetNode()->Get<Mask>();
+    if (!mask) return;
+    if (!_baseMaskPadding) _baseMaskPadding = mask->Padding;
+    // The rows are cut off where the pinned copy begins, so that none is drawn, or can be tapped, under it. Only the
+    // mask changes: the rows keep their places and the scroll its range, so nothing jumps as the copy comes and goes.
+    Edges padding = *_baseMaskPadding;
+    if (pinnedAt != ListSide::Visible && _playerCellOutsideView) {
+        const Rect cell = _playerCellOutsideView->Rect()->RectIn(_scrollView->GetNode());
+        const Rect area = _scrollView->Viewport()->LocalRect();
+        if (pinnedAt == ListSide::Above)
+            padding.Top = std::max(padding.Top, area.Max().y - cell.Min().y);
+        else
+            padding.Bottom = std::max(padding.Bottom, cell.Max().y - area.Min().y);
+    }
+    if (mask->Padding == padding) return;
+    mask->Padding = padding;
+    UiTree::Invalidate(*_scrollView->GetNode());
 }
 
 void UILeaderboard::OnClickOutsideRow() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/RecyclingList.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 
@@ -98,6 +101,9 @@ private:
     void GeneratePlayerCellOutsideView(int position);
     bool ShouldShowOutsidePlayerCell() const;
     void UpdatePlayerCellOutsideView();
+    /// Narrows the list's visible area on the side where the copy of the player's row is pinned, and widens it back
+    /// when it is not pinned.
+    void ClipRowsUnderPinnedCell(ListSide pinnedAt);
     void OnClickOutsideRow();
 
     // The motion of the list.
@@ -132,6 +138,8 @@ private:
     LeaderboardParticipants _workingParticipants;
     Row _playerCellOutsideView;
     ListSide _playerRowSide = ListSide::Visible;
+    /// The mask's own padding, from before any pinned copy narrowed it.
+    std::optional<Edges> _baseMaskPadding;
     bool _isAnimatingRankUp = false;
     Task<> _entryAnimationTask;
 };

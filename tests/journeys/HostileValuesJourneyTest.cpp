@@ -215,7 +215,7 @@ const auto NameOf = [](const auto& info) { return std::string(info.param.Name); 
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles,
                          testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, DeepNesting), NameOf);
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates,
-                         testing::Values(MinusOne, Lowest32, Highest64, Huge, DeepNesting), NameOf);
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, DeepNesting), NameOf);
 
 } // namespace
 } // namespace pitfold

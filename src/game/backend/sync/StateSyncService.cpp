@@ -265,18 +265,19 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
                             " holds a number beyond any count; the device's own is kept.");
         return false;
     }
+    const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         custom->ProcessServerSnapshot(download.Json.Dump());
-    } else {
-        const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
-        if (!PfdSaveGame::Overwrite(*state, download.Json.Dump())) throw unreadable;
-        // Taken in range, a counter beyond what play reaches would replace the player's progress with a clamped
-        // remainder of it, at every launch; the device's own state is kept and goes up instead.
-        if (state->WasReadOutOfBounds()) {
-            if (!PfdSaveGame::Overwrite(*state, own)) throw unreadable;
-            _logger->LogWarning("The downloaded state " + key + " is out of bounds; the device's own is kept.");
-            return false;
-        }
+    } else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump())) {
+        throw unreadable;
+    }
+    // Taken in range, a counter beyond what play reaches would replace the player's progress with a clamped
+    // remainder of it, at every launch; the device's own state is kept and goes up instead. A state with its own
+    // snapshot form is held to the same bounds as one that is read whole.
+    if (state->WasReadOutOfBounds()) {
+        if (!PfdSaveGame::Overwrite(*state, own)) throw unreadable;
+        _logger->LogWarning("The downloaded state " + key + " is out of bounds; the device's own is kept.");
+        return false;
     }
     Save().SetDirty(TypeOf(*state));
     Save().ForgetDamagedCopy(TypeOf(*state));

@@ -1,6 +1,7 @@
 #include "game/save/states/ChainOffersState.h"
 
 #include "core/Log.h"
+#include "core/data/CountLimits.h"
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -45,8 +46,15 @@ std::optional<Json> ChainOffersState::CreateServerSnapshot() {
 }
 
 void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
+    _readOutOfBounds = false;
     try {
         const auto snapshot = FromJson<ChainOffersBackendState>(Json::Parse(json));
+        // No chain is that long: such a count is damage, and taken it would be sent back and refused at every sync.
+        const auto outOfBounds = [](int count) { return count < 0 || count > CountLimits::MaxCount; };
+        if (outOfBounds(snapshot.NumberOfSlotsClaimed) || outOfBounds(snapshot.CurrentSlotIndex)) {
+            _readOutOfBounds = true;
+            return LogWarning("[State] The backend's chain progress is out of bounds and is not taken.");
+        }
         const std::optional<ChainOffersConfigObject> config = ChainOffersProxy::GetConfigObject();
         if (!config) throw std::runtime_error("There is no chain offers configuration.");
         if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds()) {

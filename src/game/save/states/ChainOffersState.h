@@ -29,6 +29,8 @@ public:
     std::optional<Json> CreateServerSnapshot() override;
     /// Never throws: a snapshot that cannot be applied is logged and leaves the state as far as it got.
     void ProcessServerSnapshot(const std::string& json) override;
+    /// Whether the last snapshot taken in was refused for a count out of bounds; the state is then left as it was.
+    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     /// Validates, and makes the current slot Claimable.
     void Initialize();
@@ -62,6 +64,8 @@ public:
 
 private:
     void AdvanceToNextSlot();
+
+    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

@@ -29,6 +29,7 @@ const HostileValue Lowest32{"Lowest32", int64_t{INT32_MIN}};
 const HostileValue Highest32{"Highest32", int64_t{INT32_MAX}};
 const HostileValue Highest64{"Highest64", std::numeric_limits<int64_t>::max()};
 const HostileValue Huge{"Huge", 1e308};
+const HostileValue HugeText{"HugeText", {}, std::string(1 << 20, 'x')};
 const HostileValue DeepNesting{"DeepNesting", {}, {}, 200};
 
 constexpr size_t TextsPerState = 3;
@@ -213,9 +214,9 @@ TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, DeepNesting), NameOf);
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting), NameOf);
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, DeepNesting), NameOf);
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting), NameOf);
 
 } // namespace
 } // namespace pitfold

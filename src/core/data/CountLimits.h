@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /// How far the counters of a player's saved state may go. Far beyond any real play, and far enough from the end of
 /// their type that the sums and level numbers worked out from them cannot overflow. The game keeps to them when it
 /// reads a state, and the services refuse a state that does not.
@@ -16,5 +18,9 @@ constexpr int OneMore(int count) {
 
 /// Past this no number of a state is exact, and no count or time that the game writes comes near it.
 constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
+
+/// The longest text of a state: far beyond any id, name, description or address that the game writes, and far short
+/// of what would fill a state past what the services take.
+constexpr size_t MaxTextBytes = 16 * 1024;
 
 } // namespace pitfold::CountLimits

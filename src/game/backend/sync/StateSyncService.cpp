@@ -53,6 +53,16 @@ bool HoldsNumberBeyondAnyCount(const Json& json) {
     return false;
 }
 
+bool HoldsTextBeyondAnyField(const Json& json) {
+    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
+    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsTextBeyondAnyField);
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
+            return member.Name.size() > CountLimits::MaxTextBytes || HoldsTextBeyondAnyField(member.Value);
+        });
+    return false;
+}
+
 std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     std::vector<ClientLocalStateInfo> hashes;
     for (const auto& [key, state] : map)
@@ -263,6 +273,11 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     if (HoldsNumberBeyondAnyCount(download.Json)) {
         _logger->LogWarning("The downloaded state " + key +
                             " holds a number beyond any count; the device's own is kept.");
+        return false;
+    }
+    // Nor does any version write so long a text; taken, it would make every later upload too big for the services.
+    if (HoldsTextBeyondAnyField(download.Json)) {
+        _logger->LogWarning("The downloaded state " + key + " holds a text beyond any field; the device's own is kept.");
         return false;
     }
     const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();

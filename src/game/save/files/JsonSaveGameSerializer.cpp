@@ -1,13 +1,49 @@
 #include "game/save/files/JsonSaveGameSerializer.h"
 
+#include "core/Log.h"
+#include "core/data/CountLimits.h"
 #include "game/save/monitoring/SaveError.h"
 
 namespace pitfold {
 namespace {
 
+bool HoldsOverlongText(const Json& json) {
+    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
+    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsOverlongText);
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
+            return member.Name.size() > CountLimits::MaxTextBytes || HoldsOverlongText(member.Value);
+        });
+    return false;
+}
+
+void EmptyOverlongTexts(Json& json) {
+    if (json.IsString() && json.AsString().size() > CountLimits::MaxTextBytes) json = std::string();
+    if (json.IsArray())
+        for (Json& item : json.EditItems())
+            EmptyOverlongTexts(item);
+    if (json.IsObject()) {
+        std::erase_if(json.EditMembers(),
+                      [](const JsonMember& member) { return member.Name.size() > CountLimits::MaxTextBytes; });
+        for (JsonMember& member : json.EditMembers())
+            EmptyOverlongTexts(member.Value);
+    }
+}
+
+/// No text that the game writes is that long: kept, it would be sent up with the state and make every upload too big
+/// for the services. It is read as empty, and the rest of the state as it stands.
+const Json& WithinTextBounds(const Json& json, Json& copy) {
+    if (!HoldsOverlongText(json)) return json;
+    Log::Warning("A state holds a text longer than any the game writes; it is read as empty.");
+    copy = json;
+    EmptyOverlongTexts(copy);
+    return copy;
+}
+
 std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
     const std::shared_ptr<IGameState> state = type.Create();
-    ReadJson<Described>(json, *state);
+    Json copy;
+    ReadJson<Described>(WithinTextBounds(json, copy), *state);
     if (auto* listener = dynamic_cast<IGameStateSerializationListener*>(state.get())) listener->OnAfterDeserialize();
     return state;
 }
@@ -46,7 +82,9 @@ std::shared_ptr<IGameState> JsonSaveGameSerializer::DeserializeRawValue(StateTyp
 }
 
 void JsonSaveGameSerializer::PopulateObject(std::string_view json, Described& target) const {
-    const Json document = Json::Parse(json);
+    const Json parsed = Json::Parse(json);
+    Json copy;
+    const Json& document = WithinTextBounds(parsed, copy);
     const Json before = Snapshot(target, false);
     try {
         ReadJson(document, target, {.Replace = true});

@@ -1,5 +1,8 @@
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "game/backend/ITime.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
@@ -79,9 +82,11 @@ BaseFeatureBotService::PointsByMinute ClassicRaceBotService::CalculatePoints(con
 }
 
 SocialEventPlayers ClassicRaceBotService::GetCurrentBotsList() const {
-    const int minute =
-        Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes()) + _debugOffsetMinutes;
-    return TryGetLeaderboardAtMinute(minute).value_or(SocialEventPlayers());
+    // A start date and an offset from a damaged or tampered state may each be near the end of their type.
+    const int64_t minute =
+        int64_t(Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes())) + _debugOffsetMinutes;
+    return TryGetLeaderboardAtMinute(int(std::clamp<int64_t>(minute, INT_MIN, INT_MAX)))
+        .value_or(SocialEventPlayers());
 }
 
 std::vector<int> ClassicRaceBotService::GetCurrentBotsScoresList() const {

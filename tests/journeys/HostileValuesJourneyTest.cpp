@@ -214,9 +214,11 @@ TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting), NameOf);
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
+                         NameOf);
 INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting), NameOf);
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
+                         NameOf);
 
 } // namespace
 } // namespace pitfold

@@ -277,7 +277,8 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     }
     // Nor does any version write so long a text; taken, it would make every later upload too big for the services.
     if (HoldsTextBeyondAnyField(download.Json)) {
-        _logger->LogWarning("The downloaded state " + key + " holds a text beyond any field; the device's own is kept.");
+        _logger->LogWarning("The downloaded state " + key +
+                            " holds a text beyond any field; the device's own is kept.");
         return false;
     }
     const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();

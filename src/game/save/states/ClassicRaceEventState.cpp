@@ -21,13 +21,13 @@ void ClassicRaceEventState::OnAfterDeserialize() {
     std::vector<int*> counts = {&State->EventsPlayedCount, &State->EventEntriesCount};
     if (ClassicRaceEntry* entry = State->CurrentEntryState.get()) {
         ClassicRaceEntryData& data = entry->Data;
-        for (int* count : {&data.WeekInYearIndex, &data.EventInWeekIndex, &data.DifficultyIndex, &data.StageIndex,
-                           &data.LevelsToBeat, &data.EntryIndex, &data.EntryInEventIndex, &data.JoinSessionIndex,
-                           &data.JoinLevel, &entry->EndSessionIndex,
-                           &entry->LevelsPlayedSinceLastTimeRewardBecameAvailableCount,
-                           &entry->LevelsPlayedSinceEventEndedCount,
-                           &entry->LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount,
-                           &entry->LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount})
+        for (int* count :
+             {&data.WeekInYearIndex, &data.EventInWeekIndex, &data.DifficultyIndex, &data.StageIndex,
+              &data.LevelsToBeat, &data.EntryIndex, &data.EntryInEventIndex, &data.JoinSessionIndex, &data.JoinLevel,
+              &entry->EndSessionIndex, &entry->LevelsPlayedSinceLastTimeRewardBecameAvailableCount,
+              &entry->LevelsPlayedSinceEventEndedCount,
+              &entry->LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount,
+              &entry->LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount})
             counts.push_back(count);
     }
     for (int* count : counts) {

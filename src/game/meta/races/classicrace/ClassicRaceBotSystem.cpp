@@ -85,8 +85,7 @@ SocialEventPlayers ClassicRaceBotService::GetCurrentBotsList() const {
     // A start date and an offset from a damaged or tampered state may each be near the end of their type.
     const int64_t minute =
         int64_t(Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes())) + _debugOffsetMinutes;
-    return TryGetLeaderboardAtMinute(int(std::clamp<int64_t>(minute, INT_MIN, INT_MAX)))
-        .value_or(SocialEventPlayers());
+    return TryGetLeaderboardAtMinute(int(std::clamp<int64_t>(minute, INT_MIN, INT_MAX))).value_or(SocialEventPlayers());
 }
 
 std::vector<int> ClassicRaceBotService::GetCurrentBotsScoresList() const {

@@ -13,6 +13,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/session/SessionService.h"
@@ -50,16 +51,6 @@ bool HoldsNumberBeyondAnyCount(const Json& json) {
     if (json.IsObject())
         return std::ranges::any_of(json.Members(),
                                    [](const JsonMember& member) { return HoldsNumberBeyondAnyCount(member.Value); });
-    return false;
-}
-
-bool HoldsTextBeyondAnyField(const Json& json) {
-    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
-    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsTextBeyondAnyField);
-    if (json.IsObject())
-        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
-            return member.Name.size() > CountLimits::MaxTextBytes || HoldsTextBeyondAnyField(member.Value);
-        });
     return false;
 }
 
@@ -276,7 +267,7 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
         return false;
     }
     // Nor does any version write so long a text; taken, it would make every later upload too big for the services.
-    if (HoldsTextBeyondAnyField(download.Json)) {
+    if (HoldsOverlongText(download.Json)) {
         _logger->LogWarning("The downloaded state " + key +
                             " holds a text beyond any field; the device's own is kept.");
         return false;

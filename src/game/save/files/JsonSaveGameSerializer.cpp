@@ -7,16 +7,6 @@
 namespace pitfold {
 namespace {
 
-bool HoldsOverlongText(const Json& json) {
-    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
-    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsOverlongText);
-    if (json.IsObject())
-        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
-            return member.Name.size() > CountLimits::MaxTextBytes || HoldsOverlongText(member.Value);
-        });
-    return false;
-}
-
 void EmptyOverlongTexts(Json& json) {
     if (json.IsString() && json.AsString().size() > CountLimits::MaxTextBytes) json = std::string();
     if (json.IsArray())
@@ -49,6 +39,16 @@ std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
 }
 
 } // namespace
+
+bool HoldsOverlongText(const Json& json) {
+    if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;
+    if (json.IsArray()) return std::ranges::any_of(json.Items(), HoldsOverlongText);
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(), [](const JsonMember& member) {
+            return member.Name.size() > CountLimits::MaxTextBytes || HoldsOverlongText(member.Value);
+        });
+    return false;
+}
 
 void JsonSaveGameSerializer::PrepareForSerialization(Described& state) const {
     try {

@@ -4,6 +4,9 @@
 
 namespace pitfold {
 
+/// Whether a text, or a member's name, anywhere in `json` is longer than any that a state of the game holds.
+bool HoldsOverlongText(const Json& json);
+
 class JsonSaveGameSerializer : public ISaveGameSerializer {
 public:
     /// The upload form is never indented.

@@ -147,7 +147,9 @@ protected:
         DrivenGame game(DataFolder());
         game.Do("until home 120");
         EXPECT_LT(std::chrono::steady_clock::now() - start, LaunchLimit);
-        const Json after = game.Do("advance 0");
+        // Read before any popup is answered: a feature whose damaged state started afresh may rightly offer its
+        // first gift again, and taking it is no loss.
+        const Json after = game.Do("state");
         EXPECT_EQ(after["level"], before["level"]);
         EXPECT_EQ(after["coins"], before["coins"]);
         EXPECT_EQ(game.Do("advance 1")["level"], Level + 1);

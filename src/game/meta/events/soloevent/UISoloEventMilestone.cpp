@@ -34,7 +34,8 @@ void UISoloEventMilestoneRewardsView::Describe(Fields& fields) {
 void UISoloEventMilestoneRewardsView::SetRewards(int pointsRequired, const std::vector<RewardSettings>& rewards) {
     if (bubble) bubble->SetRewards(rewards);
     const Ref<SoloEventManager> manager = SoloEventManager::Instance();
-    const int missing = pointsRequired - (manager ? manager->CurrentLocalPlayerScore() : 0);
+    // A score that came from the services may be anything; the difference is taken wide so that it cannot overflow.
+    const int64_t missing = int64_t(pointsRequired) - int64_t(manager ? manager->CurrentLocalPlayerScore() : 0);
     try {
         descriptionLabel->SetText(missing >= 1 ? descriptionTextLocalizeString.Format(missing)
                                                : rewardAvailableTextLocalizeString.Get());

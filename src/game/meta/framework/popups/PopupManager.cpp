@@ -1,6 +1,7 @@
 #include "game/meta/framework/IPopupManager.h"
 
 #include "core/async/Wait.h"
+#include "core/data/CountLimits.h"
 #include "game/backend/ITime.h"
 #include "game/meta/framework/popups/PopupManagerAnalyticsHandler.h"
 #include "game/meta/framework/popups/PopupManagerConfigService.h"
@@ -156,7 +157,7 @@ private:
 
         TriggerState& state = StateOf(request);
         state.CooldownTimestamp = UnixNow();
-        ++state.ShowCounter;
+        state.ShowCounter = CountLimits::OneMore(state.ShowCounter);
         // The records of a mandatory popup carry the count from before this show.
         analytics.TrackPopupOpenAndClose(request, _placement, request.IsMandatory() ? before : state, minutesSinceLast);
         co_return true;

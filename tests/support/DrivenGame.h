@@ -31,9 +31,6 @@ public:
     /// Answers what a home visit opens by itself, such as the daily rewards' first day and the question about
     /// notifications, until the button shows, or with no name until nothing does. False if it never does.
     bool CloseOthersUntil(const std::string& button);
-    /// At the first home visit past level 10 the daily rewards open by themselves, before the question about
-    /// notifications, and close once their first day is claimed. Tells whether they opened.
-    bool ClaimTheFirstDailyReward();
     Json State() { return Do("state"); }
     /// What was logged as errors since the last call.
     std::vector<std::string> Errors();

@@ -28,9 +28,6 @@ public:
 
     /// Waits for the button, lets its popup settle, and taps it.
     void Press(const std::string& button, std::source_location where = std::source_location::current());
-    /// Answers what a home visit opens by itself, such as the daily rewards' first day and the question about
-    /// notifications, until the button shows, or with no name until nothing does. False if it never does.
-    bool CloseOthersUntil(const std::string& button);
     Json State() { return Do("state"); }
     /// What was logged as errors since the last call.
     std::vector<std::string> Errors();

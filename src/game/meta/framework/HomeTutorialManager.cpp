@@ -1,5 +1,7 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 
+#include "game/meta/framework/IPopupManager.h"
+
 namespace pitfold {
 namespace {
 
@@ -23,8 +25,11 @@ private:
     std::vector<Request> _requests;
 };
 
+/// With the pop-up manager off, as with it on, no automatic popup follows a tutorial on the same visit; one that asked
+/// before the tutorial, and was held back for a turn that did not come, shows first.
 Task<> ShowAtOnce(IHomeTutorialManager::Request request) {
-    co_await request();
+    if (IPopupManager::Instance) co_await IPopupManager::Instance->BeforeTutorial();
+    if (co_await request() && IPopupManager::Instance) IPopupManager::Instance->NoteTutorialShown();
 }
 
 class HomeTutorialManagerDummy final : public IHomeTutorialManager {

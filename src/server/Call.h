@@ -63,6 +63,9 @@ struct ServiceLimits {
     std::chrono::milliseconds Deadline{20'000};
     /// Requests served at once; further connections wait for a free worker.
     size_t Workers = 128;
+    /// Chat polls that may wait for news beside the workers, each on a thread that holds no worker's place; past
+    /// these, a waiting poll holds a worker.
+    size_t WaitingPolls = 1024;
 };
 
 /// One POST, inside its transaction.

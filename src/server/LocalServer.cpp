@@ -21,8 +21,8 @@
 #include "server/RemoteConfig.h"
 #include "server/Sessions.h"
 #include "server/Sinks.h"
-#include "server/Store.h"
 #include "server/States.h"
+#include "server/Store.h"
 #include "server/TeamBattles.h"
 
 namespace pitfold::server {
@@ -266,11 +266,29 @@ private:
 /// Runs each connection on a thread of its own, up to so many threads. Threads start only when all others are busy, so
 /// an idle server has few. A connection is taken only once a worker is free for it, and while none is, the slowest
 /// connection gives way: further ones wait in the listening socket's queue, where a crowd of silent connections
-/// cannot keep a client waiting for a worker until their deadline.
+/// cannot keep a client waiting for a worker until their deadline. A request that waits for news steps aside while it
+/// waits, up to so many at once, and its thread then takes no worker's place.
 class WorkerPool final : public httplib::TaskQueue {
 public:
-    WorkerPool(size_t most, ConnectionTable& connections, const std::atomic<bool>& stopping)
-        : _most(std::max<size_t>(most, 1)), _connections(connections), _serverStopping(stopping) {}
+    WorkerPool(size_t most, size_t mostWaiting, ConnectionTable& connections, const std::atomic<bool>& stopping)
+        : _most(std::max<size_t>(most, 1)),
+          _mostWaiting(mostWaiting),
+          _connections(connections),
+          _serverStopping(stopping) {}
+
+    /// Held by a request for as long as it waits for news. Past the most that may wait aside, it holds its worker.
+    class Aside {
+    public:
+        explicit Aside(WorkerPool* pool) : _pool(pool && pool->StepAside() ? pool : nullptr) {}
+        ~Aside() {
+            if (_pool) _pool->StepBack();
+        }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        WorkerPool* _pool;
+    };
 
     void enqueue(std::function<void()> job) override {
         std::unique_lock lock(_mutex);
@@ -280,7 +298,7 @@ public:
                                              slowAt.value_or(SteadyClock::time_point::max())));
         }
         _jobs.push_back(std::move(job));
-        if (_idle < _jobs.size() && _threads.size() < _most) _threads.emplace_back([this] { Work(); });
+        if (_idle < _jobs.size() && _threads.size() < _most + _aside) _threads.emplace_back([this] { Work(); });
         _changed.notify_one();
     }
 
@@ -296,7 +314,22 @@ public:
 
 private:
     /// Jobs that are queued take the idle workers first.
-    bool HasRoom() const { return _threads.size() < _most || _idle > _jobs.size(); }
+    bool HasRoom() const { return _threads.size() < _most + _aside || _idle > _jobs.size(); }
+
+    bool StepAside() {
+        {
+            const std::scoped_lock lock(_mutex);
+            if (_aside >= _mostWaiting) return false;
+            ++_aside;
+        }
+        _freed.notify_all();
+        return true;
+    }
+
+    void StepBack() {
+        const std::scoped_lock lock(_mutex);
+        --_aside;
+    }
 
     void Work() {
         std::unique_lock lock(_mutex);
@@ -315,6 +348,7 @@ private:
     }
 
     const size_t _most;
+    const size_t _mostWaiting;
     ConnectionTable& _connections;
     const std::atomic<bool>& _serverStopping;
     std::mutex _mutex;
@@ -323,6 +357,8 @@ private:
     std::deque<std::function<void()>> _jobs;
     std::vector<std::thread> _threads;
     size_t _idle = 0;
+    /// Threads whose request waits for news aside.
+    size_t _aside = 0;
     bool _stopping = false;
 };
 
@@ -446,6 +482,8 @@ struct LocalServer::Parts {
     std::unordered_set<std::string> postPaths;
     Chat::Hub chat;
     HttpServer http{options.Limits};
+    /// The server's, once it listens.
+    std::atomic<WorkerPool*> pool = nullptr;
     std::thread listener;
 };
 
@@ -467,8 +505,7 @@ void LocalServer::Parts::Post(const std::string& path, Endpoint endpoint, Screen
 
 void LocalServer::Parts::PostWaiting(const std::string& path, Endpoint endpoint) {
     postPaths.insert(path);
-    http.Post(path, [this, endpoint = std::move(endpoint)](const httplib::Request& request,
-                                                           httplib::Response& response,
+    http.Post(path, [this, endpoint = std::move(endpoint)](const httplib::Request& request, httplib::Response& response,
                                                            const httplib::ContentReader& reader) {
         Call call{db, keys, options.Limits, ReadBody(request, reader, options.Limits),
                   request.get_header_value("Authorization")};
@@ -478,7 +515,9 @@ void LocalServer::Parts::PostWaiting(const std::string& path, Endpoint endpoint)
             const uint64_t seen = chat.Version();
             Json answer;
             db.Transaction([&] { answer = endpoint(call); });
-            if (answer["Channels"].Size() > 0 || !chat.WaitPast(seen, until)) return Answer(response, Status::Ok, answer);
+            if (answer["Channels"].Size() > 0) return Answer(response, Status::Ok, answer);
+            const WorkerPool::Aside aside(pool);
+            if (!chat.WaitPast(seen, until)) return Answer(response, Status::Ok, answer);
         }
     });
 }
@@ -538,28 +577,30 @@ void LocalServer::Parts::AddRoutes() {
     Post("/v1/metrics", Sinks::Metrics);
     Post("/logs/v1/singles", Sinks::Logs);
 
-    http.Get("/api/v1/team/([^/]+)/TeamBattleData", [this](const httplib::Request& request,
-                                                           httplib::Response& response) {
-        const Call call{db, keys, options.Limits, Json::Object(), request.get_header_value("Authorization")};
-        TeamBattles::Reply reply;
-        db.Transaction([&] {
-            reply = TeamBattles::Fetch(
-                db, StoredTeams(), [&](std::string_view key) { return RemoteConfig::Setting(db, remoteOverrides, key); },
-                {.Caller = Accounts::OwnerOfTicket(db, call.Bearer()),
-                 .TeamId = request.matches[1],
-                 .PlayerId = request.get_param_value("playerId"),
-                 .EventId = request.get_param_value("eventId")});
-        });
-        Answer(response, reply.Status, reply.Body);
-    });
+    http.Get("/api/v1/team/([^/]+)/TeamBattleData",
+             [this](const httplib::Request& request, httplib::Response& response) {
+                 const Call call{db, keys, options.Limits, Json::Object(), request.get_header_value("Authorization")};
+                 TeamBattles::Reply reply;
+                 db.Transaction([&] {
+                     reply = TeamBattles::Fetch(
+                         db, StoredTeams(),
+                         [&](std::string_view key) { return RemoteConfig::Setting(db, remoteOverrides, key); },
+                         {.Caller = Accounts::OwnerOfTicket(db, call.Bearer()),
+                          .TeamId = request.matches[1],
+                          .PlayerId = request.get_param_value("playerId"),
+                          .EventId = request.get_param_value("eventId")});
+                 });
+                 Answer(response, reply.Status, reply.Body);
+             });
     http.Get("/ping",
              [](const httplib::Request&, httplib::Response& response) { response.set_content("pong", "text/plain"); });
     http.Get("/content/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
         ServeFile(options.ServedFolder, request.matches[1], response);
     });
 
-    http.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) { return RefuseEarly(request, response); });
+    http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return RefuseEarly(request, response);
+    });
     http.set_exception_handler(AnswerFailure);
     http.set_error_handler(httplib::Server::Handler(ExplainBareError));
     http.set_post_routing_handler(
@@ -573,7 +614,10 @@ void LocalServer::Parts::AddRoutes() {
 
 void LocalServer::Parts::Listen() {
     http.new_task_queue = [this] {
-        return new WorkerPool(options.Limits.Workers, http.Connections(), http.Stopping());
+        auto* created =
+            new WorkerPool(options.Limits.Workers, options.Limits.WaitingPolls, http.Connections(), http.Stopping());
+        pool = created;
+        return created;
     };
     http.set_socket_options(ReuseAddressOnly);
     http.set_tcp_nodelay(true);

@@ -1,3 +1,7 @@
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
 #include "support/ServicesTest.h"
 
 namespace pitfold {
@@ -13,7 +17,8 @@ protected:
     }
 
     static Json Text(const Client& author, const char* id, const char* text) {
-        return Json::Object({{"UniqId", id}, {"AuthorId", author.Id()}, {"Message", text}, {"Reported", Json::Array()}});
+        return Json::Object(
+            {{"UniqId", id}, {"AuthorId", author.Id()}, {"Message", text}, {"Reported", Json::Array()}});
     }
 
     static Reply Call(const Client& client, const char* route, Json body, const std::string& bearer = {}) {
@@ -41,7 +46,8 @@ TEST_F(ChatTest, KeepsEachChannelsHistoryForTheTeamsMembersAndEchoesTheSender) {
               200);
 
     const Json history =
-        Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS", team + "_SEASONPASSGIFT"})}}))
+        Call(ann, "Subscribe",
+             Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS", team + "_SEASONPASSGIFT"})}}))
             .Body["Channels"];
     EXPECT_EQ(Ids(history[team]), (std::vector<std::string>{"m1", "m2"}));
     EXPECT_EQ(history[team + "_REQUESTS"], Json::Array());
@@ -55,10 +61,11 @@ TEST_F(ChatTest, KeepsEachChannelsHistoryForTheTeamsMembersAndEchoesTheSender) {
 }
 
 TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
-    ASSERT_EQ(Publish(bob, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
-                                                             {"Request", Json::Array()}, {"MaxLives", 5}}))
-                  .Status,
-              200);
+    ASSERT_EQ(
+        Publish(bob, team + "_REQUESTS",
+                Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()}, {"Request", Json::Array()}, {"MaxLives", 5}}))
+            .Status,
+        200);
     const Json subscribe = Json::Object({{"Channels", Json::Array({team})}});
     const std::tuple<const char*, int> refused[] = {
         {"a stranger reads", Call(eve, "Subscribe", subscribe).Status},
@@ -73,11 +80,13 @@ TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
         {"a token for a stranger", Post("/hosted/v1/GetChatToken", Json::Object(), "Bearer nobody").Status},
         {"a text in another's name", Publish(bob, team, Text(ann, "y", "I quit")).Status},
         {"an answer that does not count the sender",
-         Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
-                                                        {"Request", Json::Array()}})).Status},
+         Publish(ann, team + "_REQUESTS",
+                 Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()}, {"Request", Json::Array()}}))
+             .Status},
         {"an answer to no request",
-         Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r9"}, {"AuthorId", bob.Id()},
-                                                        {"Request", Json::Array({ann.Id()})}})).Status},
+         Publish(ann, team + "_REQUESTS",
+                 Json::Object({{"UniqId", "r9"}, {"AuthorId", bob.Id()}, {"Request", Json::Array({ann.Id()})}}))
+             .Status},
         {"a message that is not JSON",
          Call(ann, "Publish", Json::Object({{"Channel", team}, {"Text", "{\"UniqId\":"}})).Status},
         {"a text too long", Publish(ann, team, Text(ann, "z", std::string(600, 'a').c_str())).Status},
@@ -88,14 +97,14 @@ TEST_F(ChatTest, RefusesStrangersOtherTeamsForgedAuthorsAndRubbish) {
         EXPECT_GE(status, 400) << what;
         EXPECT_LT(status, 500) << what;
     }
-    const Json history = Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS"})}}))
-                             .Body["Channels"];
+    const Json history =
+        Call(ann, "Subscribe", Json::Object({{"Channels", Json::Array({team, team + "_REQUESTS"})}})).Body["Channels"];
     EXPECT_EQ(history[team], Json::Array());
     EXPECT_EQ(Ids(history[team + "_REQUESTS"]), (std::vector<std::string>{"r1"}));
 
     // The answer to a request rightly carries the request's author.
-    EXPECT_EQ(Publish(ann, team + "_REQUESTS", Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()},
-                                                             {"Request", Json::Array({ann.Id()})}}))
+    EXPECT_EQ(Publish(ann, team + "_REQUESTS",
+                      Json::Object({{"UniqId", "r1"}, {"AuthorId", bob.Id()}, {"Request", Json::Array({ann.Id()})}}))
                   .Status,
               200);
 }
@@ -115,14 +124,17 @@ TEST_F(ChatTest, TakesASeasonPassNoticeOnlyFromATeamMateInTheirOwnName) {
         {"a stranger in their own name", Publish(eve, gifts, notice(eve, "g-eve")).Status},
         {"a stranger in a member's name", Publish(eve, gifts, notice(ann, "g-eve2")).Status},
         {"a member in another member's name", Publish(bob, gifts, notice(ann, "g-bob")).Status},
-        {"a member that answers as for a life", Publish(bob, gifts, Json::Object({{"UniqId", "g-ann"}, {"AuthorId", ann.Id()},
-                                                                                  {"Request", Json::Array({bob.Id()})}}))
-                                                    .Status},
+        {"a member that answers as for a life",
+         Publish(bob, gifts,
+                 Json::Object({{"UniqId", "g-ann"}, {"AuthorId", ann.Id()}, {"Request", Json::Array({bob.Id()})}}))
+             .Status},
         {"another player's chat token", publishAs(ann, ChatBearer(bob), annsNotice)},
         {"a session ticket for a chat token", publishAs(ann, ann.Bearer(), annsNotice)},
         {"no token", publishAs(ann, "", annsNotice)},
-        {"a text that is not JSON", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "]["}}))},
-        {"a list for a notice", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "[1, 2]"}}))},
+        {"a text that is not JSON",
+         publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "]["}}))},
+        {"a list for a notice",
+         publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", "[1, 2]"}}))},
         {"a number for the text", publishAs(ann, ChatBearer(ann), Json::Object({{"Channel", gifts}, {"Text", 7}}))},
         {"no channel", publishAs(ann, ChatBearer(ann), Json::Object({{"Text", notice(ann, "g-x").Dump()}}))},
     };
@@ -138,12 +150,11 @@ TEST_F(ChatTest, TakesASeasonPassNoticeOnlyFromATeamMateInTheirOwnName) {
 }
 
 TEST_F(ChatTest, WakesAWaitingReaderAsSoonAsATeamMateWrites) {
-    const int64_t last = Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({team})}}))
-                             .Body["Channels"][team]
-                             .Size();
+    const int64_t last =
+        Call(bob, "Subscribe", Json::Object({{"Channels", Json::Array({team})}})).Body["Channels"][team].Size();
     const Json poll = Json::Object({{"UserId", bob.Id()}, {"Channels", Json::Object({{team, last}})}, {"Wait", 10}});
-    const Json publish = Json::Object(
-        {{"UserId", ann.Id()}, {"Channel", team}, {"Text", Text(ann, "now", "are you there?").Dump()}});
+    const Json publish =
+        Json::Object({{"UserId", ann.Id()}, {"Channel", team}, {"Text", Text(ann, "now", "are you there?").Dump()}});
     const std::string bobsToken = ChatBearer(bob);
     const std::string annsToken = ChatBearer(ann);
 
@@ -157,6 +168,74 @@ TEST_F(ChatTest, WakesAWaitingReaderAsSoonAsATeamMateWrites) {
 
     EXPECT_EQ(Ids(Json::Parse(answer.Content)["Channels"][team]), (std::vector<std::string>{"now"}));
     EXPECT_LT(took, std::chrono::seconds(1));
+}
+
+/// A request written straight to the services on 127.0.0.1, whose answer is read when the test asks.
+class OpenRequest {
+public:
+    OpenRequest(int port, const std::string& request) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(uint16_t(port)), .sin_addr = {}, .sin_zero = {}};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("The services take no connection.");
+        for (std::string_view left = request; !left.empty();) {
+            const ssize_t sent = send(_socket, left.data(), left.size(), MSG_NOSIGNAL);
+            if (sent <= 0) break;
+            left.remove_prefix(size_t(sent));
+        }
+    }
+    ~OpenRequest() { close(_socket); }
+    OpenRequest(const OpenRequest&) = delete;
+
+    /// Whatever came until the services closed the connection or `until` passed.
+    std::string Answer(std::chrono::steady_clock::time_point until) {
+        std::string text;
+        while (true) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd entry{.fd = _socket, .events = POLLIN, .revents = 0};
+            if (left.count() <= 0 || poll(&entry, 1, int(left.count())) <= 0) break;
+            char buffer[4096];
+            const ssize_t count = recv(_socket, buffer, sizeof buffer, 0);
+            if (count <= 0) break;
+            text.append(buffer, size_t(count));
+        }
+        return text;
+    }
+
+private:
+    int _socket;
+};
+
+std::string RawPost(const std::string& path, const Json& body, const std::string& authorization) {
+    const std::string text = body.Dump();
+    return fmt::format("POST {} HTTP/1.1\r\nHost: services\r\nContent-Type: application/json\r\nAuthorization: {}\r\n"
+                       "Content-Length: {}\r\n\r\n{}",
+                       path, authorization, text.size(), text);
+}
+
+TEST_F(ChatTest, ReadersWaitingForNewsBeyondTheWorkersLeaveANewcomerServedAtOnce) {
+    using namespace std::chrono_literals;
+    const int port = services.Server().Port();
+    const Json poll = Json::Object({{"UserId", bob.Id()}, {"Channels", Json::Object({{team, 0}})}, {"Wait", 10}});
+    const std::string request = RawPost("/chat/v1/Poll", poll, ChatBearer(bob));
+    std::vector<std::unique_ptr<OpenRequest>> waiting;
+    for (size_t i = 0; i < server::ServiceLimits().Workers + 40; ++i)
+        waiting.push_back(std::make_unique<OpenRequest>(port, request));
+    std::this_thread::sleep_for(300ms);
+
+    const auto start = std::chrono::steady_clock::now();
+    OpenRequest ping(port, "GET /ping HTTP/1.1\r\nHost: services\r\n\r\n");
+    EXPECT_THAT(ping.Answer(start + 5s), testing::EndsWith("pong"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(Publish(ann, team, Text(ann, "late", "still there?")).Status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+
+    // Every reader that waited hears the news at once.
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    size_t told = 0;
+    for (const auto& reader : waiting)
+        told += reader->Answer(until).find("still there?") != std::string::npos;
+    EXPECT_EQ(told, waiting.size());
 }
 
 } // namespace

@@ -48,10 +48,7 @@ TEST_F(LeaderboardJourney, ThePlayersOwnRowNamesTheTeamThatThePlayerJustFounded)
     game.Do("skip 25");
     game.Press("disableButton");
     game.Press("teamsTab");
-    game.Press("createButton");
-    game.Do("tap TeamCreate/name");
-    game.Do("type Garden");
-    game.Do("tap TeamCreate/createButton");
+    game.FoundTeam("Garden");
     game.Do("until askOn");
     game.Press("homeTab");
     game.Do("advance 1");

@@ -60,10 +60,7 @@ protected:
         game.Press("disableButton");
         Settle(game);
         game.Press("teamsTab");
-        game.Press("createButton");
-        game.Do("tap TeamCreate/name");
-        game.Do("type Garden");
-        game.Do("tap TeamCreate/createButton");
+        game.FoundTeam("Garden");
         game.Do("until askOn");
         game.Press("homeTab");
     }

@@ -19,10 +19,7 @@ protected:
     }
 
     static void Found(DrivenGame& game, const std::string& name) {
-        game.Press("createButton");
-        game.Do("tap TeamCreate/name");
-        game.Do("type " + name);
-        game.Do("tap TeamCreate/createButton");
+        game.FoundTeam(name);
         game.Do("wait 0.3");
     }
 

@@ -70,6 +70,13 @@ void DrivenGame::Press(const std::string& button, std::source_location where) {
     Do("tap " + button, where);
 }
 
+void DrivenGame::FoundTeam(const std::string& name, std::source_location where) {
+    Press("createButton", where);
+    Do("tap TeamCreate/name", where);
+    Do("type " + name, where);
+    Do("tap TeamCreate/createButton", where);
+}
+
 std::vector<std::string> DrivenGame::Errors() {
     return FromJson<std::vector<std::string>>(Do("errors")["errors"]);
 }

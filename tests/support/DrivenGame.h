@@ -29,6 +29,8 @@ public:
     /// Waits for the button, lets its popup settle, and taps it.
     void Press(const std::string& button, std::source_location where = std::source_location::current());
     Json State() { return Do("state"); }
+    /// From a page that shows the teams' create button, founds a team of that name and leaves the answer to come.
+    void FoundTeam(const std::string& name, std::source_location where = std::source_location::current());
     /// What was logged as errors since the last call.
     std::vector<std::string> Errors();
     /// Whether any visible text contains `text`.

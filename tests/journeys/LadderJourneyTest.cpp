@@ -111,7 +111,7 @@ TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndL
 
     DrivenGame& again = Again.emplace(DataFolder(), std::vector<std::string>{"--clock", "2027-01-06T10:05:00Z"});
     again.Do("until claimButton");
-    EXPECT_TRUE(again.ShowsText("15m"));
+    EXPECT_TRUE(again.ShowsText("15 min"));
     again.Press("claimButton");
     again.Do("wait 1");
     again.Do("until claimButton");

@@ -99,7 +99,7 @@ TEST_F(RewardIconTest, ShowsTheAmountThatSuitsTheReward) {
     const std::pair<RewardSettings, std::string> cases[] = {
         {{RewardType::Coin, 250}, "250"},
         {{RewardType::Bonus_Magnet, 3}, "x3"},
-        {{RewardType::UnlimitedLives, 30}, Strings::Format("bonus_time_minutes", 30)},
+        {{RewardType::UnlimitedLives, 30}, "30 min"},
     };
     for (const auto& [reward, text] : cases) {
         view->SetReward(reward);

@@ -259,7 +259,7 @@ TEST_F(WidgetsTest, OnlyTheNewestTooltipShowsAndItEndsWithATapOrItsScene) {
         TooltipProxy::ShowTooltip(corner, "Superseded", "NoSuchStyle");
         TooltipProxy::ShowTooltip(corner, "Prizes", std::vector<RewardSettings>(4, {RewardType::UnlimitedLives, 45}));
         RunSeconds(1);
-        EXPECT_THAT(Ui::Texts(), ElementsAre("Prizes", "45m", "+", "45m", "+", "45m", "45m"));
+        EXPECT_THAT(Ui::Texts(), ElementsAre("Prizes", "45 min", "+", "45 min", "+", "45 min", "45 min"));
         EXPECT_THAT(UiInspector::Problems(), IsEmpty());
         Ui::TapAt({900, 100});
         EXPECT_THAT(Ui::Texts(), IsEmpty());

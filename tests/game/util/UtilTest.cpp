@@ -4,6 +4,7 @@
 #include "game/meta/shared/schedule/DayManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/collect/UIChestRewardSlot.h"
+#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/JsonConverters.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/SingletonMB.h"
@@ -139,6 +140,10 @@ TEST_F(UtilTest, TextsAreConverted) {
         {UIChestRewardSlot::QuantityText({RewardType::UnlimitedLives, {}, 59}), "59 min"},
         {UIChestRewardSlot::QuantityText({RewardType::UnlimitedLives, {}, 120}), "2h"},
         {UIChestRewardSlot::QuantityText({RewardType::Coin, {}, 100}), "+100"},
+        {RewardQuantityTextHelper::GetRewardQuantityText({RewardType::UnlimitedLives, 15}), "15 min"},
+        {RewardQuantityTextHelper::GetRewardQuantityText({RewardType::UnlimitedBonusChrono, 60}), "1h"},
+        {RewardQuantityTextHelper::GetTooltipRewardQuantityText({RewardType::UnlimitedLives, 30}), "30 min"},
+        {RewardQuantityTextHelper::GetRewardQuantityText({RewardType::Bonus_Magnet, 2}), "x2"},
         {MetaEventUtils::Format(TimeSpan(26, 0, 0)), "1d 2h"},
         {TextUtils::CleanString("  Bob😀 "), "Bob"},
         {ToJson(FromJson<PackedSchedule>("0_8:15_1:30|1_8_168")).AsString(), "7_8_1|1_8_168"},

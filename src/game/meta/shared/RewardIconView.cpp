@@ -4,7 +4,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
-#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/util/TimeSpanUtils.h"
+
+#include <limits>
 
 namespace pitfold {
 
@@ -16,7 +18,9 @@ std::string RewardIconView::AmountText(const RewardSettings& reward) {
     case RewardType::UnlimitedLives:
     case RewardType::UnlimitedBonus:
     case RewardType::UnlimitedBonusChrono:
-    case RewardType::UnlimitedBonusLightning: return LocalizedStringsDatabase::BonusTimeMinutes.Format(reward.Quantity);
+    case RewardType::UnlimitedBonusLightning:
+        // Always in minutes here, "90 min" too.
+        return TimeSpanUtils::ToRewardMinutesString(reward.Quantity, std::numeric_limits<int>::max());
     default: return fmt::format("x{}", reward.Quantity);
     }
 }

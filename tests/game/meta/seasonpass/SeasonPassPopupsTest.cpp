@@ -58,10 +58,10 @@ TEST_F(SeasonPassPopupsTest, ARewardWritesCoinsBareTimesInMinutesAndAnythingElse
     const Ref<Node> amount = widget->GetNode()->Find("amount");
     const std::pair<RewardSettings, std::string> cases[] = {
         {{RewardType::Coin, 250}, "250"},
-        {{RewardType::UnlimitedLives, 30}, Strings::Format("bonus_time_minutes", 30)},
-        {{RewardType::UnlimitedBonus, 90}, Strings::Format("bonus_time_minutes", 90)},
-        {{RewardType::UnlimitedBonusChrono, 15}, Strings::Format("bonus_time_minutes", 15)},
-        {{RewardType::UnlimitedBonusLightning, 45}, Strings::Format("bonus_time_minutes", 45)},
+        {{RewardType::UnlimitedLives, 30}, "30 min"},
+        {{RewardType::UnlimitedBonus, 90}, "90 min"},
+        {{RewardType::UnlimitedBonusChrono, 15}, "15 min"},
+        {{RewardType::UnlimitedBonusLightning, 45}, "45 min"},
         {{RewardType::Bonus_Magnet, 2}, "x2"},
         {{RewardType::Life, 3}, "x3"},
     };

@@ -11,6 +11,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
+#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
 
@@ -232,7 +233,7 @@ void UI_IAPOfferItem::VisitBonus(const BonusItem& item) {
         case RewardType::UnlimitedBonusChrono:
         case RewardType::UnlimitedBonusLightning:
             ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id());
-            SetAmount(Strings::Format("bonus_time_hours", reward.Quantity / 60));
+            SetAmount(TimeSpanUtils::ToRewardMinutesString(reward.Quantity, 59));
             return;
         default:
             ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id());

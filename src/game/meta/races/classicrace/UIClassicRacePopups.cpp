@@ -9,6 +9,7 @@
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
+#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
 namespace {
@@ -67,8 +68,8 @@ Task<> UIClassicRaceOnboardingPopup::ActionBeforeOpen() {
     stageLabel->SetText(manager->IsLastStage(stage) ? LocalizedStringsDatabase::FinalStage.Get()
                                                     : LocalizedStringsDatabase::StageNumber.Format(stage + 1));
     grantUnlimitedLives->SetActive(manager->ShouldGrantUnlimitedLivesOnJoin());
-    grantUnlimitedLivesDurationText->SetText(LocalizedStringsDatabase::DateMinutes.Format(
-        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes()));
+    grantUnlimitedLivesDurationText->SetText(TimeSpanUtils::ToRewardMinutesString(
+        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes(), 59));
 }
 
 void UIClassicRaceOnboardingPopup::UpdateTimerLabel(DateTime now) {

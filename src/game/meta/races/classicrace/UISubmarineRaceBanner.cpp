@@ -5,7 +5,6 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -14,6 +13,7 @@
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
+#include "game/util/TimeSpanUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
@@ -164,8 +164,8 @@ void UIClassicRaceJoinRaceReminder::OnEnable() {
     const Ref<ClassicRaceManager> manager = Manager();
     if (!manager) return;
     grantUnlimitedLives->SetActive(manager->ShouldGrantUnlimitedLivesOnJoin());
-    grantUnlimitedLivesDurationText->SetText(LocalizedStringsDatabase::DateMinutes.Format(
-        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes()));
+    grantUnlimitedLivesDurationText->SetText(TimeSpanUtils::ToRewardMinutesString(
+        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes(), 59));
 }
 
 void UIClassicRaceJoinRaceReminder::OnDisable() {

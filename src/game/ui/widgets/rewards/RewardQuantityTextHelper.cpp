@@ -1,22 +1,14 @@
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 
-#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
-namespace {
-
-std::string QuantityText(const RewardSettings& reward, const LocalizedString& hours, const LocalizedString& minutes) {
-    constexpr int MinutesPerHour = 60;
-    if (reward.Type == RewardType::Coin) return std::to_string(reward.Quantity);
-    if (!reward.IsTimedReward()) return fmt::format("x{}", reward.Quantity);
-    return reward.Quantity >= MinutesPerHour ? hours.Format(reward.Quantity / MinutesPerHour)
-                                             : minutes.Format(reward.Quantity);
-}
-
-} // namespace
 
 std::string RewardQuantityTextHelper::GetRewardQuantityText(const RewardSettings& reward) {
-    return QuantityText(reward, LocalizedStringsDatabase::BonusTimeHours, LocalizedStringsDatabase::DateMinutes);
+    if (reward.Type == RewardType::Coin) return std::to_string(reward.Quantity);
+    if (!reward.IsTimedReward()) return fmt::format("x{}", reward.Quantity);
+    // From an hour on, in whole hours.
+    return TimeSpanUtils::ToRewardMinutesString(reward.Quantity, 59);
 }
 
 Task<std::string> RewardQuantityTextHelper::GetRewardQuantityTextAsync(const RewardSettings& reward) {
@@ -24,7 +16,7 @@ Task<std::string> RewardQuantityTextHelper::GetRewardQuantityTextAsync(const Rew
 }
 
 std::string RewardQuantityTextHelper::GetTooltipRewardQuantityText(const RewardSettings& reward) {
-    return QuantityText(reward, {"{0}h"}, {"{0}m"});
+    return GetRewardQuantityText(reward);
 }
 
 } // namespace pitfold

@@ -212,6 +212,19 @@ TEST_F(TeamEventBoardTest, RowsWithoutPointsWearNoMedalAndEarnNothingAndTheRewar
     const Ref<Node> label = list->GetNode()->Find("scroll/content/noPoints");
     ASSERT_TRUE(Shows(label));
     EXPECT_EQ(label->SiblingIndex() + 1, rows[2]->GetNode()->SiblingIndex()) << "the line stands above the third row";
+    const auto words = [&] { return label->GetInChildren<TextLabel>(Search::IncludeInactive)->GetText(); };
+    EXPECT_EQ(words(), "Still to bring a flower") << "it heads those below, not the flowers above it";
+
+    // Only a team that has brought nothing at all reads that it has no flowers.
+    const auto none = Team(3, 1, [](int) { return 0; });
+    Running(none);
+    list->Initialize(std::make_shared<TeamEventBoard>(*none, std::vector<std::string>{}, Cached, Me("Ann"), EventLevel,
+                                                      false),
+                     false);
+    RunSeconds(2);
+    ASSERT_TRUE(Shows(label));
+    EXPECT_EQ(label->SiblingIndex() + 1, rows[0]->GetNode()->SiblingIndex());
+    EXPECT_EQ(words(), "No flowers yet");
 }
 
 TEST_F(TeamEventBoardTest, ThePlayersRowIsPinnedAtTheEdgeItLeftAndTheBoardOpensOnTheTop) {

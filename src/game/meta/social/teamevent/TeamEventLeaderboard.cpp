@@ -77,6 +77,8 @@ TeamEventBoard::TeamEventBoard(const TeamEventData& event, const std::vector<std
 void UITeamEventLeaderboard::Describe(Fields& fields) {
     UILeaderboard::Describe(fields);
     fields("noPointsLabel", _noPointsLabel);
+    fields("noPointsText", _noPointsText);
+    fields("notYetText", _notYetText);
 }
 
 void UITeamEventLeaderboard::Initialize(std::shared_ptr<ILeaderboardViewModel> viewModel,
@@ -86,10 +88,18 @@ void UITeamEventLeaderboard::Initialize(std::shared_ptr<ILeaderboardViewModel> v
 }
 
 Task<> UITeamEventLeaderboard::OnFixedScrollParticipantsGeneratedAsync() {
-    if (PlaceLabelAbove(_noPointsLabel, [](const ILeaderboardParticipant& entry) { return entry.Points() < 1; }))
-        co_await RebuildAfterLabels();
-    else
+    if (!PlaceLabelAbove(_noPointsLabel, [](const ILeaderboardParticipant& entry) { return entry.Points() < 1; })) {
         co_await UILeaderboard::OnFixedScrollParticipantsGeneratedAsync();
+        co_return;
+    }
+    // Right under the player's own flowers, "No flowers yet" would read as the player's: it says so only while it is
+    // true of the whole team.
+    const bool someBrought = std::ranges::any_of(OrderedParticipantItems(), [](const Row& row) {
+        return row && row->GetNode()->IsActive() && row->ParticipantData() && row->ParticipantData()->Points() >= 1;
+    });
+    if (const Ref<TextLabel> text = _noPointsLabel->GetInChildren<TextLabel>(Search::IncludeInactive))
+        text->SetText((someBrought ? _notYetText : _noPointsText).Get());
+    co_await RebuildAfterLabels();
 }
 
 float TeamEventLeaderboardCell::GetRewardScale(int rank) {

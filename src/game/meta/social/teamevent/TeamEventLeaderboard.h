@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/controls/RecyclingList.h"
+#include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
@@ -59,6 +60,9 @@ protected:
 
 private:
     Ref<Node> _noPointsLabel;
+    /// The line's words while nobody has brought a flower, and once some have: then it heads those who have not.
+    LocalizedString _noPointsText;
+    LocalizedString _notYetText;
 };
 
 /// What the team event adds to a row of the shared list: the icon and amount of what the place earns, smaller down the

@@ -9,6 +9,7 @@
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipPositionStrategy.h"
 #include "game/tooltips/TooltipProxy.h"
+#include "game/ui/screens/UIPopup.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/settings/SupportMetadata.h"
 #include "game/ui/settings/UISettingsPopup.h"
@@ -122,6 +123,35 @@ TEST_F(WidgetsTest, TheTutorialHandFollowsItsTargetAndLeavesWithIt) {
     RunSeconds(1);
     EXPECT_FALSE(hand->IsActive());
     EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
+}
+
+TEST_F(WidgetsTest, TheTutorialHandStepsAsideForAPopupThatOpensAfterItAndComesBackWhenItCloses) {
+    Show<RectTransform>(R"({"use": "kit/button", "name": "goal", "pos": [-200, 0]},
+                           {"use": "kit/popup", "name": "before", "active": false, "UIPopup": {}},
+                           {"use": "kit/popup", "name": "later", "active": false, "UIPopup": {}})");
+    const Ref<UIPopup> before = _canvas->Find("before")->Get<UIPopup>(), later = _canvas->Find("later")->Get<UIPopup>();
+    before->Open();
+    RunSeconds(1);
+    const Ref<Node> screens = Spawn(R"({"use": "screens/common/screen_manager"})");
+    UIProxy::Initialize(screens->Get<IUIService>());
+    const auto viewModel = std::make_shared<TutorialHandOverlay::VM>();
+    viewModel->Target = _canvas->Find("goal");
+    const Ref<Node> hand =
+        Await(UIProxy::OpenScreenByIdAsync(UIScreenId::TutorialHandOverlay, viewModel))->GetNode()->Find("hand");
+    RunSeconds(1);
+    EXPECT_TRUE(hand->IsActive()) << "one that was open already stays under the hand";
+
+    later->Open();
+    RunSeconds(1);
+    EXPECT_FALSE(hand->IsActive());
+    EXPECT_FALSE(UiInspector::FindButton("tapToContinue")) << "nor does its dimming take the presses";
+    before->Close();
+    RunSeconds(1);
+    EXPECT_FALSE(hand->IsActive()) << "the later one is still open";
+    later->Close();
+    RunSeconds(1);
+    EXPECT_TRUE(hand->IsActive());
+    EXPECT_TRUE(UiInspector::FindButton("goal")->IsReachable());
 }
 
 TEST_F(WidgetsTest, AnArrowPointsAtATargetUntilItComesIntoView) {

@@ -117,7 +117,13 @@ TEST_F(WidgetsTest, TheTutorialHandFollowsItsTargetAndLeavesWithIt) {
     RunSeconds(1);
     EXPECT_EQ(hand->Position(), viewModel->Target->Position());
     EXPECT_EQ(hand->LocalScale().x, -1);
+    EXPECT_EQ(hand->LocalScale().y, 1);
     EXPECT_TRUE(UiInspector::FindButton("goal")->IsReachable());
+    // At the bottom edge, as a tab of the footer is, the hand points down from above rather than hang off the window.
+    RectOf("goal")->SetAnchoredPosition({200, -900});
+    RunSeconds(1);
+    EXPECT_EQ(hand->Position(), viewModel->Target->Position());
+    EXPECT_EQ(hand->LocalScale().y, -1);
 
     viewModel->Target->SetActive(false);
     RunSeconds(1);

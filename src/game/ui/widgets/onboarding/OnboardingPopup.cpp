@@ -14,6 +14,8 @@ REGISTER_HANDLER(OnboardingPopup, Hide);
 namespace {
 
 constexpr float FadeSeconds = 0.3f;
+/// How far the hand ("kit/hand") hangs below its fingertip, bob included, in the canvas's units.
+constexpr float HandReach = 220;
 
 } // namespace
 
@@ -52,7 +54,10 @@ void OnboardingPopup::OnPress() {
 
 void OnboardingPopup::SetHandPosition(Vec3 worldPosition) {
     _handTransform->SetPosition(worldPosition);
-    _handTransform->SetLocalScale({worldPosition.x > Canvas::ScreenSize().x / 2 ? -1 : 1, 1, 1});
+    // A target too near the bottom edge, such as a tab of the footer, is pointed at from above, or the hand would
+    // hang out of the window.
+    const bool fromAbove = worldPosition.y < HandReach * Canvas::ScaleFactor();
+    _handTransform->SetLocalScale({worldPosition.x > Canvas::ScreenSize().x / 2 ? -1 : 1, fromAbove ? -1 : 1, 1});
 }
 
 void OnboardingPopup::MoveForward() {

@@ -21,7 +21,7 @@ public:
     void OnPress();
 
     void SetObjectsToMoveForward(std::vector<Ref<Node>> objects) { _objectToMoveForward = std::move(objects); }
-    /// In the right half of the screen the hand is mirrored.
+    /// In the right half of the screen the hand is mirrored, and near the bottom edge it points down from above.
     void SetHandPosition(Vec3 worldPosition);
 
     /// The first press after each `Show`; "_onPressButton" in content.

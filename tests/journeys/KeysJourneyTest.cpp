@@ -5,6 +5,7 @@
 namespace pitfold {
 namespace {
 
+using testing::Contains;
 using testing::IsEmpty;
 
 /// The keys of a keyboard, or the buttons of a game pad, that a player without a mouse works the game with.
@@ -13,13 +14,15 @@ struct InputDevice {
     const char* Steering;
     const char* Press;
     const char* Back;
-    /// The driver's commands that move the focus one step down.
+    /// The driver's commands that move the focus one step down, and up.
     std::vector<const char*> Down;
+    std::vector<const char*> Up;
 };
 
-const InputDevice Keyboard{"Keyboard", "keys", "Enter", "Escape", {"key Down"}};
-const InputDevice Pad{"Pad", "pad", "PadA", "PadB", {"key PadDown"}};
-const InputDevice PadStick{"PadStick", "pad", "PadA", "PadB", {"stick 0 -1", "wait 0.2", "stick 0 0"}};
+const InputDevice Keyboard{"Keyboard", "keys", "Enter", "Escape", {"key Down"}, {"key Up"}};
+const InputDevice Pad{"Pad", "pad", "PadA", "PadB", {"key PadDown"}, {"key PadUp"}};
+const InputDevice PadStick{"PadStick", "pad", "PadA", "PadB", {"stick 0 -1", "wait 0.2", "stick 0 0"},
+                           {"stick 0 1", "wait 0.2", "stick 0 0"}};
 
 /// A new player, from the first level on, who never touches the pointer.
 class KeysJourney : public testing::TestWithParam<InputDevice> {
@@ -32,6 +35,11 @@ protected:
         Game.Do("wait 0.5");
     }
     std::vector<std::string> Screens() { return FromJson<std::vector<std::string>>(Game.Do("ui")["screens"]); }
+    void Step(const std::vector<const char*>& commands) {
+        for (const char* command : commands)
+            Game.Do(command);
+        Game.Do("wait 0.5");
+    }
 
     const TempFolder Data;
     DrivenGame Game{Data.Path()};
@@ -71,6 +79,27 @@ TEST_P(KeysJourney, BackPausesALevelAndTheFocusWalksThePauseMenu) {
     Key(hands.Press);
     EXPECT_THAT(Screens(), IsEmpty());
     EXPECT_EQ(Game.State()["phase"], "playing");
+}
+
+TEST_P(KeysJourney, TheNameFieldIsLeftForItsButtonAndTakenAgainWithoutThePointer) {
+    const InputDevice hands = GetParam();
+    Game.Do("advance 3");
+    Game.Do("wait 2");
+    Game.Press("profileButton");
+    Game.Do("until nameInputField");
+    Game.Do("wait 1");
+
+    // The field has the focus as the popup opens; a step down leaves it for "That's me!", which wants a name first.
+    Step(hands.Down);
+    Key(hands.Press);
+    EXPECT_TRUE(Game.ShowsText("Please type a name first."));
+    Step(hands.Up);
+    Key(hands.Press);
+    Game.Do("type Bob");
+    Step(hands.Down);
+    Key(hands.Press);
+    EXPECT_THAT(Screens(), Contains("editPopup")) << "named";
+    EXPECT_TRUE(Game.ShowsText("Bob"));
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Pad, PadStick),

@@ -127,13 +127,29 @@ void MenuNavigator::OnDisable() {
 
 void MenuNavigator::ReadKeys() {
     if (Input::WasPointerPressed()) _focused = nullptr;
-    if (Input::IsTyping()) return;
+    if (Input::IsTyping() && !LeaveTextField()) return;
     if (Input::WasKeyPressed(Key::Escape) || Input::WasKeyPressed(Key::PadB))
         Back();
     else if (Input::WasKeyPressed(Key::Enter) || Input::WasKeyPressed(Key::PadA))
         Press();
     else if (const std::optional<Vec2> direction = DirectionPressed(); direction && !Joystick::IsSteering())
         Move(*direction);
+}
+
+/// A field that is being typed into keeps the keys, but for Up and Down, which it has no use for, and the game pad,
+/// which types nothing: they leave it, so that a field that takes the focus as its popup opens cannot hold a player
+/// without a pointer there. A step is then taken from the field, as if it had been walked to. True when the keys are
+/// to be read on.
+bool MenuNavigator::LeaveTextField() {
+    const Ref<TextInput> field = TextInput::Typing();
+    const bool step = Input::WasKeyPressed(Key::Up) || Input::WasKeyPressed(Key::Down) ||
+                      Input::WasKeyPressed(Key::PadUp) || Input::WasKeyPressed(Key::PadDown) ||
+                      Input::WasKeyPressed(Key::PadLeft) || Input::WasKeyPressed(Key::PadRight);
+    const bool pad = Input::WasKeyPressed(Key::PadA) || Input::WasKeyPressed(Key::PadB);
+    if (!field || !(step || pad)) return false;
+    field->Unfocus();
+    _focused = field;
+    return step;
 }
 
 /// A window that loses the focus in the middle of a level pauses it, as a phone does when a call comes in.

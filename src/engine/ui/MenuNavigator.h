@@ -26,6 +26,7 @@ private:
     void LateUpdate() override;
 
     void ReadKeys();
+    bool LeaveTextField();
     void OnFocusChanged(bool focused);
     void Press();
     void Move(Vec2 direction);

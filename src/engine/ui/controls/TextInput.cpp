@@ -53,6 +53,10 @@ void TextInput::Focus() {
     OnSelect.Raise();
 }
 
+Ref<TextInput> TextInput::Typing() {
+    return focusedInput && focusedInput->_focused ? focusedInput : Ref<TextInput>();
+}
+
 void TextInput::Unfocus() {
     if (_focused) EndEdit(false);
 }

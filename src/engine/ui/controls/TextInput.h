@@ -19,6 +19,8 @@ public:
     void Focus();
     void Unfocus();
     bool IsFocused() const { return _focused; }
+    /// The one being typed into, if any.
+    static Ref<TextInput> Typing();
     /// Whether the last edit ended with Enter, rather than with Escape or a press elsewhere.
     bool IsKeyboardDone() const { return _keyboardDone; }
 

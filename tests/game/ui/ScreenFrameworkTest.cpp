@@ -1,4 +1,6 @@
+#include "core/async/Wait.h"
 #include "core/math/Random.h"
+#include "engine/anim/Tween.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIModalWarningPopup.h"
@@ -24,6 +26,19 @@ private:
 };
 REGISTER_TYPE(SampleScreen);
 
+/// Listens before its base opens it, as a screen that sets itself up from its view model does.
+class SampleModelScreen : public UIScreenBaseOf<IScreenViewModel> {
+public:
+    static inline Event<> Ring;
+    int Heard = 0;
+
+    Task<> OpenViewModel(std::shared_ptr<IScreenViewModel> viewModel) override {
+        Ring.Subscribe(WhileOpen(), [this] { ++Heard; });
+        return UIScreenBaseOf::OpenViewModel(std::move(viewModel));
+    }
+};
+REGISTER_TYPE(SampleModelScreen);
+
 class ScreenFrameworkTest : public EngineTest {
 protected:
     ScreenFrameworkTest() {
@@ -39,6 +54,7 @@ protected:
             entry("d", ""),
             entry("window", R"("screenType": "FullScreen", "poolTimeout": 0)"),
             entry("plain", R"("screenType": "None")"),
+            R"({"ID": "model", "AddressableObject": {"use": "kit/popup", "SampleModelScreen": {}}})",
             entry("animated",
                   R"("openAnimation": {"$type": "UIScreenAnimationAnimator"},
                      "closeAnimation": {"$type": "UIScreenSequenceAnimation",
@@ -193,6 +209,108 @@ TEST_F(ScreenFrameworkTest, APopupClosedWhileOpeningCountsAsOpenedFirst) {
     RunSeconds(1);
     EXPECT_THAT(counts, ElementsAre(1, 0));
     EXPECT_FALSE(popup->IsActive());
+}
+
+/// What one opening of a screen starts: a subscription, a repeating call, a tween and the answer to a request.
+struct OpeningProbe {
+    static inline Event<> Ring;
+
+    explicit OpeningProbe(Owner open) {
+        Ring.Subscribe(open, [this] { ++Heard; });
+        CallRepeating(open, 1, 1, [this] { ++Ticks; });
+        Tween::After(open, 2, [this] { ++Tweened; });
+        Answer = Guard(open, [this] { ++Answered; });
+    }
+    std::array<int, 4> Counts() const { return {Heard, Ticks, Tweened, Answered}; }
+
+    Action Answer;
+    int Heard = 0;
+    int Ticks = 0;
+    int Tweened = 0;
+    int Answered = 0;
+};
+
+TEST_F(ScreenFrameworkTest, WhatAnOpeningStartsEndsWhenTheScreenClosesOrGoes) {
+    struct Kind {
+        const char* name;
+        std::function<Ref<Component>()> open;
+        std::function<Owner(Ref<Component>)> whileOpen;
+        std::function<void(Ref<Component>)> close;
+    };
+    const Ref<UIPopup> scenePopup = Spawn(R"({"use": "kit/popup", "active": false, "UIPopup": {}})")->Get<UIPopup>();
+    const std::vector<Kind> kinds = {
+        {"pooled screen", [] { return Ref<Component>(Open("a")); },
+         [](Ref<Component> screen) { return screen.As<UIScreenBase>()->WhileOpen(); },
+         [](Ref<Component> screen) { screen.As<UIScreenBase>()->Close(); }},
+        {"scene popup",
+         [scenePopup] {
+             scenePopup->Open();
+             return Ref<Component>(scenePopup);
+         },
+         [](Ref<Component> popup) { return popup.As<UIPopup>()->WhileOpen(); },
+         [](Ref<Component> popup) { popup.As<UIPopup>()->Close(); }},
+    };
+    // Rings once, answers each and lets three seconds and a half pass; what is still alive counts.
+    const auto poke = [](std::initializer_list<OpeningProbe*> probes) {
+        OpeningProbe::Ring.Raise();
+        for (OpeningProbe* probe : probes)
+            probe->Answer();
+        RunSeconds(3.5);
+    };
+    for (const Kind& kind : kinds) {
+        const Ref<Component> screen = kind.open();
+        OpeningProbe first(kind.whileOpen(screen));
+        RunSeconds(0.5);
+        kind.close(screen);
+        RunSeconds(1);
+        ASSERT_FALSE(screen->IsActive()) << kind.name;
+        // Nor does what is started while it is closed live on.
+        OpeningProbe closed(kind.whileOpen(screen));
+
+        // The same screen opened again: only what this opening started lives.
+        ASSERT_EQ(kind.open(), screen) << kind.name;
+        OpeningProbe second(kind.whileOpen(screen));
+        poke({&first, &closed, &second});
+        EXPECT_EQ(second.Counts(), (std::array{1, 3, 1, 1})) << kind.name;
+        EXPECT_EQ(first.Counts(), (std::array{0, 0, 0, 0})) << kind.name;
+        EXPECT_EQ(closed.Counts(), (std::array{0, 0, 0, 0})) << kind.name;
+
+        screen->GetNode()->Destroy();
+        RunFrames(1);
+        poke({&second});
+        EXPECT_EQ(second.Counts(), (std::array{1, 3, 1, 1})) << kind.name;
+    }
+}
+
+TEST_F(ScreenFrameworkTest, WhatAScreenSetsUpFromItsViewModelLivesForThatOpening) {
+    for (int opening = 1; opening <= 2; ++opening) {
+        const auto screen =
+            Await(UIProxy::OpenScreenByIdAsync("model", std::make_shared<IScreenViewModel>())).As<SampleModelScreen>();
+        ASSERT_TRUE(screen);
+        SampleModelScreen::Ring.Raise();
+        screen->Close();
+        RunSeconds(1);
+        SampleModelScreen::Ring.Raise();
+        EXPECT_EQ(screen->Heard, opening);
+    }
+}
+
+TEST_F(ScreenFrameworkTest, APopupsOwnCloseIsTheLastThingItsOpeningHears) {
+    const Ref<UIPopup> popup = Spawn(R"({"use": "kit/popup", "active": false, "UIPopup": {}})")->Get<UIPopup>();
+    std::vector<std::string> calls;
+    popup->Open();
+    popup->OnClose.Subscribe(popup->WhileOpen(), [&] {
+        calls.push_back("closed");
+        // A listener that opens it again starts an opening of its own, which the close just told does not end.
+        popup->Open();
+        popup->OnOpen.Subscribe(popup->WhileOpen(), [&] { calls.push_back("opened again"); });
+    });
+    RunSeconds(1);
+    popup->Close();
+    RunSeconds(1);
+    popup->Close();
+    RunSeconds(1);
+    EXPECT_THAT(calls, ElementsAre("closed", "opened again"));
 }
 
 TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {

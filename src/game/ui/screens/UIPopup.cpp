@@ -19,8 +19,9 @@ void UIPopup::Open() {
     constexpr float StartScale = 1.2f;
     if (_state != States::Closed) return;
     // The tweens come first, so that a hook which closes the popup again finds an opening to cut short.
+    BeginLifetime();
     _motion.FadeIn(_background);
-    _motion.SpringIn(_popup, StartScale).OnKill(Guard(this, [this] { EndOpen(); }));
+    _motion.SpringIn(_popup, StartScale).OnKill(Guard(WhileOpen(), [this] { EndOpen(); }));
     BeginOpen();
     onOpening.Raise();
 }
@@ -36,7 +37,7 @@ void UIPopup::Close() {
     if (_state != States::Opening && _state != States::Open) return;
     BeginClose();
     _motion.FadeOut(_background);
-    _motion.SpringOut(_popup).OnComplete(Guard(this, [this] { EndClose(); }));
+    _motion.SpringOut(_popup).OnComplete(Guard(WhileOpen(), [this] { EndClose(); }));
 }
 
 void UIPopup::CloseImmediate() {

@@ -37,6 +37,7 @@ void UIPopupBase::OnClosed() {
 }
 
 void UIPopupBase::BeginOpen() {
+    _lifetime.Begin();
     _footerLock.Take("Popup " + NodeName());
     Showing().insert(this);
     _state = States::Opening;
@@ -57,6 +58,8 @@ void UIPopupBase::BeginClose() {
 }
 
 void UIPopupBase::EndClose() {
+    // What belongs to this opening still hears of its close; an opening begun by a listener is a new one.
+    const auto closing = _lifetime.Close();
     _state = States::Closed;
     Showing().erase(this);
     _footerLock.Release();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/ui/screens/FooterLock.h"
+#include "game/ui/screens/ScreenLifetime.h"
 #include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
@@ -42,12 +43,18 @@ public:
     /// one only once its opening has ended.
     static bool IsAnyShowing();
 
+    /// The owner of what this opening starts, from `BeginOpen` until the close has been told, or the popup goes.
+    /// Outside an opening it has ended already.
+    Owner WhileOpen() const { return _lifetime.WhileOpen(); }
+
 protected:
     void OnOpened() override;
     void OnClosed() override;
 
     /// The four changes of state, for subclasses to put their animation between.
     void BeginOpen();
+    /// Begins the opening's lifetime ahead of `BeginOpen`, for what must be in place before its hooks run.
+    void BeginLifetime() { _lifetime.Begin(); }
     void EndOpen();
     void BeginClose();
     void EndClose();
@@ -55,6 +62,7 @@ protected:
 private:
     std::string _analyticsId;
     FooterLock _footerLock;
+    ScreenLifetime _lifetime;
 };
 
 } // namespace pitfold

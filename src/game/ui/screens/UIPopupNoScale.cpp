@@ -18,7 +18,7 @@ void UIPopupNoScale::Open() {
     SetAlpha(0);
     BeginOpen();
     onOpening.Raise();
-    UiTween::Fade(_fade, 1, _fadeDuration).OnComplete(Guard(this, [this] { EndOpen(); }));
+    UiTween::Fade(_fade, 1, _fadeDuration).OnComplete(Guard(WhileOpen(), [this] { EndOpen(); }));
 }
 
 void UIPopupNoScale::OpenImmediate() {
@@ -31,7 +31,7 @@ void UIPopupNoScale::OpenImmediate() {
 void UIPopupNoScale::Close() {
     if (_state != States::Open) return;
     BeginClose();
-    UiTween::Fade(_fade, 0, _fadeDuration).OnComplete(Guard(this, [this] { EndClose(); }));
+    UiTween::Fade(_fade, 0, _fadeDuration).OnComplete(Guard(WhileOpen(), [this] { EndClose(); }));
 }
 
 void UIPopupNoScale::CloseImmediate() {

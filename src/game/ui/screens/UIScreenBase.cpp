@@ -29,6 +29,7 @@ void UIScreenBase::Describe(Fields& fields) {
 Task<> UIScreenBase::Open(std::optional<ScreenParameters> parameters) {
     if (_isOpening) co_return Log::Warning("Screen already opening.");
     HoldInput(false);
+    _lifetime.Begin();
     _footerLock.Take("Screen " + NodeName());
     _isOpening = true;
     try {
@@ -54,6 +55,7 @@ Task<> UIScreenBase::Open(std::optional<ScreenParameters> parameters) {
 }
 
 void UIScreenBase::AbortOpen() {
+    const auto closing = _lifetime.Close();
     _isOpening = false;
     _footerLock.Release();
     if (UiService) UiService->NotifyScreenClosed(this);
@@ -62,7 +64,7 @@ void UIScreenBase::AbortOpen() {
 void UIScreenBase::Play(const AssetRef<UIScreenAnimationBase>& animation, bool skip, Action onComplete) {
     // Nothing animates on a suspended screen, and nobody would see it.
     if (!animation || skip || !IsActive()) return onComplete();
-    animation->PlayAnimation(this, Guard(this, std::move(onComplete)));
+    animation->PlayAnimation(this, Guard(WhileOpen(), std::move(onComplete)));
 }
 
 void UIScreenBase::OnOpenAnimationComplete() {
@@ -75,6 +77,8 @@ void UIScreenBase::Close() {
 }
 
 Task<> UIScreenBase::RunClose() {
+    // A screen that shows without having been opened still has a close to finish.
+    _lifetime.Begin();
     _isClosing = true;
     HoldInput(true);
     try {
@@ -100,9 +104,13 @@ void UIScreenBase::HoldInput(bool hold) {
 }
 
 Task<> UIScreenBase::CloseAnimationComplete() {
-    HoldInput(false);
-    OnCloseAnimationComplete();
-    if (UiService) UIProxy::NotifyCloseScreen(this);
+    {
+        // Telling of the close may hand this screen to its next opener at once, who starts an opening of its own.
+        const auto closing = _lifetime.Close();
+        HoldInput(false);
+        OnCloseAnimationComplete();
+        if (UiService) UIProxy::NotifyCloseScreen(this);
+    }
     co_await ActionAfterClose();
 }
 

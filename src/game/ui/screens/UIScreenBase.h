@@ -3,6 +3,7 @@
 #include "game/ui/screens/FooterLock.h"
 #include "game/ui/screens/IScreenViewModel.h"
 #include "game/ui/screens/IUIService.h"
+#include "game/ui/screens/ScreenLifetime.h"
 #include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
@@ -42,12 +43,17 @@ public:
 
     /// From the start of a close to the end of its animation.
     bool IsClosing() const { return _isClosing; }
+    /// The owner of what this opening starts, from `OpenWith` or `Open`: it ends once the close has been told (or the
+    /// open failed), and with the screen. Outside an opening it has ended already.
+    Owner WhileOpen() const { return _lifetime.WhileOpen(); }
 
     /// Set by whoever placed the screen.
     Ref<IUIService> UiService;
 
 protected:
     bool IsOpening() const { return _isOpening; }
+    /// Begins the opening's lifetime ahead of `Open`, for what a screen sets up before it opens.
+    void BeginLifetime() { _lifetime.Begin(); }
 
     const AssetRef<UIScreenAnimationBase>& OpenAnimation() const { return _openAnimation; }
     /// For the next openings.
@@ -96,6 +102,7 @@ private:
     ScreenParameters _parameters;
     std::vector<Ref<UIScreenBase>> _childScreenStack;
     FooterLock _footerLock;
+    ScreenLifetime _lifetime;
     bool _isOpening = false;
     bool _isClosing = false;
     bool _holdsInput = false;
@@ -117,6 +124,7 @@ public:
     Task<> OpenWith(std::shared_ptr<IScreenViewModel> screenViewModel) final {
         auto viewModel = std::dynamic_pointer_cast<TViewModel>(screenViewModel);
         if (!viewModel) throw std::bad_cast();
+        BeginLifetime();
         return OpenViewModel(std::move(viewModel));
     }
 

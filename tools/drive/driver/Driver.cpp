@@ -127,6 +127,7 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         const DrawStats stats = Display::SavePng(arguments.Whole());
         return Json::Object({{"drawCalls", stats.DrawCalls}, {"triangles", stats.Triangles}});
     }
+    if (command == "draw") return Json::Object({{"drawn", Frames::Draw(arguments.Count())}});
     if (command == "play" && !arguments.Words().empty() &&
         (arguments.Words()[0] == "keys" || arguments.Words()[0] == "pad")) {
         const Autopilot::Steering steering =

@@ -1,6 +1,7 @@
 #include "drive/driver/Frames.h"
 
 #include "drive/driver/Watchdog.h"
+#include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace pitfold::Frames {
@@ -14,6 +15,15 @@ void Run(int count) {
 
 void RunFor(double seconds) {
     Run(Math::RoundToInt(seconds / Seconds));
+}
+
+int Draw(int count) {
+    int drawn = 0;
+    for (int frame = 0; frame < count; ++frame) {
+        FrameLoop::Step(Seconds, [&] { drawn += Display::DrawFrame().Kept ? 0 : 1; });
+        Watchdog::Check();
+    }
+    return drawn;
 }
 
 bool RunUntil(const std::function<bool()>& condition, double maxSeconds) {

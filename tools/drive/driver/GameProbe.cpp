@@ -52,7 +52,10 @@ void AddLevel(Json& state) {
         goals.Set(id, std::max(left, 0));
     state.Set("goals", goals);
     state.Set("items", level->LevelState()->Items.size());
-    state.Set("hole", Json::Object({{"level", hole->Level()}, {"x", hole->Position().x}, {"z", hole->Position().z}}));
+    state.Set("hole", Json::Object({{"level", hole->Level()},
+                                    {"growth", double(hole->Xp()) / std::max(1, hole->RequiredXp())},
+                                    {"x", hole->Position().x},
+                                    {"z", hole->Position().z}}));
 }
 
 double ResidentMegabytes() {

@@ -114,6 +114,21 @@ TEST_F(LevelFlowJourney, TheTimerWaitsForTheFirstMoveAndStopsWhilePaused) {
     EXPECT_NEAR(Number("timeLeft"), left - 5, 1);
 }
 
+TEST_F(LevelFlowJourney, APausedLevelIsDrawnOnlyOnceASecondEvenWithItsBarOfGrowthPastHalf) {
+    // Past half, the bar throbs in play.
+    const auto growth = [&] { return Game.State()["hole"]["growth"].AsDouble(); };
+    for (int step = 0; step < 40 && growth() < 0.6; ++step)
+        Game.Do("play 0.25");
+    ASSERT_GE(growth(), 0.6);
+    ASSERT_EQ(Game.State()["phase"], "playing");
+    Game.Do("tap pauseButton");
+    // The popup's arrival and the swallowed items' fall.
+    Game.Do("wait 3");
+    EXPECT_LE(Game.Do("draw 120")["drawn"].AsInt(), 2);
+    Game.Press("GamePause/continueButton");
+    EXPECT_GT(Game.Do("draw 60")["drawn"].AsInt(), 50);
+}
+
 TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
     ASSERT_EQ(Number("coins"), 2000);
     RunOutOfTime();

@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/levelplay/level/LevelScene.h"
 
 namespace pitfold {
 
@@ -96,7 +97,8 @@ void HoleXpBar::ValidateLevel() {
 }
 
 void HoleXpBar::LateUpdate() {
-    if (_percent <= ThrobFrom) return;
+    // A held level keeps still under its popup, so that the screen need not be drawn again.
+    if (_percent <= ThrobFrom || LevelScene::IsPaused()) return;
     _cos += Time::Delta() * _percent * ThrobRate;
     const float beat = Math::Clamp01(std::cos(_cos));
     for (const Ref<Image>& glow : _innerGlowImage)

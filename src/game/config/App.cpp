@@ -1,4 +1,5 @@
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/App.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"

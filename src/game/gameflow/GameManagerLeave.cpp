@@ -3,6 +3,7 @@
 
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/RewardType.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/LevelAnalytics.h"

@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"

@@ -6,6 +6,7 @@
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
 #include "game/config/App.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"

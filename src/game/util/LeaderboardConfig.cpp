@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
+#include "game/config/RewardsForward.h"
 #pragma once
 
-#include "game/config/Rewards.h"
 
 namespace pitfold {
 

@@ -1,5 +1,6 @@
 #include "game/util/RewardUtils.h"
 
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/progression/LevelData.h"
 

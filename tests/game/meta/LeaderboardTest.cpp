@@ -4,6 +4,7 @@
 #include "engine/ui/draw/UiTree.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"

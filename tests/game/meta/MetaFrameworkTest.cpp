@@ -1,4 +1,5 @@
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"

@@ -3,6 +3,7 @@
 #include "engine/ui/controls/RecyclingList.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/shared/RewardIconView.h"
 #include "game/meta/shared/progression/UIMilestoneBar.h"

@@ -1,5 +1,6 @@
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/PlayFabTeamState.h"

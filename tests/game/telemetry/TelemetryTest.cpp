@@ -5,6 +5,7 @@
 #include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/states/SegmentationState.h"

@@ -1,6 +1,7 @@
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/UiParticles.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/schedule/DayManager.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/collect/UIChestRewardSlot.h"

@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

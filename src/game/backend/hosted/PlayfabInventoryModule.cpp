@@ -5,6 +5,7 @@
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"

@@ -4,6 +4,7 @@
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"

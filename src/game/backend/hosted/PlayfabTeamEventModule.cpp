@@ -2,6 +2,7 @@
 
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/TeamEventState.h"

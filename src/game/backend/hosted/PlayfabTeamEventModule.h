@@ -2,7 +2,7 @@
 
 #include "core/data/Fields.h"
 #include "core/data/OrderedMap.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

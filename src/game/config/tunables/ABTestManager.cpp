@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/save/PfdSaveGame.h"

@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 #include "game/config/App.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItem_Coin.h"

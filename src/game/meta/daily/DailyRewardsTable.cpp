@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/data/Fields.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 namespace {

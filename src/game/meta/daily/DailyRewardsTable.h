@@ -1,8 +1,8 @@
+#include "game/config/RewardsForward.h"
 #pragma once
 
 #include <optional>
 
-#include "game/config/Rewards.h"
 
 namespace pitfold {
 

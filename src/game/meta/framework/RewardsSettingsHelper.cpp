@@ -1,6 +1,7 @@
 #include "game/meta/framework/RewardsSettingsHelper.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold::RewardsSettingsHelper {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/social/BotNames.h"
+#include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 

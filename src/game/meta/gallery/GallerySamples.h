@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 #include "game/meta/shared/progression/UIMilestoneBar.h"
 

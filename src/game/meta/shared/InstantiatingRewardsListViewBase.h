@@ -2,6 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/RewardsListViewBase.h"
 
 namespace pitfold {

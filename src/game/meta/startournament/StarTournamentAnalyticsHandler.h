@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 
 namespace pitfold {

@@ -12,6 +12,7 @@
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"

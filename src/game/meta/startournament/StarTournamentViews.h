@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/controls/RecyclingList.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 

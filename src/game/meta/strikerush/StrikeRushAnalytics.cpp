@@ -1,6 +1,7 @@
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 
 #include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/UIStrikeRushScreen.h"

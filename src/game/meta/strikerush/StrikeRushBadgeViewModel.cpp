@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/save/states/StrikeRushState.h"

@@ -1,6 +1,7 @@
 #include "game/meta/strikerush/StrikeRushConfig.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"

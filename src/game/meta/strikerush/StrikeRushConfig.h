@@ -2,6 +2,7 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/bots/BotSimulation.h"
 #include "game/util/LeaderboardConfig.h"
 

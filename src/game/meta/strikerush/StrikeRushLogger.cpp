@@ -1,6 +1,7 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 
 #include "core/Log.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/FeatureLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/save/states/StrikeRushState.h"

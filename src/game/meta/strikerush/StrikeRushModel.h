@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/progression/IProgressionBarMilestone.h"
 #include "game/meta/strikerush/StrikeRushConfig.h"
 #include "game/util/StateMachine.h"

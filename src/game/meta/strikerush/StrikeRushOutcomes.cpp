@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 
 namespace pitfold {

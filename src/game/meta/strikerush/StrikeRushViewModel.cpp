@@ -1,5 +1,6 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 
+#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/ui/screens/UIProxy.h"
 

@@ -5,6 +5,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/text/Strings.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -2,6 +2,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/util/StringExtensions.h"
 

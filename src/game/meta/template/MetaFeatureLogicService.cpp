@@ -3,6 +3,7 @@
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/progression/LevelCompletedData.h"

@@ -1,5 +1,6 @@
 #include "game/meta/template/MetaFeatureMilestone.h"
 
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 
 namespace pitfold {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Event.h"
+#include "game/config/Rewards.h"
 #include "game/meta/framework/popups/AutoPopupRequest.h"
 #include "game/meta/template/MetaFeatureConfig.h"
 #include "game/meta/template/MetaFeatureState.h"

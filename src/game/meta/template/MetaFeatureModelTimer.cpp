@@ -1,6 +1,7 @@
 // The model's countdown, and the end of a cycle.
 
 #include "core/async/Wait.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/template/MetaFeatureModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/TimeSpan.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 /// Booster ids, and the player's unlimited timers.
 namespace pitfold::PlayerBonusesHelper {

@@ -2,6 +2,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/RewardType.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"

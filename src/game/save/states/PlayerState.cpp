@@ -2,6 +2,7 @@
 
 #include "core/data/CountLimits.h"
 #include "game/backend/ITime.h"
+#include "game/config/RewardType.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/GameRecordType.h"
 

@@ -3,7 +3,7 @@
 #include "core/object/Event.h"
 #include "core/time/DateTime.h"
 #include "game/config/PackBasedProgressionData.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/levelplay/balance/DynamicDifficultyPlayerData.h"
 #include "game/save/IGameState.h"
 #include "game/save/states/GameRecordData.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
+#include "game/config/RewardsForward.h"
 #include "game/telemetry/AnalyticsManager.h"
 #include "sdk/analytics/Analytics.h"
 

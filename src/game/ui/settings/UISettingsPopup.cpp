@@ -10,6 +10,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/gameflow/UIManager.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/backend/ITime.h"
+#include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/NoAdsService.h"

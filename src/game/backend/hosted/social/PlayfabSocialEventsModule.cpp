@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"

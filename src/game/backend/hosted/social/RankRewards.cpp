@@ -1,4 +1,5 @@
 #include "game/backend/hosted/social/RankRewards.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 

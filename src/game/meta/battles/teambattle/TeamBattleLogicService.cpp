@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
 
 #include "game/backend/BackendService.h"
+#include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/startup/identity/IPlayerIdentity.h"

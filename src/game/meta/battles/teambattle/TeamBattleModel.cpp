@@ -1,5 +1,6 @@
 #include "game/meta/battles/teambattle/TeamBattleModel.h"
 
+#include "game/config/Rewards.h"
 #include "game/meta/template/IMetaFeatureViewModel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/flashevent/FlashEventBotSystem.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"

@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"
 
 namespace pitfold {

@@ -1,4 +1,5 @@
 #include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventAnalytics.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/save/PfdSaveGame.h"

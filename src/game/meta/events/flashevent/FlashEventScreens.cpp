@@ -7,6 +7,7 @@
 #include "game/config/App.h"
 #include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"

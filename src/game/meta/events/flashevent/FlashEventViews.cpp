@@ -8,6 +8,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"

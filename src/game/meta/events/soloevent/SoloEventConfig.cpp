@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/data/Json.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "sdk/config/TypedConfig.h"
 

@@ -1,6 +1,7 @@
 // One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the end.
 #include "core/time/Clock.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/UIManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/tunables/ABTestManager.h"

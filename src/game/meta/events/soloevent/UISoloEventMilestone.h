@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/text/Strings.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

@@ -9,6 +9,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameConstants.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"

@@ -9,6 +9,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/App.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"

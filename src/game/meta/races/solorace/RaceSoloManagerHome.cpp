@@ -3,6 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/HomeRequests.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/RaceSoloEventState.h"
 

@@ -11,6 +11,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/save/PfdSaveGame.h"

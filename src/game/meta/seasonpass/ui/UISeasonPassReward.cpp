@@ -4,6 +4,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/RewardIconView.h"
 
 namespace pitfold {

@@ -7,6 +7,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/draw/UiTree.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 

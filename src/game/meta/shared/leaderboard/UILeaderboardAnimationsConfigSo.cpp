@@ -3,6 +3,7 @@
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 

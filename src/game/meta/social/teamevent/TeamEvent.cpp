@@ -1,4 +1,5 @@
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/notifications/Notification.h"

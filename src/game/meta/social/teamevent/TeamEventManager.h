@@ -3,6 +3,7 @@
 #include "core/async/Cancellation.h"
 #include "core/object/Object.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
+#include "game/config/Rewards.h"
 #include "game/meta/framework/IManagedFeature.h"
 
 namespace pitfold {

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/time/Time.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
 

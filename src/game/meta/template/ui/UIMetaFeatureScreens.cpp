@@ -7,6 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/home/UIHome.h"

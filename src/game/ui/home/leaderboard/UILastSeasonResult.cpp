@@ -10,6 +10,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/resources/IGameResourcesManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/ui/screens/FooterLock.h"
 
 namespace pitfold {

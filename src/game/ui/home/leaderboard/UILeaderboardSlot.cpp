@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeScreenLeaderboard.h"
 #include "game/ui/home/profile/UIAvatar.h"

@@ -1,6 +1,7 @@
 #include "game/ui/level/end/LossWarnings.h"
 
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"

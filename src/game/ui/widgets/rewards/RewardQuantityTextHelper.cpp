@@ -1,5 +1,6 @@
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 
+#include "game/config/Rewards.h"
 #include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {

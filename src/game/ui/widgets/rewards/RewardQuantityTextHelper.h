@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

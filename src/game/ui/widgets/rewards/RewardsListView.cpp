@@ -5,6 +5,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"

@@ -106,8 +106,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/states/SeasonPassState.cpp",
         "game/save/states/SeasonPassState.h",
         "game/save/states/SoloEventState.h",
-        "game/save/states/StrikeRushState.cpp",
-        "game/save/states/StrikeRushState.h",
         "game/ui/home/ThematicOverrideManager.cpp",
         "game/ui/home/ThematicOverrideManager.h",
         "game/ui/home/UIFooter.cpp",

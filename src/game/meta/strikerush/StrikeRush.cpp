@@ -3,8 +3,8 @@
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/StrikeRushState.h"
 #include "game/ui/screens/UIScreenId.h"
 
 namespace pitfold {

@@ -4,10 +4,10 @@
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/UIStrikeRushScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/StrikeRushState.h"
 
 namespace pitfold {
 namespace {

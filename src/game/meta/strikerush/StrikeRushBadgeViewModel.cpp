@@ -6,7 +6,7 @@
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
-#include "game/save/states/StrikeRushState.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 
 namespace pitfold {
 

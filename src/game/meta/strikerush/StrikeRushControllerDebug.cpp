@@ -10,10 +10,10 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushTimer.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/StrikeRushState.h"
 
 namespace pitfold {
 namespace {

@@ -11,8 +11,8 @@
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushEndOfLevel.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
-#include "game/save/states/StrikeRushState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

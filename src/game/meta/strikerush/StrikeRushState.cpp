@@ -1,4 +1,4 @@
-#include "game/save/states/StrikeRushState.h"
+#include "game/meta/strikerush/StrikeRushState.h"
 
 #include "core/Log.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"

@@ -96,8 +96,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
         "game/save/states/BattleRoyaleState.cpp",
-        "game/save/states/ChainOffersState.cpp",
-        "game/save/states/ChainOffersState.h",
         "game/save/states/ClassicRaceEventState.h",
         "game/save/states/DebugState.h",
         "game/save/states/FlashEventState.h",

@@ -1,22 +1,22 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/backend/ConnectivityManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/tunables/DVR.h"
-#include "game/backend/ConnectivityManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
-#include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
-#include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
+#include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
-#include "game/save/states/ChainOffersState.h"
-#include "support/SavedGameTest.h"
 #include "platform/store/IStore.h"
+#include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
 
 namespace pitfold {

@@ -2,8 +2,8 @@
 
 #include "core/text/Text.h"
 #include "game/backend/ITime.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
-#include "game/save/states/ChainOffersState.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {

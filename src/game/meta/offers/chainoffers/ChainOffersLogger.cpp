@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/time/Clock.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/shared/FeatureLogger.h"
-#include "game/save/states/ChainOffersState.h"
 
 namespace pitfold::ChainOffersLogger {
 namespace {

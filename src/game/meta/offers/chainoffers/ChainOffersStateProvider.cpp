@@ -3,7 +3,7 @@
 #include "core/text/Text.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
-#include "game/save/states/ChainOffersState.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 
 namespace pitfold::ChainOffersStateProvider {
 namespace {

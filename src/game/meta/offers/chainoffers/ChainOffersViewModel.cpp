@@ -6,10 +6,10 @@
 
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
 #include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/meta/offers/store/StorePurchases.h"
-#include "game/save/states/ChainOffersState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenBase.h"

@@ -4,9 +4,9 @@
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferBadgeIconDirectory.h"
-#include "game/save/states/ChainOffersState.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/util/async/Timer.h"
 

@@ -7,10 +7,10 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenSlotTemplate.h"
-#include "game/save/states/ChainOffersState.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/util/async/Timer.h"
 

@@ -1,4 +1,4 @@
-#include "game/save/states/ChainOffersState.h"
+#include "game/meta/offers/chainoffers/ChainOffersState.h"
 
 #include "core/Log.h"
 #include "core/data/CountLimits.h"

@@ -4,10 +4,10 @@
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/SeasonPassState.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
+#include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/meta/seasonpass/model/SeasonPassBackendModel.h"
 
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
-#include "game/save/states/SeasonPassState.h"
 
 namespace pitfold {
 

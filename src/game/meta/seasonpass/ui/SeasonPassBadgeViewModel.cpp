@@ -2,9 +2,9 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/SeasonPassState.h"
 #include "game/util/async/Timer.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/save/states/SeasonPassState.h"
+#include "game/meta/seasonpass/SeasonPassState.h"
 
 #include "core/Log.h"
 #include "game/meta/seasonpass/SeasonPassController.h"

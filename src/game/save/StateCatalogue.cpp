@@ -1,12 +1,12 @@
 #include "game/save/PfdSaveGame.h"
 
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
-#include "game/save/states/BattleRoyaleState.h"
 #include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/FlashEventState.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/save/states/BattleRoyaleState.h"
 #include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/FlashEventState.h"
 #include "game/save/states/LadderEventState.h"

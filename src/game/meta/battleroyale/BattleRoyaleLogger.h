@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/save/states/BattleRoyaleState.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 
 namespace pitfold {
 

@@ -2,8 +2,8 @@
 
 #include "game/levelplay/balance/DifficultyTier.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsConfig.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/shared/schedule/EventStartDateAndDuration.h"
-#include "game/save/states/BattleRoyaleState.h"
 
 namespace pitfold {
 

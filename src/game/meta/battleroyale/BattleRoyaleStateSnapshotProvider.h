@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/save/states/BattleRoyaleState.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 
 namespace pitfold {
 

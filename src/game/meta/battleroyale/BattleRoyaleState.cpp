@@ -1,4 +1,4 @@
-#include "game/save/states/BattleRoyaleState.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 
 #include "core/Log.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"

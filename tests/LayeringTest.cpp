@@ -100,7 +100,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/states/FlashEventState.h",
         "game/save/states/PlayFabSocialEventsState.cpp",
         "game/save/states/RaceSoloEventState.h",
-        "game/save/states/SoloEventState.h",
         "game/ui/home/ThematicOverrideManager.cpp",
         "game/ui/home/ThematicOverrideManager.h",
         "game/ui/home/UIFooter.cpp",

@@ -1,6 +1,7 @@
 #include "game/save/PfdSaveGame.h"
 
 #include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
@@ -22,7 +23,6 @@
 #include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/save/states/SoloEventState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"

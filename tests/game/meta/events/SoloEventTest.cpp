@@ -9,8 +9,8 @@
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventDebugTools.h"
-#include "game/save/states/SoloEventState.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
 

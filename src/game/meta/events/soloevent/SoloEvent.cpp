@@ -5,6 +5,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/framework/FeatureRegistration.h"
@@ -12,7 +13,6 @@
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/SoloEventState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 

@@ -1,12 +1,13 @@
 // One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the end.
 #include "core/time/Clock.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/Rewards.h"
-#include "game/gameflow/UIManager.h"
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
@@ -14,7 +15,6 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/SoloEventState.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

@@ -6,12 +6,12 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/framework/HomeRequests.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/SoloEventState.h"
 
 namespace pitfold {
 

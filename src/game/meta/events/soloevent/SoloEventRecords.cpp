@@ -1,7 +1,7 @@
 #include "game/meta/events/soloevent/SoloEventRecords.h"
 
+#include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/SoloEventState.h"
 
 namespace pitfold {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/save/states/SoloEventState.h"
+#include "game/meta/events/soloevent/SoloEventState.h"
 
 namespace pitfold {
 

@@ -97,7 +97,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
         "game/save/states/ClassicRaceEventState.h",
         "game/save/states/DebugState.h",
-        "game/save/states/FlashEventState.h",
         "game/save/states/PlayFabSocialEventsState.cpp",
         "game/save/states/RaceSoloEventState.h",
         "game/ui/home/ThematicOverrideManager.cpp",

@@ -1,6 +1,7 @@
 #include "game/save/PfdSaveGame.h"
 
 #include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/framework/MetaFeatureManager.h"
@@ -10,7 +11,6 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/FlashEventState.h"
 #include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"

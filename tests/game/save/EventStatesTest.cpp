@@ -2,10 +2,10 @@
 
 #include "core/io/Files.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/ClassicRaceEventState.h"
-#include "game/save/states/FlashEventState.h"
 #include "game/save/states/LadderEventState.h"
 #include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/TeamEventState.h"

@@ -4,10 +4,10 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/shared/bots/BotArchetype.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
-#include "game/save/states/FlashEventState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
 

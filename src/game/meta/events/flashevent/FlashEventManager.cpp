@@ -9,9 +9,9 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/FlashEventState.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -2,10 +2,10 @@
 #include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventAnalytics.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/save/states/FlashEventState.h"
 
 namespace pitfold {
 namespace {

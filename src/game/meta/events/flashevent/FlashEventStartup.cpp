@@ -4,8 +4,8 @@
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/FlashEventState.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

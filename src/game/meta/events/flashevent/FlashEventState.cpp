@@ -1,4 +1,4 @@
-#include "game/save/states/FlashEventState.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 
 namespace pitfold {
 

@@ -98,7 +98,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/states/ClassicRaceEventState.h",
         "game/save/states/DebugState.h",
         "game/save/states/PlayFabSocialEventsState.cpp",
-        "game/save/states/RaceSoloEventState.h",
         "game/ui/home/ThematicOverrideManager.cpp",
         "game/ui/home/ThematicOverrideManager.h",
         "game/ui/home/UIFooter.cpp",

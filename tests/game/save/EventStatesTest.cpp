@@ -4,10 +4,10 @@
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/LadderEventState.h"
-#include "game/save/states/RaceSoloEventState.h"
 #include "game/save/states/TeamEventState.h"
 #include "support/SavedGameTest.h"
 

@@ -3,9 +3,9 @@
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
-#include "game/save/states/RaceSoloEventState.h"
 #include "platform/http/HttpTransport.h"
 #include "support/SavedGameTest.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/RaceSoloEventState.h"
 
 namespace pitfold {
 

@@ -7,12 +7,12 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/HomeRequests.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/RaceSoloEventState.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIProxy.h"
 

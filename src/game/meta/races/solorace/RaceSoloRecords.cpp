@@ -4,8 +4,8 @@
 
 #include "core/Log.h"
 #include "game/config/Rewards.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/RaceSoloEventState.h"
 
 namespace pitfold {
 namespace {

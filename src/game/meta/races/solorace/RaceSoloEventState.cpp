@@ -1,4 +1,4 @@
-#include "game/save/states/RaceSoloEventState.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 
 namespace pitfold {
 

@@ -95,7 +95,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/PfdSaveGame.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
-        "game/save/states/ClassicRaceEventState.h",
         "game/save/states/DebugState.h",
         "game/save/states/PlayFabSocialEventsState.cpp",
         "game/ui/home/ThematicOverrideManager.cpp",

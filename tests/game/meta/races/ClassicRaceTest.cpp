@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/ChestType.h"
+#include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
-#include "game/save/states/ClassicRaceEventState.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
 #include "support/BackendTest.h"

@@ -1,6 +1,6 @@
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/ClassicRaceEventState.h"
 
 namespace pitfold {
 namespace {

@@ -3,12 +3,12 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
 #include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/ClassicRaceEventState.h"
 #include "game/ui/screens/UIProxy.h"
 
 namespace pitfold {

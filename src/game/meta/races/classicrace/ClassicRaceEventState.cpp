@@ -1,4 +1,4 @@
-#include "game/save/states/ClassicRaceEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 
 #include "core/data/CountLimits.h"
 

@@ -75,7 +75,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/backend/hosted/PlayfabManagerLogin.cpp",
         "game/backend/hosted/PlayfabTeamEventModule.cpp",
         "game/backend/hosted/PlayfabTeamModule.cpp",
-        "game/backend/hosted/social/SocialEventData.h",
         "game/config/GameSettings.cpp",
         "game/config/tunables/ABTestManager.h",
         "game/config/tunables/ABTestManagerInternals.h",

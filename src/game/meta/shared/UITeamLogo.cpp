@@ -1,7 +1,7 @@
 #include "game/meta/shared/UITeamLogo.h"
 
 #include "engine/ui/Image.h"
-#include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/backend/hosted/social/ILeaderboardParticipant.h"
 #include "game/meta/shared/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/Fields.h"
-#include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/backend/hosted/social/ILeaderboardParticipant.h"
 
 namespace pitfold {
 

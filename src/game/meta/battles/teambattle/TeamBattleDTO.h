@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/backend/hosted/social/ILeaderboardParticipant.h"
 #include "game/meta/template/online/OnlineFeatureRecords.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/backend/hosted/social/ILeaderboardParticipant.h"
 #include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "game/ui/home/profile/UIPlayerName.h"
 
 #include "engine/ui/text/TextLabel.h"
-#include "game/meta/shared/ILeaderboardParticipant.h"
+#include "game/backend/hosted/social/ILeaderboardParticipant.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"

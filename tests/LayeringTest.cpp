@@ -69,7 +69,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayFabChatSeasonPassListener.h",
         "game/backend/hosted/PlayerDataRecords.cpp",
-        "game/backend/hosted/PlayfabCacheModule.cpp",
         "game/backend/hosted/PlayfabLeaderboardModule.cpp",
         "game/backend/hosted/PlayfabManager.cpp",
         "game/backend/hosted/PlayfabManagerLogin.cpp",
@@ -109,7 +108,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/ui/home/profile/UIPlayerName.cpp",
         "game/ui/home/profile/UIPlayerName.h",
         "game/ui/home/profile/UIProfile.cpp",
-        "game/ui/home/profile/UIProfileCard.cpp",
         "game/ui/home/profile/UIProfileItems.cpp",
         "game/ui/level/UIEndOfLevel.cpp",
         "game/ui/level/UIGameCounters.cpp",
@@ -119,9 +117,7 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/ui/screens/UIScreenPool.cpp",
         "game/ui/settings/UISettingsPopup.cpp",
         "game/ui/team/UITeam.cpp",
-        "game/ui/team/UITeamChat.cpp",
         "game/ui/team/UITeamEntries.cpp",
-        "game/ui/team/UITeamForms.cpp",
         "game/ui/widgets/rewards/RewardsListView.cpp",
         "game/ui/widgets/rewards/RewardsListView.h",
     };

@@ -7,9 +7,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
-#include "game/meta/shared/ProfileArt.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/util/TimeSpanUtils.h"
 

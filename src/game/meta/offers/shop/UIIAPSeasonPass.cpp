@@ -6,9 +6,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/seasonpass/ISeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
-#include "game/meta/shared/ProfileArt.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/util/async/Timer.h"
 

@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
@@ -11,15 +12,14 @@
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassReward.h"
-#include "game/meta/shared/ProfileArt.h"
 #include "game/ui/home/collect/UITimer.h"
+#include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/RewardUtils.h"
 #include "game/util/async/AsyncHelpers.h"
 #include "game/util/async/Timer.h"
 #include "platform/store/IStore.h"
-#include "engine/scene/Handlers.h"
 
 namespace pitfold {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/meta/shared/UITeamLogo.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"
+#include "game/ui/home/profile/UITeamLogo.h"
 
 namespace pitfold {
 

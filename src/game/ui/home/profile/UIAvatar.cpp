@@ -5,10 +5,10 @@
 #include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
-#include "game/meta/shared/AvatarFramesCollection.h"
-#include "game/meta/shared/ProfileArt.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
+#include "game/ui/home/profile/AvatarFramesCollection.h"
+#include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/home/profile/UIProfileItems.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 

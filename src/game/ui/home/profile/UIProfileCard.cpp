@@ -3,9 +3,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/meta/shared/UITeamLogo.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"
+#include "game/ui/home/profile/UITeamLogo.h"
 
 namespace pitfold {
 

@@ -1,8 +1,8 @@
-#include "game/meta/shared/ProfileArt.h"
+#include "game/ui/home/profile/ProfileArt.h"
 
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/meta/shared/AvatarFramesCollection.h"
+#include "game/ui/home/profile/AvatarFramesCollection.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 
 namespace pitfold::ProfileArt {

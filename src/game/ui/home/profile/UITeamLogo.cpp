@@ -1,8 +1,8 @@
-#include "game/meta/shared/UITeamLogo.h"
+#include "game/ui/home/profile/UITeamLogo.h"
 
 #include "engine/ui/Image.h"
 #include "game/backend/hosted/social/ILeaderboardParticipant.h"
-#include "game/meta/shared/ProfileArt.h"
+#include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/meta/shared/AvatarFramesCollection.h"
+#include "game/ui/home/profile/AvatarFramesCollection.h"
 
 #include "core/text/Text.h"
 #include "engine/ui/Sprite.h"

@@ -102,8 +102,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/ui/home/UIHomeCollectAnimations.cpp",
         "game/ui/home/UIHomeScreenLeaderboard.cpp",
         "game/ui/home/badges/UIHomeBadgeManager.h",
-        "game/ui/home/collect/UIChestReward.h",
-        "game/ui/home/collect/UIChestRewardSlot.h",
         "game/ui/home/profile/UIAvatar.cpp",
         "game/ui/home/profile/UIPlayerName.cpp",
         "game/ui/home/profile/UIPlayerName.h",

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Template.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
-#include "game/meta/shared/Chest.h"
 #include "game/ui/home/UICarrousel.h"
+#include "game/ui/home/collect/Chest.h"
 
 namespace pitfold {
 

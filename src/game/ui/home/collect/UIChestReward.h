@@ -2,7 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "game/config/ChestType.h"
-#include "game/meta/shared/Chest.h"
+#include "game/ui/home/collect/Chest.h"
 #include "game/ui/screens/FooterLock.h"
 
 namespace pitfold {

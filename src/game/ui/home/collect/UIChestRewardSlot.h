@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/Chest.h"
+#include "game/ui/home/collect/Chest.h"
 
 namespace pitfold {
 

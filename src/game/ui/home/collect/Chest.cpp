@@ -1,4 +1,4 @@
-#include "game/meta/shared/Chest.h"
+#include "game/ui/home/collect/Chest.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"

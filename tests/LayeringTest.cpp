@@ -116,8 +116,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/ui/settings/UISettingsPopup.cpp",
         "game/ui/team/UITeam.cpp",
         "game/ui/team/UITeamEntries.cpp",
-        "game/ui/widgets/rewards/RewardsListView.cpp",
-        "game/ui/widgets/rewards/RewardsListView.h",
     };
     const std::set<std::string> lower = {"save", "backend", "ui", "gameflow", "config", "notifications"};
     std::set<std::string> found;

@@ -3,7 +3,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Rewards.h"
-#include "game/meta/shared/RewardsListViewBase.h"
+#include "game/ui/widgets/rewards/RewardsListViewBase.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #include "game/meta/shared/InstantiatingRewardsListViewBase.h"
 #include "game/meta/shared/RewardIconView.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
 

@@ -18,7 +18,6 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
@@ -29,6 +28,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

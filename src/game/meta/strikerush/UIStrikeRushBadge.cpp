@@ -10,13 +10,13 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/UIStrikeRushScreenAnimationsConfigSo.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
 namespace {

@@ -6,12 +6,12 @@
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 #include "game/util/RewardUtils.h"
 
 namespace pitfold {

@@ -17,7 +17,6 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -30,6 +29,7 @@
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 #include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {

@@ -4,7 +4,6 @@
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/framework/IPopupManager.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -15,6 +14,7 @@
 #include "game/meta/strikerush/UIStrikeRushPopups.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
 

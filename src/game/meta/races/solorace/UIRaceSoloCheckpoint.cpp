@@ -13,12 +13,12 @@
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
 namespace {

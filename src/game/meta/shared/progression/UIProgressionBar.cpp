@@ -6,10 +6,10 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/meta/shared/progression/UIProgressionBarAnimationsConfigSo.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/RewardIconView.h"
-#include "game/meta/shared/RewardsListViewBase.h"
+#include "game/ui/widgets/rewards/RewardsListViewBase.h"
 
 namespace pitfold {
 

@@ -7,8 +7,8 @@
 #include "game/config/App.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
 

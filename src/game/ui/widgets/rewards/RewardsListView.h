@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/RewardsListViewBase.h"
+#include "game/ui/widgets/rewards/RewardsListViewBase.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/meta/shared/VisualRewardInLeaderboard.h"
+#include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"

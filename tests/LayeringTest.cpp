@@ -86,7 +86,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/gameflow/LevelAnalytics.cpp",
         "game/gameflow/UIManager.cpp",
         "game/notifications/processors/BattleRoyaleNotificationProcessor.cpp",
-        "game/notifications/processors/DailyRewardsNotificationProcessor.cpp",
         "game/notifications/processors/EventsNotificationProcessor.cpp",
         "game/notifications/processors/MetaFeatureNotificationProcessor.cpp",
         "game/notifications/ui/UINotificationsPopup.cpp",
@@ -95,8 +94,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
         "game/save/states/DebugState.h",
         "game/save/states/PlayFabSocialEventsState.cpp",
-        "game/ui/home/ThematicOverrideManager.cpp",
-        "game/ui/home/ThematicOverrideManager.h",
         "game/ui/home/UIFooter.cpp",
         "game/ui/home/UIHome.cpp",
         "game/ui/home/UIHomeCollectAnimations.cpp",
@@ -157,7 +154,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
          {"backend", "config", "gameflow", "levelcontent", "levelplay", "meta", "notifications", "progression", "save",
           "startup", "telemetry", "util"}},
         {"updateprompt", {"backend", "gameflow", "meta", "progression", "save", "ui"}},
-        {"util", {"backend", "config", "meta", "progression", "save"}},
+        {"util", {"backend", "config", "progression", "save"}},
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {

@@ -1,9 +1,9 @@
 #include "game/telemetry/ProgressionAnalytics.h"
 
 #include "engine/assets/Assets.h"
-#include "game/meta/shared/schedule/DayManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/util/schedule/DayManager.h"
 #include "sdk/Nimbra.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 // Remote configuration packs some values into short texts. Each converter here has a field type that goes through it.
 

@@ -2,8 +2,6 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/UiParticles.h"
 #include "game/config/Rewards.h"
-#include "game/meta/shared/schedule/DayManager.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/collect/UIChestRewardSlot.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/JsonConverters.h"
@@ -17,6 +15,8 @@
 #include "game/util/async/BaseCommand.h"
 #include "game/util/async/Timer.h"
 #include "game/util/async/UserInteractionManager.h"
+#include "game/util/schedule/DayManager.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "platform/device/Preferences.h"
 #include "support/EngineTest.h"
 

@@ -3,7 +3,7 @@
 #include "game/levelplay/balance/DifficultyTier.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsConfig.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

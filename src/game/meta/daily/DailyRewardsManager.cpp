@@ -4,11 +4,11 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardsTable.h"
-#include "game/meta/shared/schedule/DayManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/schedule/DayManager.h"
 
 namespace pitfold {
 namespace {

@@ -13,12 +13,12 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/framework/HomeRequests.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

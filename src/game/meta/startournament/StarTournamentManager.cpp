@@ -13,7 +13,6 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/MetaFeatureManager.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentViews.h"
 #include "game/save/PfdSaveGame.h"
@@ -21,6 +20,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {

@@ -3,7 +3,7 @@
 #include "core/async/Cancellation.h"
 #include "core/object/Object.h"
 #include "game/meta/framework/IManagedFeature.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

@@ -2,9 +2,9 @@
 
 #include "core/text/Text.h"
 #include "game/config/Rewards.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

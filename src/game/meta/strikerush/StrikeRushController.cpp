@@ -11,7 +11,6 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
@@ -34,6 +33,7 @@
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/util/RewardUtils.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/config/tunables/TunableRecords.h"
 #include "game/meta/framework/FeatureId.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/meta/template/MetaFeatureStatus.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

@@ -4,7 +4,6 @@
 #include "game/backend/ITime.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/async/Timer.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/async/Wait.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/util/async/Timer.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

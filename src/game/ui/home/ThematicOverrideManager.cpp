@@ -4,7 +4,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItemList.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
 #include "game/util/SingletonMB.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

@@ -8,12 +8,11 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -26,6 +25,7 @@
 #include "game/ui/home/packs/UIProgression.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

@@ -18,7 +18,6 @@
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -29,6 +28,7 @@
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/Rewards.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

@@ -8,11 +8,11 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/foundation/INetworkInformation.h"
 
 namespace pitfold {

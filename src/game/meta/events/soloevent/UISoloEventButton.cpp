@@ -11,9 +11,9 @@
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/util/VibrationsManager.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 

@@ -16,12 +16,12 @@
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventMilestone.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 

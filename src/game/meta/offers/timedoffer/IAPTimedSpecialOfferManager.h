@@ -2,7 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

@@ -13,12 +13,12 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/widgets/AlertMessage.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

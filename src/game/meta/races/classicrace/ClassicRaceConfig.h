@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/Fields.h"
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
 

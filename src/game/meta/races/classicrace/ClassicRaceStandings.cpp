@@ -7,9 +7,9 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -9,10 +9,10 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/ui/widgets/AlertMessage.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

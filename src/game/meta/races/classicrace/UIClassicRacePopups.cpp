@@ -6,10 +6,10 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/util/TimeSpanUtils.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

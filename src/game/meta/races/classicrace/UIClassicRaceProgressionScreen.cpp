@@ -16,11 +16,11 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -9,11 +9,11 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/util/TimeSpanUtils.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

@@ -21,8 +21,8 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/UIRaceSoloCheckpoint.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 

@@ -15,7 +15,6 @@
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/framework/HomeRequests.h"
 #include "game/meta/framework/MetaFeatureManager.h"
-#include "game/meta/shared/schedule/MetaEventUtils.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/PfdSaveGame.h"
@@ -28,6 +27,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/meta/shared/schedule/DayManager.h"
+#include "game/util/schedule/DayManager.h"
 
 #include "core/Environment.h"
 #include "core/text/Text.h"

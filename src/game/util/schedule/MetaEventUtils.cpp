@@ -1,4 +1,4 @@
-#include "game/meta/shared/schedule/MetaEventUtils.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold::MetaEventUtils {
 

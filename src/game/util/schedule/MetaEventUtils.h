@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 /// What every timed feature asks of its schedule. Where no window answers, the result is the empty date.
 namespace pitfold::MetaEventUtils {

@@ -1,4 +1,4 @@
-#include "game/meta/shared/schedule/EventStartDateAndDuration.h"
+#include "game/util/schedule/EventStartDateAndDuration.h"
 
 #include "core/text/Text.h"
 

@@ -67,7 +67,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     // The files that still include a header of game/meta/ from below it. Moving what they need into the features
     // takes them off; none may be added, and one that no longer includes any must be taken off.
     const std::set<std::string> reaching = {
-        "game/backend/hosted/PlayFabChatSeasonPassListener.h",
         "game/backend/hosted/PlayerDataRecords.cpp",
         "game/backend/hosted/PlayfabLeaderboardModule.cpp",
         "game/backend/hosted/PlayfabManager.cpp",

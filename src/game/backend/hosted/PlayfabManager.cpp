@@ -3,7 +3,6 @@
 #include "engine/scene/Scenes.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/FunctionCallData.h"
-#include "game/backend/hosted/PlayFabChatSeasonPassListener.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/PlayfabDebugModule.h"
@@ -13,11 +12,12 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
+#include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/backend/hosted/PlayFabChatSeasonPassListener.h"
+#include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
 
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/save/PfdSaveGame.h"

@@ -80,6 +80,41 @@ TEST_F(ContentBuildTest, PlansThatWouldNotPlayAreRefused) {
             << c.motifs << c.goals;
 }
 
+TEST_F(ContentBuildTest, AGoalAcrossAMoatNeedsABridgeThatTheLargestHoleCrosses) {
+    const LevelRules rules = LevelRules::Read();
+    // The hole's body at its largest is a little under 7 wide.
+    EXPECT_GT(rules.WidestHole, 6.5f);
+    EXPECT_LT(rules.WidestHole, 7.5f);
+    const struct {
+        const char* Bridge;
+        float OrbZ;
+        bool Refused;
+    } cases[] = {
+        {R"(, "extra": [{"t": "Tarvo.Pitfold.Mechanics.ExtraItemData.MoatExtraDataController",
+                         "d": {"MoatWidth": 40, "BridgeWidth": 5}}])",
+         16, true},
+        // The template's own bridge is narrower still.
+        {"", 16, true},
+        {R"(, "extra": [{"t": "Tarvo.Pitfold.Mechanics.ExtraItemData.MoatExtraDataController",
+                         "d": {"MoatWidth": 40, "BridgeWidth": 7.5}}])",
+         16, false},
+        // On the start's side of a narrow bridge.
+        {R"(, "extra": [{"t": "Tarvo.Pitfold.Mechanics.ExtraItemData.MoatExtraDataController",
+                         "d": {"MoatWidth": 40, "BridgeWidth": 5}}])",
+         -8, false},
+    };
+    for (const auto& [bridge, orbZ, refused] : cases) {
+        const PlannedLevel level =
+            Plan(fmt::format(R"(, {{"at": [0, 13], "of": "Moat"{}}}, {{"at": [0, {}], "of": "Orb"}})", bridge, orbZ),
+                 R"("Chip", "Orb")");
+        const auto refusal = Contains(HasSubstr("by a bridge"));
+        if (refused)
+            EXPECT_THAT(CheckLevel(level, 1, rules), refusal) << bridge << orbZ;
+        else
+            EXPECT_THAT(CheckLevel(level, 1, rules), testing::Not(refusal)) << bridge << orbZ;
+    }
+}
+
 TEST_F(ContentBuildTest, AYieldingMotifFlowsRoundEarlierOnesAndTheStart) {
     const PlannedLevel level =
         Plan(R"(, {"at": [9, 0], "of": "Plank"}, {"field": [30, 30], "of": "Chip", "stack": 2, "yield": 0.1})");
@@ -118,6 +153,7 @@ TEST_F(ContentBuildTest, ServedLevelsNameTheirBundlesAndAFaultyPlanLeavesTheLast
     Files::Write(content / TestItems[0].first, TestItems[0].second);
     Files::Write(content / "bundles/orbs" / TestItems[1].first, TestItems[1].second);
     Files::Write(content / "hole/HoleConfig.json", Assets::ReadBytes("hole/HoleConfig"));
+    Files::Write(content / "hole/Hole.json", Assets::ReadBytes("hole/Hole"));
     Files::Write(content / "grounds/PlainSkin.json", "{}");
     Files::Write(content / "packs/progression.json", R"({"shipped": ["first"], "served": ["second"]})");
     writePlan("first", "Chip");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "content/builder/LevelChecks.h"
 #include "core/Environment.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
@@ -367,6 +368,18 @@ TEST_F(ItemMechanicsTest, AMoatIsCrossedByItsBridgeAndAWallOpensForEnoughItems) 
     EXPECT_TRUE(DriveTo({0, 13}));
     Frames::RunFor(2);
     EXPECT_EQ(Count("Force_Wall"), 0);
+}
+
+TEST_F(ItemMechanicsTest, TheLargestHoleCrossesABridgeJustWiderThanTheLevelBuilderAsksFor) {
+    const float widest = LevelRules::Read().WidestHole;
+    Place("Moat", {0, 0, 6}, "Moat", fmt::format(R"({{ "MoatWidth": 50, "BridgeWidth": {} }})", widest + 0.2f));
+    Place("Moat", {0, 0, 18}, "Moat", fmt::format(R"({{ "MoatWidth": 50, "BridgeWidth": {} }})", widest - 0.3f));
+    Start();
+    // The last level in hole/HoleConfig.
+    Game().LocalPlayer()->SetLevel(10, false);
+    Frames::RunFor(0.5);
+    EXPECT_TRUE(DriveTo({0, 12}));
+    EXPECT_FALSE(DriveTo({0, 24}));
 }
 
 TEST_F(ItemMechanicsTest, AToastPadRefillsOnlyWhileItIsClear) {

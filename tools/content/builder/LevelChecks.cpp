@@ -23,6 +23,25 @@ constexpr int HostsBesideBombs = 30;
 /// From the nearest goal item. A grown hole cannot take one that lies right beside a bomb.
 constexpr Vec2 FairBombDistance{5, 14};
 
+/// The extra data that sizes a moat, and its bridge's width when the plan gives none, as the template has it.
+constexpr std::string_view MoatData = "MoatExtraDataController";
+constexpr float TemplateBridgeWidth = 4;
+
+float BridgeWidth(const PlacedItem& item) {
+    for (const LevelItemExtraData& extra : item.Extra)
+        if (extra.TypeName.ends_with(MoatData)) return extra.Data["BridgeWidth"].FloatOr(TemplateBridgeWidth);
+    return TemplateBridgeWidth;
+}
+
+/// Depth-first, by name.
+const Json* FindNode(const Json& node, std::string_view name) {
+    if (node["name"].IsString() && node["name"].AsString() == name) return &node;
+    if (node["children"].IsArray())
+        for (const Json& child : node["children"].Items())
+            if (const Json* found = FindNode(child, name)) return found;
+    return nullptr;
+}
+
 int HostsNeeded(const PlannedLevel& level) {
     return level.Plan.Bombs.y + HostsBesideBombs;
 }
@@ -59,6 +78,7 @@ public:
             if (!_items[i].IsTrack) CheckPlace(i);
         if (_level.IsBreakTime()) return _problems;
         CheckGoals();
+        CheckBridges();
         CheckBag();
         if (levelNumber >= _rules.FirstLevelWithBombs) CheckHosts();
         return _problems;
@@ -126,6 +146,28 @@ private:
         }
     }
 
+    /// A moat can be crossed only by its bridge. Pieces of events, bonuses and the easing after a loss all make the
+    /// hole grow further than the level's own items would, so a bridge that leads to a goal takes the largest hole
+    /// there is: a player who has grown too wide must never be shut out of the win.
+    void CheckBridges() {
+        for (const PlacedItem& moat : _items) {
+            if (moat.Kind->Id != "Moat") continue;
+            const float bridge = BridgeWidth(moat);
+            if (bridge > _rules.WidestHole) continue;
+            // Across the moat is the side away from the start.
+            const Vec2 across = Turned({0, 1}, moat.Base.Yaw);
+            const float start = glm::dot(-moat.Base.Center, across);
+            const auto beyond = [&](const PlacedItem* item) {
+                return glm::dot(item->Base.Center - moat.Base.Center, across) * start < 0;
+            };
+            for (const RecipeItem& goal : _level.Goals)
+                if (std::ranges::any_of(_level.ItemsFor(goal.Id), beyond))
+                    ReportOnce("bridge " + moat.Motif,
+                               fmt::format("{} leads to {} by a bridge {} wide, and a grown hole is {:.2f} wide",
+                                           moat.Describe(), goal.Id, bridge, _rules.WidestHole));
+        }
+    }
+
     void CheckBag() {
         const auto landings = std::ranges::count_if(_items, [](const PlacedItem& item) {
             return item.Base.Center.y >= BagLeastZ && glm::length(item.Position()) <= BagReach;
@@ -158,11 +200,21 @@ Vec2 BombDistance(const PlannedLevel& level) {
 }
 
 LevelRules LevelRules::Read() {
-    const auto steps = FromJson<std::vector<int>>(Assets::ReadJson("hole/HoleConfig")["RequiredXpPerLevel"]);
+    const Json config = Assets::ReadJson("hole/HoleConfig");
+    const auto steps = FromJson<std::vector<int>>(config["RequiredXpPerLevel"]);
     LevelRules rules{.XpForItemLevel = {0}};
     // A new level of items opens at every odd level of the hole.
     for (size_t holeLevel = 1; holeLevel < steps.size(); holeLevel += 2)
         rules.XpForItemLevel.push_back(std::accumulate(steps.begin(), steps.begin() + ptrdiff_t(holeLevel), 0));
+
+    // The body is authored for a hole of size 1 and scaled by twice the size along its tallest axis, which a sphere
+    // follows; the size grows by half a step at each level of the hole.
+    const float largest = config["BaseSize"].AsFloat() + config["SizeIncreasePerLevel"].AsFloat() * 0.5f *
+                                                             float(std::max<ptrdiff_t>(std::ssize(steps) - 1, 0));
+    const Json hole = Assets::ReadJson("hole/Hole");
+    const Json* body = FindNode(hole, "proxyRigidbody");
+    if (!body) throw PlanError("the hole has no body");
+    rules.WidestHole = 2 * (*body)["SphereCollider"]["radius"].AsFloat() * 2 * largest;
     return rules;
 }
 

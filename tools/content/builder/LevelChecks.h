@@ -13,6 +13,8 @@ struct LevelRules {
     /// The experience that the hole needs before items of level 1, 2 and so on fall in.
     std::vector<int> XpForItemLevel;
     int FirstLevelWithBombs = 27;
+    /// How wide the body that walls stop is, once the hole has grown as far as it can: a way through must be wider.
+    float WidestHole = 0;
 };
 
 /// How near to a goal item a bomb may drop, and how far from all: the plan's, or else the fairest that leaves enough

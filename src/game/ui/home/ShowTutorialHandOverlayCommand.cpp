@@ -18,11 +18,11 @@ Task<> OnPressed(std::function<Task<>()> action, CompletionSource<> done) {
     }
 }
 
-/// Only the button's subscription holds the source, so the wait is cancelled if the button goes first.
-Task<> WaitForPress(Ref<Button> button, std::function<Task<>()> action, SubscriptionId& subscription) {
+/// Only the button's subscription holds the source, so the wait is cancelled if the button or `owner` goes first.
+Task<> WaitForPress(Ref<Button> button, std::function<Task<>()> action, Owner owner) {
     const CompletionSource<> done;
     if (action) button->OnClick.Clear();
-    subscription = button->OnClick.Subscribe(button, [action, done] { OnPressed(action, done); });
+    button->OnClick.Subscribe(owner, [action, done] { OnPressed(action, done); });
     return done.GetTask();
 }
 
@@ -37,9 +37,9 @@ Task<bool> ShowTutorialHandOverlayCommand::ExecuteCommand(std::any) {
     viewModel->Target = _target;
     co_await UIProxy::OpenScreenByIdAsync(UIScreenId::TutorialHandOverlay, viewModel);
 
-    SubscriptionId subscription{};
-    co_await WaitForPress(_button, _buttonTaskOverride, subscription);
-    if (_button && !_buttonTaskOverride) _button->OnClick.Unsubscribe(subscription);
+    // A button whose own task is replaced keeps running the replacement; any other is waited for once.
+    const Object waiting;
+    co_await WaitForPress(_button, _buttonTaskOverride, _buttonTaskOverride ? Owner(_button) : Owner(&waiting));
     co_return true;
 }
 

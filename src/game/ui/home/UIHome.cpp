@@ -87,7 +87,8 @@ void UIHome::OnEnable() {
         player->LivesChanged.Subscribe(WhileEnabled(), this, &UIHome::SetLives);
         // Until the first tick of the lives timer, a stock that is short must not read as full.
         if (player->Lives() < App::Settings().MaxLives() && !PlayerBonusesHelper::HasInfiniteLives())
-            SetLivesTimer(std::max(Math::TruncateToInt((player->LivesTimer - ITime::Default->UtcNow()).TotalSeconds()), 0));
+            SetLivesTimer(
+                std::max(Math::TruncateToInt((player->LivesTimer - ITime::Default->UtcNow()).TotalSeconds()), 0));
     }
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
         account->AvatarPictureIdChanged.Subscribe(WhileEnabled(), this, &UIHome::SetAvatarPictureId);
@@ -224,15 +225,15 @@ void UIHome::OpenUnlockBonusPopup(Ref<GameBonus> bonus, Action callback) {
 
 void UIHome::ShowSBHActivated(Action onComplete) {
     const Ref<UISBHActivatedPopup> popup = UIManager::Instance()->SBHActivatedPopup;
-    popup->OnClose.Unsubscribe(this);
-    if (onComplete) popup->OnClose.Subscribe(this, std::move(onComplete));
     popup->Open();
+    if (onComplete) popup->OnClose.Subscribe(popup->WhileOpen(), std::move(onComplete));
 }
 
 void UIHome::OpenStartGamePopup() {
     if (GameManager::Instance()->IsInHomeAnimationsLoop()) return;
     // The first time interstitials are due, the player is asked first, and plays on from the question.
-    if (!AdManager::Instance().ShowAdsChoicePopupIfAppropriate(Guard(this, [this] { DoOpenStartGamePopup(); }), nullptr))
+    if (!AdManager::Instance().ShowAdsChoicePopupIfAppropriate(Guard(this, [this] { DoOpenStartGamePopup(); }),
+                                                               nullptr))
         DoOpenStartGamePopup();
 }
 

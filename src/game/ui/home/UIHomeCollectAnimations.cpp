@@ -20,10 +20,10 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIHomeTreasureItemAnimation.h"
-#include "game/util/TimeSpanUtils.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
+#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
 
@@ -106,23 +106,25 @@ Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action 
         RefreshCoins();
     };
     const int share = count <= MaxFlyingCoins ? 1 : Math::RoundToInt(double(count) / MaxFlyingCoins);
-    const SubscriptionId landings = _coinAnimationParticles->ParticleArrived.Subscribe(this, [=, this] {
-        settle(share);
-        home->DoBumpCoins();
-        Play(&Sfx::SFX_Menu_CoinCollect);
-        Burst(_coinHitParticlePool, home->CoinTransform()->Position());
-    });
+    {
+        // The landings are counted while this flight lasts.
+        const Object flight;
+        _coinAnimationParticles->ParticleArrived.Subscribe(&flight, [=, this] {
+            settle(share);
+            home->DoBumpCoins();
+            Play(&Sfx::SFX_Menu_CoinCollect);
+            Burst(_coinHitParticlePool, home->CoinTransform()->Position());
+        });
 
-    _coinAnimationParticles->Attractor = home->CoinTransform();
-    const int coins = std::min(count, MaxFlyingCoins);
-    for (int coin = 0; coin < coins; ++coin) {
-        _coinAnimationParticles->Emit(1);
-        co_await WaitSeconds(CoinSpreadSeconds / coins);
+        _coinAnimationParticles->Attractor = home->CoinTransform();
+        const int coins = std::min(count, MaxFlyingCoins);
+        for (int coin = 0; coin < coins; ++coin) {
+            _coinAnimationParticles->Emit(1);
+            co_await WaitSeconds(CoinSpreadSeconds / coins);
+        }
+        co_await WaitUntil(
+            [this] { return !_coinAnimationParticles->IsActive() || !_coinAnimationParticles->IsPlaying(); });
     }
-    co_await WaitUntil(
-        [this] { return !_coinAnimationParticles->IsActive() || !_coinAnimationParticles->IsPlaying(); });
-
-    _coinAnimationParticles->ParticleArrived.Unsubscribe(landings);
     settle(count);
     _coinAnimationSource->SetActive(false);
     const Ref<GameManager> game = GameManager::Instance();

@@ -129,17 +129,16 @@ void UIEndOfLevel::Open(Ref<UIEndOfLevelScreenBase> screen) {
         PfdSaveGame::SetDirty<PlayerState>();
     }
     if (_iapOffer) _iapOffer->RefreshBanner(screen);
-    screen->onCloseAndContinueFlow.Subscribe(this, &UIEndOfLevel::OnCloseAndContinueFlow);
+    _waitingForCurrent.Begin();
+    screen->onCloseAndContinueFlow.Subscribe(_waitingForCurrent.Current(), this, &UIEndOfLevel::OnCloseAndContinueFlow);
     Warning warning = screen.As<UILossWarningBase>();
     warning ? warning->OpenWithType(_lossType) : screen->Open();
 }
 
 void UIEndOfLevel::EndWithPurchasedTime() {
     // Without this, a decline at the next loss would move the flow on twice.
-    if (_currentScreen) {
-        _currentScreen->onCloseAndContinueFlow.Unsubscribe(this);
-        _currentScreen->Close();
-    }
+    _waitingForCurrent.End();
+    if (_currentScreen) _currentScreen->Close();
     _isOpen = false;
 }
 
@@ -150,7 +149,7 @@ Json UIEndOfLevel::IAPPlacementAnalytic() const {
 
 void UIEndOfLevel::OnCloseAndContinueFlow(bool continueFlow) {
     if (_iapOffer) _iapOffer->Deactivate();
-    _currentScreen->onCloseAndContinueFlow.Unsubscribe(this);
+    _waitingForCurrent.End();
     if (!continueFlow || _currentScreen.As<UILevelComplete>()) {
         _isOpen = false;
         return;

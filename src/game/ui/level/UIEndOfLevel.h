@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "game/ui/level/end/UIItemsLossWarningPopup.h"
 
 namespace pitfold {
@@ -91,6 +92,8 @@ private:
     Warnings _loseWarnings;
     Warnings _screensToShow;
     Ref<UIEndOfLevelScreenBase> _currentScreen;
+    /// While the flow waits for `_currentScreen` to move it on.
+    Lifespan _waitingForCurrent;
     std::vector<Json> _shopData;
     Ref<UIIAPOffer> _iapOffer;
     UILossWarningBase::LossType _lossType = UILossWarningBase::LossType::OutOfTime;

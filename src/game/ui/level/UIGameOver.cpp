@@ -85,7 +85,7 @@ void UIGameOver::OnOpened() {
     constexpr float Lag = 0.3f;
     UIPopup::OnOpened();
     _tivvyBagImage->SetSprite(_tivvyFillBagTiersSprites.at(0));
-    _tivvysGiftProgressBar->DOValue(0, DrainSeconds).OnUpdate(Guard(this, [this] {
+    _tivvysGiftProgressBar->DOValue(0, DrainSeconds).OnUpdate(Guard(WhileOpen(), [this] {
         ShowFill(Math::FloorToInt(_tivvysGiftProgressBar->Value() * FullBag + Lag));
     }));
 }

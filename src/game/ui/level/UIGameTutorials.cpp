@@ -106,14 +106,14 @@ void UIGame::FirstTutoPlayerHasMoved() {
     const float stay = std::max(0.0f, float(_popupMoveTimeShown + ShortestStay - Time::Now()));
     HideBubbleTuto(_tutorialLevelMove, stay);
     // The next bubble waits until this one has gone: two at once over the hand read as neither.
-    CallAfter(this, stay + FadeSeconds + GapSeconds, Guard(this, [this] {
+    CallAfter(this, stay + FadeSeconds + GapSeconds, [this] {
         // Slices right beside the start may all be gone before the hole has travelled far enough.
         if (TutoHasCollectAll) return;
         ShowBubbleTutorial(_tutorialLevel1);
         _tutoLevel1GrayArea->SetActive(true);
         _tutoLevel1GrayArea->Tint = Color::Clear();
         UiTween::Fade(_tutoLevel1GrayArea, Dimming, FadeSeconds);
-    }));
+    });
 }
 
 void UIGame::FirstTutoPlayerHasLevelUp() {

@@ -23,10 +23,7 @@ void UIPause::HoldLevel(bool held) {
 void UIPause::OnOpening() {
     UIPopup::OnOpening();
     // Coming back from the settings, the level is still held.
-    if (std::exchange(_next, Next::Level) == Next::Settings)
-        UIManager::Instance()->Settings->OnClose.Unsubscribe(this);
-    else
-        HoldLevel(true);
+    if (std::exchange(_next, Next::Level) != Next::Settings) HoldLevel(true);
 }
 
 void UIPause::OnResumeClicked() {
@@ -47,8 +44,9 @@ void UIPause::OnClosed() {
     Ref<UIManager> ui = UIManager::Instance();
     if (_next == Next::QuitConfirm) ui->Game->AskQuitConfirm();
     if (_next != Next::Settings) return;
+    // Heard once: the settings' opening ends with the close that it tells of.
     ui->Settings->Open();
-    ui->Settings->OnClose.Subscribe(this, &UIPause::Open);
+    ui->Settings->OnClose.Subscribe(ui->Settings->WhileOpen(), Guard(this, [this] { Open(); }));
 }
 
 } // namespace pitfold

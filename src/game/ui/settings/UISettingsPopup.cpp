@@ -123,8 +123,7 @@ void UISettingsPopup::OnOpening() {
     UIPopup::OnOpening();
     RefreshSwitches();
     for (const SocialPage& page : SocialPages()) {
-        page.Link->ButtonPressed.Unsubscribe(this);
-        page.Link->ButtonPressed.Subscribe(this, [this, page] { Visit(page); });
+        page.Link->ButtonPressed.Subscribe(WhileOpen(), [this, page] { Visit(page); });
         page.Link->Initialize();
         page.Link->SetRewardText(page.Coins);
     }
@@ -142,10 +141,8 @@ void UISettingsPopup::OnOpening() {
 }
 
 void UISettingsPopup::OnClosing() {
-    for (const SocialPage& page : SocialPages()) {
-        page.Link->ButtonPressed.Unsubscribe(this);
+    for (const SocialPage& page : SocialPages())
         page.Link->Uninitialize();
-    }
 }
 
 void UISettingsPopup::RefreshSwitches() {

@@ -14,11 +14,12 @@ void UISettingsSocialButton::Describe(Fields& fields) {
 }
 
 void UISettingsSocialButton::Initialize() {
-    _button->OnClick.Subscribe(this, &UISettingsSocialButton::OnClick);
+    _passing.Begin();
+    _button->OnClick.Subscribe(_passing.Current(), this, &UISettingsSocialButton::OnClick);
 }
 
 void UISettingsSocialButton::Uninitialize() {
-    _button->OnClick.Unsubscribe(this);
+    _passing.End();
 }
 
 void UISettingsSocialButton::SetRewardText(int amount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "engine/scene/Component.h"
 
 namespace pitfold {
@@ -26,6 +27,7 @@ private:
     Ref<Button> _button;
     Ref<TextLabel> _rewardText;
     Ref<Node> _rewardContaineer;
+    Lifespan _passing;
 };
 
 } // namespace pitfold

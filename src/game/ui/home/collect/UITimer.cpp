@@ -32,15 +32,14 @@ void UITimer::SetFinishedText() {
 
 void UITimer::Listen() {
     if (!_timer) return;
-    _timer->OnTimeChanged.Subscribe(this, &UITimer::ShowTime);
-    _timer->OnTimerFinished.Subscribe(this, &UITimer::OnTimerFinished);
+    _listening.Begin();
+    _timer->OnTimeChanged.Subscribe(_listening.Current(), this, &UITimer::ShowTime);
+    _timer->OnTimerFinished.Subscribe(_listening.Current(), this, &UITimer::OnTimerFinished);
     _timer->IsTimeOut() ? ShowFinished() : ShowTime();
 }
 
 void UITimer::StopListening() {
-    if (!_timer) return;
-    _timer->OnTimeChanged.Unsubscribe(this);
-    _timer->OnTimerFinished.Unsubscribe(this);
+    _listening.End();
 }
 
 void UITimer::ShowTime() {

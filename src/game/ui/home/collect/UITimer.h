@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "core/time/DateTime.h"
 #include "engine/scene/Component.h"
 
@@ -35,6 +36,8 @@ private:
     Ref<TextLabel> timerText;
     Ref<Node> finishedText;
     std::shared_ptr<Timer> _timer;
+    /// While it follows `_timer`.
+    Lifespan _listening;
 };
 
 } // namespace pitfold

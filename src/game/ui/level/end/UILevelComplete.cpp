@@ -207,7 +207,7 @@ void UILevelComplete::FillBar(const PackProgressStep& step) {
     constexpr float Seconds = 0.5f;
     constexpr float Punch = 0.1f;
     Tween::PunchScale(_progressionContainer, Vec3(Punch), Seconds, 1, 0.5f);
-    _progressBar->DOValue(step.Fraction(), Seconds).Ease(Ease::OutBack).OnUpdate(Guard(this, [this, step] {
+    _progressBar->DOValue(step.Fraction(), Seconds).Ease(Ease::OutBack).OnUpdate(Guard(WhileOpen(), [this, step] {
         if (_progressBar->Value() >= (step.Fraction() - step.FractionBefore()) / 2)
             _barprogtext->SetText(fmt::format("{}/{}", step.Done, step.Total));
     }));

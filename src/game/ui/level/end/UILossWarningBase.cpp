@@ -87,7 +87,7 @@ void UILossWarningBase::Open() {
 
     Tween::Kill(_tivvyContainer);
     _tivvyContainer->SetAnchoredPosition({OffScreen, 0});
-    UiTween::AnchoredMoveX(_tivvyContainer, 0, SlideSeconds).Ease(Ease::OutBack).OnComplete(Guard(this, [this] {
+    UiTween::AnchoredMoveX(_tivvyContainer, 0, SlideSeconds).Ease(Ease::OutBack).OnComplete(Guard(WhileOpen(), [this] {
         if (TakesInput()) EndOpen();
     }));
 }

@@ -21,7 +21,8 @@ void UiCoinsCounterWidget::OnEnable() {
 
 void UiCoinsCounterWidget::Initialize() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    player.CoinsChanged.Subscribe(this, &UiCoinsCounterWidget::OnCoinsChanged);
+    _following.Begin();
+    player.CoinsChanged.Subscribe(_following.Current(), this, &UiCoinsCounterWidget::OnCoinsChanged);
     SetCoins(player.Coins());
 }
 
@@ -32,7 +33,7 @@ void UiCoinsCounterWidget::SetCoins(int coins) {
 }
 
 void UiCoinsCounterWidget::OnDisable() {
-    if (const auto player = PfdSaveGame::TryGet<PlayerState>()) player->CoinsChanged.Unsubscribe(this);
+    _following.End();
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "engine/scene/Component.h"
 
 namespace pitfold {
@@ -22,6 +23,7 @@ private:
 
     Ref<TextLabel> _coinsText;
     bool _initializeOnEnable = false;
+    Lifespan _following;
 };
 
 } // namespace pitfold

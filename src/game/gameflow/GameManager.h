@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
 #include "game/config/GameSettings.h"
@@ -188,6 +189,8 @@ private:
     int _previousSBHWinStreak = 0;
     bool _exploded = false;
     bool _isLeaving = false;
+    /// From the start of a level until the player quits or restarts it.
+    Lifespan _playing;
     std::string _levelFailedReason;
     double _timeLooseFocus = 0;
 };

@@ -44,13 +44,13 @@ Task<> GameManager::QuitGame() {
     LevelAnalytics::SendHeartsLeft();
     LevelAnalytics::SendPointsCollected();
     IGameResourcesManager::Instance->TrackSinkResource(RewardType::Life, 1, "quit");
-    Player().CoinsChanged.Unsubscribe(this);
+    _playing.End();
     return ReloadScene();
 }
 
 Task<> GameManager::RestartLevel() {
     if (std::exchange(_isLeaving, true)) return {};
-    Player().CoinsChanged.Unsubscribe(this);
+    _playing.End();
     UIScreensTracker::ResetScreensCount();
     return CoverAndReload(State());
 }

@@ -134,7 +134,8 @@ Task<> GameManager::GameStart() {
         co_return;
     }
 
-    Player().CoinsChanged.Subscribe(this, &GameManager::OnCoinsChangedDuringLevel);
+    _playing.Begin();
+    Player().CoinsChanged.Subscribe(_playing.Current(), this, &GameManager::OnCoinsChangedDuringLevel);
     SpendLife();
     ReplaceHomeWithHud();
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
@@ -233,7 +234,8 @@ void GameManager::OnGameStartActivateBonus() {
 }
 
 void GameManager::QueueBagBonus() {
-    if (IsBreaktimeLevel || _debugForceLevel || FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag)) return;
+    if (IsBreaktimeLevel || _debugForceLevel || FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag))
+        return;
     const Ref<UIManager> ui = UIManager::Instance();
     const int streak = Math::Clamp(Player().WinStreak, 0, App::Settings().MaxWinStreak);
     ui->GameOver->SetWinStreak(streak);

@@ -6,12 +6,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Strings.h"
 #include "game/levelplay/bonus/BagBonus.h"
+#include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
-#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
-#include "game/levelplay/level/GameMechanicsTutorialManager.h"
+#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/ui/home/UICarrousel.h"
@@ -23,10 +23,6 @@
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/packs/UIProgression.h"
 #include "game/ui/home/profile/UIExternalProfile.h"
-#include "game/ui/screens/UIPopup.h"
-#include "game/ui/team/UITeam.h"
-#include "game/ui/team/UITeamForms.h"
-#include "game/ui/team/UITeamPendingLives.h"
 #include "game/ui/home/profile/UIProfile.h"
 #include "game/ui/level/InfoPopups.h"
 #include "game/ui/level/UIEndOfLevel.h"
@@ -40,8 +36,12 @@
 #include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
 #include "game/ui/level/end/UILevelComplete.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIPopup.h"
 #include "game/ui/screens/UIScreensTracker.h"
 #include "game/ui/settings/UISettingsPopup.h"
+#include "game/ui/team/UITeam.h"
+#include "game/ui/team/UITeamForms.h"
+#include "game/ui/team/UITeamPendingLives.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/OffScreenIndicator.h"
 #include "game/ui/widgets/UIError.h"
@@ -137,15 +137,14 @@ void UIManager::ForceCoinsUI(int coins) {
 void UIManager::SendPlayerToTeamPageWithPopup() {
     const Ref<UIManager> ui = Instance();
     if (!ui || !ui->TeamJoinPopup) return SendPlayerToTeamPage();
-    ui->TeamJoinPopup->OnClose.Unsubscribe(ui);
-    ui->TeamJoinPopup->OnClose.Subscribe(ui, [] { SendPlayerToTeamPage(); });
+    // Heard once: the popup's opening ends with the close that it tells of.
     ui->TeamJoinPopup->Open();
+    ui->TeamJoinPopup->OnClose.Subscribe(ui->TeamJoinPopup->WhileOpen(), [] { SendPlayerToTeamPage(); });
 }
 
 void UIManager::SendPlayerToTeamPage() {
     const Ref<UIManager> ui = Instance();
     if (!ui) return;
-    if (ui->TeamJoinPopup) ui->TeamJoinPopup->OnClose.Unsubscribe(ui);
     ui->Footer->RemoveFooterLock("Home Animation");
     ui->Footer->MoveToTeam();
 }

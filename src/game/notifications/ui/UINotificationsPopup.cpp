@@ -70,12 +70,9 @@ Task<> UINotificationsPopup::TryShow() {
             const Ref<UINotificationsPopup> popup = Popup();
             if (!popup) return Task<bool>::Completed(false);
             const CompletionSource<bool> closed;
-            auto subscription = std::make_shared<SubscriptionId>();
-            *subscription = popup->OnClose.Subscribe(popup, [popup, subscription, closed] {
-                popup->OnClose.Unsubscribe(*subscription);
-                closed.SetResult(true);
-            });
+            // Heard once: the popup's opening ends with the close that it tells of.
             popup->Open();
+            popup->OnClose.Subscribe(popup->WhileOpen(), [closed] { closed.SetResult(true); });
             return closed.GetTask();
         },
     });

@@ -81,12 +81,11 @@ void RateUsPopup::OnThumbsDownButtonClick() {
     Action continuation = std::exchange(_continuationCallback, nullptr);
     Close();
     const Ref<FeedbackPopup> feedback = _feedbackPopup;
-    auto subscription = std::make_shared<SubscriptionId>();
-    *subscription = feedback->OnClose.Subscribe(feedback, [feedback, subscription, continuation] {
-        feedback->OnClose.Unsubscribe(*subscription);
+    // Heard once: the popup's opening ends with the close that it tells of.
+    feedback->Open();
+    feedback->OnClose.Subscribe(feedback->WhileOpen(), [continuation] {
         if (continuation) continuation();
     });
-    feedback->Open();
 }
 
 void RateUsPopup::OnCloseButtonClick() {

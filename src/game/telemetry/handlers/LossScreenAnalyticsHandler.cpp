@@ -18,16 +18,18 @@ Json PurchaseInfoData::ToDictionary() const {
 }
 
 void LossScreenAnalyticsHandler::SubscribeEvents() {
-    GameplayProxy::StateChanged.Subscribe(this, [this](GameState state) {
-        StoreEvents::PurchaseSucceeded.Unsubscribe(this);
-        if (state == GameState::Lost)
-            StoreEvents::PurchaseSucceeded.Subscribe(this, &LossScreenAnalyticsHandler::OnPurchaseSucceeded);
+    _subscribed.Begin();
+    GameplayProxy::StateChanged.Subscribe(_subscribed.Current(), [this](GameState state) {
+        if (state != GameState::Lost) return _lost.End();
+        _lost.Begin();
+        StoreEvents::PurchaseSucceeded.Subscribe(_lost.Current(), this,
+                                                 &LossScreenAnalyticsHandler::OnPurchaseSucceeded);
     });
 }
 
 void LossScreenAnalyticsHandler::UnsubscribeEvents() {
-    GameplayProxy::StateChanged.Unsubscribe(this);
-    StoreEvents::PurchaseSucceeded.Unsubscribe(this);
+    _subscribed.End();
+    _lost.End();
 }
 
 void LossScreenAnalyticsHandler::OnPurchaseSucceeded(const StoreProduct& product) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "game/telemetry/AnalyticsManager.h"
 
 namespace pitfold {
@@ -47,6 +48,9 @@ private:
 
     std::vector<LossScreenAnalyticsData> _records;
     bool _isLastRecordOpen = false;
+    /// Between `SubscribeEvents` and `UnsubscribeEvents`, and, within that, while the level is lost.
+    Lifespan _subscribed;
+    Lifespan _lost;
 };
 
 } // namespace pitfold

@@ -12,7 +12,8 @@ GameStateMachine::GameStateMachine(std::shared_ptr<IGameStateService> gameStateS
     Register(GameState::Won, std::make_unique<WinState>(*this));
     Register(GameState::Lost, std::make_unique<LoseState>(*this));
 
-    _gameStateService->StateChanged.Subscribe(this, [this](GameState state) { ChangeState(state); });
+    _following.Begin();
+    _gameStateService->StateChanged.Subscribe(_following.Current(), [this](GameState state) { ChangeState(state); });
     ChangeState(_gameStateService->State());
     Log::Info("GameStateMachine created");
 }
@@ -35,7 +36,7 @@ void GameStateMachine::ChangeState(GameStateBase& state) {
 
 void GameStateMachine::Dispose() {
     if (_currentState) _currentState->OnExit();
-    _gameStateService->StateChanged.Unsubscribe(this);
+    _following.End();
 }
 
 } // namespace pitfold

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/object/Object.h"
+#include "core/object/Lifespan.h"
 #include "game/levelplay/state/GameState.h"
 #include "game/levelplay/state/GameStates.h"
 
@@ -26,6 +26,8 @@ private:
     std::map<GameState, std::unique_ptr<GameStateBase>> _states;
     std::shared_ptr<IGameStateService> _gameStateService;
     GameStateBase* _currentState = nullptr;
+    /// Until `Dispose`.
+    Lifespan _following;
 };
 
 } // namespace pitfold

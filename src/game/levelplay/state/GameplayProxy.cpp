@@ -1,5 +1,6 @@
 #include "game/levelplay/state/GameplayProxy.h"
 
+#include "core/object/Lifespan.h"
 #include "game/levelplay/state/GameStateMachine.h"
 #include "game/levelplay/state/GameStateService.h"
 #include "game/levelplay/state/GameTimeService.h"
@@ -10,7 +11,8 @@ namespace {
 std::shared_ptr<IGameStateService> gameStateService;
 std::shared_ptr<IGameTimeService> gameTimeService;
 std::unique_ptr<GameStateMachine> stateMachine;
-SubscriptionId relay = SubscriptionId::None;
+/// From `Initialize` to `Reset`: the service's changes are passed on.
+Lifespan relaying;
 
 IGameTimeService& TimeService() {
     return *Require(gameTimeService, "GameplayProxy::Initialize");
@@ -26,12 +28,13 @@ void GameplayProxy::Initialize() {
     if (stateMachine) stateMachine->Dispose();
     stateMachine = std::make_unique<GameStateMachine>(gameStateService, gameTimeService);
 
-    relay = gameStateService->StateChanged.Subscribe(Forever, [](auto state) { StateChanged.Raise(state); });
+    relaying.Begin();
+    gameStateService->StateChanged.Subscribe(relaying.Current(), [](auto state) { StateChanged.Raise(state); });
     StateChanged.Raise(gameStateService->State());
 }
 
 void GameplayProxy::Reset() {
-    if (gameStateService) gameStateService->StateChanged.Unsubscribe(relay);
+    relaying.End();
 }
 
 GameState GameplayProxy::GameState() {

@@ -1,11 +1,11 @@
 // Conditions that listen to an item's or the level's events.
+#include "core/object/Lifespan.h"
 #include "core/text/Text.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/mechanics/EffectController.h"
-#include "game/mechanics/MechanicsWorld.h"
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/Target.h"
 
@@ -101,12 +101,14 @@ public:
         _item = controller->Item();
         _remaining = _amount;
         ShowRemaining();
-        LevelManager::Instance()->OnItemValidated.Subscribe(this, &CollectItemCondition::OnItemValidated);
+        _started.Begin();
+        LevelManager::Instance()->OnItemValidated.Subscribe(_started.Current(), this,
+                                                            &CollectItemCondition::OnItemValidated);
     }
 
     void StopCondition() override {
         _isChecking = false;
-        if (const Ref<LevelManager> level = MechanicsWorld::RunningLevel()) level->OnItemValidated.Unsubscribe(this);
+        _started.End();
     }
 
     bool IsChecking() const override { return _isChecking; }
@@ -145,6 +147,7 @@ private:
     Ref<FallingItem> _item;
     int _remaining = 0;
     bool _isChecking = false;
+    Lifespan _started;
 };
 
 } // namespace

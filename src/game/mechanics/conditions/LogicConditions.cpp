@@ -8,13 +8,14 @@ namespace pitfold {
 void InvertResultCondition::StartCondition(Ref<EffectController> controller) {
     if (!_condition) return;
     _condition->StartCondition(controller);
-    _condition->ValueChanged.Subscribe(this, &InvertResultCondition::OnInnerValue);
+    _started.Begin();
+    _condition->ValueChanged.Subscribe(_started.Current(), this, &InvertResultCondition::OnInnerValue);
 }
 
 void InvertResultCondition::StopCondition() {
     if (!_condition) return;
     _condition->StopCondition();
-    _condition->ValueChanged.Unsubscribe(this);
+    _started.End();
 }
 
 namespace {
@@ -36,20 +37,20 @@ public:
 
     void StartCondition(Ref<EffectController> controller) override {
         _values.assign(_conditions.size(), false);
-        // A report may stop this condition before the rest have been started.
+        _started.Begin();
+        // A report may stop this condition before the rest have been started; they are then started unheard.
+        const Owner started = _started.Current();
         for (size_t i = 0; i < _values.size(); ++i) {
-            _conditions[i]->ValueChanged.Unsubscribe(this);
-            _conditions[i]->ValueChanged.Subscribe(this, [this, i](bool value) { Evaluate(i, value); });
+            _conditions[i]->ValueChanged.Subscribe(started, [this, i](bool value) { Evaluate(i, value); });
             _conditions[i]->StartCondition(controller);
         }
     }
 
     void StopCondition() override {
         _values.clear();
-        for (const auto& condition : _conditions) {
+        _started.End();
+        for (const auto& condition : _conditions)
             condition->StopCondition();
-            condition->ValueChanged.Unsubscribe(this);
-        }
     }
 
     bool IsChecking() const override { return std::ranges::any_of(_conditions, &ICondition::IsChecking); }
@@ -68,6 +69,7 @@ private:
 
     std::vector<std::shared_ptr<ICondition>> _conditions;
     std::vector<bool> _values;
+    Lifespan _started;
 };
 
 class GameStartedCondition final : public ICondition {
@@ -91,18 +93,21 @@ public:
 
     void StartCondition(Ref<EffectController> controller) override {
         PolledCondition::StartCondition(controller);
-        if (_effectController) _effectController->EffectFinished.Subscribe(this, &EffectFinishedCondition::OnFinished);
+        _started.Begin();
+        if (_effectController)
+            _effectController->EffectFinished.Subscribe(_started.Current(), this, &EffectFinishedCondition::OnFinished);
     }
 
     void StopCondition() override {
         PolledCondition::StopCondition();
-        if (_effectController) _effectController->EffectFinished.Unsubscribe(this);
+        _started.End();
     }
 
 private:
     void OnFinished() { ReportAndStop(); }
 
     Ref<EffectController> _effectController;
+    Lifespan _started;
 };
 
 } // namespace

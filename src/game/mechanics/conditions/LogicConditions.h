@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "game/mechanics/ICondition.h"
 
 namespace pitfold {
@@ -18,6 +19,7 @@ private:
     void OnInnerValue(bool value) { ValueChanged.Raise(!value); }
 
     std::shared_ptr<ICondition> _condition;
+    Lifespan _started;
 };
 
 /// Waits for a crab of its group to set it off.

@@ -34,14 +34,14 @@ Task<bool> StateConflictDialog::ShowWithSelection(const AccountInfo& remoteAccou
     _taskCompletionSource = {};
     FillCard(*_localAccountDetails, localAccount);
     FillCard(*_remoteAccountDetails, remoteAccount);
-    _chooseRemoteButton->OnClick.Subscribe(this, &StateConflictDialog::OnRemoteSelected);
-    _chooseLocalButton->OnClick.Subscribe(this, &StateConflictDialog::OnLocalSelected);
+    _asking.Begin();
+    _chooseRemoteButton->OnClick.Subscribe(_asking.Current(), this, &StateConflictDialog::OnRemoteSelected);
+    _chooseLocalButton->OnClick.Subscribe(_asking.Current(), this, &StateConflictDialog::OnLocalSelected);
     return _taskCompletionSource.GetTask();
 }
 
 void StateConflictDialog::Close() {
-    _chooseRemoteButton->OnClick.Unsubscribe(this);
-    _chooseLocalButton->OnClick.Unsubscribe(this);
+    _asking.End();
     _loadingSpinnerView->SetActive(false);
     SetActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Lifespan.h"
 #include "engine/scene/Component.h"
 
 namespace pitfold {
@@ -31,6 +32,8 @@ private:
     Ref<Button> _chooseLocalButton;
     Ref<Node> _loadingSpinnerView;
     CompletionSource<bool> _taskCompletionSource;
+    /// While it asks.
+    Lifespan _asking;
 };
 
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #include "game/startup/steps/PlatformSteps.h"
 
 #include "core/Log.h"
+#include "core/object/Lifespan.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "game/backend/ConnectivityManager.h"
@@ -71,9 +72,10 @@ Task<> StartSdkInitAndWaitForConfig::ExecuteAsync() {
     Config::OnInitialized(Forever, [configReady] { configReady.SetResult(); });
     Config::AutomaticallyApplyConfigUpdates = true;
 
-    static SubscriptionId expireTimeSubscription;
-    DVR::TaUseReducedHttpExpireTime().Unsubscribe(expireTimeSubscription);
-    expireTimeSubscription = DVR::TaUseReducedHttpExpireTime().Subscribe(Forever, ConfigureTarvoAnalytics);
+    // Each start listens afresh.
+    static Lifespan followingExpireTime;
+    followingExpireTime.Begin();
+    DVR::TaUseReducedHttpExpireTime().Subscribe(followingExpireTime.Current(), ConfigureTarvoAnalytics);
 
     MonitorTarvoSdkInit();
     return configReady.GetTask();

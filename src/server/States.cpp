@@ -1,7 +1,7 @@
 #include "server/States.h"
 
 #include "core/data/CanonicalJson.h"
-#include "core/data/CountLimits.h"
+#include "core/data/ValueBounds.h"
 #include "server/ChainOffers.h"
 #include "server/JsonPatch.h"
 #include "server/Profiles.h"
@@ -39,28 +39,13 @@ std::optional<std::string> ServableHash(const Json& document, const std::string&
     }
 }
 
-struct Counter {
-    std::string_view stateKey;
-    const char* member;
-    int max;
-};
-
-/// The game adds to these, and other devices and the boards take them from here: a state that holds one beyond its
-/// range would stop every device of the player from loading a level, so it is refused rather than handed on.
-constexpr Counter Counters[] = {
-    {"Main", "Score", CountLimits::MaxLevel}, {"Main", "LastPlayedLevel", CountLimits::MaxLevel},
-    {"Main", "Coins", CountLimits::MaxCount}, {"Main", "Lives", CountLimits::MaxCount},
-    {"Main", "Stars", CountLimits::MaxCount}, {"Main", "WonLevels", CountLimits::MaxCount},
-};
-
+/// The game adds to the counts of a state, and other devices and the boards take them from here: a state that holds one
+/// beyond the bounds that the game keeps to would stop every device of the player from loading a level, so it is
+/// refused rather than handed on. Whatever is not a number is left to the game to judge, as another version of it may
+/// read it otherwise.
 void RequireCountsInRange(const std::string& key, const Json& document) {
-    for (const Counter& counter : Counters) {
-        if (counter.stateKey != key) continue;
-        // Whatever is not a number is left to the game to judge, as another version of it may read it otherwise.
-        const Json& value = document[counter.member];
-        if (value.IsNumber() && (value.AsDouble() < 0 || value.AsDouble() > counter.max))
-            throw Refusal::Invalid(fmt::format("{} in the state {} is out of range.", counter.member, key));
-    }
+    if (const std::string member = ValueBounds::FirstOutOfBounds(key, document); !member.empty())
+        throw Refusal::Invalid(fmt::format("{} in the state {} is out of range.", member, key));
 }
 
 enum class Policy { Ignore = 1, Flag, Download, ForceUpload };
@@ -244,8 +229,9 @@ Json SetPlayerState(Call& call) {
         Store(call, player, KeyOf(patch), Patched(call.Db, player, KeyOf(patch), OptionalList(patch, "Ops")));
     if (StoredHashes(call.Db, player).size() > MaxStatesPerPlayer) throw Refusal::Invalid("There are too many states.");
     RequireStorable(call.Limits,
-                    size_t(call.Db.Row("SELECT sum(length(CAST(document AS BLOB))) AS bytes FROM states WHERE player = ?",
-                                       {player})["bytes"]
+                    size_t(call.Db
+                               .Row("SELECT sum(length(CAST(document AS BLOB))) AS bytes FROM states WHERE player = ?",
+                                    {player})["bytes"]
                                .Int64Or(0)));
 
     if (!uploads.empty() || !patches.empty()) {

@@ -1,4 +1,5 @@
 #include "core/io/Files.h"
+#include "server/Database.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -90,6 +91,44 @@ TEST_F(SaveJourney, AnOddPlayerStateStillLeadsToALevelWithoutTheServer) {
         EXPECT_LE(game.State()["coins"].AsInt(), 1'000'000'000) << test.change;
         game.Kill();
     }
+}
+
+TEST_F(SaveJourney, ASaveAtTheEndOfTheLevelsStillSyncsAsItIsPlayed) {
+    {
+        DrivenGame game(DataFolder());
+        game.Do("advance 3");
+        game.Do("wait 5");
+    }
+    const std::vector<std::filesystem::path> saves = FilesEndingIn("PlayerState.save");
+    ASSERT_EQ(saves.size(), 1u);
+    Json player = Json::Parse(Files::Read(saves.front()));
+    player.Merge(Json::Parse(R"({"Score": 2147483647, "LastPlayedLevel": 2147483647})"));
+    Files::Write(saves.front(), player.Dump());
+    // With nothing of the player's on the services, the save is what goes up.
+    for (const std::filesystem::path& file : Files::List(DataFolder() / "services"))
+        if (file.filename().string().starts_with("services.db")) Files::Delete(file);
+
+    DrivenGame game(DataFolder());
+    const int level = game.Do("advance 0")["level"].AsInt();
+    EXPECT_EQ(level, 1'000'001) << "the last level that the bounds know";
+    game.Do("wait 5");
+    const auto stored = [this] {
+        server::Database db(DataFolder() / "services");
+        const Json main = db.Row("SELECT document FROM states WHERE key = 'Main'");
+        return main.IsNull() ? Json() : Json::Parse(main["document"].AsString());
+    };
+    EXPECT_EQ(stored()["Score"], level - 1);
+    // The player plays on at the last level, and what each win brings goes up with it.
+    for (int won = 1; won <= 2; ++won) {
+        game.Do("start");
+        ASSERT_EQ(game.Do("play")["phase"], "won");
+        const Json after = game.Do("advance 0");
+        game.Do("wait 5");
+        EXPECT_EQ(after["level"], level) << "after win " << won;
+        EXPECT_EQ(stored()["Score"], level - 1) << "after win " << won;
+        EXPECT_EQ(stored()["Coins"], after["coins"]) << "after win " << won;
+    }
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
 TEST_F(SaveJourney, ASettingIsSavedOnceThePlayerIdlesAtHomeWithNothingOpen) {

@@ -161,6 +161,12 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
         {"a level at the end of its type", set, main("Score", 2147483647), client.Bearer(), 400},
         {"coins past any play", set, main("Coins", 1'000'000'001), client.Bearer(), 400},
         {"fewer than no lives", set, main("Lives", -1), client.Bearer(), 400},
+        {"a level played past the last", set, main("LastPlayedLevel", 1'000'002), client.Bearer(), 400},
+        {"fewer than no joins of another state", set,
+         client.Request(1, Uploads("Ladder", Json::Object({{"NumberOfLaddersJoined", -1}}))), client.Bearer(), 400},
+        {"an index below none", set,
+         client.Request(1, Uploads("Solo", Json::Parse(R"({"State": {"JoinSessionIndex": -2}})"))), client.Bearer(),
+         400},
         {"a state nested past what its answers may hold", set, client.Request(1, Uploads("Team", Nested(100))),
          client.Bearer(), 400},
         {"a score that the states do not hold", entry, score, "", 409},
@@ -179,6 +185,9 @@ TEST_F(LocalServerTest, RefusesBadRequestsAndChangesNothing) {
     EXPECT_EQ(Upload(stale, 1, Json::Object()).Body["Code"], "DEVICE_SESSION_INVALIDATED");
     EXPECT_EQ(Stored(client), Progress(1));
     EXPECT_EQ(Post(entry, FunctionCall(client, "GetPlayerJsonData")).Body["score"], "1");
+    // The last level that the game counts to, and the one that it then plays on at, are taken.
+    const Json top = Json::Parse(R"({"Score": 1000000, "LastPlayedLevel": 1000001, "FirstDefeatLevels": [1000001]})");
+    EXPECT_EQ(Upload(client, 1, Uploads("Main", top)).Status, 200);
 }
 
 TEST_F(LocalServerTest, StoresOnlyStatesThatReadBackAndServeAsTheyWereSent) {
@@ -288,6 +297,7 @@ TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {
     TempFolder whole;
     Files::Copy(file, server::Database::FileIn(whole.Path()));
     EXPECT_NO_THROW(server::LocalServer({.DataFolder = whole.Path(), .ServedFolder = whole.Path()}));
+
 }
 
 TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
@@ -307,9 +317,10 @@ TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {
     // While another holds the database, these are still turned down, long before its 5 s wait for the lock would end.
     server::Database db(services.DataFolder());
     db.Transaction([&] {
-        for (const auto& [what, lists] : {std::pair{"too many operations", patches(operations)},
-                                          std::pair{"far too many operations", patches(manyOperations)},
-                                          std::pair{"too large a state", Uploads("Meta", padded(limits.DocumentBytes))}}) {
+        for (const auto& [what, lists] :
+             {std::pair{"too many operations", patches(operations)},
+              std::pair{"far too many operations", patches(manyOperations)},
+              std::pair{"too large a state", Uploads("Meta", padded(limits.DocumentBytes))}}) {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(Upload(client, 1, lists).Status, 413) << what;
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << what;
@@ -516,7 +527,9 @@ protected:
     static Reply Buy(const Client& client, const std::string& order, const std::string& product) {
         return Post("/store/v1/Purchase", Json::Object({{"OrderId", order}, {"ProductId", product}}), client.Bearer());
     }
-    static Json Pending(const Client& client) { return Post("/store/v1/Pending", Json::Object(), client.Bearer()).Body; }
+    static Json Pending(const Client& client) {
+        return Post("/store/v1/Pending", Json::Object(), client.Bearer()).Body;
+    }
 };
 
 TEST_F(StoreRouteTest, KeepsAPurchasePendingUntilDeliveredAndRecordsARepeatedOrderOnce) {
@@ -580,8 +593,8 @@ TEST_F(StoreRouteTest, RefusesStrangersOtherPlayersOrdersRubbishAndProductsWitho
         {"a layout token", "/store/v1/Purchase",
          Json::Object({{"OrderId", "y"}, {"ProductId", "noads_regular_and_special_packs"}}), client.Bearer(), 404},
         {"no order id", "/store/v1/Purchase", Json::Object({{"ProductId", Product("pack_2")}}), client.Bearer(), 400},
-        {"a number for an id", "/store/v1/Purchase", Json::Object({{"OrderId", 5}, {"ProductId", 5}}),
-         client.Bearer(), 400},
+        {"a number for an id", "/store/v1/Purchase", Json::Object({{"OrderId", 5}, {"ProductId", 5}}), client.Bearer(),
+         400},
         {"not JSON", "/store/v1/Purchase", "{\"OrderId\":", client.Bearer(), 400},
     };
     for (const auto& [what, path, body, authorization, status] : cases) {
@@ -600,16 +613,18 @@ TEST_F(StoreRouteTest, SellsThePremiumSeasonPassOnlyToItsBuyer) {
     EXPECT_EQ(Pending(client)["Orders"][0]["ProductId"], Product("season_pass"));
 
     const std::tuple<const char*, std::string, Json, std::string, int> cases[] = {
-        {"a stranger", "/store/v1/Purchase", Json::Object({{"OrderId", "pass-2"}, {"ProductId", Product("season_pass")}}), "", 401},
+        {"a stranger", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "pass-2"}, {"ProductId", Product("season_pass")}}), "", 401},
         {"another player's ticket on the order", "/store/v1/Purchase",
          Json::Object({{"OrderId", "pass-1"}, {"ProductId", Product("season_pass")}}), other.Bearer(), 409},
         {"another player's delivery", "/store/v1/Deliver", Json::Object({{"OrderId", "pass-1"}}), other.Bearer(), 404},
         {"rubbish", "/store/v1/Purchase", Json::Object({{"OrderId", Json::Array()}, {"ProductId", "season_pass"}}),
          client.Bearer(), 400},
-        {"the product without its prefix", "/store/v1/Purchase", Json::Object({{"OrderId", "pass-3"}, {"ProductId", "season_pass"}}),
-         client.Bearer(), 404},
+        {"the product without its prefix", "/store/v1/Purchase",
+         Json::Object({{"OrderId", "pass-3"}, {"ProductId", "season_pass"}}), client.Bearer(), 404},
     };
-    for (const auto& [what, path, body, authorization, status] : cases) EXPECT_EQ(Post(path, body, authorization).Status, status) << what;
+    for (const auto& [what, path, body, authorization, status] : cases)
+        EXPECT_EQ(Post(path, body, authorization).Status, status) << what;
     EXPECT_EQ(Pending(other)["Orders"].Size(), 0u);
     EXPECT_EQ(Post("/store/v1/Deliver", Json::Object({{"OrderId", "pass-1"}}), client.Bearer()).Status, 200);
     EXPECT_EQ(Pending(client)["Orders"].Size(), 0u);
@@ -692,7 +707,8 @@ TEST_F(ChainOffersRouteTest, RefusesClaimsOutOfTurnAgainOrForAnotherPlayerAndRub
         {"a negative count", player, Chain(-1, 0), 400},
         {"a count in words", player, Chain("five", 5), 400},
         {"a count past any week", player, Chain(1'000'000, 0), 400},
-        {"an enrolment in words", player, Json::Object({{"ChainOfferId", "ChainOffer_01"}, {"EnrollmentDate", "today"}}), 400},
+        {"an enrolment in words", player,
+         Json::Object({{"ChainOfferId", "ChainOffer_01"}, {"EnrollmentDate", "today"}}), 400},
         {"not an object", player, Json::Array({5}), 400},
     };
     for (const auto& [what, who, chain, status] : cases) {
@@ -702,10 +718,14 @@ TEST_F(ChainOffersRouteTest, RefusesClaimsOutOfTurnAgainOrForAnotherPlayerAndRub
     EXPECT_EQ(player.UploadPlayerData("{\"NumberOfSlotsClaimed\":"), 400) << "not JSON";
 
     // A stranger, and a ticket that is another player's, get no further than the door.
-    EXPECT_EQ(Post("/api/v1/state/SetPlayerState", player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6)))).Status, 401);
-    EXPECT_EQ(Post("/api/v1/state/SetPlayerState", player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6))),
-                   other.client.Bearer())
-                  .Status / 100,
+    EXPECT_EQ(Post("/api/v1/state/SetPlayerState",
+                   player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6))))
+                  .Status,
+              401);
+    EXPECT_EQ(Post("/api/v1/state/SetPlayerState",
+                   player.client.Request(player.revision, Uploads("ChainOffers", Chain(6, 6))), other.client.Bearer())
+                      .Status /
+                  100,
               4);
     EXPECT_EQ(Stored(player.client)["NumberOfSlotsClaimed"], 5) << "what was refused changed nothing";
 }

@@ -1,5 +1,6 @@
 #include "game/progression/PlayerDataProgression.h"
 
+#include "core/data/CountLimits.h"
 #include "game/progression/LevelPackData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -63,8 +64,10 @@ const PackBasedProgressionData* PlayerDataProgression::GetProgressionForPack(std
 void PlayerDataProgression::CompleteCurrentLevel(const LevelPackData& currentPack, bool forceFinishPack) {
     Player().SetLevel(Player().Level() + 1);
     PackBasedProgressionData& entry = NewestEntry();
-    ++entry.CurrentLevel;
-    if (forceFinishPack || entry.CurrentLevel >= currentPack.LevelCount()) ++entry.Completed;
+    // As the player's level, the pack's counts stop at the last level that the bounds know.
+    entry.CurrentLevel = std::min(entry.CurrentLevel + 1, CountLimits::MaxLevel);
+    if (forceFinishPack || entry.CurrentLevel >= currentPack.LevelCount())
+        entry.Completed = std::min(entry.Completed + 1, CountLimits::MaxLevel);
     PfdSaveGame::SetDirty<PlayerState>();
 
     CrashReporter::SetCustomKey("Pack Id", entry.PackId);

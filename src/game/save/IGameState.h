@@ -15,7 +15,17 @@ public:
     virtual std::string_view LegacyNamespace() const { return "Pitfold.Game.States"; }
     /// Whether the last read met a number beyond what play can reach, and brought it back in range. A loaded file
     /// keeps what is left; a downloaded copy that does so is refused as a whole.
-    virtual bool WasReadOutOfBounds() const { return false; }
+    virtual bool WasReadOutOfBounds() const { return _readOutOfBounds; }
+    /// For the reader, which brings a state's numbers within `ValueBounds` before the state sees them.
+    void SetReadOutOfBounds(bool outOfBounds) { _readOutOfBounds = outOfBounds; }
+    /// The name of the state in `ValueBounds`: its key on the services, or its class's name if it has none.
+    std::string BoundsName() const {
+        const std::string_view key = ServerStateKey();
+        return key.empty() ? TypeName(typeid(*this)) : std::string(key);
+    }
+
+private:
+    bool _readOutOfBounds = false;
 };
 
 /// For a state that must prepare its members for a write, or rebuild something after a read.

@@ -8,6 +8,9 @@
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/states/AccountState.h"
+#include "game/save/states/LadderEventState.h"
+#include "game/save/states/StarTournamentState.h"
+#include "game/save/states/TeamEventState.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
 
@@ -235,6 +238,33 @@ TEST_F(StateSyncTest, ADownloadBeyondWhatPlayReachesIsRefusedAndTheDeviceKeepsAn
         ASSERT_TRUE(Sync().IsSuccess);
         EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
     }
+    TakeWarnings();
+}
+
+TEST_F(StateSyncTest, ADownloadOfAnyStateWithANumberBeyondWhatItStandsForIsRefusedWhole) {
+    PfdSaveGame::Get<StarTournamentState>().Rank = 4;
+    PfdSaveGame::Get<TeamEventState>().CurrentProgress = 6;
+    PfdSaveGame::Get<LadderEventState>().LastLadder = 2;
+    for (const StateType type :
+         {StateType::Of<StarTournamentState>(), StateType::Of<TeamEventState>(), StateType::Of<LadderEventState>()})
+        PfdSaveGame::Instance->SetDirty(type);
+    ASSERT_TRUE(Sync().IsSuccess);
+    // Each with a fair change beside the damage, which must not be taken either.
+    const std::pair<const char*, const char*> downloads[] = {
+        {"StarTournament", R"({"NumberOfStarTournamentJoined": -1, "Rank": 9})"},
+        {"TeamEvents", R"({"NumberOfTeamEventJoined": 2147483647, "CurrentProgress": 9})"},
+        {"Ladder", R"({"LadderCurrentRewardIndex": -2147483648, "LastLadder": 9})"},
+    };
+    for (const auto& [key, changes] : downloads) {
+        RewriteOnServer(key, Json::Parse(changes));
+        ASSERT_TRUE(Sync().IsSuccess) << key;
+    }
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().Rank, 4);
+    EXPECT_EQ(PfdSaveGame::Get<TeamEventState>().CurrentProgress, 6);
+    EXPECT_EQ(PfdSaveGame::Get<LadderEventState>().LastLadder, 2);
+    EXPECT_EQ(OnServer("StarTournament")["Rank"], 4) << "the device's own goes up in its place";
+    EXPECT_EQ(OnServer("TeamEvents")["NumberOfTeamEventJoined"], 0);
+    EXPECT_EQ(OnServer("Ladder")["LastLadder"], 2);
     TakeWarnings();
 }
 

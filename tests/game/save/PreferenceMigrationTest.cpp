@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/data/CountLimits.h"
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
@@ -182,6 +183,31 @@ TEST_F(PreferenceMigrationTest, AValueThatDoesNotParseEndsItsStepThereAndTheNext
     EXPECT_THAT(errors[0], HasSubstr("[SaveSystem-Migration]: Migration failed for step MigratePlayer. Exception:"));
 }
 
+TEST_F(PreferenceMigrationTest, NumbersBeyondWhatTheyStandForArriveWithinTheBoundsOfASave) {
+    WritePreferences(Json::Object({{"First", 1},
+                                   {"Coins", 70},
+                                   {"Lives", 2147483647},
+                                   {"Bonus", R"({"Magnet": -3, "Chrono": 2})"},
+                                   {"Level", 2147483647},
+                                   {"WinStreak", -1},
+                                   {"NumberOfLaddersJoined", -2147483648},
+                                   {"LadderCurrentRewardIndex", 2147483647},
+                                   {"LastLadder", -7},
+                                   {"SegmentationDatas_TotalTimePlayedInSeconds", -1}}));
+    ASSERT_TRUE(Migration::MigrateIfNeeded());
+    EXPECT_EQ(Player().Coins(), 70);
+    EXPECT_EQ(Player().Lives(), CountLimits::MaxCount);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Chrono"), 2);
+    EXPECT_EQ(Player().Level(), CountLimits::MaxLevel);
+    EXPECT_EQ(Player().WinStreak, 0);
+    EXPECT_EQ(S<LadderEventState>().NumberOfLaddersJoined, 0);
+    EXPECT_EQ(S<LadderEventState>().LadderCurrentRewardIndex, CountLimits::MaxCount);
+    EXPECT_EQ(S<LadderEventState>().LastLadder, -7) << "a number that the bounds do not know is left as it is";
+    EXPECT_EQ(S<SegmentationState>().TotalTimePlayedInSeconds, 0);
+    TakeWarnings();
+}
+
 TEST_F(PreferenceMigrationTest, AnEventRecordThatDoesNotReadLeavesItsStateAndTheNextEventStillArrives) {
     WritePreferences(Json::Object({{"First", 1},
                                    {"Coins", 70},
@@ -225,7 +251,8 @@ TEST_F(PreferenceMigrationTest, ArraysAreKeptAsTaggedBase64Blocks) {
     EXPECT_EQ(Preferences::GetString("names"), Digest::ToBase64("\x03\x02\x01") + "|abc");
 
     EXPECT_THAT(Arrays::GetIntArray("ints"), ElementsAre(1, 2));
-    EXPECT_THAT(Arrays::GetBoolArray("flags"), ElementsAre(true, false, false, false, false, false, false, false, true));
+    EXPECT_THAT(Arrays::GetBoolArray("flags"),
+                ElementsAre(true, false, false, false, false, false, false, false, true));
     EXPECT_THAT(Arrays::GetStringArray("names"), ElementsAre("ab", "c"));
     ASSERT_TRUE(Arrays::SetColor("tint", {0.5f, 0.25f, 1, 0}));
     EXPECT_EQ(Arrays::GetColor("tint"), (Color{0.5f, 0.25f, 1, 0}));
@@ -258,7 +285,8 @@ TEST_F(PreferenceMigrationTest, ADamagedOrForeignArrayReadsAsEmptyWithALoggedRea
     // A count larger than the bits that follow it reads only those bits.
     EXPECT_EQ(Arrays::GetBoolArray("flags").size(), 8u);
     EXPECT_FALSE(Arrays::SetStringArray("names", {std::string(256, 'x')}));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Strings cannot be longer than 255 characters when setting names")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("Strings cannot be longer than 255 characters when setting names")));
     Preferences::SetString("broken", "***");
     EXPECT_THROW(Arrays::GetIntArray("broken"), std::invalid_argument);
 }

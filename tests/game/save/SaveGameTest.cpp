@@ -3,6 +3,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
@@ -201,6 +202,31 @@ TEST_F(SaveGameTest, ADamagedFileIsLoggedAndKeptBesideAndTheOthersStillLoad) {
     }
     PfdSaveGame::Instance->ForgetDamagedCopy(typeid(MetaState));
     EXPECT_FALSE(Files::Exists(SaveFolder() / "MetaState.save.damaged"));
+}
+
+TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
+    SetCoins(50);
+    Player().ClientStateRevision = 7;
+    PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+    SaveAll();
+    const auto merge = [](const char* file, const char* changes) {
+        Json state = Json::Parse(Files::Read(SaveFolder() / file));
+        state.Merge(Json::Parse(changes));
+        Files::Write(SaveFolder() / file, state.Dump());
+    };
+    merge("PlayerState.save", R"({"Score": 2147483647, "WinStreak": -1})");
+    merge("SegmentationState.save", R"({"FailsCurrentLevel": -2147483648, "CurrentLevelsWinStreak": 4})");
+    OpenSave();
+    EXPECT_EQ(Player().Level(), CountLimits::MaxLevel);
+    EXPECT_EQ(Player().WinStreak, 0);
+    EXPECT_EQ(Player().Coins(), 50);
+    EXPECT_EQ(Player().ClientStateRevision, 0) << "so that it takes the services' copy rather than replacing it";
+    EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().FailsCurrentLevel, 0);
+    EXPECT_EQ(PfdSaveGame::Get<SegmentationState>().CurrentLevelsWinStreak, 4);
+    EXPECT_TRUE(PfdSaveGame::Get<SegmentationState>().WasReadOutOfBounds());
+    EXPECT_FALSE(PfdSaveGame::Get<MetaState>().WasReadOutOfBounds());
+    EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
+    TakeWarnings();
 }
 
 TEST_F(SaveGameTest, QuittingWaitsForTheDirtyStates) {

@@ -3,6 +3,7 @@
 #include "core/async/Workers.h"
 #include "core/data/CanonicalJson.h"
 #include "core/data/CountLimits.h"
+#include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/sync/ISnapshotGameState.h"
@@ -272,15 +273,21 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
                             " holds a text beyond any field; the device's own is kept.");
         return false;
     }
+    // Nor one of a level, a count or an index beyond what play reaches: taken, it would replace the player's progress
+    // with a clamped remainder of it, or be refused by the services at every later upload.
+    if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty()) {
+        _logger->LogWarning("The downloaded state " + key + " holds " + member +
+                            " beyond its bounds; the device's own is kept.");
+        return false;
+    }
     const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
+    state->SetReadOutOfBounds(false);
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
         custom->ProcessServerSnapshot(download.Json.Dump());
     } else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump())) {
         throw unreadable;
     }
-    // Taken in range, a counter beyond what play reaches would replace the player's progress with a clamped
-    // remainder of it, at every launch; the device's own state is kept and goes up instead. A state with its own
-    // snapshot form is held to the same bounds as one that is read whole.
+    // A state with its own snapshot form may find more that it cannot take; the device's own is kept and goes up.
     if (state->WasReadOutOfBounds()) {
         if (!PfdSaveGame::Overwrite(*state, own)) throw unreadable;
         _logger->LogWarning("The downloaded state " + key + " is out of bounds; the device's own is kept.");

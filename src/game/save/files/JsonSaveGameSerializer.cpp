@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/data/CountLimits.h"
+#include "core/data/ValueBounds.h"
 #include "game/save/monitoring/SaveError.h"
 
 namespace pitfold {
@@ -30,10 +31,25 @@ const Json& WithinTextBounds(const Json& json, Json& copy) {
     return copy;
 }
 
+/// A save from a broken or tampered device, or one handed down by the services, may hold any number; counted on from
+/// there, a level, a count or an index would run past the end of its type. Each comes within the bounds of what it
+/// stands for, and the state hears whether any had to.
+const Json& WithinBounds(IGameState& state, const Json& json, Json& copy) {
+    const std::string name = state.BoundsName();
+    const std::string member = ValueBounds::FirstOutOfBounds(name, json);
+    state.SetReadOutOfBounds(!member.empty());
+    if (member.empty()) return json;
+    Log::Warning("{} of the state {} is beyond what play reaches; the state is read within bounds.", member, name);
+    Json bounded = json;
+    ValueBounds::Clamp(name, bounded);
+    copy = std::move(bounded);
+    return copy;
+}
+
 std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
     const std::shared_ptr<IGameState> state = type.Create();
     Json copy;
-    ReadJson<Described>(WithinTextBounds(json, copy), *state);
+    ReadJson<Described>(WithinBounds(*state, WithinTextBounds(json, copy), copy), *state);
     if (auto* listener = dynamic_cast<IGameStateSerializationListener*>(state.get())) listener->OnAfterDeserialize();
     return state;
 }
@@ -84,10 +100,11 @@ std::shared_ptr<IGameState> JsonSaveGameSerializer::DeserializeRawValue(StateTyp
 void JsonSaveGameSerializer::PopulateObject(std::string_view json, Described& target) const {
     const Json parsed = Json::Parse(json);
     Json copy;
-    const Json& document = WithinTextBounds(parsed, copy);
+    const Json* document = &WithinTextBounds(parsed, copy);
+    if (auto* state = dynamic_cast<IGameState*>(&target)) document = &WithinBounds(*state, *document, copy);
     const Json before = Snapshot(target, false);
     try {
-        ReadJson(document, target, {.Replace = true});
+        ReadJson(*document, target, {.Replace = true});
     } catch (const JsonError&) {
         // Half of one player's state and half of another's would be worse than either.
         ReadJson(before, target, {.Replace = true});

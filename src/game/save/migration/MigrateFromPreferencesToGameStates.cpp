@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/data/Fields.h"
+#include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
 #include "game/meta/daily/DailyRewardsManager.h"
@@ -12,6 +13,7 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
@@ -250,7 +252,8 @@ void MigrateClassicRace() {
     ClassicRaceEventState& race = State<ClassicRaceEventState>();
     race.State = EngineRecord<ClassicRaceLocalState>("CLASSIC_RACE_STATE_DATA");
     race.ButtonState = *EngineRecord<ClassicRaceButtonState>("CLASSIC_RACE_BUTTON_STATE");
-    race.ProgressionScreenState = *EngineRecord<ClassicRaceProgressionScreenState>("CLASSIC_RACE_PROGRESSION_SCREEN_STATE");
+    race.ProgressionScreenState =
+        *EngineRecord<ClassicRaceProgressionScreenState>("CLASSIC_RACE_PROGRESSION_SCREEN_STATE");
     race.HasJoinReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_JOIN_REMINDER_BEEN_SCHEDULED");
     race.HasClaimReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_CLAIM_REMINDER_BEEN_SCHEDULED");
 }
@@ -330,7 +333,8 @@ void MigrateTeamEvent() {
     team.ItemsCollectedDuringLevel = Int("TeamEvent_ItemsCollectedDuringLevel");
     team.HasSeenTutorial = Flag("TeamEvent_HasSeenTuto");
     team.IndividualRewardsClaimed = Flag("TeamEvent_IndividualRewardsClaimed");
-    team.HasPlayerSeenEventOverAndNoRewardsToClaim = Flag("TeamEvent_PlayerSawThatTheEventIsOverAndHasNoRewardsToClaim");
+    team.HasPlayerSeenEventOverAndNoRewardsToClaim =
+        Flag("TeamEvent_PlayerSawThatTheEventIsOverAndHasNoRewardsToClaim");
     team.PlayerExcludedFromEventsUntil =
         Long(Text("TeamEvent_ExcludedUntil", std::to_string(std::numeric_limits<int64_t>::min())));
     team.NumberOfLevelsPlayedSinceEventIsOver = Int("TeamEvent_NumberOfLevelsSinceAutomaticRewardsIsPossible");
@@ -398,9 +402,10 @@ bool MigrateIfNeeded() {
     const bool hasToMigrate = HasToMigrate();
     if (hasToMigrate) {
         if (PfdSaveGame::Instance && PfdSaveGame::Instance->HasSave<PlayerState>())
-            pitfold::Log::Error("{} SaveGame already exists, migration should only be done on first launch or when no save game "
-                       "exists. You should contact devs if you see this message.",
-                       Context);
+            pitfold::Log::Error(
+                "{} SaveGame already exists, migration should only be done on first launch or when no save game "
+                "exists. You should contact devs if you see this message.",
+                Context);
         ExecuteMigrationSteps();
     }
     Preferences::SetInt(MarkerKey, 1);
@@ -442,6 +447,23 @@ void ExecuteMigrationSteps() {
     PITFOLD_STEP(MigrateSystems);
     PITFOLD_STEP(MigrateDebug);
 #undef PITFOLD_STEP
+    SafeExecute("KeepWithinBounds", KeepWithinBounds);
+}
+
+// The preferences of an old or tampered device may hold any number. The states made from them are read again as a
+// save is, within the same bounds.
+void KeepWithinBounds() {
+    if (!PfdSaveGame::Instance) return;
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        const std::shared_ptr<IGameState> state = PfdSaveGame::Instance->Get(type);
+        if (!state) continue;
+        const Json snapshot = serializer->Snapshot(*state, false);
+        if (ValueBounds::FirstOutOfBounds(state->BoundsName(), snapshot).empty()) continue;
+        Log(fmt::format("The preferences hold a number of {} beyond its bounds; it is kept within them.",
+                        state->BoundsName()));
+        PfdSaveGame::Overwrite(*state, snapshot.Dump());
+    }
 }
 
 void SafeExecute(std::string_view stepName, const std::function<void()>& step) {
@@ -470,7 +492,9 @@ DateTime GetDateTime(std::string_view key, DateTime fallback) {
 
 DateTime TryParseUtcOrDefault(std::string_view text, DateTime fallback) {
     const std::optional<DateTime> parsed = DateTime::TryParse(text);
-    if (!parsed) return fallback.Kind() == DateTimeKind::Utc ? fallback : fallback.WithKind(DateTimeKind::Local).ToUniversalTime();
+    if (!parsed)
+        return fallback.Kind() == DateTimeKind::Utc ? fallback
+                                                    : fallback.WithKind(DateTimeKind::Local).ToUniversalTime();
     if (parsed->Kind() == DateTimeKind::Local) return parsed->ToUniversalTime();
     return parsed->WithKind(DateTimeKind::Utc);
 }

@@ -21,7 +21,9 @@ bool MigrateIfNeeded();
 bool MigratedThisStart();
 /// A legacy player has both "First" and "Coins".
 bool HasToMigrate();
+/// Ends by bringing the states that it filled within `ValueBounds`, as a save is read.
 void ExecuteMigrationSteps();
+void KeepWithinBounds();
 /// A step that throws is logged, and the next one runs.
 void SafeExecute(std::string_view stepName, const std::function<void()>& step);
 void Log(std::string_view message);
@@ -52,7 +54,16 @@ bool SetBool(std::string_view key, bool value);
 
 /// Arrays are kept as Base64 text of a block that starts with one of these tags. Readers log and return an empty
 /// array for a block that is damaged or of another kind; text that is not Base64 throws.
-enum class ArrayType : uint8_t { Float = 0, Int32 = 1, Bool = 2, String = 3, Vector2 = 4, Vector3 = 5, Quaternion = 6, Color = 7 };
+enum class ArrayType : uint8_t {
+    Float = 0,
+    Int32 = 1,
+    Bool = 2,
+    String = 3,
+    Vector2 = 4,
+    Vector3 = 5,
+    Quaternion = 6,
+    Color = 7
+};
 
 bool SetIntArray(std::string_view key, const std::vector<int>& values);
 bool SetFloatArray(std::string_view key, const std::vector<float>& values);

@@ -1,7 +1,5 @@
 #include "game/save/states/LadderEventState.h"
 
-#include "core/data/CountLimits.h"
-
 namespace pitfold {
 
 void LadderEventState::Describe(Fields& fields) {
@@ -16,18 +14,6 @@ void LadderEventState::Describe(Fields& fields) {
     fields("TotalNumberOfSpecialItemsGetForThisLadder", TotalNumberOfSpecialItemsGetForThisLadder);
     fields("IsEverythingUnlocked", IsEverythingUnlocked);
     fields("CollectedSpecialItems", CollectedSpecialItems);
-}
-
-// The ladder adds its counts together, and steps its indices on: from a damaged or tampered copy, either could run
-// past the end of its type.
-void LadderEventState::OnAfterDeserialize() {
-    _readOutOfBounds = false;
-    for (int* count :
-         {&NumberOfLaddersJoined, &LadderCurrentItemsProgress, &PendingItemsProgress, &LadderCurrentRewardIndex,
-          &LadderCurrentSpecialItemIndex, &TotalNumberOfSpecialItemsGetForThisLadder, &CollectedSpecialItems}) {
-        _readOutOfBounds |= *count < 0 || *count > CountLimits::MaxCount;
-        *count = std::clamp(*count, 0, CountLimits::MaxCount);
-    }
 }
 
 } // namespace pitfold

@@ -6,13 +6,10 @@
 namespace pitfold {
 
 /// The weekly ladder of special items.
-class LadderEventState : public IGameState, public IGameStateSerializationListener {
+class LadderEventState : public IGameState {
 public:
     std::string_view ServerStateKey() const override { return "Ladder"; }
     void Describe(Fields& fields) override;
-    void OnBeforeSerialize() override {}
-    void OnAfterDeserialize() override;
-    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     int NumberOfLaddersJoined = 0;
     int LadderCurrentItemsProgress = 0;
@@ -27,9 +24,6 @@ public:
     bool IsEverythingUnlocked = false;
     /// Swallowed in the level being played; 0 again once the home screen has handed them to the ladder.
     int CollectedSpecialItems = 0;
-
-private:
-    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

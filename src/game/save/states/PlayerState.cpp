@@ -58,37 +58,10 @@ void PlayerState::OnAfterDeserialize() {
     RecordData.OnAfterDeserialize();
     std::set<std::string> seen;
     std::erase_if(Flags, [&seen](const std::string& flag) { return !seen.insert(flag).second; });
-    _readOutOfBounds = KeepCountsInRange();
     // Sent as it is now, what is left of a damaged state would replace the player's progress on the services. As a
     // save that was reset, it takes the services' copy at the next sync instead, and plays on with what is left until
     // then.
-    if (_readOutOfBounds) ClientStateRevision = 0;
-}
-
-// A save from a broken or tampered device, or one handed down by the services, may hold any number. At the end of its
-// type the next level's number, or the next win, would overflow, and no level could be loaded.
-bool PlayerState::KeepCountsInRange() {
-    using namespace CountLimits;
-    bool changed = false;
-    const auto fit = [&changed](int& value, int max) {
-        changed |= value < 0 || value > max;
-        value = std::clamp(value, 0, max);
-    };
-    fit(_score, MaxLevel);
-    fit(LastPlayedLevel, MaxLevel);
-    for (int& level : FirstDefeatLevels)
-        fit(level, MaxLevel);
-    for (PackBasedProgressionData& pack : _progressionData) {
-        fit(pack.CurrentLevel, MaxLevel);
-        fit(pack.Completed, MaxLevel);
-    }
-    for (int* count : {&_lives, &_coins, &_sessionsCount, &_daysPlayedCount, &WonLevels, &GameLostCount,
-                       &NextLevelExtraTime, &Stars, &TotalPointsCollected, &WinStreak, &SBHWin, &DefeatCount,
-                       &EaseMechanicDefeatCount, &NumberOfRevivesLastLevel, &FirstTryWinCount})
-        fit(*count, MaxCount);
-    for (auto& [id, count] : BonusInventory)
-        fit(count, MaxCount);
-    return changed;
+    if (WasReadOutOfBounds()) ClientStateRevision = 0;
 }
 
 void PlayerState::SetLives(int lives) {
@@ -107,7 +80,9 @@ void PlayerState::SetCoins(int coins) {
 }
 
 void PlayerState::SetLevel(int level) {
-    _score = level;
+    // Past the last level that the bounds know, the player plays on at it: a level beyond them would be refused by
+    // the services, and with it every later sync.
+    _score = std::clamp(level, 0, CountLimits::MaxLevel);
     LevelChanged.Raise(level);
 }
 

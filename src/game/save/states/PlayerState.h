@@ -17,7 +17,6 @@ public:
     void Describe(Fields& fields) override;
     void OnBeforeSerialize() override;
     void OnAfterDeserialize() override;
-    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     int Lives() const { return _lives; }
     void SetLives(int lives);
@@ -25,7 +24,7 @@ public:
     /// The total stops at 0.
     void AddCoins(int amount);
     void SetCoins(int coins);
-    /// The number of levels completed: the player is on level `Level() + 1`.
+    /// The number of levels completed: the player is on level `Level() + 1`. It stops at `CountLimits::MaxLevel`.
     int Level() const { return _score; }
     int Score() const { return _score; }
     void SetLevel(int level);
@@ -114,16 +113,12 @@ public:
     bool StartWithoutHome = false;
 
 private:
-    /// True when something had to be brought back.
-    bool KeepCountsInRange();
-
     int _lives = 0;
     int _coins = 0;
     int _score = 0;
     int _sessionsCount = 0;
     int _daysPlayedCount = 0;
     std::vector<PackBasedProgressionData> _progressionData;
-    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

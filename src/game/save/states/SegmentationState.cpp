@@ -1,6 +1,5 @@
 #include "game/save/states/SegmentationState.h"
 
-#include "core/data/CountLimits.h"
 #include "core/time/Clock.h"
 
 namespace pitfold {
@@ -21,15 +20,6 @@ void SegmentationState::Describe(Fields& fields) {
     fields("IapHistory", IapHistory);
     fields("BattleRoyalePlayerRevivesFirstCountTime", BattleRoyalePlayerRevivesFirstCountTime);
     fields("LastBattleRoyalePlayerRevives", LastBattleRoyalePlayerRevives);
-}
-
-void SegmentationState::OnAfterDeserialize() {
-    _readOutOfBounds = false;
-    for (int* count : {&TotalTimePlayedInSeconds, &CurrentSessionPlayTimeInSeconds, &CurrentLevelsWinStreak,
-                       &FailsCurrentLevel, &LastLevelTried, &NumberOfIapPurchased, &LastBattleRoyalePlayerRevives}) {
-        _readOutOfBounds |= *count < 0 || *count > CountLimits::MaxCount;
-        *count = std::clamp(*count, 0, CountLimits::MaxCount);
-    }
 }
 
 } // namespace pitfold

@@ -7,13 +7,9 @@
 namespace pitfold {
 
 /// The statistics that sort players into segments.
-class SegmentationState : public IGameState, public IGameStateSerializationListener {
+class SegmentationState : public IGameState {
 public:
     SegmentationState();
-    void OnBeforeSerialize() override {}
-    /// The counts go up by one at each second or level, so they are kept well short of the end of their type.
-    void OnAfterDeserialize() override;
-    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     int GetDaysSinceLastIapPurchased(DateTime today) const { return (today - DateOfLastIapPurchased).Days(); }
 
@@ -34,9 +30,6 @@ public:
     std::optional<pitfold::IapHistory> IapHistory = pitfold::IapHistory();
     DateTime BattleRoyalePlayerRevivesFirstCountTime;
     int LastBattleRoyalePlayerRevives = 0;
-
-private:
-    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

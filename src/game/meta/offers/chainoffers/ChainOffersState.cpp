@@ -1,7 +1,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 
 #include "core/Log.h"
-#include "core/data/CountLimits.h"
+#include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -48,13 +48,13 @@ std::optional<Json> ChainOffersState::CreateServerSnapshot() {
 void ChainOffersState::ProcessServerSnapshot(const std::string& json) {
     _readOutOfBounds = false;
     try {
-        const auto snapshot = FromJson<ChainOffersBackendState>(Json::Parse(json));
+        const Json document = Json::Parse(json);
         // No chain is that long: such a count is damage, and taken it would be sent back and refused at every sync.
-        const auto outOfBounds = [](int count) { return count < 0 || count > CountLimits::MaxCount; };
-        if (outOfBounds(snapshot.NumberOfSlotsClaimed) || outOfBounds(snapshot.CurrentSlotIndex)) {
+        if (!ValueBounds::FirstOutOfBounds(BoundsName(), document).empty()) {
             _readOutOfBounds = true;
             return LogWarning("[State] The backend's chain progress is out of bounds and is not taken.");
         }
+        const auto snapshot = FromJson<ChainOffersBackendState>(document);
         const std::optional<ChainOffersConfigObject> config = ChainOffersProxy::GetConfigObject();
         if (!config) throw std::runtime_error("There is no chain offers configuration.");
         if (snapshot.EnrollmentDate >= config->StartDate.ToUnixSeconds()) {
@@ -131,8 +131,8 @@ void ChainOffersState::ClaimRewardFromSlot(const std::shared_ptr<ChainOfferSlot>
 
     const auto found = std::ranges::find(Slots, slot);
     const int claimedIndex = found == Slots.end() ? -1 : int(found - Slots.begin());
-    ChainOffersLogger::Log(fmt::format("[Chain Offers Screen]: [State] ClaimedIndex: {}, CurrentSlotIndex(before): {}", claimedIndex,
-                    CurrentSlotIndex));
+    ChainOffersLogger::Log(fmt::format("[Chain Offers Screen]: [State] ClaimedIndex: {}, CurrentSlotIndex(before): {}",
+                                       claimedIndex, CurrentSlotIndex));
     if (claimedIndex < 0) return LogError("[State] Slot not part of the model");
 
     // The index follows the claim only once the slot has taken it: a refused claim, such as a second tap on a slot
@@ -160,11 +160,13 @@ void ChainOffersState::AdvanceToNextSlot() {
 
     ChainOffersLogger::Log(*this);
     if (next) {
-        ChainOffersLogger::Log(fmt::format("[Loop Debug] Jumped to slot at index {}, with ID: {}", CurrentSlotIndex, next->SlotId()));
+        ChainOffersLogger::Log(
+            fmt::format("[Loop Debug] Jumped to slot at index {}, with ID: {}", CurrentSlotIndex, next->SlotId()));
         const std::string& id = next->SlotId();
         if (const size_t underscore = id.rfind('_'); underscore != std::string::npos)
             if (const std::optional<int> number = Text::ParseInt(id.substr(underscore + 1)))
-                ChainOffersLogger::Log(fmt::format("[Loop Debug] Sanity Check | SlotId:{} -> numeric:{} | Expected zero-based:{} | "
+                ChainOffersLogger::Log(
+                    fmt::format("[Loop Debug] Sanity Check | SlotId:{} -> numeric:{} | Expected zero-based:{} | "
                                 "CurrentSlotIndex:{}",
                                 id, *number, *number - 1, CurrentSlotIndex));
     }

@@ -30,7 +30,7 @@ public:
     /// Never throws: a snapshot that cannot be applied is logged and leaves the state as far as it got.
     void ProcessServerSnapshot(const std::string& json) override;
     /// Whether the last snapshot taken in was refused for a count out of bounds; the state is then left as it was.
-    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
+    bool WasReadOutOfBounds() const override { return _readOutOfBounds || IGameState::WasReadOutOfBounds(); }
 
     /// Validates, and makes the current slot Claimable.
     void Initialize();

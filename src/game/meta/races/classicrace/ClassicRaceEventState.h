@@ -6,13 +6,10 @@
 namespace pitfold {
 
 /// The classic race: the manager's own state, and what its button and screen showed last.
-class ClassicRaceEventState : public IGameState, public IGameStateSerializationListener {
+class ClassicRaceEventState : public IGameState {
 public:
     std::string_view ServerStateKey() const override { return "ClassicRace"; }
     void Describe(Fields& fields) override;
-    void OnBeforeSerialize() override {}
-    void OnAfterDeserialize() override;
-    bool WasReadOutOfBounds() const override { return _readOutOfBounds; }
 
     std::shared_ptr<ClassicRaceLocalState> State = std::make_shared<ClassicRaceLocalState>();
     ClassicRaceButtonState ButtonState;
@@ -21,9 +18,6 @@ public:
     bool HasClaimReminderBeenScheduled = false;
     /// Set when a race level is won or lost, when every stage is done and when the race times out.
     std::optional<DateTime> LastAttemptTime;
-
-private:
-    bool _readOutOfBounds = false;
 };
 
 } // namespace pitfold

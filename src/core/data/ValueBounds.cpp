@@ -1,0 +1,152 @@
+#include "core/data/ValueBounds.h"
+
+#include <limits>
+
+#include "core/data/CountLimits.h"
+
+namespace pitfold::ValueBounds {
+namespace {
+
+enum class Match { Name, Ending, Beginning };
+
+struct Rule {
+    /// "*" for every state.
+    std::string_view State;
+    Match By;
+    std::string_view Name;
+    Kind Of;
+};
+
+constexpr std::string_view Every = "*";
+
+/// The first rule that fits decides, so a state's own rules come before those of every state.
+constexpr Rule Rules[] = {
+    // The player's progress. The packs' records count levels as well.
+    {"Main", Match::Name, "Score", Kind::Level},
+    {"Main", Match::Name, "Level", Kind::Level},
+    {"Main", Match::Name, "CurrentLevel", Kind::Level},
+    {"Main", Match::Name, "Completed", Kind::Level},
+    {"Main", Match::Name, "LastPlayedLevel", Kind::LevelNumber},
+    {"Main", Match::Name, "FirstDefeatLevels", Kind::LevelNumber},
+    {"Main", Match::Name, "BonusInventory", Kind::Count},
+    {"Main", Match::Name, "WonLevels", Kind::Count},
+    {"Main", Match::Name, "NextLevelExtraTime", Kind::Count},
+    {"Main", Match::Name, "TotalPointsCollected", Kind::Points},
+    {"Main", Match::Name, "WinStreak", Kind::Count},
+    {"Main", Match::Name, "SBHWin", Kind::Count},
+    {"Main", Match::Name, "NumberOfRevivesLastLevel", Kind::Count},
+    // The race, the ladder and the chain of offers step their indices on from the first, and never mark one unset.
+    {"ClassicRace", Match::Ending, "Index", Kind::Count},
+    {"ClassicRace", Match::Name, "LevelsToBeat", Kind::Count},
+    {"ClassicRace", Match::Name, "JoinLevel", Kind::LevelNumber},
+    {"Ladder", Match::Ending, "Index", Kind::Count},
+    {"Ladder", Match::Ending, "Progress", Kind::Count},
+    {"Ladder", Match::Name, "TotalNumberOfSpecialItemsGetForThisLadder", Kind::Count},
+    {"Ladder", Match::Name, "CollectedSpecialItems", Kind::Count},
+    {"ChainOffers", Match::Ending, "Index", Kind::Count},
+    {"ChainOffers", Match::Name, "NumberOfSlotsClaimed", Kind::Count},
+    {"Segmentation", Match::Ending, "InSeconds", Kind::Count},
+    {"Segmentation", Match::Name, "CurrentLevelsWinStreak", Kind::Count},
+    {"Segmentation", Match::Name, "FailsCurrentLevel", Kind::Count},
+    {"Segmentation", Match::Name, "LastLevelTried", Kind::Count},
+    {"Segmentation", Match::Name, "LastBattleRoyalePlayerRevives", Kind::Count},
+    // Every state.
+    {Every, Match::Name, "Lives", Kind::Lives},
+    {Every, Match::Name, "Coins", Kind::Coins},
+    {Every, Match::Name, "Stars", Kind::Count},
+    {Every, Match::Ending, "Count", Kind::Count},
+    {Every, Match::Ending, "Counter", Kind::Count},
+    {Every, Match::Beginning, "NumberOf", Kind::Count},
+    {Every, Match::Ending, "Points", Kind::Points},
+    {Every, Match::Ending, "Score", Kind::Points},
+    {Every, Match::Ending, "Index", Kind::Index},
+};
+
+bool Fits(const Rule& rule, std::string_view state, std::string_view member) {
+    if (rule.State != Every && rule.State != state) return false;
+    switch (rule.By) {
+    case Match::Name: return member == rule.Name;
+    case Match::Ending: return member.ends_with(rule.Name);
+    case Match::Beginning: return member.starts_with(rule.Name);
+    }
+    return false;
+}
+
+/// Whether a number lies beyond its kind's range, and where that would bring it back to.
+std::optional<double> Outside(const Json& number, Kind kind) {
+    const Range range = RangeOf(kind);
+    const double value = number.AsDouble();
+    if (value < range.Min) return range.Min;
+    if (value > range.Max) return range.Max;
+    return std::nullopt;
+}
+
+/// The kind of an entry of `json` named `name`. The items of a list, and the entries of a record whose own names the
+/// table does not know (a map of ids), take their holder's kind.
+Kind KindWithin(std::string_view state, std::string_view name, Kind holder) {
+    const Kind own = KindOf(state, name);
+    return own == Kind::Any ? holder : own;
+}
+
+bool ClampWithin(std::string_view state, Json& json, Kind kind) {
+    bool changed = false;
+    if (json.IsNumber()) {
+        if (const std::optional<double> nearest = Outside(json, kind)) {
+            json = int64_t(*nearest);
+            changed = true;
+        }
+    } else if (json.IsArray()) {
+        for (Json& item : json.EditItems())
+            changed |= ClampWithin(state, item, kind);
+    } else if (json.IsObject()) {
+        for (JsonMember& member : json.EditMembers())
+            changed |= ClampWithin(state, member.Value, KindWithin(state, member.Name, kind));
+    }
+    return changed;
+}
+
+/// The name of the member that holds the first number beyond its range.
+std::optional<std::string> FindOutside(std::string_view state, const Json& json, std::string_view name, Kind kind) {
+    if (json.IsNumber()) return Outside(json, kind) ? std::optional<std::string>(name) : std::nullopt;
+    if (json.IsArray())
+        for (const Json& item : json.Items())
+            if (auto found = FindOutside(state, item, name, kind)) return found;
+    if (json.IsObject())
+        for (const JsonMember& member : json.Members())
+            if (auto found = FindOutside(state, member.Value, member.Name, KindWithin(state, member.Name, kind)))
+                return found;
+    return std::nullopt;
+}
+
+} // namespace
+
+Range RangeOf(Kind kind) {
+    constexpr double Unbounded = std::numeric_limits<double>::infinity();
+    switch (kind) {
+    case Kind::Any: return {-Unbounded, Unbounded};
+    case Kind::Level: return {0, CountLimits::MaxLevel};
+    case Kind::LevelNumber: return {0, CountLimits::MaxLevel + 1};
+    case Kind::Lives:
+    case Kind::Coins:
+    case Kind::Points:
+    case Kind::Count: return {0, CountLimits::MaxCount};
+    case Kind::Index: return {-1, CountLimits::MaxCount};
+    }
+    return {-Unbounded, Unbounded};
+}
+
+Kind KindOf(std::string_view state, std::string_view member) {
+    for (const Rule& rule : Rules)
+        if (Fits(rule, state, member)) return rule.Of;
+    return Kind::Any;
+}
+
+bool Clamp(std::string_view state, Json& document) {
+    return ClampWithin(state, document, Kind::Any);
+}
+
+std::string FirstOutOfBounds(std::string_view state, const Json& document) {
+    return FindOutside(state, document, {}, Kind::Any).value_or(std::string());
+}
+
+} // namespace pitfold::ValueBounds

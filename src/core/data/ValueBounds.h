@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/data/Json.h"
+
+/// How far each number of a player's state may go, as one table that every reader keeps to: the game when it loads a
+/// save, takes a downloaded state or moves the old preferences into states, and the services when they take an upload.
+/// A number is judged by what it stands for, which its member's name says, within its state where the same name means
+/// different things in different states. A 32-bit field may rightly hold a seed, an id, a time or an enumeration at
+/// either end of its type: those, and whatever the table does not name, are left alone.
+namespace pitfold::ValueBounds {
+
+enum class Kind {
+    /// A seed, an id, a time, an enumeration or a revision: any number.
+    Any,
+    /// Levels completed.
+    Level,
+    /// The number of a level that is or was played, one past the levels completed.
+    LevelNumber,
+    Lives,
+    Coins,
+    /// Points and scores of events and boards.
+    Points,
+    /// Anything counted up from nothing: wins, joins, claims, sessions, seconds played.
+    Count,
+    /// A place in a list, or -1 for none.
+    Index,
+};
+
+struct Range {
+    double Min;
+    double Max;
+};
+
+Range RangeOf(Kind kind);
+
+/// The kind of the numbers of `member` in `state`. `state` is the state's key on the services, or, for one that stays
+/// on the device, its class's name.
+Kind KindOf(std::string_view state, std::string_view member);
+
+/// Brings each number of `document` that lies beyond its kind's range back to the nearest end of it. Answers whether
+/// any had to be.
+bool Clamp(std::string_view state, Json& document);
+
+/// The name of the first member of `document` that holds a number beyond its kind's range; empty when there is none.
+std::string FirstOutOfBounds(std::string_view state, const Json& document);
+
+} // namespace pitfold::ValueBounds

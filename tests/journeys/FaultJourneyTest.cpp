@@ -7,6 +7,7 @@
 #include "core/io/Files.h"
 #include "core/math/Random.h"
 #include "drive/driver/Driver.h"
+#include "game/save/PfdSaveGame.h"
 #include "support/DrivenGame.h"
 #include "support/RunningServices.h"
 
@@ -70,6 +71,50 @@ TEST_P(DamagedFiles, CostNoProgressAndTheGameCanBePlayed) {
 INSTANTIATE_TEST_SUITE_P(FaultJourney, DamagedFiles,
                          testing::Values("/SaveGame/", "/SyncSystem/", "preferences.json", "/pfd-config/", "/cache/",
                                          "/services/"));
+
+/// Every kind of file that the game saves, whether this player has one of it yet or not, a few kinds at a launch.
+class DamagedSaveFileKinds : public testing::TestWithParam<int> {
+public:
+    static constexpr int Groups = 3;
+};
+
+TEST_P(DamagedSaveFileKinds, CostNoProgress) {
+    const TempFolder folder;
+    Json before;
+    {
+        DrivenGame game(folder.Path());
+        game.Do("skip 28");
+        game.Do("advance 1");
+        game.Do("wait 5");
+        before = game.State();
+    }
+    const std::vector<fs::path> players = Files::ListFolders(folder.Path() / "Tarvo" / "SaveGame");
+    ASSERT_EQ(players.size(), 1u);
+    const std::vector<StateType> kinds = PfdSaveGame::AllStateTypes();
+    ASSERT_GT(kinds.size(), 30u);
+
+    for (const bool cutShort : {true, false}) {
+        const TempFolder copy;
+        fs::copy(folder.Path(), copy.Path(), fs::copy_options::recursive);
+        const fs::path player = copy.Path() / "Tarvo" / "SaveGame" / players.front().filename();
+        std::vector<std::string> damaged;
+        for (size_t kind = size_t(GetParam()); kind < kinds.size(); kind += Groups) {
+            const fs::path file = player / (kinds[kind].Name() + ".save");
+            const std::string saved = Files::TryRead(file).value_or(R"({"a": [1, {"b": null}]})");
+            Files::Write(file, cutShort ? saved.substr(0, saved.size() / 2) : R"([1, {"a": null}])");
+            damaged.push_back(kinds[kind].Name());
+        }
+        SCOPED_TRACE(fmt::format("{} {}", cutShort ? "cut short:" : "rubbish in:", fmt::join(damaged, ", ")));
+
+        DrivenGame game(copy.Path());
+        const Json after = game.Do("advance 0");
+        EXPECT_EQ(after["level"], before["level"]);
+        EXPECT_EQ(after["coins"], before["coins"]);
+        EXPECT_EQ(game.Do("advance 1")["level"], before["level"].AsInt() + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultJourney, DamagedSaveFileKinds, testing::Range(0, DamagedSaveFileKinds::Groups));
 
 enum class ServerFault { Errors, Rubbish, WrongShape };
 

@@ -11,6 +11,10 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 /// The smallest page that SQLite writes: a database file holds at least one.
 constexpr uintmax_t SmallestDatabaseBytes = 512;
+/// Up to this size, the check at opening reads every page: a device's own services stay far below it, and it takes a
+/// few tens of milliseconds. A server's database of many players is only measured against its header, which reading
+/// whole would keep its start waiting for seconds.
+constexpr uintmax_t FullyCheckedBytes = 32 << 20;
 
 /// The first form of the database. Earlier files have no version, and these statements find them complete.
 constexpr const char* FirstSchema = R"(
@@ -111,7 +115,7 @@ constexpr const char* QuarantinedStates = R"(
 )";
 
 /// Each takes the database from the version of its place to the next. Only add to the end.
-constexpr std::array Migrations = {FirstSchema, StorePurchases, Teams, ChainOffersProgress, TeamCompetitions,
+constexpr std::array Migrations = {FirstSchema,     StorePurchases,   Teams, ChainOffersProgress, TeamCompetitions,
                                    TeamNameFolding, QuarantinedStates};
 
 /// `fold_case(text)`, as `Text::FoldCase`.
@@ -159,8 +163,8 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
     _connection.reset(connection);
     Check(opened);
     sqlite3_busy_timeout(connection, BusyTimeoutMs);
-    Check(sqlite3_create_function_v2(connection, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                     FoldCase, nullptr, nullptr, nullptr));
+    Check(sqlite3_create_function_v2(connection, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldCase,
+                                     nullptr, nullptr, nullptr));
     RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     RequireIntact(file);
     Transaction([this] { Migrate(); });
@@ -168,7 +172,19 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
 
 void Database::RequireIntact(const std::filesystem::path& file) {
     // A file cut short keeps a sound first page, so it opens, and only fails at the first table that reaches past its
-    // end. The check reads every page once.
+    // end. Its header still says how many pages it had. A journal left by a program that was stopped may hold pages
+    // that the file lacks for now, so then every page is read, whatever the size.
+    const uintmax_t bytes = std::filesystem::file_size(file);
+    const std::filesystem::path journal = file.string() + "-wal";
+    const bool journalled = Files::Exists(journal) && std::filesystem::file_size(journal) > 0;
+    if (bytes > FullyCheckedBytes && !journalled) {
+        const int64_t pages = Row("PRAGMA page_count")["page_count"].AsInt64();
+        const int64_t pageBytes = Row("PRAGMA page_size")["page_size"].AsInt64();
+        if (uintmax_t(pages * pageBytes) > bytes)
+            throw DamagedDatabase(fmt::format("The services' database {} is damaged: it has {} bytes of its {}.",
+                                              file.string(), bytes, pages * pageBytes));
+        return;
+    }
     const Json verdict = Row("PRAGMA quick_check")["quick_check"];
     if (verdict != Json("ok"))
         throw DamagedDatabase(
@@ -183,7 +199,8 @@ void Database::Migrate() {
     for (size_t step = size_t(version); step < Migrations.size(); ++step)
         RunScript(Migrations[step]);
     // A pragma takes no bound values.
-    if (size_t(version) < Migrations.size()) RunScript(fmt::format("PRAGMA user_version = {}", Migrations.size()).c_str());
+    if (size_t(version) < Migrations.size())
+        RunScript(fmt::format("PRAGMA user_version = {}", Migrations.size()).c_str());
 }
 
 void Database::Transaction(const std::function<void()>& work) {
@@ -233,8 +250,8 @@ void Database::Check(int result) const {
     const int kind = result & 0xff;
     if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) {
         const char* file = connection ? sqlite3_db_filename(connection, "main") : nullptr;
-        throw DamagedDatabase(fmt::format("The services' database {} is damaged: {}.", file ? file : "",
-                                          sqlite3_errmsg(connection)));
+        throw DamagedDatabase(
+            fmt::format("The services' database {} is damaged: {}.", file ? file : "", sqlite3_errmsg(connection)));
     }
     throw std::runtime_error(fmt::format("The services' database failed: {}", sqlite3_errmsg(connection)));
 }

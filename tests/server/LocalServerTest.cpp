@@ -298,6 +298,28 @@ TEST_F(LocalServerTest, TakesADatabaseCutShortOrOfRubbishForDamage) {
     Files::Copy(file, server::Database::FileIn(whole.Path()));
     EXPECT_NO_THROW(server::LocalServer({.DataFolder = whole.Path(), .ServedFolder = whole.Path()}));
 
+    // A server's database of many players, which is too large to be read whole at every start.
+    {
+        server::Database db(real.Path());
+        db.Transaction([&] {
+            db.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                   "INSERT INTO telemetry (sink, received, bytes, body) SELECT 'logs', ?, 1000, hex(zeroblob(500)) "
+                   "FROM n",
+                   {server::NowText()});
+        });
+    }
+    const uintmax_t large = std::filesystem::file_size(file);
+    ASSERT_GT(large, 40u << 20);
+    ASSERT_FALSE(Files::Exists(file.string() + "-wal"));
+    for (const uintmax_t cut : {uintmax_t(4 << 10), uintmax_t(36 << 20), large - 4096}) {
+        TempFolder folder;
+        Files::Copy(file, server::Database::FileIn(folder.Path()));
+        std::filesystem::resize_file(server::Database::FileIn(folder.Path()), cut);
+        EXPECT_THROW(server::LocalServer({.DataFolder = folder.Path(), .ServedFolder = folder.Path()}),
+                     server::DamagedDatabase)
+            << "cut to " << cut << " bytes of " << large;
+    }
+    EXPECT_NO_THROW(server::LocalServer({.DataFolder = real.Path(), .ServedFolder = real.Path()}));
 }
 
 TEST_F(LocalServerTest, RefusesOversizedUploadsBeforeTheyHoldUpOthers) {

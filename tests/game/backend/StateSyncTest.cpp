@@ -1,4 +1,5 @@
 #include "core/data/CanonicalJson.h"
+#include "core/data/CountLimits.h"
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
 #include "game/backend/sync/ChangedPaths.h"
@@ -265,6 +266,20 @@ TEST_F(StateSyncTest, ADownloadOfAnyStateWithANumberBeyondWhatItStandsForIsRefus
     EXPECT_EQ(OnServer("StarTournament")["Rank"], 4) << "the device's own goes up in its place";
     EXPECT_EQ(OnServer("TeamEvents")["NumberOfTeamEventJoined"], 0);
     EXPECT_EQ(OnServer("Ladder")["LastLadder"], 2);
+    TakeWarnings();
+}
+
+TEST_F(StateSyncTest, ACountThatPlayCarriedPastItsBoundsGoesUpAtTheirEndRatherThanStoppingTheSync) {
+    // Read at the end of its bounds from a damaged save, and counted on by one since.
+    PfdSaveGame::Get<LadderEventState>().NumberOfLaddersJoined = CountLimits::MaxCount + 1;
+    Player().SetCoins(321);
+    PfdSaveGame::SetDirty<LadderEventState>();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_EQ(OnServer("Ladder")["NumberOfLaddersJoined"], CountLimits::MaxCount);
+    EXPECT_EQ(OnServer("Main")["Coins"], 321) << "and the states sent with it go up too";
+    services.TakeRequests();
+    ASSERT_TRUE(Sync().IsSuccess);
+    EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
     TakeWarnings();
 }
 

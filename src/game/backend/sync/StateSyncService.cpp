@@ -194,11 +194,17 @@ std::optional<SerializedStatesMap> StateSyncService::TryGetAllStatesSerialized()
             auto* custom = dynamic_cast<ISnapshotGameState*>(state.get());
             const std::optional<Json> form =
                 custom ? custom->CreateServerSnapshot() : std::make_optional(serializer->Snapshot(*state, true));
-            // Through text, so that what is hashed is exactly what the backend will read.
-            if (form)
-                map[key] = Json::Parse(form->Dump());
-            else
+            // Through text, so that what is hashed is exactly what the backend will read. A count that play has
+            // carried past its bounds since the state was read goes up at the end of them: the services would refuse
+            // it, and every state sent with it.
+            if (form) {
+                Json sent = Json::Parse(form->Dump());
+                if (ValueBounds::Clamp(key, sent))
+                    _logger->LogWarning("The state " + key + " goes up with a number brought within its bounds.");
+                map[key] = std::move(sent);
+            } else {
                 _logger->LogInfo("Server snapshot is null, skipping state " + TypeName(*type));
+            }
         } catch (const std::exception&) {
             _logger->LogError("StateSyncService: Failed to serialize state '" + TypeName(*type) +
                                   "', interrupting sync.",

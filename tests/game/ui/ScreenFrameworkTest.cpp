@@ -1,7 +1,9 @@
 #include "core/async/Wait.h"
 #include "core/math/Random.h"
 #include "engine/anim/Tween.h"
+#include "engine/render/Display.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIModalWarningPopup.h"
 #include "game/ui/screens/UIPopup.h"
@@ -311,6 +313,46 @@ TEST_F(ScreenFrameworkTest, APopupsOwnCloseIsTheLastThingItsOpeningHears) {
     popup->Close();
     RunSeconds(1);
     EXPECT_THAT(calls, ElementsAre("closed", "opened again"));
+}
+
+TEST_F(ScreenFrameworkTest, APopupGrowsIntoTheHeightOfAWideWindowAndStaysAsDrawnInATallOne) {
+    struct Case {
+        Vec2 window, panel;
+        float scale;
+    };
+    // A 1280x720 window holds 3413x1920 of the canvas, which leaves a 1280 high panel room to grow by a quarter.
+    const Case cases[] = {{{1280, 720}, {900, 1280}, 1.25f},  {{1280, 720}, {900, 600}, 1.5f},
+                          {{1280, 720}, {900, 1700}, 1.0f},   {{540, 960}, {900, 1280}, 1.0f},
+                          {{1080, 1080}, {900, 1280}, 1.25f}, {{1080, 1080}, {1000, 800}, 1.5f}};
+    for (const Case& test : cases) {
+        Display::SetSize({int(test.window.x), int(test.window.y)});
+        EXPECT_NEAR(PopupFit::ScaleFor(test.panel), test.scale, 1e-3)
+            << test.window.x << "x" << test.window.y << ", " << test.panel.y << " high";
+    }
+
+    // A popup of a dimming and a panel grows with it; one with more on its root is left as drawn.
+    Display::SetSize({1280, 720});
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    const std::string body = R"("panelSize": [900, 600], "body": [{"use": "kit/rect", "size": [800, 400]}])";
+    const Ref<UIPopup> popup =
+        Spawn(R"({"use": "kit/popup", "name": "roomy", "active": false, "UIPopup": {}, )" + body + "}", canvas)
+            ->Get<UIPopup>();
+    const Ref<UIPopup> crowded =
+        Spawn(R"({"use": "kit/popup", "name": "crowded", "active": false, "UIPopup": {}, )" + body +
+                  R"(, "children": [{"use": "kit/rect", "name": "byTheEdge", "anchor": "bottom"}]})",
+              canvas)
+            ->Get<UIPopup>();
+    for (const Ref<UIPopup>& each : {popup, crowded})
+        each->Open();
+    RunSeconds(1);
+    EXPECT_NEAR(popup->GetNode()->LocalScale().x, 1.5f, 1e-3) << "a small panel grows to the most";
+    EXPECT_EQ(crowded->GetNode()->LocalScale().x, 1);
+    popup->Close();
+    RunSeconds(1);
+    Display::SetSize({540, 960});
+    popup->Open();
+    RunSeconds(1);
+    EXPECT_EQ(popup->GetNode()->LocalScale().x, 1) << "back in a tall window";
 }
 
 TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {

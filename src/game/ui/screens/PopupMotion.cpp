@@ -1,9 +1,42 @@
 #include "game/ui/screens/PopupMotion.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTween.h"
 
 namespace pitfold {
+namespace {
+
+/// Wider than this, width over height, a window is wide.
+constexpr float WideAspect = 1;
+constexpr float MostGrowth = 1.5f;
+/// What a panel's ribbon and close button take above and below it, and a margin, in the canvas's units.
+constexpr float Headroom = 320;
+constexpr float SideRoom = 0.9f;
+
+} // namespace
+
+REGISTER_TYPE(PopupFit);
+
+float PopupFit::ScaleFor(Vec2 panelSize) {
+    const Vec2 canvas = Canvas::ScreenSize() / Canvas::ScaleFactor();
+    if (canvas.x < WideAspect * canvas.y || panelSize.x <= 0 || panelSize.y <= 0) return 1;
+    return std::clamp(std::min((canvas.y - Headroom) / panelSize.y, canvas.x * SideRoom / panelSize.x), 1.0f,
+                      MostGrowth);
+}
+
+void PopupFit::LateUpdate() {
+    const Ref<RectTransform> panel = Panel ? Panel->Get<RectTransform>() : nullptr;
+    const float scale = panel ? ScaleFor(panel->LocalRect().Size()) : 1.0f;
+    if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
+}
+
+void PopupMotion::FitToWindow(Ref<Image> background, Ref<Node> panel) {
+    const Ref<Node> root = panel ? panel->Parent() : nullptr;
+    // Only the root of a dimming and a panel: anything else on it may be placed by the window's edges.
+    if (!root || !background || background->GetNode()->Parent() != root || root->ChildCount() != 2) return;
+    root->GetOrAdd<PopupFit>()->Panel = panel;
+}
 
 void PopupMotion::Describe(Fields& fields) {
     fields("backgroundOpacity", BackgroundOpacity);
@@ -39,6 +72,7 @@ Tween PopupMotion::SpringOut(Ref<Node> panel) const {
 void PopupMotion::Snap(Ref<Image> background, Ref<Node> panel, bool shown) const {
     Tween::Kill(background);
     Tween::Kill(panel);
+    FitToWindow(background, panel);
     if (background) background->Tint.a = shown ? BackgroundOpacity : 0;
     panel->SetLocalScale(shown ? 1.0f : 0.0f);
 }

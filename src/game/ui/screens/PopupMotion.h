@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/Tween.h"
+#include "engine/scene/Component.h"
 
 namespace pitfold {
 
@@ -17,10 +18,27 @@ struct PopupMotion {
     Tween SpringOut(Ref<Node> panel) const;
     void Snap(Ref<Image> background, Ref<Node> panel, bool shown) const;
 
+    /// Lets the panel grow in a wide window (`PopupFit`), when its popup's root holds the dimming and the panel alone.
+    static void FitToWindow(Ref<Image> background, Ref<Node> panel);
+
     float BackgroundOpacity = 0.98f;
     float FadeDuration = 0.3f;
     float ScaleInDuration = 0.2f;
     float ScaleOutDuration = 0.15f;
+};
+
+/// On a popup's root: the screens are drawn for a tall window, and in a wide one a popup would sit small in the middle
+/// of its height. The root, and so its panel, grows as far as the height leaves room for the panel's ribbon and close
+/// button, up to half as large again; in a tall window it stays as drawn. It follows the panel's size as content comes.
+class PopupFit final : public Component {
+public:
+    /// The scale that suits a panel of that size in the window as it is now.
+    static float ScaleFor(Vec2 panelSize);
+
+    Ref<Node> Panel;
+
+private:
+    void LateUpdate() override;
 };
 
 } // namespace pitfold

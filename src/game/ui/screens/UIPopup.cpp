@@ -20,6 +20,7 @@ void UIPopup::Open() {
     if (_state != States::Closed) return;
     // The tweens come first, so that a hook which closes the popup again finds an opening to cut short.
     BeginLifetime();
+    PopupMotion::FitToWindow(_background, _popup);
     _motion.FadeIn(_background);
     _motion.SpringIn(_popup, StartScale).OnKill(Guard(WhileOpen(), [this] { EndOpen(); }));
     BeginOpen();

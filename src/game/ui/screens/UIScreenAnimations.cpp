@@ -14,6 +14,7 @@ public:
     void Describe(Fields& fields) override { fields("scaleInDuration", _motion.ScaleInDuration); }
 
     void PlayAnimation(Ref<UIScreenBase> screen, Action onComplete) override {
+        PopupMotion::FitToWindow(screen->Background(), screen->Popup());
         _motion.SpringIn(screen->Popup(), 0).OnKill(std::move(onComplete));
     }
 

@@ -4,6 +4,7 @@
 #include "game/meta/framework/IHomeTutorialManager.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/framework/MetaFeatureManager.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/RewardsSettingsHelper.h"
 #include "game/meta/framework/popups/PopupManagerState.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
@@ -366,6 +367,30 @@ TEST_F(MetaFeatureManagerTest, WhatAFeatureStartsUnderItsLifetimeEndsAtDisposeTh
     EXPECT_TRUE(feature->IsLifetimeOver());
     RunSeconds(3);
     EXPECT_EQ(feature->Probe.Counts(), live) << "nothing of it runs once it is disposed";
+}
+
+TEST(OwnerSpan, WhatASpanOwnsEndsWhenTheNextBeginsWhenItEndsAndWhenItGoes) {
+    Event<> rung;
+    int first = 0;
+    int second = 0;
+    auto span = std::make_unique<OwnerSpan>();
+    rung.Subscribe(span->Begin(), [&] { ++first; });
+    rung.Raise();
+    rung.Subscribe(span->Begin(), [&] { ++second; });
+    rung.Raise();
+    EXPECT_EQ(first, 1) << "a new span ends the one before";
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(span->Current().IsAlive());
+
+    span->End();
+    rung.Raise();
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(span->Current().IsAlive()) << "between spans the owner has ended";
+
+    rung.Subscribe(span->Begin(), [&] { ++second; });
+    span = nullptr;
+    rung.Raise();
+    EXPECT_EQ(second, 1) << "and all ends with the span's holder";
 }
 
 TEST(RewardsSettingsHelper, ConvertsTheServersEntries) {

@@ -156,8 +156,4 @@ Task<> StrikeRushBadgeViewModel::PlayRankChange(StrikeRushOutcomes outcome) {
     RefreshVisualState();
 }
 
-void StrikeRushBadgeViewModel::UnsubscribeToEvents() {
-    if (_timer) _timer->OnTimerFinished.Unsubscribe(Owner(this));
-}
-
 } // namespace pitfold

@@ -53,7 +53,6 @@ public:
     void AddOutcomes(const StrikeRushOutcomeList& outcomes);
     /// A second call while one plays returns at once.
     Task<> ProcessPendingOutcomes();
-    void UnsubscribeToEvents();
 
     Event<> OnStateChanged;
     AnimationRequest<int> OnPointsAnimationRequested;

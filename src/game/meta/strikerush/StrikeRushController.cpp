@@ -253,7 +253,7 @@ Task<> StrikeRushController::InitializeAsync() {
 }
 
 void StrikeRushController::SetupController() {
-    _badgeViewModel->OnSaveLastState.Subscribe(this, &StrikeRushController::SaveBadgeViewModelState);
+    _badgeViewModel->OnSaveLastState.Subscribe(Lifetime(), this, &StrikeRushController::SaveBadgeViewModelState);
     _analyticsHandler = std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService);
     _commandManager = std::make_shared<StrikeRushCommandManager>(shared_from_this(), _model, _viewModel, _state);
     _strikeRushTimer->StartTimer(_model->EndDate);
@@ -285,53 +285,35 @@ void StrikeRushController::InitializeViews() {
 }
 
 void StrikeRushController::SubscribeEvents() {
-    UnsubscribeEvents();
-    GameEventsProxy::OnLevelCompleted.Subscribe(this, &StrikeRushController::OnLevelCompleted);
-    GameManager::OnGameLost.Subscribe(this, &StrikeRushController::OnLevelFailed);
-    GameEventsProxy::OnLevelQuit.Subscribe(this, &StrikeRushController::OnLevelQuit);
-    _strikeRushTimer->OnTimerFinished.Subscribe(this, &StrikeRushController::OnTimerFinished);
-    _viewModel->OnSaveLastState.Subscribe(this, &StrikeRushController::SaveViewModelState);
-    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Subscribe(this, &StrikeRushController::UIStrikeRushBadgeOnClicked);
-    UIStrikeRushBadge::OnAnimateRewardFinished.Subscribe(this,
+    // Subscribing again, as a reinitialisation does, keeps the one subscription that each already has.
+    const Owner lifetime = Lifetime();
+    GameEventsProxy::OnLevelCompleted.Subscribe(lifetime, this, &StrikeRushController::OnLevelCompleted);
+    GameManager::OnGameLost.Subscribe(lifetime, this, &StrikeRushController::OnLevelFailed);
+    GameEventsProxy::OnLevelQuit.Subscribe(lifetime, this, &StrikeRushController::OnLevelQuit);
+    _strikeRushTimer->OnTimerFinished.Subscribe(lifetime, this, &StrikeRushController::OnTimerFinished);
+    _viewModel->OnSaveLastState.Subscribe(lifetime, this, &StrikeRushController::SaveViewModelState);
+    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Subscribe(lifetime, this,
+                                                          &StrikeRushController::UIStrikeRushBadgeOnClicked);
+    UIStrikeRushBadge::OnAnimateRewardFinished.Subscribe(lifetime, this,
                                                          &StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished);
-    UIStrikeRushScreen::OnStrikeRushInfoClicked.Subscribe(this, &StrikeRushController::UIStrikeRushOnInfoClicked);
+    UIStrikeRushScreen::OnStrikeRushInfoClicked.Subscribe(lifetime, this,
+                                                          &StrikeRushController::UIStrikeRushOnInfoClicked);
     UIStrikeRushScreen::OnStrikeSeeFirstPositionTooltip.Subscribe(
-        this, &StrikeRushController::UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip);
+        lifetime, this, &StrikeRushController::UIStrikeRushScreenOnOnStrikeSeeFirstPositionTooltip);
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->DisplayNameChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
-        account->AvatarFrameIdChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
-        account->AvatarPictureIdChanged.Subscribe(this, &StrikeRushController::PlayerInfoChange);
+        account->DisplayNameChanged.Subscribe(lifetime, this, &StrikeRushController::PlayerInfoChange);
+        account->AvatarFrameIdChanged.Subscribe(lifetime, this, &StrikeRushController::PlayerInfoChange);
+        account->AvatarPictureIdChanged.Subscribe(lifetime, this, &StrikeRushController::PlayerInfoChange);
     }
-}
-
-void StrikeRushController::UnsubscribeEvents() {
-    const Owner self(this);
-    GameEventsProxy::OnLevelCompleted.Unsubscribe(self);
-    GameManager::OnGameLost.Unsubscribe(self);
-    GameEventsProxy::OnLevelQuit.Unsubscribe(self);
-    if (_strikeRushTimer) _strikeRushTimer->OnTimerFinished.Unsubscribe(self);
-    if (_viewModel) _viewModel->OnSaveLastState.Unsubscribe(self);
-    UIStrikeRushBadge::OnStrikeRushBadgeClicked.Unsubscribe(self);
-    UIStrikeRushBadge::OnAnimateRewardFinished.Unsubscribe(self);
-    UIStrikeRushScreen::OnStrikeRushInfoClicked.Unsubscribe(self);
-    UIStrikeRushScreen::OnStrikeSeeFirstPositionTooltip.Unsubscribe(self);
-    if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
-        account->DisplayNameChanged.Unsubscribe(self);
-        account->AvatarFrameIdChanged.Unsubscribe(self);
-        account->AvatarPictureIdChanged.Unsubscribe(self);
-    }
-    if (_badgeViewModel) _badgeViewModel->UnsubscribeToEvents();
 }
 
 void StrikeRushController::ReinitializeIfNeeded() {
     StrikeRushLogger::Log("<b>Reinitializing Strike Rush after rewards claimed</b>");
-    UnsubscribeEvents();
     SetupController();
     InitializeViews();
 }
 
 void StrikeRushController::Dispose() {
-    UnsubscribeEvents();
     if (_logicService) _logicService->Dispose();
     if (_botService) _botService->StopRankTimer();
     _analyticsHandler = nullptr;
@@ -453,7 +435,7 @@ std::shared_ptr<StrikeRushBotService> StrikeRushController::CreateBotService(std
     std::function<void(const StrikeRushOutcomes&)> onRankChanged;
     if (!temporary)
         onRankChanged =
-            Guard(Owner(this), [this](const StrikeRushOutcomes& outcome) { OnLeaderboardRankChanged(outcome); });
+            Guard(Lifetime(), [this](const StrikeRushOutcomes& outcome) { OnLeaderboardRankChanged(outcome); });
     auto player = GetPlayerForBotsService();
     player->Score = model->Points;
     return std::make_shared<StrikeRushBotService>(std::move(model), std::move(player), _profileService, _archetypeRepo,

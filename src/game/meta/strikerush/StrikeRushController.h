@@ -112,7 +112,6 @@ private:
     void SetupController();
     void InitializeViews();
     void SubscribeEvents();
-    void UnsubscribeEvents();
     void ReinitializeIfNeeded();
     void Progress(int amount);
     void OnPlayerEnrolled();

@@ -115,28 +115,22 @@ void UIStrikeRushBadge::InitializeAsDisabled(int unlockLevel) {
 }
 
 void UIStrikeRushBadge::Attach() {
-    Detach();
-    const Owner self(this);
+    const Owner bound = _binding.Begin();
     _viewModel->OnPointsAnimationRequested.Listen(
-        self, [this](int points) { return HandlePointsAnimationRequested(points); });
+        bound, [this](int points) { return HandlePointsAnimationRequested(points); });
     _viewModel->OnMilestoneRewardAnimationRequested.Listen(
-        self, [this](std::vector<RewardSettings> rewards, StrikeRushSoloMilestones milestones) {
+        bound, [this](std::vector<RewardSettings> rewards, StrikeRushSoloMilestones milestones) {
             return HandleRewardAnimation(std::move(rewards), std::move(milestones));
         });
     _viewModel->OnMultiplierAnimationRequested.Listen(
-        self, [this](int multiplier) { return HandleMultiplierAnimationRequested(multiplier); });
+        bound, [this](int multiplier) { return HandleMultiplierAnimationRequested(multiplier); });
     _viewModel->OnLeaderboardRankChangedAnimationRequested.Listen(
-        self, [this](int oldRank, int newRank) { return HandleRankChangeAnimationRequested(oldRank, newRank); });
-    _viewModel->OnStateChanged.Subscribe(this, &UIStrikeRushBadge::RefreshVisualState);
+        bound, [this](int oldRank, int newRank) { return HandleRankChangeAnimationRequested(oldRank, newRank); });
+    _viewModel->OnStateChanged.Subscribe(bound, this, &UIStrikeRushBadge::RefreshVisualState);
 }
 
 void UIStrikeRushBadge::Detach() {
-    if (!_viewModel) return;
-    _viewModel->OnPointsAnimationRequested.Clear();
-    _viewModel->OnMilestoneRewardAnimationRequested.Clear();
-    _viewModel->OnMultiplierAnimationRequested.Clear();
-    _viewModel->OnLeaderboardRankChangedAnimationRequested.Clear();
-    _viewModel->OnStateChanged.Unsubscribe(Owner(this));
+    _binding.End();
 }
 
 void UIStrikeRushBadge::RefreshVisualState() {

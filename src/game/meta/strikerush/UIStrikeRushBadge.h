@@ -3,6 +3,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
 #include "game/config/Rewards.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 
@@ -94,6 +95,8 @@ private:
     LocalizedString starterReward;
 
     std::shared_ptr<StrikeRushBadgeViewModel> _viewModel;
+    /// What the badge hears of its view model, until it is bound to another.
+    OwnerSpan _binding;
     std::optional<RewardSettings> _animatedReward;
     bool _isSpecialItemX2BonusActive = false;
     bool _hasPendingPointsAnimation = false;

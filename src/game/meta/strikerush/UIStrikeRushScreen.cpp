@@ -244,7 +244,7 @@ void UIStrikeRushScreen::RetrievingScreenDataFromParameters() {
 }
 
 void UIStrikeRushScreen::Initialize(std::shared_ptr<StrikeRushViewModel> viewModel) {
-    UnsubscribeEvents();
+    _binding.End();
     ViewModel = std::move(viewModel);
     SubscribeToEvents();
 }
@@ -310,7 +310,7 @@ void UIStrikeRushScreen::InitializeResults() {
 void UIStrikeRushScreen::Close() {
     UIScreenBase::Close();
     StrikeRushLogger::LogScreen("Closing Strike Rush screen");
-    UnsubscribeEvents();
+    _binding.End();
     UserInteractionManager::UnregisterProvider(StrikeRushProviderKey);
     Tween::Kill(Owner(this));
     _animationsInProgress = 0;
@@ -320,30 +320,20 @@ void UIStrikeRushScreen::Close() {
 
 void UIStrikeRushScreen::SubscribeToEvents() {
     if (!ViewModel) return;
-    const Owner self(this);
-    ViewModel->OnPointsAnimationRequested.Listen(self,
+    const Owner bound = _binding.Begin();
+    ViewModel->OnPointsAnimationRequested.Listen(bound,
                                                  [this](int points) { return HandlePointsAnimationTotal(points); });
-    ViewModel->OnMilestonesAnimationRequested.Listen(self, [this](int points, StrikeRushSoloMilestones affected) {
+    ViewModel->OnMilestonesAnimationRequested.Listen(bound, [this](int points, StrikeRushSoloMilestones affected) {
         return HandlePointsAnimationMilestones(points, std::move(affected));
     });
-    ViewModel->OnMultiplierAnimationRequested.Listen(self,
+    ViewModel->OnMultiplierAnimationRequested.Listen(bound,
                                                      [this](int index) { return HandleMultiplierAnimation(index); });
     ViewModel->OnLeaderboardRankChangedAnimationRequested.Listen(
-        self, [this](int rank) { return HandleLeaderboardRankChangedAnimation(rank); });
-    ViewModel->OnEventFinishedAnimationRequested.Listen(self, [this] { return HandleEventFinishedAnimation(); });
-    ViewModel->OnFinishAnimations.Subscribe(this, &UIStrikeRushScreen::HandleOnFinishAnimations);
-    if (leaderboard) leaderboard->OnScrollReady.Subscribe(this, &UIStrikeRushScreen::HandleLeaderboardScrollReady);
-}
-
-void UIStrikeRushScreen::UnsubscribeEvents() {
-    if (leaderboard) leaderboard->OnScrollReady.Unsubscribe(Owner(this));
-    if (!ViewModel) return;
-    ViewModel->OnPointsAnimationRequested.Clear();
-    ViewModel->OnMilestonesAnimationRequested.Clear();
-    ViewModel->OnMultiplierAnimationRequested.Clear();
-    ViewModel->OnLeaderboardRankChangedAnimationRequested.Clear();
-    ViewModel->OnEventFinishedAnimationRequested.Clear();
-    ViewModel->OnFinishAnimations.Unsubscribe(Owner(this));
+        bound, [this](int rank) { return HandleLeaderboardRankChangedAnimation(rank); });
+    ViewModel->OnEventFinishedAnimationRequested.Listen(bound, [this] { return HandleEventFinishedAnimation(); });
+    ViewModel->OnFinishAnimations.Subscribe(bound, this, &UIStrikeRushScreen::HandleOnFinishAnimations);
+    if (leaderboard)
+        leaderboard->OnScrollReady.Subscribe(bound, this, &UIStrikeRushScreen::HandleLeaderboardScrollReady);
 }
 
 void UIStrikeRushScreen::SetLayoutState() {

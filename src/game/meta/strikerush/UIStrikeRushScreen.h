@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/ui/screens/UIScreenBase.h"
@@ -130,7 +131,6 @@ protected:
 private:
     void ClickInfo(bool force);
     void SubscribeToEvents();
-    void UnsubscribeEvents();
     void SetLayoutState();
     void InitializeMultiplier();
     void InitializeTimer();
@@ -151,6 +151,8 @@ private:
     void HandleOnFinishAnimations();
     void HandleLeaderboardScrollReady();
 
+    /// What the screen hears of its view model and board, from being given the view model until it closes.
+    OwnerSpan _binding;
     Ref<UIStrikeRushScreenMultiplierBar> multiplierBar;
     Ref<UIStrikeRushScreenTimer> timer;
     Ref<UIProgressionBar> soloProgressionBar;

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
+#include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/framework/IPopupManager.h"
 #include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -43,14 +44,14 @@ protected:
     }
 
     ~StrikeRushControllerTest() override {
-        if (_controller) _controller->Dispose();
+        if (_controller) _controller->EndLifetime();
         DVR::StrikeRushEnabled().SetValue(_wasEnabled);
         IPopupManager::Destroy();
     }
 
     /// As the feature manager starts it at a boot of the game scene.
     StrikeRushController& Boot() {
-        if (_controller) _controller->Dispose();
+        if (_controller) _controller->EndLifetime();
         _controller = std::make_shared<StrikeRushController>();
         Await(_controller->PreInitializeAsync());
         if (_controller->ShouldBeInitialized()) Await(_controller->InitializeAsync());
@@ -110,10 +111,25 @@ TEST_F(StrikeRushControllerTest, TheFirstWinEnrolsAndSixWinsClimbTheLadderOnABoa
     EXPECT_EQ(controller.Model()->LastPointsAdded, 1);
 }
 
+TEST_F(StrikeRushControllerTest, AControllerWhoseLifetimeHasEndedHearsNoMoreLevelsThoughItIsStillHeld) {
+    Boot();
+    GameEventsProxy::OnLevelCompleted.Raise(Won);
+    GameEventsProxy::OnLevelCompleted.Raise(Won);
+    ASSERT_EQ(State().CurrentStrikeRush->Points, 6) << "levels count while it lives";
+
+    const std::shared_ptr<StrikeRushController> held = _controller;
+    _controller->EndLifetime();
+    _controller = nullptr;
+    GameEventsProxy::OnLevelCompleted.Raise(Won);
+    GameEventsProxy::OnLevelQuit.Raise();
+    EXPECT_EQ(State().CurrentStrikeRush->Points, 6);
+    EXPECT_EQ(held->Model()->MultiplierIndex, 2) << "nor does a quit reset its streak";
+}
+
 TEST_F(StrikeRushControllerTest, ARestartInTheWindowGoesOnWithTheSameEventAndItsLiveCheckpoints) {
     Boot().OnLevelCompleted(Won);
     _controller->OnLevelCompleted(Won);
-    _controller->Dispose();
+    _controller->EndLifetime();
     _controller = nullptr;
     Restart();
 
@@ -158,7 +174,7 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
     for (int win = 0; win < 4; ++win)
         controller.OnLevelCompleted(Won);
     EXPECT_TRUE(controller.HasUnclaimedSoloMilestonesRewards());
-    _controller->Dispose();
+    _controller->EndLifetime();
     _controller = nullptr;
     Restart();
 
@@ -169,7 +185,7 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
         EXPECT_EQ(finished.StartDate(), Friday(8));
         EXPECT_TRUE(finished.IsFinished());
         EXPECT_TRUE(finished.HasPendingRewards());
-        _controller->Dispose();
+        _controller->EndLifetime();
         _controller = nullptr;
         Restart();
     }
@@ -177,7 +193,7 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
 
     Boot().ClaimAllUnclaimedSoloMilestonesRewards();
     _controller->ClaimUnclaimedLeaderboardRewards();
-    _controller->Dispose();
+    _controller->EndLifetime();
     _controller = nullptr;
     Restart();
     EXPECT_EQ(Boot().StartDate(), Friday(32)) << "with nothing left to claim, the next rush begins";
@@ -189,7 +205,7 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     const int opponents = DVR::StrikeRushOpponentsCount().Value();
     DVR::StrikeRushOpponentsCount().SetValue(3);
     EXPECT_FALSE(Boot().IsEnrolled());
-    _controller->Dispose();
+    _controller->EndLifetime();
     _controller = nullptr;
     Restart();
     Clock::Set(Friday(24 + 9));

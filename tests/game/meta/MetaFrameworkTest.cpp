@@ -382,15 +382,47 @@ TEST(OwnerSpan, WhatASpanOwnsEndsWhenTheNextBeginsWhenItEndsAndWhenItGoes) {
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(span->Current().IsAlive());
 
+    rung.Subscribe(span->Continue(), [&] { ++second; });
+    rung.Raise();
+    EXPECT_EQ(second, 3) << "a span that goes on keeps what it had";
+
     span->End();
     rung.Raise();
-    EXPECT_EQ(second, 1);
+    EXPECT_EQ(second, 3);
     EXPECT_FALSE(span->Current().IsAlive()) << "between spans the owner has ended";
 
-    rung.Subscribe(span->Begin(), [&] { ++second; });
+    rung.Subscribe(span->Continue(), [&] { ++second; });
     span = nullptr;
     rung.Raise();
-    EXPECT_EQ(second, 1) << "and all ends with the span's holder";
+    EXPECT_EQ(second, 3) << "and all ends with the span's holder";
+}
+
+TEST(OwnerSpan, ASpanBegunWithinAnOwnerEndsWithItAndLeavesNothingBehindOnceOver) {
+    Event<> rung;
+    int heard = 0;
+    OwnerSpan span;
+    auto enclosing = std::make_unique<Object>();
+    rung.Subscribe(span.Begin(enclosing.get()), [&] { ++heard; });
+    rung.Raise();
+    enclosing = nullptr;
+    rung.Raise();
+    EXPECT_EQ(heard, 1) << "the span ends with the owner that it was begun within";
+    EXPECT_FALSE(span.IsUnderWay());
+
+    rung.Subscribe(span.Begin(Owner(enclosing.get())), [&] { ++heard; });
+    rung.Raise();
+    EXPECT_EQ(heard, 1) << "a span begun within an owner that has ended has ended already";
+
+    // A span that goes before its enclosing owner leaves it nothing to call.
+    enclosing = std::make_unique<Object>();
+    {
+        OwnerSpan shorter;
+        shorter.Begin(enclosing.get());
+        OwnerSpan ended;
+        ended.Begin(enclosing.get());
+        ended.End();
+    }
+    enclosing = nullptr;
 }
 
 TEST(RewardsSettingsHelper, ConvertsTheServersEntries) {

@@ -99,7 +99,10 @@ TEST_F(TeamEventTest, KeepsTheLevelsItemsOnlyUntilTheLevelIsLost) {
     Await(manager.InitializeAsync());
     GameManager::OnGameLost.Raise();
     EXPECT_EQ(State().ItemsCollectedDuringLevel, 0);
-    manager.Dispose();
+    manager.ItemCollected();
+    manager.EndLifetime();
+    GameManager::OnGameLost.Raise();
+    EXPECT_EQ(State().ItemsCollectedDuringLevel, 1) << "Nor one whose lifetime has ended, though it is still held.";
 }
 
 TEST_F(TeamEventTest, KeepsTheEventOffForATableOfRewardsThatCannotBeRead) {

@@ -245,12 +245,13 @@ Task<> TeamEventManager::InitializeAsync() {
     LiveEventItems::ReportTeamEventProgress = [] {
         if (const auto manager = Instance()) manager->SendAnalyticsProgressTeamEvent();
     };
-    GameManager::OnGameStarted.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
-    GameManager::OnGameLost.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
-    GameManager::OnGameQuit.Subscribe(this, &TeamEventManager::ResetItemsOfLevel);
+    const Owner lifetime = Lifetime();
+    GameManager::OnGameStarted.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
+    GameManager::OnGameLost.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
+    GameManager::OnGameQuit.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
-        playfab->TeamModule->PlayerJoinedTeam.Subscribe(this, &TeamEventManager::PlayerJoinTeam);
-        playfab->TeamModule->PlayerLeftTeam.Subscribe(this, &TeamEventManager::PlayerLeftTeam);
+        playfab->TeamModule->PlayerJoinedTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerJoinTeam);
+        playfab->TeamModule->PlayerLeftTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerLeftTeam);
     }
     if (IsConnected())
         CheckTeamEvent();
@@ -263,15 +264,6 @@ Task<> TeamEventManager::InitializeAsync() {
 void TeamEventManager::Dispose() {
     if (_checkCts) _checkCts->Cancel();
     _checkCts.reset();
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
-        connectivity->RemoveConnectivityListener(this);
-    GameManager::OnGameStarted.Unsubscribe(this);
-    GameManager::OnGameLost.Unsubscribe(this);
-    GameManager::OnGameQuit.Unsubscribe(this);
-    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
-        playfab->TeamModule->PlayerJoinedTeam.Unsubscribe(this);
-        playfab->TeamModule->PlayerLeftTeam.Unsubscribe(this);
-    }
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = nullptr;
     LiveEventItems::CollectTeamEventItem = nullptr;
     LiveEventItems::ReportTeamEventProgress = nullptr;
@@ -303,11 +295,10 @@ void TeamEventManager::ItemCollected() {
 
 void TeamEventManager::OnPlayfabInit() {
     if (IsConnected()) return CheckTeamEvent();
-    if (_listeningToConnectivity) return;
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance()) {
-        _listeningToConnectivity = true;
-        connectivity->AddConnectivityListener(this, [this](bool, const std::string&) { CheckTeamEvent(); });
-    }
+    if (_waitingForConnection.IsUnderWay()) return;
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+        connectivity->AddConnectivityListener(_waitingForConnection.Begin(Lifetime()),
+                                              [this](bool, const std::string&) { CheckTeamEvent(); });
 }
 
 void TeamEventManager::CheckTeamEvent() {
@@ -317,9 +308,7 @@ void TeamEventManager::CheckTeamEvent() {
     if (!module) return;
     if (!PlayerHasTeam()) return module->GetTeamEventWindow();
     if (!ParseInfos()) return;
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
-        connectivity->RemoveConnectivityListener(this);
-    _listeningToConnectivity = false;
+    _waitingForConnection.End();
     if (State().PlayerIsInTeamEvent)
         LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
     else

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/config/Rewards.h"
 #include "game/meta/framework/IManagedFeature.h"
+#include "game/meta/framework/OwnerSpan.h"
 
 namespace pitfold {
 
@@ -147,7 +148,8 @@ private:
 
     bool _teamEventEnabled = false;
     bool _isPreInitialized = false;
-    bool _listeningToConnectivity = false;
+    /// Listens for the connection to come back, until the event has been checked.
+    OwnerSpan _waitingForConnection;
     int _numberOfTeamRewardsToClaim = 0;
     std::shared_ptr<TeamEventData> _currentTeamEventData;
     std::shared_ptr<CancellationSource> _checkCts;

@@ -100,8 +100,8 @@ Task<> StarTournamentManager::PreInitializeAsync() {
 Task<> StarTournamentManager::InitializeAsync() {
     if (State().FirstTimeOpened)
         if (const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance())
-            session->OnStartOfSession.Subscribe(this, [this] { ListenToRanking(); });
-    GameManager::OnPlayerWinsStars.Subscribe(this, &StarTournamentManager::OnPlayerWinStars);
+            session->OnStartOfSession.Subscribe(Lifetime(), [this] { ListenToRanking(); });
+    GameManager::OnPlayerWinsStars.Subscribe(Lifetime(), this, &StarTournamentManager::OnPlayerWinStars);
     CheckCurrentTournament();
     co_return;
 }
@@ -110,9 +110,6 @@ void StarTournamentManager::Dispose() {
     _disposed = true;
     if (_checkCts) _checkCts->Cancel();
     _checkCts.reset();
-    GameManager::OnPlayerWinsStars.Unsubscribe(this);
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
-        connectivity->RemoveConnectivityListener(this);
 }
 
 void StarTournamentManager::SetInTournament(bool value) {
@@ -216,7 +213,8 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
                 SetInTournament(false);
                 if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
                     connectivity->AddConnectivityListener(
-                        this, [this](bool connected, const std::string&) { OnConnectionChange(connected); });
+                        _waitingForConnection.Begin(Lifetime()),
+                        [this](bool connected, const std::string&) { OnConnectionChange(connected); });
                 co_return;
             }
             if (!Config::Initialized) co_return SetInTournament(false);
@@ -279,7 +277,8 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
 
 void StarTournamentManager::ListenToRanking() {
     if (const Ref<StarTournamentLeaderboard> board = Board())
-        board->onUpdateRanking.Subscribe(this, &StarTournamentManager::UpdateRankingOnHomeButton);
+        board->onUpdateRanking.Subscribe(_rankingUpdate.Begin(Lifetime()), this,
+                                         &StarTournamentManager::UpdateRankingOnHomeButton);
 }
 
 Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration window) {
@@ -298,7 +297,7 @@ Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration wind
         board->InitNewTournament(endTournamentDateTime, int(window.DurationMinutesTotal()));
     SetInTournament(true);
     if (!state.HasJoinedTournament && GetTimeUntilEndOfTournament() < LastHourToJoin) {
-        if (const Ref<StarTournamentLeaderboard> board = Board()) board->onUpdateRanking.Unsubscribe(this);
+        _rankingUpdate.End();
         co_return;
     }
     co_await WaitUntil([] { return bool(GameManager::Instance()); });
@@ -333,8 +332,7 @@ Task<> StarTournamentManager::CheckIfTournamentAvailableAsync() {
 
 void StarTournamentManager::OnConnectionChange(bool connected) {
     if (!connected) return;
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
-        connectivity->RemoveConnectivityListener(this);
+    _waitingForConnection.End();
     CheckCurrentTournament();
 }
 
@@ -467,7 +465,7 @@ void StarTournamentManager::OnPlayerWinStars(int stars) {
 
 void StarTournamentManager::UpdateRankingOnHomeButton() {
     if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
-    if (const Ref<StarTournamentLeaderboard> board = Board()) board->onUpdateRanking.Unsubscribe(this);
+    _rankingUpdate.End();
 }
 
 } // namespace pitfold

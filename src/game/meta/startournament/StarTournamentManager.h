@@ -3,6 +3,7 @@
 #include "core/async/Cancellation.h"
 #include "core/object/Object.h"
 #include "game/meta/framework/IManagedFeature.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
@@ -98,6 +99,10 @@ private:
     std::shared_ptr<CancellationSource> _checkCts;
     bool startedNewTournamentThisLevel = false;
     bool _disposed = false;
+    /// Listens for the connection to come back while the tournament could not be checked.
+    OwnerSpan _waitingForConnection;
+    /// Hears the board's next ranking, which the home button shows once.
+    OwnerSpan _rankingUpdate;
 };
 
 } // namespace pitfold

@@ -24,7 +24,7 @@ class ChainOffersFeature final : public IBootedFeature {
 public:
     ChainOffersFeature() {
         if (!ChainOffersProxy::IsAvailable()) return;
-        _controller = std::make_shared<ChainOffersController>();
+        _controller = std::make_shared<ChainOffersController>(Lifetime());
         const Ref<UIManager> screens = UIManager::Instance();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) {
             _controller->InitializeViews({});

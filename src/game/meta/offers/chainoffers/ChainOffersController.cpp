@@ -31,7 +31,8 @@ constexpr const char* PlayerDataKey = "chainOffersState";
 
 } // namespace
 
-ChainOffersController::ChainOffersController() {
+ChainOffersController::ChainOffersController(Owner lifetime) {
+    _running.Begin(lifetime);
     ChainOffersLogger::Log("Initializing Chain Offers Controller..");
     _config = ChainOffersProxy::GetConfigObject();
     _chainOffersTimer = std::make_shared<ChainOffersTimer>();
@@ -84,16 +85,15 @@ void ChainOffersController::InitializeViews(Ref<UIChainOfferBadge> badge) {
 }
 
 void ChainOffersController::SubscribeEvents() {
-    _state->OnSuccessfulSlotClaim.Subscribe(this, &ChainOffersController::OnSlotClaimed);
-    UIChainOfferBadge::OnChainOffersBadgeClicked.Subscribe(this, &ChainOffersController::UIChainOffersBadgeOnClicked);
-    _chainOffersTimer->OnTimerFinished.Subscribe(this, &ChainOffersController::OnTimerExpired);
+    const Owner lifetime = _running.Current();
+    _state->OnSuccessfulSlotClaim.Subscribe(lifetime, this, &ChainOffersController::OnSlotClaimed);
+    UIChainOfferBadge::OnChainOffersBadgeClicked.Subscribe(lifetime, this,
+                                                           &ChainOffersController::UIChainOffersBadgeOnClicked);
+    _chainOffersTimer->OnTimerFinished.Subscribe(lifetime, this, &ChainOffersController::OnTimerExpired);
 }
 
 void ChainOffersController::Dispose() {
     if (_paying == this) _paying = nullptr;
-    if (_state) _state->OnSuccessfulSlotClaim.Unsubscribe(this);
-    UIChainOfferBadge::OnChainOffersBadgeClicked.Unsubscribe(this);
-    if (_chainOffersTimer) _chainOffersTimer->OnTimerFinished.Unsubscribe(this);
     _analyticsHandler.reset();
 }
 

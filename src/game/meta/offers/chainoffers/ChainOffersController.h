@@ -2,6 +2,7 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/object/Object.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 
 namespace pitfold {
@@ -18,7 +19,8 @@ class UIChainOfferBadge;
 class ChainOffersController final : public Object {
 public:
     /// Uninitialised when there is no usable configuration, the window is not open, or anything fails on the way.
-    ChainOffersController();
+    /// What it listens to ends with `lifetime`, the feature's, or with the controller if that goes first.
+    explicit ChainOffersController(Owner lifetime = Forever);
     ~ChainOffersController() override;
 
     bool IsInitialized() const { return _isInitialized; }
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<ChainOffersAnalyticsHandler> _analyticsHandler;
     std::optional<ChainOffersConfigObject> _config;
     std::shared_ptr<ChainOffersTimer> _chainOffersTimer;
+    OwnerSpan _running;
     bool _isOpening = false;
     bool _isInitialized = false;
     /// The controller that pays claims now, if any.

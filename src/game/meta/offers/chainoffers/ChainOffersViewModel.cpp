@@ -107,8 +107,8 @@ Task<bool> ChainOffersViewModel::PurchaseAsync() {
     // The purchase result screen tells a failure, so the store's popup must not tell it too. Should the view model
     // go first, both go with it and the store's popup is back.
     const StorePurchases::FailureToldByCaller told(_purchasingSku);
-    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
-    StoreEvents::PurchaseFailed.Subscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    StoreEvents::PurchaseFailed.Subscribe(_awaitingFailure.Begin(), this,
+                                          &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
     try {
         co_return co_await Require(IStore::Instance, "the store")->Buy(_purchasingSku, "Chain Offers View Model");
     } catch (const std::exception& error) {
@@ -120,7 +120,7 @@ Task<bool> ChainOffersViewModel::PurchaseAsync() {
 void ChainOffersViewModel::PurchaseServiceOnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason error) {
     // Another card's purchase is not this one's to tell.
     if (product.Id != _purchasingSku) return;
-    StoreEvents::PurchaseFailed.Unsubscribe(this, &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
+    _awaitingFailure.End();
     (void)UIProxy::OpenScreenByIdAsync(
         UIPurchaseResultScreen::Id,
         ScreenParameters{{UIPurchaseResultScreen::ResultKey, false}, {UIPurchaseResultScreen::ErrorKey, error}});

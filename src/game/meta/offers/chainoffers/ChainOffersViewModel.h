@@ -2,6 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "platform/store/StoreEvents.h"
 
@@ -60,6 +61,8 @@ private:
     std::map<ChainOfferLayoutType, std::string> _layoutToScreenMap;
     /// The product of the purchase under way, whose failure this tells.
     std::string _purchasingSku;
+    /// Hears the store's failure of the purchase under way, until it comes.
+    OwnerSpan _awaitingFailure;
 };
 
 } // namespace pitfold

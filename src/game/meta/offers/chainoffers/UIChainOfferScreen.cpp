@@ -108,7 +108,7 @@ void UIChainOfferScreen::RetrievingScreenDataFromParameters() {
     UIScreenBase::RetrievingScreenDataFromParameters();
     _viewModel = GetParameter<std::shared_ptr<ChainOffersViewModel>>(ChainOffersViewModel::ViewModelParameter);
     if (!_viewModel) return LogScreen("The chain offers view model could not be retrieved.");
-    _viewModel->OnSlotClaimed.Subscribe(this, &UIChainOfferScreen::ViewModelOnOnSlotClaimed);
+    _viewModel->OnSlotClaimed.Subscribe(_bound.Begin(), this, &UIChainOfferScreen::ViewModelOnOnSlotClaimed);
 }
 
 Task<> UIChainOfferScreen::Open(std::optional<ScreenParameters> parameters) {
@@ -349,7 +349,7 @@ void UIChainOfferScreen::Close() {
     for (const auto& slot : slotPool)
         if (slot) Tween::Kill(slot->GetNode());
     UIScreenBase::Close();
-    _viewModel->OnSlotClaimed.Unsubscribe(this);
+    _bound.End();
     OnChainOfferScreenClosed.Raise();
     _viewModel->OnScreenClosed();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -74,6 +75,8 @@ private:
     AssetRef<UIChainOfferScreenAnimationsConfigSo> animationsConfig;
 
     std::shared_ptr<ChainOffersViewModel> _viewModel;
+    /// What the screen hears of its view model, from its opening until it closes.
+    OwnerSpan _bound;
     std::vector<Ref<UIChainOfferScreenBaseSlotTemplate>> _visualSlotsOrderList;
 };
 

@@ -8,6 +8,7 @@
 #include "game/config/GameSettings.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/framework/IPopupManager.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
@@ -45,9 +46,11 @@ constexpr const char* PurchaseLivesSource = "season_pass_purchase";
 /// The trigger that tells the season pass about a premium pass from the backend, once the meta layer is up.
 struct BackendPremiumTrigger final : Object {
     void Fire() {
-        GameEventsProxy::OnMetaInitialized.Unsubscribe(this);
+        armed.End();
         SeasonPassEvents::FirePremiumPassActivatedFromBackend();
     }
+    /// From being registered until it fires; registering again arms it once.
+    OwnerSpan armed;
 };
 
 BackendPremiumTrigger& Trigger() {
@@ -409,8 +412,7 @@ void SeasonPassController::ResetSavedViewModel() {
 
 void SeasonPassController::RegisterEventTrigger() {
     BackendPremiumTrigger& trigger = Trigger();
-    GameEventsProxy::OnMetaInitialized.Unsubscribe(&trigger);
-    GameEventsProxy::OnMetaInitialized.Subscribe(&trigger, &BackendPremiumTrigger::Fire);
+    GameEventsProxy::OnMetaInitialized.Subscribe(trigger.armed.Begin(), &trigger, &BackendPremiumTrigger::Fire);
 }
 
 void SeasonPassController::HandleGoldenFrameRemoval() {

@@ -18,14 +18,16 @@ constexpr int64_t AutoContinueMilliseconds = 3000;
 Task<bool> SeasonPassBadgeTutorialStep::ExecuteCommand(std::any) {
     _badgeClicked = false;
     const auto hidden = std::make_shared<bool>(false);
-    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(this, &SeasonPassBadgeTutorialStep::OnSeasonPassBadgeClicked);
+    auto listening = std::make_unique<Object>();
+    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(listening.get(), this,
+                                                          &SeasonPassBadgeTutorialStep::OnSeasonPassBadgeClicked);
     SeasonPassProxy::ShowSeasonPassOnboarding({});
     const std::shared_ptr<SeasonPassBadgeTutorialStep> self = Shared(this);
     // Without a badge on the home screen nobody could answer.
     co_await AsyncHelpers::WaitUntilAsync([self] { return self->_badgeClicked || !UISeasonPassBadge::Current(); },
                                           PollMilliseconds);
     SeasonPassProxy::HideSeasonPassOnboarding([hidden] { *hidden = true; });
-    UISeasonPassBadge::OnSeasonPassBadgeClicked.Unsubscribe(this);
+    listening = nullptr;
     co_await AsyncHelpers::WaitUntilAsync([hidden] { return *hidden; }, PollMilliseconds);
     co_return true;
 }

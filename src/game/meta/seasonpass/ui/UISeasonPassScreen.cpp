@@ -73,29 +73,20 @@ void UISeasonPassScreen::RetrievingScreenDataFromParameters() {
 }
 
 void UISeasonPassScreen::Initialize(std::shared_ptr<SeasonPassViewModel> viewModel) {
-    if (_viewModel && _viewModel != viewModel) {
-        _viewModel->OnPointsAnimationRequested.Remove(this);
-        _viewModel->OnMilestonesUnlocked.Remove(this);
-        _viewModel->OnBankActivated.Remove(this);
-        _viewModel->OnBankAddedPoints.Remove(this);
-        _viewModel->PremiumPassPurchased.Unsubscribe(this);
-    }
+    // What the screen heard of the view model before, this one or another, ends here.
+    const Owner bound = _bound.Begin();
     _viewModel = std::move(viewModel);
     _lastViewedPoints = _viewModel->LastViewedPoints();
     UpdateTimerView();
-    _viewModel->OnPointsAnimationRequested.Remove(this);
-    _viewModel->OnMilestonesUnlocked.Remove(this);
-    _viewModel->OnBankActivated.Remove(this);
-    _viewModel->OnBankAddedPoints.Remove(this);
-    _viewModel->PremiumPassPurchased.Unsubscribe(this);
-    _viewModel->OnPointsAnimationRequested.Add(
-        this, [this](int points, SeasonPassModel::MilestoneList milestones) { return PlayPointsAnimation(points, milestones); });
-    _viewModel->OnMilestonesUnlocked.Add(this, [this](SeasonPassModel::MilestoneList milestones) {
+    _viewModel->OnPointsAnimationRequested.Add(bound, [this](int points, SeasonPassModel::MilestoneList milestones) {
+        return PlayPointsAnimation(points, milestones);
+    });
+    _viewModel->OnMilestonesUnlocked.Add(bound, [this](SeasonPassModel::MilestoneList milestones) {
         return AnimateMilestonesUnlock(std::move(milestones));
     });
-    _viewModel->OnBankActivated.Add(this, [this] { return OnBankActivatedAnimation(); });
-    _viewModel->OnBankAddedPoints.Add(this, [this](int points) { return AnimateBonusBankPoints(points); });
-    _viewModel->PremiumPassPurchased.Subscribe(this, &UISeasonPassScreen::OnPremiumPassPurchased);
+    _viewModel->OnBankActivated.Add(bound, [this] { return OnBankActivatedAnimation(); });
+    _viewModel->OnBankAddedPoints.Add(bound, [this](int points) { return AnimateBonusBankPoints(points); });
+    _viewModel->PremiumPassPurchased.Subscribe(bound, this, &UISeasonPassScreen::OnPremiumPassPurchased);
 }
 
 Task<> UISeasonPassScreen::ActionBeforeOpen() {
@@ -126,12 +117,8 @@ void UISeasonPassScreen::Close() {
     if (_listener) SeasonPassEvents::Unregister(_listener.get());
     _listener.reset();
     UserInteractionManager::UnregisterProvider(InteractionKey);
+    _bound.End();
     if (_viewModel) {
-        _viewModel->OnPointsAnimationRequested.Remove(this);
-        _viewModel->OnMilestonesUnlocked.Remove(this);
-        _viewModel->OnBankActivated.Remove(this);
-        _viewModel->OnBankAddedPoints.Remove(this);
-        _viewModel->PremiumPassPurchased.Unsubscribe(this);
         _viewModel->SaveViewModelState(false);
         _viewModel->TriggerPendingCoinAnimations();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/scene/Template.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/ui/IUISeasonPassScreen.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
@@ -119,6 +120,8 @@ private:
     std::vector<Ref<OnboardingPopup>> tutorialstepScreens;
 
     std::shared_ptr<SeasonPassViewModel> _viewModel;
+    /// What the screen hears of its view model, from being given it until it closes.
+    OwnerSpan _bound;
     bool IsScrolledToBottom = false;
     std::vector<Ref<UISeasonPassScreenMilestone>> milestonesUI;
     int _lastViewedPoints = 0;

@@ -138,12 +138,11 @@ Task<bool> ClassicRaceManager::WhenInitializedOrOff() {
     if (_isInitialized) co_return true;
     if (_endedOff) co_return false;
     const CompletionSource<bool> ended;
-    Initialized.Subscribe(this, [ended] { ended.SetResult(true); });
-    _initializationEndedOff.Subscribe(this, [ended] { ended.SetResult(false); });
-    const bool initialized = co_await ended.GetTask();
-    Initialized.Unsubscribe(Owner(this));
-    _initializationEndedOff.Unsubscribe(Owner(this));
-    co_return initialized;
+    // Both are heard for as long as this waits, and by this wait only.
+    const Object waiting;
+    Initialized.Subscribe(&waiting, [ended] { ended.SetResult(true); });
+    _initializationEndedOff.Subscribe(&waiting, [ended] { ended.SetResult(false); });
+    co_return co_await ended.GetTask();
 }
 
 void ClassicRaceManager::Initialize() {

@@ -85,8 +85,8 @@ void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
     std::string failReason = "no race manager";
     if (manager && manager->Join(failReason)) {
         manager->TrackInvitation(Invitation::Home, true);
-        onClose.Subscribe(this, [this] {
-            onClose.Unsubscribe(Owner(this));
+        onClose.Subscribe(_closeAwaited.Continue(), [this] {
+            _closeAwaited.End();
             OnCloseDisplayProgressionScreen(std::exchange(continuationCallback, {}));
         });
     } else {
@@ -99,12 +99,13 @@ void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
 void UIClassicRaceOnboardingPopup::OnCloseButtonClicked() {
     if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance())
         manager->TrackInvitation(Invitation::Home, false);
-    onClose.Subscribe(this, &UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt);
+    onClose.Subscribe(_closeAwaited.Continue(), this,
+                      &UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt);
     UIScreenBase::OnCloseButtonClicked();
 }
 
 void UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt() {
-    onClose.Unsubscribe(Owner(this));
+    _closeAwaited.End();
     InvokeContinuationCallbackAndForgetIt();
 }
 

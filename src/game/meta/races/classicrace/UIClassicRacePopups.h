@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -35,6 +36,8 @@ private:
     Action continuationCallback;
     /// Raised whenever the popup closes; holds at most the one listener of the button that closed it.
     Event<> onClose;
+    /// That listener, until the close that it waits for.
+    OwnerSpan _closeAwaited;
 };
 
 /// The panel of "Zivoduzod Adiz Info": how the running race is won, and the time it has left.

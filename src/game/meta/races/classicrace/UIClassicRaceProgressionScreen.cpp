@@ -199,10 +199,9 @@ void UIClassicRaceProgressionScreen::DisplayState(bool displayRace, bool playWin
 void UIClassicRaceProgressionScreen::RemoveTracks() {
     const std::vector<Ref<Node>> children = raceContainer->Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (const Ref<UIClassicRaceTrack> track = (*child)->Get<UIClassicRaceTrack>()) {
-            track->ShowRewardsButtonClicked.Unsubscribe(Owner(this));
-            track->ClaimButtonClicked = {};
-        }
+        if (const Ref<UIClassicRaceTrack> track = (*child)->Get<UIClassicRaceTrack>()) track->ClaimButtonClicked = {};
+        // What the screen hears of a track goes with it; until the end of the frame it takes no touch.
+        (*child)->SetActive(false);
         (*child)->Destroy();
     }
     _tracks.clear();

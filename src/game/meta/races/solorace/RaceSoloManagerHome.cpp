@@ -67,12 +67,10 @@ Task<bool> RaceSoloManager::PlayRaceSoloHomeAnimationsAsync() {
         // An initialisation that gives up (switched off, or a configuration that cannot be read) lets the home
         // checks go on too.
         const CompletionSource<bool> done;
-        const SubscriptionId initialized = Initialized.Subscribe(this, [done] { done.SetResult(true); });
-        const SubscriptionId abandoned = InitializationAbandoned.Subscribe(this, [done] { done.SetResult(false); });
-        const bool ready = co_await done.GetTask();
-        Initialized.Unsubscribe(initialized);
-        InitializationAbandoned.Unsubscribe(abandoned);
-        if (!ready) co_return false;
+        const Object waiting;
+        Initialized.Subscribe(&waiting, [done] { done.SetResult(true); });
+        InitializationAbandoned.Subscribe(&waiting, [done] { done.SetResult(false); });
+        if (!co_await done.GetTask()) co_return false;
     }
     if (!_isInitialized) co_return false;
     DoPlayRaceSoloHomeAnimations();

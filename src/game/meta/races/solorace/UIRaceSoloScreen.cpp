@@ -246,8 +246,8 @@ Ref<UIRaceSoloCheckpoint> UIRaceSoloScreen::AddCheckpoint() {
 void UIRaceSoloScreen::RemoveLastCheckpoint() {
     const Ref<UIRaceSoloCheckpoint> checkpoint = checkpoints.back();
     checkpoints.pop_back();
-    checkpoint->RewardButtonClicked.Unsubscribe(Owner(this));
-    checkpoint->ClaimButtonClicked.Unsubscribe(Owner(this));
+    // Its buttons, and what the screen hears of them, go with it; until the end of the frame it takes no touch.
+    checkpoint->GetNode()->SetActive(false);
     if (checkpoint->LevelObject) checkpoint->LevelObject->Destroy();
     for (const Ref<Node>& separator : checkpoint->LevelSeparatorObjects)
         if (separator) separator->Destroy();

@@ -56,9 +56,9 @@ Task<> FlashEventManager::CheckZezeVozUvavAsync() {
                       "initialize.</color>",
                       DEBUG_PREFIX);
             const CompletionSource<> initialized;
-            Initialized.Subscribe(this, [initialized] { initialized.SetResult(); });
+            const Object waiting;
+            Initialized.Subscribe(&waiting, [initialized] { initialized.SetResult(); });
             co_await initialized.GetTask();
-            Initialized.Unsubscribe(Owner(this));
         }
         DoPlayFlashEventHomeAnimations();
     } catch (const TaskCancelled&) {

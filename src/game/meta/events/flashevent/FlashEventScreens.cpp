@@ -570,8 +570,8 @@ void UIFlashEventOnboardingScreen::OnJoined() {
         HandOver(std::move(continuations));
     });
     if (!infoPopup || (manager && manager->HasInfoScreenEverBeenShown())) return handOver();
-    infoPopup->Closing.Subscribe(this, [this, handOver] {
-        infoPopup->Closing.Unsubscribe(Owner(this));
+    infoPopup->Closing.Subscribe(_infoClosing.Begin(), [this, handOver] {
+        _infoClosing.End();
         handOver();
     });
     infoPopup->Open();

@@ -3,6 +3,7 @@
 #include "core/time/DateTime.h"
 #include "engine/anim/Tween.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/home/badges/UIBannerManager.h"
@@ -293,6 +294,8 @@ private:
     FlashEventContinuations continuationCallback;
     bool _hasJoined = false;
     bool _handingOver = false;
+    /// Waits for the info popup to close, once, before the hand-over.
+    OwnerSpan _infoClosing;
     bool _initialized = false;
 };
 

@@ -41,10 +41,10 @@ Task<> SoloEventManager::CheckCookingParty() {
     if (!manager->IsEventEnabled()) co_return;
     if (!manager->IsInitialized()) {
         const CompletionSource<bool> ready;
-        const SubscriptionId waiting = manager->Initialized.Subscribe(&*manager, [ready] { ready.SetResult(true); });
+        const Object waiting;
+        manager->Initialized.Subscribe(&waiting, [ready] { ready.SetResult(true); });
         co_await ready.GetTask();
         if (!manager) co_return;
-        manager->Initialized.Unsubscribe(waiting);
     }
     const CompletionSource<bool> done;
     manager->PlaySoloEventAnimations([done] { done.SetResult(true); });

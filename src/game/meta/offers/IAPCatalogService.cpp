@@ -26,13 +26,11 @@ IAPCatalogService::IAPCatalogService()
     : _catalogBundles(std::make_shared<std::unordered_map<std::string, CatalogItemData>>()),
       _store(std::make_shared<std::unordered_map<std::string, StoreItemData>>()) {
     Log::Info("[IAPCatalogService] Init");
-    _subscription = DVR::PlayfabStoreCatalogBundles().Subscribe(
-        Forever, [this](const std::string& value) { OnCatalogBundlesChanged(value); });
+    DVR::PlayfabStoreCatalogBundles().Subscribe(&_listening,
+                                                [this](const std::string& value) { OnCatalogBundlesChanged(value); });
 }
 
-IAPCatalogService::~IAPCatalogService() {
-    DVR::PlayfabStoreCatalogBundles().Unsubscribe(_subscription);
-}
+IAPCatalogService::~IAPCatalogService() = default;
 
 void IAPCatalogService::OnCatalogBundlesChanged(const std::string& value) {
     auto bundles = std::make_shared<std::unordered_map<std::string, CatalogItemData>>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/Fields.h"
+#include "core/object/Object.h"
 #include "game/backend/hosted/records/StoreItemData.h"
 
 namespace pitfold {
@@ -63,7 +64,8 @@ private:
     // Replaced whole, never edited, so that a reader of an older pair keeps a consistent one.
     std::shared_ptr<const std::unordered_map<std::string, CatalogItemData>> _catalogBundles;
     std::shared_ptr<const std::unordered_map<std::string, StoreItemData>> _store;
-    SubscriptionId _subscription = SubscriptionId::None;
+    /// Hears the remote catalogue until the service goes.
+    Object _listening;
 };
 
 } // namespace pitfold

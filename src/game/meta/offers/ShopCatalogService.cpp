@@ -15,16 +15,13 @@ CohortexShopCatalogService& CohortexShopCatalogService::Instance() {
 }
 
 CohortexShopCatalogService::CohortexShopCatalogService() {
-    _window = DVR::IapShopContentMain().Subscribe(
-        Forever, [this](const std::string& value) { UpdateCatalog(value, ShopCatalogKind::Window); });
-    _popup = DVR::IapShopContentSmaller().Subscribe(
-        Forever, [this](const std::string& value) { UpdateCatalog(value, ShopCatalogKind::Popup); });
+    DVR::IapShopContentMain().Subscribe(
+        &_listening, [this](const std::string& value) { UpdateCatalog(value, ShopCatalogKind::Window); });
+    DVR::IapShopContentSmaller().Subscribe(
+        &_listening, [this](const std::string& value) { UpdateCatalog(value, ShopCatalogKind::Popup); });
 }
 
-CohortexShopCatalogService::~CohortexShopCatalogService() {
-    DVR::IapShopContentMain().Unsubscribe(_window);
-    DVR::IapShopContentSmaller().Unsubscribe(_popup);
-}
+CohortexShopCatalogService::~CohortexShopCatalogService() = default;
 
 void CohortexShopCatalogService::UpdateCatalog(const std::string& content, ShopCatalogKind kind) {
     std::shared_ptr<const ShopCatalog>& current =

@@ -47,8 +47,8 @@ private:
 
     std::shared_ptr<const ShopCatalog> _windowShopCatalog = std::make_shared<ShopCatalog>();
     std::shared_ptr<const ShopCatalog> _popupShopCatalog = std::make_shared<ShopCatalog>();
-    SubscriptionId _window = SubscriptionId::None;
-    SubscriptionId _popup = SubscriptionId::None;
+    /// Hears both remote values until the service goes.
+    Object _listening;
 };
 
 } // namespace pitfold

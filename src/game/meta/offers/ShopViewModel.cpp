@@ -14,13 +14,12 @@ ShopViewModel& ShopViewModel::PopupViewModelInstance() {
 
 ShopViewModel::ShopViewModel(ShopCatalogKind kind, IShopCatalogService& service)
     : Model(kind == ShopCatalogKind::Window ? service.GetWindowShopCatalog() : service.GetPopupShopCatalog()),
-      _shopCatalogKind(kind), _shopCatalogService(service) {
-    _subscription = _shopCatalogService.ContentUpdated.Subscribe(Forever, this, &ShopViewModel::OnShopCatalogUpdated);
+      _shopCatalogKind(kind),
+      _shopCatalogService(service) {
+    _shopCatalogService.ContentUpdated.Subscribe(&_listening, this, &ShopViewModel::OnShopCatalogUpdated);
 }
 
-ShopViewModel::~ShopViewModel() {
-    _shopCatalogService.ContentUpdated.Unsubscribe(_subscription);
-}
+ShopViewModel::~ShopViewModel() = default;
 
 void ShopViewModel::OnShopCatalogUpdated(ShopCatalogKind kind, const std::shared_ptr<const ShopCatalog>& updatedModel) {
     // A value that could not be read announces the same layout again, which is no change.

@@ -28,7 +28,8 @@ private:
     ShopCatalogKind _shopCatalogKind;
     IShopCatalogService& _shopCatalogService;
     std::shared_ptr<const ShopCatalog> _lastShownCatalog;
-    SubscriptionId _subscription = SubscriptionId::None;
+    /// Hears the catalogue until the view model goes.
+    Object _listening;
 };
 
 } // namespace pitfold

@@ -35,7 +35,7 @@ void UIIAPBeginnerOffer::Open() {
 }
 
 Task<bool> UIIAPBeginnerOffer::OpenAsync() {
-    _purchaseButton->OnClick.Subscribe(this, &UIIAPBeginnerOffer::OnPurchaseClicked);
+    _purchaseButton->OnClick.Subscribe(_whileOpen.Begin(), this, &UIIAPBeginnerOffer::OnPurchaseClicked);
     if (!_iapPackBundle->IsProductAvailable()) {
         Log::Warning("Trying to open UIIAPBeginnerOffer popup with no product assigned: {}", _iapPackBundle->ProductId());
         return Task<bool>::Completed(false);
@@ -59,7 +59,7 @@ void UIIAPBeginnerOffer::OnDestroy() {
 }
 
 void UIIAPBeginnerOffer::Close() {
-    _purchaseButton->OnClick.Unsubscribe(this, &UIIAPBeginnerOffer::OnPurchaseClicked);
+    _whileOpen.End();
     if (_state == States::Closed) return;
     UIPopup::Close();
     if (const Action callback = std::exchange(_continuationCallback, nullptr)) callback();

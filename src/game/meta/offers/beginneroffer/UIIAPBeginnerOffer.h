@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
@@ -29,6 +30,8 @@ private:
 
     Ref<UIIAPPackBundle> _iapPackBundle;
     Ref<Button> _purchaseButton;
+    /// The purchase button, from an opening until the close.
+    OwnerSpan _whileOpen;
     Action _continuationCallback;
     std::optional<CompletionSource<bool>> _shown;
 };

@@ -59,7 +59,7 @@ void UINoAdsOfferPopup::Open(Action callback) {
     SendAnalyticEvent();
     _continuationCallback = std::move(callback);
     UIPopup::Open();
-    _noAdsSubscription = NoAdsService::NoAdsChanged.Subscribe(Owner(this), this, &UINoAdsOfferPopup::OnHasNoAdsChanged);
+    NoAdsService::NoAdsChanged.Subscribe(_noAdsHeard.Begin(), this, &UINoAdsOfferPopup::OnHasNoAdsChanged);
 }
 
 void UINoAdsOfferPopup::Open() {
@@ -83,14 +83,14 @@ void UINoAdsOfferPopup::OnDestroy() {
 
 void UINoAdsOfferPopup::OnOpened() {
     UIPopup::OnOpened();
-    _purchaseButton->OnClick.Subscribe(this, &UINoAdsOfferPopup::OnPurchaseClicked);
+    _purchaseButton->OnClick.Subscribe(_whileOpen.Begin(), this, &UINoAdsOfferPopup::OnPurchaseClicked);
     if (_iapPackBundle && _iapPackBundle->Product()) AnalyticsEvents::RaiseProductPresented(*_iapPackBundle->Product());
 }
 
 void UINoAdsOfferPopup::OnClosed() {
-    _purchaseButton->OnClick.Unsubscribe(this, &UINoAdsOfferPopup::OnPurchaseClicked);
+    _whileOpen.End();
     UIPopup::OnClosed();
-    NoAdsService::NoAdsChanged.Unsubscribe(std::exchange(_noAdsSubscription, SubscriptionId::None));
+    _noAdsHeard.End();
     if (const Action callback = std::exchange(_continuationCallback, nullptr)) callback();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
@@ -49,7 +50,10 @@ private:
     Ref<Button> _purchaseButton;
     Action _continuationCallback;
     std::optional<CompletionSource<bool>> _shown;
-    SubscriptionId _noAdsSubscription = SubscriptionId::None;
+    /// The purchase button, from the end of an opening until the close.
+    OwnerSpan _whileOpen;
+    /// Whether the player has no ads, from an opening that waits for the popup until the close.
+    OwnerSpan _noAdsHeard;
 };
 
 } // namespace pitfold

@@ -149,8 +149,7 @@ void IAPTimedSpecialOfferManager::CheckAvailability() {
     if (!_configParameters.enabled || _weekApperanceValue == 0) return ToggleHomeButton(false);
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
-    player->LevelChanged.Unsubscribe(_levelChanged);
-    _levelChanged = player->LevelChanged.Subscribe(Forever, this, &IAPTimedSpecialOfferManager::CheckConditions);
+    player->LevelChanged.Subscribe(_levelWatch.Begin(), this, &IAPTimedSpecialOfferManager::CheckConditions);
 }
 
 void IAPTimedSpecialOfferManager::CheckConditions(int level) {

@@ -2,6 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {
@@ -91,7 +92,8 @@ private:
     bool _availableToPurchase = false;
     bool _parametersAlreadyCached = false;
     bool _isInitialized = false;
-    SubscriptionId _levelChanged = SubscriptionId::None;
+    /// Hears the level of the player whose availability was last checked.
+    OwnerSpan _levelWatch;
     SubscriptionId _timer = SubscriptionId::None;
 };
 

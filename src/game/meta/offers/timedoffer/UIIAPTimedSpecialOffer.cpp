@@ -79,7 +79,8 @@ Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
         return Task<bool>::Completed(false);
     }
     ApplyingWeeklyTheme();
-    _purchaseButton->OnClick.Subscribe(this, &UIIAPTimedSpecialOffer::OnPurchaseClicked);
+    const Owner open = _whileOpen.Begin();
+    _purchaseButton->OnClick.Subscribe(open, this, &UIIAPTimedSpecialOffer::OnPurchaseClicked);
     PfdSaveGame::Get<StoreState>().TimedSpecialOffer.DailyPopUpAutoOpenedTime = ITime::Default->UtcNow();
     PfdSaveGame::SetDirty<StoreState>();
 
@@ -87,7 +88,7 @@ Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
     const CompletionSource<bool> closed;
     _shown = closed;
     _continuationCallback = [closed] { closed.SetResult(true); };
-    _timer = PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime now) { UpdateTimerLabel(now); });
+    PlayfabManager::Instance()->RegisterTimerCallback(open, [this](DateTime now) { UpdateTimerLabel(now); });
     UIPopup::Open();
     _purchaseButton->SetActive(true);
     SendAnalyticEvent();
@@ -110,17 +111,14 @@ void UIIAPTimedSpecialOffer::UpdateTimerLabel(DateTime now) {
 }
 
 void UIIAPTimedSpecialOffer::Close() {
-    _purchaseButton->OnClick.Unsubscribe(this, &UIIAPTimedSpecialOffer::OnPurchaseClicked);
+    _whileOpen.End();
     if (_state == States::Closed) return;
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
-        backend->UnregisterTimerCallback(std::exchange(_timer, SubscriptionId::None));
     UIPopup::Close();
     if (const Action callback = std::exchange(_continuationCallback, nullptr)) callback();
 }
 
 void UIIAPTimedSpecialOffer::OnDestroy() {
     UIPopup::OnDestroy();
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance()) backend->UnregisterTimerCallback(_timer);
     if (_shown) _shown->SetResult(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "engine/ui/Sprite.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
@@ -44,7 +45,8 @@ private:
     Ref<Button> _purchaseButton;
     Action _continuationCallback;
     std::optional<CompletionSource<bool>> _shown;
-    SubscriptionId _timer = SubscriptionId::None;
+    /// The purchase button and the clock, from an opening until the close.
+    OwnerSpan _whileOpen;
 };
 
 /// The home screen's way to the weekly offer: the week's theme icon and the time left.

@@ -58,18 +58,14 @@ void UILeaderboard::Describe(Fields& fields) {
 }
 
 void UILeaderboard::OnEnable() {
-    UILeaderboardParticipantItem::OnClickRow.Subscribe(this, &UILeaderboard::OnClickOutsideRow);
-}
-
-void UILeaderboard::OnDisable() {
-    UILeaderboardParticipantItem::OnClickRow.Unsubscribe(this, &UILeaderboard::OnClickOutsideRow);
+    UILeaderboardParticipantItem::OnClickRow.Subscribe(WhileEnabled(), this, &UILeaderboard::OnClickOutsideRow);
 }
 
 void UILeaderboard::Initialize(std::shared_ptr<ILeaderboardViewModel> viewModel, bool animateRankChangeImmediately,
                                std::function<void(int)> cacheRank) {
     Log::Info("Leaderboard initialize: participants amount: {}", viewModel->CurrentEntryParticipants().size());
     SetScrollInteractable(false);
-    _scrollView->OnValueChanged.Unsubscribe(this, &UILeaderboard::UpdatePlayerCellOutsideView);
+    _pinnedRowFollowing.End();
 
     _viewModel = std::move(viewModel);
     _workingParticipants = _viewModel->CurrentEntryParticipants();
@@ -289,7 +285,8 @@ void UILeaderboard::GeneratePlayerCellOutsideView(int position) {
                                                                                  : GetRankSpriteForIndex(true, position),
                                         .BackgroundSprite = _playerBackground});
     SetRewardSpriteForParticipantRankItem(_playerCellOutsideView, position);
-    _scrollView->OnValueChanged.Subscribe(this, &UILeaderboard::UpdatePlayerCellOutsideView);
+    _scrollView->OnValueChanged.Subscribe(_pinnedRowFollowing.Begin(), this,
+                                          &UILeaderboard::UpdatePlayerCellOutsideView);
 }
 
 bool UILeaderboard::ShouldShowOutsidePlayerCell() const {

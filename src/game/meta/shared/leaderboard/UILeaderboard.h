@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/RecyclingList.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 
 namespace pitfold {
@@ -65,7 +66,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Each of these only waits for the next frame; lists that place more than rows override them.
     virtual Task<> OnFixedScrollParticipantsGeneratedAsync();
@@ -122,6 +122,8 @@ private:
 
     Prefab<UILeaderboardParticipantItem> _rowTemplate;
     Ref<ScrollView> _scrollView;
+    /// Moves the player's pinned row with the scroll, from its placing until the board is set up again.
+    OwnerSpan _pinnedRowFollowing;
     Ref<VerticalLayout> _layout;
     Ref<RectTransform> _topPosition;
     Ref<RectTransform> _bottomPosition;

@@ -12,13 +12,13 @@ using enum MetaFeatureStatus;
 
 MetaFeatureBadgeViewModel::MetaFeatureBadgeViewModel(std::shared_ptr<MetaFeatureModel> model)
     : Model(std::move(model)) {
-    Model->State->OnStateSave.Subscribe(this, &MetaFeatureBadgeViewModel::CacheData);
-    Model->OnTimerRefresh.Subscribe(this, &MetaFeatureBadgeViewModel::CacheData);
+    const Owner listening = _listening.Begin();
+    Model->State->OnStateSave.Subscribe(listening, this, &MetaFeatureBadgeViewModel::CacheData);
+    Model->OnTimerRefresh.Subscribe(listening, this, &MetaFeatureBadgeViewModel::CacheData);
 }
 
 void MetaFeatureBadgeViewModel::Dispose() {
-    Model->State->OnStateSave.Unsubscribe(this);
-    Model->OnTimerRefresh.Unsubscribe(this);
+    _listening.End();
 }
 
 void MetaFeatureBadgeViewModel::RegisterCommands(std::function<Task<>()> onboarding,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/tunables/TunableRecords.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
@@ -79,6 +80,9 @@ protected:
 private:
     Task<> RunBadgeClick();
     Task<> RunFinishedFlow();
+
+    /// Hears the model and its state until the view model is disposed of.
+    OwnerSpan _listening;
 };
 
 } // namespace pitfold

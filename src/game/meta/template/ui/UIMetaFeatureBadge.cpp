@@ -42,7 +42,7 @@ void UIMetaFeatureBadge::Init(std::shared_ptr<IMetaFeatureBadgeViewModel> viewMo
     InitOnClick();
     _viewModel = std::dynamic_pointer_cast<MetaFeatureBadgeViewModel>(viewModel);
     if (!_viewModel) throw std::bad_cast();
-    _viewModel->OnDataCached.Subscribe(this, &UIMetaFeatureBadge::Refresh);
+    _viewModel->OnDataCached.Subscribe(_bound.Begin(), this, &UIMetaFeatureBadge::Refresh);
     _viewModel->ProcessHomeAnimationsTasks.push_back([self = Ref<UIMetaFeatureBadge>(this)]() -> Task<> {
         return self ? self->ProcessAnimationsAsync() : Task<>();
     });
@@ -145,10 +145,8 @@ Task<> UIMetaFeatureBadge::AnimateBadgeAsync() {
 void UIMetaFeatureBadge::OnDestroy() {
     UIMetaFeatureBadgeBase::OnDestroy();
     if (_button) _button->OnClick.Clear();
-    if (_viewModel) {
-        _viewModel->OnDataCached.Unsubscribe(this);
-        _viewModel->ProcessHomeAnimationsTasks.clear();
-    }
+    _bound.End();
+    if (_viewModel) _viewModel->ProcessHomeAnimationsTasks.clear();
 }
 
 } // namespace pitfold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/text/Strings.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 
 namespace pitfold {
@@ -64,6 +65,8 @@ private:
     Ref<MetaButtonAnimation> badgeAnimation;
 
     std::shared_ptr<MetaFeatureBadgeViewModel> _viewModel;
+    /// What the badge hears of its view model, until it is given another.
+    OwnerSpan _bound;
 };
 
 } // namespace pitfold

@@ -50,24 +50,24 @@ Task<bool> UIMetaFeatureBanner::ShowAsync(Ref<RectTransform> container) {
     if (!CanShow()) co_return false;
     GetNode()->SetParent(container->GetNode(), Keep::LocalPose);
     Get<RectTransform>()->Fill();
-    View->JoinButton->OnClick.Subscribe(this, &UIMetaFeatureBanner::OnJoinButtonClicked);
+    const Owner shown = _whileShown.Begin();
+    View->JoinButton->OnClick.Subscribe(shown, this, &UIMetaFeatureBanner::OnJoinButtonClicked);
     if (View->Timer) {
         View->Timer->SetTimer(_viewModel->Timer());
-        View->Timer->OnTimerEnd.Subscribe(this, &UIMetaFeatureBanner::OnTimerFinished);
+        View->Timer->OnTimerEnd.Subscribe(shown, this, &UIMetaFeatureBanner::OnTimerFinished);
     }
     co_await ActionBeforeShow();
     SetActive(true);
     _viewModel->OnShow.Raise();
     co_await ActionAfterShow();
-    _viewModel->OnOnboarded.Subscribe(this, &UIMetaFeatureBanner::OnOnboardedAsync);
+    _viewModel->OnOnboarded.Subscribe(_onboardingHeard.Begin(), this, &UIMetaFeatureBanner::OnOnboardedAsync);
     _openedWaitingOnboard = _viewModel->Status() == WaitingToOnboard;
     co_return true;
 }
 
 Task<> UIMetaFeatureBanner::HideAsync() {
     if (!GetNode()->IsActiveSelf()) co_return;
-    View->JoinButton->OnClick.Unsubscribe(this, &UIMetaFeatureBanner::OnJoinButtonClicked);
-    if (View->Timer) View->Timer->OnTimerEnd.Unsubscribe(this, &UIMetaFeatureBanner::OnTimerFinished);
+    _whileShown.End();
     co_await ActionBeforeHide();
     if (_viewModel) _viewModel->OnHide.Raise();
     SetActive(false);
@@ -75,7 +75,7 @@ Task<> UIMetaFeatureBanner::HideAsync() {
     if (!_viewModel) co_return;
     // An invitation that goes away unanswered is a no.
     if (_openedWaitingOnboard && _viewModel->Status() == WaitingToOnboard) _viewModel->OnDecline.Raise();
-    _viewModel->OnOnboarded.Unsubscribe(this, &UIMetaFeatureBanner::OnOnboardedAsync);
+    _onboardingHeard.End();
 }
 
 Task<> UIMetaFeatureBanner::Refresh() {

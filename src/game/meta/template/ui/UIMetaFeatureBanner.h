@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/template/IMetaFeatureViewModel.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
@@ -75,6 +76,10 @@ private:
 
     std::shared_ptr<MetaFeatureBannerViewModel> _viewModel;
     bool _openedWaitingOnboard = false;
+    /// The join button and the countdown, from a showing until the hiding begins.
+    OwnerSpan _whileShown;
+    /// The view model's word that the player joined, from a showing until the hiding ends.
+    OwnerSpan _onboardingHeard;
 };
 
 } // namespace pitfold

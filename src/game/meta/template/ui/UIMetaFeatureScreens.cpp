@@ -201,17 +201,12 @@ Task<> UIMetaFeatureCooldownScreen::OpenViewModel(std::shared_ptr<MetaFeatureCoo
     View->Timer->GetNode()->SetActive(true);
     BindTimer(View->Timer, ViewModel ? ViewModel->Timer() : nullptr);
     View->Timer->OnTimerEnd.Subscribe(this, &UIMetaFeatureCooldownScreen::OnTimeElapsed);
-    View->CloseButton->OnClick.Subscribe(this, &UIMetaFeatureCooldownScreen::OnCloseButtonClicked);
+    View->CloseButton->OnClick.Subscribe(UntilClose(), this, &UIMetaFeatureCooldownScreen::OnCloseButtonClicked);
 }
 
 void UIMetaFeatureCooldownScreen::OnTimeElapsed() {
     View->Timer->GetNode()->SetActive(false);
     Close();
-}
-
-void UIMetaFeatureCooldownScreen::Close() {
-    UIMetaFeatureScreen::Close();
-    View->CloseButton->OnClick.Unsubscribe(this, &UIMetaFeatureCooldownScreen::OnCloseButtonClicked);
 }
 
 void UIMetaFeatureFinishedScreen::Describe(Fields& fields) {
@@ -221,14 +216,8 @@ void UIMetaFeatureFinishedScreen::Describe(Fields& fields) {
 
 Task<> UIMetaFeatureFinishedScreen::OpenViewModel(std::shared_ptr<MetaFeatureFinishedScreenViewModel> viewModel) {
     co_await UIMetaFeatureScreen::OpenViewModel(std::move(viewModel));
-    View->CloseButton->OnClick.Subscribe(this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
-    View->ContinueButton->OnClick.Subscribe(this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
-}
-
-void UIMetaFeatureFinishedScreen::Close() {
-    UIMetaFeatureScreen::Close();
-    View->CloseButton->OnClick.Unsubscribe(this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
-    View->ContinueButton->OnClick.Unsubscribe(this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
+    View->CloseButton->OnClick.Subscribe(UntilClose(), this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
+    View->ContinueButton->OnClick.Subscribe(UntilClose(), this, &UIMetaFeatureFinishedScreen::OnCloseButtonClicked);
 }
 
 void UIMetaFeatureRewardScreen::Describe(Fields& fields) {
@@ -239,7 +228,7 @@ void UIMetaFeatureRewardScreen::Describe(Fields& fields) {
 Task<> UIMetaFeatureRewardScreen::OpenViewModel(std::shared_ptr<MetaFeatureRewardScreenViewModel> viewModel) {
     co_await UpdateRewards(viewModel);
     co_await UIMetaFeatureScreen::OpenViewModel(std::move(viewModel));
-    View->ClaimButton->OnClick.Subscribe(this, &UIMetaFeatureRewardScreen::OnClaimButtonClicked);
+    View->ClaimButton->OnClick.Subscribe(UntilClose(), this, &UIMetaFeatureRewardScreen::OnClaimButtonClicked);
 }
 
 Task<> UIMetaFeatureRewardScreen::UpdateRewards(std::shared_ptr<MetaFeatureRewardScreenViewModel> viewModel) {
@@ -260,11 +249,6 @@ Task<> UIMetaFeatureRewardScreen::UpdateRewards(std::shared_ptr<MetaFeatureRewar
 void UIMetaFeatureRewardScreen::OnClaimButtonClicked() {
     ViewModel->OnClaimButtonClicked();
     Close();
-}
-
-void UIMetaFeatureRewardScreen::Close() {
-    UIMetaFeatureScreen::Close();
-    View->ClaimButton->OnClick.Unsubscribe(this, &UIMetaFeatureRewardScreen::OnClaimButtonClicked);
 }
 
 Task<> UIMetaFeatureRewardScreen::ActionAfterClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
 #include "game/ui/screens/UIScreenBase.h"
 
@@ -73,13 +74,25 @@ public:
 /// A feature's screen, opened with its view model: it skips its animations when the view model says so.
 template <class TViewModel>
 class UIMetaFeatureScreen : public UIScreenBaseOf<TViewModel> {
+public:
+    void Close() override {
+        UIScreenBaseOf<TViewModel>::Close();
+        _untilClose.End();
+    }
+
 protected:
+    /// What the screen's buttons are heard by: from the opening that first asks until the close begins.
+    Owner UntilClose() { return _untilClose.Continue(); }
+
     bool ShouldSkipOpenAnimation() const override {
         return this->ViewModel && this->ViewModel->ShouldSkipOpenAnimation();
     }
     bool ShouldSkipCloseAnimation() const override {
         return this->ViewModel && this->ViewModel->ShouldSkipCloseAnimation();
     }
+
+private:
+    OwnerSpan _untilClose;
 };
 
 /// The feature's own screen: its countdown, and the way to the info screen.
@@ -129,7 +142,6 @@ class UIMetaFeatureCooldownScreen : public UIMetaFeatureScreen<MetaFeatureCooldo
 public:
     void Describe(Fields& fields) override;
     Task<> OpenViewModel(std::shared_ptr<MetaFeatureCooldownScreenViewModel> viewModel) override;
-    void Close() override;
 
 protected:
     Ref<UIMetaFeatureCooldownScreenView> View;
@@ -142,7 +154,6 @@ class UIMetaFeatureFinishedScreen : public UIMetaFeatureScreen<MetaFeatureFinish
 public:
     void Describe(Fields& fields) override;
     Task<> OpenViewModel(std::shared_ptr<MetaFeatureFinishedScreenViewModel> viewModel) override;
-    void Close() override;
 
 protected:
     Ref<UIMetaFeatureFinishedScreenView> View;
@@ -153,7 +164,6 @@ class UIMetaFeatureRewardScreen : public UIMetaFeatureScreen<MetaFeatureRewardSc
 public:
     void Describe(Fields& fields) override;
     Task<> OpenViewModel(std::shared_ptr<MetaFeatureRewardScreenViewModel> viewModel) override;
-    void Close() override;
 
 protected:
     virtual Task<> UpdateRewards(std::shared_ptr<MetaFeatureRewardScreenViewModel> viewModel);

@@ -30,10 +30,10 @@ MetaFeatureBadgePosition UIBattleRoyaleBadge::Position() const {
 
 void UIBattleRoyaleBadge::Initialize(std::shared_ptr<BattleRoyaleBadgeViewModel> viewModel) {
     try {
-        if (_viewModel) _viewModel->OnRefresh.Unsubscribe(this);
+        const Owner bound = _bound.Begin();
         _viewModel = std::move(viewModel);
         if (_viewModel) {
-            _viewModel->OnRefresh.Subscribe(this, &UIBattleRoyaleBadge::RefreshState);
+            _viewModel->OnRefresh.Subscribe(bound, this, &UIBattleRoyaleBadge::RefreshState);
             metaButtonAnimation->SetValueRaw(_viewModel->LastProgression());
         }
         RefreshState();
@@ -105,11 +105,6 @@ Task<> UIBattleRoyaleBadge::CheckAutoPopupOpensAsync() {
 
 void UIBattleRoyaleBadge::Click() {
     if (_viewModel) _viewModel->OnBadgeClick();
-}
-
-void UIBattleRoyaleBadge::OnDestroy() {
-    UILegacyFeatureBadge::OnDestroy();
-    if (_viewModel) _viewModel->OnRefresh.Unsubscribe(this);
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
@@ -24,8 +25,6 @@ public:
     void Click();
 
 private:
-    void OnDestroy() override;
-
     Ref<MetaButtonAnimation> metaButtonAnimation;
     Ref<UITimer> uiTimer;
     Ref<Node> redIndicator;
@@ -35,6 +34,8 @@ private:
     Ref<Node> finishedLabel;
     float progressBarAnimationDuration = 0.5f;
     std::shared_ptr<BattleRoyaleBadgeViewModel> _viewModel;
+    /// What the badge hears of its view model, until it is given another.
+    OwnerSpan _bound;
 };
 
 } // namespace pitfold

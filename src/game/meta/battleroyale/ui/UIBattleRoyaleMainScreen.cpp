@@ -101,9 +101,10 @@ Task<> UIBattleRoyaleMainScreen::OpenViewModel(std::shared_ptr<BattleRoyaleMainS
     _uiTimer->Initialize(_timer, ViewModel->EndDate);
     if (PlayfabManager::GetSecuredDateTime() >= ViewModel->EndDate) _uiTimer->SetFinishedText();
 
-    _closeButton->OnClick.Subscribe(this, &UIBattleRoyaleMainScreen::Close);
-    _infoButton->OnClick.Subscribe(this, &UIBattleRoyaleMainScreen::OnInfoButton);
-    _tapToContinueButton->OnClick.Subscribe(this, [this] { OnTapToContinueButtonClickedAsync(); });
+    const Owner buttons = _buttonsHeard.Begin();
+    _closeButton->OnClick.Subscribe(buttons, this, &UIBattleRoyaleMainScreen::Close);
+    _infoButton->OnClick.Subscribe(buttons, this, &UIBattleRoyaleMainScreen::OnInfoButton);
+    _tapToContinueButton->OnClick.Subscribe(buttons, [this] { OnTapToContinueButtonClickedAsync(); });
 
     const int stage = ViewModel->LastDisplayedConsecutiveWins();
     InitializeStageVisibility(stage);
@@ -436,25 +437,18 @@ Task<> UIBattleRoyaleMainScreen::PlayPlatformTimeline(int stage, bool playerProg
     if (!platform || !platform->PlayableAsset()) co_return;
     if (_director->IsPlaying()) _director->Stop();
     const CompletionSource<> stopped;
-    const SubscriptionId listener = _director->Stopped.Subscribe(this, [stopped] { stopped.SetResult(); });
-    const SubscriptionId cancelled = token.Register(this, [this, listener, stopped] {
-        if (_director) {
-            _director->Stopped.Unsubscribe(listener);
-            if (_director->IsPlaying()) _director->Stop();
-        }
+    // Both end when this wait does; a cancellation stops hearing the timeline before it stops it.
+    OwnerSpan listening;
+    const Object waiting;
+    _director->Stopped.Subscribe(listening.Begin(), [stopped] { stopped.SetResult(); });
+    token.Register(&waiting, [this, &listening, stopped] {
+        listening.End();
+        if (_director && _director->IsPlaying()) _director->Stop();
         stopped.Cancel();
     });
     _director->Play(platform->PlayableAsset());
     Say(fmt::format("Timeline animation started for platform {}", leaving));
-    try {
-        co_await stopped.GetTask();
-    } catch (...) {
-        if (_director) _director->Stopped.Unsubscribe(listener);
-        token.Unregister(cancelled);
-        throw;
-    }
-    if (_director) _director->Stopped.Unsubscribe(listener);
-    token.Unregister(cancelled);
+    co_await stopped.GetTask();
 }
 
 Task<> UIBattleRoyaleMainScreen::OnTapToContinueButtonClickedAsync() {
@@ -521,9 +515,7 @@ Task<> UIBattleRoyaleMainScreen::ActionBeforeClose() {
             _playerAvatar->JumpTween()->Target = nullptr;
             _playerAvatar->JumpTween()->Kill();
         }
-        _closeButton->OnClick.Unsubscribe(this);
-        _infoButton->OnClick.Unsubscribe(this);
-        _tapToContinueButton->OnClick.Unsubscribe(this);
+        _buttonsHeard.End();
         if (_avatarPositioner) _avatarPositioner->DisableAvatarConstraints();
         if (_timer) _timer->StopTimer();
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/config/SoundParameters.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -104,6 +105,8 @@ private:
     bool _hasOpenedMainPopupThisSession = false;
     std::shared_ptr<CancellationSource> _animationCancellationTokenSource;
     std::shared_ptr<Timer> _timer;
+    /// The close, info and continue buttons, from an opening until the close begins.
+    OwnerSpan _buttonsHeard;
 };
 
 } // namespace pitfold

@@ -39,8 +39,7 @@ int UIBattleRoyaleMatchmakingScreen::CountAtStep(int step, int participants, int
 
 Task<> UIBattleRoyaleMatchmakingScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
-    continueButton->OnClick.Unsubscribe(this);
-    continueButton->OnClick.Subscribe(this, &UIBattleRoyaleMatchmakingScreen::OnContinueButton);
+    continueButton->OnClick.Subscribe(_untilClose.Begin(), this, &UIBattleRoyaleMatchmakingScreen::OnContinueButton);
     continueButtonContainer->SetActive(false);
     for (const Ref<UIAvatar>& avatar : participantAvatars)
         if (avatar) avatar->GetNode()->SetActive(false);
@@ -102,7 +101,7 @@ void UIBattleRoyaleMatchmakingScreen::OnContinueButton() {
 
 void UIBattleRoyaleMatchmakingScreen::Close() {
     UIScreenBaseOf::Close();
-    continueButton->OnClick.Unsubscribe(this);
+    _untilClose.End();
     _sequence.Kill();
 }
 

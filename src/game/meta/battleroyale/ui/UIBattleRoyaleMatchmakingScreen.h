@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/config/SoundParameters.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -42,6 +43,8 @@ private:
     AudioData popSound;
 
     Tween _sequence;
+    /// The continue button, from an opening until the close.
+    OwnerSpan _untilClose;
     int _participants = 0;
     int _shown = 0;
 };

@@ -38,15 +38,14 @@ void UIBattleRoyaleOnboardingScreen::Describe(Fields& fields) {
 
 Task<> UIBattleRoyaleOnboardingScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
-    startButton->OnClick.Unsubscribe(this);
-    startButton->OnClick.Subscribe(this, &UIBattleRoyaleOnboardingScreen::OnStartButton);
+    const Owner open = _untilClose.Begin();
+    startButton->OnClick.Subscribe(open, this, &UIBattleRoyaleOnboardingScreen::OnStartButton);
     if (PlayfabManager::GetSecuredDateTime() < ViewModel->Time) {
         uiTimer->GetNode()->SetActive(true);
         StopTimer();
         _timer = Timer::StartNew(ViewModel->Time);
         uiTimer->SetTimer(_timer);
-        uiTimer->OnTimerEnd.Unsubscribe(this);
-        uiTimer->OnTimerEnd.Subscribe(this, &UIBattleRoyaleOnboardingScreen::OnTimeElapsed);
+        uiTimer->OnTimerEnd.Subscribe(open, this, &UIBattleRoyaleOnboardingScreen::OnTimeElapsed);
     } else {
         OnTimeElapsed();
     }
@@ -82,7 +81,7 @@ void UIBattleRoyaleOnboardingScreen::OnTimeElapsed() {
 
 void UIBattleRoyaleOnboardingScreen::Close() {
     UIScreenBaseOf::Close();
-    startButton->OnClick.Unsubscribe(this);
+    _untilClose.End();
     StopTimer();
 }
 
@@ -116,8 +115,7 @@ Task<> UIBattleRoyaleRewardScreen::OpenViewModel(std::shared_ptr<VM> viewModel) 
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
     totalPrizeLabel->SetPlainText(std::to_string(ViewModel->TotalPrizeAmount));
     playerPrizeLabel->SetPlainText(std::to_string(ViewModel->PlayerPrizeAmount));
-    claimButton->OnClick.Unsubscribe(this);
-    claimButton->OnClick.Subscribe(this, &UIBattleRoyaleRewardScreen::OnClaimButton);
+    claimButton->OnClick.Subscribe(_untilClose.Begin(), this, &UIBattleRoyaleRewardScreen::OnClaimButton);
     const int winners = int(ViewModel->WinnersData.size());
     infoPrizeLabel->SetPlainText(winners <= 1 ? infoPrizeOneWinnerLocale.Get() : infoPrizeLocale.Format(winners - 1));
     ShowWinners();
@@ -168,7 +166,7 @@ Task<> UIBattleRoyaleRewardScreen::ActionBeforeClose() {
 
 void UIBattleRoyaleRewardScreen::Close() {
     UIScreenBaseOf::Close();
-    claimButton->OnClick.Unsubscribe(this);
+    _untilClose.End();
 }
 
 void UIBattleRoyaleInfoScreen::Describe(Fields& fields) {
@@ -184,8 +182,7 @@ Task<> UIBattleRoyaleInfoScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {
     // The base calls the view model's `OnOpen` and, at closing, its `OnClose`: calling them here too would open what
     // follows twice.
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
-    continueButton->OnClick.Unsubscribe(this);
-    continueButton->OnClick.Subscribe(this, &UIBattleRoyaleInfoScreen::OnContinueButton);
+    continueButton->OnClick.Subscribe(_untilClose.Begin(), this, &UIBattleRoyaleInfoScreen::OnContinueButton);
     for (const Ref<UIAvatar>& avatar : participantAvatars)
         if (avatar) avatar->GetNode()->SetActive(false);
     const size_t shown = std::min(ViewModel->ParticipantsData.size(), participantAvatars.size());
@@ -204,7 +201,7 @@ void UIBattleRoyaleInfoScreen::OnContinueButton() {
 }
 
 void UIBattleRoyaleInfoScreen::Close() {
-    continueButton->OnClick.Unsubscribe(this);
+    _untilClose.End();
     UIScreenBaseOf::Close();
 }
 
@@ -220,8 +217,7 @@ Task<> UIBattleRoyaleCooldownScreen::OpenViewModel(std::shared_ptr<VM> viewModel
     if (_timer) _timer->StopTimer();
     _timer = Timer::StartNew(ViewModel->Time);
     uiTimer->SetTimer(_timer);
-    uiTimer->OnTimerEnd.Unsubscribe(this);
-    uiTimer->OnTimerEnd.Subscribe(this, &UIBattleRoyaleCooldownScreen::OnTimeUp);
+    uiTimer->OnTimerEnd.Subscribe(_untilClose.Begin(), this, &UIBattleRoyaleCooldownScreen::OnTimeUp);
 }
 
 void UIBattleRoyaleCooldownScreen::OnTimeUp() {
@@ -231,6 +227,7 @@ void UIBattleRoyaleCooldownScreen::OnTimeUp() {
 
 void UIBattleRoyaleCooldownScreen::Close() {
     UIScreenBaseOf::Close();
+    _untilClose.End();
     if (_timer) _timer->StopTimer();
     _timer.reset();
 }

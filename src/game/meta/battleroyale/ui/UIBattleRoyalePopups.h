@@ -2,6 +2,7 @@
 
 #include "engine/ui/text/Strings.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
+#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -36,6 +37,8 @@ private:
     LocalizedString descriptionTextLocale;
     Ref<Button> startButton;
     std::shared_ptr<Timer> _timer;
+    /// The buttons and the countdown, from an opening until the close.
+    OwnerSpan _untilClose;
 };
 
 /// A won run: the pot, the player's share, and the other winners in two rows.
@@ -69,6 +72,8 @@ private:
     /// After the last level the game reloads behind the screen: nothing of the level may show through.
     AssetRef<UIScreenAnimationBase> _opaqueBackgroundOpenAnimation;
     AssetRef<UIScreenAnimationBase> _createdOpenAnimation;
+    /// The claim button, from an opening until the close.
+    OwnerSpan _untilClose;
 };
 
 /// The rules of the run, with the field that the player is to face.
@@ -87,6 +92,8 @@ private:
     Ref<TextLabel> grandPrizeLabel;
     LocalizedString defeatPlayersLocale;
     std::vector<Ref<UIAvatar>> participantAvatars;
+    /// The continue button, from an opening until the close.
+    OwnerSpan _untilClose;
 };
 
 /// Counts down to the end of a cooldown, and closes itself then.
@@ -103,6 +110,8 @@ private:
 
     Ref<UITimer> uiTimer;
     std::shared_ptr<Timer> _timer;
+    /// The countdown, from an opening until the close.
+    OwnerSpan _untilClose;
 };
 
 /// Shows what covers the game while it reloads, making one if there is none.

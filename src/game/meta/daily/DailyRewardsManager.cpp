@@ -32,7 +32,6 @@ DailyRewardsManager::~DailyRewardsManager() {
 }
 
 void DailyRewardsManager::Dispose() {
-    if (PlayfabManager::Instance()) PlayfabManager::Instance()->UnregisterTimerCallback(this);
     _isActive = false;
     if (_instance == this) _instance = nullptr;
 }
@@ -76,7 +75,7 @@ void DailyRewardsManager::Init() {
     _previousDay = Today();
     Refresh();
     if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { OnTimer(); });
+        PlayfabManager::Instance()->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
 }
 
 void DailyRewardsManager::OnTimer() {

@@ -89,9 +89,9 @@ Task<> StarTournamentManager::PreInitializeAsync() {
     const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
     if (playfab && playfab->LoadingModule && !playfab->LoadingModule->IsLoaded()) {
         const CompletionSource<> loaded;
-        playfab->LoadingModule->RegisterLoadingCallback(this, [loaded] { loaded.SetResult(); });
+        const Object waiting;
+        playfab->LoadingModule->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
         co_await loaded.GetTask();
-        playfab->LoadingModule->UnregisterLoadingCallback(this);
     }
     _isPreInitialized =
         State().CurrentStarTournament != 0 || (TournamentEnabled() && IsOnline() && Config::Initialized);

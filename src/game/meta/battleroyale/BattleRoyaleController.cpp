@@ -68,7 +68,7 @@ BattleRoyaleController::BattleRoyaleController() {
         std::make_shared<BattleRoyaleMainScreenViewModel>(_model.get(), _state.get(), _botsSystem.get());
     _badgeViewModel = std::make_shared<BattleRoyaleBadgeViewModel>(_model.get(), _mainScreenViewModel, _state.get(),
                                                                    _botsSystem.get(), _analyticsHandler.get(),
-                                                                   EventId, IPopupManager::Instance);
+                                                                   EventId, IPopupManager::Instance, Lifetime());
     const Ref<BattleRoyaleController> self(this);
     _endOfLevelScreenViewModel =
         std::make_shared<BattleRoyaleEndOfLevelScreenViewModel>(_model.get(), _state.get(), [self]() -> Task<> {

@@ -34,12 +34,14 @@ BattleRoyaleBadgeViewModel::BattleRoyaleBadgeViewModel(BattleRoyaleModel* model,
                                                        std::shared_ptr<BattleRoyaleMainScreenViewModel> mainScreen,
                                                        BattleRoyaleState* state, BattleRoyaleBotsSystem* botsSystem,
                                                        BattleRoyaleAnalyticsHandler* analyticsHandler,
-                                                       std::string eventId, std::shared_ptr<IPopupManager> popupManager)
+                                                       std::string eventId, std::shared_ptr<IPopupManager> popupManager,
+                                                       Owner lifetime)
     : Model(*model), State(*state), _botsSystem(*botsSystem), _analyticsHandler(*analyticsHandler),
       _mainScreenViewModel(std::move(mainScreen)), _eventId(std::move(eventId)),
       _popupManager(std::move(popupManager)) {
-    const auto guarded = [this](void (BattleRoyaleBadgeViewModel::*method)()) -> Action {
-        return Guard(this, [this, method] { (this->*method)(); });
+    const Owner running = _running.Begin(lifetime);
+    const auto guarded = [this, running](void (BattleRoyaleBadgeViewModel::*method)()) -> Action {
+        return Guard(running, [this, method] { (this->*method)(); });
     };
     _enrollPopupCommand = std::make_shared<BattleRoyaleOpenEnrollPopupCommand>(
         model, guarded(&BattleRoyaleBadgeViewModel::OnEnrollPopupOpened),
@@ -146,18 +148,20 @@ void BattleRoyaleBadgeViewModel::GetCurrentTimer(BadgeState state) {
     case BattleRoyaleOngoing:
     case BattleRoyaleOngoingExpired:
         CachedTimer = Timer::StartNew(Model.EndDate);
-        CachedTimer->OnTimerFinished.Subscribe(this, &BattleRoyaleBadgeViewModel::OnTimeout);
+        CachedTimer->OnTimerFinished.Subscribe(_running.Current(), this, &BattleRoyaleBadgeViewModel::OnTimeout);
         break;
     case BattleRoyaleCooldown:
         CachedTimer = Timer::StartNew(GetTimeUntilNextAttempt());
-        CachedTimer->OnTimerFinished.Subscribe(this, &BattleRoyaleBadgeViewModel::OnCooldownTimeout);
+        CachedTimer->OnTimerFinished.Subscribe(_running.Current(), this,
+                                               &BattleRoyaleBadgeViewModel::OnCooldownTimeout);
         break;
     case NotAvailable:
     case BattleRoyaleFinishedRewardNotClaimed:
     case BattleRoyaleFinishedRewardClaimed:
     case BattleRoyaleFinishedExpired:
         CachedTimer = Timer::StartNew(Model.NextStartDate);
-        CachedTimer->OnTimerFinished.Subscribe(this, &BattleRoyaleBadgeViewModel::OnCooldownTimeout);
+        CachedTimer->OnTimerFinished.Subscribe(_running.Current(), this,
+                                               &BattleRoyaleBadgeViewModel::OnCooldownTimeout);
         break;
     default: throw std::out_of_range("badgeState");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/framework/OwnerSpan.h"
 
 namespace pitfold {
 
@@ -23,10 +24,12 @@ class BattleRoyaleBadgeViewModel final : public Object {
 public:
     using BadgeState = BattleRoyaleBadgeState;
 
+    /// What its screens' buttons and its countdowns call ends with `lifetime`, the feature's, or with the view model
+    /// if that goes first.
     BattleRoyaleBadgeViewModel(BattleRoyaleModel* model, std::shared_ptr<BattleRoyaleMainScreenViewModel> mainScreen,
                                BattleRoyaleState* state, BattleRoyaleBotsSystem* botsSystem,
                                BattleRoyaleAnalyticsHandler* analyticsHandler, std::string eventId,
-                               std::shared_ptr<IPopupManager> popupManager);
+                               std::shared_ptr<IPopupManager> popupManager, Owner lifetime = Forever);
     ~BattleRoyaleBadgeViewModel() override;
 
     /// May clear a run whose cooldown is over on the way.
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<BattleRoyaleOpenRewardPopupCommand> _rewardPopupCommand;
     std::shared_ptr<BattleRoyaleOpenCooldownPopupCommand> _cooldownPopupCommand;
     std::unique_ptr<BattleRoyaleResetStateCommand> _resetStateCommand;
+    OwnerSpan _running;
 };
 
 } // namespace pitfold

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "drive/driver/Driver.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/framework/IPopupManager.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #include "game/rateus/RateUsManager.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/HomeRequests.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"

@@ -2,7 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Object.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 
 namespace pitfold {
 

@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/HybridFileHandler.h"
 #include "game/save/files/JsonSaveGameSerializer.h"

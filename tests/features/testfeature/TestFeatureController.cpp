@@ -4,7 +4,7 @@
 #include "features/testfeature/TestFeatureItemHandler.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "features/testfeature/TestFeatureModel.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/notifications/PfdNotificationIDs.h"

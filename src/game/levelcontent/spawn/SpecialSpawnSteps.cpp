@@ -3,13 +3,13 @@
 #include "core/math/Random.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/meta/framework/MetaFeatureManager.h"
 #include "game/meta/template/MetaFeatureItemHandler.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/Json.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/notifications/Notification.h"
 
 namespace pitfold {

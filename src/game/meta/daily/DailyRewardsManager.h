@@ -2,8 +2,8 @@
 
 #include "core/object/Event.h"
 #include "core/object/Object.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/daily/DailyRewardData.h"
-#include "game/meta/framework/FeatureRegistration.h"
 
 namespace pitfold {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

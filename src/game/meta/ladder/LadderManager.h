@@ -3,7 +3,7 @@
 #include "core/object/Object.h"
 #include "core/time/DateTime.h"
 #include "engine/assets/AssetRef.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 

@@ -1,6 +1,6 @@
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassInitializationHandler.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"

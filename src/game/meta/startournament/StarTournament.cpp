@@ -1,5 +1,5 @@
 #include "game/config/tunables/ABTestManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"

@@ -2,8 +2,8 @@
 
 #include "core/async/Cancellation.h"
 #include "core/object/Object.h"
-#include "game/meta/framework/IManagedFeature.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/IManagedFeature.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {

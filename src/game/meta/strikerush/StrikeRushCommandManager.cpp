@@ -1,8 +1,8 @@
 #include "game/meta/strikerush/StrikeRushCommandManager.h"
 
+#include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushController.h"

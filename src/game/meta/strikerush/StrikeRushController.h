@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/OrderedMap.h"
-#include "game/meta/framework/IManagedFeature.h"
+#include "game/framework/IManagedFeature.h"
 #include "game/meta/strikerush/StrikeRushOutcomes.h"
 #include "game/progression/LevelCompletedData.h"
 

@@ -3,7 +3,7 @@
 #include "game/backend/ITime.h"
 #include "game/config/GameConstants.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"

@@ -3,8 +3,8 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/OwnerSpan.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/OwnerSpan.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 
 namespace pitfold {

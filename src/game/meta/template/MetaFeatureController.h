@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/meta/framework/IManagedFeature.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/IManagedFeature.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModel.h"

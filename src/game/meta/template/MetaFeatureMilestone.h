@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/Rewards.h"
-#include "game/meta/framework/FeatureId.h"
+#include "game/framework/FeatureId.h"
 
 namespace pitfold {
 

@@ -2,7 +2,7 @@
 
 #include "core/object/Event.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/template/MetaFeatureConfig.h"
 #include "game/meta/template/MetaFeatureState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"

@@ -4,7 +4,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordData.h"
 #include "game/save/states/GameRecordType.h"

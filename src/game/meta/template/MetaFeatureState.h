@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/Rewards.h"
-#include "game/meta/framework/FeatureId.h"
+#include "game/framework/FeatureId.h"
 #include "game/meta/template/MetaFeatureResult.h"
 #include "game/save/IGameState.h"
 

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"

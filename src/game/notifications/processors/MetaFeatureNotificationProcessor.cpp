@@ -1,4 +1,4 @@
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 
 namespace pitfold {

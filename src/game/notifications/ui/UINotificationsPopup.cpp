@@ -2,10 +2,10 @@
 
 #include "engine/scene/Handlers.h"
 #include "game/config/tunables/FeatureSwitches.h"
+#include "game/framework/FeatureRegistration.h"
+#include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/daily/DailyRewardsManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
-#include "game/meta/framework/HomeRequests.h"
 #include "game/notifications/PfdLocalNotifications.h"
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/analytics/Analytics.h"

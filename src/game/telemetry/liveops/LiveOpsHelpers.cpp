@@ -3,7 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/backend/ITime.h"
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 
 namespace pitfold {
 namespace {

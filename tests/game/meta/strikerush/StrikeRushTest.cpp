@@ -2,7 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "game/config/tunables/DVR.h"
-#include "game/meta/framework/IPopupManager.h"
+#include "game/framework/IPopupManager.h"
 #include "game/meta/shared/bots/BotArchetype.h"
 #include "game/meta/shared/bots/BotProfileService.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"

@@ -4,6 +4,7 @@
 
 #include "core/math/Random.h"
 #include "game/backend/ITime.h"
+#include "game/framework/IPopupManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
@@ -12,7 +13,6 @@
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
-#include "game/meta/framework/IPopupManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/ui/screens/UIProxy.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
-#include "game/meta/framework/OwnerSpan.h"
 
 namespace pitfold {
 

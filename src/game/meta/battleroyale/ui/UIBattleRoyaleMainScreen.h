@@ -4,8 +4,8 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
 #include "game/config/SoundParameters.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
-#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Tween.h"
 #include "game/config/SoundParameters.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
-#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

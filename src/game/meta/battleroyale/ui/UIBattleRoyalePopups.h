@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/text/Strings.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
-#include "game/meta/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -1,9 +1,9 @@
 #include "game/meta/battles/teambattle/TeamBattleController.h"
 
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/battles/teambattle/TeamBattleBadge.h"
 #include "game/meta/battles/teambattle/TeamBattleItems.h"
 #include "game/meta/battles/teambattle/TeamBattleMainScreen.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/notifications/PfdNotificationIDs.h"

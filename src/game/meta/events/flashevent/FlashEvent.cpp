@@ -1,11 +1,11 @@
 // What the rest of the game needs of the flash event: its manager, its screens, home button and start-game banner, the
 // duel's points on the HUD, and its rows in the home checks, the loss warnings and the notifications.
 #include "engine/scene/Template.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"

@@ -2,9 +2,9 @@
 
 #include "core/time/DateTime.h"
 #include "engine/anim/Tween.h"
+#include "game/framework/OwnerSpan.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
-#include "game/meta/framework/OwnerSpan.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/screens/UIScreenBase.h"

@@ -1,6 +1,7 @@
 // What the rest of the game needs of the solo event: its manager, its screen and home button, its items in the levels,
 // and its rows in the home checks, the Play locks, the loss warnings and the notifications.
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
@@ -8,7 +9,6 @@
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"

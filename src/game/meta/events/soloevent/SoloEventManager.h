@@ -3,7 +3,7 @@
 #include "core/async/Task.h"
 #include "core/object/Event.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/events/soloevent/SoloEventConfig.h"
 #include "game/meta/events/soloevent/SoloEventRecords.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/meta/framework/OwnerSpan.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/OwnerSpan.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/object/Object.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 
 namespace pitfold {

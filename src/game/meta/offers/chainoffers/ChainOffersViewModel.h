@@ -2,7 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "platform/store/StoreEvents.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Template.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

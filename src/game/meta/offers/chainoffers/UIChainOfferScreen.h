@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

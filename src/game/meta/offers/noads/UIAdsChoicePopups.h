@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

@@ -4,7 +4,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/meta/framework/RewardsSettingsHelper.h"
+#include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/RewardsSettingsHelper.h"
+#include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/NoAdsService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"

@@ -2,8 +2,8 @@
 
 #include "core/time/DateTime.h"
 #include "engine/ui/Sprite.h"
-#include "game/meta/framework/OwnerSpan.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/OwnerSpan.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"

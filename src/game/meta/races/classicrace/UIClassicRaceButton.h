@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 
 namespace pitfold {

@@ -2,8 +2,8 @@
 // home checks, the Play locks and the loss warnings.
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/FeatureRegistration.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"

@@ -1,7 +1,7 @@
 #include "game/meta/seasonpass/commands/SeasonPassCommandManager.h"
 
 #include "core/async/Wait.h"
-#include "game/meta/framework/HomeRequests.h"
+#include "game/framework/HomeRequests.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"

@@ -1,8 +1,8 @@
 #include "game/meta/seasonpass/commands/SeasonPassCommands.h"
 
 #include "core/async/Wait.h"
+#include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/HomeRequests.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/scene/Template.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/ui/IUISeasonPassScreen.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"

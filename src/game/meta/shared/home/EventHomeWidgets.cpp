@@ -1,8 +1,8 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 
 #include "engine/scene/Template.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/RecyclingList.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/notifications/Notification.h"
 #include "game/notifications/PfdNotificationIDs.h"

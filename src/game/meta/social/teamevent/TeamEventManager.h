@@ -4,8 +4,8 @@
 #include "core/object/Object.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/IManagedFeature.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/IManagedFeature.h"
+#include "game/framework/OwnerSpan.h"
 
 namespace pitfold {
 

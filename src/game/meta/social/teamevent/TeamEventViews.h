@@ -4,7 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Strings.h"
 #include "game/config/Rewards.h"
-#include "game/meta/framework/UIMetaFeatureBadgeBase.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 #include "game/ui/screens/UIPopup.h"

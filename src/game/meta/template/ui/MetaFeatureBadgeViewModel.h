@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/tunables/TunableRecords.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"

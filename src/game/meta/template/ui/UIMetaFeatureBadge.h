@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/text/Strings.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/template/IMetaFeatureViewModel.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
 #include "game/ui/screens/UIScreenBase.h"
 

@@ -1,6 +1,6 @@
-#include "game/meta/framework/IHomeTutorialManager.h"
+#include "game/framework/IHomeTutorialManager.h"
 
-#include "game/meta/framework/IPopupManager.h"
+#include "game/framework/IPopupManager.h"
 
 namespace pitfold {
 namespace {

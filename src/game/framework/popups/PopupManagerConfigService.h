@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 
 namespace pitfold {
 

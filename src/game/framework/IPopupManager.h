@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/meta/framework/IHomeTutorialManager.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/IHomeTutorialManager.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/meta/framework/FeatureLifetime.h"
+#include "game/framework/FeatureLifetime.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/meta/framework/popups/PopupManagerState.h"
+#include "game/framework/popups/PopupManagerState.h"
 
 namespace pitfold {
 

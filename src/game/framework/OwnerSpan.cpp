@@ -1,4 +1,4 @@
-#include "game/meta/framework/OwnerSpan.h"
+#include "game/framework/OwnerSpan.h"
 
 namespace pitfold {
 

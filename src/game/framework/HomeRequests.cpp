@@ -1,7 +1,7 @@
-#include "game/meta/framework/HomeRequests.h"
+#include "game/framework/HomeRequests.h"
 
+#include "game/framework/IPopupManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/meta/framework/IPopupManager.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/meta/framework/popups/PopupManagerConfigService.h"
+#include "game/framework/popups/PopupManagerConfigService.h"
 
 namespace pitfold {
 namespace {

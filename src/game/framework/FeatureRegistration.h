@@ -2,7 +2,7 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
-#include "game/meta/framework/FeatureLifetime.h"
+#include "game/framework/FeatureLifetime.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {

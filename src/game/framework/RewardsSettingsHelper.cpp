@@ -1,4 +1,4 @@
-#include "game/meta/framework/RewardsSettingsHelper.h"
+#include "game/framework/RewardsSettingsHelper.h"
 
 #include "core/text/Text.h"
 #include "game/config/Rewards.h"

@@ -1,6 +1,6 @@
-#include "game/meta/framework/FeatureRegistration.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/level/UIQuitConfirm.h"

@@ -1,4 +1,4 @@
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 
 #include "game/config/tunables/DVR.h"
 

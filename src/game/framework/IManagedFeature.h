@@ -2,8 +2,8 @@
 
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
-#include "game/meta/framework/FeatureId.h"
-#include "game/meta/framework/FeatureLifetime.h"
+#include "game/framework/FeatureId.h"
+#include "game/framework/FeatureLifetime.h"
 
 namespace pitfold {
 

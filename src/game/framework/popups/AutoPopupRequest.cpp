@@ -1,4 +1,4 @@
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 
 #include "core/text/Text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/framework/IManagedFeature.h"
+#include "game/framework/IManagedFeature.h"
 
 namespace pitfold {
 

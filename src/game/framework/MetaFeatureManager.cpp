@@ -1,7 +1,7 @@
-#include "game/meta/framework/MetaFeatureManager.h"
+#include "game/framework/MetaFeatureManager.h"
 
 #include "core/async/Wait.h"
-#include "game/meta/framework/FeatureRegistration.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/remote/Config.h"

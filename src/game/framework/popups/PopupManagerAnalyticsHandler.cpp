@@ -1,7 +1,7 @@
-#include "game/meta/framework/popups/PopupManagerAnalyticsHandler.h"
+#include "game/framework/popups/PopupManagerAnalyticsHandler.h"
 
 #include "core/text/Text.h"
-#include "game/meta/framework/popups/PopupManagerState.h"
+#include "game/framework/popups/PopupManagerState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/object/Object.h"
-#include "game/meta/framework/popups/AutoPopupRequest.h"
+#include "game/framework/popups/AutoPopupRequest.h"
 #include "game/telemetry/liveops/PopupAnalyticsData.h"
 
 namespace pitfold {

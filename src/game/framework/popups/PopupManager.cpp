@@ -1,11 +1,11 @@
-#include "game/meta/framework/IPopupManager.h"
+#include "game/framework/IPopupManager.h"
 
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
 #include "game/backend/ITime.h"
-#include "game/meta/framework/popups/PopupManagerAnalyticsHandler.h"
-#include "game/meta/framework/popups/PopupManagerConfigService.h"
-#include "game/meta/framework/popups/PopupManagerState.h"
+#include "game/framework/popups/PopupManagerAnalyticsHandler.h"
+#include "game/framework/popups/PopupManagerConfigService.h"
+#include "game/framework/popups/PopupManagerState.h"
 #include "game/save/ISaveGame.h"
 
 namespace pitfold {

@@ -73,6 +73,20 @@ TEST(ParallelForTest, KeepsToTheLimitSetForTheProcess) {
     EXPECT_EQ(tally.threads, std::set{std::this_thread::get_id()});
 }
 
+TEST(ParallelForTest, CountsTheTimeThatItsThreadsStayAwakeForTheNextPassWhileAsked) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "There is no other thread to wait.";
+    CountParallelWaits(true);
+    const double before = ParallelWaitedSeconds();
+    // Some thread other than this one takes part in a pass of many slices, and then waits for the next one.
+    for (int pass = 0; pass < 50 && ParallelWaitedSeconds() == before; ++pass) {
+        Tally tally(10'000);
+        ParallelFor(10'000, 1, [&](size_t begin, size_t end) { tally.Count(begin, end); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    CountParallelWaits(false);
+    EXPECT_GT(ParallelWaitedSeconds(), before);
+}
+
 TEST(ParallelForTest, APassWithinAPassOrFromAnotherThreadIsDoneByItsCaller) {
     Tally outer(64);
     std::vector<std::unique_ptr<Tally>> inner;

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <time.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -29,6 +30,15 @@ constexpr size_t MostSlices = SliceMask;
 constexpr uint64_t PassMask = (uint64_t(1) << (64 - 2 * SliceBits)) - 1;
 
 std::atomic<size_t> allowedThreads{std::numeric_limits<size_t>::max()};
+/// While the waits are counted, the processor time that the crew's threads have spent awake between passes.
+std::atomic<bool> waitsCounted{false};
+std::atomic<int64_t> waitedNanoseconds{0};
+
+int64_t ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 /// The cores that this process may run on, which may be fewer than the machine has.
 int UsableCores() {
@@ -148,6 +158,15 @@ private:
 
     /// The number of the next pass after `seen`, or 0 once the crew is told to rest or has waited long enough.
     uint64_t AwaitPass(uint64_t seen) {
+        // The thread's own clock costs a call to the system, so it is read only while someone asks.
+        const bool counted = waitsCounted.load(std::memory_order_relaxed);
+        const int64_t cpuBefore = counted ? ThreadCpuNanoseconds() : 0;
+        const uint64_t pass = WaitForPass(seen);
+        if (counted) waitedNanoseconds.fetch_add(ThreadCpuNanoseconds() - cpuBefore, std::memory_order_relaxed);
+        return pass;
+    }
+
+    uint64_t WaitForPass(uint64_t seen) {
         const auto start = std::chrono::steady_clock::now();
         for (int pauses = 1;; ++pauses) {
             if (const uint64_t pass = PassOf(_ticket.load(std::memory_order_acquire)); pass != seen) return pass;
@@ -233,6 +252,14 @@ void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, si
 
 void ParallelRest() {
     SliceCrew::Instance().Rest();
+}
+
+void CountParallelWaits(bool counted) {
+    waitsCounted.store(counted, std::memory_order_relaxed);
+}
+
+double ParallelWaitedSeconds() {
+    return double(waitedNanoseconds.load(std::memory_order_relaxed)) / 1e9;
 }
 
 void ParallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {

@@ -70,4 +70,9 @@ private:
 /// Tells the threads of `ParallelFor` that no pass follows soon, so that they sleep now rather than stay awake for one.
 void ParallelRest();
 
+/// Has the threads of `ParallelFor` count, or stop counting, the processor time that they spend awake waiting for the
+/// next pass; `ParallelWaitedSeconds` gives what they counted so far, all threads together.
+void CountParallelWaits(bool counted);
+double ParallelWaitedSeconds();
+
 } // namespace pitfold

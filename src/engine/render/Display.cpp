@@ -81,13 +81,15 @@ const FrameHook hook(FramePhase::Input, FollowWindow, 100);
 
 std::function<bool()> qualityJudged;
 int highestQuality = 0;
+/// Whether frames drawn without a window are judged as the window's would be.
+bool judgedWithoutWindow = false;
 
 double MillisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 /// In the window, by the renderer and then by the time between frames and that of their drawing. Without one, as in
-/// tests and benchmarks, the quality stays as it was set.
+/// tests, the quality stays as it was set, unless a benchmark asks for the window's judgement.
 void GovernQuality(bool kept, double drawMs) {
     static QualityGovernor governor;
     static std::optional<std::chrono::steady_clock::time_point> last;
@@ -186,12 +188,12 @@ void ShowError(const std::string& title, const std::string& text) {
 }
 
 DrawStats DrawFrame() {
-    if (!HasWindow()) return FramePainter::PaintScreen();
+    if (!HasWindow() && !judgedWithoutWindow) return FramePainter::PaintScreen();
     // Smooth edges cost a software renderer four times the pixels.
     if (GlContext::IsSoftware()) Quality::Current().SmoothEdges = false;
     const auto start = std::chrono::steady_clock::now();
     const DrawStats stats = FramePainter::PaintScreen();
-    if (!stats.Kept) SDL_GL_SwapWindow(GlContext::Window());
+    if (!stats.Kept && HasWindow()) SDL_GL_SwapWindow(GlContext::Window());
     GovernQuality(stats.Kept, MillisecondsBetween(start, std::chrono::steady_clock::now()));
     return stats;
 }
@@ -199,6 +201,10 @@ DrawStats DrawFrame() {
 void JudgeQualityWhile(std::function<bool()> judged, int highestLevel) {
     qualityJudged = std::move(judged);
     highestQuality = highestLevel;
+}
+
+void JudgeQualityWithoutWindow() {
+    judgedWithoutWindow = true;
 }
 
 void LoseScreen() {

@@ -60,6 +60,9 @@ void LoseScreen();
 /// In the window, the quality follows the time that frames take, but only while `judged` says that the frames are
 /// worth judging by, and never above `highestLevel` (`Quality::Level`); until it is given, never.
 void JudgeQualityWhile(std::function<bool()> judged, int highestLevel);
+/// From now on, frames drawn without a window change the quality as the window's would: for a benchmark of that
+/// judgement.
+void JudgeQualityWithoutWindow();
 /// What the renderer was given to hold, in bytes: pictures (the shadow map's included), vertices and indices, and the
 /// surfaces drawn into off the screen.
 struct HeldMemory {

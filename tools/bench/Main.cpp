@@ -14,28 +14,32 @@ namespace pitfold {
 namespace {
 
 constexpr const char* Usage =
-    "pitfold-bench [--json] [--remote KEY=JSON]... [first] [startup] [home] [home151] [paused] [plough] [magnet] [drawn] "
-    "[wide] [field] [levels]";
-const std::vector<std::string> AllScenarios{"first", "startup", "home",  "home151", "paused", "plough",
-                                            "magnet", "drawn",  "wide",  "field",   "levels"};
+    "pitfold-bench [--json] [--remote KEY=JSON]... [first] [startup] [home] [home151] [paused] [quality] [plough] "
+    "[magnet] [drawn] [wide] [field] [levels]";
+const std::vector<std::string> AllScenarios{"first",  "startup", "home", "home151", "paused", "quality",
+                                            "plough", "magnet",  "drawn", "wide",   "field",  "levels"};
 /// The scenario that starts with no player at all.
 constexpr const char* NewPlayer = "first";
 /// The scenarios that need a player of their own, and the one that makes it.
-const std::map<std::string, std::string> OwnPlayers{{"home", "prepare-home"}, {"home151", "prepare-home151"}};
+const std::map<std::string, std::string> OwnPlayers{
+    {"home", "prepare-home"}, {"home151", "prepare-home151"}, {"quality", "prepare-home151"}};
 /// Each scenario that draws gives the parts of its resident memory at its end under names that start with the peak's;
 /// the table keeps those of the one whose peak was highest.
 constexpr const char* MemoryParts = "rssMb";
 /// So that every weekly event runs on the benchmark's Monday: the solo race and the strike rush keep other days.
 const std::vector<std::string> EveryEventRuns{"--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
                                               "STRIKE_RUSH_START_DATE_AND_DURATION=\"1_0_0\""};
-/// Each drawn scenario gives its own peak under this name, and the table the highest.
+/// Each drawn scenario gives its own peak under this name, and the table the highest, as well as each scenario's under
+/// this prefix and the scenario's name.
 constexpr const char* PeakMemory = "rssMb";
+constexpr const char* PeakOfScenario = "peakMb";
 
-/// A figure's limit: a number, or that many times another figure.
+/// A figure's limit: a number, or that many times another figure; a highest value unless it is a lowest.
 struct Target {
     const char* figure;
     double limit;
     const char* times = nullptr;
+    bool lowest = false;
 };
 
 constexpr Target Targets[] = {
@@ -47,8 +51,13 @@ constexpr Target Targets[] = {
     {"homeReloadMs", 250},
     {"homeFrameMs", 16.7},
     {"homeFrameMs151", 16.7},
+    {"homeFps151", 60, nullptr, true},
     {"homeCoreMs151", 0.6, "drawnCoreMs"},
     {"pausedCpuShare", 0.1},
+    {"unfocusedCpuShare", 0.1},
+    {"qualityAtHome", 1, "qualityStart"},
+    {"qualityInLevel", 1, "qualityStart"},
+    {"qualityClimbed", 1, "qualityStart"},
     {"frameMs3k", 1},
     {"frameMs10k", 2.5, "frameMs1k"},
     {"physicsMs10k", 2, "physicsMs3k"},
@@ -56,18 +65,22 @@ constexpr Target Targets[] = {
     {"frameMsP99", 4},
     {"drawnFrameMs", 16.7},
     {"drawnFrameMsP99", 33},
+    {"drawnFps", 60, nullptr, true},
+    {"drawnMainMs", 5},
     {"drawCalls", 120},
     {"triangles", 120000},
     {"drawnWideFrameMs", 16.7},
     {"drawnFieldMs10k", 1.5, "drawnFieldMs1k"},
     {"rssMb", 180},
+    {"peakMbHome151", 180},
+    {"peakMbDrawn", 180},
     {"rssGrowth150", 1.1},
 };
 
 Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::vector<std::string> remotes) {
     std::vector<std::string> options = {"--data-dir", dataFolder.string(), "--clock", "2027-01-04T09:00:00Z", "--size",
                                         scenario == "wide" ? "1280x720" : "540x960"};
-    if (scenario.starts_with("home") || scenario.starts_with("prepare-home")) options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
+    if (scenario.starts_with("home") || scenario.starts_with("prepare-home") || scenario == "quality") options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
     options.insert(options.end(), remotes.begin(), remotes.end());
     std::optional<Driver> driver;
     const double launchMs =
@@ -80,6 +93,7 @@ Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::ve
                          : scenario == "prepare-home151" ? Scenarios::PrepareHome151()
                          : scenario == "home151"      ? Scenarios::Home151()
                          : scenario == "paused"       ? Scenarios::Paused()
+                         : scenario == "quality"      ? Scenarios::Quality()
                          : scenario == "plough"  ? Scenarios::Plough()
                          : scenario == "field"   ? Scenarios::Field()
                          : scenario == "levels"  ? Scenarios::Levels()
@@ -126,6 +140,11 @@ Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::st
         const Files::Path copy = Files::Path(folder) / scenario;
         if (scenario != NewPlayer) std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
         Json some = RunInChild(scenario, copy, remotes);
+        if (some.Contains(PeakMemory)) {
+            std::string name = scenario;
+            name[0] = char(std::toupper(uint8_t(name[0])));
+            figures.Set(PeakOfScenario + name, some[PeakMemory]);
+        }
         if (figures.Contains(PeakMemory) && some.Contains(PeakMemory) &&
             figures[PeakMemory].AsDouble() > some[PeakMemory].AsDouble()) {
             Json kept = Json::Object();
@@ -140,14 +159,15 @@ Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::st
 
 void PrintTable(const Json& figures) {
     for (const auto& [name, value] : figures.Members()) {
-        std::string line = fmt::format("{:<18}{:>16}", name,
+        std::string line = fmt::format("{:<24}{:>12}", name,
                                        value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
         const auto* target = std::ranges::find(Targets, name, &Target::figure);
         // A limit in times another figure waits for the scenario that gives that one.
         if (target != std::end(Targets) && (!target->times || figures.Contains(target->times))) {
             const double limit = target->limit * (target->times ? figures[target->times].AsDouble() : 1);
-            line += fmt::format("   at most {:<8.6g} {}", std::round(limit * 100) / 100,
-                                value.AsDouble() <= limit ? "met" : "MISSED");
+            const bool met = target->lowest ? value.AsDouble() >= limit : value.AsDouble() <= limit;
+            line += fmt::format("   {} {:<8.6g} {}", target->lowest ? "at least" : "at most ",
+                                std::round(limit * 100) / 100, met ? "met" : "MISSED");
         }
         std::cout << line << '\n';
     }

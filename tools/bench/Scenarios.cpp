@@ -14,6 +14,7 @@
 #include "core/async/Workers.h"
 #include "core/io/Digest.h"
 #include "core/io/Files.h"
+#include "core/math/Math.h"
 #include "core/time/Time.h"
 #include "drive/driver/Autopilot.h"
 #include "drive/driver/Bot.h"
@@ -24,10 +25,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
+#include "engine/render/Quality.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/config/App.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
@@ -35,6 +38,7 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/level/UIPause.h"
 
 namespace pitfold {
 namespace {
@@ -187,11 +191,20 @@ Json MemoryParts() {
                          {"rssMbRenderer", std::max(now - Mb(double(heap.arena + heap.hblkhd)), 0.0)}});
 }
 
+double CpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 /// The processor time of the whole process so far, every thread's, in milliseconds.
 double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+/// The processor time of this thread so far, in milliseconds; the software renderer's own threads are not in it.
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 /// Frames, each drawn unless the screen shows its picture already, with their times on the clock; gives the processor
@@ -264,6 +277,32 @@ double DrawnField(int thousands, int& mostTriangles) {
     for (int frame = 0; frame < 120; ++frame)
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, draw); }));
     return frames.Median();
+}
+
+struct QualityWatch {
+    Samples FrameMs;
+    Samples DrawMs;
+    /// The seconds of play after which the quality first changed, if it did.
+    std::optional<double> ChangedAt;
+};
+
+/// Plays the level under way for up to `seconds` of its frames, each drawn as the window would draw it, and watches the
+/// quality.
+QualityWatch PlayWatchingQuality(double seconds) {
+    QualityWatch watch;
+    const int before = Quality::Current().Level();
+    Bot bot;
+    const int count = Math::RoundToInt(seconds / Frames::Seconds);
+    for (int frame = 0; frame < count && GameProbe::Phase() == "playing"; ++frame) {
+        if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+        Input::Inject::Stick(bot.Steer());
+        watch.FrameMs.Add(Samples::Time([&] {
+            FrameLoop::Step(Frames::Seconds, [&] { watch.DrawMs.Add(Samples::Time([] { Display::DrawFrame(); })); });
+        }));
+        if (!watch.ChangedAt && Quality::Current().Level() != before) watch.ChangedAt = (frame + 1) * Frames::Seconds;
+    }
+    Input::Inject::Stick({});
+    return watch;
 }
 
 /// Under valgrind's callgrind, ends a part of the profile that is named for what it held, so that a reload or home's
@@ -367,6 +406,7 @@ Json Scenarios::Home151() {
     int kept = 0;
     const double coreMs = CoreMsOfFrames(HomeFrames, frames, {}, &kept);
     Json figures = Json::Object({{"homeFrameMs151", frames.Median()},
+                                 {"homeFps151", frames.ShownPerSecond()},
                                  {"homeCoreMs151", coreMs},
                                  {"homeKeptShare151", double(kept) / HomeFrames},
                                  {"rssMb", PeakMemoryMb()}});
@@ -385,18 +425,71 @@ Json Scenarios::Paused() {
     Samples playing;
     const double playingMs = CoreMsOfFrames(MeasuredFrames, playing, [&] { Input::Inject::Stick(bot.Steer()); });
     Input::Inject::Stick({});
-    if (GameProbe::Phase() != "playing") throw std::runtime_error("The level ended before it could be paused.");
-    Hands::TapButton("pauseButton");
-    // The popup's arrival, and the swallowed items' fall to where they go, are no still screen; a player who pauses
-    // stays for longer than that.
+    // The swallowed items' fall to where they go, and a popup's arrival, are no still screen; a player who turns to
+    // another window, or pauses, stays away for longer than that.
     constexpr double SettlingSeconds = 3;
+    // A player who turns to another window leaves the level in view, paused by the window's loss of the focus.
+    FrameLoop::SetFocused(false);
+    Frames::RunFor(SettlingSeconds);
+    Samples unfocused;
+    int unfocusedKept = 0;
+    const double unfocusedMs = CoreMsOfFrames(MeasuredFrames, unfocused, {}, &unfocusedKept);
+    FrameLoop::SetFocused(true);
+    if (GameManager::Instance()->IsPause) UIManager::Instance()->GamePause->OnResumeClicked();
+    Frames::RunFor(1);
+    if (GameProbe::Phase() != "playing" || GameManager::Instance()->IsPause)
+        throw std::runtime_error("The level ended, or stayed paused, before it could be paused.");
+    Hands::TapButton("pauseButton");
     Frames::RunFor(SettlingSeconds);
     Samples paused;
     int kept = 0;
     const double pausedMs = CoreMsOfFrames(MeasuredFrames, paused, {}, &kept);
-    return Json::Object({{"pausedCpuShare", pausedMs / playingMs}, {"pausedCoreMs", pausedMs},
+    return Json::Object({{"pausedCpuShare", pausedMs / playingMs},
+                         {"pausedCoreMs", pausedMs},
                          {"pausedKeptShare", double(kept) / MeasuredFrames},
-                         {"playingCoreMs", playingMs}});
+                         {"unfocusedCpuShare", unfocusedMs / playingMs},
+                         {"unfocusedCoreMs", unfocusedMs},
+                         {"unfocusedKeptShare", double(unfocusedKept) / MeasuredFrames},
+                         {"playingCoreMs", playingMs},
+                         {"rssMb", PeakMemoryMb()}});
+}
+
+Json Scenarios::Quality() {
+    constexpr double HomeSeconds = 10;
+    constexpr double LevelSeconds = 20;
+    AwaitPhase("home");
+    Autopilot::Advance(0);
+    Display::JudgeQualityWithoutWindow();
+    // A frame drawn as the window's gives up what a software renderer always does; the start's last steps may still
+    // set the quality in home's first frames.
+    Frames::Draw(Math::RoundToInt(1 / Frames::Seconds));
+    const int start = Quality::Current().Level();
+    Frames::Draw(Math::RoundToInt(HomeSeconds / Frames::Seconds));
+    Json figures = Json::Object({{"qualityStart", start}, {"qualityAtHome", Quality::Current().Level()}});
+
+    // Home's offers come up again after the reload, and are passed by as a player would.
+    *ProgressionService::Instance()->GetActiveLevelData() = FindHeaviestLevel();
+    GameManager::ReloadScene();
+    AwaitPhase("loading");
+    AwaitPhase("home");
+    Autopilot::StartLevel();
+    QualityWatch heaviest = PlayWatchingQuality(LevelSeconds);
+    figures.Set("qualityInLevel", Quality::Current().Level());
+    figures.Set("qualityInLevelFrameMs", heaviest.FrameMs.Median());
+    if (heaviest.ChangedAt) figures.Set("qualityDropSeconds", *heaviest.ChangedAt);
+
+    // As if the frames had come too slowly before: a level that runs with room to spare should win the quality back.
+    Staging::SkipLevels(1);
+    AwaitPhase("home");
+    Quality::Current() = Quality::OfLevel(Quality::LowestLevel);
+    Autopilot::StartLevel();
+    QualityWatch light = PlayWatchingQuality(LevelSeconds);
+    figures.Set("qualityClimbed", Quality::Current().Level());
+    if (light.ChangedAt) figures.Set("qualityClimbSeconds", *light.ChangedAt);
+    figures.Set("qualityClimbFrameMs", light.FrameMs.Median());
+    figures.Set("qualityClimbDrawMs", light.DrawMs.Median());
+    figures.Set("rssMb", PeakMemoryMb());
+    return figures;
 }
 
 Json Scenarios::Plough() {
@@ -420,18 +513,25 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
         const DrawStats stats = Display::DrawFrame();
         most = {std::max(most.DrawCalls, stats.DrawCalls), std::max(most.Triangles, stats.Triangles)};
     };
+    CountParallelWaits(true);
     const double crewBefore = CrewSeconds();
+    const double waitedBefore = ParallelWaitedSeconds();
     const double cpuBefore = ProcessCpuMs();
+    double mainMs = 0;
     const auto start = std::chrono::steady_clock::now();
     while (GameProbe::Phase() == "playing") {
         // Whatever introduces the level's mechanics has no place in the measurement.
         if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
         Input::Inject::Stick(bot.Steer());
+        const double mainBefore = ThreadCpuMs();
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, drawn ? draw : nullptr); }));
+        mainMs += ThreadCpuMs() - mainBefore;
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double crewCores = (CrewSeconds() - crewBefore) / seconds;
+    const double crewSeconds = CrewSeconds() - crewBefore;
+    const double waited = ParallelWaitedSeconds() - waitedBefore;
+    CountParallelWaits(false);
 
     if (!drawn)
         return Json::Object(
@@ -439,7 +539,10 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
     Json figures = Json::Object({{prefix + "FrameMs", frames.Median()},
                                  {prefix + "FrameMsP99", frames.Percentile(99)},
                                  {prefix + "CoreMs", (ProcessCpuMs() - cpuBefore) / double(frames.Count())},
-                                 {prefix + "CrewCores", crewCores},
+                                 {prefix + "Fps", frames.ShownPerSecond()},
+                                 {prefix + "MainMs", mainMs / double(frames.Count())},
+                                 {prefix + "CrewCores", crewSeconds / seconds},
+                                 {prefix + "CrewWaitShare", crewSeconds > 0 ? waited / crewSeconds : 0.0},
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
     if (prefix == "drawn") {

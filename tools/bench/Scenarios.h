@@ -23,6 +23,9 @@ Json PrepareHome151();
 Json Home151();
 /// The processor time of a frame in a level, and of one while that level is paused, over the first.
 Json Paused();
+/// For the player at home with every event, frames judged as the window judges them: the quality at home, in the
+/// heaviest level after its first seconds, and in a light level started as if the quality had been given up.
+Json Quality();
 /// Frames and physics steps as the hole ploughs through ever larger levels, and the draw calls of a crowded view.
 Json Plough();
 /// The heaviest shipped level played through with the magnet on, or drawn; the drawn figures' names start with

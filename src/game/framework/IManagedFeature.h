@@ -7,7 +7,7 @@
 
 namespace pitfold {
 
-class MetaFeatureItemHandler;
+class IFeatureItems;
 struct Notification;
 struct StateType;
 enum class SetTeamDataMode;
@@ -42,7 +42,7 @@ public:
     virtual bool IsEnabled() const = 0;
     virtual bool IsInitialized() const = 0;
     /// Null for a feature that puts nothing into levels.
-    virtual std::shared_ptr<MetaFeatureItemHandler> ItemHandler() const = 0;
+    virtual std::shared_ptr<IFeatureItems> ItemHandler() const = 0;
 
     virtual Task<> OnHomeScreenRefreshAsync(bool forced) = 0;
     virtual Task<> CheckScreensToOpenAsync() = 0;

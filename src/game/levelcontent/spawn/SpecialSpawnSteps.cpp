@@ -3,6 +3,7 @@
 #include "core/math/Random.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/IFeatureItems.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
@@ -10,7 +11,6 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/meta/template/MetaFeatureItemHandler.h"
 
 namespace pitfold {
 namespace {
@@ -106,7 +106,7 @@ Task<> SpawnMetaFeaturesItemsStep::Execute(SpecialItemSpawnRequest request) {
     const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
     if (!manager) co_return;
     for (const auto& feature : manager->Features()) {
-        const std::shared_ptr<MetaFeatureItemHandler> handler =
+        const std::shared_ptr<IFeatureItems> handler =
             feature->IsInitialized() ? feature->ItemHandler() : nullptr;
         if (!handler) continue;
         const std::vector<Ref<FallingItem>> items =

@@ -2,6 +2,7 @@
 #include "game/config/App.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
+#include "game/framework/IFeatureItems.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItem_Coin.h"
@@ -12,7 +13,6 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/meta/template/MetaFeatureItemHandler.h"
 #include "game/ui/level/UIGame.h"
 #include "game/util/VibrationsManager.h"
 

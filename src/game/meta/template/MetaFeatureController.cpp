@@ -10,6 +10,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureConfig.h"
+#include "game/meta/template/MetaFeatureItemHandler.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureStateMigrator.h"
@@ -79,6 +80,10 @@ bool MetaFeatureController::HasPendingRewards() const {
 bool MetaFeatureController::IsEnabled() const {
     if (_model) return _model->Config->IsEnabled;
     return Require(ABTestManager::Instance, "the tunables")->FeatureEnabled(_featureId);
+}
+
+std::shared_ptr<IFeatureItems> MetaFeatureController::ItemHandler() const {
+    return _itemHandler;
 }
 
 bool MetaFeatureController::ShouldBeInitialized() const {

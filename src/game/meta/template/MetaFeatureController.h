@@ -56,7 +56,7 @@ public:
 
     bool IsEnabled() const final;
     bool IsInitialized() const final { return _isInitialized; }
-    std::shared_ptr<MetaFeatureItemHandler> ItemHandler() const final { return _itemHandler; }
+    std::shared_ptr<IFeatureItems> ItemHandler() const final;
     Task<> OnHomeScreenRefreshAsync(bool forced) override;
     Task<> CheckScreensToOpenAsync() final;
     Task<> OnPlayerSetTeamData(SetTeamDataMode mode) override;

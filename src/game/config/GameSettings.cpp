@@ -1,13 +1,11 @@
 #include "game/config/GameSettings.h"
 
 #include "engine/ui/Sprite.h"
+#include "game/config/Rewards.h"
+#include "game/framework/PremiumPass.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
-#include "game/meta/seasonpass/SeasonPassState.h"
-#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
-#include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
 namespace {
@@ -100,12 +98,7 @@ std::vector<RewardSettings> GameSettings::UnpackRewards(const std::vector<Reward
 }
 
 int GameSettings::MaxLives() const {
-    // The premium path of the season pass raises the maximum while it is active. It is read from the saved pass, which
-    // is known from the moment the save opens, not from the season pass's controller, which each scene builds anew:
-    // lives clamped before the controller is up would lose the bonus.
-    const std::shared_ptr<SeasonPassState> pass = PfdSaveGame::TryGet<SeasonPassState>();
-    const bool premium = pass && pass->CurrentSeasonPass && pass->CurrentSeasonPass->IsPremiumActive();
-    return maxLives + (premium ? SeasonPassProxy::LivesBonus() : 0);
+    return maxLives + PremiumPass::ExtraLives();
 }
 
 const GameSettings::RewardInfos* GameSettings::GetRewardWithId(std::string_view id) const {

@@ -85,6 +85,9 @@ std::string FeatureRegistry::Refusal(const FeatureRegistration& registration) {
         for (const FeatureRegistration& other : _accepted)
             if (std::ranges::any_of(other.States, [&](const auto& saved) { return saved.Type == state.Type; }))
                 return fmt::format("{} already saves {}", other.Name, state.Type.Name());
+    if (registration.PremiumPass.IsHeld)
+        for (const FeatureRegistration& other : _accepted)
+            if (other.PremiumPass.IsHeld) return fmt::format("{} already sells the premium pass", other.Name);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
 #include "game/framework/FeatureLifetime.h"
+#include "game/framework/PremiumPass.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
@@ -75,12 +76,14 @@ struct FeatureRegistration {
     /// Adds the event's start and end reminders for the backend's present time (UTC) when the player leaves the game.
     std::map<std::string, std::function<void(DateTime utcNow, std::vector<Notification>& notifications)>>
         EventNotifications;
+    /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
+    PremiumPassHooks PremiumPass;
 };
 
 /// The features that the game knows of, in name order. Registrations are checked when the registry is first read
 /// (by then every list has declared its slots): one with an empty or taken name, a slot that its list does not
-/// have or that another feature fills, or a screen id or state that another feature has, is refused whole, with
-/// a logged error. Main thread only, once start-up is over.
+/// have or that another feature fills, a screen id or state that another feature has, or a second premium pass, is
+/// refused whole, with a logged error. Main thread only, once start-up is over.
 class FeatureRegistry {
 public:
     static FeatureRegistry& Global();

@@ -9,7 +9,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/NoAdsService.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/framework/PremiumPass.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
@@ -99,7 +99,7 @@ void SegmentationManager::SendAttributes() {
         {"coins", player.Coins()},
         {"no_ads", _hasNoAds},
         {"session_count", player.SessionsCount()},
-        {"battle_pass", SeasonPassProxy::HasSeasonPass()},
+        {"battle_pass", PremiumPass::IsHeld()},
         {"fails_current_level", state.FailsCurrentLevel},
         {"noads_pack_unlocked", player.Level() + 1 >= noAdsLevel},
         {"last_battle_royale_revive_count", state.LastBattleRoyalePlayerRevives},

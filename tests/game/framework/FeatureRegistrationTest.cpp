@@ -37,7 +37,8 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         registry.Add({.Name = "Alpha",
                       .States = {{StateType::Of<SampleFeatureState>()}},
                       .Screens = {{"Alpha Main", "screens/alpha/main"}},
-                      .HomeChecks = {{"CheckFirst", Nothing}}});
+                      .HomeChecks = {{"CheckFirst", Nothing}},
+                      .PremiumPass = {.IsHeld = [] { return true; }}});
         EXPECT_TRUE(registry.Find("Alpha"));
         return registry;
     };
@@ -49,6 +50,7 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         {"a filled slot", {.Name = "Beta", .HomeChecks = {{"CheckFirst", Nothing}}}},
         {"a taken screen id", {.Name = "Beta", .Screens = {{"Alpha Main", "screens/beta/main"}}}},
         {"a taken state", {.Name = "Beta", .States = {{StateType::Of<SampleFeatureState>(), true}}}},
+        {"a second premium pass", {.Name = "Beta", .PremiumPass = {.IsHeld = [] { return false; }}}},
     };
     for (const auto& [clash, registration] : refused) {
         FeatureRegistry registry = first();

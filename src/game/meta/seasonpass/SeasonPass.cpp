@@ -5,8 +5,10 @@
 #include "game/meta/seasonpass/SeasonPassInitializationHandler.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
+#include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
@@ -66,6 +68,15 @@ Json LevelEndBlock() {
     return controller && SeasonPassProxy::IsFeatureEnabled() ? controller->GetAnalytics() : Json(nullptr);
 }
 
+/// The premium path raises the maximum of lives while it is active. It is read from the saved pass, which is known from
+/// the moment the save opens, not from the controller, which each scene builds anew: lives clamped before the
+/// controller is up would lose the bonus.
+int ExtraLives() {
+    const std::shared_ptr<SeasonPassState> pass = PfdSaveGame::TryGet<SeasonPassState>();
+    const bool premium = pass && pass->CurrentSeasonPass && pass->CurrentSeasonPass->IsPremiumActive();
+    return premium ? SeasonPassProxy::LivesBonus() : 0;
+}
+
 const FeatureRegistrar Registered({
     .Name = "SeasonPass",
     .Boot = [] { return std::make_shared<SeasonPassFeature>(); },
@@ -86,6 +97,9 @@ const FeatureRegistrar Registered({
     .LevelEndBlocks = {{"season_pass", LevelEndBlock}},
     .TooltipStyles = SeasonPassTooltipStyles::RegisterStyles,
     .PreloadPlayerData = SeasonPassController::PreloadData,
+    .PremiumPass = {.IsOffered = SeasonPassProxy::IsFeatureEnabled,
+                    .IsHeld = SeasonPassProxy::HasSeasonPass,
+                    .ExtraLives = ExtraLives},
 });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/config/Rewards.h"
+#include "game/framework/PremiumPass.h"
 
 namespace pitfold {
 namespace {
@@ -78,6 +79,7 @@ void SeasonPassEvents::FireProgressAdded(const std::vector<Outcome>& outcomes) {
 
 void SeasonPassEvents::FirePremiumPassPurchased() {
     Fire([](SeasonPassEventListener& listener) { listener.OnPremiumPassPurchased(); });
+    PremiumPass::Bought.Raise();
 }
 
 void SeasonPassEvents::FireEnrollmentCompleted(bool completed) {

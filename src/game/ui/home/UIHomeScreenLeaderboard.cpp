@@ -16,7 +16,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/framework/PremiumPass.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -277,7 +277,7 @@ void UIHomeScreenLeaderboard::PopulateTeamSlot(const std::string& rankText) {
     const bool isLocalBoard = _currentBoard == Boards::TeamLocalLeaderboard;
     if (!team || (isLocalBoard && team->Country != PfdSaveGame::Get<AccountState>().Country))
         return _playerSlot->SetNoData();
-    UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true, .HasSeasonPass = SeasonPassProxy::HasSeasonPass()},
+    UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true, .HasSeasonPass = PremiumPass::IsHeld()},
                    teamId);
 }
 

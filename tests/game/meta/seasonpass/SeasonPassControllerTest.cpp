@@ -4,6 +4,7 @@
 #include "engine/ui/layout/LayoutGroup.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/framework/PremiumPass.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
@@ -113,11 +114,16 @@ TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfter
     Player().SetLives(2);
     ASSERT_FALSE(Current().IsEnrolled());
     Win();
+    const auto listener = std::make_shared<Object>();
+    int toldBought = 0;
+    PremiumPass::Bought.Subscribe(listener, [&toldBought] { ++toldBought; });
     ASSERT_TRUE(SeasonPassController::DeliverPremiumPurchase());
     RunFrames(3);
+    EXPECT_EQ(toldBought, 1) << "the golden name hears it";
     EXPECT_TRUE(Current().IsEnrolled());
     EXPECT_TRUE(Current().IsPremiumActive());
     EXPECT_EQ(App::Settings().MaxLives(), 8);
+    EXPECT_TRUE(PremiumPass::IsHeld()) << "as the home and the profile see it";
     EXPECT_EQ(Player().Lives(), 8);
     EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Premium)->CurrentState, Granted);
     EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Premium)->CurrentState, Claimed);

@@ -2,7 +2,7 @@
 
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/ILeaderboardParticipant.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/framework/PremiumPass.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 
@@ -52,17 +52,13 @@ void UIPlayerName::RefreshStyle() {
 }
 
 void UIPlayerName::UpdateSeasonPassStatus() {
-    if (_isLocalPlayer) _hasSeasonPass = SeasonPassProxy::IsFeatureEnabled() && SeasonPassProxy::HasSeasonPass();
+    if (_isLocalPlayer) _hasSeasonPass = PremiumPass::IsOffered() && PremiumPass::IsHeld();
     RefreshStyle();
 }
 
+// Turns the name golden the moment the premium pass is bought, even while it is hidden.
 void UIPlayerName::Start() {
-    _seasonPassListener = std::make_unique<SeasonPassListener>(this);
-    SeasonPassEvents::Register(_seasonPassListener.get());
-}
-
-void UIPlayerName::OnDestroy() {
-    if (_seasonPassListener) SeasonPassEvents::Unregister(_seasonPassListener.get());
+    PremiumPass::Bought.Subscribe(this, &UIPlayerName::UpdateSeasonPassStatus);
 }
 
 void UIPlayerName::OnEnable() {

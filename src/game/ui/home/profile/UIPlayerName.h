@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/meta/seasonpass/SeasonPassEvents.h"
 
 namespace pitfold {
 
@@ -37,19 +36,8 @@ public:
     void RefreshStyle();
 
 private:
-    /// Turns the name golden the moment the premium pass is bought.
-    class SeasonPassListener final : public SeasonPassEventListener {
-    public:
-        explicit SeasonPassListener(UIPlayerName* playerName) : _playerName(playerName) {}
-        void OnPremiumPassPurchased() override { _playerName->UpdateSeasonPassStatus(); }
-
-    private:
-        UIPlayerName* _playerName;
-    };
-
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
     void OnDisplayNameChanged(const std::string& name);
     void UpdateSeasonPassStatus();
 
@@ -59,7 +47,6 @@ private:
     std::string _playerName;
     bool _isLocalPlayer = false;
     bool _hasSeasonPass = false;
-    std::unique_ptr<SeasonPassListener> _seasonPassListener;
 };
 
 } // namespace pitfold

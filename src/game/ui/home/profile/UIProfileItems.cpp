@@ -5,7 +5,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/controls/Button.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/framework/PremiumPass.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/ui/home/HomeFeedback.h"
@@ -67,8 +67,8 @@ void UIProfileFrameItemSeasonPass::SetLocked(bool locked) {
 }
 
 void UIProfileFrameItemSeasonPass::OnEnable() {
-    if (!SeasonPassProxy::IsFeatureEnabled()) return SetActive(false);
-    SetLocked(!SeasonPassProxy::HasSeasonPass());
+    if (!PremiumPass::IsOffered()) return SetActive(false);
+    SetLocked(!PremiumPass::IsHeld());
 }
 
 } // namespace pitfold

@@ -13,28 +13,6 @@ int IndexOf(const std::vector<MetaEventParticipant>& participants, const std::st
 
 } // namespace
 
-MetaEventParticipant MetaEventParticipant::FromSocialEvent(const std::shared_ptr<SocialEventPlayersData>& source) {
-    MetaEventParticipant participant{.Source = source};
-    if (!source) return participant;
-    participant.Id = source->id;
-    participant.Nickname = source->Nickname;
-    participant.AvatarPicture = source->AvatarPicture;
-    participant.AvatarFrame = source->AvatarFrame;
-    participant.Score = source->Score;
-    return participant;
-}
-
-bool MetaEventParticipant::Matches(const MetaEventParticipant& other) const {
-    if (!Id.empty() && !other.Id.empty()) return Id == other.Id;
-    return Id.empty() && other.Id.empty() && Nickname == other.Nickname;
-}
-
-bool MetaEventParticipant::Matches(const SocialEventPlayersData* record) const {
-    if (!record) return Id.empty() && Nickname.empty();
-    if (!Id.empty() && !record->id.empty()) return Id == record->id;
-    return Id.empty() && record->id.empty() && Nickname == record->Nickname;
-}
-
 int ClassicRaceEntry::PlayerScore() const {
     return Participants.empty() ? 0 : Participants.front().Score;
 }

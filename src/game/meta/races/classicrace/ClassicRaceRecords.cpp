@@ -2,15 +2,6 @@
 
 namespace pitfold {
 
-void MetaEventParticipant::Describe(Fields& fields) {
-    fields("Source", Source);
-    fields("Id", Id);
-    fields("Nickname", Nickname);
-    fields("AvatarPicture", AvatarPicture);
-    fields("AvatarFrame", AvatarFrame);
-    fields("Score", Score);
-}
-
 void ClassicRaceEntryData::Describe(Fields& fields) {
     fields("PlayFabEventId", PlayFabEventId);
     fields("WeekInYearIndex", WeekInYearIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/backend/hosted/social/MetaEventParticipant.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/meta/shared/SerializableDateTime.h"
 
@@ -7,25 +8,6 @@ namespace pitfold {
 
 enum class ClassicRaceEndStates { None = 0, Won = 1, Lost = 2, TimedOut = 3, CompletedAllStages = 4 };
 ENUM_NAMES(ClassicRaceEndStates, None, Won, Lost, TimedOut, CompletedAllStages)
-
-/// One participant of a race entry, as last seen.
-struct MetaEventParticipant {
-    std::shared_ptr<SocialEventPlayersData> Source;
-    std::string Id;
-    std::string Nickname;
-    std::string AvatarPicture;
-    std::string AvatarFrame;
-    int Score = 0;
-
-    void Describe(Fields& fields);
-
-    static MetaEventParticipant FromSocialEvent(const std::shared_ptr<SocialEventPlayersData>& source);
-    /// By id when both have one, by nickname when neither has.
-    bool Matches(const MetaEventParticipant& other) const;
-    bool Matches(const SocialEventPlayersData* record) const;
-    /// By id alone.
-    bool operator==(const MetaEventParticipant& other) const { return Id == other.Id; }
-};
 
 /// What a race entry fixed when the player joined.
 struct ClassicRaceEntryData {

@@ -69,7 +69,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     // any must be taken off. The feature framework (game/framework/) is where those hooks live.
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayerDataRecords.cpp",
-        "game/backend/hosted/PlayfabLeaderboardModule.cpp",
         "game/backend/hosted/PlayfabManager.cpp",
         "game/backend/hosted/PlayfabTeamEventModule.cpp",
         "game/config/tunables/ABTestManagerInternals.h",

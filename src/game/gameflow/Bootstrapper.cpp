@@ -1,5 +1,7 @@
 #include "game/gameflow/Bootstrapper.h"
 
+#include "game/backend/hosted/social/bots/BotProfileService.h"
+#include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/IHomeTutorialManager.h"
@@ -8,8 +10,6 @@
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/AdManager.h"
-#include "game/meta/shared/bots/BotProfileService.h"
-#include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/GameResourcesManager.h"
 #include "game/tooltips/TooltipManager.h"

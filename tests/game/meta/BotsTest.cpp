@@ -2,9 +2,9 @@
 
 #include "core/time/Clock.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/RewardIconView.h"
-#include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

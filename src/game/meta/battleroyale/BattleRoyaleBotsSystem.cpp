@@ -2,10 +2,10 @@
 
 #include "core/math/Random.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
-#include "game/meta/shared/bots/BotProfileService.h"
 
 namespace pitfold {
 namespace {

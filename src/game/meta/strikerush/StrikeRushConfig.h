@@ -2,8 +2,8 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
+#include "game/backend/hosted/social/bots/BotSimulation.h"
 #include "game/config/Rewards.h"
-#include "game/meta/shared/bots/BotSimulation.h"
 #include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {

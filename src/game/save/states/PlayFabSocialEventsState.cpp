@@ -2,12 +2,12 @@
 
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
-#include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/CollectionsHelper.h"
 #include "game/startup/identity/IPlayerIdentity.h"

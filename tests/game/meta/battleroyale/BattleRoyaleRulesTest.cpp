@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
@@ -10,7 +11,6 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
-#include "game/meta/shared/bots/BotProfileService.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"

@@ -2,10 +2,10 @@
 
 #include "core/Environment.h"
 #include "core/time/Clock.h"
+#include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/IPopupManager.h"
 #include "game/gameflow/GameEventsProxy.h"
-#include "game/meta/shared/bots/BotProgressionEngine.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"

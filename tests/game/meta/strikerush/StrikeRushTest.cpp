@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/backend/hosted/social/bots/BotArchetype.h"
+#include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/IPopupManager.h"
-#include "game/meta/shared/bots/BotArchetype.h"
-#include "game/meta/shared/bots/BotProfileService.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"

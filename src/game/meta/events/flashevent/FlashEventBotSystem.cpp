@@ -1,7 +1,7 @@
 #include "game/meta/events/flashevent/FlashEventBotSystem.h"
 
 #include "core/text/Text.h"
-#include "game/meta/shared/bots/BotArchetype.h"
+#include "game/backend/hosted/social/bots/BotArchetype.h"
 
 namespace pitfold {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/backend/hosted/social/bots/BaseFeatureBotService.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"
-#include "game/meta/shared/bots/BaseFeatureBotService.h"
 
 namespace pitfold {
 

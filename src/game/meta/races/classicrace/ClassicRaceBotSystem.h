@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/shared/bots/BaseFeatureBotService.h"
+#include "game/backend/hosted/social/bots/BaseFeatureBotService.h"
 
 namespace pitfold {
 

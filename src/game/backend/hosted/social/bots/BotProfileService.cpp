@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/BotProfileService.h"
+#include "game/backend/hosted/social/bots/BotProfileService.h"
 
 #include "core/math/Random.h"
 #include "game/backend/hosted/social/BotNames.h"

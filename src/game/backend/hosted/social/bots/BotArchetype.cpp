@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/BotArchetype.h"
+#include "game/backend/hosted/social/bots/BotArchetype.h"
 
 #include "game/config/tunables/ABTestManager.h"
 

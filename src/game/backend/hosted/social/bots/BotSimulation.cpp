@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/BotSimulation.h"
+#include "game/backend/hosted/social/bots/BotSimulation.h"
 
 #include "core/text/Text.h"
 

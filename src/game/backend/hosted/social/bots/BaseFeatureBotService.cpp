@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/BaseFeatureBotService.h"
+#include "game/backend/hosted/social/bots/BaseFeatureBotService.h"
 
 namespace pitfold {
 namespace {

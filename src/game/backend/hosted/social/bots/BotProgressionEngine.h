@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/meta/shared/bots/BotArchetype.h"
-#include "game/meta/shared/bots/BotSimulation.h"
+#include "game/backend/hosted/social/bots/BotArchetype.h"
+#include "game/backend/hosted/social/bots/BotSimulation.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/PooledLeaderboardBotSystem.h"
+#include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 
 #include "game/backend/ITime.h"
 

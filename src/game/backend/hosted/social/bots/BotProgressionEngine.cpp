@@ -1,4 +1,4 @@
-#include "game/meta/shared/bots/BotProgressionEngine.h"
+#include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 
 #include "core/math/Random.h"
 #include "core/text/Text.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "game/meta/shared/bots/BotProfileService.h"
-#include "game/meta/shared/bots/BotProgressionEngine.h"
+#include "game/backend/hosted/social/bots/BotProfileService.h"
+#include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 
 namespace pitfold {
 

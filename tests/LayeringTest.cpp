@@ -76,7 +76,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/gameflow/GameManagerLeave.cpp",
         "game/gameflow/LevelAnalytics.cpp",
         "game/gameflow/UIManager.cpp",
-        "game/notifications/processors/BattleRoyaleNotificationProcessor.cpp",
         "game/notifications/ui/UINotificationsPopup.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",

@@ -17,13 +17,14 @@ std::vector<std::string> SlotNamesOf(const FeatureRegistration& feature, Feature
     case FeatureHookList::PlayLock: add(feature.PlayLocks); break;
     case FeatureHookList::LevelEndBlock: add(feature.LevelEndBlocks); break;
     case FeatureHookList::EventNotifications: add(feature.EventNotifications); break;
+    case FeatureHookList::NotificationProcessor: add(feature.NotificationProcessors); break;
     }
     return names;
 }
 
 constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck, FeatureHookList::ScreensToOpen,
                                         FeatureHookList::PlayLock, FeatureHookList::LevelEndBlock,
-                                        FeatureHookList::EventNotifications};
+                                        FeatureHookList::EventNotifications, FeatureHookList::NotificationProcessor};
 
 } // namespace
 

@@ -17,8 +17,9 @@ struct Notification;
 class IBootedFeature : public FeatureLifetime {};
 
 /// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
-enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications };
-ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications)
+enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications, NotificationProcessor };
+ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications,
+           NotificationProcessor)
 
 /// A remote value that a feature reads, with the value compiled in for when the remote configuration has none.
 struct FeatureTunable {
@@ -76,6 +77,9 @@ struct FeatureRegistration {
     /// Adds the event's start and end reminders for the backend's present time (UTC) when the player leaves the game.
     std::map<std::string, std::function<void(DateTime utcNow, std::vector<Notification>& notifications)>>
         EventNotifications;
+    /// Proposes the feature's own local notifications when the player leaves the game, into a list that comes empty;
+    /// true asks for them to be registered.
+    std::map<std::string, std::function<bool(std::vector<Notification>& notifications)>> NotificationProcessors;
     /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
     PremiumPassHooks PremiumPass;
 };

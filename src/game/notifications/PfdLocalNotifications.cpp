@@ -4,6 +4,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/notifications/PfdLocalNotificationsSettingsDownloader.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
@@ -55,16 +56,64 @@ void PfdLocalNotifications::OnCreate() {
     if (Instance().Handle() == Handle()) Initialize();
 }
 
+namespace {
+
+template <class Processor>
+std::shared_ptr<INotificationProcessor> Make() {
+    return std::make_shared<Processor>();
+}
+
+/// The processors, in the order in which they propose. A row without a processor of its own is a slot that a feature
+/// fills through its registration; one that nobody fills is passed over.
+struct ProcessorRow {
+    const char* name;
+    std::shared_ptr<INotificationProcessor> (*make)() = nullptr;
+};
+
+constexpr ProcessorRow Processors[] = {
+    {"Lives", Make<LivesNotificationProcessor>},
+    {"Inactivity", Make<InactivityNotificationProcessor>},
+    {"DailyRewards", Make<DailyRewardsNotificationProcessor>},
+    {"Events", Make<EventsNotificationProcessor>},
+    {"ContentUnlock", Make<ContentUnlockNotificationProcessor>},
+    {"BattleRoyale"},
+    {"MetaFeatures", Make<MetaFeatureNotificationProcessor>},
+};
+
+std::vector<std::string> ProcessorSlots() {
+    std::vector<std::string> slots;
+    for (const ProcessorRow& row : Processors)
+        if (!row.make) slots.emplace_back(row.name);
+    return slots;
+}
+
+const FeatureSlots ProcessorList(FeatureHookList::NotificationProcessor, ProcessorSlots());
+
+/// A feature's processor, asked only while the feature is registered.
+class FeatureNotificationProcessor final : public INotificationProcessor {
+public:
+    explicit FeatureNotificationProcessor(std::string slot) : _slot(std::move(slot)) {}
+
+    bool GenerateNotifications(std::vector<Notification>& notifications) override {
+        const FeatureRegistration* feature =
+            FeatureRegistry::Global().Filling(FeatureHookList::NotificationProcessor, _slot);
+        return feature && feature->NotificationProcessors.at(_slot)(notifications);
+    }
+
+private:
+    std::string _slot;
+};
+
+} // namespace
+
 void PfdLocalNotifications::Initialize() {
     HostLog("Initializing...");
     _localizer = std::make_shared<PfdNotificationsLocalizer>();
     _userPreference = std::make_shared<PfdNotificationsUserPreference>();
-    _notificationProcessors = {
-        std::make_shared<LivesNotificationProcessor>(),       std::make_shared<InactivityNotificationProcessor>(),
-        std::make_shared<DailyRewardsNotificationProcessor>(), std::make_shared<EventsNotificationProcessor>(),
-        std::make_shared<ContentUnlockNotificationProcessor>(), std::make_shared<BattleRoyaleNotificationProcessor>(),
-        std::make_shared<MetaFeatureNotificationProcessor>(),
-    };
+    _notificationProcessors.clear();
+    for (const ProcessorRow& row : Processors)
+        _notificationProcessors.push_back(row.make ? row.make()
+                                                   : std::make_shared<FeatureNotificationProcessor>(row.name));
     const NotificationSettings settings = SettingsFrom(_settingsContainer);
     _service = std::make_unique<NotificationsService>(
         settings.Catalog, settings.Slots, settings.CooldownPeriod,

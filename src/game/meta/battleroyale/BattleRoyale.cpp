@@ -1,6 +1,7 @@
 // What the rest of the game needs of the battle royale: its switch, its controller, its screens, its home checks, its
-// row among the loss warnings and its block of the level-end record. While the switch is off no controller is made,
+// row among the loss warnings, its block of the level-end record and its notifications. While the switch is off no controller is made,
 // and every hook here passes.
+#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
@@ -27,6 +28,15 @@ Json EndOfLevelBlock() {
     return controller ? controller->GetEndOfLevelEvent() : Json();
 }
 
+/// The announcement of its next window.
+bool ProposeNotifications(std::vector<Notification>& notifications) {
+    const auto controller = BattleRoyaleController::Current();
+    if (!controller) return false;
+    const std::vector<Notification> proposed = controller->ScheduleNotifications(ITime::Default->UtcNow());
+    notifications.insert(notifications.end(), proposed.begin(), proposed.end());
+    return !proposed.empty();
+}
+
 // The tunables' getter also heeds the testers' switch of the legacy feature.
 bool IsSwitchedOn() {
     return ABTestManager::Instance && ABTestManager::Instance->BattleRoyaleEnabled();
@@ -47,6 +57,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckBattleRoyaleBadge", CheckBattleRoyaleBadge},
                    {"CheckBattleRoyaleAutoPopups", CheckBattleRoyaleAutoPopups}},
     .LevelEndBlocks = {{"battle_royale_info", EndOfLevelBlock}},
+    .NotificationProcessors = {{"BattleRoyale", ProposeNotifications}},
 });
 
 } // namespace

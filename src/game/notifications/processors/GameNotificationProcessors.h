@@ -39,12 +39,6 @@ public:
     bool GenerateNotifications(std::vector<Notification>& notifications) override;
 };
 
-/// The battle royale's announcement of its next window.
-class BattleRoyaleNotificationProcessor final : public INotificationProcessor {
-public:
-    bool GenerateNotifications(std::vector<Notification>& notifications) override;
-};
-
 /// What the features built on the template propose.
 class MetaFeatureNotificationProcessor final : public INotificationProcessor {
 public:

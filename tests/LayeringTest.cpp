@@ -85,7 +85,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/ui/home/UIFooter.cpp",
         "game/ui/home/UIHome.cpp",
         "game/ui/home/UIHomeCollectAnimations.cpp",
-        "game/ui/home/profile/UIProfile.cpp",
         "game/ui/level/UIEndOfLevel.cpp",
         "game/ui/level/UIQuitConfirm.cpp",
         "game/ui/level/end/UILevelComplete.cpp",

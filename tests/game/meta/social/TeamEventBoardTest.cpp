@@ -17,6 +17,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "game/ui/home/profile/UIProfile.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "sdk/remote/Config.h"
 #include "support/SavedGameTest.h"
@@ -289,6 +290,10 @@ TEST_F(TeamEventBoardTest, ARefreshAskedWhileOneRunsComesOnceAfterItAndOneAskedW
     EXPECT_EQ(refreshes(), 4);
     EXPECT_FALSE(screen->RefreshOnOpen);
     EXPECT_EQ(Text(list->OrderedParticipantItems()[0]->GetNode(), "content/card/nickname/defaultName"), "Zed");
+
+    // So does the player's own, saved in the profile.
+    UIProfile::ProfileSaved.Raise();
+    EXPECT_TRUE(screen->RefreshOnOpen);
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/profile/UIProfile.h"
 #include "game/ui/home/profile/UITeamLogo.h"
 #include "game/ui/team/UITeam.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -536,6 +537,8 @@ void TeamEventUI::Describe(Fields& fields) {
 void TeamEventUI::OnCreate() {
     _instance = this;
     _leaderboard->OnRowsGenerated.Subscribe(this, &TeamEventUI::OnLeaderboardGenerated);
+    // The board shows the player's new name and avatar the next time it opens.
+    UIProfile::ProfileSaved.Subscribe(this, [this] { RefreshOnOpen = true; });
     if (State() == States::Closed) SetActive(false);
 }
 

@@ -10,7 +10,6 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
-#include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -262,8 +261,7 @@ Task<> UIProfile::SaveChoices() {
     co_await store->SaveSingleStateAsync<AccountState>(SaveReason);
     co_await store->SaveSingleStateAsync<PlayerState>(SaveReason);
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges({}, true);
-    // The team event's board shows the new name and avatar the next time it opens.
-    if (const Ref<TeamEventUI> board = TeamEventUI::Instance()) board->RefreshOnOpen = true;
+    ProfileSaved.Raise();
     CloseEditProfile();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Event.h"
 #include "engine/scene/Template.h"
 #include "game/ui/screens/FooterLock.h"
 #include "game/ui/screens/UIScreensTracker.h"
@@ -39,6 +40,9 @@ public:
     void SetDisplayName(const std::string& text);
     Task<> SaveNewProfile();
     void CloseEditProfile();
+
+    /// Told once a new name or avatar is saved, so that boards that show the player can fetch them again.
+    static inline Event<> ProfileSaved;
 
 private:
     using Items = std::vector<Ref<UIProfileItemBase>>;

@@ -69,6 +69,9 @@ struct FeatureRegistration {
     std::map<std::string, std::function<bool()>> PlayLocks;
     /// By key of the level-end record. Null leaves the key as it would be without the feature.
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
+    /// Told at the end of every level whose analytics are sent, before the level-end record is made, with whether it
+    /// was won. Features are told in name order.
+    std::function<void(bool won)> LevelEnded;
     /// Registers the tooltip looks that its screens ask for. Run before the tooltips start, whether or not the feature
     /// is switched on, since the tooltips' own configuration names every look.
     std::function<void()> TooltipStyles;

@@ -12,7 +12,6 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
-#include "game/meta/ladder/LadderManager.h"
 #include "game/progression/ILevelsSource.h"
 #include "game/progression/PlayerDataProgression.h"
 #include "game/progression/ProgressionService.h"
@@ -158,9 +157,8 @@ void SendAnalyticsAtEndOfLevel(const GameManager& game, bool won) {
     Log::Info("Game state when sending analytics at the end of the level: {} and the reason is: {}",
               EnumName(game.State()), game.LevelFailedReason());
     if (game.State() == GameState::Lost && game.LevelFailedReason().empty()) return;
-    if (LadderManager* ladder = LadderManager::Instance();
-        ladder && ladder->Initialized() && LadderManager::IsUnlocked())
-        ladder->SendAnalyticsProgressLadder(game.State() == GameState::Won);
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        if (feature.LevelEnded) feature.LevelEnded(game.State() == GameState::Won);
 
     AnalyticsState& state = Edit<AnalyticsState>();
     for (const Json& section : {Outcome(game, won), TakeFeatureReports(), CollectDynamicDifficultyEvents()})

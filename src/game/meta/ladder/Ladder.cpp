@@ -90,12 +90,19 @@ void ProposeHuntReminders(DateTime utcNow, std::vector<Notification>& notificati
         NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end, notifications);
 }
 
+void SendLevelEnd(bool won) {
+    if (LadderManager* ladder = LadderManager::Instance();
+        ladder && ladder->Initialized() && LadderManager::IsUnlocked())
+        ladder->SendAnalyticsProgressLadder(won);
+}
+
 const FeatureRegistrar Registered({
     .Name = "Ladder",
     .Boot = [] { return std::make_shared<LadderFeature>(); },
     .LossRows = {"screens/ladder/loss_info"},
     .HomeChecks = {{"CheckLadder", CheckLadder}},
     .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
+    .LevelEnded = SendLevelEnd,
     .EventNotifications = {{"Ladder", ProposeHuntReminders}},
 });
 

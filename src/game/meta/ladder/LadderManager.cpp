@@ -361,6 +361,20 @@ Task<> LadderManager::ExecuteHomeAnimation() {
     lock(false);
 }
 
+Task<> LadderManager::FlyCollectedItemsHome(Ref<UIHomeCollectAnimations> animations, int count) {
+    animations->SpecialItemsAnimAlreadyDone = true;
+    if (!_homeButton) co_return;
+    if (SpecialItemX2BonusActive()) SetCollectedSpecialItems(count * 2);
+    const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem();
+    UIHomeCollectAnimations::TreasureFlight flight{
+        .Icon = item ? (item->IconSDF ? item->IconSDF : item->Icon) : AssetRef<Sprite>(),
+        .Amount = count,
+        .Destination = _homeButton->TreasureItemTransform()->Position()};
+    const CompletionSource<> flown;
+    animations->PlayTreasureItemsGivingAnimation("Treasure items", std::move(flight), {}, [flown] { flown.SetResult(); });
+    co_await flown.GetTask();
+}
+
 Task<> LadderManager::ProcessCollectedItems() {
     while (true) {
         const int collected = GetCollectedSpecialItems();
@@ -372,7 +386,7 @@ Task<> LadderManager::ProcessCollectedItems() {
             const Ref<UIManager> screens = UIManager::Instance();
             if (_homeButton && screens && screens->HomeCollectAnimations &&
                 !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
-                co_await screens->HomeCollectAnimations->GiveTreasureItemsAsync(collected);
+                co_await FlyCollectedItemsHome(screens->HomeCollectAnimations, collected);
             else if (SpecialItemX2BonusActive() && !_doubledThisVisit)
                 SetCollectedSpecialItems(collected * 2);
             _doubledThisVisit = true;

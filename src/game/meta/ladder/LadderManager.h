@@ -15,6 +15,7 @@ class LadderEventState;
 class LadderHomeButton;
 class LadderPanel;
 class Sprite;
+class UIHomeCollectAnimations;
 
 /// The weekly treasure hunt: two ladders a week, each a list of steps that ask for copies of the week's special item
 /// and pay a reward. Items swallowed in a won level are poured into the steps on the home screen; those of a lost or
@@ -85,6 +86,8 @@ public:
     /// The ladder step of the home checks: pours what the last level collected into the steps.
     Task<> ExecuteHomeAnimation();
     Task<> ProcessCollectedItems();
+    /// The items of the last won level, to the home button. The x2 bonus doubles them on the way.
+    Task<> FlyCollectedItemsHome(Ref<UIHomeCollectAnimations> animations, int count);
     /// Pours collected items into the step being filled; true when the step is full.
     Task<bool> IncrementSpecialItemProgressAsync();
     /// Pays the full step and moves to the next one.

@@ -9,11 +9,10 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
-#include "game/meta/ladder/LadderHomeButton.h"
-#include "game/meta/ladder/LadderManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
@@ -233,20 +232,6 @@ Task<> UIHomeCollectAnimations::FlyTreasure(TreasureFlight flight, Action end) {
     Burst(_mainCollectParticlePool, flight.Destination);
     co_await Tween::Scale(item, Vec3(1.1f, 0.8f, 1), 0.1f).Loops(2, LoopType::Yoyo);
     view->GetNode()->Destroy();
-}
-
-Task<> UIHomeCollectAnimations::GiveTreasureItemsAsync(int count) {
-    SpecialItemsAnimAlreadyDone = true;
-    LadderManager* ladder = LadderManager::Instance();
-    if (!ladder || !ladder->HomeButton()) co_return;
-    if (LadderManager::SpecialItemX2BonusActive()) LadderManager::SetCollectedSpecialItems(count * 2);
-    const std::shared_ptr<FallingItemDefinition> item = ladder->CurrentSpecialItem();
-    TreasureFlight flight{.Icon = item ? (item->IconSDF ? item->IconSDF : item->Icon) : AssetRef<Sprite>(),
-                          .Amount = count,
-                          .Destination = ladder->HomeButton()->TreasureItemTransform()->Position()};
-    const CompletionSource<> flown;
-    PlayTreasureItemsGivingAnimation("Treasure items", std::move(flight), {}, [flown] { flown.SetResult(); });
-    co_await flown.GetTask();
 }
 
 void UIHomeCollectAnimations::GiveStarTournament(int stars, Ref<Node> target, Action onComplete) {

@@ -41,9 +41,7 @@ public:
                                      Action onComplete = {});
     void PlayTreasureItemsGivingAnimation(std::string tagName, TreasureFlight flight, Action onStart = {},
                                           Action onComplete = {});
-    /// The ladder's items of the last won level, to the ladder's button. The x2 bonus doubles them on the way.
-    Task<> GiveTreasureItemsAsync(int count);
-    /// Set once they have flown during this visit to home.
+    /// Set once an event's items of the last won level have flown during this visit to home.
     bool SpecialItemsAnimAlreadyDone = false;
     /// Stars won in a level, to the button of the tournament that counts them.
     void GiveStarTournament(int stars, Ref<Node> target, Action onComplete = {});

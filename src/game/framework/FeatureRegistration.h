@@ -69,6 +69,9 @@ struct FeatureRegistration {
     std::map<std::string, std::function<bool()>> PlayLocks;
     /// By key of the level-end record. Null leaves the key as it would be without the feature.
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
+    /// Asked when the player taps Play at home: true when the feature takes the tap to ask something first, and then
+    /// it calls `play` if the player plays on. The first feature in name order that takes it wins.
+    std::function<bool(Action play)> PlayTapped;
     /// Told at the end of every level whose analytics are sent, before the level-end record is made, with whether it
     /// was won. Features are told in name order.
     std::function<void(bool won)> LevelEnded;

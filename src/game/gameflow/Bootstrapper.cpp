@@ -1,5 +1,6 @@
 #include "game/gameflow/Bootstrapper.h"
 
+#include "game/ads/AdManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -9,7 +10,6 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/levelplay/state/GameplayProxy.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/GameResourcesManager.h"
 #include "game/tooltips/TooltipManager.h"

@@ -1,6 +1,7 @@
 // The three roads out of a level. Each destroys the game manager, so whatever waits is a free function.
 #include "game/gameflow/GameManager.h"
 
+#include "game/ads/AdManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/RewardType.h"
@@ -8,7 +9,6 @@
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/LevelAnalytics.h"
 #include "game/gameflow/PlayerRecords.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/MetaState.h"

@@ -11,10 +11,10 @@
 #include "game/config/App.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AccountState.h"
@@ -231,10 +231,12 @@ void UIHome::ShowSBHActivated(Action onComplete) {
 
 void UIHome::OpenStartGamePopup() {
     if (GameManager::Instance()->IsInHomeAnimationsLoop()) return;
-    // The first time interstitials are due, the player is asked first, and plays on from the question.
-    if (!AdManager::Instance().ShowAdsChoicePopupIfAppropriate(Guard(this, [this] { DoOpenStartGamePopup(); }),
-                                                               nullptr))
-        DoOpenStartGamePopup();
+    // A feature may ask the player something first; the player then plays on from its question.
+    const Action play = Guard(this, [this] { DoOpenStartGamePopup(); });
+    FeatureRegistry& features = FeatureRegistry::Global();
+    for (const FeatureRegistration& feature : features.Features())
+        if (feature.PlayTapped && features.IsSwitchedOn(feature) && feature.PlayTapped(play)) return;
+    DoOpenStartGamePopup();
 }
 
 void UIHome::DoOpenStartGamePopup() {

@@ -2,10 +2,10 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/ads/AdManager.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
 

@@ -1,11 +1,11 @@
 #include "game/meta/offers/noads/NoAdsBadge.h"
 
 #include "engine/scene/Handlers.h"
+#include "game/ads/NoAdsService.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/offers/AdManager.h"
-#include "game/meta/offers/NoAdsService.h"
+#include "game/meta/offers/noads/NoAdsPrompts.h"
 
 namespace pitfold {
 
@@ -21,7 +21,7 @@ void NoAdsBadge::Init() {
 }
 
 void NoAdsBadge::Refresh() {
-    AdManager::Instance().UpdateNoAdsButtonVisibility(this);
+    NoAdsPrompts::Instance().UpdateNoAdsButtonVisibility(this);
 }
 
 MetaFeatureBadgePosition NoAdsBadge::Position() const {
@@ -32,7 +32,7 @@ void NoAdsBadge::OnClickButton() {
     if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
         connectivity && !connectivity->IsConnected())
         return UIManager::ShowNoInternetMessageAsync();
-    AdManager::Instance().ShowNoAdsOfferingPopup();
+    NoAdsPrompts::Instance().ShowNoAdsOfferingPopup();
 }
 
 } // namespace pitfold

@@ -3,8 +3,8 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
+#include "game/meta/offers/noads/NoAdsPrompts.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
@@ -37,13 +37,19 @@ private:
 Task<> CheckNoAds() {
     if (!ABTestManager::Instance->NoAdsPackPopupAutomaticOpening()) co_return;
     co_await HomeRequests::Popup({TriggerSource::NoAds, TriggerType::Offer,
-                                  [] { return AdManager::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
+                                  [] { return NoAdsPrompts::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
+}
+
+/// The first time interstitials are due, the player is asked first, and plays on from the question.
+bool AskBeforePlay(Action play) {
+    return NoAdsPrompts::Instance().ShowAdsChoicePopupIfAppropriate(std::move(play), nullptr);
 }
 
 const FeatureRegistrar Registered({
     .Name = "NoAdsOffer",
     .Boot = [] { return std::make_shared<NoAdsOfferBoot>(); },
     .HomeChecks = {{"CheckNoAds", CheckNoAds}},
+    .PlayTapped = AskBeforePlay,
 });
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ads/NoAdsService.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/offers/NoAdsService.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"

@@ -1,10 +1,10 @@
 #include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
 
 #include "core/Log.h"
+#include "game/ads/NoAdsService.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
-#include "game/meta/offers/NoAdsService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/GameRecordType.h"

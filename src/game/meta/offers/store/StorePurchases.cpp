@@ -1,9 +1,9 @@
 #include "game/meta/offers/store/StorePurchases.h"
 
 #include "engine/ui/text/Strings.h"
+#include "game/ads/NoAdsService.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/offers/NoAdsService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/shop/UIIAPShop.h"

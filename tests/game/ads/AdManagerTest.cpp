@@ -2,8 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "game/ads/AdManager.h"
 #include "game/config/SoundManager.h"
-#include "game/meta/offers/AdManager.h"
 #include "game/save/states/ApplicationState.h"
 #include "sdk/Nimbra.h"
 #include "sdk/ads/Adverts.h"

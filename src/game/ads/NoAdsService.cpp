@@ -1,4 +1,4 @@
-#include "game/meta/offers/NoAdsService.h"
+#include "game/ads/NoAdsService.h"
 
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/StoreState.h"

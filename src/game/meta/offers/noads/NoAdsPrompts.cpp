@@ -1,0 +1,108 @@
+#include "game/meta/offers/noads/NoAdsPrompts.h"
+
+#include "game/ads/AdManager.h"
+#include "game/ads/NoAdsService.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/gameflow/UIManager.h"
+#include "game/meta/offers/noads/UIAdsChoicePopups.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/StoreState.h"
+#include "platform/store/IStore.h"
+#include "sdk/logging/ILogger.h"
+
+namespace pitfold {
+
+NoAdsPrompts& NoAdsPrompts::Instance() {
+    static NoAdsPrompts instance;
+    return instance;
+}
+
+// Their lines go with the interstitials' in the log.
+NoAdsPrompts::NoAdsPrompts() : _logger(LoggerFactory::Create<AdManager>()) {}
+
+bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, Action onOfferChecked) {
+    const auto refuse = [this](std::string_view line) {
+        _logger->LogInfo(line);
+        return false;
+    };
+    if (!ABTestManager::Instance->AdChoicePopupEnabled())
+        return refuse("Can't show Ads Choice popup because it is not enabled.");
+    StoreState& store = PfdSaveGame::Get<StoreState>();
+    if (store.HasShownAdsChoicePopup) return refuse("Can't show Ads Choice popup because it has already been shown.");
+    // A player who has bought the pack has nothing left to choose.
+    if (NoAdsService::HasNoAds()) return refuse("Can't show Ads Choice popup because the player has no ads.");
+    if (!AdManager::IsLevelReached(ABTestManager::Instance->InterstitialsLevelAppearance()))
+        return refuse("Can't show Ads Choice popup because interstitials have not been unlocked yet.");
+    if (!UIManager::HasInstance()) return refuse("Can't show Ads Choice popup because UIManager is null.");
+    const Ref<UIAdsChoicePopup> popup = UIManager::Instance()->AdsChoicePopup;
+    if (!popup) return refuse("Can't show Ads Choice popup because popup is null.");
+
+    store.HasShownAdsChoicePopup = true;
+    PfdSaveGame::SetDirty<StoreState>();
+    popup->Open(std::move(onPlayWithAdsChosen), std::move(onOfferChecked));
+    return true;
+}
+
+void NoAdsPrompts::ShowNoAdsOfferingPopup() {
+    const auto refuse = [this](std::string_view line) { _logger->LogInfo(line); };
+    if (!ABTestManager::Instance->NoAdsIAPsEnabled())
+        return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
+    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
+    HasShownNoAdsPopup = true;
+    popup->Open();
+}
+
+Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
+    const auto refuse = [this](std::string_view line) {
+        _logger->LogInfo(line);
+        return Task<bool>::Completed(false);
+    };
+    // Only the first home visit of the run may show it, whatever the tests below decide.
+    if (std::exchange(_hasCheckedWhetherToShowNoAdsPopup, true))
+        return refuse("Can't show NoAds offering popup because this is not the first time the Player goes to the home "
+                      "screen.");
+    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+        connectivity && !connectivity->PseudoinstantConnectivityTest())
+        return refuse("Can't show NoAds offering popup because there is no connection.");
+    const ABTestManager& tunables = *ABTestManager::Instance;
+    if (!tunables.NoAdsIAPsEnabled()) return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
+    if (HasShownNoAdsPopup)
+        return refuse("Can't show NoAds offering popup because it has already been shown this session.");
+    if (!AdManager::IsLevelReached(tunables.NoAdsPackLevelAppearance()))
+        return refuse("Can't show NoAds offering popup because it has not been unlocked yet.");
+    if (!IStore::Instance || !IStore::Instance->IsReady())
+        return refuse("Can't show NoAds offering popup because the store is not ready.");
+    if (!PlayfabManager::HasInstance() || !PlayfabManager::Instance()->LoadingModule ||
+        !PlayfabManager::Instance()->LoadingModule->IsLoaded())
+        return refuse("Can't show NoAds offering popup because PlayfabManager is not loaded.");
+    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
+    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
+    HasShownNoAdsPopup = true;
+    return popup->OpenAsync();
+}
+
+void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) {
+    if (!badge) return;
+    try {
+        const ABTestManager& tunables = *ABTestManager::Instance;
+        const bool forSale =
+            tunables.NoAdsIAPsEnabled() && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
+        if (!forSale) return badge->SetShouldBeVisible(false);
+        badge->LevelUnlock(tunables.NoAdsPackLevelAppearance(), [badge](bool unlocked) {
+            if (badge) badge->SetShouldBeVisible(unlocked);
+        });
+    } catch (...) {
+        _logger->LogError("Failed to update no-ads button visibility", std::current_exception());
+        if (badge) badge->SetShouldBeVisible(false);
+    }
+}
+
+} // namespace pitfold

@@ -72,6 +72,11 @@ struct FeatureRegistration {
     /// Asked when the player taps Play at home: true when the feature takes the tap to ask something first, and then
     /// it calls `play` if the player plays on. The first feature in name order that takes it wins.
     std::function<bool(Action play)> PlayTapped;
+    /// Awaited when the player quits a level from the pause, before the loading view comes up.
+    std::function<Task<>()> LevelQuit;
+    /// Awaited when the player goes on from a won level, before the next one starts. A failure of one is logged and
+    /// the next level starts all the same.
+    std::function<Task<>()> LevelCompleted;
     /// Told at the end of every level whose analytics are sent, before the level-end record is made, with whether it
     /// was won. Features are told in name order.
     std::function<void(bool won)> LevelEnded;
@@ -86,6 +91,9 @@ struct FeatureRegistration {
     /// Proposes the feature's own local notifications when the player leaves the game, into a list that comes empty;
     /// true asks for them to be registered.
     std::map<std::string, std::function<bool(std::vector<Notification>& notifications)>> NotificationProcessors;
+    /// Whether the feature now has reminders for the player that are worth asking leave to send: the notifications
+    /// question is asked only while one does.
+    std::function<bool()> WantsNotifications;
     /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
     PremiumPassHooks PremiumPass;
 };
@@ -131,6 +139,15 @@ private:
     std::map<std::string, std::string, std::less<>> _offBecause;
     bool _resolved = false;
 };
+
+/// Each feature's hook of `field` that is set, in name order, taken out so that they may be awaited in turn.
+template <class Hook>
+std::vector<Hook> FeatureHooks(Hook FeatureRegistration::* field) {
+    std::vector<Hook> hooks;
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        if (feature.*field) hooks.push_back(feature.*field);
+    return hooks;
+}
 
 /// `const FeatureRegistrar registered({.Name = "TeamBattle", ...});` at namespace scope in the feature's .cpp.
 struct FeatureRegistrar {

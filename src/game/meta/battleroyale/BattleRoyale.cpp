@@ -1,5 +1,6 @@
 // What the rest of the game needs of the battle royale: its switch, its controller, its screens, its home checks, its
-// row among the loss warnings, its block of the level-end record and its notifications. While the switch is off no controller is made,
+// row among the loss warnings, what it does when a level is quit or won, its block of the level-end record and its
+// notifications. While the switch is off no controller is made,
 // and every hook here passes.
 #include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -26,6 +27,14 @@ Task<> CheckBattleRoyaleAutoPopups() {
 Json EndOfLevelBlock() {
     const auto controller = BattleRoyaleController::Current();
     return controller ? controller->GetEndOfLevelEvent() : Json();
+}
+
+Task<> LevelQuit() {
+    if (const auto controller = BattleRoyaleController::Current()) co_await controller->HandleLevelQuitAsync();
+}
+
+Task<> LevelCompleted() {
+    if (const auto controller = BattleRoyaleController::Current()) co_await controller->HandleLevelCompletionAsync();
 }
 
 /// The announcement of its next window.
@@ -57,6 +66,8 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckBattleRoyaleBadge", CheckBattleRoyaleBadge},
                    {"CheckBattleRoyaleAutoPopups", CheckBattleRoyaleAutoPopups}},
     .LevelEndBlocks = {{"battle_royale_info", EndOfLevelBlock}},
+    .LevelQuit = LevelQuit,
+    .LevelCompleted = LevelCompleted,
     .NotificationProcessors = {{"BattleRoyale", ProposeNotifications}},
 });
 

@@ -33,12 +33,18 @@ private:
     Ref<DailyRewards_HomeButton> _button;
 };
 
+/// The day's gift is what the notifications question asks leave to remind of.
+bool WantsNotifications() {
+    return DailyRewardsManager::Instance() && DailyRewardsManager::Instance()->IsEnabled();
+}
+
 const FeatureRegistrar Registered({
     .Name = "DailyRewards",
     .Boot = [] { return std::make_shared<DailyRewardsFeature>(); },
     .States = {{StateType::Of<DailyRewardsState>(), true}},
     .ScreensToOpen = {{"DailyRewards", UIDailyRewardsPanel::CheckDailyRewards}},
     .PlayLocks = {{"DailyRewards", UIDailyRewardsPanel::CheckLockStartButton}},
+    .WantsNotifications = WantsNotifications,
 });
 
 } // namespace

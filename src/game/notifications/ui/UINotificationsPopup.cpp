@@ -5,7 +5,6 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/daily/DailyRewardsManager.h"
 #include "game/notifications/PfdLocalNotifications.h"
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/analytics/Analytics.h"
@@ -45,7 +44,8 @@ bool NotificationsPopupViewModel::ShouldShowPopup() const {
     if (availability != NotificationPermissionAvailability::None &&
         !(onAndroid && availability == NotificationPermissionAvailability::Allowed))
         return false;
-    return DailyRewardsManager::Instance() && DailyRewardsManager::Instance()->IsEnabled();
+    return std::ranges::any_of(FeatureHooks(&FeatureRegistration::WantsNotifications),
+                               [](const auto& wants) { return wants(); });
 }
 
 Task<> NotificationsPopupViewModel::HandleEnableNotificationsButton() {

@@ -3,9 +3,9 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/ads/AdManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
-#include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
 
@@ -41,7 +41,8 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
         VibrationsManager::VibrateHaptic(VibrationType::Light);
         GameManager::Instance()->HasGameEnded = true;
         Close();
-        if (const auto battleRoyale = BattleRoyaleController::Current()) co_await battleRoyale->HandleLevelQuitAsync();
+        for (const auto& quit : FeatureHooks(&FeatureRegistration::LevelQuit))
+            co_await quit();
         co_await GameLoadingModule::StartLoading();
     } catch (const std::exception& error) {
         Log::Exception(error);

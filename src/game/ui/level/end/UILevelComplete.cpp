@@ -8,10 +8,10 @@
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/AssetsManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/level/LevelManager.h"
-#include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
@@ -227,9 +227,9 @@ Task<> UILevelComplete::NextLevelAsync() {
     _packOpening->SetActive(false);
     _continueTokenSource.Cancel();
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    if (const auto battleRoyale = BattleRoyaleController::Current()) {
+    for (const auto& completed : FeatureHooks(&FeatureRegistration::LevelCompleted)) {
         try {
-            co_await battleRoyale->HandleLevelCompletionAsync();
+            co_await completed();
         } catch (const TaskCancelled&) {
             throw;
         } catch (const std::exception& error) {

@@ -79,8 +79,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/startup/PitfoldApplication.cpp",
         "game/ui/home/UIFooter.cpp",
         "game/ui/level/UIEndOfLevel.cpp",
-        "game/ui/team/UITeam.cpp",
-        "game/ui/team/UITeamEntries.cpp",
     };
     std::set<std::string> found;
     for (const Include& include : AllIncludes())

@@ -91,6 +91,11 @@ struct FeatureRegistration {
     /// Proposes the feature's own local notifications when the player leaves the game, into a list that comes empty;
     /// true asks for them to be registered.
     std::map<std::string, std::function<bool(std::vector<Notification>& notifications)>> NotificationProcessors;
+    /// What the player would give up with their team, as a line of the warning before they leave it; empty when
+    /// nothing. The first feature in name order that has one gives the line.
+    std::function<std::string()> TeamLeaveWarning;
+    /// Whether the feature's bar shows over the team page's chat now, which then begins below it.
+    std::function<bool()> TeamPageBar;
     /// Whether the feature now has reminders for the player that are worth asking leave to send: the notifications
     /// question is asked only while one does.
     std::function<bool()> WantsNotifications;

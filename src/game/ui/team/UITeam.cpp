@@ -19,8 +19,8 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -470,9 +470,8 @@ void UITeam::CloseEditTeam() {
 }
 
 void UITeam::RefreshTeamEventUi() {
-    const auto event = TeamEventManager::Instance();
-    const bool shown = event && event->TeamEventEnabled() && !event->AllTeamRewardsUnlocked &&
-                       !event->IsTeamEventOver() && event->CurrentTeamEventData();
+    const auto bars = FeatureHooks(&FeatureRegistration::TeamPageBar);
+    const bool shown = std::ranges::any_of(bars, [](const auto& bar) { return bar(); });
     _teamEventProgressGo->SetActive(shown);
     // The chat begins below the bar while it shows.
     const Ref<RectTransform> list = RectTransform::Of(_chatScrollRect->GetNode());

@@ -11,10 +11,8 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/framework/MetaFeatureManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/battles/teambattle/TeamBattleController.h"
-#include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIExternalProfile.h"
 #include "game/ui/home/profile/UIPlayerName.h"
@@ -180,11 +178,11 @@ void UITeamInfosDetails::_QuitTeam() {
     auto warning = std::make_shared<ModalWarningPopupViewModel>();
     warning->Title = Strings::Resolve("@team_leave_title");
     warning->Description = Strings::Resolve("@team_leave_description");
-    // Leaving gives up the shields already brought to the team's battle.
-    const auto features = MetaFeatureManager::Instance;
-    const auto battle = features ? features->GetFeature<TeamBattleController>() : nullptr;
-    if (battle && battle->Model() && battle->Model()->IsOnboarded())
-        warning->Warning = Strings::Resolve("@team_leave_team_battle");
+    for (const auto& givenUp : FeatureHooks(&FeatureRegistration::TeamLeaveWarning))
+        if (std::string line = givenUp(); !line.empty()) {
+            warning->Warning = std::move(line);
+            break;
+        }
     warning->OnConfirm = Guard(this, [this] { QuitTeam(); });
     UIProxy::OpenScreenByIdAsync(UIScreenId::ModalWarningPopup, warning);
 }

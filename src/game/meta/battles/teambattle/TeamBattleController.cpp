@@ -1,10 +1,13 @@
 #include "game/meta/battles/teambattle/TeamBattleController.h"
 
+#include "engine/ui/text/Strings.h"
 #include "game/framework/FeatureRegistration.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/meta/battles/teambattle/TeamBattleBadge.h"
 #include "game/meta/battles/teambattle/TeamBattleItems.h"
 #include "game/meta/battles/teambattle/TeamBattleMainScreen.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
+#include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
@@ -13,10 +16,19 @@
 namespace pitfold {
 namespace {
 
+/// Leaving gives up the shields already brought to the team's battle.
+std::string TeamLeaveWarning() {
+    const auto features = MetaFeatureManager::Instance;
+    const auto battle = features ? features->GetFeature<TeamBattleController>() : nullptr;
+    return battle && battle->Model() && battle->Model()->IsOnboarded() ? Strings::Resolve("@team_leave_team_battle")
+                                                                        : std::string();
+}
+
 const FeatureRegistrar Registered({
     .Name = "TeamBattle",
     .Factory = [] { return std::make_shared<TeamBattleController>(); },
     .States = {{StateType::Of<TeamBattleState>(), true}},
+    .TeamLeaveWarning = TeamLeaveWarning,
 });
 
 } // namespace

@@ -49,6 +49,13 @@ void ProposeReminders(DateTime utcNow, std::vector<Notification>& notifications)
     notifications.emplace_back(PfdNotificationIDs::TeamGardeningEnded, window->second);
 }
 
+/// The event's progress over the team page's chat, while the team still has rewards to unlock in it.
+bool TeamPageBar() {
+    const auto event = TeamEventManager::Instance();
+    return event && event->TeamEventEnabled() && !event->AllTeamRewardsUnlocked && !event->IsTeamEventOver() &&
+           event->CurrentTeamEventData();
+}
+
 const FeatureRegistrar Registered({
     .Name = "TeamEvent",
     .Factory = [] { return std::make_shared<TeamEventManager>(); },
@@ -59,6 +66,7 @@ const FeatureRegistrar Registered({
     .PlayLocks = {{"TeamEvent", IsTeamEventAboutToShow}},
     .PreloadPlayerData = RestoreFromPlayerData,
     .EventNotifications = {{"TeamEvent", ProposeReminders}},
+    .TeamPageBar = TeamPageBar,
 });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "sdk/remote/Config.h"
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"

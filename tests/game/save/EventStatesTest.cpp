@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "game/config/Rewards.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"

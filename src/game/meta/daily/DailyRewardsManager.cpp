@@ -3,6 +3,7 @@
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsTable.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"

@@ -3,10 +3,10 @@
 #include "core/object/Event.h"
 #include "core/object/Object.h"
 #include "game/framework/FeatureRegistration.h"
-#include "game/meta/daily/DailyRewardData.h"
 
 namespace pitfold {
 
+class DailyRewardData;
 class DailyRewardsState;
 
 /// The rules of the seven-day cycle: which day may be claimed, when a missed day breaks the streak, and paying a day.

@@ -12,6 +12,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/EventAtStartOfSession.h"
+#include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"

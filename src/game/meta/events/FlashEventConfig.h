@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/util/JsonConverters.h"
 
 namespace pitfold {

@@ -2,6 +2,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "game/backend/ITime.h"
+#include "game/meta/ladder/LadderConfig.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/LadderEventState.h"
 #include "game/save/states/PlayerState.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "game/meta/ladder/LadderConfig.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 
 namespace pitfold {
+
+struct LadderStepData;
 
 /// The treasure hunt's live-ops reports: a ladder starts, a level ends, a ladder ends, the ladder is closed.
 namespace LadderAnalyticsHandler {

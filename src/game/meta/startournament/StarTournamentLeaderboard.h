@@ -4,7 +4,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/controls/RecyclingList.h"
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/screens/UIPopup.h"
@@ -81,7 +81,7 @@ public:
     AssetRef<Sprite> GetRewardSprite(int place) const;
     std::vector<RewardSettings> RewardsOfPlace(int place) const;
     int PlayerRank = 0;
-    int CurrentPlayerRewardsAmount() const { return int(RewardsOfPlace(PlayerRank).size()); }
+    int CurrentPlayerRewardsAmount() const;
     const SocialEventPlayers& RankingInfos() const { return rankingInfos; }
     std::shared_ptr<SocialEventPlayersData> MainPlayer() const { return mainPlayerRankingInfos; }
     bool FetchingData() const { return fetchingData; }

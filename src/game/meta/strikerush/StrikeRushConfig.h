@@ -3,7 +3,7 @@
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
 #include "game/backend/hosted/social/bots/BotSimulation.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {

@@ -15,6 +15,10 @@ using enum StrikeRushSoloMilestoneState;
 StrikeRushSoloMilestone::StrikeRushSoloMilestone(int id, int pointsRequired, std::vector<RewardSettings> rewards)
     : Id(id), _pointsRequired(pointsRequired), _rewards(std::move(rewards)) {}
 
+StrikeRushSoloMilestone::~StrikeRushSoloMilestone() = default;
+
+const std::vector<RewardSettings>& StrikeRushSoloMilestone::Rewards() const { return _rewards; }
+
 const StateMachine<StrikeRushSoloMilestoneState>::Transitions& StrikeRushSoloMilestone::Transitions() {
     static const StateMachine<StrikeRushSoloMilestoneState>::Transitions table = {
         {Inactive, {Active}}, {Active, {Completed}}, {Completed, {Claimed}}, {Claimed, {}}};

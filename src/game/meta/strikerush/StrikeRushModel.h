@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/shared/progression/IProgressionBarMilestone.h"
 #include "game/meta/strikerush/StrikeRushConfig.h"
 #include "game/util/StateMachine.h"
@@ -17,9 +17,10 @@ class StrikeRushSoloMilestone final : public IProgressionBarMilestone {
 public:
     StrikeRushSoloMilestone() = default;
     StrikeRushSoloMilestone(int id, int pointsRequired, std::vector<RewardSettings> rewards);
+    ~StrikeRushSoloMilestone() override;
 
     int PointsRequired() const override { return _pointsRequired; }
-    const std::vector<RewardSettings>& Rewards() const override { return _rewards; }
+    const std::vector<RewardSettings>& Rewards() const override;
 
     bool IsInactive() const { return CurrentState == StrikeRushSoloMilestoneState::Inactive; }
     bool IsActive() const { return CurrentState == StrikeRushSoloMilestoneState::Active; }

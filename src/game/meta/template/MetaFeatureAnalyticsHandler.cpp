@@ -19,6 +19,8 @@ std::pair<GrantedRewardList, int> GrantedEntry(const std::vector<RewardSettings>
 
 } // namespace
 
+std::vector<RewardSettings> MetaFeatureAnalyticsHandler::GetGrantedRewards() const { return {}; }
+
 std::string MetaFeatureAnalyticsHandler::EventId() const {
     return fmt::format("{}_{}", StringExtensions::ToSnakeCase(EnumName(Model->Config->FeatureId)),
                        Model->StartDate.ToString("dd/MM/yyyy_hh:mm:ss"));

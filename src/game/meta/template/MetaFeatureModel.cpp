@@ -2,6 +2,7 @@
 
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/ITime.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/progression/LevelData.h"
@@ -297,6 +298,10 @@ bool MetaFeatureModel::ShouldTriggerProgression() const {
     if (!IsAvailable() && !WasLevelStartedWithinEventTime()) return false;
     return IsOnboarded() && !IsPlayerOnCooldown() && !HasWon() && !HasFailed();
 }
+
+int MetaFeatureModel::DisplayPendingRewardsAmount() const { return int(State->PendingRewards.size()); }
+
+bool MetaFeatureModel::HasPendingRewards() const { return !State->PendingRewards.empty(); }
 
 bool MetaFeatureModel::ShouldShowFinishedScreen() const {
     return !IsOfflineForEndFlow() && GetCurrentFeatureStatus() == Finished && !State->EndWindowShownOnce(EndDate);

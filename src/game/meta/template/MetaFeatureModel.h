@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/object/Event.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/template/MetaFeatureConfig.h"
 #include "game/meta/template/MetaFeatureState.h"
@@ -30,7 +30,7 @@ public:
     /// For a view's bar: where it was, and where it is.
     virtual std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const;
     virtual void CacheLastSeenValues(const IMetaFeatureViewModel& viewModel);
-    virtual int DisplayPendingRewardsAmount() const { return int(State->PendingRewards.size()); }
+    virtual int DisplayPendingRewardsAmount() const;
     virtual bool ShouldShowMainScreen() const { return false; }
     virtual bool ShouldShowFinishedScreen() const;
     virtual bool ShouldShowRewardScreen() const { return false; }
@@ -53,7 +53,7 @@ public:
     virtual bool CanOnboardInLevel() const;
     /// Whether a level counts for the feature.
     virtual bool ShouldTriggerProgression() const;
-    virtual bool HasPendingRewards() const { return !State->PendingRewards.empty(); }
+    virtual bool HasPendingRewards() const;
     virtual bool IsOnboarded() const;
 
     bool IsAvailable(std::string& reason) const;

@@ -12,6 +12,10 @@
 
 namespace pitfold {
 
+MetaFeatureState::MetaFeatureState() = default;
+
+MetaFeatureState::~MetaFeatureState() = default;
+
 void MetaFeatureState::SetAsDirty() {
     Require(PfdSaveGame::Instance, "the save")->SetDirty(TypeOf(*this));
 }

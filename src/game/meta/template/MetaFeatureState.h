@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/FeatureId.h"
 #include "game/meta/template/MetaFeatureResult.h"
 #include "game/save/IGameState.h"
@@ -11,6 +11,9 @@ namespace pitfold {
 /// `TrySave`, which tells the backend road and the badge; the store writes the file at its next checkpoint.
 class MetaFeatureState : public IGameState {
 public:
+    MetaFeatureState();
+    ~MetaFeatureState() override;
+
     void SetAsDirty();
     /// Records and announces a change, but only one that `SetAsDirty` marked.
     void TrySave();

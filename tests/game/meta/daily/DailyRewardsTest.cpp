@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsTable.h"

@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"

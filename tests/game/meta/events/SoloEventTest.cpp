@@ -4,6 +4,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"

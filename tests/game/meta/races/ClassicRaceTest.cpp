@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"

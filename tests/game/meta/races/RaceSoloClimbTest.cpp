@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/config/Rewards.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
 #include "support/EngineTest.h"

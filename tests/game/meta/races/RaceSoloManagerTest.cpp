@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"

@@ -8,6 +8,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
+#include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"

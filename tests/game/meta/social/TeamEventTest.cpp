@@ -1,6 +1,7 @@
 #include "core/time/Clock.h"
 #include "engine/render/Display.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "game/backend/hosted/social/RankRewards.h"
+#include "game/config/Rewards.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentViews.h"

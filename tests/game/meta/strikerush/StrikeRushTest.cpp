@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/IPopupManager.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"

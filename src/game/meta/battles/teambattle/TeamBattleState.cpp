@@ -1,5 +1,6 @@
 #include "game/meta/battles/teambattle/TeamBattleState.h"
 
+
 namespace pitfold {
 
 REGISTER_TYPE(TeamBattleEventData);

@@ -3,6 +3,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventState.h"

@@ -4,6 +4,7 @@
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/RewardType.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/config/tunables/FeatureSwitches.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/ChestType.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/flashevent/FlashEventBotSystem.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"
@@ -37,10 +37,8 @@ public:
     using Callback = std::function<void()>;
 
     struct ClaimRewardsResult {
-        static ClaimRewardsResult CreateFailure() { return {}; }
-        static ClaimRewardsResult CreateSuccess(ChestType chestType, std::vector<RewardSettings> rewards) {
-            return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
-        }
+        static ClaimRewardsResult CreateFailure();
+        static ClaimRewardsResult CreateSuccess(ChestType chestType, std::vector<RewardSettings> rewards);
 
         bool Success = false;
         pitfold::ChestType ChestType{};

@@ -28,6 +28,13 @@ void Grant(const RewardSettings& reward) {
 
 // Rewards -----------------------------------------------------------------------------------------------------------
 
+FlashEventManager::ClaimRewardsResult FlashEventManager::ClaimRewardsResult::CreateFailure() { return {}; }
+
+FlashEventManager::ClaimRewardsResult FlashEventManager::ClaimRewardsResult::CreateSuccess(
+    pitfold::ChestType chestType, std::vector<RewardSettings> rewards) {
+    return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
+}
+
 std::vector<RewardSettings> FlashEventManager::GetRewardsForStage(int stageIndex) const {
     const auto& stages = CurrentEntryStages();
     if (stageIndex < 0 || stageIndex >= int(stages.size())) return {};

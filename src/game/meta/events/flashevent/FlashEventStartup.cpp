@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"

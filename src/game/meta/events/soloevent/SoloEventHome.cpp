@@ -4,6 +4,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"

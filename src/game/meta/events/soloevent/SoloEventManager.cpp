@@ -3,6 +3,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"

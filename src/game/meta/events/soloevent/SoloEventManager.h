@@ -2,7 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/events/soloevent/SoloEventConfig.h"
 #include "game/meta/events/soloevent/SoloEventRecords.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/Rewards.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "game/util/StateMachine.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/text/Text.h"
 #include "game/backend/ITime.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "platform/store/IStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/time/Clock.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/shared/FeatureLogger.h"
 

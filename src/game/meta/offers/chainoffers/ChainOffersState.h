@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/object/Event.h"
+#include "core/time/DateTime.h"
 #include "game/backend/sync/ISnapshotGameState.h"
-#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {
+
+class ChainOfferSlot;
 
 /// What the backend keeps of the chain: the progress, not the slots, which the configuration gives again.
 struct ChainOffersBackendState {

@@ -2,6 +2,7 @@
 
 #include "game/backend/ConnectivityManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "platform/store/IStore.h"
 
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"

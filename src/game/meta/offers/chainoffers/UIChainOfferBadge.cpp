@@ -3,6 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"

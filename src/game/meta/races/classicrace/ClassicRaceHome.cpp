@@ -1,5 +1,6 @@
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"

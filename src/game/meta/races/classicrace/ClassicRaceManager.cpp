@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameEventsProxy.h"
@@ -58,6 +59,8 @@ std::optional<Config> ParseDocument(const std::string& text, const char* what, b
 } // namespace
 
 REGISTER_TYPE(ClassicRaceManager);
+
+ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() { return {}; }
 
 ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateSuccess(
     pitfold::ChestType chestType, std::vector<RewardSettings> rewards) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
@@ -25,7 +25,7 @@ public:
     static constexpr const char* EventName = "Zivoduzod Adiz";
 
     struct ClaimRewardsResult {
-        static ClaimRewardsResult CreateFailure() { return {}; }
+        static ClaimRewardsResult CreateFailure();
         static ClaimRewardsResult CreateSuccess(ChestType chestType, std::vector<RewardSettings> rewards);
 
         bool Success = false;

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/shared/GiftSpritesContainer.h"

@@ -145,6 +145,10 @@ void AddScoreEvent(RaceSoloScoreEvent scoreEvent, std::vector<int>& scoreProgres
 
 } // namespace RaceSoloUtils
 
+RaceSoloEntry::RaceSoloEntry() = default;
+
+RaceSoloEntry::~RaceSoloEntry() = default;
+
 RaceSoloEntry::RaceSoloEntry(RaceSoloEntryData data) : _data(std::move(data)) {
     BuildCheckpoints();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/races/solorace/RaceSoloConfig.h"
 #include "game/meta/shared/SerializableDateTime.h"
 
@@ -82,8 +82,9 @@ void AddScoreEvent(RaceSoloScoreEvent scoreEvent, std::vector<int>& scoreProgres
 /// One climb of one window.
 class RaceSoloEntry {
 public:
-    RaceSoloEntry() = default;
+    RaceSoloEntry();
     explicit RaceSoloEntry(RaceSoloEntryData data);
+    ~RaceSoloEntry();
 
     void Describe(Fields& fields);
 

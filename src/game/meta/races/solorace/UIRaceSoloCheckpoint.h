@@ -3,7 +3,7 @@
 #include "core/object/Event.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 

@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/model/ModelProvider.h"
 
 #include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/config/SeasonPassConfig.h"
 
 namespace pitfold {
 namespace ModelProvider {

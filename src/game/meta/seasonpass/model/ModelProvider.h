@@ -1,10 +1,13 @@
 #pragma once
 
-#include "game/meta/seasonpass/config/SeasonPassConfig.h"
 #include "game/meta/seasonpass/model/SeasonPassBackendModel.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 
 namespace pitfold {
+
+struct BonusBankConfig;
+struct MilestoneConfig;
+struct SeasonPassConfigObject;
 
 /// Builds a season's model. The ladder and the rewards always come from today's configuration; a saved pass or a
 /// snapshot gives only states, points and flags, matched to the ladder by milestone number.

@@ -3,7 +3,7 @@
 #include "engine/ui/controls/RecyclingList.h"
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 
 namespace pitfold {

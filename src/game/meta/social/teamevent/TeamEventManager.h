@@ -3,7 +3,7 @@
 #include "core/async/Cancellation.h"
 #include "core/object/Object.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/IManagedFeature.h"
 #include "game/framework/OwnerSpan.h"
 

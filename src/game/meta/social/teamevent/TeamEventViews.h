@@ -3,7 +3,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Strings.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"

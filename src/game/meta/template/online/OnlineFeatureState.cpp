@@ -1,5 +1,6 @@
 #include "game/meta/template/online/OnlineFeatureState.h"
 
+
 namespace pitfold {
 
 void OnlineFeatureState::Describe(Fields& fields) {

@@ -75,7 +75,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
-        "game/save/states/PlayFabSocialEventsState.cpp",
         "game/startup/PitfoldApplication.cpp",
         "game/ui/home/UIFooter.cpp",
         "game/ui/level/UIEndOfLevel.cpp",

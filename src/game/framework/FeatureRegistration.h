@@ -9,6 +9,7 @@
 namespace pitfold {
 
 class IManagedFeature;
+struct SocialEventData;
 enum class GameRecordType;
 struct Notification;
 
@@ -96,6 +97,9 @@ struct FeatureRegistration {
     std::function<std::string()> TeamLeaveWarning;
     /// Whether the feature's bar shows over the team page's chat now, which then begins below it.
     std::function<bool()> TeamPageBar;
+    /// Rebuilds what the social events downloaded from the server do not carry of the feature's own event, such as
+    /// its participants; told once the social events' state has taken them, by the events' keys.
+    std::function<void(OrderedMap<std::string, std::shared_ptr<SocialEventData>>& events)> RestoreSocialEvents;
     /// Whether the feature now has reminders for the player that are worth asking leave to send: the notifications
     /// question is asked only while one does.
     std::function<bool()> WantsNotifications;

@@ -2,6 +2,7 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceRestore.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -72,6 +73,7 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"ClassicRace", CheckScreensToOpen}},
     .PlayLocks = {{"ClassicRace", WillDisplayClassicRacePopup}},
     .EventNotifications = {{"ClassicRace", ProposeRaceStart}},
+    .RestoreSocialEvents = RestoreClassicRace,
 });
 
 } // namespace

@@ -70,7 +70,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayerDataRecords.cpp",
         "game/backend/hosted/PlayfabManager.cpp",
-        "game/backend/hosted/PlayfabTeamEventModule.cpp",
         "game/config/tunables/ABTestManagerInternals.h",
         "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",

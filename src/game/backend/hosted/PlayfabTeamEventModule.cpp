@@ -3,13 +3,18 @@
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/TeamEventState.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {
 namespace {
+
+std::shared_ptr<ITeamEventReceiver> Receiver() {
+    const std::shared_ptr<MetaFeatureManager> features = MetaFeatureManager::Instance;
+    return features ? features->GetFeature<ITeamEventReceiver>() : nullptr;
+}
 
 constexpr const char* ModuleName = "PlayfabTeamEventModule";
 
@@ -78,7 +83,7 @@ void PlayfabTeamEventModule::GetTeamEventData() {
 }
 
 void PlayfabTeamEventModule::UpdateTeamEventData(int scoreToAdd) {
-    const std::shared_ptr<TeamEventManager> feature = TeamEventManager::Instance();
+    const std::shared_ptr<ITeamEventReceiver> feature = Receiver();
     if (!feature) return;
     const std::shared_ptr<TeamEventData> event = feature->CurrentTeamEventData();
     if (!event)
@@ -108,7 +113,7 @@ void PlayfabTeamEventModule::OnTeamEventData(const Json& result) {
         return Log::Error("[PlayfabTeamEventModule]: Failed to deserialize team event data result - {}", error.what());
     }
     TeamEventDataResult = answer;
-    if (const std::shared_ptr<TeamEventManager> feature = TeamEventManager::Instance()) {
+    if (const std::shared_ptr<ITeamEventReceiver> feature = Receiver()) {
         const bool running = answer->CurrentTeamEventData != nullptr;
         feature->OnTeamResultsReceivedFromServer(running ? answer->CurrentTeamEventData : nullptr,
                                                  running ? answer->Rewards : nullptr, answer->NextEventTimestamp);
@@ -131,7 +136,7 @@ void PlayfabTeamEventModule::OnTeamEventUpdated(const Json& result) {
                           error.what());
     }
     TeamEventDataResult->CurrentTeamEventData = event;
-    if (const std::shared_ptr<TeamEventManager> feature = TeamEventManager::Instance()) {
+    if (const std::shared_ptr<ITeamEventReceiver> feature = Receiver()) {
         feature->SetCurrentTeamEventData(event);
         feature->CheckIfTeamRewardsAvailable();
     }
@@ -144,7 +149,7 @@ void PlayfabTeamEventModule::OnTeamEventWindow(const Json& result) {
     } catch (const std::exception& error) {
         return Log::Error("[PlayfabTeamEventModule]: Failed to deserialize team event window result - {}", error.what());
     }
-    if (const std::shared_ptr<TeamEventManager> feature = TeamEventManager::Instance()) feature->TeamEventWindowReceived(window);
+    if (const std::shared_ptr<ITeamEventReceiver> feature = Receiver()) feature->TeamEventWindowReceived(window);
 }
 
 } // namespace pitfold

@@ -51,6 +51,20 @@ struct GetTeamEventWindowResult {
     void Describe(Fields& fields);
 };
 
+/// What the module hands the running team event, which is found among the feature manager's features.
+class ITeamEventReceiver {
+public:
+    virtual ~ITeamEventReceiver() = default;
+
+    virtual const std::shared_ptr<TeamEventData>& CurrentTeamEventData() const = 0;
+    virtual void SetCurrentTeamEventData(std::shared_ptr<TeamEventData> data) = 0;
+    virtual void OnTeamResultsReceivedFromServer(std::shared_ptr<TeamEventData> eventData,
+                                                 std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
+                                                 int64_t nextTeamEventTimestamp) = 0;
+    virtual void TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) = 0;
+    virtual void CheckIfTeamRewardsAvailable() = 0;
+};
+
 /// The team event's three cloud functions. It decides nothing: it builds their arguments, reads their answers and
 /// hands them to the team event, and restores the event's saved state from the older player-data road.
 class PlayfabTeamEventModule {

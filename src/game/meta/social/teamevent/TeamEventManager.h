@@ -33,7 +33,7 @@ struct TeamEventInfos {
 /// takes part, counts the rewards to claim, carries a level's items to the backend, watches for the end of the event
 /// and the start of the next, and claims and expires the rewards at the end. One is made with every game scene; the
 /// saved state and the home-animation lock outlive it.
-class TeamEventManager final : public Object, public IManagedFeature {
+class TeamEventManager final : public Object, public IManagedFeature, public ITeamEventReceiver {
 public:
     static constexpr const char* EventName = "TeamGardening";
     static constexpr const char* ItemId = "S_TeamEventItem";
@@ -75,9 +75,9 @@ public:
     /// The player's place among those who brought points, from 0; past the last one when absent.
     int GetPlayerTeamEventRank() const;
 
-    const std::shared_ptr<TeamEventData>& CurrentTeamEventData() const { return _currentTeamEventData; }
+    const std::shared_ptr<TeamEventData>& CurrentTeamEventData() const override { return _currentTeamEventData; }
     /// Keeps the event's start in the saved state, and tells whoever listens.
-    void SetCurrentTeamEventData(std::shared_ptr<TeamEventData> data);
+    void SetCurrentTeamEventData(std::shared_ptr<TeamEventData> data) override;
     int NumberOfTeamRewardsToClaim() const { return _numberOfTeamRewardsToClaim; }
     /// Also updates the badge's counter.
     void SetNumberOfTeamRewardsToClaim(int count);
@@ -90,9 +90,9 @@ public:
     void SendAnalyticsProgressTeamEvent();
     void OnTeamResultsReceivedFromServer(std::shared_ptr<TeamEventData> eventData,
                                          std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
-                                         int64_t nextTeamEventTimestamp);
-    void TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window);
-    void CheckIfTeamRewardsAvailable();
+                                         int64_t nextTeamEventTimestamp) override;
+    void TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) override;
+    void CheckIfTeamRewardsAvailable() override;
     void CheckIfIndividualRewardsAvailable();
     void PlayerJoinTeam();
     void PlayerLeftTeam();

@@ -70,7 +70,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayerDataRecords.cpp",
         "game/backend/hosted/PlayfabManager.cpp",
-        "game/config/tunables/ABTestManagerInternals.h",
         "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
@@ -95,7 +94,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
         {"backend", {"config", "framework", "gameflow", "meta", "save", "startup", "telemetry", "ui", "util"}},
-        {"config", {"framework", "levelcontent", "levelplay", "meta", "progression", "save", "util"}},
+        {"config", {"framework", "levelcontent", "levelplay", "progression", "save", "util"}},
         {"framework", {"backend", "config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "meta", "notifications", "progression",

@@ -13,6 +13,7 @@
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/meta/events/FlashEventConfig.h"
+#include "game/meta/events/FlashEventTunables.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/foundation/FileSystem.h"
@@ -67,13 +68,13 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     debug.SetMetaFeatureEnabled(LegacyFeatureId::FlashEvent, false);
     debug.SetMetaFeatureEnabled(LegacyFeatureId::StrikeRush, false);
     debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
-    EXPECT_FALSE(tunables.flash_event_config().Enabled);
+    EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
     EXPECT_EQ(tunables.StrikeRushMultipliers(), "");
     EXPECT_TRUE(tunables.FeatureEnabled(FeatureId::TeamGardening));
 
     debug.SwitchAllMetaFeatures(true);
-    EXPECT_TRUE(tunables.flash_event_config().Enabled);
-    EXPECT_EQ(tunables.flash_event_config().CollectablesPerTry.Value, (std::vector{10, 5, 2}));
+    EXPECT_TRUE(FlashEventTunables::Config(tunables).Enabled);
+    EXPECT_EQ(FlashEventTunables::Config(tunables).CollectablesPerTry.Value, (std::vector{10, 5, 2}));
 
     tunables.LocalParameters->forceDisableSocialMeta = true;
     EXPECT_FALSE(tunables.ClassicRaceEnabled() || tunables.DailyRewardsEnabled());

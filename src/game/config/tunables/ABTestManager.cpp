@@ -76,7 +76,6 @@ void ABTestManager::Initialize() {
     Follow(this, DVR::BoostersConfig(), _cache->Boosters);
     Follow(this, DVR::TimedSpecialOfferConfig(), _cache->SpecialOffer);
     Follow(this, DVR::MetaFeatureBadgesConfig(), _cache->BadgePositions);
-    Follow(this, DVR::FlashEventConfig2(), _cache->FlashEvent);
     DVR::SeasonPassEnabled().Subscribe(this, [this](bool enabled) { SeasonPassEnabledChanged.Raise(enabled); });
 }
 
@@ -180,14 +179,6 @@ IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig()
     IAPPlacementBannerConfigData config;
     const std::string& text = DVR::IapPlacementBannerLoseScreen();
     if (!text.empty()) TryRead(text, config, "Error deserializing IAPPlacementBannerConfigData");
-    return config;
-}
-
-FlashEventConfig ABTestManager::flash_event_config() const {
-    FlashEventConfig config = _cache->FlashEvent;
-    if (IsEditorEnvironment() && !LocalParameters->flash_event_config.empty())
-        TryRead(LocalParameters->flash_event_config, config, "Error deserializing FlashEventConfig");
-    if (!IsOn(LegacyFeatureId::FlashEvent)) config.Enabled = false;
     return config;
 }
 

@@ -10,7 +10,6 @@ namespace pitfold {
 class ABTestParameters;
 class BonusListParameters;
 class EventStartDateAndDuration;
-struct FlashEventConfig;
 struct LeaderboardConfig;
 enum class LevelDifficulty;
 
@@ -179,7 +178,6 @@ public:
     bool SoloEvent_AutomaticReward() const;
     int SoloEvent_AutomaticRewardGamesRequired() const;
     int SoloEvent_NoAutomaticRewardButtonDisappears() const;
-    FlashEventConfig flash_event_config() const;
     std::string flash_event_bot_selection_criteria() const;
     std::string flash_event_bot_selection_player_skill() const;
     bool DailyRewardsEnabled() const;

@@ -5,7 +5,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/levelplay/bonus/BoostersConfig.h"
-#include "game/meta/events/FlashEventConfig.h"
+#include "game/util/JsonConverters.h"
 #include "game/util/StringExtensions.h"
 
 namespace pitfold {
@@ -16,7 +16,6 @@ struct ABTestManager::Cache {
     /// These follow their remote variables.
     BoostersConfig Boosters;
     TimedSpecialOfferConfig SpecialOffer;
-    FlashEventConfig FlashEvent;
     BadgeMap BadgePositions;
 
     /// These are read once, on first use.

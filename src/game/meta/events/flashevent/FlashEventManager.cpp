@@ -10,6 +10,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
@@ -42,7 +43,7 @@ const FlashEventConfig& FlashEventManager::Config() const {
     _config.emplace();
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
     if (!tunables) return *_config;
-    *_config = tunables->flash_event_config();
+    *_config = FlashEventTunables::Config(*tunables);
     // The facade keeps the last document that it could read; one that is there but broken keeps the event off.
     const std::string& text = DVR::FlashEventConfig2().Value();
     if (!text.empty()) {

@@ -1,0 +1,47 @@
+#include "game/meta/events/FlashEventTunables.h"
+
+#include "game/config/Rewards.h"
+#include "game/config/tunables/ABTestManager.h"
+#include "game/config/tunables/ABTestParameters.h"
+#include "game/config/tunables/DVR.h"
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/meta/events/FlashEventConfig.h"
+
+namespace pitfold::FlashEventTunables {
+namespace {
+
+/// Replaces `config`, or logs why it cannot and leaves it alone.
+void Read(const std::string& text, FlashEventConfig& config) {
+    try {
+        const Json json = Json::Parse(text);
+        if (json.IsNull()) throw JsonError("the value is null");
+        config = FromJson<FlashEventConfig>(json);
+    } catch (const std::exception& error) {
+        Log::Error("Error deserializing FlashEventConfig: {}", error.what());
+    }
+}
+
+/// Read again only when its text changes, so that a broken one is said once.
+const FlashEventConfig& Remote() {
+    static std::optional<std::string> readText;
+    static FlashEventConfig read;
+    const std::string& text = DVR::FlashEventConfig2().Value();
+    if (readText != text) {
+        readText = text;
+        read = {};
+        if (!text.empty()) Read(text, read);
+    }
+    return read;
+}
+
+} // namespace
+
+FlashEventConfig Config(const ABTestManager& tunables) {
+    FlashEventConfig config = Remote();
+    if (ABTestManager::IsEditorEnvironment() && !tunables.LocalParameters->flash_event_config.empty())
+        Read(tunables.LocalParameters->flash_event_config, config);
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent)) config.Enabled = false;
+    return config;
+}
+
+} // namespace pitfold::FlashEventTunables

@@ -9,6 +9,8 @@ namespace {
 
 using testing::IsEmpty;
 
+constexpr const char* NameRefused = "That name won't do. Please try another one.";
+
 class ProfileJourney : public EngineTest {
 protected:
     /// Only while no game runs.
@@ -42,6 +44,7 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
 
         game.Press("playerNamePopup/continueButton");
         EXPECT_TRUE(game.ShowsText("Please type a name first."));
+        EXPECT_FALSE(game.ShowsText(NameRefused)) << "One word on why is enough.";
         EXPECT_FALSE(CanPress(game, "playerNamePopup/closeButton"));
 
         game.Press("nameInputField");
@@ -92,6 +95,7 @@ TEST_F(ProfileJourney, TheEditorSaysWhyANameIsRefusedOrCutAndStaysOpenForABlankO
         game.Do("key Backspace");
     game.Press("saveButton");
     EXPECT_TRUE(game.ShowsText("Please type a name first."));
+    EXPECT_FALSE(game.ShowsText(NameRefused));
     EXPECT_TRUE(CanPress(game, "saveButton"));
 
     game.Press("newDisplayNameInput");

@@ -215,15 +215,16 @@ void PlayfabCacheModule::LoadServerStatistics(const PlayerDataMap& allDatas) {
     LoadHelpCount(allDatas, PlayerDataKeys::USER_DATA_HELP_RECEIVED, team.ReceivedHelpCount);
 }
 
-bool PlayfabCacheModule::CheckDisplayName(const std::string& displayName) {
+bool PlayfabCacheModule::CheckDisplayName(const std::string& displayName, Refusal refusal) {
     if (!displayName.empty() && !BadWordFilter::Default().Contains(displayName)) return true;
+    if (refusal == Refusal::Quiet) return false;
     if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Error)
         ui->Error->Show(LocalizedStringsDatabase::PlayerNameInvalid.Get());
     return false;
 }
 
-bool PlayfabCacheModule::UpdateDisplayName(std::string displayName) {
-    if (!CheckDisplayName(displayName)) return false;
+bool PlayfabCacheModule::UpdateDisplayName(std::string displayName, Refusal refusal) {
+    if (!CheckDisplayName(displayName, refusal)) return false;
     displayName = HideYears(std::move(displayName));
     if (const auto own = GetProfileData(PlayerId())) own->DisplayName = displayName;
     PfdSaveGame::Get<AccountState>().SetDisplayName(std::move(displayName));

@@ -42,10 +42,12 @@ public:
     void LoadUserData(const OrderedMap<std::string, std::string>& allDatas);
     void LoadServerStatistics(const OrderedMap<std::string, std::string>& allDatas);
 
-    /// False, with a message to the player, for a name that is not allowed.
-    static bool CheckDisplayName(const std::string& displayName);
+    /// Whether a refused name is told to the player here, or by the name field that the caller shows it in.
+    enum class Refusal { Shown, Quiet };
+    /// False, with a message to the player unless asked to be quiet, for a name that is not allowed.
+    static bool CheckDisplayName(const std::string& displayName, Refusal refusal = Refusal::Shown);
     /// Checks it likewise, and changes nothing if it is refused.
-    bool UpdateDisplayName(std::string displayName);
+    bool UpdateDisplayName(std::string displayName, Refusal refusal = Refusal::Shown);
     /// An empty id leaves that part as it is.
     void UpdateAvatar(const std::string& pictureId, const std::string& frameId);
 

@@ -30,7 +30,9 @@ void UIPlayerNamePopup::Describe(Fields& fields) {
 
 bool UIPlayerNamePopup::TrySetName(const std::string& name) {
     const Ref<PlayfabManager> backend = PlayfabManager::Instance();
-    if (!backend->CacheModule->UpdateDisplayName(TextUtils::CleanString(name))) return false;
+    // The field under the input says why a name is refused: a second message would only cover the popup.
+    if (!backend->CacheModule->UpdateDisplayName(TextUtils::CleanString(name), PlayfabCacheModule::Refusal::Quiet))
+        return false;
 
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.HasFlag(SET_NAME_FIRST_TIME)) return true;

@@ -229,7 +229,8 @@ void UIProfile::SetAvatarFrame(const std::string& id) {
 
 void UIProfile::SetDisplayName(const std::string& text) {
     const std::string name = TextUtils::CleanString(text);
-    if (PlayfabCacheModule::CheckDisplayName(name))
+    // The name field says why a name is refused, in place of the message that rises from below.
+    if (PlayfabCacheModule::CheckDisplayName(name, PlayfabCacheModule::Refusal::Quiet))
         _newDisplayName = name;
     else
         _nameField->ShowRefused(name);

@@ -71,6 +71,25 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
     EXPECT_EQ(account.AvatarFrameId(), "af_04");
 }
 
+/// The lesson points at the avatar; pressing that, or Enter, takes it away and asks for the name in front of it.
+TEST_F(ProfileJourney, TheProfileLessonGivesWayToTheNameWhetherItsAvatarOrEnterIsPressed) {
+    for (const char* press : {"touch 48 55", "key Enter"}) {
+        const TempFolder data;
+        DrivenGame game(data.Path());
+        game.Do("advance 3");
+        game.Do("skip 14");
+        game.Press("disableButton");
+        game.Do("until tapToContinue");
+        game.Do("wait 1");
+        game.Do(press);
+        game.Do("wait 1");
+        EXPECT_THAT(FromJson<std::vector<std::string>>(game.Do("ui")["screens"]),
+                    testing::ElementsAre("Profile", "playerNamePopup"))
+            << press;
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
 TEST_F(ProfileJourney, BeforeLevel18TheQuestionCanBeWavedAway) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");

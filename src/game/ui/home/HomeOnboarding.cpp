@@ -1,6 +1,7 @@
 #include "game/ui/home/HomeOnboarding.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameflow/UIManager.h"
 
@@ -9,7 +10,12 @@ namespace pitfold::HomeOnboarding {
 Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> target, Action onHidden, Action onPress,
                           Action onShown) {
     const Ref<OnboardingPopup> popup = overlay.Instantiate(UIManager::Instance()->Canvas->GetNode());
-    popup->OnPressButton.Subscribe(target, [popup, target, onPress, onHidden] {
+    // The target is lifted to be seen through the dimming, not to be pressed on its own: a press on it falls through
+    // to the overlay, so that the lesson answers it and goes, and Enter has the one thing to press.
+    const Ref<CanvasGroup> group = target->GetOrAdd<CanvasGroup>();
+    const bool blocked = std::exchange(group->BlocksRaycasts, false);
+    popup->OnPressButton.Subscribe(target, [popup, target, group, blocked, onPress, onHidden] {
+        group->BlocksRaycasts = blocked;
         if (onPress) onPress();
         popup->Hide(Guard(target, [popup, onHidden] {
             popup->GetNode()->Destroy();

@@ -8,10 +8,11 @@ namespace {
 
 constexpr float ShakesPerSecond = 11;
 /// How much of each half of the view may lie beyond a confinement: more at the top and bottom, where the HUD covers
-/// the screen, so that a target at the edge stays clear of it.
+/// the screen, so that a target at the edge stays clear of it; most at the bottom, where the boosters bar would
+/// otherwise cover the label under the hole.
 constexpr float SideShareBeyond = 0.2f;
 constexpr float FarShareBeyond = 0.35f;
-constexpr float NearShareBeyond = 0.25f;
+constexpr float NearShareBeyond = 0.4f;
 constexpr float ShakeReach = 0.3f;
 
 std::vector<Ref<VirtualCamera>> viewpoints;

@@ -398,6 +398,29 @@ TEST_F(RenderTest, AConfinedViewStaysOverItsAreaAndCentresOneTooSmallForIt) {
     }
 }
 
+/// The HUD covers the top of the view and the boosters bar its bottom: a target at the far or near edge of the area,
+/// with the size label under it, still shows between them.
+TEST_F(RenderTest, AConfinedViewKeepsATargetAtAnEdgeOfItsAreaClearOfTheTopAndBottomBands) {
+    const Ref<Node> scene = Spawn(R"({"children": [
+        {"name": "hole", "MeshRenderer": {"mesh": "shapes/cube"}},
+        {"name": "main", "Camera": {}, "CameraRig": {}},
+        {"name": "game", "rotation": [58, 0, 0],
+         "VirtualCamera": {"follow": "hole", "followOffset": [0, 0, 1.2], "distance": 22.5}}]})");
+    const Ref<Node> hole = scene->Find("hole");
+    scene->Find("game")->Get<VirtualCamera>()->Confinement = Rect{-10, -60, 20, 120};
+    struct Case {
+        float z;
+        float lowest, highest;
+    };
+    for (const Case& c : std::initializer_list<Case>{{-60, 0.2f, 0.5f}, {60, 0.5f, 0.875f}}) {
+        hole->SetPosition({0, 0, c.z});
+        RunSeconds(3);
+        const float height = Camera::Main()->WorldToViewportPoint(hole->Position()).y;
+        EXPECT_GE(height, c.lowest) << c.z;
+        EXPECT_LE(height, c.highest) << c.z;
+    }
+}
+
 TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {
     const Ref<Node> effect =
         Spawn(R"({"ParticleSystem": {"burst": 5, "duration": 0.1, "lifetime": 0.2, "destroyWhenDone": true},

@@ -2,6 +2,7 @@
 #include "core/math/Random.h"
 #include "engine/anim/Tween.h"
 #include "engine/render/Display.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIAnimationQueue.h"
@@ -353,6 +354,35 @@ TEST_F(ScreenFrameworkTest, APopupGrowsIntoTheHeightOfAWideWindowAndStaysAsDrawn
     popup->Open();
     RunSeconds(1);
     EXPECT_EQ(popup->GetNode()->LocalScale().x, 1) << "back in a tall window";
+}
+
+/// The level's start popup lifts its panel for a banner that hangs under it: what the panel leaves for the two still
+/// shows when it grows, its ribbon and close button in the window.
+TEST_F(ScreenFrameworkTest, APopupThatIsLiftedOrHasABannerUnderItGrowsOnlyAsFarAsLeavesThemRoom) {
+    Display::SetSize({1280, 720});
+    const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+    const Ref<UIPopup> popup = Spawn(R"({"use": "kit/popup", "name": "start", "active": false, "UIPopup": {},
+        "body": [{"use": "kit/rect", "size": [800, 892]},
+                 {"use": "kit/rect", "name": "banner", "float": true, "anchor": "bottom", "pivot": [0.5, 1],
+                  "pos": [0, -20], "size": [800, 200]}]})",
+                                     canvas)
+                                     ->Get<UIPopup>();
+    const Ref<RectTransform> panel = RectTransform::Of(popup->GetNode()->Find("popup"));
+    struct Case {
+        float lift;
+        bool banner;
+        float scale;
+    };
+    // 1600 of the canvas's 1920 are the panel's: 1100 alone, 1100 and twice the banner's 220, or twice the 130 that the
+    // banner reaches below a panel lifted by 90.
+    const Case cases[] = {{0, false, 1600 / 1100.0f}, {0, true, 1600 / 1540.0f}, {90, true, 1600 / 1360.0f}};
+    popup->Open();
+    for (const Case& c : cases) {
+        panel->SetAnchoredPosition({0, c.lift});
+        popup->GetNode()->Find("banner")->SetActive(c.banner);
+        RunSeconds(1);
+        EXPECT_NEAR(popup->GetNode()->LocalScale().x, c.scale, 1e-3) << c.lift << (c.banner ? " with a banner" : "");
+    }
 }
 
 TEST_F(ScreenFrameworkTest, TheAnimationQueueGoesOnPastStepsThatFailOrHang) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 
 namespace pitfold {
@@ -25,9 +26,22 @@ float PopupFit::ScaleFor(Vec2 panelSize) {
                       MostGrowth);
 }
 
+float PopupFit::HeightToFit(const Ref<RectTransform>& panel, Ref<Node> root) {
+    const Rect box = panel->RectIn(root);
+    float lowest = box.y;
+    for (const Ref<Node>& child : panel->GetNode()->Children())
+        if (const Ref<RectTransform> rect = child->IsActiveSelf() ? child->Get<RectTransform>() : nullptr)
+            lowest = std::min(lowest, rect->RectIn(root).y);
+    // A panel may be lifted above the middle and have something hanging under it, such as a banner: the farther of
+    // the two, on either side, takes room that the panel cannot grow into.
+    const float lift = std::max(0.0f, box.y + box.height / 2);
+    const float hang = box.y - lowest;
+    return box.height + 2 * std::max(lift, hang - lift);
+}
+
 void PopupFit::LateUpdate() {
     const Ref<RectTransform> panel = Panel ? Panel->Get<RectTransform>() : nullptr;
-    const float scale = panel ? ScaleFor(panel->LocalRect().Size()) : 1.0f;
+    const float scale = panel ? ScaleFor({panel->LocalRect().width, HeightToFit(panel, GetNode())}) : 1.0f;
     if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
 }
 

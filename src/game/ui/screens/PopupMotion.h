@@ -6,6 +6,7 @@
 namespace pitfold {
 
 class Image;
+class RectTransform;
 
 /// A panel that springs in over a dimmed background, as both families of popups do. Each move first kills the running
 /// tweens of what it moves. A missing background is skipped.
@@ -34,6 +35,9 @@ class PopupFit final : public Component {
 public:
     /// The scale that suits a panel of that size in the window as it is now.
     static float ScaleFor(Vec2 panelSize);
+    /// The panel's height, and twice what it leaves above or below the middle of `root` for being lifted or for what
+    /// hangs under it, in `root`'s units.
+    static float HeightToFit(const Ref<RectTransform>& panel, Ref<Node> root);
 
     Ref<Node> Panel;
 

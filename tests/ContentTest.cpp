@@ -1,5 +1,6 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
+#include "engine/scene/Component.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

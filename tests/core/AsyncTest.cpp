@@ -2,6 +2,7 @@
 #include "core/async/Scheduler.h"
 #include "core/async/Wait.h"
 #include "core/async/Workers.h"
+#include "core/time/Time.h"
 #include "support/EngineTest.h"
 
 #include <thread>

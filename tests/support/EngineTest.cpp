@@ -1,3 +1,4 @@
+#include "core/time/Time.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>

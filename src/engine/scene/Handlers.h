@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace pitfold {
+
+class Component;
 
 /// Methods that content can call by name: from a button, an animation event or a timeline.
 namespace Handlers {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace pitfold {
 

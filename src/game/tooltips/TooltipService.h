@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Cancellation.h"
 #include "game/tooltips/ITooltipService.h"
 
 namespace pitfold {

@@ -1,3 +1,4 @@
+#include "engine/scene/Component.h"
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Scenes.h"
 #include "support/EngineTest.h"

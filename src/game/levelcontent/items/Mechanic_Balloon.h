@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/Curve.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/levelcontent/items/RangeMinMax.h"
 

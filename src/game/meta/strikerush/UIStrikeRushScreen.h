@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/text/Strings.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Pool.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/config/GameSettings.h"
 #include "game/ui/level/hud/UIGameXPDisplay.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/backend/hosted/records/GroupDBEntry.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "engine/scene/Component.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/ui/screens/UIScreenBase.h"
 

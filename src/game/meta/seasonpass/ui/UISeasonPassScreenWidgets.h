@@ -2,6 +2,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
 

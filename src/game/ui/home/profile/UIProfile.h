@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Event.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/ui/screens/FooterLock.h"
 #include "game/ui/screens/UIScreensTracker.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/config/Rewards.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Pool.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 
 namespace pitfold {

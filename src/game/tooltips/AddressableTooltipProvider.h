@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/tooltips/TooltipData.h"
+#include "engine/scene/Template.h"
+#include "game/tooltips/TooltipAxis.h"
 
 namespace pitfold {
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "game/tooltips/TooltipData.h"
+#include "game/config/RewardsForward.h"
+#include "game/tooltips/TooltipAxis.h"
 #include "game/tooltips/TooltipStyle.h"
 
 namespace pitfold {
 
 class RectTransform;
+struct TooltipData;
 
 /// A style as an argument: the style itself, its key, or nothing for the default.
 struct TooltipStyleChoice {
@@ -21,38 +23,22 @@ struct TooltipStyleChoice {
 class ITooltipService {
 public:
     using Anchor = Ref<RectTransform>;
-    using Rewards = TooltipData::RewardList;
+    using Rewards = std::vector<RewardSettings>;
     using Style = const TooltipStyleChoice&;
 
     virtual ~ITooltipService() = default;
     virtual void ShowTooltip(Anchor target, TooltipData data, Style style = {}) = 0;
     virtual void HideTooltip() = 0;
 
-    void ShowTooltip(Anchor target, std::string text, TooltipAxis axis, Style style = {}) {
-        ShowTooltip(target, TooltipData::CreateTextTooltip(std::move(text), axis), style);
-    }
-    void ShowTooltip(Anchor target, RewardSettings reward, TooltipAxis axis, Style style = {}) {
-        ShowTooltip(target, TooltipData::CreateRewardTooltip(std::move(reward), axis), style);
-    }
-    void ShowTooltip(Anchor target, Rewards rewards, TooltipAxis axis, Style style = {}) {
-        ShowTooltip(target, TooltipData::CreateRewardsTooltip(std::move(rewards), axis), style);
-    }
-    void ShowTooltip(Anchor target, std::string text, Rewards rewards, TooltipAxis axis, Style style = {}) {
-        ShowTooltip(target, TooltipData::CreateMixedTooltip(std::move(text), std::move(rewards), axis), style);
-    }
+    void ShowTooltip(Anchor target, std::string text, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, RewardSettings reward, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, Rewards rewards, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, std::string text, Rewards rewards, TooltipAxis axis, Style style = {});
 
-    void ShowTooltip(Anchor target, std::string text, Style style = {}) {
-        ShowTooltip(target, std::move(text), TooltipAxis::Vertical, style);
-    }
-    void ShowTooltip(Anchor target, RewardSettings reward, Style style = {}) {
-        ShowTooltip(target, std::move(reward), TooltipAxis::Vertical, style);
-    }
-    void ShowTooltip(Anchor target, Rewards rewards, Style style = {}) {
-        ShowTooltip(target, std::move(rewards), TooltipAxis::Vertical, style);
-    }
-    void ShowTooltip(Anchor target, std::string text, Rewards rewards, Style style = {}) {
-        ShowTooltip(target, std::move(text), std::move(rewards), TooltipAxis::Vertical, style);
-    }
+    void ShowTooltip(Anchor target, std::string text, Style style = {});
+    void ShowTooltip(Anchor target, RewardSettings reward, Style style = {});
+    void ShowTooltip(Anchor target, Rewards rewards, Style style = {});
+    void ShowTooltip(Anchor target, std::string text, Rewards rewards, Style style = {});
 };
 
 } // namespace pitfold

@@ -2,12 +2,9 @@
 
 #include "engine/scene/Template.h"
 #include "game/config/Rewards.h"
+#include "game/tooltips/TooltipAxis.h"
 
 namespace pitfold {
-
-/// Above or below the target, or beside it.
-enum class TooltipAxis { Vertical, Horizontal };
-ENUM_NAMES(TooltipAxis, Vertical, Horizontal)
 
 /// What one tooltip shows.
 struct TooltipData {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/tooltips/TooltipData.h"
+#include "engine/scene/Template.h"
+#include "game/tooltips/TooltipAxis.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tooltips/TooltipData.h"
+#include "game/tooltips/TooltipAxis.h"
 
 namespace pitfold {
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/layout/Layout.h"
+#include "game/tooltips/TooltipData.h"
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipPool.h"
 #include "game/tooltips/config/TooltipConfig.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Cancellation.h"
+#include "engine/scene/Node.h"
 #include "game/tooltips/ITooltipService.h"
 
 namespace pitfold {

@@ -5,6 +5,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Toggle.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipPositionStrategy.h"

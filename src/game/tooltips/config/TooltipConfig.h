@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/AssetRef.h"
 #include "game/tooltips/TooltipPositionStrategy.h"
 
 namespace pitfold {

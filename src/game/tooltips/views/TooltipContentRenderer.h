@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Template.h"
 #include "game/tooltips/TooltipStyle.h"
 #include "game/tooltips/views/TooltipViewModel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/tooltips/TooltipData.h"
+#include "game/tooltips/TooltipAxis.h"
 
 namespace pitfold {
 

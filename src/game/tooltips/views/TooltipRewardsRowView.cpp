@@ -1,6 +1,7 @@
 #include "game/tooltips/views/TooltipRewardsRowView.h"
 
 #include "engine/ui/layout/LayoutGroup.h"
+#include "game/tooltips/TooltipData.h"
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipPool.h"
 #include "game/tooltips/views/TooltipRewardItemView.h"

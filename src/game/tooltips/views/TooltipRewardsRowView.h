@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/tooltips/views/TooltipViewModel.h"
 

@@ -1,6 +1,7 @@
 #include "game/tooltips/views/TooltipViewModel.h"
 
 #include "game/config/App.h"
+#include "game/tooltips/TooltipData.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 
 namespace pitfold {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "game/tooltips/TooltipData.h"
+#include "engine/scene/Template.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
+
+struct TooltipData;
 
 class Sprite;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"

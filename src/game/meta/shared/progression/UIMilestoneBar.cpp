@@ -7,6 +7,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/widgets/AlertMessage.h"

@@ -2,6 +2,7 @@
 #include "core/math/Random.h"
 #include "engine/anim/Tween.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ui/screens/PopupMotion.h"
@@ -382,6 +383,29 @@ TEST_F(ScreenFrameworkTest, APopupThatIsLiftedOrHasABannerUnderItGrowsOnlyAsFarA
         popup->GetNode()->Find("banner")->SetActive(c.banner);
         RunSeconds(1);
         EXPECT_NEAR(popup->GetNode()->LocalScale().x, c.scale, 1e-3) << c.lift << (c.banner ? " with a banner" : "");
+    }
+}
+
+/// A full-screen page is a column under a header band: in a wide window the column grows and still fills the band.
+TEST_F(ScreenFrameworkTest, APagesColumnGrowsInAWideWindowWithinTheBandUnderItsHeader) {
+    struct Case {
+        Vec2 window;
+        float scale;
+    };
+    for (const Case& c : {Case{{1280, 720}, 4.0f / 3}, Case{{540, 960}, 1}}) {
+        Display::SetSize({int(c.window.x), int(c.window.y)});
+        const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
+        const Ref<Node> page = Spawn(R"({"use": "kit/screen", "body": [{"use": "kit/rect", "size": [900, 300]}]})", canvas);
+        RunFrames(2);
+        const Ref<Node> column = page->Find("popup");
+        EXPECT_NEAR(column->LocalScale().x, c.scale, 1e-3) << c.window.x;
+        // As drawn, the column stands 220 under the top of the canvas's 1920 and 40 over its bottom.
+        const float unit = Canvas::ScaleFactor();
+        const Rect box = RectTransform::Of(column)->WorldRect();
+        EXPECT_NEAR(box.y, 40 * unit, 1) << c.window.x;
+        EXPECT_NEAR(box.y + box.height, c.window.y - 220 * unit, 1) << c.window.x;
+        EXPECT_NEAR(box.width, 1000 * c.scale * unit, 1) << c.window.x;
+        canvas->Destroy();
     }
 }
 

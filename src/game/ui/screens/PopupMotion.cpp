@@ -14,10 +14,13 @@ constexpr float MostGrowth = 1.5f;
 /// What a panel's ribbon and close button take above and below it, and a margin, in the canvas's units.
 constexpr float Headroom = 320;
 constexpr float SideRoom = 0.9f;
+/// A page's column, at most as large as in the narrowest tall window of 540x960.
+constexpr float MostColumnGrowth = 4.0f / 3;
 
 } // namespace
 
 REGISTER_TYPE(PopupFit);
+REGISTER_TYPE(ColumnFit);
 
 float PopupFit::ScaleFor(Vec2 panelSize) {
     const Vec2 canvas = Canvas::ScreenSize() / Canvas::ScaleFactor();
@@ -43,6 +46,25 @@ void PopupFit::LateUpdate() {
     const Ref<RectTransform> panel = Panel ? Panel->Get<RectTransform>() : nullptr;
     const float scale = panel ? ScaleFor({panel->LocalRect().width, HeightToFit(panel, GetNode())}) : 1.0f;
     if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
+}
+
+float ColumnFit::ScaleFor(float columnWidth) {
+    const Vec2 canvas = Canvas::ScreenSize() / Canvas::ScaleFactor();
+    if (canvas.x < WideAspect * canvas.y || columnWidth <= 0) return 1;
+    return std::clamp(canvas.x * SideRoom / columnWidth, 1.0f, MostColumnGrowth);
+}
+
+void ColumnFit::LateUpdate() {
+    const Ref<RectTransform> column = Get<RectTransform>();
+    const Ref<RectTransform> page = column ? RectTransform::Of(GetNode()->Parent()) : nullptr;
+    if (!page) return;
+    if (!_drawnSizeDelta) _drawnSizeDelta = column->SizeDelta();
+    const float scale = ScaleFor(column->LocalRect().width);
+    // The band that the column fills as drawn, which it still fills once grown.
+    const float band = page->LocalRect().height * (column->AnchorMax().y - column->AnchorMin().y) + _drawnSizeDelta->y;
+    const Vec2 sizeDelta(_drawnSizeDelta->x, _drawnSizeDelta->y + band / scale - band);
+    if (GetNode()->LocalScale().x != scale) GetNode()->SetLocalScale(scale);
+    if (column->SizeDelta() != sizeDelta) column->SetSizeDelta(sizeDelta);
 }
 
 void PopupMotion::FitToWindow(Ref<Image> background, Ref<Node> panel) {

@@ -45,4 +45,18 @@ private:
     void LateUpdate() override;
 };
 
+/// On the column of a full-screen page ("kit/screen"), which stands between its header and the bottom edge: in a wide
+/// window the column grows, up to a third as large again, as far as the window's width leaves room, and is made as
+/// much shorter, so that it still fills the same band of the height. In a tall window it stays as drawn.
+class ColumnFit final : public Component {
+public:
+    /// The scale that suits a column that wide in the window as it is now.
+    static float ScaleFor(float columnWidth);
+
+private:
+    void LateUpdate() override;
+
+    std::optional<Vec2> _drawnSizeDelta;
+};
+
 } // namespace pitfold

@@ -143,11 +143,11 @@ Task<> GameManager::GameStart() {
     co_await OnGameStartSetupLevel();
 
     OnGameStartActivateBonus();
-    queue->AddCallback("Camera", Guard(this, [this](Action end) {
-                           CameraManager::Instance()->OnGameStart();
-                           _localPlayer->OnGameStart();
-                           CallAfter(this, CameraSeconds, std::move(end));
-                       }));
+    queue->AddCallback(this, "Camera", [this](Action end) {
+        CameraManager::Instance()->OnGameStart();
+        _localPlayer->OnGameStart();
+        CallAfter(this, CameraSeconds, std::move(end));
+    });
     QueueBagBonus();
     UIManager::Instance()->Game->ShowAnyTutorial();
 
@@ -157,10 +157,10 @@ Task<> GameManager::GameStart() {
     NoteLevelTried();
     SoundManager::PlayMusic(SoundManager::Sounds().Music_Game, true);
     if (IsInHomeAnimationsLoop()) StopHomeAnimations();
-    queue->AddCallback("Start Game", Guard(this, [this](Action end) {
-                           StartGameCallback();
-                           end();
-                       }));
+    queue->AddCallback(this, "Start Game", [this](Action end) {
+        StartGameCallback();
+        end();
+    });
 }
 
 Task<std::optional<float>> GameManager::WaitForLevelSpawn() {
@@ -225,12 +225,11 @@ void GameManager::OnGameStartActivateBonus() {
 
     for (Ref<EatableGameBonus> bonus : chosen)
         PayForBooster(*bonus);
-    UIManager::Instance()->AnimationQueue->AddCallback(
-        "Activate Game Bonus", Guard(this, [this, chosen](Action end) {
-            const Tween sequence = Tween::Sequence(this).OnComplete(std::move(end));
-            for (Ref<EatableGameBonus> bonus : chosen)
-                sequence.AppendCallback([bonus] { bonus->OnActivateBonus(); }).AppendInterval(bonus->AnimationDuration);
-        }));
+    UIManager::Instance()->AnimationQueue->AddCallback(this, "Activate Game Bonus", [this, chosen](Action end) {
+        const Tween sequence = Tween::Sequence(this).OnComplete(std::move(end));
+        for (Ref<EatableGameBonus> bonus : chosen)
+            sequence.AppendCallback([bonus] { bonus->OnActivateBonus(); }).AppendInterval(bonus->AnimationDuration);
+    });
 }
 
 void GameManager::QueueBagBonus() {

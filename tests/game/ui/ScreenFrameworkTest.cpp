@@ -442,5 +442,29 @@ TEST_F(ScreenFrameworkTest, TheAnimationQueueWaitsForAPopupThatWaitsForThePlayer
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'asks' timed out after 10s")));
 }
 
+TEST_F(ScreenFrameworkTest, TheAnimationQueuePassesOverStepsWhoseOwnerHasGone) {
+    const Ref<UIAnimationQueue> queue = Node::Create("queue")->Add<UIAnimationQueue>();
+    const Ref<Node> home = Node::Create("home");
+    const Ref<Node> later = Node::Create("later");
+    std::vector<std::string> calls;
+    const auto note = [&](std::string call) { return [&calls, call] { calls.push_back(call); }; };
+    // A popup waits for the player, so only the owner's end can move the queue on.
+    Open("a");
+    queue->AddCallback(home, "runs", [&](Action) { calls.push_back("run"); }, note("ran"));
+    queue->AddCallback(later, "waits", [&](Action) { calls.push_back("never"); }, note("passed"));
+    queue->AddCallback("after", [&](Action end) {
+        calls.push_back("after");
+        end();
+    });
+    later->Destroy();
+    RunFrames(2);
+    EXPECT_THAT(calls, ElementsAre("run")) << "a step under way goes on while its owner lives";
+
+    home->Destroy();
+    RunFrames(4);
+    EXPECT_THAT(calls, ElementsAre("run", "ran", "passed", "after"));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

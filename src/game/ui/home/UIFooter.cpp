@@ -251,7 +251,7 @@ Task<bool> UIFooter::RunOnboarding(std::string flag, std::string stepName, Prefa
     const CompletionSource<bool> shown;
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     queue->AddInterval(0.1f);
-    queue->AddCallback(std::move(stepName), Guard(this, show), [shown] { shown.SetResult(true); });
+    queue->AddCallback(this, std::move(stepName), show, [shown] { shown.SetResult(true); });
     return shown.GetTask();
 }
 

@@ -190,15 +190,15 @@ Task<bool> UIHome::CheckProfileOnboarding() {
     const CompletionSource<> followed;
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     queue->AddInterval(0.1f);
-    queue->AddCallback("Profile onboarding", Guard(this, [this, followed](Action end) {
-                           const auto onHidden = [this, followed, end] {
-                               OnClickProfile();
-                               end();
-                               followed.SetResult();
-                           };
-                           HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
-                                                [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
-                       }));
+    queue->AddCallback(this, "Profile onboarding", [this, followed](Action end) {
+        const auto onHidden = [this, followed, end] {
+            OnClickProfile();
+            end();
+            followed.SetResult();
+        };
+        HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
+                             [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
+    });
     co_await followed.GetTask();
     co_return true;
 }

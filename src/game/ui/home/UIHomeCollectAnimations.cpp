@@ -76,7 +76,7 @@ void UIHomeCollectAnimations::Queue(std::string step, Action onStart, std::funct
         if (onStart) onStart();
         play(std::move(end));
     };
-    UIManager::Instance()->AnimationQueue->AddCallback(std::move(step), Guard(this, start), std::move(onComplete));
+    UIManager::Instance()->AnimationQueue->AddCallback(this, std::move(step), start, std::move(onComplete));
 }
 
 void UIHomeCollectAnimations::GiveCoins(Vec2 sourcePosition, int count, Action onStart, Action onComplete) {

@@ -104,7 +104,7 @@ void UIGame::Show() {
     Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     if (PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip)
         queue->AddInterval(PauseWithoutHome);
-    queue->AddCallback("Game UI", Guard(this, [this](Action end) { ShowGameUI(std::move(end)); }));
+    queue->AddCallback(this, "Game UI", [this](Action end) { ShowGameUI(std::move(end)); });
     queue->AddInterval(PauseAfter);
 }
 

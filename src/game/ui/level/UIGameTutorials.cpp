@@ -54,8 +54,8 @@ void ShowTutoSpecial(Ref<CanvasGroup> hint, Action end) {
 
 void UIGame::ShowAnyTutorial() {
     auto queue = [this](const char* name, auto step) {
-        UIManager::Instance()->AnimationQueue->AddCallback(
-            name, Guard(this, [this, step](Action end) { (this->*step)(end); }));
+        UIManager::Instance()->AnimationQueue->AddCallback(this, name,
+                                                           [this, step](Action end) { (this->*step)(end); });
     };
     queue("Bonus Tutorial UI", &UIGame::CheckBonus);
     queue("Malus Tutorial UI", &UIGame::CheckMalus);

@@ -7,7 +7,11 @@ namespace pitfold {
 REGISTER_TYPE(UIAnimationQueue);
 
 void UIAnimationQueue::AddCallback(std::string tagName, AnimationQueueCallBack action, Action onComplete) {
-    _animationQueue.push_back({std::move(tagName), std::move(action), std::move(onComplete)});
+    AddCallback(Forever, std::move(tagName), std::move(action), std::move(onComplete));
+}
+
+void UIAnimationQueue::AddCallback(Owner owner, std::string tagName, AnimationQueueCallBack action, Action onComplete) {
+    _animationQueue.push_back({owner, std::move(tagName), std::move(action), std::move(onComplete)});
     PlayNextEvent();
 }
 
@@ -24,6 +28,7 @@ void UIAnimationQueue::PlayNextEvent() {
     // Foreground time, so that a step does not time out while the window is minimised.
     _currentEventStartTime = Time::Foreground();
     const Action end = [completed = _currentEvent->HasActionCompleted] { *completed = true; };
+    if (!_currentEvent->StepOwner.IsAlive()) return end();
     try {
         _currentEvent->PrimaryAction(end);
     } catch (const std::exception& error) {
@@ -34,6 +39,7 @@ void UIAnimationQueue::PlayNextEvent() {
 
 void UIAnimationQueue::Update() {
     if (!_currentEvent) return;
+    if (!_currentEvent->StepOwner.IsAlive()) *_currentEvent->HasActionCompleted = true;
     if (*_currentEvent->HasActionCompleted) {
         if (_currentEvent->FinishCallback) Log::Guarded(_currentEvent->FinishCallback, _currentEvent->Tag);
         _currentEvent.reset();

@@ -13,6 +13,10 @@ public:
 
     /// With no step running, this one starts inside the call. `onComplete` runs in the frame after it has ended.
     void AddCallback(std::string tagName, AnimationQueueCallBack action, Action onComplete = {});
+    /// A step that belongs to `owner`: once the owner has ended, the step is passed over when its turn comes, and one
+    /// under way ends at the next frame, since nothing is left to end it. `onComplete` is the caller's and runs
+    /// either way.
+    void AddCallback(Owner owner, std::string tagName, AnimationQueueCallBack action, Action onComplete = {});
     void AddInterval(float duration);
 
     /// A step has ended and none is waiting.
@@ -22,6 +26,7 @@ private:
     static constexpr double EventTimeoutSeconds = 10;
 
     struct UIAnimationQueueEvent {
+        Owner StepOwner;
         std::string Tag;
         AnimationQueueCallBack PrimaryAction;
         Action FinishCallback;

@@ -30,15 +30,14 @@ void UIFade::FadeIn(bool showLogo, Action onComplete) {
 
 void UIFade::FadeOut(bool showLogo, Action onComplete) {
     ShowDecoration(showLogo);
-    UIManager::Instance()->AnimationQueue->AddCallback(
-        "Fade", Guard(this, [this, onComplete](Action endStep) {
-            ShowAt(1);
-            UiTween::Fade(_fadeGroup, 0, FadeSeconds).Delay(FadeOutDelay).OnComplete([this, onComplete, endStep] {
-                SetActive(false);
-                if (onComplete) Log::Guarded(onComplete);
-                endStep();
-            });
-        }));
+    UIManager::Instance()->AnimationQueue->AddCallback(this, "Fade", [this, onComplete](Action endStep) {
+        ShowAt(1);
+        UiTween::Fade(_fadeGroup, 0, FadeSeconds).Delay(FadeOutDelay).OnComplete([this, onComplete, endStep] {
+            SetActive(false);
+            if (onComplete) Log::Guarded(onComplete);
+            endStep();
+        });
+    });
 }
 
 void UIFade::ShowDecoration(bool showLogo) {

@@ -91,12 +91,11 @@ Task<> UIChestReward::ShowAsync(ChestType type, Rewards rewards, std::string tit
 }
 
 void UIChestReward::Enqueue(Request request) {
-    UIManager::Instance()->AnimationQueue->AddCallback("Chest Opening", Guard(this, [this, request](Action end) {
-                                                           if (!GetNode()->IsActiveSelf())
-                                                               return Begin(request, std::move(end));
-                                                           Enqueue(request);
-                                                           end();
-                                                       }));
+    UIManager::Instance()->AnimationQueue->AddCallback(this, "Chest Opening", [this, request](Action end) {
+        if (!GetNode()->IsActiveSelf()) return Begin(request, std::move(end));
+        Enqueue(request);
+        end();
+    });
 }
 
 void UIChestReward::Begin(Request request, Action end) {

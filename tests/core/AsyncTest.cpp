@@ -142,6 +142,27 @@ TEST_F(AsyncTest, TheLockServesInOrderAndSurvivesAbandonedHolders) {
     EXPECT_FALSE(lock.IsLocked());
 }
 
+TEST_F(AsyncTest, APostedCallOfAnOwnerThatEndsFirstIsDropped) {
+    auto owner = std::make_unique<Object>();
+    std::vector<std::string> calls;
+    PostToMain(owner.get(), [&] { calls.push_back("gone"); });
+    PostToMain(Forever, [&] { calls.push_back("kept"); });
+    owner.reset();
+    RunFrames(2);
+    EXPECT_THAT(calls, ElementsAre("kept"));
+}
+
+TEST_F(AsyncTest, AnOwnedCallbackEndsWithItsOwnerAndAnEmptyOneStaysEmpty) {
+    auto owner = std::make_unique<Object>();
+    int calls = 0;
+    const Action owned = Owned(owner.get(), Action([&] { ++calls; }));
+    owned();
+    owner.reset();
+    owned();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(Owned(Forever, Action())) << "so that an API can still tell that none was given";
+}
+
 TEST_F(AsyncTest, WorkersDeliverInTheOrderTheyBeganAndPassFailuresOn) {
     const Task<bool> slow = RunOnWorker([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -107,6 +107,12 @@ void PostToMain(Action call) {
     TheInbox().posted.push_back(std::move(call));
 }
 
+void PostToMain(Owner owner, Action call) {
+    PostToMain([owner, call = std::move(call)] {
+        if (owner.IsAlive()) call();
+    });
+}
+
 bool IsMainThread() {
     return std::this_thread::get_id() == mainThread;
 }

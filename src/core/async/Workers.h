@@ -7,6 +7,8 @@ namespace pitfold {
 
 /// Runs `call` on the main thread at the start of the next frame. Safe on any thread.
 void PostToMain(Action call);
+/// The same, but dropped when `owner` has ended by then.
+void PostToMain(Owner owner, Action call);
 bool IsMainThread();
 
 /// Stands for work that goes on outside the main thread, such as a request or a file write. In virtual time a frame

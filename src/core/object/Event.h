@@ -112,4 +112,11 @@ auto Guard(Owner owner, Callback callback) {
     };
 }
 
+/// For an API that takes an owner beside an optional callback: the callback as `Guard` wraps it, or empty.
+template <class... Args>
+std::function<void(Args...)> Owned(Owner owner, std::function<void(Args...)> callback) {
+    if (!callback) return {};
+    return Guard(owner, std::move(callback));
+}
+
 } // namespace pitfold

@@ -9,13 +9,14 @@
 namespace pitfold {
 namespace {
 
-Task<> RunScheduled(Action callback, TimeSpan interval, CancellationToken token) {
+Task<> RunScheduled(Owner owner, Action callback, TimeSpan interval, CancellationToken token) {
     while (!token.IsCancelled()) {
         try {
             co_await WaitRealSeconds(std::max(0.0, interval.TotalSeconds()), token);
         } catch (const TaskCancelled&) {
             co_return;
         }
+        if (!owner.IsAlive()) co_return;
         if (callback) callback();
     }
 }
@@ -30,8 +31,8 @@ Task<> RuntimeGameClock::Delay(TimeSpan delay, CancellationToken token) {
     return WaitRealSeconds(std::max(0.0, delay.TotalSeconds()), token);
 }
 
-void RuntimeGameClock::ScheduleCallback(Action callback, TimeSpan interval, CancellationToken token) {
-    RunScheduled(std::move(callback), interval, std::move(token));
+void RuntimeGameClock::ScheduleCallback(Owner owner, Action callback, TimeSpan interval, CancellationToken token) {
+    RunScheduled(owner, std::move(callback), interval, std::move(token));
 }
 
 bool DeviceConnectivity::IsInternetReachable() const {

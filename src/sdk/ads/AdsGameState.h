@@ -14,15 +14,15 @@ public:
     virtual ~IGameClock() = default;
     virtual TimeSpan TimeSinceStartup() const = 0;
     virtual Task<> Delay(TimeSpan delay, CancellationToken token) = 0;
-    /// Calls `callback` every `interval` until `token` is cancelled; returns at once.
-    virtual void ScheduleCallback(Action callback, TimeSpan interval, CancellationToken token) = 0;
+    /// Calls `callback` every `interval` until `token` is cancelled or `owner` has ended; returns at once.
+    virtual void ScheduleCallback(Owner owner, Action callback, TimeSpan interval, CancellationToken token) = 0;
 };
 
 class RuntimeGameClock final : public IGameClock {
 public:
     TimeSpan TimeSinceStartup() const override;
     Task<> Delay(TimeSpan delay, CancellationToken token) override;
-    void ScheduleCallback(Action callback, TimeSpan interval, CancellationToken token) override;
+    void ScheduleCallback(Owner owner, Action callback, TimeSpan interval, CancellationToken token) override;
 };
 
 class IConnectivity {

@@ -31,8 +31,8 @@ void BannerAdEvents::Initialize() {
         PostLogged(this, _logger, [this, adInfo] { AdLoadFailed.Raise(adInfo); });
     });
     _tickCancellationTokenSource = CancellationSource::Linked({_quitToken});
-    _gameClock->ScheduleCallback(Guard(this, [this] { OnEverySecond(); }), TimeSpan::FromSeconds(CheckSeconds),
-                                 _tickCancellationTokenSource.Token());
+    _gameClock->ScheduleCallback(
+        this, [this] { OnEverySecond(); }, TimeSpan::FromSeconds(CheckSeconds), _tickCancellationTokenSource.Token());
 }
 
 void BannerAdEvents::Deinitialize() {

@@ -63,8 +63,8 @@ void FullScreenAdEvents::Initialize() {
         PostLogged(this, _logger, [this, adInfo, reward] { AdRewardEarned.Raise(adInfo, reward); });
     });
     _tickCancellationTokenSource = CancellationSource::Linked({_quitToken});
-    _gameClock->ScheduleCallback(Guard(this, [this] { OnEverySecond(); }), TimeSpan::FromSeconds(CheckSeconds),
-                                 _tickCancellationTokenSource.Token());
+    _gameClock->ScheduleCallback(
+        this, [this] { OnEverySecond(); }, TimeSpan::FromSeconds(CheckSeconds), _tickCancellationTokenSource.Token());
 }
 
 void FullScreenAdEvents::Deinitialize() {

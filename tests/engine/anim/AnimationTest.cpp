@@ -107,6 +107,18 @@ TEST_F(TweenTest, KillingCallsBackAtOnceButDyingDoesNot) {
     EXPECT_EQ(_log, "");
 }
 
+TEST_F(TweenTest, ATweenGivenAnOwnerEndsSilentlyWithIt) {
+    const Ref<Node> owner = Node::Create("owner");
+    Tween::Scale(_node, 3, 1).Ease(Ease::Linear).Target(owner).OnComplete(Note("c")).OnKill(Note("k"));
+    RunSeconds(0.5);
+    owner->Destroy();
+    RunFrames(1);
+    const float reached = _node->LocalScale().x;
+    RunSeconds(1);
+    EXPECT_EQ(_log, "") << "what the owner asked for is not called back";
+    EXPECT_EQ(_node->LocalScale().x, reached) << "and the node stays where it was";
+}
+
 TEST_F(TweenTest, KillingATargetEndsTheTweensItHasNowInTheOrderTheyBegan) {
     const Ref<Node> other = Node::Create("other");
     const Tween first = Tween::After(other, 9, {}).OnKill(Note("1"));

@@ -164,9 +164,26 @@ TEST_F(FullScreenAdsTest, AfterAPassThatFoundNothingNoAdIsLoaded) {
 struct SetClock final : IGameClock {
     TimeSpan TimeSinceStartup() const override { return now; }
     Task<> Delay(TimeSpan, CancellationToken) override { return {}; }
-    void ScheduleCallback(Action, TimeSpan, CancellationToken) override {}
+    void ScheduleCallback(Owner, Action, TimeSpan, CancellationToken) override {}
     TimeSpan now;
 };
+
+using GameClockTest = EngineTest;
+
+TEST_F(GameClockTest, CallsBackEveryIntervalUntilItsOwnerEndsOrItIsCancelled) {
+    RuntimeGameClock clock;
+    std::vector<std::string> calls;
+    auto owner = std::make_unique<Object>();
+    const CancellationSource cancel;
+    clock.ScheduleCallback(owner.get(), [&] { calls.push_back("owned"); }, TimeSpan::FromSeconds(1), {});
+    clock.ScheduleCallback(
+        Forever, [&] { calls.push_back("until cancelled"); }, TimeSpan::FromSeconds(1), cancel.Token());
+    RunSeconds(2.5);
+    owner.reset();
+    cancel.Cancel();
+    RunSeconds(3);
+    EXPECT_THAT(calls, ElementsAre("owned", "until cancelled", "owned", "until cancelled"));
+}
 
 TEST(AdPoliciesTest, AnswerByTheRulesOfTheSessionKind) {
     const auto clock = std::make_shared<SetClock>();

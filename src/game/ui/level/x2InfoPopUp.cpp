@@ -37,7 +37,7 @@ void x2InfoPopUp::ShowPopUp() {
 }
 
 void x2InfoPopUp::HideInfoPopUp() {
-    UiTween::Fade(_canvasGroup, 0, FadeSeconds).OnComplete(Guard(this, [this] { _showingInfoPopUp = false; }));
+    UiTween::Fade(_canvasGroup, 0, FadeSeconds).Target(this).OnComplete([this] { _showingInfoPopUp = false; });
 }
 
 } // namespace pitfold

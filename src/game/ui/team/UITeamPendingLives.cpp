@@ -155,9 +155,9 @@ void UITeamPendingLivesEntry::_AcceptLife() {
     _accepted = true;
     PlayfabManager::Instance()->TeamModule->AcceptLife(_id, true);
     if (ui) ui->RemoveEntry(Ref<UITeamPendingLivesEntry>(this));
-    Tween::Scale(_container, 0.0f, ShrinkSeconds).Ease(Ease::InBack).OnComplete(Guard(this, [this] {
+    Tween::Scale(_container, 0.0f, ShrinkSeconds).Ease(Ease::InBack).Target(this).OnComplete([this] {
         GetNode()->Destroy();
-    }));
+    });
 }
 
 } // namespace pitfold

@@ -36,9 +36,9 @@ void UIError::Show(const std::string& text) {
     label->Tint = Color::White();
     label->SetText(text);
     UiTween::AnchoredMoveY(label->GetRect(), Rise, RiseSeconds);
-    UiTween::Fade(label, 0, FadeSeconds).Delay(FadeDelay).OnComplete(Guard(this, [this, label] {
+    UiTween::Fade(label, 0, FadeSeconds).Delay(FadeDelay).Target(this).OnComplete([this, label] {
         _errorMessagePool.Release(label);
-    }));
+    });
 }
 
 } // namespace pitfold

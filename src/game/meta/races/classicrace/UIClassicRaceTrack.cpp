@@ -153,12 +153,13 @@ void UIClassicRaceTrackRaceStyler::DisplayWithAnimation(const ClassicRaceTrackUI
             racingItem, [this] { return racingItem->AnchorMin().x; },
             [this](float x) { racingItem->SetAnchors({x, racingItem->AnchorMin().y}, {x, racingItem->AnchorMax().y}); },
             target, MarkerRunSeconds)
-            .OnComplete(Guard(this, [this, data, onComplete] {
+            .Target(this)
+            .OnComplete([this, data, onComplete] {
                 if (data.IsLocalPlayer) SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Progression_BarFill);
                 Display(data);
                 currentAnimation = {};
                 if (onComplete) onComplete();
-            }));
+            });
 }
 
 void UIClassicRaceTrackRaceStyler::StopAnimation() {

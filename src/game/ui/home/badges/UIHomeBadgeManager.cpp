@@ -40,7 +40,7 @@ void UIHomeBadgeManager::OnCreate() {
     for (const auto& [column, overflow] : {std::pair(_leftColumn, _leftOverflow), std::pair(_rightColumn, _rightOverflow)}) {
         column->Get<RectTransform>()->Resized.Subscribe(this, [this, column, overflow] {
             // Not in the middle of the layout that told of the change.
-            if (overflow) PostToMain(Guard(this, [this, column, overflow] { Overflow(column, overflow); }));
+            if (overflow) PostToMain(this, [this, column, overflow] { Overflow(column, overflow); });
             FitToRoom(column);
         });
         if (overflow)
@@ -98,7 +98,7 @@ void UIHomeBadgeManager::UnregisterBadge(Ref<IMetaFeatureBadge> badge) {
 }
 
 void UIHomeBadgeManager::ScheduleLayoutRefresh() {
-    PostToMain(Guard(this, [this] { RefreshLayout(); }));
+    PostToMain(this, [this] { RefreshLayout(); });
 }
 
 UIHomeBadgeManager::Badges UIHomeBadgeManager::BadgesFor(ColumnType column) const {

@@ -27,9 +27,9 @@ void SBHEndOfLevel::Hide() {
     constexpr float SlideSeconds = 0.2f;
     _state = States::Closing;
     CenterPanel();
-    UiTween::AnchoredMoveX(_tivvyContainer, OffScreen, SlideSeconds).Ease(Ease::InBack).OnComplete(Guard(this, [this] {
+    UiTween::AnchoredMoveX(_tivvyContainer, OffScreen, SlideSeconds).Ease(Ease::InBack).Target(this).OnComplete([this] {
         EndClose();
-    }));
+    });
 }
 
 } // namespace pitfold

@@ -37,7 +37,7 @@ void UIFreezeTimeEffect::Show() {
 }
 
 void UIFreezeTimeEffect::Hide() {
-    UiTween::Fade(_canvasGroup, 0, FadeSeconds).OnComplete(Guard(this, [this] { SetActive(false); }));
+    UiTween::Fade(_canvasGroup, 0, FadeSeconds).Target(this).OnComplete([this] { SetActive(false); });
 }
 
 void UIFreezeTimeEffect::Update() {

@@ -74,10 +74,10 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
     node->SetPosition(where);
     _recent.push_back({graphic, value, Time::Foreground()});
     node->SetLocalScale((itemLevel < 0 ? ScaleWithoutItem : 1 + ScalePerLevel * float(itemLevel)) * scaleMultiplier);
-    HudCopies::DriftAway(graphic, Rise).OnComplete(Guard(this, [=, this] {
+    HudCopies::DriftAway(graphic, Rise).Target(this).OnComplete([=, this] {
         Ref<Image> pooled = graphic.As<Image>();
         pooled ? _floatingTextPool.Release(pooled) : node->Destroy();
-    }));
+    });
 }
 
 } // namespace pitfold

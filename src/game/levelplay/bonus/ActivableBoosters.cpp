@@ -17,7 +17,7 @@ public:
     void OnActivateBonus(bool isFree) override {
         ActivableGameBonus::OnActivateBonus(isFree);
         Duration = (*ABTestManager::Instance.*Seconds)();
-        BonusManager::Instance()->ActivateBonus(Id, float(Duration), Guard(this, [this] { OnDeactivateBonus(); }));
+        BonusManager::Instance()->ActivateBonus(this, Id, float(Duration), [this] { OnDeactivateBonus(); });
     }
 
 private:
@@ -35,7 +35,7 @@ class ActivableGameBonus_Invincibility final : public ActivableGameBonus {
 public:
     void OnActivateBonus(bool isFree) override {
         ActivableGameBonus::OnActivateBonus(isFree);
-        BonusManager::Instance()->ActivateBonus(Id, float(Duration), Guard(this, [this] { OnDeactivateBonus(); }));
+        BonusManager::Instance()->ActivateBonus(this, Id, float(Duration), [this] { OnDeactivateBonus(); });
     }
 };
 

@@ -45,8 +45,9 @@ float BonusTimer::ElapsedSeconds() const {
     return float(Stopwatch->Elapsed().TotalSeconds());
 }
 
-void BonusManager::ActivateBonus(const std::string& bonusId, float duration, Action onComplete) {
+void BonusManager::ActivateBonus(Owner owner, const std::string& bonusId, float duration, Action onComplete) {
     if (!SwitchEffect(bonusId, true)) return;
+    onComplete = Owned(owner, std::move(onComplete));
 
     if (const auto running = std::ranges::find(timers, bonusId, &BonusTimer::BonusId); running != timers.end()) {
         // A booster stays locked until its completion runs, so neither may be lost.

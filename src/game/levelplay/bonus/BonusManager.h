@@ -28,7 +28,8 @@ struct BonusTimer {
 class BonusManager final : public SingletonMB<BonusManager> {
 public:
     /// Where the effect is running already, the longer time holds and both completions are kept.
-    void ActivateBonus(const std::string& bonusId, float duration, Action onComplete = {});
+    /// `onComplete` is `owner`'s, and is dropped once the owner has ended.
+    void ActivateBonus(Owner owner, const std::string& bonusId, float duration, Action onComplete = {});
     /// Switches the effect off, and leaves its timer alone.
     void DeactivateBonus(const std::string& bonusId);
     /// From 0 to 1; 0 without a timer.

@@ -37,7 +37,7 @@ void CountBagUse(const std::string& boosterId, RewardType type) {
 }
 
 void Activate(const char* bonusId, float seconds) {
-    BonusManager::Instance()->ActivateBonus(bonusId, seconds);
+    BonusManager::Instance()->ActivateBonus(Forever, bonusId, seconds);
 }
 
 void ApplyDice(const std::string& id, const DiceBoosterParameters& dice) {

@@ -83,7 +83,7 @@ void LevelManager::CheckCoinItem(Ref<FallingItem> item) {
     const Tween flights = Tween::Sequence(this);
     for (int i = 0; i < flying; ++i) {
         flights.AppendCallback([from = TakeOffPoint(*item), icon = item->Definition()->Icon] {
-            LevelScene::Hud()->ShowRecipeIcon(from, ItemIds::BreaktimeCoin, icon, {});
+            LevelScene::Hud()->ShowRecipeIcon(Forever, from, ItemIds::BreaktimeCoin, icon, {});
         });
         flights.AppendInterval(std::min(1 / float(flying), MaxFlyingCoinInterval));
     }
@@ -105,8 +105,8 @@ void LevelManager::CheckGoalItem(Ref<FallingItem> item) {
     ++_levelState->CollectedTargetItems;
     _levelState->CollectedTargetItemXp += definition.Xp;
     const int left = --_levelState->Goal[definition.ID];
-    LevelScene::Hud()->ShowRecipeIcon(TakeOffPoint(*item), definition.ID, definition.Icon,
-                                      Guard(this, [id = definition.ID, left] { OnGoalIconArrived(id, left); }));
+    LevelScene::Hud()->ShowRecipeIcon(this, TakeOffPoint(*item), definition.ID, definition.Icon,
+                                      [id = definition.ID, left] { OnGoalIconArrived(id, left); });
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
 }
 
@@ -116,8 +116,7 @@ void LevelManager::CheckSpecialItem(Ref<FallingItem> item) {
     if (!ladderItem || item->Id() != ladderItem->ID) return;
     const int collected = LiveEventItems::CollectLadderItem();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
-    LevelScene::Hud()->ShowWeeklyIcon(item,
-                                      Guard(this, [collected] { LevelScene::Hud()->SetWeeklyItemCount(collected); }));
+    LevelScene::Hud()->ShowWeeklyIcon(this, item, [collected] { LevelScene::Hud()->SetWeeklyItemCount(collected); });
     LevelScene::Hud()->SetReward(RewardType::WeeklyItem, collected);
 }
 
@@ -125,9 +124,9 @@ void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {
     if (item->Id() != ItemIds::FloorCoin) return;
     ++_coins;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowCoinItem);
-    LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [this, definition = item->Definition()] {
-                                               LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
-                                           }));
+    LevelScene::Hud()->ShowSpecialItemIcon(this, item, [this, definition = item->Definition()] {
+        LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
+    });
     LevelScene::Hud()->SetReward(RewardType::Coin, _coins);
 }
 
@@ -136,9 +135,9 @@ void LevelManager::CheckTeamEventItem(Ref<FallingItem> item) {
     const auto& collect = LiveEventItems::CollectTeamEventItem;
     const int collected = collect ? collect() : 0;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
-    LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [definition = item->Definition(), collected] {
-                                               LevelScene::Hud()->SetSpecialItemCount(*definition, collected);
-                                           }));
+    LevelScene::Hud()->ShowSpecialItemIcon(this, item, [definition = item->Definition(), collected] {
+        LevelScene::Hud()->SetSpecialItemCount(*definition, collected);
+    });
 }
 
 void LevelManager::CheckEatableBonusItem(Ref<FallingItem> item) {
@@ -150,9 +149,9 @@ void LevelManager::CheckSoloEventItem(Ref<FallingItem> item) {
     const std::optional<int> collected = LiveEventItems::CollectSoloEventItem();
     if (!collected) return;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
-    LevelScene::Hud()->ShowSpecialItemIcon(item, Guard(this, [definition = item->Definition(), count = *collected] {
-                                               LevelScene::Hud()->SetSpecialItemCount(*definition, count);
-                                           }));
+    LevelScene::Hud()->ShowSpecialItemIcon(this, item, [definition = item->Definition(), count = *collected] {
+        LevelScene::Hud()->SetSpecialItemCount(*definition, count);
+    });
 }
 
 void LevelManager::CheckBalloons(Ref<FallingItem> item) {
@@ -164,7 +163,8 @@ void LevelManager::CheckBalloons(Ref<FallingItem> item) {
     StartRoutine(DelayedCallCoroutine(item->Balloon->Height * BalloonSecondsPerUnit, [id = original->Id,
                                                                                       icon = original->Icon, left] {
         const Ref<UIGame> hud = LevelScene::Hud();
-        hud->ShowRecipeIcon(LevelScene::Player()->Position(), id, icon, [hud, id, left] { hud->UpdateGoal(id, left); });
+        hud->ShowRecipeIcon(hud, LevelScene::Player()->Position(), id, icon,
+                            [hud, id, left] { hud->UpdateGoal(id, left); });
     }));
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
 }

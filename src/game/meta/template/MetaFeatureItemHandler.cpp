@@ -103,7 +103,7 @@ void MetaFeatureItemHandler::PickupItem(Ref<FallingItem> item) {
     // The counter shows the count as it stands when the icon lands, not when the item fell.
     const Ref<UIGame> hud = UIManager::HasInstance() ? UIManager::Instance()->Game : Ref<UIGame>();
     if (!hud) return;
-    hud->ShowSpecialItemIcon(item, [hud, handler = weak_from_this(), definition = item->Definition()] {
+    hud->ShowSpecialItemIcon(Forever, item, [hud, handler = weak_from_this(), definition = item->Definition()] {
         if (const auto alive = handler.lock(); alive && hud)
             hud->SetSpecialItemCount(*definition, alive->CurrentCollectedItems());
     });

@@ -17,10 +17,10 @@ Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> targ
     popup->OnPressButton.Subscribe(target, [popup, target, group, blocked, onPress, onHidden] {
         group->BlocksRaycasts = blocked;
         if (onPress) onPress();
-        popup->Hide(Guard(target, [popup, onHidden] {
+        popup->Hide(target, [popup, onHidden] {
             popup->GetNode()->Destroy();
             onHidden();
-        }));
+        });
     });
     popup->SetObjectsToMoveForward({target});
     popup->Show(std::move(onShown));

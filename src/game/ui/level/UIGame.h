@@ -50,8 +50,9 @@ public:
     /// At 0 the card is ticked, and leaves.
     void UpdateGoal(std::string_view id, int count);
     void UpdateGoalOnly(std::string_view id, int count, bool shake);
-    /// Flies the picture from beside the hole to the goal's card. Without such a card it completes at once.
-    void ShowRecipeIcon(Vec3 position, std::string_view id, AssetRef<Sprite> picture, Action onComplete);
+    /// Flies the picture from beside the hole to the goal's card. Without such a card it completes at once. The
+    /// flights call back only while `owner` lives.
+    void ShowRecipeIcon(Owner owner, Vec3 position, std::string_view id, AssetRef<Sprite> picture, Action onComplete);
     Vec3 GetRecipeIconPosition(std::string_view id) const;
     void UpdateGoalLayout(bool animate);
     void OnGoalItemValidated(Ref<UIRecipeItem> card);
@@ -67,11 +68,11 @@ public:
     // Counters
     void HideAllSpecialItemIcons();
     /// Does nothing, and never completes, for an item without a counter.
-    void ShowSpecialItemIcon(Ref<FallingItem> item, Action onComplete);
+    void ShowSpecialItemIcon(Owner owner, Ref<FallingItem> item, Action onComplete);
     void SetSpecialItemCount(const FallingItemDefinition& item, int count);
     void SetWeeklyItem(AssetRef<Sprite> icon);
     void SetWeeklyItemCount(int count);
-    void ShowWeeklyIcon(Ref<FallingItem> item, Action onComplete);
+    void ShowWeeklyIcon(Owner owner, Ref<FallingItem> item, Action onComplete);
     void SetDuelEventReward(int reward);
     void SetReward(GameSettings::RewardType type, int quantity);
 

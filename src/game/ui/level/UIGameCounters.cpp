@@ -74,13 +74,13 @@ Ref<UISpecialItemDisplay> UIGame::FindCounter(const FallingItemDefinition& item)
     return nullptr;
 }
 
-void UIGame::ShowSpecialItemIcon(Ref<FallingItem> item, Action onComplete) {
+void UIGame::ShowSpecialItemIcon(Owner owner, Ref<FallingItem> item, Action onComplete) {
     if (Ref<UISpecialItemDisplay> counter = FindCounter(*item->Definition()))
-        FlyToCounter(item, counter, std::move(onComplete));
+        FlyToCounter(item, counter, Owned(owner, std::move(onComplete)));
 }
 
-void UIGame::ShowWeeklyIcon(Ref<FallingItem> item, Action onComplete) {
-    FlyToCounter(item, _weeklyItemObject, std::move(onComplete));
+void UIGame::ShowWeeklyIcon(Owner owner, Ref<FallingItem> item, Action onComplete) {
+    FlyToCounter(item, _weeklyItemObject, Owned(owner, std::move(onComplete)));
 }
 
 void UIGame::SetSpecialItemCount(const FallingItemDefinition& item, int count) {

@@ -112,8 +112,9 @@ void UIGame::MoveCardsToSlots(const std::vector<Vec3>* from) {
     }
 }
 
-void UIGame::ShowRecipeIcon(Vec3, std::string_view id, AssetRef<Sprite> picture, Action onComplete) {
+void UIGame::ShowRecipeIcon(Owner owner, Vec3, std::string_view id, AssetRef<Sprite> picture, Action onComplete) {
     constexpr float StartBesideHole = 0.3f;
+    onComplete = Owned(owner, std::move(onComplete));
     Ref<UIRecipeItem> card = FindCard(id);
     if (!card) {
         if (onComplete) onComplete();
@@ -141,11 +142,11 @@ void UIGame::DOAnimateGoalIcon(Ref<Image> icon, Vec3 start, Vec3 end, float side
     Tween::Sequence(node)
         .Append(Tween::Scale(node, PeakScale, SwellSeconds).Ease(Ease::Linear))
         .Append(Tween::Scale(node, ArrivalScale, FlightSeconds - SwellSeconds).Ease(Ease::InQuad));
-    Tween::Path(node, FlightPath(start, end, side), FlightSeconds).OnComplete(Guard(this, [=, this] {
+    Tween::Path(node, FlightPath(start, end, side), FlightSeconds).Target(this).OnComplete([=, this] {
         Tween::Kill(node);
         _floatingImagePool.Release(icon);
         if (onComplete) onComplete();
-    }));
+    });
 }
 
 } // namespace pitfold

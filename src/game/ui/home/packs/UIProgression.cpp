@@ -23,7 +23,7 @@ void UIProgression::Initialize() {
     for (const auto& pack : ProgressionService::Instance()->CoreLevelPacks()) {
         const Ref<UIProgressionSlot> slot = _slotTemplate.Instantiate(_scrollRect->Content()->GetNode());
         slot->GetNode()->SetAsFirstSibling();
-        slot->Populate(pack, Guard(this, [this] { RefreshSlots(); }));
+        slot->Populate(this, pack, [this] { RefreshSlots(); });
         _slotList.push_back(slot);
     }
     Show();

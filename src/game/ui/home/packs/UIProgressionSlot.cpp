@@ -42,9 +42,9 @@ std::string UIProgressionSlot::PackName(const std::string& packId) {
     return Text::Join(" ", words);
 }
 
-void UIProgressionSlot::Populate(std::shared_ptr<LevelPackData> pack, Action timerCompletedCallback) {
+void UIProgressionSlot::Populate(Owner owner, std::shared_ptr<LevelPackData> pack, Action timerCompletedCallback) {
     _pack = Require(pack, "a pack");
-    _timerCompletedCallback = std::move(timerCompletedCallback);
+    _timerCompletedCallback = Owned(owner, std::move(timerCompletedCallback));
     GetNode()->SetName("Slot_" + pack->PackId);
     _packName->SetText(PackName(pack->PackId));
     _icon->SetSprite(pack->Icon);

@@ -17,9 +17,9 @@ public:
 
     void Describe(Fields& fields) override;
 
-    /// `timerCompletedCallback` runs when a pack that the card counts down to is released.
-    void Populate(std::shared_ptr<LevelPackData> pack, Action timerCompletedCallback);
-    void Refresh() { Populate(_pack, _timerCompletedCallback); }
+    /// `timerCompletedCallback` runs when a pack that the card counts down to is released, unless `owner` has ended.
+    void Populate(Owner owner, std::shared_ptr<LevelPackData> pack, Action timerCompletedCallback);
+    void Refresh() { Populate(Forever, _pack, _timerCompletedCallback); }
 
     bool RepresentsLastUnlockedPack() const { return _isCurrentPack; }
     /// The pack is not released yet.

@@ -115,7 +115,7 @@ void UIActivateGameBonus::ActivateOnboardingBonus() {
     if (!std::exchange(_offersFreeUse, false)) return;
     BoosterGift::CompleteOnboarding(*_bonus);
     _countObject->SetActive(true);
-    _onboarding->Hide(Guard(this, [this] { DelayedActivateBonus(true); }));
+    _onboarding->Hide(this, [this] { DelayedActivateBonus(true); });
 }
 
 } // namespace pitfold

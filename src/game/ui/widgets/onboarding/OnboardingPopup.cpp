@@ -38,14 +38,18 @@ void OnboardingPopup::Show(Action onComplete) {
     _footerLock.Take("Onboarding " + NodeName());
 }
 
+void OnboardingPopup::Hide(Owner owner, Action onComplete) {
+    Hide(Owned(owner, std::move(onComplete)));
+}
+
 void OnboardingPopup::Hide(Action onComplete) {
     Tween::Kill(_canvasGroup);
     RevertMovingForward();
-    UiTween::Fade(_canvasGroup, 0, FadeSeconds).OnComplete(Guard(this, [this, onComplete] {
+    UiTween::Fade(_canvasGroup, 0, FadeSeconds).Target(this).OnComplete([this, onComplete] {
         _footerLock.Release();
         SetActive(false);
         if (onComplete) onComplete();
-    }));
+    });
 }
 
 void OnboardingPopup::OnPress() {

@@ -17,6 +17,8 @@ public:
     /// Each calls back when its fade has ended.
     virtual void Show(Action onComplete = {});
     void Hide(Action onComplete = {});
+    /// The same, with `onComplete` dropped once `owner` has ended.
+    void Hide(Owner owner, Action onComplete);
     /// The handler of the full-screen press control.
     void OnPress();
 

@@ -36,7 +36,7 @@ struct Flight {
             Log::Info("<color=#00FFFF>-> Result [{}] ({} ms):</color> {}", call->Name, shownMilliseconds,
                       MaskSecrets(result.FunctionResult).Dump());
         ServerRequestTelemetry::TrackAzureRequest(true, call->Name, call->Index, Milliseconds(), {});
-        if (call->OnSuccess) Log::Guarded([&] { call->OnSuccess(result); });
+        if (call->OnSuccess && call->Requester.IsAlive()) Log::Guarded([&] { call->OnSuccess(result); });
     }
 
     void TrackFailure(const std::string& reason) const {
@@ -44,7 +44,7 @@ struct Flight {
     }
 
     void Fail(const BackendRequestFailureDetails& details) const {
-        if (call->OnFailure) Log::Guarded([&] { call->OnFailure(details); });
+        if (call->OnFailure && call->Requester.IsAlive()) Log::Guarded([&] { call->OnFailure(details); });
     }
 };
 

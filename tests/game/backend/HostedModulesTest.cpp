@@ -102,6 +102,12 @@ TEST_F(HostedModulesTest, CallsRunOneAtATimeInOrderOnBothRoadsAndLogNoSecret) {
             call("GetPlayerStateVersion", "last");
             throw std::runtime_error("A careless callback");
         });
+        // One whose asker has gone is still made in its turn, and answers nobody.
+        auto gone = std::make_unique<Object>();
+        PlayfabManager::CallServer(
+            gone.get(), "GetPlayerStateVersion", {}, [&order](auto&) { order.push_back("gone"); },
+            [&order](auto&) { order.push_back("gone failed"); });
+        gone.reset();
         call("NoSuchFunction", "second");
         Manager().CallPlayfabAPI<PlayGamesLinkRequest, HostedLinkResult>(
             "Link", HostedClient::LinkPlayGamesAccount, {"ann:s3cret"}, [&](auto&) { order.push_back("link"); }, {});
@@ -284,7 +290,8 @@ TEST_F(HostedModulesTest, NamesAreCheckedAndYearsHidden) {
 TEST_F(HostedModulesTest, ProfilesAreFetchedOnlyWhenMissingOrStale) {
     int answers = 0;
     const auto callsMade = [&] {
-        Manager().CacheModule->GetDatabaseProfiles(std::vector<std::string>{"SAMPLE-FR-1"}, [&] { ++answers; }, {});
+        Manager().CacheModule->GetDatabaseProfiles(Forever, std::vector<std::string>{"SAMPLE-FR-1"}, [&] { ++answers; },
+                                                   {});
         RunFrames(5);
         return TakeCalls().size();
     };
@@ -314,7 +321,7 @@ TEST_F(HostedModulesTest, BoardsLoadFromTheirLevelOnAndSurviveBadAnswersAndBeing
     Answer("EntryPoint", 200, R"({"all": 3})");
     for (const char* board : {"total_score", "groups"}) {
         const auto before = boards.GetLeaderboardData(board);
-        boards.LoadLeaderboardData(board, [](auto&) { FAIL(); });
+        boards.LoadLeaderboardData(Forever, board, [](auto&) { FAIL(); });
         RunFrames(5);
         EXPECT_EQ(boards.GetLeaderboardData(board), before);
     }

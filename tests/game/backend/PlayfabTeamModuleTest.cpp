@@ -60,7 +60,7 @@ TEST_F(PlayfabTeamModuleTest, FoundsATeamAndLoadsItsMembersInBatchesOfProfiles) 
     // 31 members come in a batch of 25 and one of 6, and the list ends once, after both.
     services.Operate().AddTeamMembers(team, 30);
     int completed = 0;
-    Teams().LoadTeamMemberList(team, [&] { ++completed; });
+    Teams().LoadTeamMemberList(Forever, team, [&] { ++completed; });
     ASSERT_TRUE(RunUntil([&] { return completed > 0; }, 10));
     RunSeconds(1);
     EXPECT_EQ(completed, 1);
@@ -71,6 +71,15 @@ TEST_F(PlayfabTeamModuleTest, FoundsATeamAndLoadsItsMembersInBatchesOfProfiles) 
     ASSERT_TRUE(Manager().CacheModule->GetProfileData(members.back()));
     EXPECT_FALSE(Manager().CacheModule->GetProfileData(members.back())->IsGroupAdmin);
     EXPECT_FALSE(Manager().CacheModule->GetDisplayName(members.back()).empty());
+
+    // A list asked for by a page that goes before the answer is still taken in, but calls nobody back.
+    Teams().TeamMemberInfos.erase(team);
+    auto page = std::make_unique<Object>();
+    Teams().LoadTeamMemberList(page.get(), team, [&] { ++completed; });
+    page.reset();
+    ASSERT_TRUE(RunUntil([&] { return Teams().TeamMemberInfos[team].size() == 31; }, 10));
+    RunSeconds(1);
+    EXPECT_EQ(completed, 1);
 
     // A new run finds the same team, and the preload ends even when its member list is long.
     Teams().CleanTeamCache();

@@ -34,6 +34,8 @@ public:
     Json Args;
     FunctionSuccessCallback OnSuccess;
     FunctionFailureCallback OnFailure;
+    /// Whom the answer is for: once it has ended, the call still runs in its turn but calls nobody back.
+    Owner Requester;
 };
 
 /// The half of `PlayfabCallData` that does not depend on its operation.

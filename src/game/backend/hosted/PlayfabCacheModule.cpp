@@ -103,8 +103,10 @@ void PlayfabCacheModule::SetProfileData(const std::string& playerId, std::shared
     SaveProfiles();
 }
 
-void PlayfabCacheModule::GetDatabaseProfiles(const std::vector<std::string>& ids, Action onSuccess, Action onError,
-                                             bool forced) {
+void PlayfabCacheModule::GetDatabaseProfiles(Owner owner, const std::vector<std::string>& ids, Action onSuccess,
+                                             Action onError, bool forced) {
+    onSuccess = Owned(owner, std::move(onSuccess));
+    onError = Owned(owner, std::move(onError));
     std::vector<std::string> wanted = ids;
     if (!forced) std::erase_if(wanted, [this](const std::string& id) { return HasFreshProfile(id); });
     if (!wanted.empty())
@@ -123,7 +125,7 @@ void PlayfabCacheModule::GetDatabaseProfiles(const std::string& ids, Action onSu
         }
         if (onSuccess) onSuccess();
     };
-    PlayfabManager::CallServer("GetPlayerProfiles", Json::Object({{"playerIds", ids}}), Guard(this, onAnswer),
+    PlayfabManager::CallServer(this, "GetPlayerProfiles", Json::Object({{"playerIds", ids}}), onAnswer,
                                [onError](const BackendRequestFailureDetails& failure) {
                                    failure.Log("CacheModule", "GetDatabaseProfiles");
                                    if (onError) onError();

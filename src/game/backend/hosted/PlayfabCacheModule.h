@@ -25,8 +25,8 @@ public:
     std::string GetDisplayName(const std::string& id) const;
     void SetProfileData(const std::string& playerId, std::shared_ptr<PlayerProfileData> profile);
 
-    /// Fetches those that are missing or stale, or all when `forced`.
-    void GetDatabaseProfiles(const std::vector<std::string>& ids, Action onSuccess, Action onError,
+    /// Fetches those that are missing or stale, or all when `forced`, and answers only while `owner` lives.
+    void GetDatabaseProfiles(Owner owner, const std::vector<std::string>& ids, Action onSuccess, Action onError,
                              bool forced = false);
     /// For ids joined by commas, fresh or not.
     void GetDatabaseProfiles(const std::string& ids, Action onSuccess, Action onError);

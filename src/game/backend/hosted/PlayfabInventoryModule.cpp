@@ -17,13 +17,17 @@ namespace pitfold {
 REGISTER_TYPE(PlayfabInventoryModule);
 
 void PlayfabInventoryModule::SendCurrentInventoryChanges(Callback onFinished, bool instant) {
-    if (!AcceptRequest(std::move(onFinished))) return;
+    SendCurrentInventoryChanges(Forever, std::move(onFinished), instant);
+}
+
+void PlayfabInventoryModule::SendCurrentInventoryChanges(Owner owner, Callback onFinished, bool instant) {
+    if (!AcceptRequest(owner, std::move(onFinished))) return;
     _isInventoryDirty = !instant;
     if (instant) TryRecordInventoryChanges(false, std::nullopt);
 }
 
 void PlayfabInventoryModule::SendCustomInventoryChanges(Callback onFinished, std::vector<GameRecordType> records) {
-    if (!AcceptRequest(std::move(onFinished))) return;
+    if (!AcceptRequest(Forever, std::move(onFinished))) return;
     _isInventoryDirty = false;
     TryRecordInventoryChanges(true, std::move(records));
 }
@@ -62,10 +66,10 @@ Routine PlayfabInventoryModule::SendAfterDebounce(Callback onFinished, bool inst
     SendCurrentInventoryChanges(std::move(onFinished), instant);
 }
 
-bool PlayfabInventoryModule::AcceptRequest(Callback onFinished) {
+bool PlayfabInventoryModule::AcceptRequest(Owner owner, Callback onFinished) {
     const bool loggedIn = PlayfabManager::IsLoggedInPlayfab();
     if (onFinished && loggedIn)
-        _onLoadingCallbacks.push_back(std::move(onFinished));
+        _onLoadingCallbacks.emplace_back(owner, std::move(onFinished));
     else if (onFinished)
         onFinished(false);
     return loggedIn;
@@ -77,8 +81,8 @@ void PlayfabInventoryModule::TryRecordInventoryChanges(bool forced,
         (!records && !PfdSaveGame::Get<PlayerState>().RecordData.HasData()))
         return InvokeCallbacks(true);
     PlayfabManager::Instance()->GetServerStateVersion(
-        Guard(this, [this, forced, records](int version) { OnServerStateVersion(version, forced, records); }),
-        Guard(this, [this] { InvokeCallbacks(false); }));
+        this, [this, forced, records](int version) { OnServerStateVersion(version, forced, records); },
+        [this] { InvokeCallbacks(false); });
 }
 
 void PlayfabInventoryModule::OnServerStateVersion(int version, bool forced,
@@ -101,7 +105,8 @@ void PlayfabInventoryModule::OnServerStateVersion(int version, bool forced,
 }
 
 void PlayfabInventoryModule::InvokeCallbacks(bool result) {
-    for (const Callback& callback : std::exchange(_onLoadingCallbacks, {})) {
+    for (const auto& [owner, callback] : std::exchange(_onLoadingCallbacks, {})) {
+        if (!owner.IsAlive()) continue;
         Log::Info("Invoking callback PlayfabInventoryModule : OnInventorySendFinished");
         Log::Guarded([&] { callback(result); });
     }

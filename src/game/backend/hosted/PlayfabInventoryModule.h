@@ -16,6 +16,8 @@ public:
 
     /// Unless `instant`, the upload waits until the minimum interval since the last one is over.
     void SendCurrentInventoryChanges(Callback onFinished = {}, bool instant = false);
+    /// The same, with an answer only while `owner` lives.
+    void SendCurrentInventoryChanges(Owner owner, Callback onFinished, bool instant = false);
     /// Exactly these kinds, even over newer data on the backend.
     void SendCustomInventoryChanges(Callback onFinished, std::vector<GameRecordType> records);
     /// Replaces the request before it, whose callback is then never called.
@@ -30,12 +32,12 @@ private:
     void Update() override;
     Routine SendAfterDebounce(Callback onFinished, bool instant);
     /// Without a login, answers the caller and gives false.
-    bool AcceptRequest(Callback onFinished);
+    bool AcceptRequest(Owner owner, Callback onFinished);
     void TryRecordInventoryChanges(bool forced, std::optional<std::vector<GameRecordType>> records);
     void OnServerStateVersion(int version, bool forced, const std::optional<std::vector<GameRecordType>>& records);
     void InvokeCallbacks(bool result);
 
-    std::vector<Callback> _onLoadingCallbacks;
+    std::vector<std::pair<Owner, Callback>> _onLoadingCallbacks;
     RoutineHandle _debounce;
     float _lastInventorySendTimestamp = std::numeric_limits<float>::lowest();
     bool _isInventoryDirty = false;

@@ -112,7 +112,7 @@ void PlayfabLeaderboardModule::Preload(Action onComplete) {
     // for.
     _loadingCount = 1;
     for (const char* board : {PoolLeaderboard, GlobalLeaderboard, TeamLeaderboard, LocalLeaderboard})
-        LoadLeaderboardData(board, Guard(this, [this](const std::string& filled) { OnBoardCompleted(filled); }));
+        LoadLeaderboardData(this, board, [this](const std::string& filled) { OnBoardCompleted(filled); });
     const DateTime now = PlayfabManager::GetSecuredDateTime();
     Log::Info("End Date {} / {}", now.ToBinary(), now.AddHours(1).ToBinary());
     OnBoardCompleted("requests");
@@ -136,16 +136,17 @@ void PlayfabLeaderboardModule::FinishPreload() {
     if (const Action callback = _preloadCallback) callback();
 }
 
-void PlayfabLeaderboardModule::LoadLeaderboardData(const std::string& board, BoardCallback onSuccess) {
+void PlayfabLeaderboardModule::LoadLeaderboardData(Owner owner, const std::string& board, BoardCallback onSuccess) {
+    onSuccess = Owned(owner, std::move(onSuccess));
     ++_loadingCount;
-    if (!ConnectivityManager::IsOnline()) return InitializePooledLeaderboard(std::move(onSuccess));
+    if (!ConnectivityManager::IsOnline()) return InitializePooledLeaderboard(Forever, std::move(onSuccess));
     if (const auto page = Page()) page->ToggleLoading(true);
 
     using Self = PlayfabLeaderboardModule;
     const JsonMember limit{"limit", RowLimit};
     const JsonMember country{"country", PfdSaveGame::Get<AccountState>().Country};
     if (board == PoolLeaderboard)
-        InitializePooledLeaderboard(std::move(onSuccess));
+        InitializePooledLeaderboard(Forever, std::move(onSuccess));
     else if (board == GlobalLeaderboard)
         FetchBoard(board, "GetGlobalLeaderboard", Json::Object({limit}), &Self::ReadPlayerBoard, onSuccess);
     else if (board == LocalLeaderboard)
@@ -172,7 +173,7 @@ void PlayfabLeaderboardModule::FetchBoard(const std::string& board, const char* 
         failure.Log("LeaderboardModule", "load leaderboard " + board);
         OnBoardFailed(board);
     };
-    PlayfabManager::CallServer(function, std::move(args), Guard(this, onAnswer), Guard(this, onFailure));
+    PlayfabManager::CallServer(this, function, std::move(args), onAnswer, onFailure);
 }
 
 void PlayfabLeaderboardModule::ReadPlayerBoard(const std::string& board, const Json& answer) {
@@ -217,7 +218,8 @@ std::vector<LeaderboardData> PlayfabLeaderboardModule::GetLeaderboardData(const 
     return rows;
 }
 
-void PlayfabLeaderboardModule::InitializePooledLeaderboard(BoardCallback onSuccess) {
+void PlayfabLeaderboardModule::InitializePooledLeaderboard(Owner owner, BoardCallback onSuccess) {
+    onSuccess = Owned(owner, std::move(onSuccess));
     const std::shared_ptr<SocialEventData> stored = SocialEventManager::FindEvent(WeeklyEventId);
     const bool isRunning = stored && !stored->PlayersData.empty();
     const std::shared_ptr<SocialEventData> event =

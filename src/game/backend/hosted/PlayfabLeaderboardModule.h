@@ -23,12 +23,13 @@ public:
     /// Loads every board, once a run. `onComplete` may run twice: at the last answer, and after three seconds.
     void Preload(Action onComplete = {});
     bool CanPreload() const;
-    void LoadLeaderboardData(const std::string& board, BoardCallback onSuccess = {});
+    /// `onSuccess` is `owner`'s, and runs only while it lives.
+    void LoadLeaderboardData(Owner owner, const std::string& board, BoardCallback onSuccess = {});
     /// The last known rows, best first.
     std::vector<LeaderboardData> GetLeaderboardData(const std::string& board);
 
-    /// Reads this week's board, or starts one.
-    void InitializePooledLeaderboard(BoardCallback onSuccess = {});
+    /// Reads this week's board, or starts one; `onSuccess` is `owner`'s.
+    void InitializePooledLeaderboard(Owner owner = Forever, BoardCallback onSuccess = {});
     /// One point, for a won level.
     void UpdatePooledLeaderboardScore();
 

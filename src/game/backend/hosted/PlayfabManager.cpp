@@ -25,7 +25,7 @@ namespace {
 
 /// Calls a function whose answer `read` turns into a value. Exactly one of the two callbacks runs.
 template <class Value>
-void Query(const char* function, Json args, const char* action, Value (*read)(const Json&),
+void Query(Owner owner, const char* function, Json args, const char* action, Value (*read)(const Json&),
            std::function<void(const Value&)> onValue, const Action& onFailure) {
     const auto onSuccess = [=](const ExecuteFunctionResult& result) {
         std::optional<Value> value;
@@ -33,10 +33,11 @@ void Query(const char* function, Json args, const char* action, Value (*read)(co
         if (value && onValue) onValue(*value);
         if (!value && onFailure) onFailure();
     };
-    PlayfabManager::CallServer(function, std::move(args), onSuccess, [=](const BackendRequestFailureDetails& failure) {
+    const auto onFailed = [=](const BackendRequestFailureDetails& failure) {
         failure.Log("PlayfabModule", action);
         if (onFailure) onFailure();
-    });
+    };
+    PlayfabManager::CallServer(owner, function, std::move(args), onSuccess, onFailed);
 }
 
 Json ReadObject(const Json& answer) {
@@ -128,10 +129,17 @@ bool PlayfabManager::IsLoggedInPlayfab() {
 
 void PlayfabManager::CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                                 FunctionFailureCallback onFailure) {
-    if (IsLoggedInPlayfab())
-        _instance->Enqueue(std::make_shared<ServerCallData>(std::move(functionName), std::move(args),
-                                                            std::move(onSuccess), std::move(onFailure)));
-    else if (onFailure)
+    CallServer(Forever, std::move(functionName), std::move(args), std::move(onSuccess), std::move(onFailure));
+}
+
+void PlayfabManager::CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                                FunctionFailureCallback onFailure) {
+    if (IsLoggedInPlayfab()) {
+        const auto call = std::make_shared<ServerCallData>(std::move(functionName), std::move(args),
+                                                           std::move(onSuccess), std::move(onFailure));
+        call->Requester = owner;
+        _instance->Enqueue(call);
+    } else if (onFailure)
         onFailure(BackendRequestFailureDetails::NotLoggedIn);
 }
 
@@ -151,9 +159,9 @@ void PlayfabManager::ExecuteNextServerCall() {
     next->Execute();
 }
 
-void PlayfabManager::GetServerStateVersion(std::function<void(int)> resultCallback, Action onCancel) {
-    Query<int>("GetPlayerStateVersion", Json::Object(), "GetServerStateVersion", ReadVersion, std::move(resultCallback),
-               onCancel);
+void PlayfabManager::GetServerStateVersion(Owner owner, std::function<void(int)> resultCallback, Action onCancel) {
+    Query<int>(owner, "GetPlayerStateVersion", Json::Object(), "GetServerStateVersion", ReadVersion,
+               std::move(resultCallback), onCancel);
 }
 
 void PlayfabManager::UpdateUserData(const PlayerDataMap& data, Action onSuccess, FunctionFailureCallback onFailure) {
@@ -163,18 +171,19 @@ void PlayfabManager::UpdateUserData(const PlayerDataMap& data, Action onSuccess,
     CallServer("UpdatePlayerData", Json::Object({{"data", ToJson(data)}}), ignoreResult, std::move(onFailure));
 }
 
-void PlayfabManager::GetUserJsonData(std::function<void(const Json&)> resultCallback, Action errorCallback,
+void PlayfabManager::GetUserJsonData(Owner owner, std::function<void(const Json&)> resultCallback, Action errorCallback,
                                      std::optional<std::vector<std::string>> keys) {
     Json args = Json::Object({{"GameVersion", ApplicationInfo::ApplicationVersion()}});
     if (keys) args.Set("keys", ToJson(*keys));
-    Query<Json>("GetPlayerJsonData", std::move(args), "GetUserJsonData", ReadObject, std::move(resultCallback),
+    Query<Json>(owner, "GetPlayerJsonData", std::move(args), "GetUserJsonData", ReadObject, std::move(resultCallback),
                 errorCallback);
 }
 
 Task<std::optional<Json>> PlayfabManager::GetUserDataAsync(std::vector<std::string> keys) {
     const CompletionSource<std::optional<Json>> data;
-    GetUserJsonData([data](const Json& answer) { data.SetResult(std::in_place, answer); },
-                    [data] { data.SetResult(std::nullopt); }, std::move(keys));
+    GetUserJsonData(
+        Forever, [data](const Json& answer) { data.SetResult(std::in_place, answer); },
+        [data] { data.SetResult(std::nullopt); }, std::move(keys));
     return data.GetTask();
 }
 

@@ -63,6 +63,9 @@ public:
     /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
     static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                            FunctionFailureCallback onFailure);
+    /// The same for `owner`: once it has ended, the call still runs in its turn, but neither callback does.
+    static void CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                           FunctionFailureCallback onFailure);
     /// Queues one of `HostedClient`'s own operations, behind the same calls.
     template <class Request, class Result>
     void CallPlayfabAPI(std::string name, typename PlayfabCallData<Request, Result>::Operation operation,
@@ -73,9 +76,10 @@ public:
     /// For whoever ends a call.
     static void ExecuteNextServerCall();
 
-    void GetServerStateVersion(std::function<void(int)> resultCallback, Action onCancel);
+    /// These call back only while `owner` lives.
+    void GetServerStateVersion(Owner owner, std::function<void(int)> resultCallback, Action onCancel);
     void UpdateUserData(const PlayerDataMap& data, Action onSuccess, FunctionFailureCallback onFailure);
-    void GetUserJsonData(std::function<void(const Json&)> resultCallback, Action errorCallback,
+    void GetUserJsonData(Owner owner, std::function<void(const Json&)> resultCallback, Action errorCallback,
                          std::optional<std::vector<std::string>> keys = {});
     /// Gives nothing on any failure.
     Task<std::optional<Json>> GetUserDataAsync(std::vector<std::string> keys);

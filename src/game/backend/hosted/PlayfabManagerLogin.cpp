@@ -116,7 +116,7 @@ void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
     RunStep("Naming the new player",
             [&] { CacheModule->UpdateDisplayName(PfdSaveGame::Get<AccountState>().DisplayName()); });
     InventoryModule->Reset();
-    InventoryModule->SendCurrentInventoryChanges(Guard(this, [this, login](bool success) {
+    InventoryModule->SendCurrentInventoryChanges(this, [this, login](bool success) {
         for (Phase phase : {Phase::Login, Phase::SendSavedRecordData, Phase::Inventory})
             LoadingModule->SetLoadingPhaseComplete(phase);
         if (!success) {
@@ -126,7 +126,7 @@ void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
         if (login->InfoResultPayload) login->InfoResultPayload->PlayerProfile.reset();
         Preloads(*login, {});
         InitializationTelemetry::TrackStep("AfterPlayfabLogin_NewPlayer", true);
-    }));
+    });
 }
 
 void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login) {
@@ -134,7 +134,7 @@ void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login
     const bool hasPendingRecords = PfdSaveGame::Get<PlayerState>().RecordData.HasData();
     const char* step = hasPendingRecords ? "AfterPlayfabLogin_LoadExistingPlayerUpdateInventory"
                                          : "AfterPlayfabLogin_LoadExistingPlayer";
-    auto onSent = Guard(this, [this, login, step](bool success) {
+    const auto onSent = [this, login, step](bool success) {
         LoadingModule->SetLoadingPhaseComplete(Phase::SendSavedRecordData);
         if (!success) {
             StartOfflineAfterFailedLogin();
@@ -142,17 +142,17 @@ void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login
         }
         InitializationTelemetry::TrackStep(step, true);
         FetchPlayerData(login);
-    });
+    };
 
     if (hasPendingRecords)
-        InventoryModule->SendCurrentInventoryChanges(onSent, true);
+        InventoryModule->SendCurrentInventoryChanges(this, onSent, true);
     else
         onSent(true);
 }
 
 void PlayfabManager::FetchPlayerData(std::shared_ptr<HostedLoginResult> login) {
-    GetUserJsonData(Guard(this, [this, login](const Json& data) { Preloads(*login, data); }),
-                    Guard(this, [this] { StartOfflineAfterFailedLogin(); }));
+    GetUserJsonData(
+        this, [this, login](const Json& data) { Preloads(*login, data); }, [this] { StartOfflineAfterFailedLogin(); });
 }
 
 void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& playerData) {

@@ -119,7 +119,7 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         GrantClaimedRewards(onComplete);
     };
     PlayfabManager::CallServer(
-        "ClaimPendingRewards", {}, Guard(this, onClaimed), [onComplete](const BackendRequestFailureDetails& failure) {
+        this, "ClaimPendingRewards", {}, onClaimed, [onComplete](const BackendRequestFailureDetails& failure) {
             failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
             if (onComplete) onComplete();
         });

@@ -99,7 +99,7 @@ void Call(Owner owner, const char* function, Json args, std::function<void(const
         failure.Log(module, action);
         if (onFailure) onFailure();
     };
-    PlayfabManager::CallServer(function, std::move(args), Guard(owner, onSuccess), Guard(owner, failed));
+    PlayfabManager::CallServer(owner, function, std::move(args), onSuccess, failed);
 }
 
 /// A team record of an answer; null for "no team".
@@ -162,31 +162,31 @@ void PlayfabTeamModule::Preload(Action onComplete) {
     if (!ConnectivityManager::IsOnline() || IsPreloading) return;
 
     IsPreloading = true;
-    GetCurrentTeam(Guard(this, [this, onComplete] {
-                       IsPreloading = false;
-                       IsPreloaded = true;
-                       const auto done = [&](int attribute) {
-                           if (onComplete) onComplete();
-                           SetTeamAttribute(attribute);
-                       };
-                       if (!TeamId) return done(0);
-                       const GroupDBEntry* team = GetPreloadedPlayerTeam();
-                       if (!team) {
-                           Log::Error("[PlayFabTeamModule]: Team info not found for groupId: " + TeamState().TeamID);
-                           return done(0);
-                       }
-                       SetTeamAttribute(GetTeamExperimentStatus());
-                       TeamMemberInfos[team->groupId] = IdsOf(*team);
-                       if (!team->members.empty()) FetchProfiles(RolesOf(*team), onComplete);
-                       if (onComplete) onComplete();
-                   }),
-                   0);
+    GetCurrentTeam(this, [this, onComplete] {
+        IsPreloading = false;
+        IsPreloaded = true;
+        const auto done = [&](int attribute) {
+            if (onComplete) onComplete();
+            SetTeamAttribute(attribute);
+        };
+        if (!TeamId) return done(0);
+        const GroupDBEntry* team = GetPreloadedPlayerTeam();
+        if (!team) {
+            Log::Error("[PlayFabTeamModule]: Team info not found for groupId: " + TeamState().TeamID);
+            return done(0);
+        }
+        SetTeamAttribute(GetTeamExperimentStatus());
+        TeamMemberInfos[team->groupId] = IdsOf(*team);
+        if (!team->members.empty()) FetchProfiles(RolesOf(*team), onComplete);
+        if (onComplete) onComplete();
+    });
 }
 
-void PlayfabTeamModule::GetCurrentTeam(Action onComplete, int retryCount) {
+void PlayfabTeamModule::GetCurrentTeam(Owner owner, Action onComplete, int retryCount) {
+    onComplete = Owned(owner, std::move(onComplete));
     const auto onFailure = [this, onComplete, retryCount] {
         if (retryCount < CurrentTeamRetries)
-            GetCurrentTeam(onComplete, retryCount + 1);
+            GetCurrentTeam(Forever, onComplete, retryCount + 1);
         else if (onComplete)
             onComplete();
     };
@@ -347,7 +347,9 @@ void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::stri
     Call(this, "UpdateGroup", std::move(args), onAnswer, Module, "update team (UpdateGroup)");
 }
 
-void PlayfabTeamModule::JoinTeam(std::string teamId, Action onSuccess, Action onCancel) {
+void PlayfabTeamModule::JoinTeam(Owner owner, std::string teamId, Action onSuccess, Action onCancel) {
+    onSuccess = Owned(owner, std::move(onSuccess));
+    onCancel = Owned(owner, std::move(onCancel));
     const auto onAnswer = [this, teamId, onSuccess, onCancel](const Json& answer) {
         std::optional<JoinTeamResult> result;
         Log::Guarded([&] { result = FromJson<JoinTeamResult>(answer); }, "join team (JoinGroup)");
@@ -362,20 +364,21 @@ void PlayfabTeamModule::JoinTeam(std::string teamId, Action onSuccess, Action on
         CacheTeamEntry(TeamInfos[teamId]);
         PfdSaveGame::SetDirty<PlayFabState>();
         SendPendingChanges();
-        Manager().LeaderboardModule->LoadLeaderboardData(PlayfabLeaderboardModule::TeamLeaderboard);
-        GetCurrentTeam(Guard(this, [this, onSuccess] {
-                           PlayerJoinedTeam.Raise();
-                           SetTeamAttribute(GetTeamExperimentStatus());
-                           if (const Ref<UITeam> page = Page()) page->Show(false);
-                           if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
-                           if (onSuccess) onSuccess();
-                       }),
-                       0);
+        Manager().LeaderboardModule->LoadLeaderboardData(Forever, PlayfabLeaderboardModule::TeamLeaderboard);
+        GetCurrentTeam(this, [this, onSuccess] {
+            PlayerJoinedTeam.Raise();
+            SetTeamAttribute(GetTeamExperimentStatus());
+            if (const Ref<UITeam> page = Page()) page->Show(false);
+            if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
+            if (onSuccess) onSuccess();
+        });
     };
     Call(this, "JoinGroup", Json::Object({{"groupId", teamId}}), onAnswer, Module, "join team (JoinGroup)", onCancel);
 }
 
-void PlayfabTeamModule::LeaveTeam(Action onSuccess, Action onCancel) {
+void PlayfabTeamModule::LeaveTeam(Owner owner, Action onSuccess, Action onCancel) {
+    onSuccess = Owned(owner, std::move(onSuccess));
+    onCancel = Owned(owner, std::move(onCancel));
     const std::string left = TeamState().TeamID;
     const auto onAnswer = [this, left, onSuccess](const Json&) {
         if (onSuccess) onSuccess();
@@ -453,7 +456,8 @@ void PlayfabTeamModule::FillSearchList(const Json& answer) {
     ShowSearchList();
 }
 
-void PlayfabTeamModule::LoadTeamMemberList(std::string groupId, Action onComplete) {
+void PlayfabTeamModule::LoadTeamMemberList(Owner owner, std::string groupId, Action onComplete) {
+    onComplete = Owned(owner, std::move(onComplete));
     const auto onAnswer = [this, groupId, onComplete](const Json& answer) {
         GroupDBEntry team;
         try {
@@ -483,8 +487,8 @@ void PlayfabTeamModule::FetchProfiles(std::vector<std::pair<std::string, GroupRo
         for (size_t index = start; index < std::min(members.size(), start + ProfileBatchSize); ++index)
             batch.push_back(members[index].first);
         // A batch that fails counts as answered, or whoever waits for the members would wait for ever.
-        const Action answered = Guard(this, [this, members, onComplete] { OnProfileBatch(members, onComplete); });
-        Manager().CacheModule->GetDatabaseProfiles(batch, answered, answered, true);
+        const Action answered = [this, members, onComplete] { OnProfileBatch(members, onComplete); };
+        Manager().CacheModule->GetDatabaseProfiles(this, batch, answered, answered, true);
     }
 }
 
@@ -510,8 +514,9 @@ void PlayfabTeamModule::SendLifeRequest() {
     RecordSegmentationChange();
 }
 
-void PlayfabTeamModule::GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId,
-                                 Action onNotGiven) {
+void PlayfabTeamModule::GiftLife(Owner owner, std::string messageUniqId, std::string authorId,
+                                 std::string customPlayerId, Action onNotGiven) {
+    onNotGiven = Owned(owner, std::move(onNotGiven));
     if (_giftLifeRequestRunning) {
         if (onNotGiven) onNotGiven();
         return;

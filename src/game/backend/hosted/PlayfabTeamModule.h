@@ -25,8 +25,9 @@ public:
     bool CanPreload() const;
     /// Teams are reachable: online, and at the level of teams.
     bool AreTeamsAvailable() const;
-    /// Asks again up to five times at once before giving up; `onComplete` runs once either way.
-    void GetCurrentTeam(Action onComplete, int retryCount = 0);
+    /// Asks again up to five times at once before giving up; `onComplete` runs once either way. The callbacks of
+    /// these requests are `owner`'s: the module still takes in the answer once it has ended, but calls nobody back.
+    void GetCurrentTeam(Owner owner, Action onComplete, int retryCount = 0);
     /// Fetches the player's team record again for its member count, which the cache otherwise keeps from the run's
     /// first fetch. Nothing else of the team changes. `onComplete` runs once either way.
     void RefreshTeamEntry(Action onComplete);
@@ -35,8 +36,8 @@ public:
     void CreateTeam(std::string teamName, std::string description, std::string logoId, bool isClosed,
                     int requiredLevel, int paidCoins = 0);
     void UpdateTeam(std::string id, std::string logoId, std::string description, bool isClosed, int requiredLevel);
-    void JoinTeam(std::string teamId, Action onSuccess, Action onCancel);
-    void LeaveTeam(Action onSuccess, Action onCancel);
+    void JoinTeam(Owner owner, std::string teamId, Action onSuccess, Action onCancel);
+    void LeaveTeam(Owner owner, Action onSuccess, Action onCancel);
     void KickMember(std::string id);
     void PromoteMember(std::string id);
     void DemoteMember(std::string id);
@@ -45,13 +46,13 @@ public:
     void ListRandomTeams();
     void ListAvailableTeams(std::string search);
     /// The team's members into `TeamMemberInfos`, with their profiles; `onComplete` runs once, also on a failure.
-    void LoadTeamMemberList(std::string groupId, Action onComplete);
+    void LoadTeamMemberList(Owner owner, std::string groupId, Action onComplete);
 
     /// The life exchange.
     void SendLifeRequest();
     /// One gift at a time; `customPlayerId` names a particular player instead of answering a request on the chat.
     /// `onNotGiven` runs when the gift was dropped or failed.
-    void GiftLife(std::string messageUniqId, std::string authorId, std::string customPlayerId = {},
+    void GiftLife(Owner owner, std::string messageUniqId, std::string authorId, std::string customPlayerId = {},
                   Action onNotGiven = {});
     void ShowPendingLives();
     void ClosePendingLives();

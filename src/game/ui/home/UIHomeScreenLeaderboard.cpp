@@ -158,9 +158,9 @@ void UIHomeScreenLeaderboard::ShowLeaderboard(const std::string& board) {
     ToggleLoading(true);
     // Offline, the module answers with the weekly board whichever was asked for. A slow answer must not replace the
     // board that the player has turned to since.
-    Module().LoadLeaderboardData(board, Guard(this, [this, request = ++_latestRequest](const std::string& loaded) {
-                                     if (request == _latestRequest) OnLeaderBoardLoaded(loaded);
-                                 }));
+    Module().LoadLeaderboardData(this, board, [this, request = ++_latestRequest](const std::string& loaded) {
+        if (request == _latestRequest) OnLeaderBoardLoaded(loaded);
+    });
 }
 
 void UIHomeScreenLeaderboard::Choose(const char* board, std::optional<int> tab, std::optional<int> scope) {

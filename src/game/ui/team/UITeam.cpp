@@ -367,7 +367,7 @@ void UITeam::_ShowTeamProfile() {
     SavePreviousWindow();
     SetLoading(true);
     _dummyChatWindow->SetActive(false);
-    Teams().GetCurrentTeam(Guard(this, [this] { ShowTeam(SavedTeamId()); }));
+    Teams().GetCurrentTeam(this, [this] { ShowTeam(SavedTeamId()); });
 }
 
 void UITeam::SavePreviousWindow() {
@@ -418,7 +418,7 @@ void UITeam::ShowMemberList(const std::string& teamId) {
     _windowTeamProfileDetail->SetWeeklyHelps(0);
     profiles.clear();
     _teamMemberListContainer->DestroyChildren();
-    Teams().LoadTeamMemberList(teamId, Guard(this, [this, teamId] { OnMemberListLoaded(teamId); }));
+    Teams().LoadTeamMemberList(this, teamId, [this, teamId] { OnMemberListLoaded(teamId); });
 }
 
 void UITeam::OnMemberListLoaded(const std::string& teamId) {
@@ -500,7 +500,7 @@ void UITeam::SetChat(const std::vector<std::shared_ptr<MessageData>>& messages, 
     std::vector<std::string> authors;
     for (const auto& record : records)
         if (std::ranges::count(authors, record->AuthorId) == 0) authors.push_back(record->AuthorId);
-    if (!authors.empty()) Cache().GetDatabaseProfiles(authors, Guard(this, [this] { RefreshChatMessages(); }), {});
+    if (!authors.empty()) Cache().GetDatabaseProfiles(this, authors, [this] { RefreshChatMessages(); }, {});
 
     if (records.size() > MaxChatRecords) records.erase(records.begin(), records.end() - MaxChatRecords);
     const std::string player = Cache().PlayerId();

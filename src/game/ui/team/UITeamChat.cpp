@@ -159,10 +159,10 @@ void UITeamChatLifeRequest::_GiftLife() {
     const int before = _currentProgress;
     SetProgress(before + 1, _maxProgress);
     // A gift that was dropped or failed is not shown as given.
-    PlayfabManager::Instance()->TeamModule->GiftLife(UniqId, AuthorId, {}, Guard(this, [this, before] {
+    PlayfabManager::Instance()->TeamModule->GiftLife(this, UniqId, AuthorId, {}, [this, before] {
         SetProgress(before, _maxProgress);
         ShowGiftButton(true);
-    }));
+    });
     if (Page) Page->ShowCoinsParticle({});
 }
 

@@ -170,8 +170,8 @@ void UITeamInfosDetails::_EditTeam() {
 
 void UITeamInfosDetails::_JoinTeam() {
     DisableButtonsAndShowLoading(true);
-    const Action done = Guard(this, [this] { DisableButtonsAndShowLoading(false); });
-    Teams().JoinTeam(_teamId, done, done);
+    const Action done = [this] { DisableButtonsAndShowLoading(false); };
+    Teams().JoinTeam(this, _teamId, done, done);
 }
 
 void UITeamInfosDetails::_QuitTeam() {
@@ -189,8 +189,8 @@ void UITeamInfosDetails::_QuitTeam() {
 
 void UITeamInfosDetails::QuitTeam() {
     DisableButtonsAndShowLoading(true);
-    const Action done = Guard(this, [this] { DisableButtonsAndShowLoading(false); });
-    Teams().LeaveTeam(done, done);
+    const Action done = [this] { DisableButtonsAndShowLoading(false); };
+    Teams().LeaveTeam(this, done, done);
 }
 
 void UITeamMemberInfosEntry::Describe(Fields& fields) {
@@ -282,9 +282,9 @@ void UITeamOptions::Show(Ref<Node>) {
 }
 
 void UITeamOptions::_CloseOptions() {
-    Tween::Scale(_optionsContainer, 0.0f, PopSeconds).Ease(Ease::InBack).OnComplete(Guard(this, [this] {
+    Tween::Scale(_optionsContainer, 0.0f, PopSeconds).Ease(Ease::InBack).Target(this).OnComplete([this] {
         GetNode()->SetActive(false);
-    }));
+    });
 }
 
 void UITeamOptions::_PromoteMember() {

@@ -659,7 +659,7 @@ void TeamEventUI::RefreshLeaderboard() {
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (playfab && playfab->TeamModule && team && !team->TeamID.empty()) {
         // The team mates come first, with their profiles; a failed list still shows those who brought points.
-        playfab->TeamModule->LoadTeamMemberList(team->TeamID, [] {
+        playfab->TeamModule->LoadTeamMemberList(Forever, team->TeamID, [] {
             if (const Ref<TeamEventUI> screen = Instance()) screen->BuildLeaderboard();
         });
     } else {

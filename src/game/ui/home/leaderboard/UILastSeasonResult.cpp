@@ -133,11 +133,11 @@ Task<> UILastSeasonResult::GoHomeAndGiveRewards(int rank, std::vector<RewardSett
 
 void UILastSeasonResult::ReinitEvent() {
     SetActive(false);
-    WeeklyBoard::Clear(Guard(this, [this] {
+    WeeklyBoard::Clear(this, [this] {
         _collectingRewards = false;
         PlayfabManager::Instance()->LeaderboardModule->InitializePooledLeaderboard(
-            Guard(this, [this](const std::string& board) { WeekRestarted.Raise(board); }));
-    }));
+            this, [this](const std::string& board) { WeekRestarted.Raise(board); });
+    });
 }
 
 } // namespace pitfold

@@ -48,8 +48,8 @@ int RankPlayer(SocialEventData& event) {
     return player == players.end() ? 0 : int(player - players.begin()) + 1;
 }
 
-void Clear(Action onCleared) {
-    Module().CleanSocialEventData(EventKey, onCleared);
+void Clear(Owner owner, Action onCleared) {
+    Module().CleanSocialEventData(EventKey, Owned(owner, std::move(onCleared)));
 }
 
 } // namespace pitfold::WeeklyBoard

@@ -14,6 +14,7 @@ std::vector<size_t> BracketsOf(int rank);
 /// Sorts the participants, the player ahead of any with the same score, and gives the player's rank; 0 if they are
 /// absent.
 int RankPlayer(SocialEventData& event);
-void Clear(Action onCleared);
+/// `onCleared` is `owner`'s, and is dropped once the owner has ended.
+void Clear(Owner owner, Action onCleared);
 
 } // namespace pitfold::WeeklyBoard

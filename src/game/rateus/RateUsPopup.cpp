@@ -67,7 +67,7 @@ void RateUsPopup::Open(Action continuation) {
 void RateUsPopup::OnThumbsUpButtonClick() {
     if (!TakesInput() || _hasRated) return;
     _hasRated = true;
-    _nativePopup->Show(this, Guard(this, [this](bool didRate) { OnNativeFlowEnded(didRate); }));
+    _nativePopup->Show(this, [this](bool didRate) { OnNativeFlowEnded(didRate); });
     RateUsManager::SetHasRated(true);
 }
 

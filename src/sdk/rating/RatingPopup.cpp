@@ -119,7 +119,7 @@ void RatingPopup::Rate(int rating) {
     if (rating < minRatingToPublish)
         OnNativeFlowEnded();
     else
-        _nativePopup.Show(this, Guard(this, [this](bool) { OnNativeFlowEnded(); }));
+        _nativePopup.Show(this, [this](bool) { OnNativeFlowEnded(); });
 }
 
 void RatingPopup::OnNativeFlowEnded() {

@@ -144,6 +144,14 @@ TEST_F(ProgressionWidgetsTest, AGainFliesAtMostTenIconsInAndALossCountsDown) {
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(completed, 1);
 
+    // What a button that has gone asked to hear of its landing is dropped; the flow still goes on.
+    auto gone = std::make_unique<Object>();
+    button->AnimateProgress(gone.get(), "test", 25, 27, false, [&] { ++continued; }, [&] { ++completed; });
+    gone.reset();
+    RunSeconds(4);
+    EXPECT_EQ(continued, 2);
+    EXPECT_EQ(completed, 1);
+
     shown.clear();
     button->AnimateProgress("test", 5, 2, false, {}, {});
     RunSeconds(1);

@@ -99,6 +99,12 @@ Task<> MetaButtonAnimation::AnimateProgressBarRaw(float from, float to, float du
     if (onComplete) onComplete();
 }
 
+void MetaButtonAnimation::AnimateProgress(Owner owner, std::string tagName, int startAmount, int finalAmount,
+                                          bool displayX2, Action onContinueFlow, Action onComplete) {
+    AnimateProgress(std::move(tagName), startAmount, finalAmount, displayX2, std::move(onContinueFlow),
+                    Owned(owner, std::move(onComplete)));
+}
+
 void MetaButtonAnimation::AnimateProgress(std::string tagName, int startAmount, int finalAmount, bool displayX2,
                                           Action onContinueFlow, Action onComplete) {
     const int amount = int(std::clamp<int64_t>(int64_t(finalAmount) - startAmount, INT_MIN, INT_MAX));

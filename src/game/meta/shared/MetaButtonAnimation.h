@@ -30,6 +30,10 @@ public:
     /// when the last icon has landed.
     void AnimateProgress(std::string tagName, int startAmount, int finalAmount, bool displayX2, Action onContinueFlow,
                          Action onComplete);
+    /// The same, with `onComplete` dropped once `owner` has ended: the button that shows the points, say, whose state
+    /// it saves. `onContinueFlow` belongs to the flow and runs either way.
+    void AnimateProgress(Owner owner, std::string tagName, int startAmount, int finalAmount, bool displayX2,
+                         Action onContinueFlow, Action onComplete);
     /// One icon for each item; `setValue` moves the bar on with each arrival.
     void AnimateSpecialItems(std::string tagName, int amount, bool isOnRight, bool setValue, Action onComplete);
     /// Ends when the queue moves on, shortly after the icons set off.

@@ -437,5 +437,26 @@ TEST_F(FlashEventTest, TheEndReminderIsForAnEntryWhoseDuelStillRuns) {
     EXPECT_THAT(reminders(), IsEmpty()) << "the duel is over";
 }
 
+TEST_F(FlashEventTest, APaidJoinFromTheBannerTakesItsPriceOnceWhileTheBannerIsStillThere) {
+    std::string config = DVR::FlashEventConfig2().Value();
+    const size_t key = config.find("\"PricingCoins\"");
+    ASSERT_NE(key, std::string::npos);
+    const size_t value = config.find_first_of("0123456789", key);
+    config.replace(value, config.find_first_not_of("0123456789", value) - value, "300");
+    DVR::FlashEventConfig2().SetValue(config);
+    FlashEventManager& flash = Launch();
+    ASSERT_EQ(flash.PricingCoins(), 300);
+    Player().SetCoins(1000);
+
+    const Ref<UIZezevozUvavBanner> banner =
+        Spawn(R"({"use": "screens/flashevent/banner"})")->Get<UIZezevozUvavBanner>();
+    banner->OnJoinWithPriceButtonClicked();
+    EXPECT_TRUE(flash.IsParticipating()) << "the join answers within the tap";
+    EXPECT_EQ(Player().Coins(), 700);
+    banner->GetNode()->Destroy();
+    RunSeconds(1);
+    EXPECT_EQ(Player().Coins(), 700) << "and is paid once";
+}
+
 } // namespace
 } // namespace pitfold

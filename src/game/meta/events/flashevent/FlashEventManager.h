@@ -172,7 +172,8 @@ public:
     void DisplayAsParticipating(Ref<UIFlashEventButton> button);
     void DisplayAsNotParticipating(Ref<UIFlashEventButton> button);
 
-    // Entries and duels.
+    // Entries and duels. These call back before they return, so a caller's callbacks may capture the caller: a paid
+    // join takes its coins in its success callback, while the screen or banner that was tapped is still there.
     void Join(Callback onSuccess = {}, Callback onFailure = {});
     void JoinDuel(Callback onSuccess = {}, Callback onFailure = {});
     void LeaveDuel(Callback onSuccess = {}, Callback onFailure = {});

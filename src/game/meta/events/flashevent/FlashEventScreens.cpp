@@ -288,12 +288,12 @@ void UIFlashEventProgressionScreen::OnJoinButtonClicked() {
     if (!manager) return;
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     SetButtonsInteractability(false);
-    manager->JoinDuel(Guard(this,
-                            [this] {
-                                SetButtonsInteractability(true);
-                                if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
-                            }),
-                      Guard(this, [this] { SetButtonsInteractability(true); }));
+    manager->JoinDuel(
+        [this] {
+            SetButtonsInteractability(true);
+            if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
+        },
+        [this] { SetButtonsInteractability(true); });
 }
 
 void UIFlashEventProgressionScreen::OnPlayButtonClicked() {
@@ -308,19 +308,19 @@ void UIFlashEventProgressionScreen::OnContinueButtonClicked() {
     const Ref<FlashEventManager> manager = Manager();
     if (!manager || !manager->CurrentEntryIsParticipatingInDuel()) return Close();
     SetButtonsInteractability(false);
-    manager->LeaveDuel(Guard(this,
-                             [this] {
-                                 SetButtonsInteractability(true);
-                                 const Ref<FlashEventManager> m = Manager();
-                                 if (!m) return;
-                                 UpdateStateAndDisplayWithAnimation(*m, {});
-                                 if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
-                                     button->UpdateStateAndDisplayWithAnimationIfEnabled(*m, {});
-                             }),
-                       Guard(this, [this] {
-                           SetButtonsInteractability(true);
-                           if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
-                       }));
+    manager->LeaveDuel(
+        [this] {
+            SetButtonsInteractability(true);
+            const Ref<FlashEventManager> m = Manager();
+            if (!m) return;
+            UpdateStateAndDisplayWithAnimation(*m, {});
+            if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+                button->UpdateStateAndDisplayWithAnimationIfEnabled(*m, {});
+        },
+        [this] {
+            SetButtonsInteractability(true);
+            if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
+        });
 }
 
 void UIFlashEventProgressionScreen::OnCloseButtonClicked() {
@@ -531,7 +531,7 @@ void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
     manager->TrackInvitation(true, Invitation::Home);
-    manager->Join(Guard(this, [this] { OnJoined(); }));
+    manager->Join([this] { OnJoined(); });
 }
 
 void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
@@ -551,24 +551,24 @@ void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
     SoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
     _hasJoined = true;
     manager->TrackInvitation(true, Invitation::Home);
-    manager->Join(Guard(this, [this, price] {
+    manager->Join([this, price] {
         // Taken only once the join has gone through, at the price read when the button was tapped.
         if (IGameResourcesManager::Instance)
             IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, price,
                                                                  FlashEventManager::ResourceSource,
                                                                  ResourceFlowReason::Other, {}, true);
         OnJoined();
-    }));
+    });
 }
 
 void UIFlashEventOnboardingScreen::OnJoined() {
     const Ref<FlashEventManager> manager = Manager();
-    Action handOver = Guard(this, [this] {
+    const Action handOver = [this] {
         _handingOver = true;
         std::vector<Action> continuations = continuationCallback.Take();
         Close();
         HandOver(std::move(continuations));
-    });
+    };
     if (!infoPopup || (manager && manager->HasInfoScreenEverBeenShown())) return handOver();
     infoPopup->Closing.Subscribe(_infoClosing.Begin(), [this, handOver] {
         _infoClosing.End();

@@ -486,10 +486,10 @@ void UIFlashEventInfoScreen::Open() {
     GetNode()->SetLocalScale(Vec3(0.6f));
     if (button) button->Interactable = false;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
-    Tween::Scale(GetNode(), 1.0f, 0.25f).Ease(Ease::OutBack).OnComplete(Guard(this, [this] {
+    Tween::Scale(GetNode(), 1.0f, 0.25f).Ease(Ease::OutBack).Target(this).OnComplete([this] {
         if (button) button->Interactable = true;
         if (const Ref<FlashEventManager> manager = Manager()) manager->OnInfoScreenShown();
-    }));
+    });
 }
 
 void UIFlashEventInfoScreen::Close() {
@@ -634,12 +634,11 @@ void UIFlashEventButton::UpdateStateAndDisplayWithAnimation(const FlashEventMana
     FlashEventButtonState updated = state;
     UpdateState(updated, manager);
     animator->maxValues = maxValues;
-    animator->AnimateProgress("FlashEvent", state.Score, *target, false, std::move(callback),
-                              Guard(this, [this, updated] {
-                                  state = updated;
-                                  SaveButtonState(state);
-                                  DisplayState();
-                              }));
+    animator->AnimateProgress(this, "FlashEvent", state.Score, *target, false, std::move(callback), [this, updated] {
+        state = updated;
+        SaveButtonState(state);
+        DisplayState();
+    });
 }
 
 void UIFlashEventButton::UpdateStateAndDisplayWithAnimationIfEnabled(const FlashEventManager& manager,
@@ -883,7 +882,7 @@ void UIZezevozUvavBanner::OnJoinButtonClicked() {
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
     SetJoinButtonsInteractable(false);
-    const auto refresh = Guard(this, [this] { Refresh(); });
+    const auto refresh = [this] { Refresh(); };
     if (manager->IsParticipating())
         manager->JoinDuel(refresh, refresh);
     else
@@ -906,15 +905,14 @@ void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
     SoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
     _hasJoined = true;
     SetJoinButtonsInteractable(false);
-    manager->Join(Guard(this,
-                        [this, price] {
-                            if (IGameResourcesManager::Instance)
-                                IGameResourcesManager::Instance->ConsumeGameResource(
-                                    RewardType::Coin, price, FlashEventManager::ResourceSource,
-                                    ResourceFlowReason::Other, {}, true);
-                            Refresh();
-                        }),
-                  Guard(this, [this] { Refresh(); }));
+    manager->Join(
+        [this, price] {
+            if (IGameResourcesManager::Instance)
+                IGameResourcesManager::Instance->ConsumeGameResource(
+                    RewardType::Coin, price, FlashEventManager::ResourceSource, ResourceFlowReason::Other, {}, true);
+            Refresh();
+        },
+        [this] { Refresh(); });
 }
 
 } // namespace pitfold

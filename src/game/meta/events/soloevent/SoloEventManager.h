@@ -117,6 +117,7 @@ public:
     // ---- Entries, score, milestones and claims
     bool IsJoining() const { return _isJoining; }
     int ItemsCollectedDuringLevel = 0;
+    /// Calls back before it returns, so a caller's callbacks may capture the caller.
     void Join(Action onSuccess = {}, Action onFailure = {});
     int GetNextDifficultyVariationIndex() const;
     void OnGameWon(int itemsCollectedDuringLevel);

@@ -178,11 +178,11 @@ void UISoloEventButton::UpdateStateAndDisplayWithAnimation(const SoloEventLocalS
         if (callback) callback();
         return;
     }
-    animator->AnimateProgress("SoloEvent", start, next.Score, false, std::move(callback), Guard(this, [this, next] {
-                                  next.Save();
-                                  RecalculateDisplayState(next);
-                                  Refresh(next);
-                              }));
+    animator->AnimateProgress(this, "SoloEvent", start, next.Score, false, std::move(callback), [this, next] {
+        next.Save();
+        RecalculateDisplayState(next);
+        Refresh(next);
+    });
 }
 
 void UISoloEventButton::UpdateTimerLabel(DateTime now) {

@@ -416,13 +416,12 @@ void UISoloEventScreen::OnJoinButtonClicked() {
     if (!manager) return;
     _hasJoined = true;
     styler->SetButtonsInteractability(false);
-    manager->Join(Guard(this,
-                        [this] {
-                            if (const Ref<SoloEventManager> joined = Manager())
-                                styler->UpdateStateAndDisplay(*joined->State());
-                            OnPlayButtonClicked();
-                        }),
-                  Guard(this, [this] { styler->SetButtonsInteractability(true); }));
+    manager->Join(
+        [this] {
+            if (const Ref<SoloEventManager> joined = Manager()) styler->UpdateStateAndDisplay(*joined->State());
+            OnPlayButtonClicked();
+        },
+        [this] { styler->SetButtonsInteractability(true); });
 }
 
 void UISoloEventScreen::OnPlayButtonClicked() {

@@ -178,6 +178,7 @@ public:
     bool ShouldGrantUnlimitedLivesOnJoin() const;
     static int GrantedUnlimitedLivesForFirstStageDurationInMinutes();
     bool Join(std::string& failReason);
+    /// Calls back before it returns, so a caller's callbacks may capture the caller.
     void Leave(const Action& onSuccess = {}, const Action& onFailure = {});
     static Task<bool> LeaveAsync();
 

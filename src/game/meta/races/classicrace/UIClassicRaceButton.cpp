@@ -113,12 +113,12 @@ void UIClassicRaceButton::UpdateStateAndDisplayWithAnimation(const ClassicRaceMa
     DisplayState();
     ClassicRaceButtonState updated = state.GetCopy();
     UpdateState(updated, manager);
-    animator->AnimateProgress(AnimationTag, state.PlayerScore, updated.PlayerScore, false, std::move(callback),
-                              Guard(this, [this, updated] {
+    animator->AnimateProgress(this, AnimationTag, state.PlayerScore, updated.PlayerScore, false, std::move(callback),
+                              [this, updated] {
                                   state = updated;
                                   state.Save();
                                   DisplayState();
-                              }));
+                              });
 }
 
 void UIClassicRaceButton::DisplayState() {

@@ -424,23 +424,23 @@ void UIClassicRaceProgressionScreen::OnCloseAnimationComplete() {
 void UIClassicRaceProgressionScreen::LeaveAfterClose() {
     const Ref<ClassicRaceManager> manager = Manager();
     manager->Leave(
-        Guard(this,
-              [this] {
-                  const Ref<ClassicRaceManager> manager = Manager();
-                  UpdateStateAndDisplay(*manager);
-                  RefreshHomeButtonAsNotParticipating();
-                  if (manager->CanPlayerJoin())
-                      ClassicRaceManager::TryOpenOnboardingPopup(std::exchange(continuationCallback, {}));
-                  else
-                      InvokeContinuationCallbackAndForgetIt();
-              }),
-        Guard(this, [this] {
+
+        [this] {
+            const Ref<ClassicRaceManager> manager = Manager();
+            UpdateStateAndDisplay(*manager);
+            RefreshHomeButtonAsNotParticipating();
+            if (manager->CanPlayerJoin())
+                ClassicRaceManager::TryOpenOnboardingPopup(std::exchange(continuationCallback, {}));
+            else
+                InvokeContinuationCallbackAndForgetIt();
+        },
+        [this] {
             const Ref<ClassicRaceManager> manager = Manager();
             UpdateStateAndDisplay(*manager);
             if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance())
                 button->UpdateStateAndDisplay(*manager);
             InvokeContinuationCallbackAndForgetIt();
-        }));
+        });
 }
 
 } // namespace pitfold

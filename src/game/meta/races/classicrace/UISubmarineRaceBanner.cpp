@@ -116,7 +116,7 @@ void UISubmarineRaceBanner::OnJoinRaceButtonClicked() {
     const Ref<ClassicRaceManager> manager = Manager();
     if (!manager) return;
     if (!manager->IsParticipating()) return JoinFromBanner();
-    manager->Leave(Guard(this, [this] { JoinFromBanner(); }), Guard(this, [this] { Refresh(); }));
+    manager->Leave([this] { JoinFromBanner(); }, [this] { Refresh(); });
 }
 
 void UISubmarineRaceBanner::JoinFromBanner() {

@@ -179,14 +179,14 @@ void UIRaceSoloButton::UpdateStateAndDisplayWithAnimation(const RaceSoloManager&
         manager.IsParticipating() && manager.CurrentEntryAvailableRewardsCount() > 0 &&
         manager.CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
     _animating = true;
-    animator->AnimateProgress("RaceSolo", start, manager.CurrentEntryScore(), false, std::move(callback),
-                              Guard(this, [this, next] {
+    animator->AnimateProgress(this, "RaceSolo", start, manager.CurrentEntryScore(), false, std::move(callback),
+                              [this, next] {
                                   _animating = false;
                                   state = next;
                                   state.IsInitialized = true;
                                   state.Save();
                                   DisplayState();
-                              }));
+                              });
 }
 
 void UIRaceSoloButton::UpdateTimerLabel(DateTime now) {

@@ -69,9 +69,9 @@ void BackgroundLevelDownloadManager::RequestLayout(const std::shared_ptr<LevelDa
     LevelDownloadTelemetry::TrackDownloadStarted(levelData->Name, DownloadType::Background, Category::Layout,
                                                  _playerProgression->CurrentLevel());
     _levelDataSource->RequestLevelLayoutBackgroundDownload(
-        *levelData, Guard(this, [this](const std::string& levelUrl, std::exception_ptr exception) {
+        this, *levelData, [this](const std::string& levelUrl, std::exception_ptr exception) {
             OnLevelLayoutDownloadCompleted(levelUrl, exception);
-        }));
+        });
 }
 
 Task<> BackgroundLevelDownloadManager::OnLevelLayoutDownloadCompleted(std::string levelUrl,

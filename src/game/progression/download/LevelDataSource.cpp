@@ -117,9 +117,10 @@ std::shared_ptr<Level> LevelDataSource::DeserializeFromString(const std::string&
     return Level::Deserialize(contents);
 }
 
-void LevelDataSource::RequestLevelLayoutBackgroundDownload(const LevelData& levelData,
+void LevelDataSource::RequestLevelLayoutBackgroundDownload(Owner owner, const LevelData& levelData,
                                                            DownloadedCallback completeCallback) {
-    _levelsDownloader->RequestLevelDownload(GetServerUrl(levelData.RemoteLevelUrl), std::move(completeCallback));
+    _levelsDownloader->RequestLevelDownload(GetServerUrl(levelData.RemoteLevelUrl),
+                                            Owned(owner, std::move(completeCallback)));
 }
 
 Task<> LevelDataSource::RequestLevelLayoutBlockingDownload(std::shared_ptr<LevelData> levelData) {

@@ -43,7 +43,9 @@ public:
     /// Throws when the text is not a layout.
     static std::shared_ptr<Level> DeserializeFromString(const std::string& contents);
 
-    void RequestLevelLayoutBackgroundDownload(const LevelData& levelData, DownloadedCallback completeCallback);
+    /// `completeCallback` is `owner`'s: the download goes on once the owner has gone, but tells nobody.
+    void RequestLevelLayoutBackgroundDownload(Owner owner, const LevelData& levelData,
+                                              DownloadedCallback completeCallback);
     Task<> RequestLevelLayoutBlockingDownload(std::shared_ptr<LevelData> levelData);
     Task<> RequestLevelAssetsBackgroundDownload(std::shared_ptr<LevelData> levelData);
     std::shared_ptr<IDownloadHandle> RequestLevelAssetsBlockingDownload(const LevelData& levelData);

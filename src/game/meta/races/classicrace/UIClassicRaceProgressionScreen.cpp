@@ -292,13 +292,13 @@ void UIClassicRaceProgressionScreen::UpdateStateAndDisplayWithAnimation(ClassicR
         const auto previous = std::ranges::find_if(old.Participants, [&](const auto& seen) { return seen.Matches(participant); });
         const int previousScore = previous == old.Participants.end() ? participant.Score : previous->Score;
         const Ref<UIClassicRaceTrack> track = AddTrack(current, participant);
-        Action finished = Guard(this, [this, callback] { IncreaseTrackAnimationCompletionCounter(callback); });
+        Action finished = [this, callback] { IncreaseTrackAnimationCompletionCounter(callback); };
         if (data.IsLocalPlayer && playWin)
-            finished = Guard(this, [this, track, finished] {
+            finished = [this, track, finished] {
                 if (track) PlayParticles(track->ParticlesPosition());
                 finished();
-            });
-        track->DisplayWithAnimation(data, previousScore, std::move(finished));
+            };
+        track->DisplayWithAnimation(this, data, previousScore, std::move(finished));
     }
 }
 

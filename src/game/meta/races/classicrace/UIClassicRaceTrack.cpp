@@ -188,8 +188,9 @@ void UIClassicRaceTrack::Display(const ClassicRaceTrackUIData& data) {
     DisplayBubbles(data.Position);
 }
 
-void UIClassicRaceTrack::DisplayWithAnimation(const ClassicRaceTrackUIData& data, int previousScore,
+void UIClassicRaceTrack::DisplayWithAnimation(Owner owner, const ClassicRaceTrackUIData& data, int previousScore,
                                               Action onComplete) {
+    onComplete = Owned(owner, std::move(onComplete));
     _data = data;
     playerView->Display(data.PlayerData, data.MaxScore);
     playerView->SetPosition(data.Position);

@@ -96,7 +96,8 @@ class UIClassicRaceTrack final : public Component {
 public:
     void Describe(Fields& fields) override;
     void Display(const ClassicRaceTrackUIData& data);
-    void DisplayWithAnimation(const ClassicRaceTrackUIData& data, int previousScore, Action onComplete);
+    /// `onComplete` is `owner`'s, such as the screen that counts the tracks that have finished.
+    void DisplayWithAnimation(Owner owner, const ClassicRaceTrackUIData& data, int previousScore, Action onComplete);
     Task<> OnClaimButtonClicked();
     void OnShowRewardsButtonClicked();
 

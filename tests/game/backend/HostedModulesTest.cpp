@@ -197,6 +197,19 @@ TEST_F(HostedModulesTest, TheOlderRoadUploadsInBatchesAndRecordsAFailedOneAgain)
     TakeErrors();
 }
 
+TEST_F(HostedModulesTest, TheOlderRoadAnswersOnlyTheUploadsWhoseAskerIsStillThere) {
+    UseOlderRoad();
+    PlayerDataRecords::Record(GameRecordType::UpdateCoins);
+    std::vector<std::string> answers;
+    auto gone = std::make_unique<Object>();
+    Manager().InventoryModule->SendCurrentInventoryChanges(gone.get(), [&](bool) { answers.push_back("gone"); });
+    Manager().InventoryModule->SendCurrentInventoryChanges(
+        Forever, [&](bool sent) { answers.push_back(sent ? "sent" : "failed"); }, true);
+    gone.reset();
+    RunSeconds(2);
+    EXPECT_THAT(answers, ElementsAre("sent"));
+}
+
 TEST_F(HostedModulesTest, TheOlderRoadRestoresASecondDevice) {
     UseOlderRoad();
     Player().SetLevel(12);

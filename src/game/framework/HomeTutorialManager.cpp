@@ -1,7 +1,5 @@
 #include "game/framework/IHomeTutorialManager.h"
 
-#include "game/framework/IPopupManager.h"
-
 namespace pitfold {
 namespace {
 
@@ -25,11 +23,8 @@ private:
     std::vector<Request> _requests;
 };
 
-/// With the pop-up manager off, as with it on, no automatic popup follows a tutorial on the same visit; one that asked
-/// before the tutorial, and was held back for a turn that did not come, shows first.
 Task<> ShowAtOnce(IHomeTutorialManager::Request request) {
-    if (IPopupManager::Instance) co_await IPopupManager::Instance->BeforeTutorial();
-    if (co_await request() && IPopupManager::Instance) IPopupManager::Instance->NoteTutorialShown();
+    co_await request();
 }
 
 class HomeTutorialManagerDummy final : public IHomeTutorialManager {

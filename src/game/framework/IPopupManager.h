@@ -16,14 +16,12 @@ struct PopupManagerInitializationParameters {
     int ViewCounterResetHour = 0;
     std::shared_ptr<ISaveGame> SaveGame;
     /// Whether a screen shows now, such as one that the player has just opened from a badge. No automatic popup opens
-    /// over it: switched off, the manager turns the request down; switched on, its pass waits until the screen has
-    /// closed.
+    /// over it: it waits until the screen has closed.
     std::function<bool()> IsScreenShowing;
 };
 
-/// Features do not open their automatic popups themselves: they ask here. Switched on, the manager shows a chosen few
-/// at the end of the home checks; switched off, it shows each one at once, but only one a home visit, and one that has
-/// waited for a few visits before those that have not.
+/// Features do not open their automatic popups themselves: they ask here. Switched on, the manager queues them and
+/// shows a chosen few at the end of the home checks; switched off, it shows each one at once.
 class IPopupManager {
 public:
     /// Survives scene reloads, and with it the configuration that it was made with.
@@ -40,12 +38,9 @@ public:
     virtual Task<> RegisterRequest(AutoPopupRequest request) = 0;
     virtual void Clear() = 0;
 
-    /// The game scene has started again, and with it a new visit of the home screen.
+    /// The game scene has started again, and with it a new visit of the home screen. A request still waiting for a
+    /// screen of the old one to close is let go: its feature asks again.
     virtual void BeginHomeVisit() {}
-    /// A tutorial is about to show: a popup held back for later on this visit shows now, before it.
-    virtual Task<> BeforeTutorial() { return {}; }
-    /// A tutorial has had the player's attention on this visit, and no popup is to follow it.
-    virtual void NoteTutorialShown() {}
 };
 
 } // namespace pitfold

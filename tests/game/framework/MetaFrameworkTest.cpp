@@ -18,9 +18,9 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using enum TriggerSource;
-constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
+[[maybe_unused]] constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
                       EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
-                      Offer = TriggerType::Offer;
+                      UnclaimedRewards = TriggerType::UnclaimedRewards, Offer = TriggerType::Offer;
 
 class PopupManagerTest : public SavedGameTest {
 protected:
@@ -184,96 +184,57 @@ protected:
     std::vector<std::string> asked;
 };
 
-TEST_F(SwitchedOffPopupManagerTest, AHomeVisitShowsOnlyTheFirstPopupThatOpens) {
-    Ask(StarTournament, EventStart, false);
-    Ask(SubmarineRace, Mandatory);
-    Ask(NotificationsPermission, Mandatory);
-    Ask(BeginnerOffer, Offer);
-    EXPECT_THAT(asked, ElementsAre("StarTournament", "SubmarineRace"));
-
-    asked.clear();
-    IPopupManager::Instance->BeginHomeVisit();
-    Ask(NotificationsPermission, Mandatory);
-    EXPECT_THAT(asked, ElementsAre("NotificationsPermission"));
-}
-
-TEST_F(SwitchedOffPopupManagerTest, ARequestThatAsksLateIsNotStarvedByThoseThatAskFirst) {
-    const auto visit = [this](std::initializer_list<TriggerSource> sources) {
-        asked.clear();
-        IPopupManager::Instance->BeginHomeVisit();
-        for (const TriggerSource source : sources)
-            Ask(source, source == UpdatePrompt ? Mandatory : EventStart);
-        Await(IPopupManager::Instance->OnHomeAsync());
-        return asked;
-    };
-    // Each visit the events ask before the notifications question. Those that have not waited long go as they come.
-    EXPECT_THAT(visit({StarTournament, NotificationsPermission}), ElementsAre("StarTournament"));
-    EXPECT_THAT(visit({StarTournament, CookingParty, NotificationsPermission}), ElementsAre("StarTournament"));
-    EXPECT_THAT(visit({UpdatePrompt, StarTournament, NotificationsPermission}), ElementsAre("NotificationsPermission"))
-        << "turned down at two visits, it goes first, before one that must show too";
-    EXPECT_THAT(visit({CookingParty, StarTournament}), ElementsAre("CookingParty"));
-    EXPECT_THAT(visit({RateUs, StarTournament}), ElementsAre("StarTournament"));
-
-    // One that has waited long and does not ask again holds the others back only until the end of the checks, and
-    // after a whole visit without asking it has lost its place.
-    EXPECT_THAT(visit({NoAds, SeasonPass}), ElementsAre("NoAds"));
-    EXPECT_THAT(visit({ChainedOffers, DailyRewards, SeasonPass}), ElementsAre("ChainedOffers"));
-    EXPECT_THAT(visit({DailyRewards}), ElementsAre("DailyRewards"));
-    EXPECT_THAT(visit({ChainedOffers, SeasonPass}), ElementsAre("ChainedOffers"));
-
-    // Nor is one that was held back lost to a tutorial that takes the visit: it shows before it, as it asked before it.
-    EXPECT_THAT(visit({StarTournament, NoAds}), ElementsAre("StarTournament"));
-    EXPECT_THAT(visit({StarTournament, NoAds}), ElementsAre("StarTournament"));
-    asked.clear();
-    IPopupManager::Instance->BeginHomeVisit();
-    Ask(CookingParty, EventStart);
-    EXPECT_THAT(asked, IsEmpty()) << "held for the offer, which has waited for two visits";
-    IHomeTutorialManager::Instance->RegisterRequest([this] {
-        asked.push_back("tutorial");
-        return Task<bool>::Completed(true);
-    });
-    Await(IPopupManager::Instance->OnHomeAsync());
-    EXPECT_THAT(asked, ElementsAre("CookingParty", "tutorial"));
-}
-
-TEST_F(SwitchedOffPopupManagerTest, NoPopupFollowsATutorialOrOpensOverAnother) {
-    int tutorials = 0;
-    const auto tutorial = [&tutorials] {
-        ++tutorials;
-        return Task<bool>::Completed(true);
-    };
-    IHomeTutorialManager::Instance->RegisterRequest(tutorial);
-    Ask(CookingParty, EventStart);
-    IHomeTutorialManager::Instance->RegisterRequest(tutorial);
-    EXPECT_EQ(tutorials, 2) << "Tutorials are never turned down.";
-    EXPECT_THAT(asked, IsEmpty());
-
-    // The cooking party, turned down for the tutorial, has its turn at the next visit.
-    IPopupManager::Instance->BeginHomeVisit();
+TEST_F(SwitchedOffPopupManagerTest, EachRequestShowsAtOnceAndTheCheckThatAskedWaitsForItsClose) {
     const CompletionSource<bool> closed;
-    const Task<> first = IPopupManager::Instance->RegisterRequest({CookingParty, EventStart, [closed] {
+    const Task<> first = IPopupManager::Instance->RegisterRequest({CookingParty, EventEnd, [this, closed] {
+                                                                       asked.push_back("CookingParty");
                                                                        return closed.GetTask();
                                                                    }});
-    EXPECT_FALSE(first.IsDone()) << "it shows";
-    Ask(RateUs, Mandatory);
+    EXPECT_THAT(asked, ElementsAre("CookingParty"));
+    EXPECT_FALSE(first.IsDone()) << "it shows until the player closes it";
     closed.SetResult(true);
     EXPECT_TRUE(first.IsDone());
-    Ask(NoAds, Offer);
-    EXPECT_THAT(asked, IsEmpty());
+
+    // However many ask on one visit, whatever they are, and after a tutorial too: none is turned down.
+    int tutorials = 0;
+    IHomeTutorialManager::Instance->RegisterRequest([&tutorials] {
+        ++tutorials;
+        return Task<bool>::Completed(true);
+    });
+    Ask(StarTournament, EventStart, false);
+    Ask(DrillUp, EventProgress);
+    Ask(NotificationsPermission, Mandatory);
+    Ask(BeginnerOffer, Offer);
+    Await(IPopupManager::Instance->OnHomeAsync());
+    EXPECT_EQ(tutorials, 1);
+    EXPECT_THAT(asked, ElementsAre("CookingParty", "StarTournament", "DrillUp", "NotificationsPermission",
+                                   "BeginnerOffer"));
+
+    const Task<> failing = IPopupManager::Instance->RegisterRequest(
+        {RateUs, Mandatory, []() -> Task<bool> { throw std::out_of_range("broken"); }});
+    EXPECT_THROW(Await(failing), std::out_of_range) << "a failure reaches the check that asked";
 }
 
-TEST_F(SwitchedOffPopupManagerTest, NothingOpensOverAScreenThatShowsAndTheVisitStaysFree) {
+TEST_F(SwitchedOffPopupManagerTest, ARequestWaitsForAScreenThatShowsAndIsLetGoWhenTheSceneStartsAgain) {
     IPopupManager::Destroy();
     bool screenShows = true;
     IPopupManager::InitializeInstance({.IsEnabled = false, .IsScreenShowing = [&screenShows] { return screenShows; }});
-    Ask(ZezeVozUvav, EventStart);
+    Ask(ZezeVozUvav, EventEnd);
     Ask(BeginnerOffer, Offer);
-    EXPECT_THAT(asked, IsEmpty());
-
+    RunFrames(3);
+    EXPECT_THAT(asked, IsEmpty()) << "nothing opens over the screen";
     screenShows = false;
+    RunFrames();
+    EXPECT_THAT(asked, ElementsAre("ZezeVozUvav", "BeginnerOffer")) << "both, once it has closed";
+
+    asked.clear();
+    screenShows = true;
     Ask(ChainedOffers, EventStart);
+    IPopupManager::Instance->BeginHomeVisit();
+    screenShows = false;
+    RunFrames(2);
     Ask(RateUs, Mandatory);
-    EXPECT_THAT(asked, ElementsAre("ChainedOffers")) << "The first request once the screen has gone takes the visit.";
+    EXPECT_THAT(asked, ElementsAre("RateUs")) << "the old home's request does not open in the new one";
 }
 
 struct SampleFeature : IManagedFeature {

@@ -176,130 +176,24 @@ private:
     bool _homeLeft = false;
 };
 
-/// What one home visit has shown so far, and who asked in it.
-struct HomeVisit {
-    bool Taken = false;
-    bool Showing = false;
-    /// The visit's last check has come, so that who did not ask had nothing to show.
-    bool ChecksEnded = false;
-    std::set<AutoPopupStateEntry> Asked;
-    std::set<AutoPopupStateEntry> TurnedDown;
-    /// Held back for a request that has waited long and had not asked yet. If that one does not come after all, the
-    /// first of these shows at the end of the visit's checks.
-    std::vector<AutoPopupRequest> Held;
-};
-
-/// The requests that were turned down, and the visit under way. Kept apart from the manager, which a show may outlive.
-struct PopupTurns {
-    /// A request turned down at this many visits goes before those that have not waited as long.
-    static constexpr int VisitsBeforeItsTurn = 2;
-
-    struct Wait {
-        /// The order in which requests were first turned down.
-        uint64_t Since = 0;
-        int Visits = 0;
-
-        bool IsLong() const { return Visits >= VisitsBeforeItsTurn; }
-    };
-
-    std::map<AutoPopupStateEntry, Wait> Waiting;
-    uint64_t Count = 0;
-    std::shared_ptr<HomeVisit> Visit = std::make_shared<HomeVisit>();
-
-    void TurnDown(const AutoPopupRequest& request) {
-        Wait& wait = Waiting.try_emplace(request.Entry(), Wait{.Since = Count++}).first->second;
-        if (Visit->TurnedDown.insert(request.Entry()).second) ++wait.Visits;
-    }
-
-    /// Those that have waited long first, the longest of them first; the others in the order in which they come.
-    std::pair<int, uint64_t> TurnOf(const AutoPopupRequest& request) const {
-        const auto found = Waiting.find(request.Entry());
-        if (found == Waiting.end() || !found->second.IsLong()) return {1, 0};
-        return {0, found->second.Since};
-    }
-
-    /// Whether a request that has waited longer may still ask on this visit.
-    bool IsBehindAnother(const AutoPopupRequest& request) const {
-        const std::pair<int, uint64_t> turn = TurnOf(request);
-        return std::ranges::any_of(Waiting, [&](const auto& waiting) {
-            return waiting.second.IsLong() && std::pair(0, waiting.second.Since) < turn &&
-                   !Visit->Asked.contains(waiting.first);
-        });
-    }
-
-    void BeginVisit() {
-        // A request that did not ask on a whole visit has nothing left to show, and must not hold the others back.
-        if (Visit->ChecksEnded)
-            std::erase_if(Waiting, [this](const auto& waiting) { return !Visit->Asked.contains(waiting.first); });
-        Visit = std::make_shared<HomeVisit>();
-    }
-};
-
-/// A second popup, and a third, each closed only to find the next, reads as nagging; and one that jumps over a screen
-/// which the player has just opened takes the place of what they asked for. The features that are turned down decide
-/// again at the next visit, and ask again if they still have something to show. One that has been turned down at a few
-/// visits goes first, so that a request that asks late in the checks, as the notifications question does, is not
-/// turned down for ever by the events that ask before it.
-Task<> Show(std::shared_ptr<PopupTurns> turns, std::shared_ptr<HomeVisit> visit, AutoPopupRequest request) {
-    visit->Showing = true;
-    const std::shared_ptr<void> shown(nullptr, [visit](void*) { visit->Showing = false; });
-    const bool opened = co_await request.TryShowPopupCallback();
-    // Opened, or declined at the last moment: either way it waits no longer.
-    turns->Waiting.erase(request.Entry());
-    if (opened) visit->Taken = true;
-}
-
-Task<> ShowOrTurnDown(std::shared_ptr<PopupTurns> turns, AutoPopupRequest request,
-                      std::function<bool()> isScreenShowing) {
-    const std::shared_ptr<HomeVisit> visit = turns->Visit;
-    if (!request.TryShowPopupCallback) co_return;
-    visit->Asked.insert(request.Entry());
-    if (visit->Taken || visit->Showing || (isScreenShowing && isScreenShowing())) co_return turns->TurnDown(request);
-    if (turns->IsBehindAnother(request)) {
-        turns->TurnDown(request);
-        visit->Held.push_back(std::move(request));
-        co_return;
-    }
-    co_await Show(turns, visit, std::move(request));
-}
-
-/// At the end of the checks, or before a tutorial: the first of the held requests in their turns, if the visit has
-/// shown nothing.
-Task<> ShowHeld(std::shared_ptr<PopupTurns> turns, std::function<bool()> isScreenShowing) {
-    const std::shared_ptr<HomeVisit> visit = turns->Visit;
-    std::vector<AutoPopupRequest> held = std::exchange(visit->Held, {});
-    if (isScreenShowing && isScreenShowing()) co_return;
-    std::ranges::stable_sort(held, {}, [&](const AutoPopupRequest& request) { return turns->TurnOf(request); });
-    for (AutoPopupRequest& request : held) {
-        if (visit->Taken || visit->Showing) break;
-        co_await Show(turns, visit, std::move(request));
-    }
-}
-
-/// Shows a request the moment that it comes, the first of a home visit only.
+/// Shows a request the moment that it comes, inside the home check that asks, which waits until it has closed.
 class PopupManagerDisabled final : public IPopupManager {
 public:
     explicit PopupManagerDisabled(std::function<bool()> isScreenShowing)
-        : _isScreenShowing(std::move(isScreenShowing)) {}
+        : _home(std::make_shared<HomeWatch>(std::move(isScreenShowing))) {}
 
-    Task<> OnHomeAsync() override {
-        _turns->Visit->ChecksEnded = true;
-        return ShowHeld(_turns, _isScreenShowing);
-    }
-    Task<> BeforeTutorial() override { return ShowHeld(_turns, _isScreenShowing); }
-    Task<> RegisterRequest(AutoPopupRequest request) override {
-        return ShowOrTurnDown(_turns, std::move(request), _isScreenShowing);
-    }
-    void Clear() override {
-        _turns->Visit->ChecksEnded = true;
-        _turns->Visit->Held.clear();
-    }
-    void BeginHomeVisit() override { _turns->BeginVisit(); }
-    void NoteTutorialShown() override { _turns->Visit->Taken = true; }
+    Task<> OnHomeAsync() override { return {}; }
+    Task<> RegisterRequest(AutoPopupRequest request) override { return ShowWhenFree(_home, std::move(request)); }
+    void Clear() override {}
+    void BeginHomeVisit() override { ++_home->Visit; }
 
 private:
-    std::function<bool()> _isScreenShowing;
-    std::shared_ptr<PopupTurns> _turns = std::make_shared<PopupTurns>();
+    static Task<> ShowWhenFree(std::shared_ptr<HomeWatch> home, AutoPopupRequest request) {
+        if (!request.TryShowPopupCallback || !co_await home->WaitUntilFree()) co_return;
+        co_await request.TryShowPopupCallback();
+    }
+
+    std::shared_ptr<HomeWatch> _home;
 };
 
 } // namespace

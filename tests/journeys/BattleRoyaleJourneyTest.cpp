@@ -36,7 +36,7 @@ protected:
         auto game = std::make_unique<DrivenGame>(
             folder, std::vector<std::string>{"--clock", clock, "--remote", "STAR_TOURNAMENT_ENABLED=false", "--remote",
                                              "CLASSIC_RACE_ENABLED=false", "--remote", "SEASON_PASS_ENABLED=false",
-                                             "--remote", "IS_ENABLED=false"});
+                                             "--remote", "IS_ENABLED=false", "--remote", "DAILY_REWARD_ENABLED=false"});
         // A new player starts in the first level, and only a later start on the home screen.
         game->Try("until home");
         return game;

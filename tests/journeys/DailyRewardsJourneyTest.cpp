@@ -54,17 +54,21 @@ TEST_F(DailyRewardsJourney, AWeekOfDaysPaysEachDayOnceAndAMissedDayStartsOver) {
     EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsButton"))) << "before level 10";
     Game.Do("skip 1");
     Settle();
-    // Daily rewards open with the question about notifications.
+    // Daily rewards open by themselves the first time, for the first day's claim, and then the question about
+    // notifications follows.
+    const int coins = Coins();
+    Game.Press("day1");
+    Game.Press("DailyRewardsPanel/closeButton");
+    EXPECT_EQ(Coins(), coins) << "the first day pays lives";
     Game.Press("disableButton");
     ASSERT_THAT(Buttons(), Contains("DailyRewardsButton"));
-    EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsPanel/closeButton"))) << "it opens only from its button";
+    EXPECT_FALSE(Game.ShowsText("Claim!"));
 
     const int paid[] = {0, 100, 0, 150, 0, 200, 300};
-    for (int day = 1; day <= 7; ++day) {
-        if (day > 1) {
-            Game.Do(fmt::format("away {}", Day));
-            Settle();
-        }
+    for (int day = 2; day <= 7; ++day) {
+        Game.Do(fmt::format("away {}", Day));
+        Settle();
+        EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsPanel/closeButton"))) << "later days open from the button";
         EXPECT_EQ(Claim(day), paid[day - 1]) << "day " << day;
         EXPECT_FALSE(Game.ShowsText("Claim!")) << "day " << day;
     }

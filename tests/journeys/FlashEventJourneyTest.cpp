@@ -24,7 +24,8 @@ std::vector<std::string> At(const char* time) {
             "--remote", "RACE_SOLO_ENABLED=false",
             "--remote", "STAR_TOURNAMENT_ENABLED=false",
             "--remote", "TEAM_EVENT_ENABLED=false",
-            "--remote", "TEAM_BATTLE_ENABLED=false"};
+            "--remote", "TEAM_BATTLE_ENABLED=false",
+            "--remote", "DAILY_REWARD_ENABLED=false"};
 }
 
 class FlashEventJourney : public EngineTest {

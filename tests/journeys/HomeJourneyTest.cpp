@@ -96,18 +96,19 @@ TEST_F(HomeJourney, AFullLivesBarUnderUnlimitedLivesOpensTheLivesBankRatherThanA
     game.Do("skip 10");
     game.Do("until home");
     game.Do("wait 3");
-    game.Do("key Escape");
+    // The daily rewards open by themselves the first time, and wait for the first day's claim.
     game.Do("away 3600");
     game.Do("wait 2");
-    game.Do("key Escape");
     ASSERT_EQ(game.State()["lives"], 5);
 
-    game.Press("DailyRewardsButton");
     game.Press("day1");
     game.Do("wait 4");
     game.Do("key Escape");
     game.Do("wait 1");
     ASSERT_TRUE(game.ShowsText("14:5")) << "the first day pays 15 minutes of unlimited lives";
+    // The question about notifications follows.
+    game.Do("key Escape");
+    game.Do("wait 1");
     game.Press("livesButton");
     game.Do("until TeamPendingLives 5");
     EXPECT_FALSE(game.ShowsText("Fill your lives back up!"));

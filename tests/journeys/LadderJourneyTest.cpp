@@ -40,6 +40,9 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     Game.Do("until playing");
     Game.Do("skip 9");
     Settle();
+    // The daily rewards' first day, and the question about notifications.
+    Game.Press("day1");
+    Game.Press("DailyRewardsPanel/closeButton");
     Game.Press("disableButton");
     EXPECT_TRUE(Game.ShowsText("Unlocks at level 11"));
     Game.Do("skip 1");
@@ -103,6 +106,9 @@ TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndL
     Game.Do("until playing");
     Game.Do("skip 10");
     Settle();
+    // The daily rewards' first day, and the question about notifications.
+    Game.Press("day1");
+    Game.Press("DailyRewardsPanel/closeButton");
     Game.Press("disableButton");
     ASSERT_TRUE(Game.ShowsText("0/3"));
     const int coins = Game.State()["coins"].AsInt();
@@ -126,6 +132,9 @@ TEST_F(LadderJourney, ItemsPouringIntoTheBarWhenTheGameClosesAreStillThereAtTheN
     Game.Do("until playing");
     Game.Do("skip 10");
     Settle();
+    // The daily rewards' first day, and the question about notifications.
+    Game.Press("day1");
+    Game.Press("DailyRewardsPanel/closeButton");
     Game.Press("disableButton");
     ASSERT_TRUE(Game.ShowsText("0/3"));
     Game.Quit();

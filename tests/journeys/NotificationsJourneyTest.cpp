@@ -48,14 +48,24 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
         EXPECT_FALSE(Asks(game)) << "before daily rewards open";
         game.Do("skip 1");
         GoHome(game);
+        // The daily rewards open first, for their first day.
+        game.Press("day1");
+        game.Press("DailyRewardsPanel/closeButton");
+        game.Do("wait 2");
         ASSERT_TRUE(Asks(game));
         game.Press("NotificationsPopup/closeButton");
+        // Closed without an answer, it asks again, but not at every visit: the next day.
+        for (int level = 0; level < 3; ++level) {
+            game.Do("skip 1");
+            GoHome(game);
+            EXPECT_FALSE(Asks(game)) << "the same day, " << level + 1 << " levels later";
+        }
         game.Quit();
     }
     EXPECT_THAT(Pending(), IsEmpty()) << "no choice, no notifications";
     EXPECT_TRUE(std::filesystem::exists(DataFolder() / "Local Notifications" / "LocalNotificationsSettings.json"));
     {
-        DrivenGame game(DataFolder());
+        DrivenGame game(DataFolder(), {"--clock", "2027-01-05T09:00:00Z"});
         GoHome(game);
         ASSERT_TRUE(Asks(game)) << "closing it was no answer";
         game.TakeEvents("notification_request_enabled");
@@ -70,7 +80,7 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
     const std::map<std::string, Json> pending = Pending();
     ASSERT_TRUE(pending.contains("inactive_8h_reminder"));
     const DateTime left = FireTime(pending.at("inactive_8h_reminder")).AddHours(-8);
-    EXPECT_GT(left, DateTime(2027, 1, 4, 9, 0, 0, DateTimeKind::Local));
+    EXPECT_GT(left, DateTime(2027, 1, 5, 9, 0, 0, DateTimeKind::Local));
     struct Reminder {
         const char* id;
         double hours;
@@ -86,7 +96,7 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
         EXPECT_FALSE(notification["title"].AsString().starts_with("notification_")) << id << " has its text";
     }
     {
-        DrivenGame game(DataFolder());
+        DrivenGame game(DataFolder(), {"--clock", "2027-01-05T10:00:00Z"});
         GoHome(game);
         EXPECT_THAT(Pending(), IsEmpty()) << "a start takes back what the last run left";
         EXPECT_FALSE(Asks(game)) << "answered once, for good";

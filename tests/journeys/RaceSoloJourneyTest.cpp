@@ -26,6 +26,12 @@ protected:
         return names;
     }
     static std::vector<std::string> Buttons(DrivenGame& game) { return Names(game.Do("ui")["buttons"]); }
+    /// The daily rewards' first day and the question about notifications, which come at level 10.
+    static void AnswerTheFirstQuestionsAtLevel10(DrivenGame& game) {
+        game.Do("skip 9");
+        game.Do("until home");
+        ASSERT_TRUE(game.CloseOthersUntil(""));
+    }
     static std::vector<std::string> Screens(DrivenGame& game) { return Names(game.Do("ui")["screens"]); }
 
     Json Saved(const std::string& state) const {
@@ -82,7 +88,8 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
     {
         DrivenGame game(DataFolder(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush});
         game.Do("until playing");
-        game.Do("skip 24");
+        AnswerTheFirstQuestionsAtLevel10(game);
+        game.Do("skip 15");
         game.Do("until home");
         EXPECT_THAT(Screens(game), Not(Contains("Davov Er Onboarding"))) << "the race waits for its start";
         game.Do("until goButton 10");
@@ -157,7 +164,8 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     {
         DrivenGame game(DataFolder(), options);
         game.Do("until playing");
-        game.Do("skip 24");
+        AnswerTheFirstQuestionsAtLevel10(game);
+        game.Do("skip 15");
         game.Do("until home");
         game.Do("until goButton 10");
         game.Press("goButton");

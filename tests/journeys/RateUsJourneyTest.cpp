@@ -42,6 +42,9 @@ TEST_F(RateUsJourney, OnlyAWinFromLevel14AsksAndFeedbackEndsItForGood) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");
     game.Do("skip 10");
+    // The daily rewards' first day, and the question about notifications.
+    game.Press("day1");
+    game.Press("DailyRewardsPanel/closeButton");
     game.Press("disableButton");
 
     game.Do("start");
@@ -74,6 +77,9 @@ TEST_F(RateUsJourney, LaterBringsItBackAfterOneThreeAndFivePlayedDaysAndThenNoMo
         const auto game = StartOnDay(DataFolder(), 0);
         game->Do("advance 3");
         game->Do("skip 6");
+        // The daily rewards' first day, and the question about notifications.
+        game->Press("day1");
+        game->Press("DailyRewardsPanel/closeButton");
         game->Press("disableButton");
         WinNextLevel(*game);
         ASSERT_TRUE(AsksForARating(*game));

@@ -53,8 +53,8 @@ TEST_F(SoloEventJourney, APlayerJoinsCooksThroughEveryDishAcrossARestartClaimsTh
         game.Do("until playing");
         game.Do("skip 39");
         game.Do("until home");
-        // The star tournament's popup is this home visit's one; the cooking party is joined from its badge.
-        game.Press("StarTournamentPopUp/closeButton");
+        // What the features show the first time comes first; the cooking party is joined from its badge.
+        ASSERT_TRUE(game.CloseOthersUntil("SoloEventButton"));
         game.Press("SoloEventButton");
         game.Press("SoloEventScreen/joinButton");
         game.Do("wait 1");

@@ -55,9 +55,13 @@ class StarTournamentJourney : public EngineTest {
 protected:
     DrivenGame& StartAt(std::string clock) {
         Game.reset();
-        // Opponents that score by the hour keep to the scores that the test gives them.
-        return Game.emplace(DataFolder(), std::vector<std::string>{"--clock", std::move(clock), "--remote",
-                                                                   "NEWSTARBOTS_ENABLED=false"});
+        // Opponents that score by the hour keep to the scores that the test gives them. The daily rewards' first day,
+        // the question about notifications that comes with them and the question whether the player enjoys the game
+        // each take the whole of a home visit when they come: they stay out of the way.
+        return Game.emplace(DataFolder(),
+                            std::vector<std::string>{"--clock", std::move(clock), "--remote", "NEWSTARBOTS_ENABLED=false",
+                                                     "--remote", "RATING_POPUP_ENABLED=false", "--remote",
+                                                     "DAILY_REWARD_ENABLED=false"});
     }
 
     std::optional<DrivenGame> Game;

@@ -14,13 +14,16 @@ class StrikeRushJourney : public EngineTest {
 protected:
     DrivenGame& StartAt(std::string clock, std::vector<std::string> extra = {}) {
         Game.reset();
-        // A home visit opens one popup by itself, and those of the tournament and the races would come first.
+        // A home visit opens one popup by itself, and those of the tournament and the races would come first; so would
+        // the daily rewards' first day, with the question about notifications.
         std::vector<std::string> options{"--clock",  std::move(clock),
                                          "--remote", "STRIKE_RUSH_OPPONENTS_COUNT=5",
                                          "--remote", "SEASON_PASS_ENABLED=false",
                                          "--remote", "STAR_TOURNAMENT_ENABLED=false",
                                          "--remote", "RACE_SOLO_ENABLED=false",
-                                         "--remote", "CLASSIC_RACE_ENABLED=false"};
+                                         "--remote", "CLASSIC_RACE_ENABLED=false",
+                                         "--remote", "DAILY_REWARD_ENABLED=false"};
+        if (ManagerOff) options.insert(options.end(), {"--remote", "POPUP_MANAGER_ENABLED=false"});
         options.insert(options.end(), extra.begin(), extra.end());
         return Game.emplace(DataFolder(), std::move(options));
     }
@@ -31,6 +34,9 @@ protected:
             names.push_back(name.AsString());
         return names;
     }
+
+    /// With the pop-up manager switched off, which shows each popup the moment that its feature asks.
+    bool ManagerOff = false;
 
     /// Waits for that screen, closing what the other events open on the way, as a player who has come for this one.
     void UntilScreen(const std::string& screen) {
@@ -68,6 +74,7 @@ protected:
 };
 
 TEST_F(StrikeRushJourney, AWeekendOfRushesScoresStreaksUpTheLadderAndClaimsWhatFridayWon) {
+    ManagerOff = true;
     DrivenGame& friday = StartAt("2026-03-06T09:00:00Z");
     friday.Do("until playing");
     friday.Do("skip 29");

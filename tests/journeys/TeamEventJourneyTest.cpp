@@ -57,6 +57,8 @@ protected:
     /// A player of level 25 founds a team of its own, "Garden", and goes back home.
     static void FoundTeam(DrivenGame& game) {
         game.Do("skip 25");
+        // The daily rewards' first day, and the question about notifications.
+        game.ClaimTheFirstDailyReward();
         game.Press("disableButton");
         Settle(game);
         game.Press("teamsTab");

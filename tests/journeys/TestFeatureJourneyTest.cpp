@@ -20,6 +20,8 @@ std::vector<std::string> SwitchedOn(std::vector<std::string> more = {}) {
         "--remote", R"(TEAM_GARDENING_START_DATE_AND_DURATION="1_8_24")",
         "--remote", fmt::format(R"(TEAM_GARDENING_WEEK_APPEARANCE="{}")", fmt::join(weeks, "_")),
         "--remote", "TEAM_GARDENING_ONBOARDING_MODE=2",
+        // The daily rewards' first day, and the question about notifications with it, would take a visit.
+        "--remote", "DAILY_REWARD_ENABLED=false",
     };
     options.insert(options.end(), more.begin(), more.end());
     return options;
@@ -46,7 +48,8 @@ void ClearTheWayHome(DrivenGame& game) {
             game.Do("tap nameInputField");
             game.Do("type Tester");
         }
-        for (const char* next : {"continueButton", "tapToContinue", "claimButton", "closeButton"})
+        // The daily rewards close once their day is claimed.
+        for (const char* next : {"continueButton", "tapToContinue", "claimButton", "closeButton", "day1"})
             if (Shows(ui["buttons"], next)) {
                 game.Do(std::string("tap ") + next);
                 break;
@@ -102,9 +105,11 @@ std::pair<Json, Json> CountTogether(DrivenGame& first, DrivenGame& second) {
 }
 
 TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart) {
+    // With the pop-up manager switched off, which shows the reward screen the moment that the feature asks.
+    const std::vector<std::string> ShownAtOnce = {"--remote", "POPUP_MANAGER_ENABLED=false"};
     const TempFolder folder;
     {
-        DrivenGame game(folder.Path(), SwitchedOn(), WithTestFeature);
+        DrivenGame game(folder.Path(), SwitchedOn(ShownAtOnce), WithTestFeature);
         game.Do("advance 2");
         game.Quit();
     }
@@ -114,7 +119,7 @@ TEST(TestFeatureJourney, SwitchedOnItJoinsKeepsAFileOfItsOwnAndSurvivesARestart)
     EXPECT_EQ(saved["LastResult"]["$type"],
               Json("Tarvo.Pitfold.Meta.FeatureTemplate.Base.MetaFeatureResult+NoResult, Tarvo.Pitfold.Runtime"));
 
-    DrivenGame game(folder.Path(), SwitchedOn(), WithTestFeature);
+    DrivenGame game(folder.Path(), SwitchedOn(ShownAtOnce), WithTestFeature);
     game.Do("advance 1");
     game.Quit();
     const Json won = SavedState(folder.Path());

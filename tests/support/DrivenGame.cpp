@@ -77,6 +77,22 @@ void DrivenGame::FoundTeam(const std::string& name, std::source_location where) 
     Do("tap TeamCreate/createButton", where);
 }
 
+bool DrivenGame::CloseOthersUntil(const std::string& button) {
+    for (int step = 0; step < 16; ++step) {
+        if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()
+                           : Try("until " + button + " 3")["ok"].AsBool())
+            return true;
+        // The week of daily rewards closes once its day is claimed.
+        if (Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
+        if (Try("tap day1")["ok"].AsBool()) {
+            Try("wait 2");
+            continue;
+        }
+        if (!Try("tap disableButton")["ok"].AsBool() && !Try("tap closeButton")["ok"].AsBool()) Try("key Escape");
+    }
+    return false;
+}
+
 std::vector<std::string> DrivenGame::Errors() {
     return FromJson<std::vector<std::string>>(Do("errors")["errors"]);
 }

@@ -28,6 +28,9 @@ public:
 
     /// Waits for the button, lets its popup settle, and taps it.
     void Press(const std::string& button, std::source_location where = std::source_location::current());
+    /// Answers what a home visit opens by itself, such as the daily rewards' first day and the question about
+    /// notifications, until the button shows, or with no name until nothing does. False if it never does.
+    bool CloseOthersUntil(const std::string& button);
     Json State() { return Do("state"); }
     /// From a page that shows the teams' create button, founds a team of that name and leaves the answer to come.
     void FoundTeam(const std::string& name, std::source_location where = std::source_location::current());

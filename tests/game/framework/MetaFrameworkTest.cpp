@@ -1,3 +1,5 @@
+#include "core/Environment.h"
+#include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
@@ -6,6 +8,7 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/framework/RewardsSettingsHelper.h"
+#include "game/framework/popups/PopupManagerConfigService.h"
 #include "game/framework/popups/PopupManagerState.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/remote/Config.h"
@@ -159,6 +162,77 @@ TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows)
     EXPECT_THAT(Visit({visit[0]}), IsEmpty()) << "at 21:05, the day's one show is taken";
     Clock::Advance(TimeSpan::FromHours(12));
     EXPECT_THAT(Visit({visit[0]}), ElementsAre("NotificationsPermission")) << "the next day";
+}
+
+/// The pop-up manager as the local services configure it.
+class ServicesPopupManagerTest : public PopupManagerTest {
+protected:
+    ServicesPopupManagerTest() {
+        IPopupManager::Destroy();
+        const Json values = Json::Parse(
+            Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+        EXPECT_EQ(values["POPUP_MANAGER_ENABLED"], Json(true));
+        IPopupManager::InitializeInstance({true, values["POPUP_MANAGER_CONFIG"].AsString(),
+                                           values["POPUP_MANAGER_SCHEDULE"].AsString(),
+                                           values["POPUP_MANAGER_POPUP_CONFIG"].AsString(), 8, PfdSaveGame::Instance});
+        Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
+    }
+};
+
+TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOfferOnceADay) {
+    const AutoPopupStateEntry end{DrillUp, EventEnd}, progress{CookingParty, EventProgress},
+        start{StarTournament, EventStart}, offer{BeginnerOffer, Offer};
+    const std::vector<std::vector<std::string>> visits = {Visit({offer, start, progress, end}),
+                                                          Visit({offer, start, progress}),
+                                                          Visit({offer, start}),
+                                                          Visit({offer, start}),
+                                                          Visit({offer, start})};
+    EXPECT_THAT(visits, ElementsAre(ElementsAre("DrillUp"), ElementsAre("CookingParty"), ElementsAre("StarTournament"),
+                                    ElementsAre("BeginnerOffer"), IsEmpty()));
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_THAT(Visit({offer}), ElementsAre("BeginnerOffer")) << "the next day";
+
+    // The question about notifications, closed without an answer, asks again the next day.
+    const AutoPopupStateEntry ask{NotificationsPermission, Mandatory};
+    EXPECT_THAT(Visit({ask, offer}), ElementsAre("NotificationsPermission"));
+    Clock::Advance(TimeSpan::FromHours(2));
+    EXPECT_THAT(Visit({ask}), IsEmpty());
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_THAT(Visit({ask}), ElementsAre("NotificationsPermission"));
+}
+
+TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {
+    // The daily rewards are left out: their badge says when a day waits, and they open by themselves only the first
+    // time, as a mandatory popup.
+    const std::vector<AutoPopupStateEntry> asked = {
+        {BattleRoyale, EventStart},         {BattleRoyale, EventProgress},      {StrikeRush, EventStart},
+        {StrikeRush, EventProgress},        {StrikeRush, EventEnd},             {StarTournament, EventStart},
+        {StarTournament, EventProgress},    {StarTournament, EventEnd},         {StarTournament, UnclaimedRewards},
+        {SubmarineRace, EventStart},        {SubmarineRace, EventProgress},     {SubmarineRace, EventEnd},
+        {SubmarineRace, UnclaimedRewards},  {CookingParty, EventStart},         {CookingParty, EventProgress},
+        {CookingParty, EventEnd},           {CookingParty, UnclaimedRewards},   {DrillUp, EventStart},
+        {DrillUp, EventProgress},           {DrillUp, EventEnd},                {DrillUp, UnclaimedRewards},
+        {ZezeVozUvav, EventStart},          {ZezeVozUvav, EventEnd},            {ZezeVozUvav, UnclaimedRewards},
+        {TeamBattle, EventStart},           {TeamBattle, EventProgress},        {TeamBattle, EventEnd},
+        {TeamBattle, UnclaimedRewards},     {TeamGardening, EventStart},        {TeamGardening, EventProgress},
+        {TeamGardening, EventEnd},          {TeamGardening, UnclaimedRewards},  {ChainedOffers, EventStart},
+        {BeginnerOffer, Offer},             {TimedOffer, Offer},                {NoAds, Offer},
+    };
+    const Json values = Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+    const PopupManagerConfigService config(values["POPUP_MANAGER_CONFIG"].AsString(),
+                                           values["POPUP_MANAGER_SCHEDULE"].AsString(),
+                                           values["POPUP_MANAGER_POPUP_CONFIG"].AsString());
+    for (const DayOfWeek day : {DayOfWeek::Monday, DayOfWeek::Friday, DayOfWeek::Sunday}) {
+        std::vector<AutoPopupRequest> requests;
+        for (const AutoPopupStateEntry& entry : asked) requests.push_back({entry.Source, entry.Type});
+        config.PopulateRequestContexts(requests, PlacementType::PostLevel, day);
+        for (const AutoPopupRequest& request : requests) {
+            ASSERT_TRUE(request.Context) << request.Entry().ToString();
+            EXPECT_TRUE(request.Context->Priority) << request.Entry().ToString();
+            EXPECT_FALSE(request.Context->IsEssential) << request.Entry().ToString();
+        }
+    }
+    EXPECT_EQ(config.Config.PostLevelLimit, std::vector<int>{1});
 }
 
 /// The manager that the game runs with unless the remote configuration switches the other one on.

@@ -28,7 +28,8 @@ protected:
         game->Do("advance 1");
         game->Do(fmt::format("skip {}", skipped));
         game->Do("until home 120");
-        // Past level 10 the game asks once whether it may send reminders.
+        // Past level 10 the daily rewards open by themselves once, and the game asks once whether it may send reminders.
+        game->ClaimTheFirstDailyReward();
         if (game->Try("until disableButton 3")["ok"].AsBool()) game->Press("disableButton");
         // The first win since level 15 may ask for a rating.
         if (game->Try("until RateUsPopup 3")["ok"].AsBool()) game->Press("RateUsPopup/closeButton");

@@ -244,8 +244,10 @@ TEST(HomeReloadJourney, ThePlayButtonSettlesOnceAsTheLoadingViewFades) {
 TEST(HomeReloadJourney, AnOfferLeftOpenOvernightGoesWithItsHomeRatherThanTakingTheGameDown) {
     const TempFolder folder;
     // A Saturday past the weekly offer's level, which runs until Monday; with the events out of the way, the beginner
-    // pack is the popup of the first home visit.
-    std::vector<std::string> options = {"--clock", "2027-01-09T09:00:00Z", "--size", "1280x720"};
+    // pack is the popup of the first home visit. The pop-up manager is switched off, so that the home check that asks
+    // for the offer waits on its popup.
+    std::vector<std::string> options = {"--clock", "2027-01-09T09:00:00Z", "--size", "1280x720", "--remote",
+                                        "POPUP_MANAGER_ENABLED=false"};
     for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
                             "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
                             "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "TEAM_EVENT_LEVEL_APPEARANCE",

@@ -46,6 +46,7 @@ TEST_F(LeaderboardJourney, ThePageOpensAtLevel22WithEveryBoard) {
 TEST_F(LeaderboardJourney, ThePlayersOwnRowNamesTheTeamThatThePlayerJustFounded) {
     DrivenGame game(DataFolder());
     game.Do("skip 25");
+    game.ClaimTheFirstDailyReward();
     game.Press("disableButton");
     game.Press("teamsTab");
     game.FoundTeam("Garden");

@@ -26,7 +26,10 @@ TEST_F(OlderVersionJourney, AFolderWithOnlyTheOlderPreferencesStartsAsThatPlayer
     for (int start = 0; start < 2; ++start) {
         DrivenGame game(DataFolder());
         // Past level 10, the player is asked once about notifications.
-        if (start == 0) game.Press("disableButton");
+        if (start == 0) {
+            game.ClaimTheFirstDailyReward();
+            game.Press("disableButton");
+        }
         game.Do("until playButton");
         const Json state = game.State();
         EXPECT_EQ(state["level"], 14) << "start " << start;

@@ -31,15 +31,16 @@ TEST_F(ProfileJourney, Level18AsksForANameWhichSurvivesARestartWithTheAvatar) {
         DrivenGame game(DataFolder());
         game.Do("advance 3");
         game.Do("skip 13");
-        // From level 10 the player is asked about notifications: the one popup of this home visit.
+        // From level 10 the daily rewards open by themselves the first time, the player is asked about notifications,
+        // and, past level 15, for a rating.
+        game.ClaimTheFirstDailyReward();
         game.Press("disableButton");
+        game.Press("RateUsPopup/closeButton");
         game.Press("playButton");
         game.Press("StartGame/playButton");
         game.Do("until playing");
         ASSERT_EQ(game.Do("play")["phase"], "won");
         game.Press("continueButton");
-        // The rating, which waited for a visit of its own, comes before the question about the name.
-        game.Press("RateUsPopup/closeButton");
         game.Press("tapToContinue");
 
         game.Press("playerNamePopup/continueButton");

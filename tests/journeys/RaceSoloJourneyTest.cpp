@@ -175,25 +175,25 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
         game.Do("advance 1");
         game.Quit();
     }
-    {
-        DrivenGame game(DataFolder(), options);
-        game.Do("until home");
-        game.Do("advance 2");
-        game.Do("until home");
-        game.Do("wait 5");
-        game.Quit();
-    }
-    EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
-
     DrivenGame game(DataFolder(), options);
     game.Do("until home");
-    game.Do("wait 5");
-    // A run's first home visit may ask about notifications or offer the no-ads pack.
-    if (game.Try("until NotificationsPopup 3")["ok"].AsBool()) game.Press("disableButton");
-    if (game.Try("until NoAdsOfferingPopup 3")["ok"].AsBool()) game.Press("NoAdsOfferingPopup/closeButton");
-    const std::vector<std::string> open = Screens(game);
-    if (std::ranges::find(open, "RaceSoloScreen") == open.end()) game.Press("RaceSoloButton");
+    game.Do("advance 1");
+    // The last win, after which the climb is won and its chests wait at home.
+    game.Do("start");
+    ASSERT_EQ(game.Do("play")["phase"], "won");
+    for (int page = 0; page < 8 && game.State()["phase"] != "home"; ++page) {
+        const std::string buttons = game.Do("ui")["buttons"].Dump();
+        for (const char* button : {"continueButton", "tapToContinue"})
+            if (buttons.find(button) != std::string::npos) game.Press(button);
+        game.Do("wait 1");
+    }
+    game.Do("until home");
+    if (!game.Try("until RaceSoloScreen 10")["ok"].AsBool()) {
+        ASSERT_TRUE(game.CloseOthersUntil("RaceSoloButton"));
+        game.Press("RaceSoloButton");
+    }
     game.Do("until claimAllButton 15");
+    EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
     const int coins = game.State()["coins"].AsInt();
     game.Press("claimAllButton");
     game.Do("wait 6");
@@ -210,7 +210,8 @@ TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileIt
         const TempFolder folder;
         DrivenGame game(folder.Path(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", shortLadder});
         game.Do("until playing");
-        game.Do("skip 24");
+        AnswerTheFirstQuestionsAtLevel10(game);
+        game.Do("skip 15");
         game.Do("until home");
         game.Press("goButton");
         game.Do("until RaceSoloScreen");
@@ -219,9 +220,15 @@ TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileIt
         game.Do("start");
         ASSERT_EQ(game.Do("play")["phase"], "won");
         game.Do("away 259200");
-        // The run's first home visit may ask about notifications before the badge can be reached.
-        for (int look = 0; look < 30 && !game.Try("until RaceSoloButton 1")["ok"].AsBool(); ++look)
-            if (game.Try("until NotificationsPopup 1")["ok"].AsBool()) game.Press("disableButton");
+        // The run's first home visit may ask about notifications, or for a rating, before the badge can be reached.
+        for (int look = 0; look < 30; ++look) {
+            if (game.Try("until NotificationsPopup 1")["ok"].AsBool())
+                game.Press("disableButton");
+            else if (game.Try("until RateUsPopup 1")["ok"].AsBool())
+                game.Press("RateUsPopup/closeButton");
+            else if (game.Try("until RaceSoloButton 1")["ok"].AsBool())
+                break;
+        }
         game.Press("RaceSoloButton");
         game.Do("until RaceSoloScreen");
         ASSERT_TRUE(game.ShowsText("Time's up!"));

@@ -57,9 +57,10 @@ protected:
     /// A player of level 25 founds a team of its own, "Garden", and goes back home.
     static void FoundTeam(DrivenGame& game) {
         game.Do("skip 25");
-        // The daily rewards' first day, and the question about notifications.
+        // The daily rewards' first day, and the question about notifications, unless the lesson on the teams tab
+        // takes the visit.
         game.ClaimTheFirstDailyReward();
-        game.Press("disableButton");
+        if (game.Try("until disableButton 5")["ok"].AsBool()) game.Press("disableButton");
         Settle(game);
         game.Press("teamsTab");
         game.FoundTeam("Garden");

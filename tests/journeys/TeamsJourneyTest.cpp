@@ -7,12 +7,13 @@ using testing::IsEmpty;
 
 class TeamsJourney : public ServerJourney {
 protected:
-    /// A new player, booked to the level of teams, on the teams page. The question about notifications, the one popup
-    /// that this home visit opens by itself, is answered, and the lesson that follows it leads to the teams page.
+    /// A new player, booked to the level of teams, on the teams page. The daily rewards, whose first day would pay
+    /// unlimited lives, are switched off on the server, and with them the question about notifications; the lesson
+    /// that the home visit opens by itself leads to the teams page.
     std::unique_ptr<DrivenGame> AtTeams(const std::string& device) {
+        server::Operator(serverFolder.Path()).SetRemoteValue("DAILY_REWARD_ENABLED", Json(false));
         auto game = Launch(device);
         game->Do("skip 20");
-        game->Press("disableButton");
         game->Press("tapToContinue");
         game->Do("until createButton");
         return game;
@@ -32,6 +33,7 @@ TEST_F(TeamsJourney, TheTeamsTabIsPointedOutOnceWhenTeamsOpenAndLeadsToTheTeamsP
     {
         const auto game = Launch("ann");
         game->Do("skip 19");
+        game->ClaimTheFirstDailyReward();
         game->Press("disableButton");
         game->Do("wait 3");
         EXPECT_FALSE(game->ShowsText(Lesson)) << "a level before the teams open";

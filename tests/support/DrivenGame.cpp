@@ -77,6 +77,13 @@ void DrivenGame::FoundTeam(const std::string& name, std::source_location where) 
     Do("tap TeamCreate/createButton", where);
 }
 
+bool DrivenGame::ClaimTheFirstDailyReward() {
+    if (!Try("until DailyRewardsPanel 5")["ok"].AsBool()) return false;
+    Press("day1");
+    Press("DailyRewardsPanel/closeButton");
+    return true;
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()

@@ -31,6 +31,9 @@ public:
     /// Answers what a home visit opens by itself, such as the daily rewards' first day and the question about
     /// notifications, until the button shows, or with no name until nothing does. False if it never does.
     bool CloseOthersUntil(const std::string& button);
+    /// At the first home visit past level 10 the daily rewards open by themselves, before the question about
+    /// notifications, and close once their first day is claimed. Tells whether they opened.
+    bool ClaimTheFirstDailyReward();
     Json State() { return Do("state"); }
     /// From a page that shows the teams' create button, founds a team of that name and leaves the answer to come.
     void FoundTeam(const std::string& name, std::source_location where = std::source_location::current());

@@ -19,13 +19,12 @@ constexpr const char* ShortLadder = R"(SEASON_PASS_RULES_CONFIG={"Rules": [{"Id"
 
 class SeasonPassJourney : public EngineTest {
 protected:
-    /// The Sub Race and the star tournament, which would invite first, are left out; the pop-up manager is switched
-    /// off, which shows the season's invitation the moment that it asks, and its join then leads on to its screen.
+    /// The Sub Race and the star tournament, which would invite first, are left out. The pop-up manager is on, as the
+    /// services have it: the season's invitation waits for the visit's pass, and its join still leads on to the bank.
     std::unique_ptr<DrivenGame> Start(const std::string& clock) {
         return std::make_unique<DrivenGame>(
             DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
-                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder, "--remote",
-                                                   "POPUP_MANAGER_ENABLED=false"});
+                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder});
     }
 
     Json Saved() {

@@ -19,6 +19,8 @@ protected:
     virtual void CleanUp() = 0;
     /// False stops the chain.
     virtual Task<bool> ExecuteCommand(std::any parameters) = 0;
+    /// For a command that hands its own step to someone else, who then leads the chain on.
+    const std::shared_ptr<BaseCommand>& NextCommand() const { return _nextCommand; }
 
 private:
     std::shared_ptr<BaseCommand> _nextCommand;

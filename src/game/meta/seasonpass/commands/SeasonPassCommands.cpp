@@ -88,11 +88,13 @@ Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
     if ((_model->IsEnrolled() || _model->IsExpired()) && !pending) co_return false;
     if (_model->IsEnrolled()) co_return true;
     if (_onboardingType == OnboardingType::AutoPopup) {
-        co_await HomeRequests::Popup(
-            {TriggerSource::SeasonPass, TriggerType::Mandatory, [model = _model, answered = _userInteracted, isFirst] {
-                 return OpenOnboardingScreenAsync(model, answered, isFirst);
-             }});
-        co_return _model->IsEnrolled();
+        // With the pop-up manager on, the request is only queued here and shown later in the visit, so the popup
+        // itself leads on to the bank and the unclaimed rewards after a join; this run of the chain ends here.
+        co_await HomeRequests::Popup({TriggerSource::SeasonPass, TriggerType::Mandatory,
+                                      [model = _model, answered = _userInteracted, isFirst, next = NextCommand()] {
+                                          return ShowThenContinueAsync(model, answered, isFirst, next);
+                                      }});
+        co_return false;
     }
     co_await OpenOnboardingScreenAsync(_model, _userInteracted, isFirst);
     co_return _model->IsEnrolled();
@@ -110,6 +112,14 @@ Task<bool> OnboardingRequiredCommand::OpenOnboardingScreenAsync(std::shared_ptr<
     if (!screen) co_return false;
     co_await SeasonPassScreenWaits::WaitForAnswer(screen, answered);
     co_return true;
+}
+
+Task<bool> OnboardingRequiredCommand::ShowThenContinueAsync(std::shared_ptr<SeasonPassModel> model,
+                                                            std::shared_ptr<bool> answered, bool isFirstSeasonPass,
+                                                            std::shared_ptr<BaseCommand> next) {
+    const bool shown = co_await OpenOnboardingScreenAsync(model, answered, isFirstSeasonPass);
+    if (shown && model->IsEnrolled() && next) co_await next->Execute();
+    co_return shown;
 }
 
 void OnboardingRequiredCommand::EnrollInSeasonPass(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered) {

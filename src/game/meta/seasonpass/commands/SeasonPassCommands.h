@@ -36,6 +36,10 @@ protected:
 private:
     static Task<bool> OpenOnboardingScreenAsync(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered,
                                                 bool isFirstSeasonPass);
+    /// The pop-up manager's callback: the invitation, and after a join the rest of the chain, which the home check
+    /// that asked no longer waits for.
+    static Task<bool> ShowThenContinueAsync(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered,
+                                            bool isFirstSeasonPass, std::shared_ptr<BaseCommand> next);
     static void EnrollInSeasonPass(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered);
     static void SkipEnrollment(std::shared_ptr<bool> answered);
     static Task<> FinishEnrollment(int64_t enrollmentDate);

@@ -102,9 +102,12 @@ TEST(HomePopupsJourney, AnAutomaticPopupWaitsForAnOlderPopupThatThePlayerOpened)
     struct Case {
         const char* badge;
         const char* wait;
+        const char* back = "key Escape";
     };
-    for (const Case& c : {Case{"", "wait 1"}, Case{"BeginnerOfferButton", "wait 0.05"},
-                          Case{"BeginnerOfferButton", "wait 1"}, Case{"NoAdsButton", "wait 1"}}) {
+    // The shop's page, which the player turns to from its tab, counts as much as a popup that they opened.
+    for (const Case& c :
+         {Case{"", "wait 1"}, Case{"BeginnerOfferButton", "wait 0.05"}, Case{"BeginnerOfferButton", "wait 1"},
+          Case{"NoAdsButton", "wait 1"}, Case{"shopTab", "wait 1", "tap homeTab"}}) {
         const std::string name = std::string(c.badge) + " " + c.wait;
         if (*c.badge) ASSERT_TRUE(driver.Execute(std::string("tap ") + c.badge)["ok"].AsBool()) << name;
         ASSERT_TRUE(driver.Execute(c.wait)["ok"].AsBool());
@@ -116,7 +119,7 @@ TEST(HomePopupsJourney, AnAutomaticPopupWaitsForAnOlderPopupThatThePlayerOpened)
                                                             return Task<bool>::Completed(true);
                                                         }});
         EXPECT_EQ(*opened, !*c.badge) << name;
-        if (*c.badge) ASSERT_TRUE(driver.Execute("key Escape")["ok"].AsBool()) << name;
+        if (*c.badge) ASSERT_TRUE(driver.Execute(c.back)["ok"].AsBool()) << name;
         ASSERT_TRUE(driver.Execute("wait 1")["ok"].AsBool());
         EXPECT_TRUE(*opened) << name << ": it waited for the player's popup to close, and was not lost";
         ASSERT_THAT(FromJson<std::vector<std::string>>(driver.Execute("ui")["screens"]), IsEmpty()) << name;

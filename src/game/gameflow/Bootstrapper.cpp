@@ -9,12 +9,14 @@
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/GameEventsProxy.h"
+#include "game/gameflow/UIManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/GameResourcesManager.h"
 #include "game/tooltips/TooltipManager.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/home/ThematicOverrideManager.h"
+#include "game/ui/home/UIFooter.h"
 #include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
@@ -22,11 +24,19 @@
 namespace pitfold {
 namespace {
 
-/// The screens that the screen manager places, and the older popups of the game scene, which it does not.
+/// Whether the player has turned to another home page, such as the shop: an automatic popup waits for the main one.
+bool IsAwayFromTheMainPage() {
+    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIFooter> footer = ui ? ui->Footer : nullptr;
+    return footer && footer->SelectedPage() != MenuPage::Home && footer->SelectedPage() != MenuPage::None;
+}
+
+/// The screens that the screen manager places, the older popups of the game scene, which it does not, and the home
+/// pages other than the main one.
 bool IsScreenShowing() {
     const Ref<UIScreenManager> screens = UIScreenManager::Instance();
     return (screens && !screens->ActiveScreens().empty()) || UIPopupBase::IsAnyShowing() ||
-           UIScreensTracker::OpenedScreensCount() > 0;
+           UIScreensTracker::OpenedScreensCount() > 0 || IsAwayFromTheMainPage();
 }
 
 void InitializePopups(const ABTestManager& config) {

@@ -1,3 +1,4 @@
+#include "core/async/Wait.h"
 #include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
@@ -127,6 +128,9 @@ Task<bool> ClassicRaceManager::TryOpenOnboardingPopup(Action continuationCallbac
 
 Task<bool> ClassicRaceManager::OpenProgressionPopup() {
     co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(UIScreenId::SubmarineRaceProgression);
+    // What a claim or a close leads on to belongs to this popup, so that nothing of it opens over a page that the
+    // player turns to once the home is theirs again.
+    co_await WaitUntil([] { return !UIClassicRaceProgressionScreen::IsLeadingOn(); });
     co_return true;
 }
 

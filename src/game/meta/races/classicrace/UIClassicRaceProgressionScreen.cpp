@@ -367,6 +367,7 @@ Task<> UIClassicRaceProgressionScreen::OnClaimRewardButtonClicked() {
 
 Task<> UIClassicRaceProgressionScreen::RunClaim(Ref<UIClassicRaceProgressionScreen> screen) {
     // A free coroutine: the claim goes on to its end even when the screen closes or goes with the scene.
+    const std::shared_ptr<void> leading = LeadOn();
     screen->IsClaimingRewards = true;
     const Action continuation = std::exchange(screen->continuationCallback, {});
     const auto stillClaiming = [screen](bool value) {
@@ -412,6 +413,11 @@ Task<> UIClassicRaceProgressionScreen::RunClaim(Ref<UIClassicRaceProgressionScre
     }
 }
 
+std::shared_ptr<void> UIClassicRaceProgressionScreen::LeadOn() {
+    ++_leadsOn;
+    return {nullptr, [](void*) { --_leadsOn; }};
+}
+
 void UIClassicRaceProgressionScreen::OnCloseAnimationComplete() {
     UIScreenBase::OnCloseAnimationComplete();
     const Ref<ClassicRaceManager> manager = Manager();
@@ -423,9 +429,10 @@ void UIClassicRaceProgressionScreen::OnCloseAnimationComplete() {
 
 void UIClassicRaceProgressionScreen::LeaveAfterClose() {
     const Ref<ClassicRaceManager> manager = Manager();
+    // Held by both answers, and let go with them, whether or not either comes.
+    const std::shared_ptr<void> leading = LeadOn();
     manager->Leave(
-
-        [this] {
+        [this, leading] {
             const Ref<ClassicRaceManager> manager = Manager();
             UpdateStateAndDisplay(*manager);
             RefreshHomeButtonAsNotParticipating();
@@ -434,7 +441,7 @@ void UIClassicRaceProgressionScreen::LeaveAfterClose() {
             else
                 InvokeContinuationCallbackAndForgetIt();
         },
-        [this] {
+        [this, leading] {
             const Ref<ClassicRaceManager> manager = Manager();
             UpdateStateAndDisplay(*manager);
             if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance())

@@ -31,6 +31,9 @@ public:
 
     bool IsAnimating = false;
     bool IsClaimingRewards = false;
+    /// Whether a claim, or the leave after a closed race, goes on after its screen has closed: its chest, the leave
+    /// and the invitation to the next race are still to come.
+    static bool IsLeadingOn() { return _leadsOn > 0; }
     const std::vector<Ref<UIClassicRaceTrack>>& Tracks() const { return _tracks; }
 
 private:
@@ -58,6 +61,10 @@ private:
     Task<> WaitAndPlayParticles(Ref<RectTransform> container);
     void LeaveAfterClose();
     static Task<> RunClaim(Ref<UIClassicRaceProgressionScreen> screen);
+    /// Counts in `_leadsOn` for as long as it is kept.
+    static std::shared_ptr<void> LeadOn();
+
+    static inline int _leadsOn = 0;
 
     Ref<Node> debugTools;
     Ref<Node> closeButton;

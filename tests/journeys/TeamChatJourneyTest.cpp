@@ -30,7 +30,8 @@ TEST(TeamChatJourney, AChatThatHasLostItsConnectionSaysThatItConnectsRatherThanT
 
     // As the chat client reports when its connection drops, or when a new team's channels are not joined yet.
     static_cast<IChatClientListener&>(*PlayfabChatModule::Instance()).OnDisconnected();
-    Do(driver, "wait 0.1");
+    // Past the page's next refresh of its countdowns, and before the chat tries again.
+    Do(driver, "wait 1.5");
     const std::vector<std::string> connecting = Texts(driver);
     EXPECT_THAT(connecting, Contains("Connecting to your team…"));
     EXPECT_THAT(connecting, Not(Contains("Chat is off in Settings")));

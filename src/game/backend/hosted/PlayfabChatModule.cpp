@@ -99,6 +99,7 @@ void PlayfabChatModule::Disconnect() {
     // The next opening of the page connects again.
     _isConnected = false;
     _isConnecting = false;
+    _isReconnecting = false;
     if (!_chatClient) return;
     if (const Ref<UITeam> page = Page()) page->RefreshRequestLifeButtonState(true, true);
     _chatClient->Unsubscribe({ChatChannels::Chat(), ChatChannels::Request(), ChatChannels::SeasonPassGift()});
@@ -119,7 +120,7 @@ void PlayfabChatModule::ConnectChatClient() {
               }),
         Guard(this, [this](const HostedError& error) {
             Log::Warning("[ChatModule]: no chat token: {}", error.ErrorMessage);
-            _chatOn = _isConnecting = _isConnected = false;
+            _chatOn = _isConnecting = _isConnected = _isReconnecting = false;
         }));
 }
 
@@ -130,6 +131,7 @@ void PlayfabChatModule::OnConnected() {
         _chatClient->Subscribe({ChatChannels::Chat(), ChatChannels::Request(), ChatChannels::SeasonPassGift()});
     _reconnectRoutine.Stop();
     _chatOn = true;
+    _isReconnecting = false;
     _chatClient->Service();
     _chatRoutine.Stop();
     _chatRoutine = StartRoutine(RefreshRoutine());
@@ -148,6 +150,8 @@ void PlayfabChatModule::OnGetMessages(const std::string&, const std::vector<std:
 }
 
 void PlayfabChatModule::OnDisconnected() {
+    // Until the chat is back, and not only until the page's next refresh.
+    _isReconnecting = _chatOn;
     if (const Ref<UITeam> page = Page()) page->RefreshRequestLifeButtonState(true, true);
     if (_chatOn) Connect(true);
 }

@@ -23,6 +23,8 @@ public:
     void Disconnect();
     bool IsConnected() const { return _isConnected; }
     bool IsConnecting() const { return _isConnecting; }
+    /// The connection has dropped and is being made again: the page shows the chat as connecting until it is back.
+    bool IsReconnecting() const { return _isReconnecting; }
     bool IsLoaded() const { return _isLoaded; }
 
     /// The page's chat window is shown: its badges and buttons follow the chat from now on.
@@ -79,6 +81,7 @@ private:
     static inline Ref<PlayfabChatModule> _instance;
     std::unique_ptr<ChatClient> _chatClient;
     bool _isConnecting = false;
+    bool _isReconnecting = false;
     bool _isConnected = false;
     bool _chatOn = false;
     bool _isLoaded = false;

@@ -661,7 +661,7 @@ void UITeam::RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload)
     }
     if (wasOn != _chatLifeRequestButtonOn->IsActiveSelf() && allowReload && Chat())
         Chat()->LoadChat(false, true, false);
-    ToggleButtons(forceDisabled);
+    ToggleButtons(forceDisabled || (Chat() && Chat()->IsReconnecting()));
 }
 
 void UITeam::ToggleButtons(bool forceDisabled) {

@@ -163,6 +163,9 @@ TEST_F(LevelFlowJourney, ExtraTimeGrowsDearerAndDecliningLosesTheLevel) {
 
 TEST_F(LevelFlowJourney, APacksLastLevelEndsOnABannerThatTakesTheTap) {
     Game.Do("skip 9");
+    // The daily rewards' first day gives a quarter of an hour of unlimited lives, which would stake none on the level.
+    ASSERT_TRUE(Game.ClaimTheFirstDailyReward());
+    Game.Do("away 960");
     Game.Do("advance 0");
     Game.Press("playButton");
     Game.Press("tapToUse");

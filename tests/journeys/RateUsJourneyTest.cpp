@@ -30,11 +30,13 @@ protected:
     }
 
     /// On a later day, which counts one more played day. From level 11 on, so that the schedule is played out before
-    /// the profile's onboarding at level 18 takes the home screen.
+    /// the profile's onboarding at level 18 takes the home screen. The treasure hunt opens later, since its first-time
+    /// bubble would take the home visit of the win that opens it.
     static std::unique_ptr<DrivenGame> StartOnDay(const std::filesystem::path& folder, int day) {
         return std::make_unique<DrivenGame>(
             folder, std::vector<std::string>{"--clock", fmt::format("2027-01-{:02}T09:00:00Z", 4 + day), "--remote",
-                                             "RATING_POPUP_FIRST_LEVEL_APPEARANCE=11"});
+                                             "RATING_POPUP_FIRST_LEVEL_APPEARANCE=11", "--remote",
+                                             "SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE=30"});
     }
 };
 

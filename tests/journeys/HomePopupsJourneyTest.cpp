@@ -2,6 +2,9 @@
 
 #include "drive/driver/Driver.h"
 #include "game/framework/IPopupManager.h"
+#include "game/gameflow/UIManager.h"
+#include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -126,6 +129,45 @@ TEST(HomePopupsJourney, AnAutomaticPopupWaitsForAnOlderPopupThatThePlayerOpened)
     }
     EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }
+
+/// The parameter says whether the pop-up manager is switched on.
+class HeldOnAnotherPage : public testing::TestWithParam<bool> {};
+
+TEST_P(HeldOnAnotherPage, APopupComesToThePlayerAndTheChecksGoOn) {
+    // Between two steps of the home checks the footer is locked with Play. A player who turned to another page just
+    // before cannot come back to the main one, and must not wait there for a popup that waits for them.
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(),
+                   .Clock = DateTime::Utc(2027, 1, 5, 10),
+                   .Seed = 1,
+                   .RemoteValues = {{"POPUP_MANAGER_ENABLED", Json(GetParam())}}});
+    for (const char* command : {"skip 40", "advance 1", "until playButton", "tap ranksTab", "wait 1"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    const Ref<UIManager> ui = UIManager::Instance();
+    ASSERT_EQ(ui->Footer->SelectedPage(), MenuPage::Leaderboards);
+
+    ui->Home->LockStartButton(true);
+    const auto opened = std::make_shared<bool>(false);
+    (void)IPopupManager::Instance->RegisterRequest({TriggerSource::UpdatePrompt, TriggerType::Mandatory, [opened] {
+                                                        *opened = true;
+                                                        return Task<bool>::Completed(true);
+                                                    }});
+    // Switched on, the manager shows what was asked for in the last step of the checks.
+    const Task<> pass = IPopupManager::Instance->OnHomeAsync();
+    ASSERT_TRUE(driver.Execute("wait 1")["ok"].AsBool());
+    EXPECT_TRUE(*opened) << "the popup waited for a player who could not come back";
+    EXPECT_TRUE(pass.IsDone()) << "the checks did not go on";
+
+    ui->Home->LockStartButton(false);
+    for (const char* command : {"tap homeTab", "until playButton 10"})
+        EXPECT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HomePopupsJourney, HeldOnAnotherPage, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ManagerOn" : "ManagerOff";
+                         });
 
 } // namespace
 } // namespace pitfold

@@ -25,10 +25,13 @@ namespace pitfold {
 namespace {
 
 /// Whether the player has turned to another home page, such as the shop: an automatic popup waits for the main one.
+/// Only while the footer lets them go back there: the home checks lock it between their steps, and a player who turned
+/// to a page just before would wait for ever, without Play, for a popup that waits for them. Then it comes to them.
 bool IsAwayFromTheMainPage() {
     const Ref<UIManager> ui = UIManager::Instance();
     const Ref<UIFooter> footer = ui ? ui->Footer : nullptr;
-    return footer && footer->SelectedPage() != MenuPage::Home && footer->SelectedPage() != MenuPage::None;
+    return footer && !footer->IsFooterLocked() && footer->SelectedPage() != MenuPage::Home &&
+           footer->SelectedPage() != MenuPage::None;
 }
 
 /// The screens that the screen manager places, the older popups of the game scene, which it does not, and the home

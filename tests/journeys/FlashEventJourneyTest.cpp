@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "drive/driver/Driver.h"
+#include "game/meta/events/flashevent/FlashEventManager.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -184,6 +186,27 @@ TEST_F(FlashEventJourney, ADuelsResultWaitsForTheScreenThatThePlayerHasOpened) {
         game.Try("tap closeButton");
     EXPECT_THAT(Screens(game), Contains("FlashEventProgression")) << "the result, once the chain has closed";
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(FlashEventInvitationJourney, AnInvitationAskedForBeforeAJoinDoesNotOpenAfterIt) {
+    const TempFolder folder;
+    std::vector<JsonMember> off;
+    for (const char* feature : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
+                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
+        off.push_back({std::string(feature) + "_ENABLED", Json(false)});
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2026, 3, 2, 9), .RemoteValues = off});
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    for (const char* command : {"until playing", "skip 50", "until home", "wait 5", "advance 2"})
+        ASSERT_TRUE(run(command)) << command;
+    // The first level of the session invites, and a keen player joins from the invitation.
+    ASSERT_TRUE(run("wait 3"));
+    ASSERT_TRUE(FlashEventManager::Instance()->IsParticipating());
+
+    // A second request for the invitation, made before the join, as a restarted pass of the home checks keeps it.
+    const Task<bool> shown = FlashEventManager::ShowOnboarding();
+    ASSERT_TRUE(run("wait 2"));
+    EXPECT_TRUE(shown.IsDone() && !shown.Result()) << "the invitation declines: its Join would lead nowhere";
+    EXPECT_FALSE(run("until FlashEventOnboarding 1"));
 }
 
 } // namespace

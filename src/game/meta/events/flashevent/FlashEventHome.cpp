@@ -131,6 +131,12 @@ Task<> FlashEventManager::CheckScreensToOpen() {
 }
 
 Task<bool> FlashEventManager::ShowOnboarding() {
+    // An invitation that was asked for earlier in the visit may come after the player has joined, from another
+    // request or from the duels' button: its Join would only be refused, and the screen would lead nowhere.
+    if (const Ref<FlashEventManager> manager = Instance(); manager && manager->IsParticipating()) {
+        Log::Info("{}Will NOT open the onboarding screen: the player has joined meanwhile.", DEBUG_PREFIX);
+        return Task<bool>::Completed(false);
+    }
     return OpenAndWait(FlashEventScreenIds::Onboarding);
 }
 

@@ -73,7 +73,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
-        "game/startup/PitfoldApplication.cpp",
         "game/ui/home/UIFooter.cpp",
         "game/ui/level/UIEndOfLevel.cpp",
     };
@@ -113,8 +112,8 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
          {"backend", "config", "framework", "gameflow", "levelplay", "meta", "progression", "startup", "telemetry",
           "ui", "util"}},
         {"startup",
-         {"backend", "config", "framework", "gameflow", "levelcontent", "meta", "progression", "save", "telemetry",
-          "ui", "updateprompt"}},
+         {"backend", "config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui",
+          "updateprompt"}},
         {"telemetry",
          {"ads", "backend", "config", "framework", "gameflow", "levelplay", "progression", "save", "startup", "util"}},
         {"tooltips", {"config", "gameflow", "ui", "util"}},

@@ -49,6 +49,9 @@ struct FeatureRegistration {
     std::function<std::shared_ptr<IManagedFeature>()> Factory;
     /// The bootstrapper makes one, for features that run beside the manager.
     std::function<std::shared_ptr<IBootedFeature>()> Boot;
+    /// Run once at start-up, in name order, as soon as the tunables exist: what the feature serves the rest of the
+    /// game for the whole run, such as the shop's store.
+    std::function<void()> CreateServices;
     /// Loaded after the game's own states; a state's server key, if any, is its `ServerStateKey`.
     std::vector<SavedState> States;
     /// Screen ids and the templates that they open.

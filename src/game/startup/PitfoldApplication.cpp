@@ -7,11 +7,10 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/framework/IHomeTutorialManager.h"
 #include "game/framework/IPopupManager.h"
 #include "game/levelcontent/spawn/ItemSpawnService.h"
-#include "game/meta/offers/IAPCatalogService.h"
-#include "game/meta/offers/store/StorePurchases.h"
 #include "game/progression/ProgressionSteps.h"
 #include "game/progression/bundles/ContentBundleSteps.h"
 #include "game/save/PfdSaveGame.h"
@@ -129,8 +128,8 @@ void PitfoldApplication::CreateServices() {
         std::make_shared<AccountChangeService>(IPlayerIdentity::Default, IPlatformPreferences::Default());
     _accountChangeService->Initialize();
     ABTestManager::Create();
-    IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
-    StorePurchases::CreateStore();
+    for (const auto& create : FeatureHooks(&FeatureRegistration::CreateServices))
+        create();
     _services.CreateAccountServices(_platformPreferences);
     IItemSpawnService::Instance = std::make_shared<ItemSpawnService>();
 }

@@ -4,6 +4,7 @@
 #include "game/ads/NoAdsService.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
@@ -57,9 +58,16 @@ Json EndOfLevelShopInfo() {
     return products;
 }
 
+/// The catalogue of the packs, and the store that sells them.
+void CreateServices() {
+    IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
+    CreateStore();
+}
+
 const FeatureRegistrar Registered({
     .Name = "Shop",
     .Boot = [] { return std::make_shared<StoreBoot>(); },
+    .CreateServices = CreateServices,
     .Screens = {{UIStorePurchaseSheet::Id, "screens/shop/store_sheet"},
                 {UIPurchaseResultScreen::Id, "screens/shop/purchase_result"}},
     .LevelEndBlocks =

@@ -100,6 +100,12 @@ TEST_P(KeysJourney, TheNameFieldIsLeftForItsButtonAndTakenAgainWithoutThePointer
     Key(hands.Press);
     EXPECT_THAT(Screens(), Contains("editPopup")) << "named";
     EXPECT_TRUE(Game.ShowsText("Bob"));
+
+    // Back leaves the editor for the card, whose one way on, Edit, is what the press then takes.
+    Key(hands.Back);
+    EXPECT_THAT(Screens(), testing::ElementsAre("Profile"));
+    Key(hands.Press);
+    EXPECT_THAT(Screens(), Contains("editPopup")) << "the card's Edit";
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Pad, PadStick),

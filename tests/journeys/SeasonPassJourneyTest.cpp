@@ -73,6 +73,11 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
         game->Do("until SeasonPassScreen");
         // The screen plays the stages and the vault that opened since it was last seen; its buttons wait for that.
         game->Do("wait 15");
+        // The info button explains the season over the page, and the page's buttons work again once it is closed.
+        game->Press("infoButton");
+        game->Do("until okButton");
+        EXPECT_TRUE(game->ShowsText("How it works"));
+        game->Press("okButton");
         game->Press("activate");
         game->Press("buyButton");
         game->Press("storeBuyButton");

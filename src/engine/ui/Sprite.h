@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Edges.h"
 
 namespace pitfold {
 

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/BoundEvent.h"
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Handlers.h"
 
 namespace pitfold {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "core/object/Event.h"
 
 namespace pitfold {
+
+class Component;
 
 /// An event that content can also listen to: a handler's name or a list of them, each "Method" (looked for from the
 /// owner's node upwards) or "node.Method".

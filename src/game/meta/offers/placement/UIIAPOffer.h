@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
 
 namespace pitfold {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
 #include "game/meta/offers/placement/IAPOffer.h"

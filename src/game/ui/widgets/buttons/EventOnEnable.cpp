@@ -1,3 +1,4 @@
+#include "engine/scene/Component.h"
 #include "game/ui/widgets/BoundEvent.h"
 
 namespace pitfold {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "engine/ui/Pointer.h"
 #include "game/ui/widgets/BoundEvent.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Curve.h"
 #include "engine/anim/Tween.h"
+#include "engine/scene/Component.h"
 #include "game/ui/widgets/BoundEvent.h"
 
 namespace pitfold {

@@ -1,5 +1,5 @@
-#include "core/time/Time.h"
 #include "support/EngineTest.h"
+#include "core/time/Time.h"
 
 #include <gmock/gmock.h>
 

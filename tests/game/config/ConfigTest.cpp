@@ -1,4 +1,3 @@
-#include "game/config/Rewards.h"
 #include "sdk/remote/Config.h"
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"
@@ -6,6 +5,7 @@
 #include "game/config/ChestType.h"
 #include "game/config/JObjectExtensions.h"
 #include "game/config/Maintenance.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/external/ConfigConstructor.h"
 #include "game/config/external/HttpConfigSource.h"

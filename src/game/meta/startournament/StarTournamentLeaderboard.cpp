@@ -194,7 +194,9 @@ std::vector<RewardSettings> StarTournamentLeaderboard::RewardsOfPlace(int place)
     return social->GetRewardForRank(Key(), place, 0);
 }
 
-int StarTournamentLeaderboard::CurrentPlayerRewardsAmount() const { return int(RewardsOfPlace(PlayerRank).size()); }
+int StarTournamentLeaderboard::CurrentPlayerRewardsAmount() const {
+    return int(RewardsOfPlace(PlayerRank).size());
+}
 
 void StarTournamentLeaderboard::Init() {
     if (std::exchange(initialized, true)) return;

@@ -17,7 +17,9 @@ StrikeRushSoloMilestone::StrikeRushSoloMilestone(int id, int pointsRequired, std
 
 StrikeRushSoloMilestone::~StrikeRushSoloMilestone() = default;
 
-const std::vector<RewardSettings>& StrikeRushSoloMilestone::Rewards() const { return _rewards; }
+const std::vector<RewardSettings>& StrikeRushSoloMilestone::Rewards() const {
+    return _rewards;
+}
 
 const StateMachine<StrikeRushSoloMilestoneState>::Transitions& StrikeRushSoloMilestone::Transitions() {
     static const StateMachine<StrikeRushSoloMilestoneState>::Transitions table = {

@@ -19,7 +19,9 @@ std::pair<GrantedRewardList, int> GrantedEntry(const std::vector<RewardSettings>
 
 } // namespace
 
-std::vector<RewardSettings> MetaFeatureAnalyticsHandler::GetGrantedRewards() const { return {}; }
+std::vector<RewardSettings> MetaFeatureAnalyticsHandler::GetGrantedRewards() const {
+    return {};
+}
 
 std::string MetaFeatureAnalyticsHandler::EventId() const {
     return fmt::format("{}_{}", StringExtensions::ToSnakeCase(EnumName(Model->Config->FeatureId)),

@@ -299,9 +299,13 @@ bool MetaFeatureModel::ShouldTriggerProgression() const {
     return IsOnboarded() && !IsPlayerOnCooldown() && !HasWon() && !HasFailed();
 }
 
-int MetaFeatureModel::DisplayPendingRewardsAmount() const { return int(State->PendingRewards.size()); }
+int MetaFeatureModel::DisplayPendingRewardsAmount() const {
+    return int(State->PendingRewards.size());
+}
 
-bool MetaFeatureModel::HasPendingRewards() const { return !State->PendingRewards.empty(); }
+bool MetaFeatureModel::HasPendingRewards() const {
+    return !State->PendingRewards.empty();
+}
 
 bool MetaFeatureModel::ShouldShowFinishedScreen() const {
     return !IsOfflineForEndFlow() && GetCurrentFeatureStatus() == Finished && !State->EndWindowShownOnce(EndDate);

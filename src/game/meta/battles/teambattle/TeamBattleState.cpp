@@ -1,6 +1,5 @@
 #include "game/meta/battles/teambattle/TeamBattleState.h"
 
-
 namespace pitfold {
 
 REGISTER_TYPE(TeamBattleEventData);

@@ -28,10 +28,13 @@ void Grant(const RewardSettings& reward) {
 
 // Rewards -----------------------------------------------------------------------------------------------------------
 
-FlashEventManager::ClaimRewardsResult FlashEventManager::ClaimRewardsResult::CreateFailure() { return {}; }
+FlashEventManager::ClaimRewardsResult FlashEventManager::ClaimRewardsResult::CreateFailure() {
+    return {};
+}
 
-FlashEventManager::ClaimRewardsResult FlashEventManager::ClaimRewardsResult::CreateSuccess(
-    pitfold::ChestType chestType, std::vector<RewardSettings> rewards) {
+FlashEventManager::ClaimRewardsResult
+FlashEventManager::ClaimRewardsResult::CreateSuccess(pitfold::ChestType chestType,
+                                                     std::vector<RewardSettings> rewards) {
     return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
 }
 

@@ -60,10 +60,13 @@ std::optional<Config> ParseDocument(const std::string& text, const char* what, b
 
 REGISTER_TYPE(ClassicRaceManager);
 
-ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() { return {}; }
+ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() {
+    return {};
+}
 
-ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateSuccess(
-    pitfold::ChestType chestType, std::vector<RewardSettings> rewards) {
+ClassicRaceManager::ClaimRewardsResult
+ClassicRaceManager::ClaimRewardsResult::CreateSuccess(pitfold::ChestType chestType,
+                                                      std::vector<RewardSettings> rewards) {
     return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
 }
 

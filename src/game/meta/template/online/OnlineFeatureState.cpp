@@ -1,6 +1,5 @@
 #include "game/meta/template/online/OnlineFeatureState.h"
 
-
 namespace pitfold {
 
 void OnlineFeatureState::Describe(Fields& fields) {

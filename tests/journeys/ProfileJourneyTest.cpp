@@ -79,7 +79,7 @@ TEST_F(ProfileJourney, TheProfileLessonGivesWayToTheNameWhetherItsAvatarOrEnterI
         DrivenGame game(data.Path());
         game.Do("advance 3");
         game.Do("skip 14");
-        game.Press("disableButton");
+        // The lesson comes first at this visit; the notifications question waits for its own turn.
         game.Do("until tapToContinue");
         game.Do("wait 1");
         game.Do(press);

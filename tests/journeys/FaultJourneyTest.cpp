@@ -34,13 +34,11 @@ TEST(FaultJourney, BeingKilledAtAnyMomentLosesNoFinishedLevelAndNoCoin) {
     }
 }
 
-/// The parameter is part of the path of the files that are damaged.
-class DamagedFiles : public testing::TestWithParam<const char*> {};
-
-TEST_P(DamagedFiles, CostNoProgressAndTheGameCanBePlayed) {
-    const TempFolder folder;
-    Json before;
-    {
+/// A player thirty levels in, whose files the test then damages, and their state before.
+template <class Parameter>
+class AReturningPlayer : public testing::TestWithParam<Parameter> {
+protected:
+    AReturningPlayer() {
         DrivenGame game(folder.Path());
         game.Do("skip 28");
         game.Do("advance 1");
@@ -48,6 +46,14 @@ TEST_P(DamagedFiles, CostNoProgressAndTheGameCanBePlayed) {
         before = game.State();
     }
 
+    const TempFolder folder;
+    Json before;
+};
+
+/// The parameter is part of the path of the files that are damaged.
+class DamagedFiles : public AReturningPlayer<const char*> {};
+
+TEST_P(DamagedFiles, CostNoProgressAndTheGameCanBePlayed) {
     for (const bool cutShort : {true, false}) {
         const TempFolder copy;
         fs::copy(folder.Path(), copy.Path(), fs::copy_options::recursive);
@@ -73,21 +79,12 @@ INSTANTIATE_TEST_SUITE_P(FaultJourney, DamagedFiles,
                                          "/services/"));
 
 /// Every kind of file that the game saves, whether this player has one of it yet or not, a few kinds at a launch.
-class DamagedSaveFileKinds : public testing::TestWithParam<int> {
+class DamagedSaveFileKinds : public AReturningPlayer<int> {
 public:
     static constexpr int Groups = 3;
 };
 
 TEST_P(DamagedSaveFileKinds, CostNoProgress) {
-    const TempFolder folder;
-    Json before;
-    {
-        DrivenGame game(folder.Path());
-        game.Do("skip 28");
-        game.Do("advance 1");
-        game.Do("wait 5");
-        before = game.State();
-    }
     const std::vector<fs::path> players = Files::ListFolders(folder.Path() / "Tarvo" / "SaveGame");
     ASSERT_EQ(players.size(), 1u);
     const std::vector<StateType> kinds = PfdSaveGame::AllStateTypes();

@@ -8,7 +8,9 @@
 #include "core/math/Random.h"
 #include "drive/driver/Driver.h"
 #include "game/save/PfdSaveGame.h"
+#include "server/Operator.h"
 #include "support/DrivenGame.h"
+#include "support/HostileValues.h"
 #include "support/RunningServices.h"
 
 namespace pitfold {
@@ -34,7 +36,7 @@ TEST(FaultJourney, BeingKilledAtAnyMomentLosesNoFinishedLevelAndNoCoin) {
     }
 }
 
-/// A player thirty levels in, whose files the test then damages, and their state before.
+/// A player thirty levels in, whose files or remote values the test then spoils, and their state before.
 template <class Parameter>
 class AReturningPlayer : public testing::TestWithParam<Parameter> {
 protected:
@@ -280,6 +282,76 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Bool", "1"}, {"Int", R"("12")"}, {"Double", R"("x")"}, {"String", "7"}, {"Document", "3"}}},
                     HostileRemoteValues{"FlippedSwitches", {{"Bool", "!"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+/// Every remote value that the game or the services read, with the value that the game would take without one: the
+/// services' own, else the game's default. Switches are left out, as they have no value to go beyond.
+Json RemoteValuesAsShipped() {
+    Json values = Json::Object();
+    const std::string declarations = Files::Read(PITFOLD_SOURCE_DIR "/src/game/config/tunables/DVR.cpp");
+    const std::regex declaration(R"re(\b(Int|Double|String|Document)\("([A-Z0-9_]+)"(, ([^;]*)\);)?)re");
+    for (std::sregex_iterator found(declarations.begin(), declarations.end(), declaration), end; found != end;
+         ++found) {
+        const std::string kind = (*found)[1], key = (*found)[2], given = (*found)[4];
+        if (kind == "Document") {
+            const fs::path file = fs::path(PITFOLD_SOURCE_DIR) / "content/config/remote" / (key + ".json");
+            if (fs::exists(file)) values.Set(key, Json::Parse(Files::Read(file)).Dump());
+        } else if (kind == "String") {
+            values.Set(key, given.starts_with('"') ? Json::Parse(given) : Json("1_8_24"));
+        } else if (!given.empty()) {
+            values.Set(key, Json::Parse(given));
+        }
+    }
+    const Json shipped = Json::Parse(Files::Read(PITFOLD_SOURCE_DIR "/content/config/service_remote_values.json"),
+                                     "the services' values");
+    for (const JsonMember& member : shipped.Members())
+        if (!member.Value.IsBool())
+            values.Set(member.Name, member.Value.IsString() ? member.Value : member.Value.Dump());
+    return values;
+}
+
+/// `value` with the hostile value in the place of its numbers and texts. A text that holds a document is spoiled
+/// within; one that holds a list of numbers, such as a schedule, has each of them replaced.
+Json Spoiled(const Json& value, const HostileValue& hostile) {
+    if (value.IsNumber()) return hostile.Number.IsNull() ? value : hostile.Number;
+    const std::string& text = value.AsString();
+    if (text.starts_with('{') || text.starts_with('[')) return Poisoner(hostile, 1)(Json::Parse(text)).Dump();
+    if (!hostile.Text.empty()) return hostile.Text;
+    if (hostile.Number.IsNull()) return value;
+    static const std::regex number("[0-9]+");
+    return std::regex_replace(text, number, hostile.Number.Dump());
+}
+
+class HostileRemoteEverywhere : public AReturningPlayer<HostileValue> {};
+
+TEST_P(HostileRemoteEverywhere, CostsAReturningPlayerNothing) {
+    const Json shipped = RemoteValuesAsShipped();
+    ASSERT_GT(shipped.Size(), 150u);
+    {
+        server::Operator services(folder.Path() / "services");
+        for (const JsonMember& member : shipped.Members())
+            services.SetRemoteValue(member.Name, Spoiled(member.Value, GetParam()));
+    }
+    Json known = before;
+    for (const char* launch : {"as the values arrive", "with the values kept from before"}) {
+        SCOPED_TRACE(launch);
+        const auto start = std::chrono::steady_clock::now();
+        DrivenGame game(folder.Path());
+        game.Do("until home 120");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(61));
+        const Json after = game.State();
+        EXPECT_EQ(after["level"], known["level"]);
+        EXPECT_EQ(after["coins"], known["coins"]);
+        known = game.Do("advance 1");
+        EXPECT_EQ(known["level"], after["level"].AsInt() + 1);
+        game.Do("wait 5");
+        known = game.State();
+        game.Quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileRemoteEverywhere,
+                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace pitfold

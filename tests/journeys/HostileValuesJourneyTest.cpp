@@ -7,77 +7,12 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
+#include "support/HostileValues.h"
 
 namespace pitfold {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A value at or past the end of what a state can hold, put in the place of every value of its kind.
-struct HostileValue {
-    const char* Name;
-    /// For every number; null to leave the numbers alone.
-    Json Number;
-    /// For a few texts of each state; empty to leave the texts alone.
-    std::string Text;
-    /// Replaces the first list or record of each state.
-    int NestingDepth = 0;
-};
-
-const HostileValue MinusOne{"MinusOne", -1};
-const HostileValue Lowest32{"Lowest32", int64_t{INT32_MIN}};
-const HostileValue Highest32{"Highest32", int64_t{INT32_MAX}};
-const HostileValue Highest64{"Highest64", std::numeric_limits<int64_t>::max()};
-const HostileValue Huge{"Huge", 1e308};
-const HostileValue HugeText{"HugeText", {}, std::string(1 << 20, 'x')};
-const HostileValue DeepNesting{"DeepNesting", {}, {}, 200};
-
-constexpr size_t TextsPerState = 3;
-
-Json Nested(int depth) {
-    Json value = Json::Array();
-    for (int level = 1; level < depth; ++level)
-        value = Json::Array({std::move(value)});
-    return value;
-}
-
-/// Puts the hostile value in the place of the values of its kind in `json`.
-class Poisoner {
-public:
-    explicit Poisoner(const HostileValue& value) : _value(value) {}
-
-    Json operator()(Json json) {
-        _texts = 0;
-        _nested = false;
-        Visit(json);
-        return json;
-    }
-
-private:
-    void Visit(Json& json) {
-        if (json.IsNumber() && !_value.Number.IsNull()) json = _value.Number;
-        if (json.IsString() && !_value.Text.empty() && _texts < TextsPerState) {
-            json = _value.Text;
-            ++_texts;
-        }
-        if (!json.IsArray() && !json.IsObject()) return;
-        if (_value.NestingDepth > 0 && !_nested) {
-            _nested = true;
-            json = Nested(_value.NestingDepth);
-            return;
-        }
-        if (json.IsArray())
-            for (Json& item : json.EditItems())
-                Visit(item);
-        else
-            for (JsonMember& member : json.EditMembers())
-                Visit(member.Value);
-    }
-
-    const HostileValue& _value;
-    size_t _texts = 0;
-    bool _nested = false;
-};
 
 /// A level-41 player, whose saved files or whose states on the services are then made hostile.
 class HostileValues : public EngineTest, public testing::WithParamInterface<HostileValue> {

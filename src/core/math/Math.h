@@ -129,6 +129,11 @@ constexpr float Sign(float value) {
     return value < 0 ? -1.0f : 1.0f;
 }
 
+/// The sum, held at the ends of `int` where it would go beyond them.
+constexpr int SaturatingAdd(int a, int b) {
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int(sum);
+}
 /// These saturate, and give 0 for NaN. Halves round to the even neighbour.
 int RoundToInt(double value);
 int FloorToInt(double value);

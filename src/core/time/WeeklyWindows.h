@@ -11,7 +11,8 @@
 namespace pitfold::WeeklyWindows {
 
 /// The window that holds `nowUtc`, else the next one to begin; else both ends at the minimum date-time. Throws
-/// `std::invalid_argument` on a piece that is not a whole number.
+/// `std::invalid_argument` on a piece that is not a whole number, or a day beyond 0 to 8, an hour beyond the week or a
+/// duration of more than a year.
 std::pair<DateTime, DateTime> Find(std::string_view schedule, DateTime nowUtc);
 
 } // namespace pitfold::WeeklyWindows

@@ -272,10 +272,14 @@ DifficultyTier GameManager::GetActiveDifficultyTier() {
 }
 
 void GameManager::SetLevelDuration(const LevelData& levelData) {
-    _levelDuration = levelData.DurationInSeconds;
+    int64_t duration = levelData.DurationInSeconds;
     if (!IsBreaktimeLevel)
-        _levelDuration += GetActiveDifficultyTier().TimerAdjustment -
-                          SBHProxy::GetSbhTimerModifier(levelData.FailNumberForActivation);
+        duration += int64_t(GetActiveDifficultyTier().TimerAdjustment) -
+                    SBHProxy::GetSbhTimerModifier(levelData.FailNumberForActivation);
+    // The adjustments come from the remote values: whatever they say, a level starts with time on its clock, and with
+    // no more than a day.
+    constexpr int64_t MostSeconds = 24 * 60 * 60;
+    _levelDuration = int(std::clamp<int64_t>(duration, 1, MostSeconds));
     _duration = _levelDuration;
     UIManager::Instance()->Game->SetTime(_duration, CompleteLevelDuration());
 }
@@ -352,8 +356,7 @@ void GameManager::OnLivesTimer(DateTime now) {
 }
 
 void GameManager::OnFocus(bool focused) {
-    if (!focused)
-        _timeLooseFocus = Time::Real();
+    if (!focused) _timeLooseFocus = Time::Real();
     // On the way out of a level the reload under way brings the game back anyway; a restart beside it would build a
     // second game while the first is being taken down, and leave the loading view up for good.
     else if (HasGameInit && !_isLeaving && Time::Real() - _timeLooseFocus > SecondsAwayBeforeHardReload)

@@ -153,6 +153,10 @@ void GameManager::HoldWinStreaks() {
 }
 
 void GameManager::AddTime(int seconds) {
+    // The boosters, offers and dice that add time take it from the remote values, which may say anything: no one of
+    // them takes time away, nor gives more than a day.
+    constexpr int MostSeconds = 24 * 60 * 60;
+    seconds = std::clamp(seconds, 0, MostSeconds);
     UIManager::Instance()->Game->AddTimerSeconds(_duration, seconds);
     _duration += seconds;
     _bonusDuration += seconds;
@@ -169,7 +173,10 @@ int GameManager::CalculateStars() const {
 
 int GameManager::GetCoinReward() const {
     const Ref<LevelManager> level = LevelManager::Instance();
-    return level->Coins() + RewardUtils::GetCoinRewardByLevelType(*Require(level->CurrentLevel, "the current level"));
+    // The coins of a level type come from the remote values: a win pays nothing below zero, and no more than a count.
+    const int64_t coins = int64_t(level->Coins()) +
+                          RewardUtils::GetCoinRewardByLevelType(*Require(level->CurrentLevel, "the current level"));
+    return int(std::clamp<int64_t>(coins, 0, CountLimits::MaxCount));
 }
 
 void GameManager::GiveCoins(int quantity, ResourceFlowReason flowReason, EventId trackEventId) {

@@ -1,3 +1,4 @@
+#include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/config/Rewards.h"
@@ -29,13 +30,16 @@ TEST_F(GameResourcesTest, AChestGrantsAllItHoldsAndIsSavedSoonAfter) {
     EXPECT_EQ(PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size(), 3u);
 }
 
-TEST_F(GameResourcesTest, CoinsStopAtZeroAndLivesAtTheMaximum) {
+TEST_F(GameResourcesTest, CoinsStopAtZeroAndTheirBoundsAndLivesAtTheMaximum) {
     resources.GrantRewards(Coin, 30, "test");
     resources.ConsumeGameResource(Coin, 50, "test");
     EXPECT_EQ(Player().Coins(), 0);
-    Player().AddCoins(INT_MAX);
-    Player().AddCoins(5);
-    EXPECT_EQ(Player().Coins(), INT_MAX);
+    UIHome::PendingCoins = 0;
+    resources.GrantRewards(Coin, INT_MAX, "test");
+    resources.GrantRewards(Coin, 5, "test");
+    EXPECT_EQ(Player().Coins(), CountLimits::MaxCount) << "as far as a saved state may hold, and no further";
+    EXPECT_EQ(UIHome::PendingCoins, CountLimits::MaxCount) << "only what was added flies in";
+    UIHome::PendingCoins = 0;
 
     Player().SetLives(4);
     resources.GrantRewards(LifeRefill, 3, "test");
@@ -46,12 +50,21 @@ TEST_F(GameResourcesTest, CoinsStopAtZeroAndLivesAtTheMaximum) {
     EXPECT_EQ(UIHome::PendingLives, 0);
 }
 
-TEST_F(GameResourcesTest, ASpendBelowZeroGivesNothing) {
+TEST_F(GameResourcesTest, ASpendBelowZeroGivesNothingAndARewardBelowZeroTakesNothing) {
     resources.GrantRewards(Coin, 30, "test");
     Player().SetLives(2);
     resources.ConsumeGameResource(Coin, -1000, "shop");
     resources.ConsumeGameResource(Life, -3, "refill");
     resources.ConsumeBoosterReward("Magnet", -2, "shop");
+    EXPECT_EQ(Player().Coins(), 30);
+    EXPECT_EQ(Player().Lives(), 2);
+    EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);
+    EXPECT_EQ(TakeErrors().size(), 3u);
+
+    // As a remote value may say, for a win, a chest or an event's prize.
+    resources.GrantRewards(Coin, INT_MIN, "in-game");
+    resources.GrantRewards(LifeRefill, -1, "chest");
+    resources.GiveBoosterReward("Magnet", -2, "event");
     EXPECT_EQ(Player().Coins(), 30);
     EXPECT_EQ(Player().Lives(), 2);
     EXPECT_EQ(Player().GetBonusInventoryCount("Magnet"), 0);

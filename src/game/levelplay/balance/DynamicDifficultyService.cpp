@@ -49,7 +49,7 @@ void DynamicDifficultyService::RecordAttempt(int totalTime, bool won, int revive
 }
 
 void DynamicDifficultyService::TrackMoneySpentInBracket(int, int change) {
-    if (change < 0) PlayerData().CoinsSpent -= change;
+    if (change < 0) PlayerData().CoinsSpent = Math::SaturatingAdd(PlayerData().CoinsSpent, -change);
 }
 
 void DynamicDifficultyService::BoosterUsed() {

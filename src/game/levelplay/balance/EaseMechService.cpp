@@ -38,8 +38,10 @@ bool EaseMechService::IsNewEaseMechanicActive() const {
 int EaseMechService::ApplyEaseMechanic(int xp, int holeLevel, int aps) {
     const EaseMechConfigData& config = GetCurrentConfig(aps);
     OriginalXP = xp;
-    GrowthValue = ClampedAt(config.GrowthFactorFails, CountedDefeats(), 1);
-    GrowthValueLevel = GrowthValue >= 1 ? 1 : ClampedAt(config.GrowthFactorLevel, holeLevel, 0);
+    // The factors come from the remote values. The mechanic only ever eases a level: a factor above one would make it
+    // harder, and at the end of its type unwinnable, and one below nothing would turn the requirement around.
+    GrowthValue = std::clamp(ClampedAt(config.GrowthFactorFails, CountedDefeats(), 1), 0.0f, 1.0f);
+    GrowthValueLevel = GrowthValue >= 1 ? 1 : std::clamp(ClampedAt(config.GrowthFactorLevel, holeLevel, 0), 0.0f, 1.0f);
     FinalGrowthValueLevel = 1 - (1 - GrowthValue) * GrowthValueLevel;
     ModifiedXP = Math::RoundToInt(FinalGrowthValueLevel * float(xp));
     return ModifiedXP;

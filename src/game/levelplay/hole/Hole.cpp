@@ -239,8 +239,11 @@ void Hole::AddXp(Ref<FallingItem> item) {
 void Hole::AddXp(int xp, Vec3 itemPosition, int itemLevel, bool invokeXpUpdate) {
     if (const auto* superHole = ActiveSuperHoleConfig())
         xp = Math::RoundToInt(float(xp) * superHole->GrowthValueMultiplier);
-    m_xp += xp;
-    _totalXpCurrentLevel += xp;
+    // A multiplier or a booster's experience from the remote values may be anything: the hole never shrinks by
+    // eating, and its experience stops at the end of its type.
+    xp = std::max(xp, 0);
+    m_xp = Math::SaturatingAdd(m_xp, xp);
+    _totalXpCurrentLevel = Math::SaturatingAdd(_totalXpCurrentLevel, xp);
     ShowXpText(xp, itemPosition, itemLevel);
     ShowXpOnGauge(true);
 

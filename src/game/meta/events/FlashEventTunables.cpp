@@ -41,6 +41,9 @@ FlashEventConfig Config(const ABTestManager& tunables) {
     if (ABTestManager::IsEditorEnvironment() && !tunables.LocalParameters->flash_event_config.empty())
         Read(tunables.LocalParameters->flash_event_config, config);
     if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent)) config.Enabled = false;
+    // A duel of no time, or less, is lost the moment it starts, and the next one with it: the player would meet one
+    // lost duel after another and never reach a level. Nor does one outlast the week it is played in.
+    config.BattleDuration = std::clamp(config.BattleDuration, 1, 7 * 24 * 60);
     return config;
 }
 

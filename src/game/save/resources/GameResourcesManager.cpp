@@ -63,6 +63,10 @@ void GameResourcesManager::GrantRewards(const RewardSettings& reward, const std:
         return Log::Info("{}GrantRewards called with RewardType: None from {}", GameResourcesManagerLogId, source);
     const std::string typeName = EnumName(reward.Type);
     Log::Info("{}Grant {} x{} from {}", GameResourcesManagerLogId, typeName, reward.Quantity, source);
+    // A reward below zero, say from a remote value, would take from the player what it claims to give.
+    if (reward.Quantity < 0)
+        return Log::Error("{}Refused to grant {} x{} from {}: the amount is below zero", GameResourcesManagerLogId,
+                          typeName, reward.Quantity, source);
 
     auto* handler = dynamic_cast<IGrantableReward*>(GetRewardHandler(reward.Type));
     if (!handler)

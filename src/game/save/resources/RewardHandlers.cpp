@@ -70,8 +70,11 @@ class CoinRewardHandler : public IGrantableReward, public IConsumableReward {
     void Grant(const RewardSettings& reward, const ResourceFlow& flow) override {
         // Coins bought in the middle of a level are there to be spent at once, not flown in at home.
         const bool isPurchase = flow.Source == "IAP" || flow.Source == "iap_offer";
-        if (!isPurchase || GameplayProxy::GameState() == GameState::Waiting) UIHome::PendingCoins += reward.Quantity;
+        const int before = Player().Coins();
         Player().AddCoins(reward.Quantity);
+        // Only what was really added flies in: the coins stop at the end of their bounds.
+        if (!isPurchase || GameplayProxy::GameState() == GameState::Waiting)
+            UIHome::PendingCoins = Math::SaturatingAdd(UIHome::PendingCoins, Player().Coins() - before);
         Commit(GameRecordType::UpdateCoins);
         flow.TrackSource(reward);
     }

@@ -70,8 +70,10 @@ void PlayerState::SetLives(int lives) {
 }
 
 void PlayerState::AddCoins(int amount) {
-    _coins = int(Math::Clamp<int64_t>(int64_t(_coins) + amount, 0, std::numeric_limits<int>::max()));
-    CoinsChanged.Raise(Coins(), amount);
+    // Held within the bounds that a saved state keeps to, and heard as the change that was really made.
+    const int before = _coins;
+    _coins = int(Math::Clamp<int64_t>(int64_t(_coins) + amount, 0, CountLimits::MaxCount));
+    CoinsChanged.Raise(Coins(), _coins - before);
     AddToRecordData(GameRecordType::UpdateCoins, ITime::Default->UtcNow());
 }
 

@@ -42,7 +42,8 @@ TEST_F(FlashEventOpponents, AreChosenByLevelSkillOrTheLastDuel) {
     for (const auto& [level, first] : byLevel)
         EXPECT_EQ(FlashEventBotSelection{.PlayerLevel = level}.SelectBotArchetypes(&selection).front(), first) << level;
 
-    const FlashEventBotSelection skill{.Criteria = FlashEventBotSelection::ParseCriteria("Skill"), .PlayerSkill = "Master"};
+    const FlashEventBotSelection skill{.Criteria = FlashEventBotSelection::ParseCriteria("Skill"),
+                                       .PlayerSkill = "Master"};
     EXPECT_THAT(skill.SelectBotArchetypes(&selection), ElementsAre(132, 133, 134)) << "the first of two equal skills";
     EXPECT_THAT((FlashEventBotSelection{.Criteria = BotSelectionCriteria::PlayerSkill, .PlayerSkill = "expert"})
                     .SelectBotArchetypes(&selection),
@@ -70,8 +71,8 @@ TEST_F(FlashEventOpponents, ScoreThePointsOfTheMissesBeforeEachWin) {
     const std::vector<int> perTry{10, 5, 2};
     const auto points = [&](int misses) { return misses < int(perTry.size()) ? perTry[size_t(misses)] : 0; };
     BotProgression attempts;
-    attempts.Matches = {{3, true}, {6, false}, {9, false}, {12, true}, {15, true}, {18, false}, {21, false},
-                        {24, false}, {27, true}};
+    attempts.Matches = {{3, true},   {6, false},  {9, false},  {12, true}, {15, true},
+                        {18, false}, {21, false}, {24, false}, {27, true}};
     EXPECT_THAT(FlashEventBotSystem::ScoreTable(attempts, points),
                 ElementsAre(Pair(3, 10), Pair(6, 10), Pair(9, 10), Pair(12, 12), Pair(15, 22), Pair(18, 22),
                             Pair(21, 22), Pair(24, 22), Pair(27, 22)));
@@ -94,7 +95,8 @@ TEST(FlashEventViews, ShowTheDuelAsTheyShould) {
                                                       {TimeSpan::FromMinutes(45), "45:00"},
                                                       {TimeSpan::FromSeconds(59 * 60 + 59.9), "59:59"},
                                                       {TimeSpan::FromSeconds(-30), "00:00"}};
-    for (const auto& [left, text] : times) EXPECT_EQ(FlashEventDuelTime(left), text);
+    for (const auto& [left, text] : times)
+        EXPECT_EQ(FlashEventDuelTime(left), text);
 
     const std::tuple<int, int, float> gauges[] = {{6, 2, 0.65f}, {0, 0, 0.5f}, {0, 4, 0.2f}, {5, -1, 0.8f}};
     for (const auto& [player, opponent, fill] : gauges)
@@ -106,7 +108,8 @@ TEST(FlashEventViews, ShowTheDuelAsTheyShould) {
                                                       {1, 3, ChestType::DUEL_EVENT_TIER_2},
                                                       {0, 3, ChestType::DUEL_EVENT_TIER_1},
                                                       {-1, 3, ChestType::DUEL_EVENT_TIER_1}};
-    for (const auto& [stage, count, chest] : chests) EXPECT_EQ(FlashEventManager::GetChestType(stage, count), chest);
+    for (const auto& [stage, count, chest] : chests)
+        EXPECT_EQ(FlashEventManager::GetChestType(stage, count), chest);
     EXPECT_TRUE(FlashEventManager::PlayerWinsDuel(3, 3)) << "a tie with points is a win";
     EXPECT_FALSE(FlashEventManager::PlayerWinsDuel(0, 0));
     EXPECT_FALSE(FlashEventManager::PlayerWinsDuel(2, 3));
@@ -227,9 +230,10 @@ TEST_F(FlashEventTest, ADuelWonAfterItsHourPaysItsStageOnceAndTheNextDuelIsStage
     const auto claim = Claim(flash, 0);
     ASSERT_TRUE(claim.Success);
     EXPECT_EQ(claim.ChestType, ChestType::DUEL_EVENT_TIER_1);
-    EXPECT_THAT(claim.Rewards, ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15},
-                                           RewardSettings{.Type = RewardType::UnlimitedBonusChrono, .Quantity = 15},
-                                           RewardSettings{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15}));
+    EXPECT_THAT(claim.Rewards,
+                ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15},
+                            RewardSettings{.Type = RewardType::UnlimitedBonusChrono, .Quantity = 15},
+                            RewardSettings{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15}));
     EXPECT_FALSE(Claim(flash, 0).Success) << "a second claim of the stage pays nothing";
     EXPECT_FALSE(Claim(flash, 3).Success);
     TakeErrors();
@@ -363,8 +367,9 @@ TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {
 }
 
 TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
-    const std::string head = R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" + DVR::WeekFlags(54, 1) +
-                             R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10_5")";
+    const std::string head =
+        R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" + DVR::WeekFlags(54, 1) +
+        R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60, "CollectablesPerTry": "10_5")";
     for (const std::string& ladders :
          {std::string(), std::string(R"(, "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
              {"LevelMin": 0, "LevelMax": 1000, "Stages": []}]})")}) {
@@ -376,6 +381,28 @@ TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
         EXPECT_THAT(flash.GetRewardsForStage(0),
                     ElementsAre(RewardSettings{.Type = RewardType::UnlimitedLives, .Quantity = 15}));
         EXPECT_EQ(flash.GetPointsToGrant(2), 0) << "a try past the list scores nothing";
+        flash.Leave();
+        Saved().LocalState = std::make_shared<FlashEventLocalState>();
+    }
+}
+
+TEST_F(FlashEventTest, ADuelOfNoTimeOrLessInTheRemoteValuesLastsAMinute) {
+    WithoutOpponents();
+    for (const char* duration : {"0", "-1", "-2147483648"}) {
+        DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                          DVR::WeekFlags(54, 1) + R"(", "StartDateAndDuration": "1_0_48",
+            "CollectablesPerTry": "10_5", "BattleDuration": )" +
+                                          duration + "}");
+        FlashEventManager& flash = Launch();
+        Join(flash);
+        RunFrames(2);
+        EXPECT_EQ(flash.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::None)
+            << duration << ": not lost before it could be played";
+        Clock::Advance(TimeSpan::FromSeconds(61));
+        RunFrames(2);
+        flash.OnLevelLost();
+        EXPECT_NE(flash.CurrentEntryCurrentDuelEndState(), FlashEventDuelEndStates::None) << duration;
+        TakeErrors();
         flash.Leave();
         Saved().LocalState = std::make_shared<FlashEventLocalState>();
     }

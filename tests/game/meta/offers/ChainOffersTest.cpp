@@ -56,7 +56,11 @@ TEST(ChainOffersScheduleTest, FindsTheWindowThatHoldsNowOrElseTheNextToBegin) {
         EXPECT_EQ(window.first, start) << schedule << " at " << now;
         EXPECT_EQ(window.second, end) << schedule << " at " << now;
     }
-    EXPECT_THROW(ChainOffersScheduleProcessor::GetStartAndEndDate("1_x_168", At(1, 0)), std::invalid_argument);
+    // A piece beyond the week, or a window of more than a year, is refused as a piece that is no number is.
+    for (const char* schedule :
+         {"1_x_168", "-2147483648_8_168", "9_8_168", "1_-1_24", "1_2147483647_24", "1_8_-1", "1_8_2147483647"})
+        EXPECT_THROW(ChainOffersScheduleProcessor::GetStartAndEndDate(schedule, At(1, 0)), std::invalid_argument)
+            << schedule;
 }
 
 class ChainOffersTest : public SavedGameTest {
@@ -67,7 +71,8 @@ protected:
     }
 
     ~ChainOffersTest() override {
-        for (const auto& [value, text] : _changed) value->SetValue(text);
+        for (const auto& [value, text] : _changed)
+            value->SetValue(text);
     }
 
     void SetConfig(Observable<std::string>& value, std::string text) {
@@ -79,9 +84,10 @@ protected:
     static std::string Chain(int count, int loopStart, std::string_view id = "Test") {
         Json slots = Json::Array();
         for (int i = 0; i < count; ++i)
-            slots.Add(Json::Parse(fmt::format(R"({{"Type": "Free", "Rewards": [{{"RewardType": "Coin", "Quantity": {}}}]}})",
-                                              i + 1)));
-        return Json::Object({{"ChainOfferId", std::string(id)}, {"LoopStartIndex", loopStart}, {"Slots", slots}}).Dump();
+            slots.Add(Json::Parse(
+                fmt::format(R"({{"Type": "Free", "Rewards": [{{"RewardType": "Coin", "Quantity": {}}}]}})", i + 1)));
+        return Json::Object({{"ChainOfferId", std::string(id)}, {"LoopStartIndex", loopStart}, {"Slots", slots}})
+            .Dump();
     }
 
     /// The shipped chains, in the shipped weekly layout.
@@ -99,7 +105,8 @@ protected:
 
     static std::string States(const ChainOffersState& state) {
         std::string states;
-        for (const auto& slot : state.Slots) states += "LCX"[int(slot->CurrentState())];
+        for (const auto& slot : state.Slots)
+            states += "LCX"[int(slot->CurrentState())];
         return states;
     }
 
@@ -107,7 +114,8 @@ protected:
 };
 
 TEST_F(ChainOffersTest, WalksTheChainAndComesRoundFromTheLoopStart) {
-    const int cases[][3] = {{0, 2, 5}, {1, 2, 5}, {4, 2, 5}, {5, 2, 5}, {7, 2, 5}, {7, 0, 5}, {-1, 0, 5}, {3, 9, 3}, {3, 0, 0}};
+    const int cases[][3] = {{0, 2, 5}, {1, 2, 5},  {4, 2, 5}, {5, 2, 5}, {7, 2, 5},
+                            {7, 0, 5}, {-1, 0, 5}, {3, 9, 3}, {3, 0, 0}};
     const int expected[] = {0, 1, 4, 2, 4, 2, 4, 0, 0};
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(ChainOffersState::GetLoopedIndex(cases[i][0], cases[i][1], cases[i][2]), expected[i]) << i;
@@ -118,7 +126,8 @@ TEST_F(ChainOffersTest, WalksTheChainAndComesRoundFromTheLoopStart) {
     state.ForceCurrentIndex(4);
     const auto visible = state.GetVisibleSlots(4);
     std::vector<std::string> ids;
-    for (const auto& slot : visible) ids.push_back(slot->SlotId());
+    for (const auto& slot : visible)
+        ids.push_back(slot->SlotId());
     EXPECT_THAT(ids, ElementsAre("Slot_4", "Slot_2", "Slot_3", "Slot_4"));
     EXPECT_EQ(state.GetLastSlotInVisibleRange(4)->SlotId(), "Slot_4");
 
@@ -177,7 +186,8 @@ TEST_F(ChainOffersTest, BuildsSlotsFromTheConfigurationAndLeavesOutRewardsItCann
 TEST_F(ChainOffersTest, ASavedChainKeepsItsSlotsButStartsThemOverFromItsCurrentOne) {
     ChainOffersState& state = State();
     ChainOffersStateProvider::CreateNewEventState(state, ShippedConfig());
-    for (int i = 0; i < 3; ++i) state.ClaimRewardFromSlot(state.GetCurrentSlot());
+    for (int i = 0; i < 3; ++i)
+        state.ClaimRewardFromSlot(state.GetCurrentSlot());
     PfdSaveGame::SetDirty<ChainOffersState>();
     Await(PfdSaveGame::Instance->SaveSingleStateAsync<ChainOffersState>("test"));
     OpenSave();
@@ -189,9 +199,11 @@ TEST_F(ChainOffersTest, ASavedChainKeepsItsSlotsButStartsThemOverFromItsCurrentO
     EXPECT_EQ(States(read).substr(0, 5), "LLLCL");
     EXPECT_EQ(read.NumberOfSlotsClaimed, 3);
     EXPECT_EQ(read.Slots[2]->DisplayChest, ChestType::CHAIN_OFFERS_CHEST_1);
-    EXPECT_EQ(read.CreateServerSnapshot()->Dump(),
-              fmt::format(R"({{"CurrentSlotIndex":3,"NumberOfSlotsClaimed":3,"EnrollmentDate":{},"ChainOfferId":"ChainOffer_01"}})",
-                          read.EnrollmentDate));
+    EXPECT_EQ(
+        read.CreateServerSnapshot()->Dump(),
+        fmt::format(
+            R"({{"CurrentSlotIndex":3,"NumberOfSlotsClaimed":3,"EnrollmentDate":{},"ChainOfferId":"ChainOffer_01"}})",
+            read.EnrollmentDate));
 }
 
 TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWeekDoesNot) {
@@ -216,9 +228,10 @@ TEST_F(ChainOffersTest, ASnapshotOfThisWeekBringsItsProgressAndOneOfAnEarlierWee
         state.ClaimRewardFromSlot(state.GetCurrentSlot());
         state.ClaimRewardFromSlot(state.GetCurrentSlot());
         if (!localIsThisWeek) state.StartDate = At(-7, 8);
-        state.ProcessServerSnapshot(
-            ToJson(ChainOffersBackendState{.CurrentSlotIndex = index, .NumberOfSlotsClaimed = claims, .EnrollmentDate = enrolled})
-                .Dump());
+        state.ProcessServerSnapshot(ToJson(ChainOffersBackendState{.CurrentSlotIndex = index,
+                                                                   .NumberOfSlotsClaimed = claims,
+                                                                   .EnrollmentDate = enrolled})
+                                        .Dump());
         EXPECT_EQ(state.CurrentSlotIndex, expectedIndex) << what;
         EXPECT_EQ(state.NumberOfSlotsClaimed, expectedClaims) << what;
         EXPECT_EQ(std::ranges::count_if(state.Slots, &ChainOfferSlot::IsClaimable), 1) << what;
@@ -253,7 +266,8 @@ TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
         {"", DateTime::Utc(2025, 6, 17), 0},
     };
     for (const auto& [layouts, start, expected] : cases)
-        EXPECT_EQ(ChainOffersStateProvider::GetLayoutIndexFromConfig(layouts, start), expected) << layouts << " " << start;
+        EXPECT_EQ(ChainOffersStateProvider::GetLayoutIndexFromConfig(layouts, start), expected)
+            << layouts << " " << start;
 }
 
 TEST_F(ChainOffersTest, GivesNoConfigurationForTextItCannotUse) {
@@ -279,7 +293,8 @@ TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     auto state = PfdSaveGame::Instance->Get<ChainOffersState>();
     ChainOffersStateProvider::CreateNewEventState(*state, ConfigOf(Chain(27, 24)));
     ChainOffersAnalyticsHandler handler(state);
-    for (int i = 0; i < 3; ++i) state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    for (int i = 0; i < 3; ++i)
+        state->ClaimRewardFromSlot(state->GetCurrentSlot());
     UIChainOfferScreen::OnChainOfferScreenOpened.Raise();
     state->ClaimRewardFromSlot(state->GetCurrentSlot());
     state->ClaimRewardFromSlot(state->GetCurrentSlot());
@@ -293,7 +308,8 @@ TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     EXPECT_EQ(closed[0]["milestone_reached"], 6);
     EXPECT_EQ(closed[0]["claimed_rewards"], 5);
     std::vector<int> steps;
-    for (const Json& granted : closed[0]["granted_rewards"].Items()) steps.push_back(granted["step"].AsInt());
+    for (const Json& granted : closed[0]["granted_rewards"].Items())
+        steps.push_back(granted["step"].AsInt());
     EXPECT_THAT(steps, ElementsAre(3, 4));
     EXPECT_EQ(closed[0]["granted_rewards"][0]["product_id"], "Coin");
     EXPECT_EQ(closed[0]["granted_rewards"][0]["coins_granted"], 4);
@@ -301,7 +317,8 @@ TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     EXPECT_TRUE(closed[1]["granted_rewards"].Items().empty());
 
     EXPECT_EQ(handler.GetEventId(), "Chained Offers_25-06-16_attempt_1");
-    for (int i = 5; i < 27; ++i) state->ClaimRewardFromSlot(state->GetCurrentSlot());
+    for (int i = 5; i < 27; ++i)
+        state->ClaimRewardFromSlot(state->GetCurrentSlot());
     handler.SendEventEndAnalytics(EventEndAnalyticsData::EndReasonType::Completed);
     const std::vector<Json> ended = events.Take("live_ops_event_ended");
     ASSERT_EQ(ended.size(), 1u);
@@ -383,9 +400,8 @@ TEST_F(ChainOffersTest, APaidSlotWaitsForItsPurchaseWithTheScreenHeldAndIsPaidOn
     ChainOffersState& state = State();
     state.ForceCurrentIndex(3);
     std::vector<std::string> claimed;
-    viewModel->OnSlotClaimed.Subscribe(Forever, [&](const std::shared_ptr<ChainOfferSlot>& slot) {
-        claimed.push_back(slot->SlotId());
-    });
+    viewModel->OnSlotClaimed.Subscribe(
+        Forever, [&](const std::shared_ptr<ChainOfferSlot>& slot) { claimed.push_back(slot->SlotId()); });
     const int coins = Player().Coins();
 
     viewModel->ClaimReward(state.GetCurrentSlot());
@@ -439,8 +455,11 @@ TEST_F(ChainOffersTest, TheNextChainIsAnnouncedWhenItOpensAndTheRunningOneADayBe
         std::vector<std::pair<std::string, DateTime>> expected;
     } cases[] = {
         {"1_8_168", nullptr, {{"endless_treasure_ending_soon", At(6, 8)}}},
-        {"3_10_24", nullptr, {{"jungle_treasure_offer_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
-        {"3_10_24", R"({"WeeksConfig": ["1_1_1_1_1_1_1"]})",
+        {"3_10_24",
+         nullptr,
+         {{"jungle_treasure_offer_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
+        {"3_10_24",
+         R"({"WeeksConfig": ["1_1_1_1_1_1_1"]})",
          {{"endless_treasure_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
     };
     for (const auto& [schedule, weeklyLayout, expected] : cases) {

@@ -14,8 +14,9 @@ constexpr double FinalPhaseHours = 2;
 constexpr double MaxHoursPerUpdate = 12;
 constexpr int SlowDownPercent = 50;
 
+/// Saturates: the archetypes come from the remote values, which may hold any number.
 int Tenths(float value) {
-    return int(std::nearbyint(value * 10));
+    return Math::RoundToInt(double(value) * 10);
 }
 
 float DrawPointsPerHour(const BotConfig& archetype) {

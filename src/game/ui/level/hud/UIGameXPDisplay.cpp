@@ -38,7 +38,7 @@ int UIGameXPDisplay::TakeNearby(Vec3 where) {
     std::erase_if(_recent, [&](const Shown& shown) {
         if (glm::distance(Vec2(shown.Graphic->GetNode()->Position()), Vec2(where)) > Reach * Canvas::ScaleFactor())
             return false;
-        taken += shown.Value;
+        taken = Math::SaturatingAdd(taken, shown.Value);
         // Ending its drift at once hands the picture back to the pool.
         Tween::Complete(shown.Graphic);
         Tween::Complete(shown.Graphic->GetNode());
@@ -66,7 +66,7 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
     constexpr HudCopies::Drift Rise{.Distance = 100, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
 
     const Vec3 where = _uiGame->GetSpawnPosition(position);
-    value += TakeNearby(where);
+    value = Math::SaturatingAdd(value, TakeNearby(where));
     Ref<Graphic> graphic = GetTextInstance(value);
     graphic->Tint = Color::Parse(colorString).value_or(graphic->Tint);
     Ref<Node> node = graphic->GetNode();

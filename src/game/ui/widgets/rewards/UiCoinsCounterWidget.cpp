@@ -29,7 +29,7 @@ void UiCoinsCounterWidget::Initialize() {
 void UiCoinsCounterWidget::SetCoins(int coins) {
     const Ref<UIManager> ui = UIManager::Instance();
     const int pending = ui && ui->Home ? ui->Home->PendingCoins : 0;
-    _coinsText->SetText(std::to_string(std::max(coins - pending, 0)));
+    _coinsText->SetText(std::to_string(std::max<int64_t>(int64_t(coins) - pending, 0)));
 }
 
 void UiCoinsCounterWidget::OnDisable() {

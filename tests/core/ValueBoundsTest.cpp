@@ -40,6 +40,15 @@ TEST(ValueBounds, BringEachNumberWithinWhatItStandsForAndLeaveTheRestAlone) {
          "NumberOfTeamEventJoined"},
         {"SeasonPassLocalViewState", R"({"BadgeViewModelSavedModel": {"LastViewPoints": 2147483647}})",
          R"({"BadgeViewModelSavedModel": {"LastViewPoints": 1000000000}})", "LastViewPoints"},
+        // Ranks, positions and milestones may say "none"; a day claimed may be none yet, but a day to claim is one.
+        {"DailyRewards", R"({"LastDayClaimed": -1, "Day": -5, "ConsecutiveDaysClaimed": 2147483647})",
+         R"({"LastDayClaimed": -1, "Day": 0, "ConsecutiveDaysClaimed": 1000000000})", "Day"},
+        {"StrikeRush", R"({"LatestMultiplierSeenOnOnboarding": -1, "LastLeaderboardRank": -2, "LevelMax": -1})",
+         R"({"LatestMultiplierSeenOnOnboarding": -1, "LastLeaderboardRank": -1, "LevelMax": -1})",
+         "LastLeaderboardRank"},
+        // A level of any state stops where the player's does.
+        {"Flash", R"({"LocalState": {"JoinLevel": 2147483647, "GamesPlayedSinceEventEnded": -1}})",
+         R"({"LocalState": {"JoinLevel": 1000001, "GamesPlayedSinceEventEnded": 0}})", "JoinLevel"},
         // The same name in another state is another thing: a score of a board is no level.
         {"Team", R"({"PendingWeeklyScore": 5000000})", nullptr},
     };

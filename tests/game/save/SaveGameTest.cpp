@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/data/CountLimits.h"
+#include "core/data/ValueBounds.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
@@ -227,6 +228,134 @@ TEST_F(SaveGameTest, AFileIsReadWithinTheBoundsOfWhatEachNumberStandsFor) {
     EXPECT_FALSE(PfdSaveGame::Get<MetaState>().WasReadOutOfBounds());
     EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
     TakeWarnings();
+}
+
+/// A state of `type` with one entry in each of its lists and maps, and so in theirs, as far as `depth`: every number
+/// that the state can hold then shows in its snapshot.
+Json EveryNumberOf(StateType type, int depth = 4) {
+    const auto serializer = PfdSaveGame::CreateSerializer();
+    const std::shared_ptr<IGameState> state = type.Create();
+    const auto grow = [](auto& self, const Json& json, const Json& entry) -> Json {
+        if (json.IsArray() && json.Size() == 0) return Json::Array({entry});
+        if (json.IsObject() && json.Size() == 0) return Json::Object({{"0", entry}});
+        Json grown = json;
+        if (grown.IsArray())
+            for (Json& item : grown.EditItems())
+                item = self(self, item, entry);
+        if (grown.IsObject())
+            for (JsonMember& member : grown.EditMembers())
+                member.Value = self(self, member.Value, entry);
+        return grown;
+    };
+    for (int round = 0; round < depth; ++round)
+        // A list or map of records takes the first, one of numbers or enumerations the second; the other is refused.
+        for (const Json& entry : {Json::Object(), Json(0)})
+            ReadJson<Described>(grow(grow, serializer->Snapshot(*state, false), entry), *state,
+                                {.Replace = true, .OnFieldError = [](const JsonError&) {}});
+    return serializer->Snapshot(*state, false);
+}
+
+TEST(SaveGameBounds, EveryNumberOfEveryStateHasAKindOrIsKnownToNeedNone) {
+    // A number that may rightly hold anything its type can: a seed, an id, a time, an enumeration or a revision.
+    // A new number of a state belongs either in the table of bounds or here.
+    const std::set<std::string> unbounded = {
+        // Seeds and ids.
+        "Seed",
+        "BotSystemSeed",
+        "LastBotSystemSeed",
+        "BotID",
+        "BotSystemId",
+        "Id",
+        "BotsVersion",
+        "CurrentStarTournament",
+        "PooledLeaderboard",
+        "PurchasedSeasonPasses",
+        "Session",
+        "LastLadder",
+        // Revisions and versions.
+        "StateVersion",
+        "ClientStateRevision",
+        "AdminStateRevision",
+        // Times, and the developers' offsets of them.
+        "EnrollmentDate",
+        "StartDate",
+        "EndDate",
+        "LastConnexion",
+        "LastUpdate",
+        "LastSession",
+        "CurrentTeamEventStartTimestamp",
+        "LastPendingLivesPreloadTimestamp",
+        "PlayerExcludedFromEventsUntil",
+        "FirstTimeRateLaterSelectedDay",
+        "purchasedDate",
+        "LastEnteredEventWeek",
+        "DebugOffsetMinutes",
+        "DebugTimeOffsetSeconds",
+        "HumanTime",
+        // Enumerations, and the difficulty tiers, whose ids run below zero.
+        "ContainerStyle",
+        "CurrentState",
+        "SlotType",
+        "Type",
+        "LayoutType",
+        "EndState",
+        "_endState",
+        "DuelEndState",
+        "PreviousDuelEndState",
+        "LatestDuelState",
+        "EventStatus",
+        "ExperimentStatus",
+        "CurrentPayerStatus",
+        "LastDisplayedResult",
+        "LastResult",
+        "SavableRecords",
+        "DifficultyTier",
+        "CurrentDifficultyBotTier",
+        "BotDifficulty",
+        "LastEnteredEventDifficulty",
+        "LastTournamentDifficultyTiers",
+        "DifficultyTiers",
+        "LastTournamentDifficultyTiersDebug",
+        "LastTournamentDifficultyTiersLevelDebug",
+        "LastTournamentFinalRankDebug",
+        // Documents kept as they came, for the analytics or from the services, which are read by what they name.
+        "AnalyticsDict",
+        "SavedInfosForAnalyticsForLevelEnd",
+        "UngrantedServerRewards",
+        // The developers' own switches and tunings.
+        "BattleRoyaleCooldown",
+        "EaseMechanicSizeCoef",
+        "EaseMechanicSizeCoefAdditional",
+        "EaseMechanicSizeCoefCap",
+        "EaseMechanicStatus",
+        "MaxLives",
+        "TeamGardening",
+    };
+    std::map<std::string, std::set<std::string>> unclassified;
+    const auto walk = [&](auto& self, const std::string& state, const Json& json, const std::string& member,
+                          const std::string& holderName, ValueBounds::Kind holder) -> void {
+        // The entries that the growing put in a map are named by its key; the map's own name says what they are.
+        const std::string& name = member == "0" ? holderName : member;
+        const ValueBounds::Kind own = ValueBounds::KindOf(state, member);
+        const ValueBounds::Kind kind = own == ValueBounds::Kind::Any ? holder : own;
+        if (json.IsNumber() && kind == ValueBounds::Kind::Any && !unbounded.contains(name))
+            unclassified[name].insert(state);
+        if (json.IsArray())
+            for (const Json& item : json.Items())
+                self(self, state, item, name, name, kind);
+        if (json.IsObject())
+            for (const JsonMember& member : json.Members())
+                self(self, state, member.Value, member.Name, name, kind);
+    };
+    size_t states = 0;
+    for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+        walk(walk, type.Create()->BoundsName(), EveryNumberOf(type), {}, {}, ValueBounds::Kind::Any);
+        ++states;
+    }
+    EXPECT_GT(states, 30u);
+    for (const auto& [name, where] : unclassified)
+        ADD_FAILURE() << name << " in " << fmt::format("{}", fmt::join(where, ", "))
+                      << " has no kind in the table of bounds, and is not known to need none";
 }
 
 TEST_F(SaveGameTest, QuittingWaitsForTheDirtyStates) {

@@ -71,6 +71,29 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     EXPECT_TRUE(Game.ShowsText("0/3")) << "a new ladder starts from its first step";
 }
 
+TEST_F(LadderJourney, TheWinThatOpensTheHuntBringsItsBubbleAndHoldsNoPlay) {
+    Game.Do("until playing");
+    Game.Do("skip 9");
+    Settle();
+    Game.Press("day1");
+    Game.Press("DailyRewardsPanel/closeButton");
+    Game.Press("disableButton");
+    // The bubble waits for a tap on the ladder's button, which this player never gives.
+    Game.Do("watchdog 10");
+    Game.Do("start");
+    ASSERT_EQ(Game.Do("play")["phase"].AsString(), "won");
+    for (int step = 0; step < 12 && Game.State()["phase"].AsString() != "home"; ++step) {
+        Game.Try("tap tapToContinue");
+        Game.Do("wait 1");
+    }
+    Game.Do("until playButton 30");
+    Game.Do("wait 5");
+    EXPECT_TRUE(Game.ShowsText("Treasure is hidden in your levels now. Tap to see the rewards!"));
+    Game.Do("start");
+    EXPECT_EQ(Game.State()["phase"].AsString(), "playing");
+    EXPECT_EQ(Game.State()["level"].AsInt(), 11);
+}
+
 TEST_F(LadderJourney, ShowsItsLockedBadgeOnTheFirstHomeAfterAStart) {
     Game.Do("until playing");
     Game.Do("skip 3");

@@ -178,14 +178,15 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     });
     Start();
 
-    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckBattleRoyaleBadge", "CheckLastWonCoins", "CheckLadder",
+    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckBattleRoyaleBadge", "CheckLastWonCoins",
+                                  "CheckLastWonLevelForWeeklyUnlock", "CheckLadder",
                                   "CheckMetaFeatures", "CheckSeasonPass", "season pass", "CheckStarTournament",
                                   "CheckSubmarine", "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp",
                                   "CheckFlashEvent", "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards",
                                   "strike rush", "CheckDailyIAPsAsync", "CheckChainOffers", "CheckNotificationConsent",
                                   "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckBattleRoyaleAutoPopups", "CheckTutorialsAndAutoPopupsAsync"));
-    EXPECT_EQ(lockAsks, 21) << "asked after every check that ran";
+    EXPECT_EQ(lockAsks, 22) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
 

@@ -3,6 +3,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/framework/HomeRequests.h"
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
@@ -66,10 +67,33 @@ private:
     Ref<LadderHomeButton> _button;
 };
 
+/// Whether this home visit has asked for the hunt's unlock already, after the level that was won.
+bool unlockAskedThisVisit = false;
+
+/// The unlock's bubble by the home button waits for a tap on the button, which may never come: it is shown, and the
+/// answer is whether it was, without waiting for that tap, so that the visit goes on and Play is never held for it.
+Task<bool> UnlockLadder() {
+    const auto declined = std::make_shared<bool>(false);
+    LadderManager::CheckUnlockLadder([declined](bool shown) {
+        if (!shown) *declined = true;
+    });
+    return Task<bool>::Completed(!*declined);
+}
+
+Task<> CheckLastWonLevelForWeeklyUnlock() {
+    if (GameManager::LastWonLevelForWeeklyUnlock <= 0) co_return;
+    Log::Info("[Home Animation] CheckLastWonLevelForWeeklyUnlock");
+    GameManager::LastWonLevelForWeeklyUnlock = 0;
+    unlockAskedThisVisit = true;
+    co_await HomeRequests::Tutorial(UnlockLadder);
+}
+
 Task<> CheckLadder() {
+    const bool unlockAsked = std::exchange(unlockAskedThisVisit, false);
     LadderManager* manager = LadderManager::Instance();
     if (!manager) co_return;
-    LadderManager::CheckUnlockLadder({});
+    // A visit at the unlock level that no win led to, as after a restart, shows the bubble all the same.
+    if (!unlockAsked) LadderManager::CheckUnlockLadder({});
     co_await manager->ExecuteHomeAnimation();
 }
 
@@ -100,7 +124,7 @@ const FeatureRegistrar Registered({
     .Name = "Ladder",
     .Boot = [] { return std::make_shared<LadderFeature>(); },
     .LossRows = {"screens/ladder/loss_info"},
-    .HomeChecks = {{"CheckLadder", CheckLadder}},
+    .HomeChecks = {{"CheckLastWonLevelForWeeklyUnlock", CheckLastWonLevelForWeeklyUnlock}, {"CheckLadder", CheckLadder}},
     .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
     .LevelEnded = SendLevelEnd,
     .EventNotifications = {{"Ladder", ProposeHuntReminders}},

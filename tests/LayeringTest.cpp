@@ -74,7 +74,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
         "game/ui/home/UIFooter.cpp",
-        "game/ui/level/UIEndOfLevel.cpp",
     };
     std::set<std::string> found;
     for (const Include& include : AllIncludes())

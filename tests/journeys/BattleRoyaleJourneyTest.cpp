@@ -184,10 +184,13 @@ TEST_F(BattleRoyaleJourney, ALossEndsTheRunAndALevelLeftByACrashCountsAsOne) {
     game->Do("stick 0 0");
     game->Do("wait 240");
     ASSERT_EQ(game->State()["phase"], "lost");
+    bool warned = false;
     for (int step = 0; step < 10 && !Shows(*game, "Battle Royale Main"); ++step) {
+        warned = warned || game->ShowsText("Give up now and you drop out of the Battle Royale.");
         if (HasButton(*game, "giveUpButton")) game->Try("tap giveUpButton");
         game->Do("wait 1");
     }
+    EXPECT_TRUE(warned) << "its warning has its place among the loss warnings";
     ASSERT_TRUE(Shows(*game, "Battle Royale Main"));
     game->Do("wait 3");
     EXPECT_TRUE(game->ShowsText("You fell! Try again soon."));

@@ -18,13 +18,15 @@ std::vector<std::string> SlotNamesOf(const FeatureRegistration& feature, Feature
     case FeatureHookList::LevelEndBlock: add(feature.LevelEndBlocks); break;
     case FeatureHookList::EventNotifications: add(feature.EventNotifications); break;
     case FeatureHookList::NotificationProcessor: add(feature.NotificationProcessors); break;
+    case FeatureHookList::LossWarning: add(feature.LossWarnings); break;
     }
     return names;
 }
 
-constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck, FeatureHookList::ScreensToOpen,
-                                        FeatureHookList::PlayLock, FeatureHookList::LevelEndBlock,
-                                        FeatureHookList::EventNotifications, FeatureHookList::NotificationProcessor};
+constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck,          FeatureHookList::ScreensToOpen,
+                                        FeatureHookList::PlayLock,           FeatureHookList::LevelEndBlock,
+                                        FeatureHookList::EventNotifications, FeatureHookList::NotificationProcessor,
+                                        FeatureHookList::LossWarning};
 
 } // namespace
 

@@ -18,9 +18,17 @@ struct Notification;
 class IBootedFeature : public FeatureLifetime {};
 
 /// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
-enum class FeatureHookList { HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications, NotificationProcessor };
+enum class FeatureHookList {
+    HomeCheck,
+    ScreensToOpen,
+    PlayLock,
+    LevelEndBlock,
+    EventNotifications,
+    NotificationProcessor,
+    LossWarning
+};
 ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications,
-           NotificationProcessor)
+           NotificationProcessor, LossWarning)
 
 /// A remote value that a feature reads, with the value compiled in for when the remote configuration has none.
 struct FeatureTunable {
@@ -95,6 +103,9 @@ struct FeatureRegistration {
     /// Proposes the feature's own local notifications when the player leaves the game, into a list that comes empty;
     /// true asks for them to be registered.
     std::map<std::string, std::function<bool(std::vector<Notification>& notifications)>> NotificationProcessors;
+    /// The class of its loss warning that takes the slot's place in the fixed order of the warnings after a lost
+    /// level; the warning itself is the one of that class that the feature registers with the end of the level.
+    std::map<std::string, const std::type_info*> LossWarnings;
     /// What the player would give up with their team, as a line of the warning before they leave it; empty when
     /// nothing. The first feature in name order that has one gives the line.
     std::function<std::string()> TeamLeaveWarning;

@@ -6,6 +6,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
 #include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
 
 namespace pitfold {
@@ -69,6 +70,7 @@ const FeatureRegistrar Registered({
     .LevelQuit = LevelQuit,
     .LevelCompleted = LevelCompleted,
     .NotificationProcessors = {{"BattleRoyale", ProposeNotifications}},
+    .LossWarnings = {{"BattleRoyale", &typeid(UIBattleRoyaleLossWarningPopup)}},
 });
 
 } // namespace

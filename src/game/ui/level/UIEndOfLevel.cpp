@@ -2,14 +2,13 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
-#include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
-#include "game/meta/offers/placement/UIIAPOffer.h"
-#include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGameOver.h"
+#include "game/ui/level/end/IEndOfLevelOffer.h"
 #include "game/ui/level/end/LossWarnings.h"
 #include "game/ui/level/end/UILevelComplete.h"
 
@@ -27,6 +26,36 @@ std::vector<Warning> InOrder(std::vector<Warning> warnings) {
     std::erase_if(warnings, [](Warning warning) { return !warning || !warning->CanOpen(); });
     std::ranges::stable_sort(warnings, {}, [](Warning warning) { return warning->GetOrderIndex(); });
     return warnings;
+}
+
+/// A place in the fixed order of the warnings: a warning of the game's own, or a slot that a feature's warning fills.
+struct WarningPlace {
+    const std::type_info* Own = nullptr;
+    const char* Slot = nullptr;
+};
+
+/// Each row gives at most one warning: the first in it that can open.
+const std::vector<std::vector<WarningPlace>> FixedOrder = {
+    {{&typeid(UIDeadLossWarningPopUp)}},
+    {{&typeid(UISBHLossWarningPopUp)}},
+    {{.Slot = "RaceSolo"}, {&typeid(UITivvyBagLossWarningPopup)}},
+    {{.Slot = "BattleRoyale"}},
+    {{&typeid(UIItemsLossWarningPopup)}},
+};
+
+const FeatureSlots LossWarningList(FeatureHookList::LossWarning, [] {
+    std::vector<std::string> slots;
+    for (const std::vector<WarningPlace>& row : FixedOrder)
+        for (const WarningPlace& place : row)
+            if (place.Slot) slots.emplace_back(place.Slot);
+    return slots;
+}());
+
+/// The class of the warning that takes that place, or null for a slot that no feature fills.
+const std::type_info* ClassAt(const WarningPlace& place) {
+    if (place.Own) return place.Own;
+    const FeatureRegistration* feature = FeatureRegistry::Global().Filling(FeatureHookList::LossWarning, place.Slot);
+    return feature ? feature->LossWarnings.at(place.Slot) : nullptr;
 }
 
 } // namespace
@@ -102,19 +131,18 @@ UIEndOfLevel::Warnings UIEndOfLevel::GetScreensToShow() const {
 }
 
 UIEndOfLevel::Warnings UIEndOfLevel::FixedScreens() const {
-    // Each row gives at most one warning: the first in it that can open.
-    const std::vector<Warnings> rows = {
-        {GetScreen<UIDeadLossWarningPopUp>()},
-        {GetScreen<UISBHLossWarningPopUp>()},
-        {GetScreen<UIRaceSoloLossWarningPopup>(), GetScreen<UITivvyBagLossWarningPopup>()},
-        {GetScreen<UIBattleRoyaleLossWarningPopup>()},
-        {GetScreen<UIItemsLossWarningPopup>()},
+    const auto warningAt = [this](const WarningPlace& place) -> Warning {
+        const std::type_info* type = ClassAt(place);
+        const auto found = type ? _screensByType.find(*type) : _screensByType.end();
+        return found != _screensByType.end() ? found->second.As<UILossWarningBase>() : nullptr;
     };
     Warnings warnings;
-    for (const Warnings& row : rows) {
-        auto first = std::ranges::find_if(row, [](Warning warning) { return warning && warning->CanOpen(); });
-        if (first != row.end()) warnings.push_back(*first);
-    }
+    for (const std::vector<WarningPlace>& row : FixedOrder)
+        for (const WarningPlace& place : row)
+            if (const Warning warning = warningAt(place); warning && warning->CanOpen()) {
+                warnings.push_back(warning);
+                break;
+            }
     return warnings;
 }
 

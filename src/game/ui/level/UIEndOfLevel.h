@@ -5,7 +5,7 @@
 
 namespace pitfold {
 
-class UIIAPOffer;
+class IEndOfLevelOffer;
 
 /// The templates of the game's own loss warnings.
 class EndOfLevelLegacyScreensSo final : public Asset {
@@ -95,7 +95,7 @@ private:
     /// While the flow waits for `_currentScreen` to move it on.
     Lifespan _waitingForCurrent;
     std::vector<Json> _shopData;
-    Ref<UIIAPOffer> _iapOffer;
+    Ref<IEndOfLevelOffer> _iapOffer;
     UILossWarningBase::LossType _lossType = UILossWarningBase::LossType::OutOfTime;
     bool _isOpen = false;
 };

@@ -2,10 +2,9 @@
 
 #include "engine/scene/Component.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
+#include "game/ui/level/end/IEndOfLevelOffer.h"
 
 namespace pitfold {
-
-class UIEndOfLevelScreenBase;
 
 /// What the loss screens' banner showed, and what was tapped and bought on it, for the level's end report.
 struct IAPPlacementAnalyticData {
@@ -20,18 +19,16 @@ struct IAPPlacementAnalyticData {
 
 /// The loss screens' offer banner: filled at the start of each loss, shown again on the later warnings, hidden once
 /// something was bought from it.
-class UIIAPOffer final : public Component {
+class UIIAPOffer final : public Component, public IEndOfLevelOffer {
 public:
     void Describe(Fields& fields) override;
 
     void Initialize();
     void Activate();
-    void Deactivate();
-    /// Each time the end of a level opens a screen.
-    void RefreshBanner(const Ref<UIEndOfLevelScreenBase>& screen);
+    void Deactivate() override;
+    void RefreshBanner(const Ref<UIEndOfLevelScreenBase>& screen) override;
     Ref<UI_IAPPlacementBanner> UIIAPPlacementBanner() const { return _uiIAPPlacementBanner; }
-    /// For the level's end report.
-    Json DataToDictionary() const;
+    Json DataToDictionary() const override;
 
 private:
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
+#include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
@@ -88,6 +89,7 @@ const FeatureRegistrar Registered({
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
                    }}},
     .EventNotifications = {{"RaceSolo", ProposeRaceReminders}},
+    .LossWarnings = {{"RaceSolo", &typeid(UIRaceSoloLossWarningPopup)}},
 });
 
 } // namespace

@@ -73,7 +73,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
         "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
-        "game/ui/home/UIFooter.cpp",
     };
     std::set<std::string> found;
     for (const Include& include : AllIncludes())
@@ -117,7 +116,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
          {"ads", "backend", "config", "framework", "gameflow", "levelplay", "progression", "save", "startup", "util"}},
         {"tooltips", {"config", "gameflow", "ui", "util"}},
         {"ui",
-         {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "meta", "notifications",
+         {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
           "progression", "save", "startup", "telemetry", "util"}},
         {"updateprompt", {"backend", "framework", "gameflow", "progression", "save", "ui"}},
         {"util", {"backend", "config", "progression", "save"}},

@@ -117,6 +117,9 @@ struct FeatureRegistration {
     /// Whether the feature now has reminders for the player that are worth asking leave to send: the notifications
     /// question is asked only while one does.
     std::function<bool()> WantsNotifications;
+    /// Told whenever the footer turns the home screen to another of its pages, by the page's name in the analytics:
+    /// "IAP", "packs", "home", "teams" or "leaderboard".
+    std::function<void(std::string_view page)> HomePageSelected;
     /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
     PremiumPassHooks PremiumPass;
 };

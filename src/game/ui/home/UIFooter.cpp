@@ -11,9 +11,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
-#include "game/meta/offers/shop/UIIAPShop.h"
-#include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
@@ -145,13 +144,11 @@ void UIFooter::OnPageSelected(MenuPage page, MenuPage previous) {
     if (page == MenuPage::Leaderboards) boards->ShowLeaderboards();
     Analytics::MenuOpened(MenuName(page));
     if (page == MenuPage::Packs) ui->Progression->Show();
-    if (page == MenuPage::Home)
-        if (const auto teamEvent = TeamEventManager::Instance()) teamEvent->CheckIfHomeLoopAnimationIsPending();
-    if (page == MenuPage::IAP) {
+    if (page == MenuPage::IAP)
         Analytics::CustomEvent(AnalyticsShopOpenEventID,
                                Json::Object({{"levels_completed", PfdSaveGame::Get<PlayerState>().Level()}}));
-        if (ui->IAP) ui->IAP->Show(false);
-    }
+    for (const auto& selected : FeatureHooks(&FeatureRegistration::HomePageSelected))
+        selected(MenuName(page));
 
     if (previous != MenuPage::None) Analytics::MenuClosed(MenuName(previous));
     ui->HomeCarrousel->OnIndexSelected(int(page));

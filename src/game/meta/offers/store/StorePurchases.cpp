@@ -58,6 +58,12 @@ Json EndOfLevelShopInfo() {
     return products;
 }
 
+/// Its own page of the home screen fills itself each time it is turned to.
+void HomePageSelected(std::string_view page) {
+    if (page != "IAP") return;
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->IAP) ui->IAP->Show(false);
+}
+
 /// The catalogue of the packs, and the store that sells them.
 void CreateServices() {
     IIAPCatalogService::Instance = std::make_shared<IAPCatalogService>();
@@ -80,6 +86,7 @@ const FeatureRegistrar Registered({
                  return ui && ui->EndOfLevel ? ui->EndOfLevel->IAPPlacementAnalytic() : Json();
              }},
         },
+    .HomePageSelected = HomePageSelected,
 });
 
 } // namespace

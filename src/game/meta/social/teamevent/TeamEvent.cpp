@@ -56,6 +56,12 @@ bool TeamPageBar() {
            event->CurrentTeamEventData();
 }
 
+/// Back on the home page, the lock that held the home's animations for the event is let go.
+void HomePageSelected(std::string_view page) {
+    if (page != "home") return;
+    if (const auto manager = TeamEventManager::Instance()) manager->CheckIfHomeLoopAnimationIsPending();
+}
+
 const FeatureRegistrar Registered({
     .Name = "TeamEvent",
     .Factory = [] { return std::make_shared<TeamEventManager>(); },
@@ -67,6 +73,7 @@ const FeatureRegistrar Registered({
     .PreloadPlayerData = RestoreFromPlayerData,
     .EventNotifications = {{"TeamEvent", ProposeReminders}},
     .TeamPageBar = TeamPageBar,
+    .HomePageSelected = HomePageSelected,
 });
 
 } // namespace

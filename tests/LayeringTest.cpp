@@ -70,7 +70,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayerDataRecords.cpp",
         "game/backend/hosted/PlayfabManager.cpp",
-        "game/gameflow/UIManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
     };
@@ -94,7 +93,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"config", {"framework", "levelcontent", "levelplay", "progression", "save", "util"}},
         {"framework", {"backend", "config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
-         {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "meta", "notifications", "progression",
+         {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression",
           "rateus", "save", "startup", "telemetry", "tooltips", "ui", "updateprompt", "util"}},
         {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "mechanics", "progression", "ui"}},
         {"levelplay",

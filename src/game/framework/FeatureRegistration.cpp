@@ -84,6 +84,9 @@ std::string FeatureRegistry::Refusal(const FeatureRegistration& registration) {
         }
     for (const auto& [id, key] : registration.Screens)
         if (!ScreenTemplate(id).empty()) return fmt::format("the screen id {} is taken", id);
+    for (const std::string& name : registration.SceneScreens)
+        if (const FeatureRegistration* other = HavingSceneScreen(name))
+            return fmt::format("{} already has the screen {} of the game scene", other->Name, name);
     for (const FeatureRegistration::SavedState& state : registration.States)
         for (const FeatureRegistration& other : _accepted)
             if (std::ranges::any_of(other.States, [&](const auto& saved) { return saved.Type == state.Type; }))
@@ -116,6 +119,12 @@ std::string FeatureRegistry::ScreenTemplate(std::string_view id) {
         for (const auto& [screen, key] : feature.Screens)
             if (screen == id) return key;
     return {};
+}
+
+const FeatureRegistration* FeatureRegistry::HavingSceneScreen(std::string_view name) {
+    for (const FeatureRegistration& feature : Features())
+        if (std::ranges::count(feature.SceneScreens, name) > 0) return &feature;
+    return nullptr;
 }
 
 const FeatureRegistration* FeatureRegistry::Running(FeatureHookList list, std::string_view slot) {

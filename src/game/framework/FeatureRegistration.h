@@ -64,6 +64,9 @@ struct FeatureRegistration {
     std::vector<SavedState> States;
     /// Screen ids and the templates that they open.
     std::vector<std::pair<std::string, std::string>> Screens;
+    /// The names of the nodes of the game scene that are its screens (content/screens/game_ui.json), which it finds
+    /// with `UIManager::FeatureScreen`.
+    std::vector<std::string> SceneScreens;
     /// A remote switch that turns the whole feature off, and its value when the remote configuration lacks it.
     std::string KillSwitch;
     bool KillSwitchDefault = true;
@@ -120,14 +123,19 @@ struct FeatureRegistration {
     /// Told whenever the footer turns the home screen to another of its pages, by the page's name in the analytics:
     /// "IAP", "packs", "home", "teams" or "leaderboard".
     std::function<void(std::string_view page)> HomePageSelected;
+    /// Sets its own coin counters without animating them, when the game sets its own so.
+    std::function<void(int coins)> CoinsForced;
+    /// Opens a shop over whatever shows, for what the player cannot afford, and answers whether one shows now; the
+    /// game says that coins are short when none does. The first feature in name order that has one is asked.
+    std::function<bool()> ShopOverScreen;
     /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
     PremiumPassHooks PremiumPass;
 };
 
 /// The features that the game knows of, in name order. Registrations are checked when the registry is first read
 /// (by then every list has declared its slots): one with an empty or taken name, a slot that its list does not
-/// have or that another feature fills, a screen id or state that another feature has, or a second premium pass, is
-/// refused whole, with a logged error. Main thread only, once start-up is over.
+/// have or that another feature fills, a screen id, screen of the game scene or state that another feature has, or a
+/// second premium pass, is refused whole, with a logged error. Main thread only, once start-up is over.
 class FeatureRegistry {
 public:
     static FeatureRegistry& Global();
@@ -147,6 +155,8 @@ public:
     const FeatureRegistration* Running(FeatureHookList list, std::string_view slot);
     /// The template of a screen id that a feature has registered; empty when none has.
     std::string ScreenTemplate(std::string_view id);
+    /// The feature that names that node of the game scene among its screens, or null.
+    const FeatureRegistration* HavingSceneScreen(std::string_view name);
 
     /// Whether its kill switch leaves it on and every one of its tunables can be used, as the remote configuration
     /// stands. Logs what keeps it off when that changes: a switch that is off is a choice, a tunable that cannot be

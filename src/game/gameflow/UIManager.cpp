@@ -1,17 +1,10 @@
 #include "game/gameflow/UIManager.h"
 
-#include "core/async/Wait.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Strings.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
-#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
-#include "game/meta/offers/noads/UIAdsChoicePopups.h"
-#include "game/meta/offers/shop/UIIAPShop.h"
-#include "game/meta/offers/shop/UIPurchaseResult.h"
-#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/ui/home/UICarrousel.h"
@@ -103,18 +96,19 @@ void UIManager::Describe(Fields& fields) {
     fields("BonusShopPopup", BonusShopPopup);
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
     fields("RefillLivesPopup", RefillLivesPopup);
-    fields("IAP", IAP);
-    fields("PopupShop", PopupShop);
-    fields("PurchaseSuccessPopup", PurchaseSuccessPopup);
-    fields("PurchaseCanceledPopup", PurchaseCanceledPopup);
-    fields("IAPBeginnerOffer", IAPBeginnerOffer);
-    fields("IAPTimedSpecialOffer", IAPTimedSpecialOffer);
-    fields("AdsChoicePopup", AdsChoicePopup);
-    fields("NoAdsOfferingPopup", NoAdsOfferingPopup);
     fields("UpdatePromptPopup", UpdatePromptPopup);
     fields("RateUsPopup", RateUsPopup);
     fields("NotificationsPopup", NotificationsPopup);
     fields("EnableNotificationsPopup", EnableNotificationsPopup);
+}
+
+void UIManager::OnCreate() {
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        for (const std::string& name : feature.SceneScreens)
+            if (const Ref<Node> screen = GetNode()->Find(name))
+                _featureScreens[name] = screen;
+            else
+                Log::Error("The game scene has no screen {} of {}.", name, feature.Name);
 }
 
 void UIManager::Start() {
@@ -131,7 +125,8 @@ void UIManager::OnAnimationQueueEmpty() {
 void UIManager::ForceCoinsUI(int coins) {
     Home->SetCoins(coins, 0);
     if (Teams) Teams->SetCoins(coins);
-    if (IAP) IAP->SetCoins(coins, 0);
+    for (const auto& forced : FeatureHooks(&FeatureRegistration::CoinsForced))
+        forced(coins);
 }
 
 void UIManager::SendPlayerToTeamPageWithPopup() {
@@ -166,49 +161,16 @@ void UIManager::ShowInsufficientTeamSizeMessage(int minTeamCount) {
 }
 
 void UIManager::ShowNotEnoughCoinsMessage() {
+    for (const auto& open : FeatureHooks(&FeatureRegistration::ShopOverScreen))
+        if (open()) return;
+    ShowAlert("not_enough_coins");
+}
+
+Ref<Node> UIManager::FeatureScreenNode(std::string_view name) {
     const Ref<UIManager> ui = Instance();
-    if (!ui || !ui->IAP || !ui->PopupShop) return ShowAlert("not_enough_coins");
-    OpenPopupShop();
-}
-
-void UIManager::OpenPopupShop() {
-    const Ref<UIManager> ui = Require(Instance(), "the game scene's screens");
-    if (ui->_inGameIAP) return;
-    const Ref<UIIAPShop> copy = Instantiate(ui->IAP, ui->PopupShop);
-    // The carousel fades its pages through this group; the copy shows whatever page is selected.
-    if (const Ref<CanvasGroup> group = copy->Get<CanvasGroup>()) {
-        group->Alpha = 1;
-        group->Interactable = group->BlocksRaycasts = true;
-    }
-    copy->SetActive(true);
-    const Ref<RectTransform> rect = copy->Get<RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetOffsets({0, 0}, {0, 0});
-    ui->_inGameIAP = copy;
-    copy->ShowInPopup(ui->IAP);
-}
-
-bool UIManager::IsPopupShopOpen() {
-    return bool(PopupShopInstance());
-}
-
-Ref<UIIAPShop> UIManager::PopupShopInstance() {
-    const Ref<UIManager> ui = Instance();
-    return ui ? ui->_inGameIAP : nullptr;
-}
-
-void UIManager::ClosePopupShop() {
-    const Ref<UIManager> ui = Instance();
-    if (ui && ui->_inGameIAP) ui->StartRoutine(ui->CloseInGameShop());
-}
-
-Routine UIManager::CloseInGameShop() {
-    co_await WaitRealSeconds(0.1f);
-    if (!_inGameIAP) co_return;
-    if (EndOfLevel) EndOfLevel->SetShopAnalytics(_inGameIAP->EndOfLevelAnalytics());
-    _inGameIAP->GetNode()->Destroy();
-    _inGameIAP = nullptr;
+    if (!ui) return nullptr;
+    const auto found = ui->_featureScreens.find(name);
+    return found != ui->_featureScreens.end() ? found->second : nullptr;
 }
 
 } // namespace pitfold

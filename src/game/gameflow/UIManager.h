@@ -24,18 +24,11 @@ class UIGameOver;
 class UIHome;
 class UIHomeCollectAnimations;
 class UIHomeScreenLeaderboard;
-class UIAdsChoicePopup;
-class UIIAPBeginnerOffer;
-class UIIAPShop;
-class UIIAPTimedSpecialOffer;
-class UINoAdsOfferPopup;
 class UILevelComplete;
 class UIMalusInfosPopup;
 class UINoMoreLives;
 class UIPause;
 class UIProfile;
-class UIPurchaseCanceled;
-class UIPurchaseSuccess;
 class UIProgression;
 class UIQuitConfirm;
 class UIRefillLives;
@@ -95,16 +88,6 @@ public:
     Ref<UINoMoreLives> NoMoreLivesPopup;
     Ref<UIRefillLives> RefillLivesPopup;
 
-    /// The shop page of the home screen, and where its copy opens over other screens.
-    Ref<UIIAPShop> IAP;
-    Ref<Node> PopupShop;
-    Ref<UIPurchaseSuccess> PurchaseSuccessPopup;
-    Ref<UIPurchaseCanceled> PurchaseCanceledPopup;
-    Ref<UIIAPBeginnerOffer> IAPBeginnerOffer;
-    Ref<UIIAPTimedSpecialOffer> IAPTimedSpecialOffer;
-    Ref<UIAdsChoicePopup> AdsChoicePopup;
-    Ref<UINoAdsOfferPopup> NoAdsOfferingPopup;
-
     Ref<UIHomeScreenLeaderboard> LeaderBoard;
     Ref<UITeam> Teams;
     Ref<UITeamPendingLives> TeamPendingLives;
@@ -132,23 +115,27 @@ public:
     static void ShowInsufficientTeamSizeMessage(int minTeamCount);
     /// For whatever the player cannot afford: the shop, over the current screen.
     static void ShowNotEnoughCoinsMessage();
-    static void OpenPopupShop();
     /// For a player in no team whom a team's feature wants: says what teams are for, then turns to the teams page.
     static void SendPlayerToTeamPageWithPopup();
     static void SendPlayerToTeamPage();
-    /// True from the opening until the copy is gone.
-    static bool IsPopupShopOpen();
-    static Ref<UIIAPShop> PopupShopInstance();
-    static void ClosePopupShop();
+
+    /// A feature's screen in the game scene: the `T` of the node of that name, which the feature's registration
+    /// names among its `SceneScreens`. Empty without the game scene, or when no feature names it.
+    template <class T>
+    static Ref<T> FeatureScreen(std::string_view name) {
+        const Ref<Node> node = FeatureScreenNode(name);
+        return node ? node->Get<T>() : nullptr;
+    }
+    static Ref<Node> FeatureScreenNode(std::string_view name);
 
 private:
+    void OnCreate() override;
     void Start() override;
     void OnAnimationQueueEmpty();
 
-    Routine CloseInGameShop();
-
     bool _isAutomaticUnlockDisabled = false;
-    Ref<UIIAPShop> _inGameIAP;
+    /// Found once, as the fields are bound, before any copy of a screen can lie in the scene.
+    std::map<std::string, Ref<Node>, std::less<>> _featureScreens;
 };
 
 } // namespace pitfold

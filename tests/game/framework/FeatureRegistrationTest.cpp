@@ -37,6 +37,7 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         registry.Add({.Name = "Alpha",
                       .States = {{StateType::Of<SampleFeatureState>()}},
                       .Screens = {{"Alpha Main", "screens/alpha/main"}},
+                      .SceneScreens = {"AlphaPopup"},
                       .HomeChecks = {{"CheckFirst", Nothing}},
                       .PremiumPass = {.IsHeld = [] { return true; }}});
         EXPECT_TRUE(registry.Find("Alpha"));
@@ -49,6 +50,7 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         {"a slot of another list", {.Name = "Beta", .PlayLocks = {{"CheckSecond", [] { return true; }}}}},
         {"a filled slot", {.Name = "Beta", .HomeChecks = {{"CheckFirst", Nothing}}}},
         {"a taken screen id", {.Name = "Beta", .Screens = {{"Alpha Main", "screens/beta/main"}}}},
+        {"a taken screen of the game scene", {.Name = "Beta", .SceneScreens = {"BetaPopup", "AlphaPopup"}}},
         {"a taken state", {.Name = "Beta", .States = {{StateType::Of<SampleFeatureState>(), true}}}},
         {"a second premium pass", {.Name = "Beta", .PremiumPass = {.IsHeld = [] { return false; }}}},
     };
@@ -69,6 +71,8 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
     EXPECT_EQ(registry.Filling(FeatureHookList::PlayLock, "First"), registry.Find("Beta"));
     EXPECT_EQ(registry.ScreenTemplate("Beta Main"), "screens/beta/main");
     EXPECT_EQ(registry.ScreenTemplate("Gamma Main"), "");
+    EXPECT_EQ(registry.HavingSceneScreen("AlphaPopup"), registry.Find("Alpha"));
+    EXPECT_FALSE(registry.HavingSceneScreen("BetaPopup"));
 }
 
 TEST(FeatureRegistry, ChecksWhatItWasGivenAtStartUpOnceItIsReadAndKeepsNameOrder) {

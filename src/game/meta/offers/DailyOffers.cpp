@@ -62,6 +62,7 @@ Task<> CheckDailyIAPsAsync() {
 const FeatureRegistrar Registered({
     .Name = "DailyOffers",
     .Boot = [] { return std::make_shared<DailyOffersBoot>(); },
+    .SceneScreens = {UIIAPBeginnerOffer::SceneName, UIIAPTimedSpecialOffer::SceneName},
     .HomeChecks = {{"CheckDailyIAPsAsync", CheckDailyIAPsAsync}},
 });
 

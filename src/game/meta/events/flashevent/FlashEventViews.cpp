@@ -900,7 +900,7 @@ void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
     const int price = manager->PricingCoins();
     if (PfdSaveGame::Get<PlayerState>().Coins() < price) {
         SoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
-        return UIManager::OpenPopupShop();
+        return UIManager::ShowNotEnoughCoinsMessage();
     }
     SoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
     _hasJoined = true;

@@ -40,7 +40,7 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
 
 Task<> IAPBeginnerOfferManager::CheckHomeScreen() {
     if (!TryOpenDailyPopUpForBO() || !UIManager::HasInstance()) co_return;
-    const Ref<UIIAPBeginnerOffer> popup = UIManager::Instance()->IAPBeginnerOffer;
+    const Ref<UIIAPBeginnerOffer> popup = UIIAPBeginnerOffer::InScene();
     if (!popup) co_return;
     co_await HomeRequests::Popup({TriggerSource::BeginnerOffer, TriggerType::Offer,
                                   [popup] { return popup ? popup->OpenAsync() : Task<bool>::Completed(false); }});

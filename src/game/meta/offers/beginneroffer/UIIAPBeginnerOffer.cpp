@@ -20,6 +20,10 @@ REGISTER_TYPE(UIIAPBeginnerOffer);
 REGISTER_TYPE(UIBeginnerOfferBadge);
 REGISTER_HANDLER(UIBeginnerOfferBadge, OnClickButton);
 
+Ref<UIIAPBeginnerOffer> UIIAPBeginnerOffer::InScene() {
+    return UIManager::FeatureScreen<UIIAPBeginnerOffer>(SceneName);
+}
+
 void UIIAPBeginnerOffer::Describe(Fields& fields) {
     UIPopup::Describe(fields);
     fields("_iapPackBundle", _iapPackBundle);
@@ -104,7 +108,7 @@ void UIBeginnerOfferBadge::Show(bool show) {
 void UIBeginnerOfferBadge::OnClickButton() {
     if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance(); connectivity && !connectivity->IsConnected())
         return UIManager::ShowNoInternetMessageAsync();
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->IAPBeginnerOffer) ui->IAPBeginnerOffer->OpenAsync();
+    if (const Ref<UIIAPBeginnerOffer> offer = UIIAPBeginnerOffer::InScene()) offer->OpenAsync();
 }
 
 } // namespace pitfold

@@ -12,6 +12,10 @@ class UIIAPPackBundle;
 /// The beginner pack's popup: its card and buy button. Each opening counts as the day's.
 class UIIAPBeginnerOffer final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "IAPBeginnerOffer";
+    static Ref<UIIAPBeginnerOffer> InScene();
+
     static constexpr const char* ANALYTICS_IAP_POP_UP_OPEN_EVENT_ID = "iap_window_opened";
 
     void Describe(Fields& fields) override;

@@ -5,6 +5,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
 #include "game/meta/offers/noads/NoAdsPrompts.h"
+#include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
@@ -48,6 +49,7 @@ bool AskBeforePlay(Action play) {
 const FeatureRegistrar Registered({
     .Name = "NoAdsOffer",
     .Boot = [] { return std::make_shared<NoAdsOfferBoot>(); },
+    .SceneScreens = {UIAdsChoicePopup::SceneName, UINoAdsOfferPopup::SceneName},
     .HomeChecks = {{"CheckNoAds", CheckNoAds}},
     .PlayTapped = AskBeforePlay,
 });

@@ -38,7 +38,7 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
     if (!AdManager::IsLevelReached(ABTestManager::Instance->InterstitialsLevelAppearance()))
         return refuse("Can't show Ads Choice popup because interstitials have not been unlocked yet.");
     if (!UIManager::HasInstance()) return refuse("Can't show Ads Choice popup because UIManager is null.");
-    const Ref<UIAdsChoicePopup> popup = UIManager::Instance()->AdsChoicePopup;
+    const Ref<UIAdsChoicePopup> popup = UIAdsChoicePopup::InScene();
     if (!popup) return refuse("Can't show Ads Choice popup because popup is null.");
 
     store.HasShownAdsChoicePopup = true;
@@ -52,7 +52,7 @@ void NoAdsPrompts::ShowNoAdsOfferingPopup() {
     if (!ABTestManager::Instance->NoAdsIAPsEnabled())
         return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
-    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
     if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
     popup->Open();
@@ -83,7 +83,7 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
         !PlayfabManager::Instance()->LoadingModule->IsLoaded())
         return refuse("Can't show NoAds offering popup because PlayfabManager is not loaded.");
     if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
-    const Ref<UINoAdsOfferPopup> popup = UIManager::Instance()->NoAdsOfferingPopup;
+    const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
     if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
     return popup->OpenAsync();

@@ -17,6 +17,14 @@ REGISTER_TYPE(UINoAdsOfferPopup);
 REGISTER_HANDLER(UIAdsChoicePopup, OnPlayWithAdsButtonClicked);
 REGISTER_HANDLER(UIAdsChoicePopup, OnCheckOfferButtonClicked);
 
+Ref<UIAdsChoicePopup> UIAdsChoicePopup::InScene() {
+    return UIManager::FeatureScreen<UIAdsChoicePopup>(SceneName);
+}
+
+Ref<UINoAdsOfferPopup> UINoAdsOfferPopup::InScene() {
+    return UIManager::FeatureScreen<UINoAdsOfferPopup>(SceneName);
+}
+
 void UIAdsChoicePopup::Describe(Fields& fields) {
     UIPopup::Describe(fields);
 }
@@ -38,9 +46,8 @@ void UIAdsChoicePopup::OnCheckOfferButtonClicked() {
     Action chosen = std::exchange(_onOfferChecked, nullptr);
     _onPlayWithAdsChosen = nullptr;
     Close();
-    const Ref<UIManager> ui = UIManager::Instance();
-    if (ui && ui->NoAdsOfferingPopup)
-        ui->NoAdsOfferingPopup->Open(std::move(chosen));
+    if (const Ref<UINoAdsOfferPopup> offer = UINoAdsOfferPopup::InScene())
+        offer->Open(std::move(chosen));
     else if (chosen)
         chosen();
 }

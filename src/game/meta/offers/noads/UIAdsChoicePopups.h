@@ -12,6 +12,10 @@ class UIIAPPackBundleWithHighlightedItem;
 /// Asks whether to play on with ads or to look at the no-ads pack. Only one of the two answers ever runs.
 class UIAdsChoicePopup final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "AdsChoicePopup";
+    static Ref<UIAdsChoicePopup> InScene();
+
     void Describe(Fields& fields) override;
 
     void Open(Action onPlayWithAdsChosen, Action onOfferChecked);
@@ -28,6 +32,10 @@ private:
 /// The no-ads pack and its buy button. It closes by itself once the pack is bought.
 class UINoAdsOfferPopup final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "NoAdsOfferingPopup";
+    static Ref<UINoAdsOfferPopup> InScene();
+
     static constexpr const char* ANALYTICS_IAP_POP_UP_OPEN_EVENT_ID = "iap_window_opened";
 
     void Describe(Fields& fields) override;

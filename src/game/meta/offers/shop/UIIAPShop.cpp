@@ -4,6 +4,7 @@
 
 #include "core/async/Wait.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -29,6 +30,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/boosters/UIBonusShopPopup.h"
 #include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
 #include "platform/store/IStore.h"
@@ -173,7 +175,7 @@ void UIIAPShop::OnShowMoreOffersClicked() {
 }
 
 void UIIAPShop::OnCloseButtonClicked() {
-    if (UIManager::IsPopupShopOpen()) UIManager::ClosePopupShop();
+    if (IsPopupShopOpen()) ClosePopupShop();
 }
 
 void UIIAPShop::SetCoins(int coins, int) {
@@ -324,13 +326,13 @@ void UIIAPShop::UpdatePresentedProductsList(Face& face) {
 }
 
 void UIIAPShop::OnEntryClicked(const Ref<IUIIAPEntry>& entry) {
-    std::vector<PresentedProductEntry>& list = UIManager::IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
+    std::vector<PresentedProductEntry>& list = IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
     const auto found = std::ranges::find(list, entry->ProductId(), &PresentedProductEntry::shop_presented_product);
     if (found != list.end()) found->shop_click = 1;
 }
 
 void UIIAPShop::OnEntryPurchaseSuccess(const Ref<IUIIAPEntry>& entry) {
-    std::vector<PresentedProductEntry>& list = UIManager::IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
+    std::vector<PresentedProductEntry>& list = IsPopupShopOpen() ? _smaller->Presented : _main->Presented;
     const auto found = std::ranges::find(list, entry->ProductId(), &PresentedProductEntry::shop_presented_product);
     if (found != list.end()) found->shop_transaction_complete = 1;
 }
@@ -418,16 +420,62 @@ void UIIAPShop::RemoveEntries(const std::string& productId) {
 
 void UIIAPShop::RefreshShopItemEntries(const std::string& productId) {
     if (productId.empty() || !UIManager::HasInstance()) return;
+    if (const Ref<UIIAPShop> page = HomePage()) page->RemoveEntries(productId);
+    if (const Ref<UIIAPShop> popup = PopupShopInstance()) popup->RemoveEntries(productId);
+}
+
+Ref<UIIAPShop> UIIAPShop::HomePage() {
+    return UIManager::FeatureScreen<UIIAPShop>(SceneName);
+}
+
+bool UIIAPShop::OpenPopupShop() {
+    const Ref<UIIAPShop> page = HomePage();
+    const Ref<Node> place = UIManager::FeatureScreenNode(PopupPlaceName);
+    if (!page || !place) return false;
+    if (_popupCopy) return true;
+    const Ref<UIIAPShop> copy = Instantiate(page, place);
+    // The carousel fades its pages through this group; the copy shows whatever page is selected.
+    if (const Ref<CanvasGroup> group = copy->Get<CanvasGroup>()) {
+        group->Alpha = 1;
+        group->Interactable = group->BlocksRaycasts = true;
+    }
+    copy->SetActive(true);
+    const Ref<RectTransform> rect = copy->Get<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetOffsets({0, 0}, {0, 0});
+    _popupCopy = copy;
+    copy->ShowInPopup(page);
+    return true;
+}
+
+bool UIIAPShop::IsPopupShopOpen() {
+    return bool(_popupCopy);
+}
+
+Ref<UIIAPShop> UIIAPShop::PopupShopInstance() {
+    return _popupCopy;
+}
+
+void UIIAPShop::ClosePopupShop() {
     const Ref<UIManager> ui = UIManager::Instance();
-    if (ui->IAP) ui->IAP->RemoveEntries(productId);
-    if (const Ref<UIIAPShop> popup = UIManager::PopupShopInstance()) popup->RemoveEntries(productId);
+    if (ui && _popupCopy) ui->StartRoutine(CloseInGameShop());
+}
+
+Routine UIIAPShop::CloseInGameShop() {
+    co_await WaitRealSeconds(0.1f);
+    if (!_popupCopy) co_return;
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->EndOfLevel)
+        ui->EndOfLevel->SetShopAnalytics(_popupCopy->EndOfLevelAnalytics());
+    _popupCopy->GetNode()->Destroy();
+    _popupCopy = nullptr;
 }
 
 void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose, Action onAnimationsFinished) {
     const std::optional<StoreItemData> item =
         IIAPCatalogService::Instance ? IIAPCatalogService::Instance->TryGetStoreItemById(productId) : std::nullopt;
     if (!item || !UIManager::HasInstance()) return;
-    const Ref<UIPurchaseSuccess> popup = UIManager::Instance()->PurchaseSuccessPopup;
+    const Ref<UIPurchaseSuccess> popup = UIPurchaseSuccess::InScene();
     popup->OnClose.Clear();
     popup->OnClose.Subscribe(popup, [item = *item, onClose, onAnimationsFinished] {
         if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted) {
@@ -444,7 +492,7 @@ void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose
 }
 
 void UIIAPShop::ShowPurchaseCanceled(const std::string&, const std::string& playerMessage) {
-    if (UIManager::HasInstance()) UIManager::Instance()->PurchaseCanceledPopup->OpenWithMessage(playerMessage);
+    if (const Ref<UIPurchaseCanceled> popup = UIPurchaseCanceled::InScene()) popup->OpenWithMessage(playerMessage);
 }
 
 void UIIAPShop::CloseInGamePurchase(const std::string& productId) {
@@ -452,13 +500,13 @@ void UIIAPShop::CloseInGamePurchase(const std::string& productId) {
     if (StoreProducts::Suffix(productId).starts_with(BOOSTER_PACK_SKU) && ui->BonusShopPopup &&
         ui->BonusShopPopup->State() != UIOpenCloseComponent::States::Closed)
         ui->BonusShopPopup->Close();
-    UIManager::ClosePopupShop();
+    ClosePopupShop();
 }
 
 Task<> UIIAPShop::GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete) {
     const std::optional<CatalogItemData> bundle = IIAPCatalogService::Instance->TryGetBundleById(storeItem.Id);
     if (!bundle) Log::Error("[UIIAPShop] Bundle with id {} not found", storeItem.Id);
-    UIManager::ClosePopupShop();
+    ClosePopupShop();
     const Ref<UIManager> ui = UIManager::Instance();
     ui->Footer->MoveToDefaultHome();
     ui->Home->LockStartButton(true);

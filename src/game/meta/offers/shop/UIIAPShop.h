@@ -26,6 +26,9 @@ public:
     static constexpr const char* NO_ADS_SKU = "noads";
     static constexpr const char* NO_ADS_REGULAR_AND_SPECIAL_PACKS_ID = "noads_regular_and_special_packs";
     static constexpr const char* BEGINNER_PACK_SKU = "beginner.pack";
+    /// The names of its page of the home screen in the game scene, and of the place there where its copy opens.
+    static constexpr const char* SceneName = "ShopPage";
+    static constexpr const char* PopupPlaceName = "PopupShop";
 
     /// One product that the shop showed, for analytics.
     struct PresentedProductEntry {
@@ -44,6 +47,17 @@ public:
     void RefreshView();
     void SetCoins(int coins, int delta);
     bool IsPopupShopActive() const;
+
+    /// Its page of the home screen, where the game scene has one.
+    static Ref<UIIAPShop> HomePage();
+    /// Opens the copy over whatever shows, and answers whether it shows: nothing while it is open already, and false
+    /// without the page or the place where it opens.
+    static bool OpenPopupShop();
+    /// True from the opening until the copy is gone.
+    static bool IsPopupShopOpen();
+    static Ref<UIIAPShop> PopupShopInstance();
+    /// Shortly after, once the end of the level has what the copy showed.
+    static void ClosePopupShop();
 
     /// Removes the cards of that product from both faces; with no id, none.
     static void RefreshShopItemEntries(const std::string& productId = {});
@@ -103,6 +117,7 @@ private:
     static size_t ArrangeRemainingPacks(const Ref<IUIIAPEntry>& combined);
     static void CloseInGamePurchase(const std::string& productId);
     static Task<> GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete);
+    static Routine CloseInGameShop();
 
     Ref<Node> _parentContainer;
     Ref<Node> _activeContainer;
@@ -129,6 +144,8 @@ private:
     bool _hasBeenShown = false;
     bool _isPopupCopy = false;
     std::unique_ptr<SeasonPassListener> _seasonPassListener;
+
+    static inline Ref<UIIAPShop> _popupCopy;
 };
 
 } // namespace pitfold

@@ -3,11 +3,20 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/records/StoreItemData.h"
+#include "game/gameflow/UIManager.h"
 
 namespace pitfold {
 
 REGISTER_TYPE(UIPurchaseSuccess);
 REGISTER_TYPE(UIPurchaseCanceled);
+
+Ref<UIPurchaseSuccess> UIPurchaseSuccess::InScene() {
+    return UIManager::FeatureScreen<UIPurchaseSuccess>(SceneName);
+}
+
+Ref<UIPurchaseCanceled> UIPurchaseCanceled::InScene() {
+    return UIManager::FeatureScreen<UIPurchaseCanceled>(SceneName);
+}
 
 void UIPurchaseSuccess::Describe(Fields& fields) {
     UIPopup::Describe(fields);

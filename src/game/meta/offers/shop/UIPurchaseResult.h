@@ -10,6 +10,10 @@ struct StoreItemData;
 /// Says that a purchase went through, over whatever screen it was made from. Closing it lets the goods fly home.
 class UIPurchaseSuccess final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "PurchaseSuccessPopup";
+    static Ref<UIPurchaseSuccess> InScene();
+
     void Describe(Fields& fields) override;
     void OpenWithDetails(const StoreItemData& item);
 
@@ -20,6 +24,10 @@ private:
 /// Says that nothing was bought, and why.
 class UIPurchaseCanceled final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "PurchaseCanceledPopup";
+    static Ref<UIPurchaseCanceled> InScene();
+
     void Describe(Fields& fields) override;
     void OpenWithMessage(const std::string& message);
 

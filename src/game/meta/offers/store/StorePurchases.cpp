@@ -8,6 +8,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/meta/offers/store/UIStorePurchaseSheet.h"
 #include "game/save/PfdSaveGame.h"
@@ -61,7 +62,7 @@ Json EndOfLevelShopInfo() {
 /// Its own page of the home screen fills itself each time it is turned to.
 void HomePageSelected(std::string_view page) {
     if (page != "IAP") return;
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->IAP) ui->IAP->Show(false);
+    if (const Ref<UIIAPShop> shop = UIIAPShop::HomePage()) shop->Show(false);
 }
 
 /// The catalogue of the packs, and the store that sells them.
@@ -76,6 +77,8 @@ const FeatureRegistrar Registered({
     .CreateServices = CreateServices,
     .Screens = {{UIStorePurchaseSheet::Id, "screens/shop/store_sheet"},
                 {UIPurchaseResultScreen::Id, "screens/shop/purchase_result"}},
+    .SceneScreens = {UIIAPShop::SceneName, UIIAPShop::PopupPlaceName, UIPurchaseSuccess::SceneName,
+                     UIPurchaseCanceled::SceneName},
     .LevelEndBlocks =
         {
             {"eol_shop_open", [] { return Json(EndOfLevelShopInfo().Size() > 1 ? 1 : 0); }},
@@ -87,6 +90,11 @@ const FeatureRegistrar Registered({
              }},
         },
     .HomePageSelected = HomePageSelected,
+    .CoinsForced =
+        [](int coins) {
+            if (const Ref<UIIAPShop> shop = UIIAPShop::HomePage()) shop->SetCoins(coins, 0);
+        },
+    .ShopOverScreen = UIIAPShop::OpenPopupShop,
 });
 
 } // namespace

@@ -281,7 +281,7 @@ bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
 
 Task<> IAPTimedSpecialOfferManager::CheckHomeScreen() {
     if (!TryOpenDailyPopUpForTSO() || !UIManager::HasInstance()) co_return;
-    const Ref<UIIAPTimedSpecialOffer> popup = UIManager::Instance()->IAPTimedSpecialOffer;
+    const Ref<UIIAPTimedSpecialOffer> popup = UIIAPTimedSpecialOffer::InScene();
     if (!popup) co_return;
     co_await HomeRequests::Popup({TriggerSource::TimedOffer, TriggerType::Offer,
                                   [popup] { return popup ? popup->OpenAsync() : Task<bool>::Completed(false); }});

@@ -27,6 +27,10 @@ REGISTER_TYPE(UIIAPTimedSpecialOffer);
 REGISTER_TYPE(UIIAPTimedSpecialOfferButton);
 REGISTER_HANDLER(UIIAPTimedSpecialOfferButton, OnButtonClick);
 
+Ref<UIIAPTimedSpecialOffer> UIIAPTimedSpecialOffer::InScene() {
+    return UIManager::FeatureScreen<UIIAPTimedSpecialOffer>(SceneName);
+}
+
 namespace {
 
 IAPTimedSpecialOfferManager& Manager() {
@@ -188,7 +192,7 @@ void UIIAPTimedSpecialOfferButton::OnButtonClick() {
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return Toast("offer_error_no_connection");
     if (!Manager().IsEventAvailable()) return Toast("offer_msg_new_offer_later");
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->IAPTimedSpecialOffer) ui->IAPTimedSpecialOffer->Open();
+    if (const Ref<UIIAPTimedSpecialOffer> offer = UIIAPTimedSpecialOffer::InScene()) offer->Open();
 }
 
 } // namespace pitfold

@@ -16,6 +16,10 @@ class UIIAPPackBundle;
 /// The weekly offer's popup: this week's level of the pack, its discount and time left, in the week's theme.
 class UIIAPTimedSpecialOffer final : public UIPopup {
 public:
+    /// The name of its node in the game scene, where there is one of it.
+    static constexpr const char* SceneName = "IAPTimedSpecialOffer";
+    static Ref<UIIAPTimedSpecialOffer> InScene();
+
     static constexpr const char* ANALYTICS_IAP_POP_UP_OPEN_EVENT_ID = "iap_window_opened";
 
     void Describe(Fields& fields) override;

@@ -37,9 +37,10 @@ namespace {
 
 using Boards = PlayfabLeaderboardModule;
 
-/// From the top of the page to the list, which starts lower where the world and country switch shows.
-constexpr float WeeklyListTop = 490;
-constexpr float OtherListTop = 645;
+/// From the top of the boards' column, under the header, to the list, which starts lower where the world and country
+/// switch shows.
+constexpr float WeeklyListTop = 300;
+constexpr float OtherListTop = 455;
 constexpr float RewardPopupDrop = 80;
 constexpr int PodiumSize = 3;
 

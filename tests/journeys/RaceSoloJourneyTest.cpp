@@ -181,13 +181,7 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     // The last win, after which the climb is won and its chests wait at home.
     game.Do("start");
     ASSERT_EQ(game.Do("play")["phase"], "won");
-    for (int page = 0; page < 8 && game.State()["phase"] != "home"; ++page) {
-        const std::string buttons = game.Do("ui")["buttons"].Dump();
-        for (const char* button : {"continueButton", "tapToContinue"})
-            if (buttons.find(button) != std::string::npos) game.Press(button);
-        game.Do("wait 1");
-    }
-    game.Do("until home");
+    game.PageOnToHome();
     if (!game.Try("until RaceSoloScreen 10")["ok"].AsBool()) {
         ASSERT_TRUE(game.CloseOthersUntil("RaceSoloButton"));
         game.Press("RaceSoloButton");

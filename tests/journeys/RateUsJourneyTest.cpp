@@ -12,14 +12,7 @@ protected:
         game.Do("until playButton");
         game.Do("start");
         ASSERT_EQ(game.Do("play")["phase"], "won");
-        // The level-complete screen has a page or two, as the pack's progress asks.
-        for (int page = 0; page < 8 && game.State()["phase"] != "home"; ++page) {
-            const std::string buttons = game.Do("ui")["buttons"].Dump();
-            for (const char* button : {"continueButton", "tapToContinue"})
-                if (buttons.find(button) != std::string::npos) game.Press(button);
-            game.Do("wait 1");
-        }
-        game.Do("until home");
+        game.PageOnToHome();
         // The home screen's animations, the treasure hunt's among them, come before any prompt.
         for (int second = 0; second < 30 && !AsksForARating(game) && !CanPlay(game); ++second) game.Do("wait 1");
     }

@@ -113,12 +113,7 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     DrivenGame& after = StartAt("2027-01-07T09:05:00Z");
     after.Do("start");
     ASSERT_EQ(after.Do("play")["phase"], "won");
-    for (int page = 0; page < 8 && after.State()["phase"] != "home"; ++page) {
-        const std::string buttons = after.Do("ui")["buttons"].Dump();
-        for (const char* button : {"continueButton", "tapToContinue"})
-            if (buttons.find(button) != std::string::npos) after.Press(button);
-        after.Do("wait 1");
-    }
+    after.PageOnToHome();
     after.Do("until StarTournamentLeaderboard");
     after.Do("wait 2");
     EXPECT_TRUE(after.ShowsText("You ranked at place 3! Congratulation!"));

@@ -70,6 +70,16 @@ void DrivenGame::Press(const std::string& button, std::source_location where) {
     Do("tap " + button, where);
 }
 
+void DrivenGame::PageOnToHome(std::source_location where) {
+    for (int page = 0; page < 8 && Do("state", where)["phase"] != "home"; ++page) {
+        const std::string buttons = Do("ui", where)["buttons"].Dump();
+        for (const char* button : {"continueButton", "tapToContinue"})
+            if (buttons.find(button) != std::string::npos) Press(button, where);
+        Do("wait 1", where);
+    }
+    Do("until home", where);
+}
+
 void DrivenGame::FoundTeam(const std::string& name, std::source_location where) {
     Press("createButton", where);
     Do("tap TeamCreate/name", where);

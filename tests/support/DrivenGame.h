@@ -35,6 +35,9 @@ public:
     /// notifications, and close once their first day is claimed. Tells whether they opened.
     bool ClaimTheFirstDailyReward();
     Json State() { return Do("state"); }
+    /// From a won level, goes on through the level-complete screen's pages, as many as the pack's progress and the
+    /// events ask for, until the home screen is back.
+    void PageOnToHome(std::source_location where = std::source_location::current());
     /// From a page that shows the teams' create button, founds a team of that name and leaves the answer to come.
     void FoundTeam(const std::string& name, std::source_location where = std::source_location::current());
     /// What was logged as errors since the last call.

@@ -2,6 +2,9 @@
 
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "drive/driver/Driver.h"
+#include "engine/ui/RectTransform.h"
+#include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -236,6 +239,36 @@ TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileIt
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
 }
+
+/// The first view of the climb goes down from the surface to the driller. A wide window's page column is shorter, so
+/// the view must still end with her in it there, as it does in a tall one.
+class RaceSoloFirstView : public testing::TestWithParam<Vec2Int> {};
+
+TEST_P(RaceSoloFirstView, EndsWithTheDrillerInSight) {
+    const TempFolder folder;
+    HostOptions options{.DataFolder = folder.Path(),
+                        .Size = GetParam(),
+                        .SizeGiven = true,
+                        .Clock = DateTime::Utc(2027, 1, 8, 9),
+                        .Seed = 1};
+    options.RemoteValues.push_back({"RACE_SOLO_LEVEL_APPEARANCE", Json(15)});
+    Driver driver(options);
+    for (const char* command : {"until playing", "skip 20", "until home", "advance 1", "wait 3", "tap homeTab",
+                                "wait 3", "tap RaceSoloButton", "until RaceSoloScreen", "wait 8"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+
+    const std::vector<Ref<UIRaceSoloScreen>> screens = Node::FindAll<UIRaceSoloScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    const Ref<Node> page = screens[0]->GetNode();
+    const Rect view = RectTransform::Of(page->Find("popup/ladder"))->WorldRect();
+    const Rect driller = RectTransform::Of(page->Find("popup/ladder/content/tivvy"))->WorldRect();
+    EXPECT_GE(driller.y, view.y);
+    EXPECT_LE(driller.y + driller.height, view.y + view.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
+                         testing::Values(Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)),
+                         [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
 
 } // namespace
 } // namespace pitfold

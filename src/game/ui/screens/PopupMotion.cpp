@@ -54,7 +54,7 @@ float ColumnFit::ScaleFor(float columnWidth) {
     return std::clamp(canvas.x * SideRoom / columnWidth, 1.0f, MostColumnGrowth);
 }
 
-void ColumnFit::LateUpdate() {
+void ColumnFit::Fit() {
     const Ref<RectTransform> column = Get<RectTransform>();
     const Ref<RectTransform> page = column ? RectTransform::Of(GetNode()->Parent()) : nullptr;
     if (!page) return;

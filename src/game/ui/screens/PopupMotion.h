@@ -54,7 +54,10 @@ public:
     static float ScaleFor(float columnWidth);
 
 private:
-    void LateUpdate() override;
+    /// As soon as the page shows, so that what its screen lays out when it opens has the column's final size.
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
 
     std::optional<Vec2> _drawnSizeDelta;
 };

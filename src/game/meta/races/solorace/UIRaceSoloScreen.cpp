@@ -484,7 +484,12 @@ void UIRaceSoloScreen::PlayFirstTimeProgressionAnimation() {
     if (const Ref<Button> close = closeButton->Get<Button>()) close->Interactable = false;
     scrollRect->Vertical = false;
     scrollRect->SetVerticalPosition(1);
-    UiTween::ScrollVertically(scrollRect, 0, firstTimeScrollAnimationDuration)
+    // Down to the foot of the ladder, where the climb starts; but where the view is too short to show the driller from
+    // there, as a wide window's page is, it stops on her.
+    const float tivvyY = tivvyRect->AnchoredPosition().y;
+    const float end =
+        tivvyY + tivvyRect->Height() <= scrollRect->Viewport()->Height() ? 0 : GetNormalizedPositionToCenter(tivvyY);
+    UiTween::ScrollVertically(scrollRect, end, firstTimeScrollAnimationDuration)
         .Ease(Ease::InQuad)
         .Delay(FirstTimeScrollDelay)
         .OnComplete([this] {

@@ -69,7 +69,6 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     // any must be taken off. The feature framework (game/framework/) is where those hooks live.
     const std::set<std::string> reaching = {
         "game/backend/hosted/PlayerDataRecords.cpp",
-        "game/backend/hosted/PlayfabManager.cpp",
         "game/save/StateCatalogue.cpp",
         "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
     };

@@ -98,6 +98,9 @@ struct FeatureRegistration {
     /// Registers the tooltip looks that its screens ask for. Run before the tooltips start, whether or not the feature
     /// is switched on, since the tooltips' own configuration names every look.
     std::function<void()> TooltipStyles;
+    /// Run once, in name order, when the hosted services start with the first game scene: what listens to the
+    /// backend or the store for the whole run.
+    std::function<void()> HostedServicesStarted;
     /// Handed the player data that the older road has just downloaded, before the game scene's features are made.
     std::function<void(const OrderedMap<std::string, std::string>& playerData)> PreloadPlayerData;
     /// Adds the event's start and end reminders for the backend's present time (UTC) when the player leaves the game.

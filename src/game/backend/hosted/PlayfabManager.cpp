@@ -15,9 +15,8 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
-#include "game/meta/offers/purchase/IAPAnalyticsModule.h"
-#include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {
@@ -72,7 +71,6 @@ void PlayfabManager::Describe(Fields& fields) {
     fields("ErrorModule", ErrorModule);
     fields("SocialEventsModule", SocialEventsModule);
     fields("TeamModule", TeamModule);
-    fields("ChatSeasonPassListener", ChatSeasonPassListener);
 }
 
 void PlayfabManager::OnCreate() {
@@ -88,8 +86,8 @@ void PlayfabManager::Initialize() {
     StartRoutine(RunTimer());
     ErrorModule->Initialize();
     TeamModule->Initialize();
-    ChatSeasonPassListener->Initialize();
-    IAPAnalyticsModule::Initialize();
+    for (const auto& started : FeatureHooks(&FeatureRegistration::HostedServicesStarted))
+        started();
 }
 
 DateTime PlayfabManager::GetSecuredDateTime() {

@@ -24,7 +24,6 @@ class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
 class PlayfabTeamModule;
 class PlayfabTeamEventModule;
-class PlayFabChatSeasonPassListener;
 struct ExecuteFunctionResult;
 struct HostedError;
 struct HostedLoginResult;
@@ -108,7 +107,6 @@ public:
     Ref<PlayfabErrorModule> ErrorModule;
     Ref<PlayfabSocialEventsModule> SocialEventsModule;
     Ref<PlayfabTeamModule> TeamModule;
-    Ref<PlayFabChatSeasonPassListener> ChatSeasonPassListener;
     std::unique_ptr<PlayfabRewardsModule> RewardsModule;
     std::unique_ptr<PlayfabTeamEventModule> TeamEventModule;
 

@@ -1,6 +1,8 @@
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassInitializationHandler.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
@@ -96,6 +98,12 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"SeasonPass", CheckScreensToOpen}},
     .LevelEndBlocks = {{"season_pass", LevelEndBlock}},
     .TooltipStyles = SeasonPassTooltipStyles::RegisterStyles,
+    .HostedServicesStarted =
+        [] {
+            if (const Ref<PlayfabManager> manager = PlayfabManager::Instance())
+                if (const Ref<PlayFabChatSeasonPassListener> chat = manager->Get<PlayFabChatSeasonPassListener>())
+                    chat->Initialize();
+        },
     .PreloadPlayerData = SeasonPassController::PreloadData,
     .PremiumPass = {.IsOffered = SeasonPassProxy::IsFeatureEnabled,
                     .IsHeld = SeasonPassProxy::HasSeasonPass,

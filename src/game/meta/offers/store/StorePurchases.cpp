@@ -6,6 +6,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
@@ -89,6 +90,7 @@ const FeatureRegistrar Registered({
                  return ui && ui->EndOfLevel ? ui->EndOfLevel->IAPPlacementAnalytic() : Json();
              }},
         },
+    .HostedServicesStarted = IAPAnalyticsModule::Initialize,
     .HomePageSelected = HomePageSelected,
     .CoinsForced =
         [](int coins) {

@@ -93,7 +93,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"framework", {"backend", "config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression",
-          "rateus", "save", "startup", "telemetry", "tooltips", "ui", "updateprompt", "util"}},
+          "rateus", "save", "startup", "telemetry", "tooltips", "ui", "util"}},
         {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "mechanics", "progression", "ui"}},
         {"levelplay",
          {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui", "util"}},

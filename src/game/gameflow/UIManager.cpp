@@ -6,7 +6,6 @@
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
-#include "game/rateus/RateUsPopup.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -39,7 +38,6 @@
 #include "game/ui/widgets/OffScreenIndicator.h"
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
-#include "game/updateprompt/UIUpdatePromptPopup.h"
 
 namespace pitfold {
 namespace {
@@ -96,8 +94,6 @@ void UIManager::Describe(Fields& fields) {
     fields("BonusShopPopup", BonusShopPopup);
     fields("NoMoreLivesPopup", NoMoreLivesPopup);
     fields("RefillLivesPopup", RefillLivesPopup);
-    fields("UpdatePromptPopup", UpdatePromptPopup);
-    fields("RateUsPopup", RateUsPopup);
     fields("NotificationsPopup", NotificationsPopup);
     fields("EnableNotificationsPopup", EnableNotificationsPopup);
 }

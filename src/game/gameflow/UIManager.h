@@ -37,8 +37,6 @@ class UISBHInfoPopup;
 class UISettingsPopup;
 class UISpecialItemInfoPopup;
 class UIStartGame;
-class UIUpdatePromptPopup;
-class RateUsPopup;
 class UINotificationsPopup;
 class UiEnableNotificationsPopup;
 class UITeam;
@@ -98,8 +96,6 @@ public:
     Ref<UIProfile> Profile;
     Ref<UIExternalProfile> ExternalProfile;
     Ref<UISettingsPopup> Settings;
-    Ref<UIUpdatePromptPopup> UpdatePromptPopup;
-    Ref<pitfold::RateUsPopup> RateUsPopup;
     Ref<UINotificationsPopup> NotificationsPopup;
     Ref<UiEnableNotificationsPopup> EnableNotificationsPopup;
 

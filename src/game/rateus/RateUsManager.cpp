@@ -20,7 +20,7 @@ bool IsEnabled() {
 }
 
 Ref<RateUsPopup> Popup() {
-    return UIManager::HasInstance() ? UIManager::Instance()->RateUsPopup : nullptr;
+    return UIManager::FeatureScreen<RateUsPopup>(RateUsPopup::SceneName);
 }
 
 Task<> CheckRateUs() {
@@ -30,6 +30,7 @@ Task<> CheckRateUs() {
 const FeatureRegistrar Registered({
     .Name = "RateUs",
     .Boot = [] { return std::make_shared<RateUsManager>(); },
+    .SceneScreens = {RateUsPopup::SceneName},
     .HomeChecks = {{"CheckRateUs", CheckRateUs}},
     .PlayLocks = {{"RateUs", [] { return IsEnabled() && RateUsManager::Instance() && RateUsManager::WillShowPopup(); }}},
 });

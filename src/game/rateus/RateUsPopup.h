@@ -26,6 +26,9 @@ private:
 /// Thumbs up starts the store's review prompt; thumbs down asks what is wrong; closing means "later".
 class RateUsPopup final : public UIPopup {
 public:
+    /// The name of its node in the game scene.
+    static constexpr const char* SceneName = "RateUsPopup";
+
     void Describe(Fields& fields) override;
 
     void Open() override;

@@ -8,6 +8,8 @@ namespace pitfold {
 /// Asks for the update. The hard form has no close button, and the update button closes neither form.
 class UIUpdatePromptPopup final : public UIPopup {
 public:
+    /// The name of its node in the game scene.
+    static constexpr const char* SceneName = "UpdatePromptPopup";
     /// The one that was created last.
     static Ref<UIUpdatePromptPopup> Instance() { return _instance; }
 

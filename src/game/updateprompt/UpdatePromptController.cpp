@@ -31,6 +31,7 @@ const FeatureRegistrar Registered({
     .Name = "UpdatePrompt",
     .Boot = [] { return std::make_shared<UpdatePromptController>(); },
     .States = {{StateType::Of<UpdatePromptState>(), true}},
+    .SceneScreens = {UIUpdatePromptPopup::SceneName},
     .HomeChecks = {{"CheckUpdatePrompt", CheckUpdatePrompt}},
 });
 
@@ -96,7 +97,8 @@ Task<> UpdatePromptController::CheckAutoPopup() {
 Task<bool> UpdatePromptController::Show(Ref<UpdatePromptController> controller, bool isHardPrompt) {
     // The request may wait for its turn until the scene has a new controller.
     if (controller) controller->SetLastSessionToCurrentSession();
-    return UIManager::Instance()->UpdatePromptPopup->OpenAsync(isHardPrompt);
+    return Require(UIManager::FeatureScreen<UIUpdatePromptPopup>(UIUpdatePromptPopup::SceneName), "the update prompt")
+        ->OpenAsync(isHardPrompt);
 }
 
 } // namespace pitfold

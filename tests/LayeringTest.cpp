@@ -90,7 +90,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"ads", {"config", "save"}},
         {"backend", {"config", "framework", "gameflow", "meta", "save", "startup", "telemetry", "ui", "util"}},
         {"config", {"framework", "levelcontent", "levelplay", "progression", "save", "util"}},
-        {"framework", {"backend", "config", "gameflow", "save", "telemetry", "ui"}},
+        {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression",
           "rateus", "save", "startup", "telemetry", "tooltips", "ui", "util"}},
@@ -117,7 +117,6 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
          {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
           "progression", "save", "startup", "telemetry", "util"}},
         {"updateprompt", {"backend", "framework", "gameflow", "progression", "save", "ui"}},
-        {"util", {"backend", "config", "progression", "save"}},
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {

@@ -4,10 +4,10 @@
 
 #include "game/backend/BackendRequest.h"
 #include "game/backend/GzipRequestBodyHandler.h"
-#include "game/backend/ITime.h"
 #include "game/backend/NetworkConfiguration.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/DVR.h"
+#include "game/util/ITime.h"
 #include "sdk/http/HttpClientFactory.h"
 #include "sdk/http/HttpRequestExecutionException.h"
 #include "sdk/logging/ILogger.h"

@@ -23,6 +23,7 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
+#include "game/progression/RewardUtils.h"
 #include "game/rateus/RateUsManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -31,7 +32,6 @@
 #include "game/save/states/MetaState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/ui/level/UIGame.h"
-#include "game/util/RewardUtils.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/backend/ITime.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 /// Short forms for the bookkeeping that fills this folder.
 namespace pitfold::PlayerRecords {

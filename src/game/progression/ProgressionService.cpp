@@ -3,10 +3,10 @@
 #include <ranges>
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/config/PackBasedProgressionData.h"
 #include "game/progression/LevelsSources.h"
 #include "game/progression/PlayerDataProgression.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

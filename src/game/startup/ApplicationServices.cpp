@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "engine/scene/Scenes.h"
 #include "game/backend/BackendService.h"
-#include "game/backend/ITime.h"
 #include "game/backend/NetworkConfiguration.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/startup/account/AccountTransferService.h"
@@ -15,6 +14,7 @@
 #include "game/startup/session/SessionTelemetry.h"
 #include "game/ui/loading/InitLoadingView.h"
 #include "game/ui/loading/PlayFabLoadingView.h"
+#include "game/util/ITime.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
 

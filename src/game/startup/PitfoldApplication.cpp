@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
@@ -44,6 +43,7 @@
 #include "game/telemetry/IAnalyticsService.h"
 #include "game/telemetry/InitializationTelemetry.h"
 #include "game/telemetry/MetricsInitStep.h"
+#include "game/util/ITime.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/foundation/Stopwatch.h"
 

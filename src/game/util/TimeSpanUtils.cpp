@@ -1,11 +1,18 @@
 #include "game/util/TimeSpanUtils.h"
 
-#include "game/config/localization/LocalizedStringsDatabase.h"
+#include "engine/ui/text/Strings.h"
 
 namespace pitfold::TimeSpanUtils {
+namespace {
+
+const LocalizedString DateHoursAndMinutes{"@date_hours_and_minutes"};
+const LocalizedString DateDaysAndHours{"@date_days_and_hours"};
+const LocalizedString DateMinutesAndSeconds{"@date_minutes_and_seconds"};
+const LocalizedString DateSeconds{"@date_seconds"};
+
+} // namespace
 
 std::string ToReadableTimerString(TimeSpan duration) {
-    using namespace LocalizedStringsDatabase;
     const TimeSpan left = std::max(duration, TimeSpan::Zero());
     if (left.Days() >= 1) return DateDaysAndHours.Format(left.Days(), left.Hours());
     if (left.Hours() >= 1) return DateHoursAndMinutes.Format(left.Hours(), left.Minutes());

@@ -1,8 +1,6 @@
 #include "game/util/VibrationsManager.h"
 
 #include "core/time/Time.h"
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/ApplicationState.h"
 #include "platform/device/Haptics.h"
 
 namespace pitfold {
@@ -20,9 +18,13 @@ HapticPattern PatternOf(VibrationType type) {
     }
 }
 
+std::function<bool()>& Setting() {
+    static std::function<bool()> isEnabled;
+    return isEnabled;
+}
+
 bool IsAllowed() {
-    const auto state = PfdSaveGame::TryGet<ApplicationState>();
-    return !state || state->IsVibrationsEnabled;
+    return !Setting() || Setting()();
 }
 
 } // namespace
@@ -44,6 +46,10 @@ void VibrationUtils::VibrateSuccess() {
 
 void VibrationUtils::VibrateFailure() {
     Haptics::Play(HapticPattern::Failure);
+}
+
+void VibrationsManager::ReadSettingFrom(std::function<bool()> isEnabled) {
+    Setting() = std::move(isEnabled);
 }
 
 void VibrationsManager::VibrateHaptic(VibrationType vibrationType) {

@@ -9,6 +9,9 @@ ENUM_NAMES(VibrationType, Light, Medium, Hard, ExtraHard)
 
 /// Haptic feedback, unless the player has switched it off.
 namespace VibrationsManager {
+/// Where the player's setting is read, given by the settings' owner. Until then, and while it is empty, vibrations
+/// are allowed.
+void ReadSettingFrom(std::function<bool()> isEnabled);
 void VibrateHaptic(VibrationType vibrationType);
 void VibrateSuccess();
 void VibrateFailure();

@@ -28,6 +28,8 @@
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
 #include "game/ui/widgets/scroll/DotsScrollView.h"
+#include "game/util/VibrationsManager.h"
+#include "platform/device/Haptics.h"
 #include "support/SavedGameTest.h"
 #include "support/UiDriving.h"
 
@@ -81,6 +83,25 @@ TEST_F(WidgetsTest, SettingsAreSavedAndAPagePaysOnceHoweverOftenItIsTapped) {
     EXPECT_EQ(Player().Coins(), coins + App::Settings().CoinRewardFacebookPage);
     EXPECT_FALSE(_canvas->Find("facebookPageButton/rewardContaineer")->IsActive());
     EXPECT_EQ(GetHelpshiftFAQMetadata()["customMetadata"]["Device Count"], Json("N/A"));
+}
+
+TEST_F(WidgetsTest, TheVibrationSwitchOfTheSettingsStopsTheHaptics) {
+    int felt = 0;
+    Haptics::SetMotor([&](float, float) { ++felt; });
+    const Ref<UISettingsPopup> settings = Show<UISettingsPopup>(R"({"use": "screens/settings/settings"})");
+    settings->Open();
+    RunSeconds(1);
+    VibrationsManager::VibrateSuccess();
+    EXPECT_GT(felt, 0);
+    Ui::Tap("vibrationButton");
+    ASSERT_FALSE(PfdSaveGame::Get<ApplicationState>().IsVibrationsEnabled);
+    felt = 0;
+    VibrationsManager::VibrateSuccess();
+    VibrationsManager::VibrateFailure();
+    EXPECT_EQ(felt, 0);
+    VibrationUtils::VibrateSuccess();
+    EXPECT_GT(felt, 0);
+    Haptics::SetMotor(nullptr);
 }
 
 TEST_F(WidgetsTest, AnOverlayLiftsItsTargetOnlyWhileItShows) {

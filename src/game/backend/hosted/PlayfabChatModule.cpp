@@ -2,7 +2,6 @@
 
 #include "core/async/Wait.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -14,6 +13,7 @@
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/ui/team/UITeam.h"
+#include "game/util/ITime.h"
 #include "platform/hosted/HostedClient.h"
 
 namespace pitfold {

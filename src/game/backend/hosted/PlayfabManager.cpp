@@ -1,7 +1,6 @@
 #include "game/backend/hosted/PlayfabManager.h"
 
 #include "engine/scene/Scenes.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
@@ -17,6 +16,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
+#include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {

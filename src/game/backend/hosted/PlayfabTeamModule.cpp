@@ -2,7 +2,6 @@
 
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
@@ -27,6 +26,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/team/UITeam.h"
 #include "game/ui/team/UITeamPendingLives.h"
+#include "game/util/ITime.h"
 #include "sdk/Nimbra.h"
 
 namespace pitfold {

@@ -1,11 +1,11 @@
 #include "core/Environment.h"
 #include "core/text/Text.h"
+#include "game/config/LeaderboardConfig.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
-#include "game/util/LeaderboardConfig.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {

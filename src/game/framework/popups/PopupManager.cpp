@@ -2,11 +2,11 @@
 
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
-#include "game/backend/ITime.h"
 #include "game/framework/popups/PopupManagerAnalyticsHandler.h"
 #include "game/framework/popups/PopupManagerConfigService.h"
 #include "game/framework/popups/PopupManagerState.h"
 #include "game/save/ISaveGame.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -2,12 +2,12 @@
 // row among the loss warnings, what it does when a level is quit or won, its block of the level-end record and its
 // notifications. While the switch is off no controller is made,
 // and every hook here passes.
-#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
 #include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,5 @@
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -9,6 +8,7 @@
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

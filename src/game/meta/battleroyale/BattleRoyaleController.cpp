@@ -1,7 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/framework/IPopupManager.h"
@@ -30,6 +29,7 @@
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,12 +1,12 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

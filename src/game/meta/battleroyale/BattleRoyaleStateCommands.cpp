@@ -1,12 +1,12 @@
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,5 @@
 #include "game/meta/daily/DailyRewardsManager.h"
 
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardData.h"
@@ -9,6 +8,7 @@
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/DayManager.h"
 
 namespace pitfold {

@@ -1,11 +1,11 @@
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 
 #include "core/text/NumberFormat.h"
-#include "game/backend/ITime.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/LadderEventState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold::LadderAnalyticsHandler {
 namespace {

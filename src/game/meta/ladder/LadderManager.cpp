@@ -2,7 +2,6 @@
 
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -24,6 +23,7 @@
 #include "game/ui/level/UIGame.h"
 #include "game/ui/screens/UIScreensTracker.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
+#include "game/util/ITime.h"
 #include "game/util/TimeSpanUtils.h"
 #include "game/util/VibrationsManager.h"
 #include "sdk/analytics/Analytics.h"

@@ -1,11 +1,11 @@
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/util/ITime.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

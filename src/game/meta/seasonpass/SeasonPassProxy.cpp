@@ -1,8 +1,8 @@
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/StoreProducts.h"
@@ -12,8 +12,8 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "engine/ui/Canvas.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
+#include "game/util/ITime.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {

@@ -5,7 +5,6 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -28,9 +27,10 @@
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/util/ITime.h"
 #include "game/util/VibrationsManager.h"
-#include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {
 namespace {

@@ -3,7 +3,6 @@
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -20,6 +19,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/remote/Config.h"
 

@@ -7,7 +7,6 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/App.h"
@@ -29,6 +28,7 @@
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
+#include "game/util/ITime.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -1,6 +1,5 @@
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
@@ -8,6 +7,7 @@
 #include "game/meta/strikerush/UIStrikeRushScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

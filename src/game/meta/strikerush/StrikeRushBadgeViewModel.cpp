@@ -2,11 +2,11 @@
 
 #include <ranges>
 
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

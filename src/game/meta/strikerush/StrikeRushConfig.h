@@ -3,8 +3,8 @@
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
 #include "game/backend/hosted/social/bots/BotSimulation.h"
+#include "game/config/LeaderboardConfig.h"
 #include "game/config/RewardsForward.h"
-#include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {
 

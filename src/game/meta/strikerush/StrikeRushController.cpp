@@ -23,6 +23,7 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/meta/strikerush/UIStrikeRushScreen.h"
+#include "game/progression/RewardUtils.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -32,7 +33,6 @@
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
-#include "game/util/RewardUtils.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {

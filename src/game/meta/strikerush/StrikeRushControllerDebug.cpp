@@ -2,7 +2,6 @@
 #include <numeric>
 
 #include "core/async/Wait.h"
-#include "game/backend/ITime.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
@@ -14,6 +13,7 @@
 #include "game/meta/strikerush/StrikeRushTimer.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

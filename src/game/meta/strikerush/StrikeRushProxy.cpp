@@ -1,12 +1,12 @@
 #include "game/meta/strikerush/StrikeRushProxy.h"
 
-#include "game/backend/ITime.h"
 #include "game/config/GameConstants.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -9,10 +9,10 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
+#include "game/progression/RewardUtils.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
-#include "game/util/RewardUtils.h"
 
 namespace pitfold {
 

@@ -1,9 +1,9 @@
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 
 #include "core/text/NumberFormat.h"
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/util/ITime.h"
 #include "game/util/StringExtensions.h"
 
 namespace pitfold {

@@ -4,7 +4,6 @@
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
@@ -24,6 +23,7 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/ui/home/ShowTutorialHandOverlayCommand.h"
 #include "game/ui/home/UIStartGame.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

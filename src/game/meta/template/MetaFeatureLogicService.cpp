@@ -1,6 +1,5 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
 
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/GameRecordData.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

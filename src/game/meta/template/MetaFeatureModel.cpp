@@ -1,7 +1,6 @@
 #include "game/meta/template/MetaFeatureModel.h"
 
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -11,6 +10,7 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "game/util/async/Timer.h"
 #include "game/util/schedule/MetaEventUtils.h"
 

@@ -1,8 +1,8 @@
 #include "game/meta/template/MetaFeatureResult.h"
 
-#include "game/backend/ITime.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 
-#include "game/backend/ITime.h"
 #include "game/config/App.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/UnlimitedBooster.h"
 #include "game/save/states/AnalyticsState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold::PlayerBonusesHelper {
 

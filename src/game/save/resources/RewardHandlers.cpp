@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,5 @@
 #include "game/save/states/PlayFabSocialEventsState.h"
 
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -9,6 +8,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/CollectionsHelper.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,10 +1,10 @@
 #include "game/save/states/PlayerState.h"
 
 #include "core/data/CountLimits.h"
-#include "game/backend/ITime.h"
 #include "game/config/RewardType.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/GameRecordType.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

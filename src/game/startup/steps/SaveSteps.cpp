@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/math/Random.h"
-#include "game/backend/ITime.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -19,6 +18,7 @@
 #include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/login/ILoginService.h"
 #include "game/startup/login/LoginAttemptResult.h"
+#include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {

@@ -1,6 +1,5 @@
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 
-#include "game/backend/ITime.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
@@ -8,6 +7,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

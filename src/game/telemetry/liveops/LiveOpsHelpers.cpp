@@ -2,8 +2,8 @@
 
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/ITime.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

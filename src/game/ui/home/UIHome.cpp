@@ -5,7 +5,6 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/App.h"
@@ -38,6 +37,7 @@
 #include "game/ui/settings/UISettingsPopup.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
+#include "game/util/ITime.h"
 #include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -20,6 +19,7 @@
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"
 #include "game/ui/team/UITeam.h"
+#include "game/util/ITime.h"
 #include "platform/text/BadWordFilter.h"
 
 namespace pitfold {

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -22,6 +21,7 @@
 #include "game/ui/screens/UIScreenId.h"
 #include "game/ui/team/UITeam.h"
 #include "game/ui/team/UITeamForms.h"
+#include "game/util/ITime.h"
 #include "game/util/VibrationsManager.h"
 #include "platform/text/BadWordFilter.h"
 

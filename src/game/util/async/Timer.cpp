@@ -1,6 +1,6 @@
 #include "game/util/async/Timer.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/util/ITime.h"
 #include "game/util/TimeSpanUtils.h"
 #include "game/util/async/TimerUpdater.h"
 
@@ -64,7 +64,7 @@ std::string Timer::GetFormattedTime() const {
 }
 
 DateTime Timer::GetCurrentDateTime() const {
-    return PlayfabManager::GetSecuredDateTime();
+    return ITime::Default->UtcNow();
 }
 
 void Timer::OnTimeOut() {

@@ -4,7 +4,7 @@
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
 #include "engine/scene/Scenes.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/util/ITime.h"
 #include "platform/device/Preferences.h"
 
 namespace pitfold {
@@ -51,7 +51,7 @@ void DayManager::ReadFirstLaunch() {
 
 int DayManager::ElapsedDaysSinceFirstLaunch() const {
     if (forceDaySinceFirstLaunch && Environment::Current().IsEditor()) return daysSinceFirstLaunch;
-    return (PlayfabManager::GetSecuredLocalDateTime().Date() - _firstLaunchTime).Days();
+    return (ITime::Default->UtcNow().ToLocalTime().Date() - _firstLaunchTime).Days();
 }
 
 void DayManager::SimulateEndOfDay() {

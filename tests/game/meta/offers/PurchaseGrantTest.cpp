@@ -2,13 +2,13 @@
 
 #include "core/io/Files.h"
 #include "game/ads/NoAdsService.h"
-#include "game/backend/ITime.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
 #include "game/meta/offers/store/StorePurchases.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
 #include "platform/store/LocalStore.h"
 #include "support/SavedGameTest.h"
 

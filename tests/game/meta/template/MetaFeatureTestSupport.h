@@ -1,11 +1,11 @@
 #pragma once
 
 #include "features/testfeature/TestFeatureModel.h"
-#include "game/backend/ITime.h"
 #include "game/config/tunables/DVR.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelPackData.h"
 #include "game/progression/ProgressionService.h"
+#include "game/util/ITime.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

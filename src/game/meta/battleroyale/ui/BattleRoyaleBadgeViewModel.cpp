@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "core/math/Random.h"
-#include "game/backend/ITime.h"
 #include "game/framework/IPopupManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
@@ -16,6 +15,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/util/ITime.h"
 #include "game/util/async/Timer.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/config/LeaderboardConfig.h"
 #include "game/meta/template/MetaFeatureMilestone.h"
 #include "game/meta/template/online/OnlineFeatureConfig.h"
-#include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {
 

@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -11,6 +10,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,5 @@
 #include "core/async/Wait.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
@@ -7,6 +6,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

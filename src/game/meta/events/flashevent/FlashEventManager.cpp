@@ -1,7 +1,6 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
@@ -15,6 +14,7 @@
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

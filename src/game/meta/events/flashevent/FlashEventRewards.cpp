@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventAnalytics.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -6,6 +5,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

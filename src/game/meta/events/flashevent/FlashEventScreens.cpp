@@ -2,7 +2,6 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameConstants.h"
@@ -25,6 +24,7 @@
 #include "game/ui/home/profile/UIPlayerName.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

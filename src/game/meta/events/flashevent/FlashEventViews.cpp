@@ -6,7 +6,6 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -28,6 +27,7 @@
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

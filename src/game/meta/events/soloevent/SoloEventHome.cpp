@@ -2,7 +2,6 @@
 // reports.
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -13,6 +12,7 @@
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

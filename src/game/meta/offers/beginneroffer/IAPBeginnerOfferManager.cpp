@@ -1,7 +1,6 @@
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
@@ -9,6 +8,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

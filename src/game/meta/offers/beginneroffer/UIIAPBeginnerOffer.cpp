@@ -3,7 +3,6 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "game/util/ITime.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

@@ -1,10 +1,10 @@
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 
 #include "core/text/Text.h"
-#include "game/backend/ITime.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
+#include "game/util/ITime.h"
 #include "platform/store/IStore.h"
 
 namespace pitfold {

@@ -1,11 +1,11 @@
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/text/Text.h"
 #include "engine/ui/text/Strings.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
 #include "platform/store/IStore.h"
 
 #include "game/meta/seasonpass/ISeasonPassController.h"

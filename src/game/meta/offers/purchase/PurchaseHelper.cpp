@@ -1,7 +1,6 @@
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 
 #include "core/time/Clock.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/save/PfdSaveGame.h"
@@ -9,6 +8,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
 #include "sdk/Nimbra.h"
 
 namespace pitfold::PurchaseHelper {

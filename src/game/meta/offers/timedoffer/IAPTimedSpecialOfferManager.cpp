@@ -1,7 +1,6 @@
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 
 #include "core/Log.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -13,6 +12,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -6,7 +6,6 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -18,6 +17,7 @@
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/widgets/AlertMessage.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 

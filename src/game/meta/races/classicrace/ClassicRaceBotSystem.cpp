@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/backend/ITime.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

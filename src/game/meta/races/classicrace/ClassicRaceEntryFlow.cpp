@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
@@ -16,6 +15,7 @@
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

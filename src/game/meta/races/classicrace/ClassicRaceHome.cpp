@@ -1,5 +1,4 @@
 #include "core/async/Wait.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -14,6 +13,7 @@
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
+#include "game/util/ITime.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

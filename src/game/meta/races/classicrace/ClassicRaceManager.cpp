@@ -1,7 +1,6 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
@@ -17,6 +16,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/util/ITime.h"
 #include "sdk/config/TypedConfig.h"
 
 namespace pitfold {

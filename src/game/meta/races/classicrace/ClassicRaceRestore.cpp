@@ -1,6 +1,5 @@
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
 
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -9,6 +8,7 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/startup/identity/IPlayerIdentity.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

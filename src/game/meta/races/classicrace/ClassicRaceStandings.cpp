@@ -1,4 +1,3 @@
-#include "game/backend/ITime.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
@@ -9,6 +8,7 @@
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

@@ -3,7 +3,7 @@
 #include "game/config/GameSettings.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
-#include "game/util/RewardUtils.h"
+#include "game/progression/RewardUtils.h"
 #include "game/util/StateMachine.h"
 
 namespace pitfold {

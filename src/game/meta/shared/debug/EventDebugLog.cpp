@@ -7,8 +7,8 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/config/GameConstants.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/backend/hosted/social/ILeaderboardParticipant.h"
-#include "game/util/LeaderboardConfig.h"
+#include "game/config/LeaderboardConfig.h"
 
 namespace pitfold {
 

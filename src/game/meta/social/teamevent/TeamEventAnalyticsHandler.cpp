@@ -1,6 +1,5 @@
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 
-#include "game/backend/ITime.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -9,6 +8,7 @@
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/telemetry/liveops/LiveOpsHelpers.h"
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
+#include "game/util/ITime.h"
 
 namespace pitfold::TeamEventAnalyticsHandler {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/ITime.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/meta/template/online/OnlineFeatureRecords.h"
 
-#include "game/backend/ITime.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

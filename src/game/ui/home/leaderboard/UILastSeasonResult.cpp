@@ -13,12 +13,12 @@
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/UIManager.h"
+#include "game/progression/RewardUtils.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/leaderboard/WeeklyBoard.h"
-#include "game/util/RewardUtils.h"
 
 namespace pitfold {
 namespace {

@@ -4,11 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ITime.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/util/ITime.h"
 #include "game/util/StringExtensions.h"
 #include "game/util/TimeSpanUtils.h"
 

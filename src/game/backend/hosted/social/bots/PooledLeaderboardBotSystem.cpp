@@ -1,6 +1,6 @@
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 
-#include "game/backend/ITime.h"
+#include "game/util/ITime.h"
 
 namespace pitfold {
 

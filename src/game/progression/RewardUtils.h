@@ -1,7 +1,6 @@
 #include "game/config/RewardsForward.h"
 #pragma once
 
-
 namespace pitfold {
 
 struct LevelData;

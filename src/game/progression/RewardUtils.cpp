@@ -1,4 +1,4 @@
-#include "game/util/RewardUtils.h"
+#include "game/progression/RewardUtils.h"
 
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"

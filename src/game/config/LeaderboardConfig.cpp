@@ -1,5 +1,5 @@
+#include "game/config/LeaderboardConfig.h"
 #include "game/config/Rewards.h"
-#include "game/util/LeaderboardConfig.h"
 
 namespace pitfold {
 

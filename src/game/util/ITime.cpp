@@ -1,4 +1,4 @@
-#include "game/backend/ITime.h"
+#include "game/util/ITime.h"
 
 #include "core/time/Clock.h"
 #include "core/time/Time.h"

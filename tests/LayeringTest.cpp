@@ -88,34 +88,32 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
-        {"backend", {"config", "framework", "gameflow", "meta", "save", "startup", "telemetry", "ui", "util"}},
-        {"config", {"framework", "levelcontent", "levelplay", "progression", "save", "util"}},
+        {"backend", {"config", "framework", "gameflow", "meta", "save", "startup", "telemetry", "ui"}},
+        {"config", {"framework", "levelcontent", "levelplay", "progression", "save"}},
         {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression",
-          "rateus", "save", "startup", "telemetry", "tooltips", "ui", "util"}},
-        {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "mechanics", "progression", "ui"}},
-        {"levelplay",
-         {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui", "util"}},
-        {"mechanics", {"gameflow", "levelcontent", "levelplay", "ui", "util"}},
+          "rateus", "save", "startup", "telemetry", "tooltips", "ui"}},
+        {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "ui"}},
+        {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui"}},
         {"meta",
          {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
-          "progression", "save", "startup", "telemetry", "tooltips", "ui", "util"}},
-        {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui", "util"}},
-        {"progression", {"backend", "config", "levelcontent", "save", "startup", "telemetry", "ui", "util"}},
+          "progression", "save", "startup", "telemetry", "tooltips", "ui"}},
+        {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
+        {"progression", {"backend", "config", "levelcontent", "save", "startup", "telemetry", "ui"}},
         {"rateus", {"config", "framework", "gameflow", "save", "ui"}},
         {"save",
          {"backend", "config", "framework", "gameflow", "levelplay", "meta", "progression", "startup", "telemetry",
-          "ui", "util"}},
+          "ui"}},
         {"startup",
          {"backend", "config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui",
           "updateprompt"}},
         {"telemetry",
-         {"ads", "backend", "config", "framework", "gameflow", "levelplay", "progression", "save", "startup", "util"}},
-        {"tooltips", {"config", "gameflow", "ui", "util"}},
+         {"ads", "backend", "config", "framework", "gameflow", "levelplay", "progression", "save", "startup"}},
+        {"tooltips", {"config", "gameflow", "ui"}},
         {"ui",
          {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
-          "progression", "save", "startup", "telemetry", "util"}},
+          "progression", "save", "startup", "telemetry"}},
         {"updateprompt", {"backend", "framework", "gameflow", "progression", "save", "ui"}},
     };
     std::map<std::string, std::set<std::string>> edges;
@@ -142,8 +140,8 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
                 EXPECT_FALSE(reaches(to, from)) << "game/" << from << " includes game/" << to << ", which leads back";
     for (const auto& [from, targets] : known)
         for (const std::string& to : targets)
-            EXPECT_TRUE(edges[from].contains(to))
-                << "game/" << from << " no longer includes game/" << to << ": take it off the list";
+            EXPECT_TRUE(edges[from].contains(to) && reaches(to, from))
+                << "game/" << from << " no longer includes game/" << to << " on a cycle: take it off the list";
 }
 
 TEST(Layering, EachLibraryStaysInItsOwnFolder) {

@@ -2,6 +2,7 @@
 
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelcontent/items/ItemEffects.h"
 #include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold {
@@ -9,6 +10,22 @@ namespace pitfold {
 using enum EffectControllerState;
 
 REGISTER_TYPE(EffectController);
+
+namespace {
+
+/// Building a level reaches an item's effects through its controllers.
+const struct EffectsOfItems {
+    EffectsOfItems() {
+        ItemEffects::FindWith([](const Node& item) {
+            std::vector<std::vector<std::shared_ptr<Service>>> effects;
+            for (const Ref<EffectController>& controller : item.GetAll<EffectController>())
+                effects.emplace_back(controller->Effects().begin(), controller->Effects().end());
+            return effects;
+        });
+    }
+} effectsOfItems;
+
+} // namespace
 
 void EffectController::Describe(Fields& fields) {
     fields("_activeAtStart", _activeAtStart);

@@ -10,9 +10,9 @@
 #include "game/levelcontent/items/FallingItemProvider.h"
 #include "game/levelcontent/items/SpawnSettings.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
+#include "game/levelcontent/layout/IExtraItemDataHandler.h"
 #include "game/levelcontent/layout/Level.h"
 #include "game/levelplay/magnet/SimpleScaleInfluencer.h"
-#include "game/mechanics/IExtraItemDataHandler.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -1,7 +1,8 @@
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
 
-#include "game/mechanics/EffectController.h"
-#include "game/mechanics/IExtraItemDataHandler.h"
+#include "engine/scene/Component.h"
+#include "game/levelcontent/items/ItemEffects.h"
+#include "game/levelcontent/layout/IExtraItemDataHandler.h"
 
 namespace pitfold {
 namespace {
@@ -35,10 +36,14 @@ bool IsExactly(const T& object, const TypeRegistry::Entry& type) {
     return typeid(object) == *type.Type;
 }
 
+/// Those of the item's first effect controller.
+std::vector<std::shared_ptr<Service>> EffectsOf(const Node& item) {
+    std::vector<std::vector<std::shared_ptr<Service>>> effects = ItemEffects::Of(item);
+    return effects.empty() ? std::vector<std::shared_ptr<Service>>() : std::move(effects.front());
+}
+
 IExtraItemDataHandler* FindEffect(const Node& item, const TypeRegistry::Entry& type) {
-    const Ref<EffectController> controller = item.Get<EffectController>();
-    if (!controller) return nullptr;
-    for (const auto& effect : controller->Effects())
+    for (const auto& effect : EffectsOf(item))
         if (effect && IsExactly(*effect, type)) return dynamic_cast<IExtraItemDataHandler*>(effect.get());
     return nullptr;
 }
@@ -90,9 +95,8 @@ std::vector<LevelItemExtraData> ExtraItemDataUtils::ExtractItemDataFromGameObjec
         std::vector<LevelItemExtraData> entries;
         for (const Ref<IExtraItemDataHandler>& handler : item->GetAll<IExtraItemDataHandler>())
             AddEntryOf(handler.Get(), entries);
-        if (const Ref<EffectController> controller = item->Get<EffectController>())
-            for (const auto& effect : controller->Effects())
-                AddEntryOf(dynamic_cast<const IExtraItemDataHandler*>(effect.get()), entries);
+        for (const auto& effect : EffectsOf(*item))
+            AddEntryOf(dynamic_cast<const IExtraItemDataHandler*>(effect.get()), entries);
         return entries;
     } catch (const std::exception& error) {
         Log::Error("Something went wrong while extracting extra data from {}: {}", item->Name(), error.what());

@@ -8,14 +8,14 @@
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
+#include "game/levelcontent/items/ItemEffects.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/MovingFallingItem.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
 #include "game/levelcontent/layout/Level.h"
+#include "game/levelcontent/spawn/IAdditionalSpawnItem.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/mechanics/EffectController.h"
-#include "game/mechanics/IAdditionalSpawnItem.h"
 #include "game/ui/level/UIGame.h"
 
 namespace pitfold {
@@ -73,8 +73,8 @@ Ref<FallingItem> Place(const SpawnContext& context, Ref<FallingItem> original, c
 
 std::vector<std::shared_ptr<IAdditionalSpawnItem>> SpawnersOf(const FallingItem& item) {
     std::vector<std::shared_ptr<IAdditionalSpawnItem>> spawners;
-    for (const Ref<EffectController>& controller : item.GetNode()->GetAll<EffectController>())
-        for (const auto& effect : controller->Effects())
+    for (const auto& effects : ItemEffects::Of(*item.GetNode()))
+        for (const auto& effect : effects)
             if (auto spawner = std::dynamic_pointer_cast<IAdditionalSpawnItem>(effect)) spawners.push_back(spawner);
     return spawners;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/mechanics/IAdditionalSpawnItem.h"
+#include "game/levelcontent/spawn/IAdditionalSpawnItem.h"
 #include "game/mechanics/IEffect.h"
 #include "game/mechanics/effects/MovingTracksSettings.h"
 

@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
+#include "game/levelcontent/layout/IExtraItemDataHandler.h"
 #include "game/mechanics/EffectController.h"
-#include "game/mechanics/IExtraItemDataHandler.h"
 #include "game/mechanics/effects/PulseTimes.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/mechanics/IExtraItemDataHandler.h"
+#include "game/levelcontent/layout/IExtraItemDataHandler.h"
 #include "game/mechanics/effects/MovingTracksSettings.h"
 #include "game/mechanics/extradata/ValueGenerators.h"
 

@@ -2,7 +2,6 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/spawn/ItemSpawnService.h"
-#include "game/progression/ProgressionSteps.h"
 #include "game/startup/account/PlayerDeletionService.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/startup/login/FirstLogin.h"
@@ -10,6 +9,7 @@
 #include "game/startup/steps/HandOverSteps.h"
 #include "game/startup/steps/LoginSteps.h"
 #include "game/startup/steps/PlatformSteps.h"
+#include "game/startup/steps/ProgressionSteps.h"
 #include "game/startup/steps/SaveSteps.h"
 #include "game/startup/steps/SessionSteps.h"
 #include "game/telemetry/IAnalyticsService.h"

@@ -5,10 +5,10 @@
 #include "game/levelcontent/layout/Level.h"
 #include "game/progression/FixLevelBasedOnProgression.h"
 #include "game/progression/ProgressionService.h"
-#include "game/progression/ProgressionSteps.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
-#include "game/progression/bundles/ContentBundleSteps.h"
 #include "game/progression/creator/SpawnerDataConverter.h"
+#include "game/startup/steps/ContentBundleSteps.h"
+#include "game/startup/steps/ProgressionSteps.h"
 #include "game/ui/home/packs/UIProgressionSlot.h"
 #include "support/SavedGameTest.h"
 

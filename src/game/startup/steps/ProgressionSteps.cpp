@@ -1,4 +1,4 @@
-#include "game/progression/ProgressionSteps.h"
+#include "game/startup/steps/ProgressionSteps.h"
 
 #include "core/Log.h"
 #include "core/text/Text.h"

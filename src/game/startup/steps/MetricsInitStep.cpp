@@ -1,4 +1,4 @@
-#include "game/telemetry/MetricsInitStep.h"
+#include "game/startup/steps/MetricsInitStep.h"
 
 #include "game/telemetry/metrics/MetricsService.h"
 #include "game/telemetry/metrics/PitfoldMetricsFactory.h"

@@ -1,4 +1,4 @@
-#include "game/progression/bundles/ContentBundleSteps.h"
+#include "game/startup/steps/ContentBundleSteps.h"
 
 #include "core/Log.h"
 #include "core/text/Text.h"

@@ -1,8 +1,8 @@
 #include "game/backend/BackendRequest.h"
 
 #include "game/backend/BackendDebuggerBridge.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/DVR.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/telemetry/MetricsHelper.h"
 #include "platform/hosted/HostedClient.h"
 #include "sdk/foundation/ApplicationInfo.h"

@@ -1,7 +1,7 @@
 #include "game/backend/sync/StateConflictAnalytics.h"
 
 #include "core/text/Guid.h"
-#include "game/startup/identity/AccountInfo.h"
+#include "game/backend/identity/AccountInfo.h"
 #include "game/telemetry/IAnalyticsService.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #include "game/backend/sync/StateConflictDialog.h"
 
 #include "engine/ui/controls/Button.h"
+#include "game/backend/identity/AccountInfo.h"
 #include "game/startup/account/AccountDetailsView.h"
-#include "game/startup/identity/AccountInfo.h"
 
 namespace pitfold {
 namespace {

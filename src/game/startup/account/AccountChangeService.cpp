@@ -1,6 +1,6 @@
 #include "game/startup/account/AccountChangeService.h"
 
-#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 
 namespace pitfold {

@@ -1,12 +1,12 @@
 #include "game/startup/account/AccountTransferService.h"
 
 #include "core/Log.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/RestoreAccountDialog.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/identity/IdentityConstants.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"

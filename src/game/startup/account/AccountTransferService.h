@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async/Task.h"
+#include "game/backend/identity/AccountInfo.h"
 #include "game/startup/EventGauge.h"
-#include "game/startup/identity/AccountInfo.h"
 
 namespace pitfold {
 

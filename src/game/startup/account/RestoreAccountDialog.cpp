@@ -1,8 +1,8 @@
 #include "game/startup/account/RestoreAccountDialog.h"
 
 #include "engine/scene/Handlers.h"
+#include "game/backend/identity/AccountInfo.h"
 #include "game/startup/account/AccountDetailsView.h"
-#include "game/startup/identity/AccountInfo.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/startup/identity/AccountInfo.h"
-#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/backend/identity/AccountInfo.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 
 namespace pitfold {
 

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/text/Guid.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/startup/EventGauge.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/startup/login/HostedLogin.h"
 #include "sdk/foundation/ApplicationInfo.h"
 

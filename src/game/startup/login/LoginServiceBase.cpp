@@ -1,11 +1,11 @@
 #include "game/startup/login/LoginServiceBase.h"
 
 #include "core/io/Files.h"
+#include "game/backend/identity/IPlayerIdentity.h"
+#include "game/backend/identity/PfdPlayerIdentifier.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/identity/IPlayerIdentity.h"
-#include "game/startup/identity/PfdPlayerIdentifier.h"
 #include "game/startup/login/LoginAttemptResult.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #include "game/startup/login/LoginToken.h"
 
-#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/startup/login/LoginAttemptResult.h"
 #include "game/startup/login/LoginSystemLogger.h"
 #include "sdk/foundation/IPlatformPreferences.h"

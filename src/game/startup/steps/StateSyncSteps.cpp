@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/text/Text.h"
+#include "game/backend/identity/AccountInfo.h"
 #include "game/backend/sync/StateConflictDialog.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
@@ -10,7 +11,6 @@
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/AccountChangeService.h"
 #include "game/startup/account/DetectAccountChangedStep.h"
-#include "game/startup/identity/AccountInfo.h"
 #include "game/startup/session/SessionService.h"
 #include "game/startup/session/SessionTelemetry.h"
 #include "sdk/foundation/ApplicationInfo.h"

@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
@@ -14,7 +15,6 @@
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 
 namespace pitfold {
 namespace {

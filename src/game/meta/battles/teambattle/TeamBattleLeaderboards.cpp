@@ -3,10 +3,10 @@
 #include "core/async/Wait.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 
 namespace pitfold {
 namespace {

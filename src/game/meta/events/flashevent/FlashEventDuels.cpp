@@ -2,6 +2,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -9,7 +10,6 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

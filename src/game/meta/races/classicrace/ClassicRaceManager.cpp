@@ -4,6 +4,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/FeatureSwitches.h"
@@ -15,7 +16,6 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/util/ITime.h"
 #include "sdk/config/TypedConfig.h"
 

@@ -2,12 +2,12 @@
 
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/startup/identity/IPlayerIdentity.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

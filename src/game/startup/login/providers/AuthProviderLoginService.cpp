@@ -1,7 +1,7 @@
 #include "game/startup/login/providers/AuthProviderLoginService.h"
 
 #include "core/text/Text.h"
-#include "game/startup/identity/IPlayerIdentity.h"
+#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/startup/login/HostedLogin.h"
 #include "game/startup/login/LoginAnalytics.h"
 #include "game/startup/login/LoginSystemLogger.h"

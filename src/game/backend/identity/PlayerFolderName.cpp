@@ -1,4 +1,4 @@
-#include "game/startup/identity/PlayerFolderName.h"
+#include "game/backend/identity/PlayerFolderName.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/startup/identity/AccountInfo.h"
+#include "game/backend/identity/AccountInfo.h"
 
 #include "core/Log.h"
 #include "core/data/Fields.h"

@@ -1,4 +1,4 @@
-#include "game/startup/identity/PfdPlayerIdentifier.h"
+#include "game/backend/identity/PfdPlayerIdentifier.h"
 
 #include "core/Log.h"
 #include "platform/services/CrashReporter.h"

@@ -3,6 +3,7 @@
 
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/App.h"
 #include "game/config/RewardType.h"
@@ -39,7 +40,6 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/ApplicationState.h"
-#include "game/startup/login/ILoginService.h"
 #include "game/telemetry/InitializationTelemetry.h"
 #include "game/telemetry/PerformanceMonitor.h"
 #include "game/telemetry/ProgressionAnalytics.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/startup/login/LoginAttemptResult.h"
+#include "game/backend/login/LoginAttemptResult.h"
 #include "platform/hosted/HostedClient.h"
 
 /// The hosted client's logins as tasks, for both login roads.

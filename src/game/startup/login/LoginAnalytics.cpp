@@ -1,6 +1,6 @@
 #include "game/startup/login/LoginAnalytics.h"
 
-#include "game/startup/login/LoginSystemLogger.h"
+#include "game/backend/login/LoginSystemLogger.h"
 #include "game/telemetry/IAnalyticsService.h"
 
 namespace pitfold {

@@ -3,10 +3,10 @@
 #include "core/io/Files.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/identity/PfdPlayerIdentifier.h"
+#include "game/backend/login/LoginAttemptResult.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/login/LoginAttemptResult.h"
 
 namespace pitfold {
 

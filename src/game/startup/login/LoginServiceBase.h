@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/startup/login/ILoginService.h"
+#include "game/backend/login/ILoginService.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #include "game/startup/login/LoginTelemetry.h"
 
 #include "core/text/Text.h"
-#include "game/startup/login/providers/IAuthProvider.h"
+#include "game/backend/login/IAuthProvider.h"
 
 namespace pitfold {
 namespace {

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/math/Random.h"
 #include "game/backend/identity/IPlayerIdentity.h"
+#include "game/backend/login/ILoginService.h"
+#include "game/backend/login/LoginAttemptResult.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -16,8 +18,6 @@
 #include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
-#include "game/startup/login/ILoginService.h"
-#include "game/startup/login/LoginAttemptResult.h"
 #include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/text/Text.h"
 #include "game/backend/identity/IPlayerIdentity.h"
+#include "game/backend/login/LoginSystemLogger.h"
 #include "game/startup/login/HostedLogin.h"
 #include "game/startup/login/LoginAnalytics.h"
-#include "game/startup/login/LoginSystemLogger.h"
 #include "game/startup/login/LoginTelemetry.h"
 #include "game/startup/login/LoginToken.h"
 #include "game/startup/pipeline/Retry.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async/AsyncLock.h"
+#include "game/backend/login/IAuthProvider.h"
 #include "game/startup/login/LoginServiceBase.h"
-#include "game/startup/login/providers/IAuthProvider.h"
 
 namespace pitfold {
 

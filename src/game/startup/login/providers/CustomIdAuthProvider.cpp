@@ -1,8 +1,8 @@
 #include "game/startup/login/providers/CustomIdAuthProvider.h"
 
 #include "core/text/Guid.h"
+#include "game/backend/login/LoginSystemLogger.h"
 #include "game/startup/login/HostedLogin.h"
-#include "game/startup/login/LoginSystemLogger.h"
 #include "game/startup/login/LoginToken.h"
 #include "sdk/foundation/ApplicationInfo.h"
 

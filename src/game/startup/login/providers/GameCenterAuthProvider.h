@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/startup/login/providers/IAuthProvider.h"
+#include "game/backend/login/IAuthProvider.h"
 
 namespace pitfold {
 

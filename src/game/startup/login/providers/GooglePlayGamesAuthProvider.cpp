@@ -1,7 +1,7 @@
 #include "game/startup/login/providers/GooglePlayGamesAuthProvider.h"
 
+#include "game/backend/login/LoginSystemLogger.h"
 #include "game/startup/login/HostedLogin.h"
-#include "game/startup/login/LoginSystemLogger.h"
 #include "platform/signin/GamesSignIn.h"
 #include "sdk/foundation/ApplicationInfo.h"
 

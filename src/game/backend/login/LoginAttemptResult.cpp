@@ -1,8 +1,8 @@
-#include "game/startup/login/LoginAttemptResult.h"
+#include "game/backend/login/LoginAttemptResult.h"
 
 #include "core/Log.h"
-#include "game/startup/login/LoginSystemLogger.h"
-#include "game/startup/login/providers/IAuthProvider.h"
+#include "game/backend/login/IAuthProvider.h"
+#include "game/backend/login/LoginSystemLogger.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/startup/login/LoginAttemptResult.h"
+#include "game/backend/login/LoginAttemptResult.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/startup/login/LoginSystemLogger.h"
+#include "game/backend/login/LoginSystemLogger.h"
 
 #include "core/Environment.h"
 #include "core/Log.h"

@@ -6,6 +6,7 @@
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "game/backend/BackendService.h"
+#include "game/backend/BackendSession.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/backend/sync/IStateSyncDebugger.h"
@@ -17,7 +18,6 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/session/SessionService.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
@@ -69,11 +69,11 @@ void HardReload() {
 } // namespace
 
 StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
-                                   std::shared_ptr<SessionService> sessionService,
+                                   std::shared_ptr<IBackendSession> session,
                                    std::shared_ptr<IFileSystem> fileSystem,
                                    std::shared_ptr<IStateSyncDebugger> debugger)
     : _backendService(std::move(backendService)),
-      _sessionService(std::move(sessionService)),
+      _session(std::move(session)),
       _logger(LoggerFactory::Create("StateSync")),
       _debugger(debugger ? std::move(debugger) : std::make_shared<StateSyncDebuggerStub>()),
       _snapshots(
@@ -219,7 +219,7 @@ void StateSyncService::FillCaller(StateRequest& request) const {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     request.UserId = CurrentPlayerId();
     request.DeviceId = ApplicationInfo::DeviceUniqueIdentifier();
-    request.SessionEpoch = Require(_sessionService->SessionInitResult, "a backend session")->SessionEpoch;
+    request.SessionEpoch = Require(_session, "a backend session")->Epoch();
     request.ClientStatesRevision = player.ClientStateRevision;
     request.AdminStatesRevision = player.AdminStateRevision;
 }
@@ -233,7 +233,7 @@ Task<std::optional<GetStateChangesResponse>> StateSyncService::RequestStateChang
     _logger->LogInfo("Sending request " + ToJson(request).Dump());
 
     auto answer = co_await _backendService->GetStateChangesAsync(std::move(request));
-    co_await _sessionService->ValidateSession(answer.Raw);
+    co_await _session->ValidateSession(answer.Raw);
     co_return std::move(answer.Response);
 }
 
@@ -339,7 +339,7 @@ Task<bool> StateSyncService::ExecuteStatesUpload(std::vector<StateKey> keys, Ser
     const SetPlayerStateRequest request = BuildUploadRequest(keys, map);
     co_await _snapshots->DeletePersistedSnapshotFile();
     const auto answer = co_await _backendService->SetPlayerStateAsync(request);
-    co_await _sessionService->ValidateSession(answer.Raw);
+    co_await _session->ValidateSession(answer.Raw);
 
     if (!answer.Response || !answer.Response->StatesInfo) {
         _logger->LogWarning("Failed to upload states.");

@@ -8,10 +8,10 @@
 namespace pitfold {
 
 class BackendService;
+class IBackendSession;
 class IFileSystem;
 class ILogger;
 class IStateSyncDebugger;
-class SessionService;
 class StateSnapshotStore;
 
 /// Keeps the saved states that have a server key in step with the backend. The backend compares hashes and says what
@@ -23,7 +23,7 @@ public:
     static inline Ref<StateSyncService> Instance;
 
     /// By default it uses the real disk, and a debugger that does nothing.
-    StateSyncService(std::shared_ptr<BackendService> backendService, std::shared_ptr<SessionService> sessionService,
+    StateSyncService(std::shared_ptr<BackendService> backendService, std::shared_ptr<IBackendSession> session,
                      std::shared_ptr<IFileSystem> fileSystem = nullptr,
                      std::shared_ptr<IStateSyncDebugger> debugger = nullptr);
 
@@ -64,7 +64,7 @@ private:
     void AddAsPatchIfSmaller(SetPlayerStateRequest& request, const StateKey& key, const Json& current);
 
     std::shared_ptr<BackendService> _backendService;
-    std::shared_ptr<SessionService> _sessionService;
+    std::shared_ptr<IBackendSession> _session;
     std::shared_ptr<ILogger> _logger;
     std::shared_ptr<IStateSyncDebugger> _debugger;
     std::shared_ptr<StateSnapshotStore> _snapshots;

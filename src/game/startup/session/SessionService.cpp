@@ -68,6 +68,10 @@ Task<SessionInitResult> SessionService::InitiateSession(LoginRequest request) {
     co_return result;
 }
 
+int64_t SessionService::Epoch() const {
+    return Require(SessionInitResult, "a backend session")->SessionEpoch;
+}
+
 Task<> SessionService::ValidateSession(std::shared_ptr<const HttpResponseMessage> response) {
     if (!response || !SaysSessionIsInvalidated(*response)) return {};
     _logger->LogInfo("[SessionService]: Session invalidated, notifying caller.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
+#include "game/backend/BackendSession.h"
 #include "game/backend/SessionModels.h"
 
 namespace pitfold {
@@ -25,14 +26,8 @@ struct SessionInitResult {
     std::string ErrorCode;
 };
 
-/// The backend no longer accepts this session, and the player has been told. The game must start again.
-class SessionInvalidatedException : public std::runtime_error {
-public:
-    SessionInvalidatedException() : runtime_error("The session is no longer valid.") {}
-};
-
 /// Opens the session with the game's backend. A newer session, such as another device's, ends it.
-class SessionService final : public Service {
+class SessionService final : public Service, public IBackendSession {
 public:
     /// The one that was made last.
     static inline Ref<SessionService> Instance;
@@ -47,9 +42,8 @@ public:
     void SetSessionInitResult(pitfold::SessionInitResult result) { SessionInitResult = std::move(result); }
     bool HasSession() const { return SessionInitResult && SessionInitResult->IsSuccess; }
 
-    /// For every answer of the state endpoints, or null. If it ends the session, the player is told, and then this
-    /// fails with `SessionInvalidatedException`.
-    Task<> ValidateSession(std::shared_ptr<const HttpResponseMessage> response);
+    int64_t Epoch() const override;
+    Task<> ValidateSession(std::shared_ptr<const HttpResponseMessage> response) override;
     static Task<> ThrowAfterDialogPrompt();
 
     /// Nothing until the session step has run.

@@ -1,4 +1,4 @@
-#include "game/backend/sync/StateConflictDialog.h"
+#include "game/startup/account/StateConflictDialog.h"
 
 #include "engine/ui/controls/Button.h"
 #include "game/backend/identity/AccountInfo.h"

@@ -7,13 +7,13 @@
 #include "game/config/RewardType.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameLoadingModule.h"
+#include "game/gameflow/IApplication.h"
 #include "game/gameflow/LevelAnalytics.h"
 #include "game/gameflow/PlayerRecords.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabState.h"
-#include "game/startup/PitfoldApplication.h"
 #include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
@@ -72,7 +72,7 @@ Task<> GameManager::HardReload() {
     if (const auto checkpoints = PfdSaveGame::Checkpoints)
         co_await checkpoints->TriggerAsync(GameFlowCheckpointKind::HardReload);
     if (const auto backend = PlayfabManager::Instance()) backend->LoadingModule->ResetLoading();
-    co_await PitfoldApplication::RestartApplication();
+    co_await IApplication::Restart();
 }
 
 } // namespace pitfold

@@ -62,6 +62,15 @@ PitfoldApplication::PitfoldApplication(IStopwatchSource& stopwatchSource)
     : _stopwatchSource(stopwatchSource),
       _platformPreferences(std::make_shared<EnvironmentScopedPlatformPreferences>(IPlatformPreferences::Default())) {}
 
+namespace {
+
+/// The game flow restarts the game after a hard reload as it was first started.
+const struct Restarts {
+    Restarts() { IApplication::RestartWith(&PitfoldApplication::RestartApplication); }
+} restarts;
+
+} // namespace
+
 Task<> PitfoldApplication::RestartApplication() {
     try {
         if (Current) Current->Shutdown();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/gameflow/IApplication.h"
 #include "game/startup/ApplicationServices.h"
-#include "game/startup/IApplication.h"
 #include "game/startup/pipeline/IInitStep.h"
 
 namespace pitfold {

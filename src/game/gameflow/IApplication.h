@@ -9,6 +9,10 @@ class IApplication {
 public:
     static inline std::shared_ptr<IApplication> Current;
 
+    /// Shuts the current one down and boots a new one from the first step, as the start-up says how.
+    static Task<> Restart();
+    static void RestartWith(std::function<Task<>()> restart);
+
     virtual ~IApplication() = default;
 
     virtual Task<> Startup() = 0;

@@ -2,15 +2,12 @@
 
 #include "core/text/Text.h"
 #include "game/backend/identity/IPlayerIdentity.h"
-#include "game/backend/login/LoginAttemptResult.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
-#include "game/startup/login/providers/AuthProviderLoginService.h"
-#include "game/startup/session/SessionService.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/privacy/Identifiers.h"
 #include "sdk/remote/Config.h"
@@ -43,19 +40,9 @@ void AddPlayer(Json& details) {
     if (ABTestManager::Instance) details.Set("Spender Category", ABTestManager::Instance->HelpshiftIapSegment());
 }
 
-void AddAccount(Json& details) {
-    const Ref<SessionService> session = SessionService::Instance;
-    details.Set("Device Count", session && session->HasSession()
-                                    ? std::to_string(session->SessionInitResult->MetaState.Devices.size())
-                                    : "N/A");
-
-    const auto login = std::dynamic_pointer_cast<AuthProviderLoginService>(ILoginService::Default);
-    const std::shared_ptr<LoginAttemptResult> attempt = login ? login->LastLoginResult() : nullptr;
-    if (!attempt || !attempt->Result.InfoResultPayload) return;
-    std::vector<std::string> linked;
-    for (const auto& provider : login->AuthProviders())
-        if (provider->IsAlreadyLinked(attempt->Credentials())) linked.push_back(provider->Name());
-    details.Set("Linked Accounts", Text::Join(", ", linked));
+std::function<void(Json&)>& AccountMetadata() {
+    static std::function<void(Json&)> addAccount;
+    return addAccount;
 }
 
 } // namespace
@@ -64,13 +51,17 @@ Json GetHelpshiftFAQMetadata() {
     Json details = Json::Object({{"in_game_location", "settings"}});
     AddInstallation(details);
     AddPlayer(details);
-    AddAccount(details);
+    if (AccountMetadata()) AccountMetadata()(details);
     Json metadata = Json::Object({{"customMetadata", details}});
     if (ABTestManager::Instance) {
         const Json category = Json::Object({{"type", "dropdown"}, {"value", details["Spender Category"]}});
         metadata.Set("cifs", Json::Object({{"spender_category", category}}));
     }
     return metadata;
+}
+
+void AddAccountMetadataWith(std::function<void(Json& details)> addAccount) {
+    AccountMetadata() = std::move(addAccount);
 }
 
 } // namespace pitfold

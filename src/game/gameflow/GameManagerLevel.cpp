@@ -24,7 +24,6 @@
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
 #include "game/progression/RewardUtils.h"
-#include "game/rateus/RateUsManager.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -236,7 +235,6 @@ void GameManager::GameWin(int coinReward, int stars) {
     LastWonStars = stars;
     LastWonCoins = coinReward;
     LastWonLevel = 1;
-    RateUsManager::DidPlayerJustWin = true;
     LastWonLevelDuration = _duration;
     CountWin(stars);
     if (ABTestManager::Instance->StarTournamentEnabled() &&
@@ -352,7 +350,6 @@ void GameManager::CountDefeat() {
         ++player.EaseMechanicDefeatCount;
     RecordAttempt(false);
     LastWonStars = LastWonCoins = LastWonLevel = 0;
-    RateUsManager::DidPlayerJustWin = false;
 }
 
 void GameManager::ReportFailure(const std::string& reason) {

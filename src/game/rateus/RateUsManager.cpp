@@ -2,6 +2,7 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
+#include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/save/PfdSaveGame.h"
@@ -48,7 +49,8 @@ void RateUsManager::Dispose() {
 bool RateUsManager::WillShowPopup() {
     const SystemsState& systems = Systems();
     if (systems.HasPlayerRated || systems.HasPlayerGivenFeedback) return false;
-    if (!DidPlayerJustWin || !IsEnabled()) return false;
+    // Only right after a win: the game flow clears it on a loss or a quit.
+    if (GameManager::LastWonLevel == 0 || !IsEnabled()) return false;
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.Level() + 1 < ABTestManager::Instance->RateUsPopupFirstLevelAppearance()) return false;
     if (!Popup()) return false;

@@ -18,9 +18,6 @@ public:
     /// Null outside the game scene.
     static RateUsManager* Instance() { return _instance; }
 
-    /// Set by the game flow on a win, cleared on a loss or a quit. Kept over scene reloads.
-    static inline bool DidPlayerJustWin = false;
-
     static bool WillShowPopup();
     /// Queues the popup with the automatic popups when it is due.
     static Task<> DisplayPopupIfAppropriate();

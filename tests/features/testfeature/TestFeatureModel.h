@@ -17,7 +17,6 @@ public:
     }
     int StarsToWin() const { return Milestones().back().PointsRequired; }
 
-    TriggerSource AutoPopupTriggerSource() const override { return TriggerSource::TeamGardening; }
     std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const override;
     void CacheLastSeenValues(const IMetaFeatureViewModel& viewModel) override;
     bool ShouldShowRewardScreen() const override { return HasPendingRewards(); }

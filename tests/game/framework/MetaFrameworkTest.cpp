@@ -20,7 +20,25 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-using enum TriggerSource;
+// The game's own sources, under the names that the features use.
+[[maybe_unused]] const TriggerSource& TeamGardening = TriggerSource::TeamGardening;
+[[maybe_unused]] const TriggerSource& StrikeRush = TriggerSource::StrikeRush;
+[[maybe_unused]] const TriggerSource& SubmarineRace = TriggerSource::SubmarineRace;
+[[maybe_unused]] const TriggerSource& BattleRoyale = TriggerSource::BattleRoyale;
+[[maybe_unused]] const TriggerSource& DailyRewards = TriggerSource::DailyRewards;
+[[maybe_unused]] const TriggerSource& SeasonPass = TriggerSource::SeasonPass;
+[[maybe_unused]] const TriggerSource& TeamBattle = TriggerSource::TeamBattle;
+[[maybe_unused]] const TriggerSource& UpdatePrompt = TriggerSource::UpdatePrompt;
+[[maybe_unused]] const TriggerSource& NoAds = TriggerSource::NoAds;
+[[maybe_unused]] const TriggerSource& RateUs = TriggerSource::RateUs;
+[[maybe_unused]] const TriggerSource& NotificationsPermission = TriggerSource::NotificationsPermission;
+[[maybe_unused]] const TriggerSource& DrillUp = TriggerSource::DrillUp;
+[[maybe_unused]] const TriggerSource& CookingParty = TriggerSource::CookingParty;
+[[maybe_unused]] const TriggerSource& StarTournament = TriggerSource::StarTournament;
+[[maybe_unused]] const TriggerSource& BeginnerOffer = TriggerSource::BeginnerOffer;
+[[maybe_unused]] const TriggerSource& ZezeVozUvav = TriggerSource::ZezeVozUvav;
+[[maybe_unused]] const TriggerSource& ChainedOffers = TriggerSource::ChainedOffers;
+[[maybe_unused]] const TriggerSource& TimedOffer = TriggerSource::TimedOffer;
 [[maybe_unused]] constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
                       EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
                       UnclaimedRewards = TriggerType::UnclaimedRewards, Offer = TriggerType::Offer;
@@ -38,7 +56,7 @@ protected:
         std::vector<std::string> shown;
         for (const AutoPopupStateEntry& entry : requests)
             IPopupManager::Instance->RegisterRequest({entry.Source, entry.Type, [&shown, entry] {
-                                                          shown.push_back(EnumName(entry.Source));
+                                                          shown.push_back(entry.Source.Name());
                                                           return Task<bool>::Completed(true);
                                                       }});
         Await(IPopupManager::Instance->OnHomeAsync());
@@ -108,7 +126,7 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
     std::vector<std::string> shown;
     const auto ask = [&shown](TriggerSource source, TriggerType type) {
         IPopupManager::Instance->RegisterRequest({source, type, [&shown, source] {
-                                                      shown.push_back(EnumName(source));
+                                                      shown.push_back(source.Name());
                                                       return Task<bool>::Completed(true);
                                                   }});
     };
@@ -162,6 +180,69 @@ TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows)
     EXPECT_THAT(Visit({visit[0]}), IsEmpty()) << "at 21:05, the day's one show is taken";
     Clock::Advance(TimeSpan::FromHours(12));
     EXPECT_THAT(Visit({visit[0]}), ElementsAre("NotificationsPermission")) << "the next day";
+}
+
+TEST(AutoPopupStateEntry, ReadsTwoExactNamesOrNumbersAndWritesThemAsNames) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"StrikeRush_EventStart", "StrikeRush_EventStart"},
+        {"TeamBattle_UnclaimedRewards_2", "TeamBattle_UnclaimedRewards"},
+        {"6_2", "StrikeRush_EventStart"},
+        {"20_Offer", "ChainedOffers_Offer"},
+        {"0_0", "Unknown_Unknown"},
+        {"21_Offer", "21_Offer"},
+        {"-1_Offer", "-1_Offer"},
+        {"strikeRush_EventStart", std::nullopt},
+        {"StrikeRush_eventstart", std::nullopt},
+        {"Newer_Offer", std::nullopt},
+        {"StrikeRush", std::nullopt},
+        {"_EventStart", std::nullopt},
+        {"StrikeRush _EventStart", std::nullopt},
+        {"", std::nullopt},
+        {std::string(1 << 16, 'x') + "_Offer", std::nullopt},
+    };
+    for (const auto& [text, written] : cases) {
+        const std::optional<AutoPopupStateEntry> entry = AutoPopupStateEntry::Parse(text);
+        EXPECT_EQ(entry ? std::optional(entry->ToString()) : std::nullopt, written) << text.substr(0, 40);
+    }
+    // A feature built on the template is known by the name of its id, which its counters must keep.
+    for (const FeatureId feature : EnumValues<FeatureId>()) {
+        const AutoPopupStateEntry entry{TriggerSource::Of(feature), EventStart};
+        EXPECT_EQ(AutoPopupStateEntry::Parse(entry.ToString()), entry) << EnumName(feature);
+    }
+}
+
+TEST(PopupManagerState, CountersSavedBeforeSourcesWereNamedReadBackTheSame) {
+    // As the game wrote them when the sources were a fixed list, with a number and two keys that it dropped.
+    const Json saved = Json::Parse(R"({"AutoPopupStates": {
+        "BeginnerOffer_Offer": {"ShowCounter": 2, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798801200},
+        "StrikeRush_EventStart": {"ShowCounter": 1, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798797600},
+        "NotificationsPermission_Mandatory": {"ShowCounter": 1, "LastResetCounterTimestamp": 1798704000, "CooldownTimestamp": 1798740000},
+        "TeamGardening_EventStart": {"ShowCounter": 3, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798795000},
+        "TeamBattle_UnclaimedRewards": {"ShowCounter": 1, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798799000},
+        "17_3": {"ShowCounter": 4, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798796000},
+        "Newer_Offer": {"ShowCounter": 9, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798796000},
+        "noads_Offer": {"ShowCounter": 9, "LastResetCounterTimestamp": 1798790400, "CooldownTimestamp": 1798796000}
+    }})");
+    const PopupManagerState state = FromJson<PopupManagerState>(saved);
+    const TriggerStates& read = state.AutoPopupStates;
+    ASSERT_EQ(read.size(), 6u);
+    const auto counter = [&read](const TriggerSource& source, TriggerType type) {
+        const auto found = read.find({source, type});
+        return found == read.end() ? -1 : found->second.ShowCounter;
+    };
+    EXPECT_EQ(counter(TriggerSource::CookingParty, EventProgress), 4) << "the number stood for the cooking party";
+    EXPECT_EQ(counter(TriggerSource::TeamBattle, UnclaimedRewards), 1);
+    EXPECT_EQ(counter(TriggerSource::NoAds, Offer), -1);
+
+    Json expected = saved["AutoPopupStates"];
+    const Json cookingParty = expected["17_3"];
+    expected.Edit("CookingParty_EventProgress") = cookingParty;
+    for (const char* dropped : {"17_3", "Newer_Offer", "noads_Offer"})
+        expected.Remove(dropped);
+    const Json written = ToJson(state)["AutoPopupStates"];
+    ASSERT_EQ(written.Size(), expected.Size());
+    for (const JsonMember& member : expected.Members())
+        EXPECT_EQ(written[member.Name], member.Value) << member.Name;
 }
 
 /// The pop-up manager as the local services configure it.
@@ -250,7 +331,7 @@ protected:
     /// Asks for a popup that opens, or declines at the last moment, and notes that it was asked.
     void Ask(TriggerSource source, TriggerType type, bool opens = true) {
         IPopupManager::Instance->RegisterRequest({source, type, [this, source, opens] {
-                                                      asked.push_back(EnumName(source));
+                                                      asked.push_back(source.Name());
                                                       return Task<bool>::Completed(opens);
                                                   }});
     }

@@ -9,33 +9,54 @@ namespace pitfold {
 enum class TriggerType { Unknown, Mandatory, EventStart, EventProgress, EventEnd, UnclaimedRewards, Offer };
 ENUM_NAMES(TriggerType, Unknown, Mandatory, EventStart, EventProgress, EventEnd, UnclaimedRewards, Offer)
 
-/// Who asks for it. Saves and the remote configuration hold these names.
-enum class TriggerSource {
-    Unknown,
-    BeginnerOffer,
-    TimedOffer,
-    StarTournament,
-    BattleRoyale,
-    DrillUp,
-    StrikeRush,
-    RateUs,
-    NotificationsPermission,
-    SeasonPass,
-    ZezeVozUvav,
-    TeamGardening,
-    UpdatePrompt,
-    PendingPurchase,
-    TransactionRecovery,
-    SubmarineRace,
-    DailyRewards,
-    CookingParty,
-    NoAds,
-    TeamBattle,
-    ChainedOffers,
+enum class FeatureId;
+
+/// Who asks for a popup, by the name that saves and the remote configuration hold. The game's own sources are
+/// named below; a feature built on the template asks under the name of its `FeatureId`, so that a new one adds none.
+class TriggerSource {
+public:
+    /// Unknown, which no one asks under.
+    TriggerSource() = default;
+    static TriggerSource Of(FeatureId feature);
+    /// Nothing unless the text is the name of one of the game's sources or features, exactly or, with `anyCase`, in
+    /// any case; or a number, which stands for the source that older saves wrote as it. A number that none had is kept
+    /// under its digits, and no one asks under it.
+    static std::optional<TriggerSource> Parse(std::string_view text, bool anyCase = false);
+
+    const std::string& Name() const { return _name; }
+    auto operator<=>(const TriggerSource&) const = default;
+
+    static const TriggerSource Unknown, BeginnerOffer, TimedOffer, StarTournament, BattleRoyale, DrillUp, StrikeRush,
+        RateUs, NotificationsPermission, SeasonPass, ZezeVozUvav, TeamGardening, UpdatePrompt, PendingPurchase,
+        TransactionRecovery, SubmarineRace, DailyRewards, CookingParty, NoAds, TeamBattle, ChainedOffers;
+
+private:
+    explicit TriggerSource(std::string name) : _name(std::move(name)) {}
+
+    std::string _name = "Unknown";
 };
-ENUM_NAMES(TriggerSource, Unknown, BeginnerOffer, TimedOffer, StarTournament, BattleRoyale, DrillUp, StrikeRush, RateUs,
-           NotificationsPermission, SeasonPass, ZezeVozUvav, TeamGardening, UpdatePrompt, PendingPurchase,
-           TransactionRecovery, SubmarineRace, DailyRewards, CookingParty, NoAds, TeamBattle, ChainedOffers)
+
+inline const TriggerSource TriggerSource::Unknown{"Unknown"};
+inline const TriggerSource TriggerSource::BeginnerOffer{"BeginnerOffer"};
+inline const TriggerSource TriggerSource::TimedOffer{"TimedOffer"};
+inline const TriggerSource TriggerSource::StarTournament{"StarTournament"};
+inline const TriggerSource TriggerSource::BattleRoyale{"BattleRoyale"};
+inline const TriggerSource TriggerSource::DrillUp{"DrillUp"};
+inline const TriggerSource TriggerSource::StrikeRush{"StrikeRush"};
+inline const TriggerSource TriggerSource::RateUs{"RateUs"};
+inline const TriggerSource TriggerSource::NotificationsPermission{"NotificationsPermission"};
+inline const TriggerSource TriggerSource::SeasonPass{"SeasonPass"};
+inline const TriggerSource TriggerSource::ZezeVozUvav{"ZezeVozUvav"};
+inline const TriggerSource TriggerSource::TeamGardening{"TeamGardening"};
+inline const TriggerSource TriggerSource::UpdatePrompt{"UpdatePrompt"};
+inline const TriggerSource TriggerSource::PendingPurchase{"PendingPurchase"};
+inline const TriggerSource TriggerSource::TransactionRecovery{"TransactionRecovery"};
+inline const TriggerSource TriggerSource::SubmarineRace{"SubmarineRace"};
+inline const TriggerSource TriggerSource::DailyRewards{"DailyRewards"};
+inline const TriggerSource TriggerSource::CookingParty{"CookingParty"};
+inline const TriggerSource TriggerSource::NoAds{"NoAds"};
+inline const TriggerSource TriggerSource::TeamBattle{"TeamBattle"};
+inline const TriggerSource TriggerSource::ChainedOffers{"ChainedOffers"};
 
 /// The kind of home visit.
 enum class PlacementType { Unknown, SessionStart, PostLevel };
@@ -46,7 +67,7 @@ struct AutoPopupStateEntry {
     /// Nothing unless the text begins with two exact names, or numbers, joined by an underscore.
     static std::optional<AutoPopupStateEntry> Parse(std::string_view text);
     /// "StrikeRush_EventStart"
-    std::string ToString() const { return EnumName(Source) + "_" + EnumName(Type); }
+    std::string ToString() const { return Source.Name() + "_" + EnumName(Type); }
     auto operator<=>(const AutoPopupStateEntry&) const = default;
 
     TriggerSource Source{};

@@ -32,7 +32,7 @@ void PopupManagerAnalyticsHandler::TrackPopupOpenAndClose(const AutoPopupRequest
     opened.TimeSinceLastPopup = minutesSinceLastPopup;
     opened.IsEssential = context.IsEssential;
     opened.TriggerType = Text::ToLower(EnumName(request.TriggerType));
-    opened.TriggerEvent = Text::ToLower(EnumName(request.TriggerEvent));
+    opened.TriggerEvent = Text::ToLower(request.TriggerEvent.Name());
     opened.Track();
 
     PopupCloseAnalyticsData closed(opened);

@@ -21,6 +21,16 @@ T ParseOrEmpty(std::string_view text, std::string_view whenNull) {
 
 } // namespace
 
+void ReadValue(Reader& reader, const Json& json, TriggerSource& value) {
+    std::optional<TriggerSource> source = TriggerSource::Parse(json.ToText(), true);
+    if (!source) reader.FailKind(json, "a name such as \"Unknown\"");
+    value = *std::move(source);
+}
+
+Json WriteValue(Writer&, const TriggerSource& value) {
+    return value.Name();
+}
+
 void PopupManagerConfig::Describe(Fields& fields) {
     fields("SessionStart", SessionStartLimit);
     fields("PostLevel", PostLevelLimit);
@@ -58,7 +68,7 @@ PopupManagerConfigService::PopupManagerConfigService(std::string_view config, st
         if (rule.Trigger.Source == TriggerSource::Unknown || rule.Trigger.Type == TriggerType::Unknown) continue;
         if (!_popupsConfig.try_emplace(rule.Trigger, rule).second)
             LogError(fmt::format("Popup config with trigger type: {} and trigger event: {} already exists",
-                                 EnumName(rule.Trigger.Type), EnumName(rule.Trigger.Source)));
+                                 EnumName(rule.Trigger.Type), rule.Trigger.Source.Name()));
     }
 }
 

@@ -26,6 +26,9 @@ struct PopupSchedule {
     std::array<std::optional<int>, 7> Priorities;
 };
 
+/// A rule's source: a name, in any case, or a number.
+PITFOLD_DECLARE_VALUE(TriggerSource);
+
 /// Which request a popup serves, and how often it may.
 struct PopupConfig {
     void Describe(Fields& fields);

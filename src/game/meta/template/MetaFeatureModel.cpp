@@ -58,6 +58,10 @@ DateTime MetaFeatureModel::Now() {
     return ITime::Default->UtcNow();
 }
 
+TriggerSource MetaFeatureModel::AutoPopupTriggerSource() const {
+    return TriggerSource::Of(Config->FeatureId);
+}
+
 void MetaFeatureModel::Dispose() {
     if (Timer) Timer->StopTimer();
 }

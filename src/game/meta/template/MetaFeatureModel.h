@@ -25,8 +25,8 @@ public:
 
     virtual void Dispose();
 
-    /// What the popup manager knows the feature by.
-    virtual TriggerSource AutoPopupTriggerSource() const = 0;
+    /// What the popup manager knows the feature by: the name of its id.
+    virtual TriggerSource AutoPopupTriggerSource() const;
     /// For a view's bar: where it was, and where it is.
     virtual std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const;
     virtual void CacheLastSeenValues(const IMetaFeatureViewModel& viewModel);

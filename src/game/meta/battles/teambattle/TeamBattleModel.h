@@ -37,7 +37,6 @@ public:
     Json GetBackendScore() const;
     GrantedRewardList GetGrantedSoloRewards(const TeamBattleDTO* battle) const;
 
-    TriggerSource AutoPopupTriggerSource() const override { return TriggerSource::TeamBattle; }
     std::pair<float, float> GetNormalizedProgress(const IMetaFeatureViewModel& viewModel) const override;
     void CacheLastSeenValues(const IMetaFeatureViewModel& viewModel) override;
     int GetCollectedSpecialItems() const override { return BattleState().ItemsCollectedDuringLevel; }

@@ -245,6 +245,34 @@ TEST(PopupManagerState, CountersSavedBeforeSourcesWereNamedReadBackTheSame) {
         EXPECT_EQ(written[member.Name], member.Value) << member.Name;
 }
 
+using PopupRulesTest = EngineTest;
+
+TEST_F(PopupRulesTest, ARuleServesTheSourceItNamesAndOneNamingNoneOfTheGamesLeavesTheOthers) {
+    struct Case {
+        std::string Source;
+        bool ServesTheRush;
+        bool Warns = false;
+    };
+    // By name, in any case, or by the number that the source had; Unknown is none.
+    const Case cases[] = {{R"("StrikeRush")", true}, {R"("strikerush")", true},        {"6", true},
+                          {R"("6")", true},          {R"("Unknown")", false},          {"0", false},
+                          {"99", false},             {R"("Newer")", false, true},      {"null", false, true},
+                          {Json(std::string(1 << 20, 'x')).Dump(), false, true}};
+    const AutoPopupStateEntry rush{TriggerSource::StrikeRush, TriggerType::EventEnd};
+    for (const Case& test : cases) {
+        const std::string shown = test.Source.substr(0, 20);
+        const PopupManagerConfigService config(
+            "{}", "[]",
+            fmt::format(R"([{{"id": "a", "view_limit": 1, "trigger_type": "EventEnd", "trigger_event": {}}},
+                            {{"id": "sp", "view_limit": 1, "trigger_type": "EventStart", "trigger_event": "SeasonPass"}}])",
+                        test.Source));
+        EXPECT_EQ(config.RuleOf(rush) != nullptr, test.ServesTheRush) << shown;
+        EXPECT_TRUE(config.RuleOf({TriggerSource::SeasonPass, TriggerType::EventStart})) << shown;
+        EXPECT_THAT(TakeErrors(), IsEmpty()) << shown;
+        EXPECT_EQ(TakeWarnings().size(), test.Warns ? 1u : 0u) << shown;
+    }
+}
+
 /// The pop-up manager as the local services configure it.
 class ServicesPopupManagerTest : public PopupManagerTest {
 protected:

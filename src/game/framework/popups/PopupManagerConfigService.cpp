@@ -1,5 +1,7 @@
 #include "game/framework/popups/PopupManagerConfigService.h"
 
+#include "core/text/Text.h"
+
 namespace pitfold {
 namespace {
 
@@ -21,10 +23,13 @@ T ParseOrEmpty(std::string_view text, std::string_view whenNull) {
 
 } // namespace
 
-void ReadValue(Reader& reader, const Json& json, TriggerSource& value) {
-    std::optional<TriggerSource> source = TriggerSource::Parse(json.ToText(), true);
-    if (!source) reader.FailKind(json, "a name such as \"Unknown\"");
-    value = *std::move(source);
+void ReadValue(Reader&, const Json& json, TriggerSource& value) {
+    const std::string text = json.ToText();
+    std::optional<TriggerSource> source = TriggerSource::Parse(text, true);
+    if (!source)
+        Log::Warning("[PopupManager] No popup source is called \"{}\"; its rule is passed over",
+                     Text::Truncate(text, 40));
+    value = source.value_or(TriggerSource::Unknown);
 }
 
 Json WriteValue(Writer&, const TriggerSource& value) {

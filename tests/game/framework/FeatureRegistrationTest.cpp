@@ -5,6 +5,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIModalWarningPopup.h"
+#include "game/ui/screens/UIPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "support/EngineTest.h"
@@ -158,6 +159,7 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
         .Name = "Sample",
         .States = {{StateType::Of<SampleFeatureState>(), true}},
         .Screens = {{"Sample Warning", "screens/common/modal_warning"}},
+        .SceneScreens = {"RefillLivesPopup"},
         .LossRows = {SuperHoleRow},
         .HomeChecks = {{"CheckSeasonPass",
                         [this] {
@@ -193,6 +195,8 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     EXPECT_EQ(lockAsks, 22) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
+    EXPECT_TRUE(UIManager::FeatureScreen<UIPopup>("RefillLivesPopup")) << "a screen of the game scene that it names";
+    EXPECT_FALSE(UIManager::FeatureScreen<UIPopup>("NoMoreLivesPopup")) << "one that no feature names";
 
     const auto opening = UIScreenManager::Instance()->OpenScreenByIdAsync(
         "Sample Warning", std::make_shared<ModalWarningPopupViewModel>(), {});

@@ -1,4 +1,4 @@
-#include "game/telemetry/SegmentationManager.h"
+#include "game/gameflow/SegmentationManager.h"
 
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"

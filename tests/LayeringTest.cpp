@@ -102,7 +102,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "levelcontent", "save", "telemetry", "ui"}},
         {"save", {"backend", "config", "framework", "gameflow", "levelplay", "meta", "progression", "telemetry", "ui"}},
-        {"telemetry", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "save"}},
+        {"telemetry", {"backend", "config", "gameflow", "levelplay", "progression", "save"}},
         {"tooltips", {"config", "gameflow", "ui"}},
         {"ui",
          {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",

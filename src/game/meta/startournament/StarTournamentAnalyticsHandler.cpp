@@ -1,11 +1,11 @@
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StarTournamentState.h"
-#include "game/telemetry/liveops/LiveOpsHelpers.h"
 #include "game/util/ITime.h"
 
 namespace pitfold::StarTournamentAnalyticsHandler {

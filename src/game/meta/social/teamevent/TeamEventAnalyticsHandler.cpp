@@ -1,12 +1,12 @@
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 
 #include "game/backend/identity/IPlayerIdentity.h"
+#include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/TeamEventState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
-#include "game/telemetry/liveops/LiveOpsHelpers.h"
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
 #include "game/util/ITime.h"
 

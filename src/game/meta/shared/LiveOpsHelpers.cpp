@@ -1,4 +1,4 @@
-#include "game/telemetry/liveops/LiveOpsHelpers.h"
+#include "game/meta/shared/LiveOpsHelpers.h"
 
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"

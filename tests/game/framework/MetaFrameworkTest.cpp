@@ -273,6 +273,19 @@ TEST_F(PopupRulesTest, ARuleServesTheSourceItNamesAndOneNamingNoneOfTheGamesLeav
     }
 }
 
+TEST_F(PopupRulesTest, ARuleOrARowOfAKindThatThisGameDoesNotHaveLeavesTheOthers) {
+    const PopupManagerConfigService config(
+        "{}", R"([{"id": "sp", "placement": "Newer", "mon": 1}, {"id": "sp", "placement": "PostLevel", "mon": 2}])",
+        R"([{"id": "a", "trigger_type": "Newer", "trigger_event": "StrikeRush"},
+            {"id": "sp", "trigger_type": "EventStart", "trigger_event": "SeasonPass"}])");
+    std::vector<AutoPopupRequest> requests = {{SeasonPass, EventStart}};
+    config.PopulateRequestContexts(requests, PlacementType::PostLevel, DayOfWeek::Monday);
+    ASSERT_TRUE(requests[0].Context);
+    EXPECT_EQ(requests[0].Context->Priority, 2);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_EQ(TakeWarnings().size(), 2u);
+}
+
 /// The pop-up manager as the local services configure it.
 class ServicesPopupManagerTest : public PopupManagerTest {
 protected:

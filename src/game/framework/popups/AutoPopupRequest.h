@@ -62,6 +62,19 @@ inline const TriggerSource TriggerSource::ChainedOffers{"ChainedOffers"};
 enum class PlacementType { Unknown, SessionStart, PostLevel };
 ENUM_NAMES(PlacementType, Unknown, SessionStart, PostLevel)
 
+class Json;
+class Reader;
+class Writer;
+
+// The remote configuration names these in any case, or by number. One that this game does not have, such as a newer
+// game's, reads as Unknown with a warning, so that only the rule or the row that names it is passed over.
+void ReadValue(Reader& reader, const Json& json, TriggerType& value);
+Json WriteValue(Writer& writer, const TriggerType& value);
+void ReadValue(Reader& reader, const Json& json, TriggerSource& value);
+Json WriteValue(Writer& writer, const TriggerSource& value);
+void ReadValue(Reader& reader, const Json& json, PlacementType& value);
+Json WriteValue(Writer& writer, const PlacementType& value);
+
 /// The key of a popup's rule and of its counters.
 struct AutoPopupStateEntry {
     /// Nothing unless the text begins with two exact names, or numbers, joined by an underscore.

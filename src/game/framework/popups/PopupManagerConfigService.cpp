@@ -21,19 +21,46 @@ T ParseOrEmpty(std::string_view text, std::string_view whenNull) {
     return {};
 }
 
+void WarnOfUnknown(std::string_view kind, std::string_view text) {
+    Log::Warning("[PopupManager] No {} is called \"{}\"; what names it is passed over", kind, Text::Truncate(text, 40));
+}
+
+template <NamedEnum Enum>
+Enum ReadOrUnknown(const Json& json, std::string_view kind) {
+    const std::string text = json.ToText();
+    const std::optional<Enum> value = ParseEnum<Enum>(text);
+    if (value && std::ranges::count(EnumValues<Enum>(), *value) > 0) return *value;
+    WarnOfUnknown(kind, text);
+    return Enum{};
+}
+
 } // namespace
+
+void ReadValue(Reader&, const Json& json, TriggerType& value) {
+    value = ReadOrUnknown<TriggerType>(json, "kind of popup request");
+}
+
+Json WriteValue(Writer&, const TriggerType& value) {
+    return EnumName(value);
+}
 
 void ReadValue(Reader&, const Json& json, TriggerSource& value) {
     const std::string text = json.ToText();
     std::optional<TriggerSource> source = TriggerSource::Parse(text, true);
-    if (!source)
-        Log::Warning("[PopupManager] No popup source is called \"{}\"; its rule is passed over",
-                     Text::Truncate(text, 40));
+    if (!source) WarnOfUnknown("popup source", text);
     value = source.value_or(TriggerSource::Unknown);
 }
 
 Json WriteValue(Writer&, const TriggerSource& value) {
     return value.Name();
+}
+
+void ReadValue(Reader&, const Json& json, PlacementType& value) {
+    value = ReadOrUnknown<PlacementType>(json, "placement");
+}
+
+Json WriteValue(Writer&, const PlacementType& value) {
+    return EnumName(value);
 }
 
 void PopupManagerConfig::Describe(Fields& fields) {

@@ -26,10 +26,6 @@ struct PopupSchedule {
     std::array<std::optional<int>, 7> Priorities;
 };
 
-/// A rule's source: a name, in any case, or a number. A name that no source of this game has, such as that of a newer
-/// feature, is read as Unknown with a warning, so that only its own rule is passed over.
-PITFOLD_DECLARE_VALUE(TriggerSource);
-
 /// Which request a popup serves, and how often it may.
 struct PopupConfig {
     void Describe(Fields& fields);

@@ -6,8 +6,8 @@
 namespace pitfold {
 namespace {
 
-/// The sources that were saved as numbers before they had names, in the order of their numbers. A new source has no
-/// number, and is not added here.
+/// The game's own sources, which were saved as numbers before they had names, in the order of their numbers. A source
+/// that is not here, nor a feature's, would lose its counters at every launch.
 const TriggerSource* const Numbered[] = {
     &TriggerSource::Unknown,        &TriggerSource::BeginnerOffer,   &TriggerSource::TimedOffer,
     &TriggerSource::StarTournament, &TriggerSource::BattleRoyale,    &TriggerSource::DrillUp,

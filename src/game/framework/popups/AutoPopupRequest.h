@@ -12,7 +12,8 @@ ENUM_NAMES(TriggerType, Unknown, Mandatory, EventStart, EventProgress, EventEnd,
 enum class FeatureId;
 
 /// Who asks for a popup, by the name that saves and the remote configuration hold. The game's own sources are
-/// named below; a feature built on the template asks under the name of its `FeatureId`, so that a new one adds none.
+/// named below, and no more are added; a feature built on the template asks under the name of its `FeatureId`, so
+/// that a new one adds none. Only these names read back from a save.
 class TriggerSource {
 public:
     /// Unknown, which no one asks under.

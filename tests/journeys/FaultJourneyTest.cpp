@@ -225,6 +225,24 @@ TEST_P(LateServer, DoesNotStopAPlayerInMidGame) {
 INSTANTIATE_TEST_SUITE_P(FaultJourney, LateServer, testing::Values(Slowness::Slow, Slowness::Silent),
                          [](const auto& info) { return std::string(EnumName(info.param)); });
 
+/// The sources that declare the game's remote values: the tunables' own, and each feature's `...Tunables.cpp`. A
+/// declaration anywhere else fails, since the hostile values would miss it.
+std::string RemoteDeclarations() {
+    const fs::path game = fs::path(PITFOLD_SOURCE_DIR) / "src/game";
+    const std::regex declaring(R"re(\bDVR::(Bool|Int|Double|String|Document)\(")re");
+    std::string declarations = Files::Read(game / "config/tunables/DVR.cpp");
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        const std::string text = Files::Read(entry.path());
+        if (entry.path().stem().string().ends_with("Tunables"))
+            declarations += text;
+        else
+            EXPECT_FALSE(std::regex_search(text, declaring))
+                << entry.path() << " declares a remote value; declare it in its feature's ...Tunables.cpp";
+    }
+    return declarations;
+}
+
 /// One hostile value for every remote value of a kind that the game reads. A kind that is not named keeps its value.
 struct HostileRemoteValues {
     const char* Name;
@@ -236,7 +254,7 @@ class HostileRemote : public testing::TestWithParam<HostileRemoteValues> {
 protected:
     /// Every remote value that the game declares, as "--remote" options.
     static std::vector<std::string> Options(const HostileRemoteValues& values) {
-        const std::string declarations = Files::Read(PITFOLD_SOURCE_DIR "/src/game/config/tunables/DVR.cpp");
+        const std::string declarations = RemoteDeclarations();
         const std::regex declaration(R"re(\b(Bool|Int|Double|String|Document)\("([A-Z0-9_]+)"(, (true|false))?)re");
         std::vector<std::string> options;
         for (std::sregex_iterator found(declarations.begin(), declarations.end(), declaration), end; found != end;
@@ -287,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 /// services' own, else the game's default. Switches are left out, as they have no value to go beyond.
 Json RemoteValuesAsShipped() {
     Json values = Json::Object();
-    const std::string declarations = Files::Read(PITFOLD_SOURCE_DIR "/src/game/config/tunables/DVR.cpp");
+    const std::string declarations = RemoteDeclarations();
     const std::regex declaration(R"re(\b(Int|Double|String|Document)\("([A-Z0-9_]+)"(, ([^;]*)\);)?)re");
     for (std::sregex_iterator found(declarations.begin(), declarations.end(), declaration), end; found != end;
          ++found) {

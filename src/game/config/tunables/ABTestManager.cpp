@@ -53,10 +53,7 @@ bool IsDebugSwitchOn(bool DebugState::* flag) {
 } // namespace
 
 std::vector<EventStartDateAndDuration> tunables::Schedule(std::string_view text) {
-    std::vector<EventStartDateAndDuration> windows;
-    if (!text.empty())
-        Log::Guarded([&] { windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(text); });
-    return windows;
+    return EventStartDateAndDurationHelper::ReadStartDatesAndDurations(text);
 }
 
 std::shared_ptr<ABTestManager> ABTestManager::Create() {

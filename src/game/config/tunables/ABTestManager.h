@@ -204,14 +204,6 @@ public:
     std::string StrikeRushLeaderboardRewards() const;
     std::string StrikeRushBots() const;
     std::string StrikeRushDifficultyTiers() const;
-    bool BattleRoyaleEnabled() const;
-    int BattleRoyaleMinLevel() const;
-    std::vector<EventStartDateAndDuration> BattleRoyaleStartDateAndDuration() const;
-    std::vector<int> BattleRoyaleWeekAppearance() const;
-    int BattleRoyaleCooldown() const;
-    int BattleRoyaleCoinsShared() const;
-    std::string BattleRoyaleBotsConfig() const;
-    std::string BattleRoyaleDifficultyTierModifier() const;
     LeaderboardConfig TeamBattlePlayerLeaderboardConfig() const;
     LeaderboardConfig TeamBattleTeamLeaderboardConfig() const;
 

@@ -489,33 +489,6 @@ std::string ABTestManager::StrikeRushDifficultyTiers() const {
     if (IsStrikeRushWithheld()) return {};
     return SelectDocument(LocalParameters->strike_rush_difficulty_tiers, DVR::StrikeRushDifficultyTiersConfig());
 }
-bool ABTestManager::BattleRoyaleEnabled() const {
-    return IsOn(LegacyFeatureId::BattleRoyale) &&
-           Select(LocalParameters->battle_royale_enabled, DVR::BattleRoyaleEnabled());
-}
-int ABTestManager::BattleRoyaleMinLevel() const {
-    return Select(LocalParameters->battle_royale_minLevel, DVR::BattleRoyaleMinLevel());
-}
-std::vector<EventStartDateAndDuration> ABTestManager::BattleRoyaleStartDateAndDuration() const {
-    return Schedule(
-        Select(LocalParameters->battle_royale_start_date_and_duration, DVR::BattleRoyaleStartDateAndDuration()));
-}
-std::vector<int> ABTestManager::BattleRoyaleWeekAppearance() const {
-    return Ints(Select(LocalParameters->battle_royale_week_appearance, DVR::BattleRoyaleWeekAppearance()));
-}
-int ABTestManager::BattleRoyaleCooldown() const {
-    return Select(LocalParameters->battle_royale_cooldown, DVR::BattleRoyaleCooldown());
-}
-int ABTestManager::BattleRoyaleCoinsShared() const {
-    return Select(LocalParameters->battle_royale_coins_shared, DVR::BattleRoyaleCoinsShared());
-}
-std::string ABTestManager::BattleRoyaleBotsConfig() const {
-    return SelectDocument(LocalParameters->battle_royale_bots_config, DVR::BattleRoyaleBotsConfig());
-}
-std::string ABTestManager::BattleRoyaleDifficultyTierModifier() const {
-    return SelectDocument(LocalParameters->battle_royale_difficulty_tier_modifier,
-                          DVR::BattleRoyaleDifficultyTierModifier());
-}
 
 // Bots
 bool ABTestManager::NewstarbotsEnabled() const {

@@ -295,30 +295,6 @@ Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() {
 }
 
 // Events, races and bots
-Observable<std::string>& DVR::BattleRoyaleBotsConfig() {
-    return Document("BATTLE_ROYALE_BOTS_CONFIG");
-}
-Observable<int>& DVR::BattleRoyaleCoinsShared() {
-    return Int("BATTLE_ROYALE_COINS_SHARED", 10000);
-}
-Observable<int>& DVR::BattleRoyaleCooldown() {
-    return Int("BATTLE_ROYALE_COOLDOWN", 30);
-}
-Observable<std::string>& DVR::BattleRoyaleDifficultyTierModifier() {
-    return Document("BATTLE_ROYALE_DIFFICULTY_TIER_MODIFIER");
-}
-Observable<bool>& DVR::BattleRoyaleEnabled() {
-    return Bool("BATTLE_ROYALE_ENABLED", true);
-}
-Observable<int>& DVR::BattleRoyaleMinLevel() {
-    return Int("BATTLE_ROYALE_MINLEVEL", 50);
-}
-Observable<std::string>& DVR::BattleRoyaleStartDateAndDuration() {
-    return String("BATTLE_ROYALE_START_DATE_AND_DURATION", "1_8_23|2_8_23|3_8_23|4_8_23|5_8_23|6_8_23|7_8_23");
-}
-Observable<std::string>& DVR::BattleRoyaleWeekAppearance() {
-    return String("BATTLE_ROYALE_WEEK_APPEARANCE", WeekFlags(53, 1));
-}
 Observable<std::string>& DVR::CentralBotConfig() {
     return Document("CENTRAL_BOT_CONFIG");
 }

@@ -110,14 +110,6 @@ public:
     static Observable<int>& WeeklyLeaderboardLevelAppearance();
 
     // Events, races and bots
-    static Observable<std::string>& BattleRoyaleBotsConfig();
-    static Observable<int>& BattleRoyaleCoinsShared();
-    static Observable<int>& BattleRoyaleCooldown();
-    static Observable<std::string>& BattleRoyaleDifficultyTierModifier();
-    static Observable<bool>& BattleRoyaleEnabled();
-    static Observable<int>& BattleRoyaleMinLevel();
-    static Observable<std::string>& BattleRoyaleStartDateAndDuration();
-    static Observable<std::string>& BattleRoyaleWeekAppearance();
     static Observable<std::string>& CentralBotConfig();
     static Observable<bool>& ClassicRaceAutomaticReward();
     static Observable<int>& ClassicRaceAutomaticRewardGamesRequired();

@@ -5,6 +5,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleTunables.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
 #include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
 #include "game/util/ITime.h"
@@ -49,7 +50,7 @@ bool ProposeNotifications(std::vector<Notification>& notifications) {
 
 // The tunables' getter also heeds the testers' switch of the legacy feature.
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && ABTestManager::Instance->BattleRoyaleEnabled();
+    return ABTestManager::Instance && BattleRoyaleTunables::Enabled(*ABTestManager::Instance);
 }
 
 const FeatureRegistrar Registered({

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/battleroyale/BattleRoyaleTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/PlayerState.h"
@@ -29,12 +30,12 @@ bool IsRunInPlay(BattleRoyaleBadgeState badgeState) {
 }
 
 std::unique_ptr<BattleRoyaleModel> BattleRoyaleModel::CreateFromConfig() {
+    namespace Tunables = BattleRoyaleTunables;
     const ABTestManager& config = *ABTestManager::Instance;
-    return std::make_unique<BattleRoyaleModel>(config.BattleRoyaleWeekAppearance(),
-                                               config.BattleRoyaleStartDateAndDuration(),
-                                               config.BattleRoyaleMinLevel(), config.BattleRoyaleBotsConfig(),
-                                               config.BattleRoyaleDifficultyTierModifier(),
-                                               config.BattleRoyaleCoinsShared(), PlayfabManager::GetSecuredDateTime());
+    return std::make_unique<BattleRoyaleModel>(Tunables::WeekAppearance(config), Tunables::StartDateAndDuration(config),
+                                               Tunables::MinLevel(config), Tunables::BotsConfig(config),
+                                               Tunables::DifficultyTierModifier(config), Tunables::CoinsShared(config),
+                                               PlayfabManager::GetSecuredDateTime());
 }
 
 BattleRoyaleModel::BattleRoyaleModel(std::vector<int> weekAppearance, EventSchedule startDateAndDuration, int minLevel,
@@ -60,7 +61,7 @@ void BattleRoyaleModel::RefreshDates(DateTime now) {
 int BattleRoyaleModel::CooldownMinutes() {
     if (const auto debug = PfdSaveGame::TryGet<DebugState>(); debug && debug->OverrideBattleRoyaleCooldown)
         return debug->BattleRoyaleCooldown;
-    return ABTestManager::Instance ? ABTestManager::Instance->BattleRoyaleCooldown() : 30;
+    return ABTestManager::Instance ? BattleRoyaleTunables::Cooldown(*ABTestManager::Instance) : 30;
 }
 
 bool BattleRoyaleModel::IsLevelReached() const {

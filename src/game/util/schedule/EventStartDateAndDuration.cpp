@@ -1,5 +1,6 @@
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
+#include "core/Log.h"
 #include "core/text/Text.h"
 
 namespace pitfold {
@@ -109,6 +110,12 @@ EventSchedule GetStartDatesAndDurations(std::string_view str) {
     EventSchedule windows;
     for (const std::string& entry : Text::Split(str, '|', Text::SplitOptions::RemoveEmpty))
         windows.push_back(ParseSingle(entry));
+    return windows;
+}
+
+EventSchedule ReadStartDatesAndDurations(std::string_view str) {
+    EventSchedule windows;
+    if (!str.empty()) Log::Guarded([&] { windows = GetStartDatesAndDurations(str); });
     return windows;
 }
 

@@ -45,6 +45,8 @@ namespace EventStartDateAndDurationHelper {
 /// Reads "DAY_START_DURATION|...", such as "4_12_72" or "1_8:30_1:45". Days run from 1, Monday, to 7 (or 0), Sunday.
 /// Throws `std::invalid_argument`.
 EventSchedule GetStartDatesAndDurations(std::string_view str);
+/// The same, but empty, and logged, for an empty or malformed text.
+EventSchedule ReadStartDatesAndDurations(std::string_view str);
 inline EventSchedule GetSerializableStartDatesAndDurations(std::string_view str) {
     return GetStartDatesAndDurations(str);
 }

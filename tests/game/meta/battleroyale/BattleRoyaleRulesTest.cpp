@@ -168,8 +168,8 @@ TEST_F(BattleRoyaleRulesTest, ATuningThatCannotBeUsedFallsBackToTheCompiledOne) 
 }
 
 TEST_F(BattleRoyaleRulesTest, OneWinnerWithoutBoostLeavesThePlayerAlone) {
-    DVR::BattleRoyaleBotsConfig().SetValue(
-        R"({"bots_count": 99, "winner_probability": [1], "rand_deviation_from_center": [0,0,0,0,0,0,0]})");
+    DVR::Document("BATTLE_ROYALE_BOTS_CONFIG")
+        .SetValue(R"({"bots_count": 99, "winner_probability": [1], "rand_deviation_from_center": [0,0,0,0,0,0,0]})");
     Model = BattleRoyaleModel::CreateFromConfig();
     Bots = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(Model->BotsConfig, Model->NumberOfStages),

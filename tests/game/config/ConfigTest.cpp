@@ -14,6 +14,7 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
+#include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/foundation/FileSystem.h"
@@ -69,7 +70,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     debug.SetMetaFeatureEnabled(LegacyFeatureId::StrikeRush, false);
     debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
-    EXPECT_EQ(tunables.StrikeRushMultipliers(), "");
+    EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
     EXPECT_TRUE(tunables.FeatureEnabled(FeatureId::TeamGardening));
 
     debug.SwitchAllMetaFeatures(true);

@@ -92,10 +92,6 @@ bool ABTestManager::IsSocialOn(LegacyFeatureId feature) const {
     return IsOn(feature) && !LocalParameters->forceDisableSocialMeta;
 }
 
-bool ABTestManager::IsStrikeRushWithheld() {
-    return !IsEditorEnvironment() && !IsOn(LegacyFeatureId::StrikeRush);
-}
-
 double ABTestManager::EaseMechanicMalusReductionCoeff() const {
     return Select(EditorMalusReduction, DVR::EaseMechanicMalusReductionCoeff());
 }

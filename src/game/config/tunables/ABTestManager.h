@@ -193,17 +193,6 @@ public:
     int SeasonPassLivesBonus() const;
     std::string SeasonPassScheduleConfig() const;
     std::string SeasonPassRulesConfig() const;
-    bool StrikeRushEnabled() const;
-    int StrikeRushMinLevel() const;
-    int StrikeRushOpponentsCount() const;
-    std::string StrikeRushStartDateAndDuration() const;
-    std::string StrikeRushWeekAppearance() const;
-    int StrikeRushTimeRemainingThreshold() const;
-    std::string StrikeRushMultipliers() const;
-    std::string StrikeRushSoloConfig() const;
-    std::string StrikeRushLeaderboardRewards() const;
-    std::string StrikeRushBots() const;
-    std::string StrikeRushDifficultyTiers() const;
     LeaderboardConfig TeamBattlePlayerLeaderboardConfig() const;
     LeaderboardConfig TeamBattleTeamLeaderboardConfig() const;
 
@@ -259,7 +248,6 @@ private:
     void Initialize();
     static bool IsOn(LegacyFeatureId feature);
     bool IsSocialOn(LegacyFeatureId feature) const;
-    static bool IsStrikeRushWithheld();
     std::string FeatureProgressionSteps(FeatureId feature) const;
     int GroupOf(const std::string& featureName) const;
 

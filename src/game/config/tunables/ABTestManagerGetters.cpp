@@ -447,48 +447,6 @@ std::string ABTestManager::SeasonPassScheduleConfig() const {
 std::string ABTestManager::SeasonPassRulesConfig() const {
     return SelectDocument(LocalParameters->season_pass_Rules_config, DVR::SeasonPassRulesConfig());
 }
-bool ABTestManager::StrikeRushEnabled() const {
-    return IsOn(LegacyFeatureId::StrikeRush) && Select(LocalParameters->strike_rush_enabled, DVR::StrikeRushEnabled());
-}
-int ABTestManager::StrikeRushMinLevel() const {
-    return Select(LocalParameters->strike_rush_level_appearance, DVR::StrikeRushLevelAppearance());
-}
-int ABTestManager::StrikeRushOpponentsCount() const {
-    return Select(LocalParameters->strike_rush_opponents_count, DVR::StrikeRushOpponentsCount());
-}
-std::string ABTestManager::StrikeRushStartDateAndDuration() const {
-    if (IsStrikeRushWithheld()) return {};
-    return Select(LocalParameters->strike_rush_start_date_and_duration, DVR::StrikeRushStartDateAndDuration());
-}
-std::string ABTestManager::StrikeRushWeekAppearance() const {
-    if (IsStrikeRushWithheld()) return {};
-    return Select(LocalParameters->strike_rush_week_appearance, DVR::StrikeRushWeekAppearance());
-}
-int ABTestManager::StrikeRushTimeRemainingThreshold() const {
-    if (IsStrikeRushWithheld()) return 0;
-    return Select(LocalParameters->strike_rush_time_remaining_threshold, DVR::StrikeRushTimeRemainingThreshold());
-}
-std::string ABTestManager::StrikeRushMultipliers() const {
-    if (IsStrikeRushWithheld()) return {};
-    return Select(LocalParameters->strike_rush_multiplier_values, DVR::StrikeRushMultiplierValues());
-}
-std::string ABTestManager::StrikeRushSoloConfig() const {
-    if (IsStrikeRushWithheld()) return {};
-    return SelectDocument(LocalParameters->strike_rush_solo_progression_rewards,
-                          DVR::StrikeRushSoloProgressionRewardsNewEconomy());
-}
-std::string ABTestManager::StrikeRushLeaderboardRewards() const {
-    if (IsStrikeRushWithheld()) return {};
-    return SelectDocument(LocalParameters->strike_rush_leaderboard_rewards, DVR::StrikeRushLeaderboardRewards());
-}
-std::string ABTestManager::StrikeRushBots() const {
-    if (IsStrikeRushWithheld()) return {};
-    return SelectDocument(LocalParameters->strike_rush_bots, DVR::StrikeRushBotsConfigNewEconomy());
-}
-std::string ABTestManager::StrikeRushDifficultyTiers() const {
-    if (IsStrikeRushWithheld()) return {};
-    return SelectDocument(LocalParameters->strike_rush_difficulty_tiers, DVR::StrikeRushDifficultyTiersConfig());
-}
 
 // Bots
 bool ABTestManager::NewstarbotsEnabled() const {

@@ -487,39 +487,6 @@ Observable<std::string>& DVR::StarTournamentStartDateAndDuration() {
 Observable<std::string>& DVR::StarTournamentWeekAppearance() {
     return String("STAR_TOURNAMENT_WEEK_APPEARANCE", WeekFlags(54, 1));
 }
-Observable<std::string>& DVR::StrikeRushBotsConfigNewEconomy() {
-    return Document("STRIKE_RUSH_BOTS_CONFIG_NEW_ECONOMY");
-}
-Observable<std::string>& DVR::StrikeRushDifficultyTiersConfig() {
-    return Document("STRIKE_RUSH_DIFFICULTY_TIERS_CONFIG");
-}
-Observable<bool>& DVR::StrikeRushEnabled() {
-    return Bool("STRIKE_RUSH_ENABLED", false);
-}
-Observable<std::string>& DVR::StrikeRushLeaderboardRewards() {
-    return Document("STRIKE_RUSH_LEADERBOARD_REWARDS");
-}
-Observable<int>& DVR::StrikeRushLevelAppearance() {
-    return Int("STRIKE_RUSH_LEVEL_APPEARANCE", 30);
-}
-Observable<std::string>& DVR::StrikeRushMultiplierValues() {
-    return String("STRIKE_RUSH_MULTIPLIER_VALUES", "1_5_10_20_100");
-}
-Observable<int>& DVR::StrikeRushOpponentsCount() {
-    return Int("STRIKE_RUSH_OPPONENTS_COUNT", 49);
-}
-Observable<std::string>& DVR::StrikeRushSoloProgressionRewardsNewEconomy() {
-    return Document("STRIKE_RUSH_SOLO_PROGRESSION_REWARDS_NEW_ECONOMY");
-}
-Observable<std::string>& DVR::StrikeRushStartDateAndDuration() {
-    return String("STRIKE_RUSH_START_DATE_AND_DURATION", "5_8_24|6_8_24|7_8_24");
-}
-Observable<int>& DVR::StrikeRushTimeRemainingThreshold() {
-    return Int("STRIKE_RUSH_TIME_REMAINING_THRESHOLD", 60);
-}
-Observable<std::string>& DVR::StrikeRushWeekAppearance() {
-    return String("STRIKE_RUSH_WEEK_APPEARANCE", WeekFlags(53, 1));
-}
 Observable<std::string>& DVR::TeamBattleLeaderboardConfig() {
     return Document("TEAM_BATTLE_LEADERBOARD_CONFIG");
 }

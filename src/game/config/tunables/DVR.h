@@ -174,17 +174,6 @@ public:
     static Observable<int>& StarTournamentRewardAutomaticGamesRequired();
     static Observable<std::string>& StarTournamentStartDateAndDuration();
     static Observable<std::string>& StarTournamentWeekAppearance();
-    static Observable<std::string>& StrikeRushBotsConfigNewEconomy();
-    static Observable<std::string>& StrikeRushDifficultyTiersConfig();
-    static Observable<bool>& StrikeRushEnabled();
-    static Observable<std::string>& StrikeRushLeaderboardRewards();
-    static Observable<int>& StrikeRushLevelAppearance();
-    static Observable<std::string>& StrikeRushMultiplierValues();
-    static Observable<int>& StrikeRushOpponentsCount();
-    static Observable<std::string>& StrikeRushSoloProgressionRewardsNewEconomy();
-    static Observable<std::string>& StrikeRushStartDateAndDuration();
-    static Observable<int>& StrikeRushTimeRemainingThreshold();
-    static Observable<std::string>& StrikeRushWeekAppearance();
     static Observable<std::string>& TeamBattleLeaderboardConfig();
     static Observable<std::string>& TeamBattleTeamLeaderboardConfig();
     static Observable<bool>& TeamEventAutomaticRewards();

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -18,11 +19,11 @@ const ABTestManager* Tunables() {
 } // namespace
 
 bool StrikeRushProxy::IsFeatureEnabled() {
-    return Tunables() && Tunables()->StrikeRushEnabled();
+    return Tunables() && StrikeRushTunables::Enabled(*Tunables());
 }
 
 int StrikeRushProxy::FeatureMinLevel() {
-    return Tunables() ? Tunables()->StrikeRushMinLevel() : 0;
+    return Tunables() ? StrikeRushTunables::MinLevel(*Tunables()) : 0;
 }
 
 int StrikeRushProxy::PlayerLevelNumber() {
@@ -52,39 +53,39 @@ void StrikeRushProxy::ClearDebugTimeOffset() {
 }
 
 std::string StrikeRushProxy::DateAndDuration() {
-    return Tunables() ? Tunables()->StrikeRushStartDateAndDuration() : std::string();
+    return Tunables() ? StrikeRushTunables::StartDateAndDuration(*Tunables()) : std::string();
 }
 
 std::string StrikeRushProxy::WeekAppearance() {
-    return Tunables() ? Tunables()->StrikeRushWeekAppearance() : std::string();
+    return Tunables() ? StrikeRushTunables::WeekAppearance(*Tunables()) : std::string();
 }
 
 int StrikeRushProxy::TimeRemainingThreshold() {
-    return Tunables() ? Tunables()->StrikeRushTimeRemainingThreshold() : 0;
+    return Tunables() ? StrikeRushTunables::TimeRemainingThreshold(*Tunables()) : 0;
 }
 
 std::string StrikeRushProxy::MultiplierValues() {
-    return Tunables() ? Tunables()->StrikeRushMultipliers() : std::string();
+    return Tunables() ? StrikeRushTunables::Multipliers(*Tunables()) : std::string();
 }
 
 int StrikeRushProxy::OpponentsCount() {
-    return Tunables() ? Tunables()->StrikeRushOpponentsCount() : 0;
+    return Tunables() ? StrikeRushTunables::OpponentsCount(*Tunables()) : 0;
 }
 
 std::string StrikeRushProxy::SoloMilestones() {
-    return Tunables() ? Tunables()->StrikeRushSoloConfig() : std::string();
+    return Tunables() ? StrikeRushTunables::SoloConfig(*Tunables()) : std::string();
 }
 
 std::string StrikeRushProxy::LeaderboardRewards() {
-    return Tunables() ? Tunables()->StrikeRushLeaderboardRewards() : std::string();
+    return Tunables() ? StrikeRushTunables::LeaderboardRewards(*Tunables()) : std::string();
 }
 
 std::string StrikeRushProxy::Bots() {
-    return Tunables() ? Tunables()->StrikeRushBots() : std::string();
+    return Tunables() ? StrikeRushTunables::Bots(*Tunables()) : std::string();
 }
 
 std::string StrikeRushProxy::DifficultyTiers() {
-    return Tunables() ? Tunables()->StrikeRushDifficultyTiers() : std::string();
+    return Tunables() ? StrikeRushTunables::DifficultyTiers(*Tunables()) : std::string();
 }
 
 std::shared_ptr<StrikeRushController> StrikeRushProxy::Controller() {

@@ -3,13 +3,13 @@
 #include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
-#include "game/config/tunables/DVR.h"
 #include "game/framework/IPopupManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/meta/strikerush/UIStrikeRushPopups.h"
@@ -35,8 +35,8 @@ class StrikeRushControllerTest : public SavedGameTest {
 protected:
     StrikeRushControllerTest() {
         Clock::Set(Friday(9));
-        _wasEnabled = DVR::StrikeRushEnabled().Value();
-        DVR::StrikeRushEnabled().SetValue(true);
+        _wasEnabled = StrikeRushTunables::Remote::Enabled().Value();
+        StrikeRushTunables::Remote::Enabled().SetValue(true);
         Player().SetLevel(29);
         IPopupManager::Destroy();
         IPopupManager::InitializeInstance({});
@@ -45,7 +45,7 @@ protected:
 
     ~StrikeRushControllerTest() override {
         if (_controller) _controller->EndLifetime();
-        DVR::StrikeRushEnabled().SetValue(_wasEnabled);
+        StrikeRushTunables::Remote::Enabled().SetValue(_wasEnabled);
         IPopupManager::Destroy();
     }
 
@@ -202,8 +202,8 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
 
 TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndTheNextOneBeginsAtOnce) {
     // With so few opponents even an empty score would stand among the places that win prizes.
-    const int opponents = DVR::StrikeRushOpponentsCount().Value();
-    DVR::StrikeRushOpponentsCount().SetValue(3);
+    const int opponents = StrikeRushTunables::Remote::OpponentsCount().Value();
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(3);
     EXPECT_FALSE(Boot().IsEnrolled());
     _controller->EndLifetime();
     _controller = nullptr;
@@ -211,7 +211,7 @@ TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndThe
     Clock::Set(Friday(24 + 9));
     EXPECT_EQ(Boot().StartDate(), Friday(32));
     EXPECT_EQ(State().EventsPlayedCount, 0);
-    DVR::StrikeRushOpponentsCount().SetValue(opponents);
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }
 
 /// The developers' tools, which only development builds have.

@@ -4,7 +4,6 @@
 #include "game/backend/hosted/social/bots/BotArchetype.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/DVR.h"
 #include "game/framework/IPopupManager.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -13,6 +12,7 @@
 #include "game/meta/strikerush/StrikeRushEndOfLevel.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "support/SavedGameTest.h"
 
@@ -31,15 +31,15 @@ DateTime Friday(int hour, int minute = 0) {
 /// The shipped configuration, as the remote values give it at `now`.
 StrikeRushConfigObject ShippedConfig(DateTime now) {
     StrikeRushConfigProcessorData data{
-        .DateAndDuration = DVR::StrikeRushStartDateAndDuration().Value(),
+        .DateAndDuration = StrikeRushTunables::Remote::StartDateAndDuration().Value(),
         .TimeRemainingThreshold = 60,
-        .WeekAppearance = DVR::StrikeRushWeekAppearance().Value(),
+        .WeekAppearance = StrikeRushTunables::Remote::WeekAppearance().Value(),
         .MultiplierValues = "1_5_10_20_100",
         .OpponentsCount = 49,
-        .SoloMilestones = DVR::StrikeRushSoloProgressionRewardsNewEconomy().Value(),
-        .LeaderboardConfig = DVR::StrikeRushLeaderboardRewards().Value(),
-        .Bots = DVR::StrikeRushBotsConfigNewEconomy().Value(),
-        .LeaderboardTiersConfig = DVR::StrikeRushDifficultyTiersConfig().Value(),
+        .SoloMilestones = StrikeRushTunables::Remote::SoloProgressionRewardsNewEconomy().Value(),
+        .LeaderboardConfig = StrikeRushTunables::Remote::LeaderboardRewards().Value(),
+        .Bots = StrikeRushTunables::Remote::BotsConfigNewEconomy().Value(),
+        .LeaderboardTiersConfig = StrikeRushTunables::Remote::DifficultyTiersConfig().Value(),
         .Today = now,
     };
     return *Require(StrikeRushConfigProcessor::GetConfig(data), "the shipped configuration");

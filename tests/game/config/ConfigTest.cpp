@@ -14,6 +14,7 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/DebugState.h"
@@ -78,7 +79,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     EXPECT_EQ(FlashEventTunables::Config(tunables).CollectablesPerTry.Value, (std::vector{10, 5, 2}));
 
     tunables.LocalParameters->forceDisableSocialMeta = true;
-    EXPECT_FALSE(tunables.ClassicRaceEnabled() || tunables.DailyRewardsEnabled());
+    EXPECT_FALSE(ClassicRaceTunables::Enabled(tunables) || tunables.DailyRewardsEnabled());
     EXPECT_TRUE(tunables.StarTournamentEnabled());
 }
 

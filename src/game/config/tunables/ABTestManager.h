@@ -28,6 +28,8 @@ public:
     static std::vector<int> GetIntArrayFromUnderscoreSeparatedValues(std::string_view text);
 
     std::shared_ptr<ABTestParameters> LocalParameters;
+    /// The testers' switch of the feature, and for a social feature the editor's switch of them all.
+    bool IsSocialOn(LegacyFeatureId feature) const;
     Event<bool> SeasonPassEnabledChanged;
 
     // Level play and boosters
@@ -149,17 +151,6 @@ public:
     bool TeamEventAutomaticRewards() const;
     int TeamEventAutomaticRewardGamesRequired() const;
     int TeamEventNoAutomaticRewardIconDisappears() const;
-    bool ClassicRaceEnabled() const;
-    int ClassicRaceLevelAppearance() const;
-    std::vector<int> ClassicRaceWeekAppearance() const;
-    std::string ClassicRaceStartDateAndDuration() const;
-    int ClassicRaceDifficultyVariationStart() const;
-    std::vector<int> ClassicRaceDifficultyVariationRule() const;
-    bool ClassicRaceAutomaticReward() const;
-    int ClassicRaceAutomaticRewardGamesRequired() const;
-    std::string ClassicRaceStagesConfig() const;
-    std::string ClassicRaceStageBotsConfig() const;
-    int ClassicRaceGrantUnlimitedLivesForFirstStage() const;
     bool race_solo_enabled() const;
     int race_solo_level_appearance() const;
     std::vector<int> race_solo_week_appearance() const;
@@ -247,7 +238,6 @@ private:
 
     void Initialize();
     static bool IsOn(LegacyFeatureId feature);
-    bool IsSocialOn(LegacyFeatureId feature) const;
     std::string FeatureProgressionSteps(FeatureId feature) const;
     int GroupOf(const std::string& featureName) const;
 

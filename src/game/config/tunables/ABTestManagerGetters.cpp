@@ -309,42 +309,6 @@ int ABTestManager::TeamEventNoAutomaticRewardIconDisappears() const {
     return Select(LocalParameters->teamEventAutomaticRewardIconDisappears,
                   DVR::TeamEventAutomaticRewardIconDisappears());
 }
-bool ABTestManager::ClassicRaceEnabled() const {
-    return IsSocialOn(LegacyFeatureId::ClassicRace) &&
-           Select(LocalParameters->classicRaceEnabled, DVR::ClassicRaceEnabled());
-}
-int ABTestManager::ClassicRaceLevelAppearance() const {
-    return Select(LocalParameters->classicRaceLevelAppearance, DVR::ClassicRaceLevelAppearance());
-}
-std::vector<int> ABTestManager::ClassicRaceWeekAppearance() const {
-    return Ints(Select(LocalParameters->classicRaceWeekAppearance, DVR::ClassicRaceWeekAppearance()));
-}
-std::string ABTestManager::ClassicRaceStartDateAndDuration() const {
-    return Select(LocalParameters->classicRaceStartDateAndDuration, DVR::ClassicRaceStartDateAndDuration());
-}
-int ABTestManager::ClassicRaceDifficultyVariationStart() const {
-    return Select(LocalParameters->classicRaceDifficultyVariationStart, DVR::ClassicRaceDifficultyVariationStart());
-}
-std::vector<int> ABTestManager::ClassicRaceDifficultyVariationRule() const {
-    return Ints(Select(LocalParameters->classicRaceDifficultyVariationRule, DVR::ClassicRaceDifficultyVariationRule()));
-}
-bool ABTestManager::ClassicRaceAutomaticReward() const {
-    return Select(LocalParameters->classicRaceAutomaticReward, DVR::ClassicRaceAutomaticReward());
-}
-int ABTestManager::ClassicRaceAutomaticRewardGamesRequired() const {
-    return Select(LocalParameters->classicRaceAutomaticRewardGamesRequired,
-                  DVR::ClassicRaceAutomaticRewardGamesRequired());
-}
-std::string ABTestManager::ClassicRaceStagesConfig() const {
-    return SelectDocument(LocalParameters->classicRaceStagesConfig, DVR::ClassicRaceStages());
-}
-std::string ABTestManager::ClassicRaceStageBotsConfig() const {
-    return SelectDocument(LocalParameters->classicRaceStageBotsConfig, DVR::ClassicRaceStageBotsConfig());
-}
-int ABTestManager::ClassicRaceGrantUnlimitedLivesForFirstStage() const {
-    return Select(LocalParameters->classicRaceGrantUnlimitedLivesForFirstStage,
-                  DVR::ClassicRaceGrantUnlimitedLivesForFirstStage());
-}
 bool ABTestManager::race_solo_enabled() const {
     return IsSocialOn(LegacyFeatureId::RaceSolo) && Select(LocalParameters->race_solo_enabled, DVR::RaceSoloEnabled());
 }

@@ -298,44 +298,11 @@ Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() {
 Observable<std::string>& DVR::CentralBotConfig() {
     return Document("CENTRAL_BOT_CONFIG");
 }
-Observable<bool>& DVR::ClassicRaceAutomaticReward() {
-    return Bool("CLASSIC_RACE_AUTOMATIC_REWARD", true);
-}
-Observable<int>& DVR::ClassicRaceAutomaticRewardGamesRequired() {
-    return Int("CLASSIC_RACE_AUTOMATIC_REWARD_GAMES_REQUIRED", 0);
-}
-Observable<std::string>& DVR::ClassicRaceDifficultyVariationRule() {
-    return String("CLASSIC_RACE_DIFFICULTY_VARIATION_RULE", "1_3");
-}
-Observable<int>& DVR::ClassicRaceDifficultyVariationStart() {
-    return Int("CLASSIC_RACE_DIFFICULTY_VARIATION_START", 0);
-}
-Observable<bool>& DVR::ClassicRaceEnabled() {
-    return Bool("CLASSIC_RACE_ENABLED", true);
-}
-Observable<int>& DVR::ClassicRaceGrantUnlimitedLivesForFirstStage() {
-    return Int("CLASSIC_RACE_GRANT_UNLIMITED_LIVES_FOR_FIRST_STAGE", 0);
-}
-Observable<int>& DVR::ClassicRaceLevelAppearance() {
-    return Int("CLASSIC_RACE_LEVEL_APPEARANCE", 32);
-}
 Observable<std::string>& DVR::ClassicRaceRankedRewards() {
     return Document("CLASSIC_RACE_RANKED_REWARDS");
 }
-Observable<std::string>& DVR::ClassicRaceStages() {
-    return Document("CLASSIC_RACE_STAGES");
-}
-Observable<std::string>& DVR::ClassicRaceStageBotsConfig() {
-    return Document("CLASSIC_RACE_STAGE_BOTS_CONFIG");
-}
-Observable<std::string>& DVR::ClassicRaceStartDateAndDuration() {
-    return String("CLASSIC_RACE_START_DATE_AND_DURATION", EveryDayFromEight);
-}
 Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() {
     return Document("CLASSIC_RACE_TITLE_DATA_BOT_RULES");
-}
-Observable<std::string>& DVR::ClassicRaceWeekAppearance() {
-    return String("CLASSIC_RACE_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
 Observable<std::string>& DVR::FlashEventBotSelectionCriteria() {
     return String("FLASH_EVENT_BOT_SELECTION_CRITERIA", "level");

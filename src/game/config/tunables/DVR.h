@@ -111,19 +111,8 @@ public:
 
     // Events, races and bots
     static Observable<std::string>& CentralBotConfig();
-    static Observable<bool>& ClassicRaceAutomaticReward();
-    static Observable<int>& ClassicRaceAutomaticRewardGamesRequired();
-    static Observable<std::string>& ClassicRaceDifficultyVariationRule();
-    static Observable<int>& ClassicRaceDifficultyVariationStart();
-    static Observable<bool>& ClassicRaceEnabled();
-    static Observable<int>& ClassicRaceGrantUnlimitedLivesForFirstStage();
-    static Observable<int>& ClassicRaceLevelAppearance();
     static Observable<std::string>& ClassicRaceRankedRewards();
-    static Observable<std::string>& ClassicRaceStages();
-    static Observable<std::string>& ClassicRaceStageBotsConfig();
-    static Observable<std::string>& ClassicRaceStartDateAndDuration();
     static Observable<std::string>& ClassicRaceTitleDataBotRules();
-    static Observable<std::string>& ClassicRaceWeekAppearance();
     static Observable<std::string>& FlashEventBotSelectionCriteria();
     static Observable<std::string>& FlashEventBotSelectionPlayerSkill();
     static Observable<std::string>& FlashEventConfig2();

@@ -6,10 +6,10 @@
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/config/tunables/DVR.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
@@ -40,8 +40,8 @@ protected:
         Player().SetLevel(31);
     }
     ~ClassicRaceTest() override {
-        DVR::ClassicRaceStages().SetValue(_stages);
-        DVR::ClassicRaceStageBotsConfig().SetValue(_bots);
+        ClassicRaceTunables::Remote::Stages().SetValue(_stages);
+        ClassicRaceTunables::Remote::StageBotsConfig().SetValue(_bots);
     }
 
     /// As the game's end: the manager goes.
@@ -87,8 +87,8 @@ protected:
 
 private:
     Ref<Node> _node;
-    const std::string _stages = DVR::ClassicRaceStages().Value();
-    const std::string _bots = DVR::ClassicRaceStageBotsConfig().Value();
+    const std::string _stages = ClassicRaceTunables::Remote::Stages().Value();
+    const std::string _bots = ClassicRaceTunables::Remote::StageBotsConfig().Value();
 };
 
 TEST(ClassicRaceConfig, LooksUpStagesAndBotsWithTheirFallbacks) {
@@ -199,7 +199,7 @@ TEST_F(ClassicRaceTest, FiveQuickWinsTakeFirstPlaceAndItsGoldChestThenTheNextSta
 }
 
 TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResultAndALevel) {
-    DVR::ClassicRaceStageBotsConfig().SetValue(UnbeatableBots);
+    ClassicRaceTunables::Remote::StageBotsConfig().SetValue(UnbeatableBots);
     ClassicRaceManager& race = Launch();
     Join(race);
     WinLevels(race, 2);
@@ -222,9 +222,9 @@ TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResul
 }
 
 TEST_F(ClassicRaceTest, TheOpponentsOfEachStageTakeHoursToFinishButFinishWithinTheDay) {
-    const int start = DVR::ClassicRaceDifficultyVariationStart().Value();
+    const int start = ClassicRaceTunables::Remote::DifficultyVariationStart().Value();
     for (int stage = 0; stage < 3; ++stage) {
-        DVR::ClassicRaceDifficultyVariationStart().SetValue(stage);
+        ClassicRaceTunables::Remote::DifficultyVariationStart().SetValue(stage);
         ClassicRaceManager& race = Launch();
         Join(race);
         const int target = race.CurrentEntryLevelsToBeat();
@@ -241,7 +241,7 @@ TEST_F(ClassicRaceTest, TheOpponentsOfEachStageTakeHoursToFinishButFinishWithinT
         Close();
         Saved().State = std::make_shared<ClassicRaceLocalState>();
     }
-    DVR::ClassicRaceDifficultyVariationStart().SetValue(start);
+    ClassicRaceTunables::Remote::DifficultyVariationStart().SetValue(start);
 }
 
 TEST_F(ClassicRaceTest, FinishersKeepTheOrderInWhichTheyReachedTheTarget) {
@@ -275,7 +275,8 @@ TEST_F(ClassicRaceTest, FinishersKeepTheOrderInWhichTheyReachedTheTarget) {
 }
 
 TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing) {
-    DVR::ClassicRaceStages().SetValue(Stages(R"({"position": 2, "reward": {"ContainedRewards": [{"Type": "Coin", "Quantity": 40}]}},
+    ClassicRaceTunables::Remote::Stages().SetValue(
+        Stages(R"({"position": 2, "reward": {"ContainedRewards": [{"Type": "Coin", "Quantity": 40}]}},
         {"position": 4}, {"position": 6})"));
     ClassicRaceManager& race = Launch();
     EXPECT_EQ(ClassicRaceManager::GetChestType(3), ChestType::SILVER);
@@ -316,7 +317,8 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
 }
 
 TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentKeepsTheRaceOffAndLetsHomeGoOn) {
-    for (Observable<std::string>* document : {&DVR::ClassicRaceStages(), &DVR::ClassicRaceStageBotsConfig()}) {
+    for (Observable<std::string>* document :
+         {&ClassicRaceTunables::Remote::Stages(), &ClassicRaceTunables::Remote::StageBotsConfig()}) {
         const std::string good = document->Value();
         document->SetValue("{\"stages\": [");
         ClassicRaceManager& race = Launch();
@@ -344,7 +346,7 @@ TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
 
 TEST_F(ClassicRaceTest, ARaceThatRanOutWhileTheGameWasClosedTimesOutAtTheNextLaunch) {
     // Opponents that never win leave the race to run out.
-    DVR::ClassicRaceStageBotsConfig().SetValue(R"({"BotsPerStage": {"stage_1": [490]}})");
+    ClassicRaceTunables::Remote::StageBotsConfig().SetValue(R"({"BotsPerStage": {"stage_1": [490]}})");
     ClassicRaceManager& race = Launch();
     Join(race);
     race.OnLevelWon();

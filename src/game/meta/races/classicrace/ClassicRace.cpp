@@ -3,6 +3,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -59,7 +60,7 @@ void ProposeRaceStart(DateTime utcNow, std::vector<Notification>& notifications)
 
 bool WillDisplayClassicRacePopup() {
     const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
-    return ABTestManager::Instance && ABTestManager::Instance->ClassicRaceEnabled() && manager &&
+    return ABTestManager::Instance && ClassicRaceTunables::Enabled(*ABTestManager::Instance) && manager &&
            manager->WillDisplayClassicRacePopup();
 }
 

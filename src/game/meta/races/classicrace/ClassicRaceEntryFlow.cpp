@@ -8,6 +8,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -193,7 +194,8 @@ int ClassicRaceManager::GetLevelsToBeat(int participationInEventIndex) const {
 }
 
 int ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes() {
-    return ABTestManager::Instance ? ABTestManager::Instance->ClassicRaceGrantUnlimitedLivesForFirstStage() : 0;
+    return ABTestManager::Instance ? ClassicRaceTunables::GrantUnlimitedLivesForFirstStage(*ABTestManager::Instance)
+                                   : 0;
 }
 
 bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {

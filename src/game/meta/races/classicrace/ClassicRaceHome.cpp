@@ -6,6 +6,7 @@
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
 #include "game/save/PfdSaveGame.h"
@@ -30,8 +31,8 @@ int PlayerLevel() {
 Task<> ClassicRaceManager::CheckSubmarine() {
     // The home checks log this check's name as they start it.
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
-    if (!tunables || !tunables->ClassicRaceEnabled() || PlayerLevel() + 1 < tunables->ClassicRaceLevelAppearance() ||
-        !configParameters.enabled)
+    if (!tunables || !ClassicRaceTunables::Enabled(*tunables) ||
+        PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*tunables) || !configParameters.enabled)
         co_return;
     if (!_isInitialized) {
         Log::Info("{}<color=yellow>CheckHomeAnimation: Loop stopped to wait for ClassicRaceManager to "
@@ -198,7 +199,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
     EventSchedule windows;
     try {
         windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
-            ABTestManager::Instance->ClassicRaceStartDateAndDuration());
+            ClassicRaceTunables::StartDateAndDuration(*ABTestManager::Instance));
     } catch (const std::exception&) {
         windows.clear();
     }
@@ -207,7 +208,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
         return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
     });
     if (!open) return button->SetShouldBeVisible(false);
-    if (PlayerLevel() + 1 < ABTestManager::Instance->ClassicRaceLevelAppearance()) {
+    if (PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*ABTestManager::Instance)) {
         button->SetShouldBeVisible(true);
         button->SetUnlocked(false);
     } else {

@@ -14,6 +14,7 @@
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -199,16 +200,17 @@ bool ClassicRaceManager::TryCacheConfigParameters() {
     if (!TypedConfig::IsInitialized())
         Warn("Caching config parameters before Caddis is initialized. This will probably cause problems.");
     try {
-        configParameters.enabled = tunables->ClassicRaceEnabled();
+        configParameters.enabled = ClassicRaceTunables::Enabled(*tunables);
         configParameters.playfab_key = PlayFabKey;
-        configParameters.level_appearance = tunables->ClassicRaceLevelAppearance();
-        configParameters.week_appearance = tunables->ClassicRaceWeekAppearance();
-        configParameters.start_date_and_duration = EventStartDateAndDurationHelper::GetSerializableStartDatesAndDurations(
-            tunables->ClassicRaceStartDateAndDuration());
-        configParameters.difficulty_variation_start = tunables->ClassicRaceDifficultyVariationStart();
-        configParameters.difficulty_variation_rule = tunables->ClassicRaceDifficultyVariationRule();
-        configParameters.automatic_reward = tunables->ClassicRaceAutomaticReward();
-        configParameters.automatic_reward_games_required = tunables->ClassicRaceAutomaticRewardGamesRequired();
+        configParameters.level_appearance = ClassicRaceTunables::LevelAppearance(*tunables);
+        configParameters.week_appearance = ClassicRaceTunables::WeekAppearance(*tunables);
+        configParameters.start_date_and_duration =
+            EventStartDateAndDurationHelper::GetSerializableStartDatesAndDurations(
+                ClassicRaceTunables::StartDateAndDuration(*tunables));
+        configParameters.difficulty_variation_start = ClassicRaceTunables::DifficultyVariationStart(*tunables);
+        configParameters.difficulty_variation_rule = ClassicRaceTunables::DifficultyVariationRule(*tunables);
+        configParameters.automatic_reward = ClassicRaceTunables::AutomaticReward(*tunables);
+        configParameters.automatic_reward_games_required = ClassicRaceTunables::AutomaticRewardGamesRequired(*tunables);
     } catch (const std::exception& error) {
         // A schedule or list that cannot be read leaves the race off until the next scene.
         Log::Error("{}Error while caching config parameters: {}", LogTag, error.what());
@@ -226,14 +228,14 @@ bool ClassicRaceManager::TryCacheConfigParameters() {
 void ClassicRaceManager::ParseTarvoLabConfig() {
     const ABTestManager& tunables = *ABTestManager::Instance;
     bool malformed = false;
-    if (const std::string stages = tunables.ClassicRaceStagesConfig(); stages.empty()) {
+    if (const std::string stages = ClassicRaceTunables::StagesConfig(tunables); stages.empty()) {
         Warn("Stages config JSON is empty, using fallback configuration.");
     } else {
         configParameters.stages_config = ParseDocument<ClassicRaceStagesConfig>(stages, "stages", malformed);
         if (configParameters.stages_config)
             Info("Successfully parsed stages config with {} stages.", configParameters.stages_config->Stages.size());
     }
-    if (const std::string bots = tunables.ClassicRaceStageBotsConfig(); bots.empty()) {
+    if (const std::string bots = ClassicRaceTunables::StageBotsConfig(tunables); bots.empty()) {
         Warn("Bots config JSON is empty, using fallback configuration.");
     } else {
         configParameters.bots_config = ParseDocument<ClassicRaceBotsConfig>(bots, "bots", malformed);

@@ -7,6 +7,7 @@
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/util/ITime.h"
 
@@ -29,7 +30,8 @@ std::optional<Config> ReadRaceDocument(const std::string& text) {
 
 std::vector<int> RaceArchetypeIds(int stageIndex) {
     if (!ABTestManager::Instance) return {};
-    const auto bots = ReadRaceDocument<ClassicRaceBotsConfig>(ABTestManager::Instance->ClassicRaceStageBotsConfig());
+    const auto bots =
+        ReadRaceDocument<ClassicRaceBotsConfig>(ClassicRaceTunables::StageBotsConfig(*ABTestManager::Instance));
     if (!bots) return {};
     const std::vector<int>* ids = bots->GetStageBots(stageIndex);
     return ids ? *ids : std::vector<int>{};
@@ -37,7 +39,8 @@ std::vector<int> RaceArchetypeIds(int stageIndex) {
 
 int RaceOpponentsCount(int stageIndex) {
     if (!ABTestManager::Instance) return ClassicRaceBotsCountFallback;
-    const auto stages = ReadRaceDocument<ClassicRaceStagesConfig>(ABTestManager::Instance->ClassicRaceStagesConfig());
+    const auto stages =
+        ReadRaceDocument<ClassicRaceStagesConfig>(ClassicRaceTunables::StagesConfig(*ABTestManager::Instance));
     if (!stages) return ClassicRaceBotsCountFallback;
     const int last = int(stages->Stages.size()) - 1;
     const ClassicRaceStage* stage = stages->GetStageByIndex(last < 0 ? 0 : std::min(stageIndex, last));

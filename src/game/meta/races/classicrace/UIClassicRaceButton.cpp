@@ -8,6 +8,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
@@ -175,8 +176,8 @@ void UIClassicRaceButton::SetUnlocked(bool isActive) {
     lockedObject->SetActive(!isActive);
     button->Interactable = isActive;
     if (!isActive && ABTestManager::Instance)
-        lockedLevelText->SetText(
-            LocalizedStringsDatabase::MetaUnlock.Format(ABTestManager::Instance->ClassicRaceLevelAppearance()));
+        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
+            ClassicRaceTunables::LevelAppearance(*ABTestManager::Instance)));
 }
 
 } // namespace pitfold

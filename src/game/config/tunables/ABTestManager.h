@@ -151,14 +151,6 @@ public:
     bool TeamEventAutomaticRewards() const;
     int TeamEventAutomaticRewardGamesRequired() const;
     int TeamEventNoAutomaticRewardIconDisappears() const;
-    bool race_solo_enabled() const;
-    int race_solo_level_appearance() const;
-    std::vector<int> race_solo_week_appearance() const;
-    std::string race_solo_start_date_and_duration() const;
-    bool race_solo_automatic_reward() const;
-    int race_solo_automatic_reward_games_required() const;
-    int race_solo_no_automatic_rewards() const;
-    std::string race_solo_difficulty_variation_and_rewards() const;
     bool SoloEventEnabled() const;
     int SoloEventLevelAppearance() const;
     std::vector<int> SoloEvent_WeekAppearance() const;

@@ -309,32 +309,6 @@ int ABTestManager::TeamEventNoAutomaticRewardIconDisappears() const {
     return Select(LocalParameters->teamEventAutomaticRewardIconDisappears,
                   DVR::TeamEventAutomaticRewardIconDisappears());
 }
-bool ABTestManager::race_solo_enabled() const {
-    return IsSocialOn(LegacyFeatureId::RaceSolo) && Select(LocalParameters->race_solo_enabled, DVR::RaceSoloEnabled());
-}
-int ABTestManager::race_solo_level_appearance() const {
-    return Select(LocalParameters->race_solo_level_appearance, DVR::RaceSoloLevelAppearance());
-}
-std::vector<int> ABTestManager::race_solo_week_appearance() const {
-    return Ints(Select(LocalParameters->race_solo_week_appearance, DVR::RaceSoloWeekAppearance()));
-}
-std::string ABTestManager::race_solo_start_date_and_duration() const {
-    return Select(LocalParameters->race_solo_start_date_and_duration, DVR::RaceSoloStartDateAndDuration());
-}
-bool ABTestManager::race_solo_automatic_reward() const {
-    return Select(LocalParameters->race_solo_automatic_reward, DVR::RaceSoloAutomaticReward());
-}
-int ABTestManager::race_solo_automatic_reward_games_required() const {
-    return Select(LocalParameters->race_solo_automatic_reward_games_required,
-                  DVR::RaceSoloAutomaticRewardGamesRequired());
-}
-int ABTestManager::race_solo_no_automatic_rewards() const {
-    return Select(LocalParameters->race_solo_no_automatic_rewards, DVR::RaceSoloNoAutomaticRewards());
-}
-std::string ABTestManager::race_solo_difficulty_variation_and_rewards() const {
-    return SelectDocument(LocalParameters->race_solo_difficulty_variation_and_rewards,
-                          DVR::RaceSoloDifficultyVariationAndRewards());
-}
 bool ABTestManager::SoloEventEnabled() const {
     return IsOn(LegacyFeatureId::SoloEvent) && Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
 }

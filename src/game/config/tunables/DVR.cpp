@@ -343,30 +343,6 @@ Observable<std::string>& DVR::PoolLeaderboardTitleDataBotRules() {
 Observable<int>& DVR::PremiumBotsPercentage() {
     return Int("PREMIUM_BOTS_PERCENTAGE", 20);
 }
-Observable<bool>& DVR::RaceSoloAutomaticReward() {
-    return Bool("RACE_SOLO_AUTOMATIC_REWARD", false);
-}
-Observable<int>& DVR::RaceSoloAutomaticRewardGamesRequired() {
-    return Int("RACE_SOLO_AUTOMATIC_REWARD_GAMES_REQUIRED", 2);
-}
-Observable<std::string>& DVR::RaceSoloDifficultyVariationAndRewards() {
-    return Document("RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS");
-}
-Observable<bool>& DVR::RaceSoloEnabled() {
-    return Bool("RACE_SOLO_ENABLED", true);
-}
-Observable<int>& DVR::RaceSoloLevelAppearance() {
-    return Int("RACE_SOLO_LEVEL_APPEARANCE", 25);
-}
-Observable<int>& DVR::RaceSoloNoAutomaticRewards() {
-    return Int("RACE_SOLO_NO_AUTOMATIC_REWARDS", 99);
-}
-Observable<std::string>& DVR::RaceSoloStartDateAndDuration() {
-    return String("RACE_SOLO_START_DATE_AND_DURATION", "5_8_72");
-}
-Observable<std::string>& DVR::RaceSoloWeekAppearance() {
-    return String("RACE_SOLO_WEEK_APPEARANCE", WeekFlags(53, 1));
-}
 Observable<bool>& DVR::SeasonPassEnabled() {
     return Bool("SEASON_PASS_ENABLED", true);
 }

@@ -126,14 +126,6 @@ public:
     static Observable<std::string>& PooledLeaderboardV5BotArchetypeIds();
     static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
     static Observable<int>& PremiumBotsPercentage();
-    static Observable<bool>& RaceSoloAutomaticReward();
-    static Observable<int>& RaceSoloAutomaticRewardGamesRequired();
-    static Observable<std::string>& RaceSoloDifficultyVariationAndRewards();
-    static Observable<bool>& RaceSoloEnabled();
-    static Observable<int>& RaceSoloLevelAppearance();
-    static Observable<int>& RaceSoloNoAutomaticRewards();
-    static Observable<std::string>& RaceSoloStartDateAndDuration();
-    static Observable<std::string>& RaceSoloWeekAppearance();
     static Observable<bool>& SeasonPassEnabled();
     static Observable<int>& SeasonPassLivesBonus();
     static Observable<int>& SeasonPassMinLevel();

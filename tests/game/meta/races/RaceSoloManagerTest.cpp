@@ -2,10 +2,10 @@
 
 #include "core/time/Clock.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/DVR.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "platform/http/HttpTransport.h"
 #include "support/SavedGameTest.h"
@@ -183,7 +183,7 @@ TEST_F(RaceSoloManagerTest, AClimbWhoseWindowClosedWhileTheGameWasAwayEndsAtTheN
 }
 
 TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsTheHomeChecksGoOn) {
-    DVR::RaceSoloDifficultyVariationAndRewards().SetValue("[1, {\"a\": null}]");
+    RaceSoloTunables::Remote::DifficultyVariationAndRewards().SetValue("[1, {\"a\": null}]");
     Start();
     EXPECT_FALSE(Manager().IsInitialized());
     EXPECT_TRUE(Manager().IsOffForThisScene());
@@ -193,7 +193,7 @@ TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsT
     Await(RaceSoloManager::CheckDrillUpAsync(), 10);
     TakeErrors();
 
-    DVR::RaceSoloDifficultyVariationAndRewards().SetValue("{\"LevelBracketConfigs\": []}");
+    RaceSoloTunables::Remote::DifficultyVariationAndRewards().SetValue("{\"LevelBracketConfigs\": []}");
     Reload();
     ASSERT_TRUE(Manager().IsInitialized()) << "the next scene load tries again";
     Manager().Join();

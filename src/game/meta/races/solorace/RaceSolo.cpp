@@ -8,6 +8,7 @@
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
@@ -53,7 +54,7 @@ private:
 };
 
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && ABTestManager::Instance->race_solo_enabled();
+    return ABTestManager::Instance && RaceSoloTunables::Enabled(*ABTestManager::Instance);
 }
 
 Task<> CheckScreensToOpen() {

@@ -14,6 +14,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -294,15 +295,15 @@ void RaceSoloManager::CacheConfigParameters() {
     if (!TypedConfig::IsInitialized())
         Log::Warning(Prefixed("Caching config parameters before Caddis is initialized. This will probably cause problems."));
     _configParameters = {};
-    _configParameters.enabled = config->race_solo_enabled();
-    _configParameters.level_appearance = config->race_solo_level_appearance();
-    _configParameters.week_appearance = config->race_solo_week_appearance();
+    _configParameters.enabled = RaceSoloTunables::Enabled(*config);
+    _configParameters.level_appearance = RaceSoloTunables::LevelAppearance(*config);
+    _configParameters.week_appearance = RaceSoloTunables::WeekAppearance(*config);
     _configParameters.start_date_and_duration =
-        GetSerializableStartDatesAndDurations(config->race_solo_start_date_and_duration());
-    _configParameters.automatic_reward = config->race_solo_automatic_reward();
-    _configParameters.automatic_reward_games_required = config->race_solo_automatic_reward_games_required();
-    _configParameters.no_automatic_rewards = config->race_solo_no_automatic_rewards();
-    const std::string ladders = config->race_solo_difficulty_variation_and_rewards();
+        GetSerializableStartDatesAndDurations(RaceSoloTunables::StartDateAndDuration(*config));
+    _configParameters.automatic_reward = RaceSoloTunables::AutomaticReward(*config);
+    _configParameters.automatic_reward_games_required = RaceSoloTunables::AutomaticRewardGamesRequired(*config);
+    _configParameters.no_automatic_rewards = RaceSoloTunables::NoAutomaticRewards(*config);
+    const std::string ladders = RaceSoloTunables::DifficultyVariationAndRewards(*config);
     if (!ladders.empty() && !Json::Parse(ladders).IsNull())
         _configParameters.difficulty_variation_and_rewards = ParseLadders(ladders);
     _configParameters.join_automatically = true;

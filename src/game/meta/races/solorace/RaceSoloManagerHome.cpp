@@ -10,6 +10,7 @@
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -48,8 +49,8 @@ Task<> RaceSoloManager::CheckDrillUpAsync() {
     Log::Info("[Home Animation] CheckDrillUp");
     const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
     const Ref<RaceSoloManager> manager = Instance();
-    if (!config || !config->race_solo_enabled() || !manager || !PfdSaveGame::Instance) co_return;
-    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < config->race_solo_level_appearance()) co_return;
+    if (!config || !RaceSoloTunables::Enabled(*config) || !manager || !PfdSaveGame::Instance) co_return;
+    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < RaceSoloTunables::LevelAppearance(*config)) co_return;
     if (!manager->EventEnabled() && manager->IsInitialized()) co_return;
     try {
         co_await manager->PlayRaceSoloHomeAnimationsAsync();

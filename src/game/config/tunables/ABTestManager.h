@@ -123,11 +123,6 @@ public:
     bool special_offer_uw_enabled() const;
     bool IAPPlacementBannerEnabled() const;
     IAPPlacementBannerConfigData LoseScreenIAPPlacementBannerConfig() const;
-    bool ChainOffersEnabled() const;
-    int ChainOffersMinLevel() const;
-    std::string ChainOffersScheduleConfig() const;
-    std::string ChainOffersWeeklyLayoutConfig() const;
-    std::string ChainOffersConfigJson() const;
 
     // Live events
     bool StarTournamentEnabled() const;

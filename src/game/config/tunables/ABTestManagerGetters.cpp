@@ -222,22 +222,6 @@ bool ABTestManager::IAPPlacementBannerEnabled() const {
     return IsOn(LegacyFeatureId::IAPPlacementBanner) &&
            Select(LocalParameters->iapPlacementBannerEnabled, DVR::IapPlacementBannerEnabled());
 }
-bool ABTestManager::ChainOffersEnabled() const {
-    return IsOn(LegacyFeatureId::ChainOffers) &&
-           Select(LocalParameters->chain_offers_enabled, DVR::ChainOffersEnabled());
-}
-int ABTestManager::ChainOffersMinLevel() const {
-    return Select(LocalParameters->chain_offers_minLevel, DVR::ChainOffersMinLevel());
-}
-std::string ABTestManager::ChainOffersScheduleConfig() const {
-    return Select(LocalParameters->chain_offers_schedule_config, DVR::ChainOffersScheduleConfig());
-}
-std::string ABTestManager::ChainOffersWeeklyLayoutConfig() const {
-    return SelectDocument(LocalParameters->chain_offers_weekly_layout_config, DVR::ChainOffersWeeklyLayoutConfig());
-}
-std::string ABTestManager::ChainOffersConfigJson() const {
-    return SelectDocument(LocalParameters->chain_offers_config_json, DVR::ChainOffersConfigJson());
-}
 
 // Live events
 bool ABTestManager::StarTournamentEnabled() const {

@@ -171,21 +171,6 @@ Observable<int>& DVR::TeamHelpReward() {
 Observable<int>& DVR::BeginnerPackIconLevelAppearance() {
     return Int("BEGINNER_PACK_ICON_LEVEL_APPEARANCE", 40);
 }
-Observable<std::string>& DVR::ChainOffersConfigJson() {
-    return Document("CHAIN_OFFERS_CONFIG_JSON");
-}
-Observable<bool>& DVR::ChainOffersEnabled() {
-    return Bool("CHAIN_OFFERS_ENABLED", true);
-}
-Observable<int>& DVR::ChainOffersMinLevel() {
-    return Int("CHAIN_OFFERS_MINLEVEL", 60);
-}
-Observable<std::string>& DVR::ChainOffersScheduleConfig() {
-    return String("CHAIN_OFFERS_SCHEDULE_CONFIG", "1_8_168");
-}
-Observable<std::string>& DVR::ChainOffersWeeklyLayoutConfig() {
-    return Document("CHAIN_OFFERS_WEEKLY_LAYOUT_CONFIG");
-}
 Observable<bool>& DVR::DailyRewardAutomaticReward() {
     return Bool("DAILY_REWARD_AUTOMATIC_REWARD", false);
 }

@@ -66,11 +66,6 @@ public:
 
     // Advertising, offers, shop and daily rewards
     static Observable<int>& BeginnerPackIconLevelAppearance();
-    static Observable<std::string>& ChainOffersConfigJson();
-    static Observable<bool>& ChainOffersEnabled();
-    static Observable<int>& ChainOffersMinLevel();
-    static Observable<std::string>& ChainOffersScheduleConfig();
-    static Observable<std::string>& ChainOffersWeeklyLayoutConfig();
     static Observable<bool>& DailyRewardAutomaticReward();
     static Observable<int>& DailyRewardAutomaticRewardGamesRequired();
     static Observable<bool>& DailyRewardEnabled();

@@ -4,7 +4,6 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
@@ -12,6 +11,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/meta/offers/chainoffers/ChainOffersTunables.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
@@ -67,7 +67,7 @@ class ChainOffersTest : public SavedGameTest {
 protected:
     ChainOffersTest() {
         Clock::Set(At(1, 10));
-        DVR::ChainOffersScheduleConfig().SetValue("1_8_168");
+        ChainOffersTunables::Remote::ScheduleConfig().SetValue("1_8_168");
     }
 
     ~ChainOffersTest() override {
@@ -273,17 +273,17 @@ TEST_F(ChainOffersTest, PicksTheLayoutOfTheWindowsWeekAndDay) {
 TEST_F(ChainOffersTest, GivesNoConfigurationForTextItCannotUse) {
     const std::pair<const char*, std::string> broken[] = {{"empty", ""}, {"null", "null"}, {"not JSON", "[{"}};
     for (const auto& [what, text] : broken) {
-        SetConfig(DVR::ChainOffersConfigJson(), text);
+        SetConfig(ChainOffersTunables::Remote::ConfigJson(), text);
         EXPECT_FALSE(ChainOffersProxy::GetConfigObject()) << what;
     }
     TakeErrors();
     TakeWarnings();
-    SetConfig(DVR::ChainOffersConfigJson(), "[" + Chain(3, 0) + "]");
-    SetConfig(DVR::ChainOffersScheduleConfig(), "3_0_1");
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), "[" + Chain(3, 0) + "]");
+    SetConfig(ChainOffersTunables::Remote::ScheduleConfig(), "3_0_1");
     const auto config = ChainOffersProxy::GetConfigObject();
     ASSERT_TRUE(config);
     EXPECT_EQ(config->StartDate, At(2, 0)) << "the next window to begin";
-    SetConfig(DVR::ChainOffersScheduleConfig(), "1_x_168");
+    SetConfig(ChainOffersTunables::Remote::ScheduleConfig(), "1_x_168");
     EXPECT_FALSE(ChainOffersProxy::GetConfigObject());
     EXPECT_FALSE(TakeErrors().empty());
 }
@@ -463,8 +463,8 @@ TEST_F(ChainOffersTest, TheNextChainIsAnnouncedWhenItOpensAndTheRunningOneADayBe
          {{"endless_treasure_available", At(2, 10)}, {"endless_treasure_ending_soon", At(6, 8)}}},
     };
     for (const auto& [schedule, weeklyLayout, expected] : cases) {
-        SetConfig(DVR::ChainOffersScheduleConfig(), schedule);
-        if (weeklyLayout) SetConfig(DVR::ChainOffersWeeklyLayoutConfig(), weeklyLayout);
+        SetConfig(ChainOffersTunables::Remote::ScheduleConfig(), schedule);
+        if (weeklyLayout) SetConfig(ChainOffersTunables::Remote::WeeklyLayoutConfig(), weeklyLayout);
         std::vector<Notification> notifications;
         EventsNotificationProcessor().GenerateNotifications(notifications);
         std::vector<std::pair<std::string, DateTime>> proposed;

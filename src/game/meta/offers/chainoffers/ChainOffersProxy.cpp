@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -15,7 +16,7 @@ const ABTestManager& Tunables() {
 }
 
 std::optional<ChainOffersConfigObject> ParseConfig() {
-    const std::string text = Tunables().ChainOffersConfigJson();
+    const std::string text = ChainOffersTunables::ConfigJson(Tunables());
     ChainOffersLogger::Log("Raw ConfigJson: " + text);
     if (text.empty()) {
         ChainOffersLogger::LogWarning("ConfigJson is null or empty.");
@@ -43,8 +44,8 @@ std::optional<ChainOffersConfigObject> ParseConfig() {
 
 bool ChainOffersProxy::IsAvailable() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    return ABTestManager::Instance && Tunables().ChainOffersEnabled() && player &&
-           player->Level() + 1 >= Tunables().ChainOffersMinLevel();
+    return ABTestManager::Instance && ChainOffersTunables::Enabled(Tunables()) && player &&
+           player->Level() + 1 >= ChainOffersTunables::MinLevel(Tunables());
 }
 
 std::optional<ChainOffersConfigObject> ChainOffersProxy::GetConfigObject() {
@@ -58,11 +59,11 @@ DateTime ChainOffersProxy::GetSecuredDateTime() {
 }
 
 std::string ChainOffersProxy::ScheduleString() {
-    return Tunables().ChainOffersScheduleConfig();
+    return ChainOffersTunables::ScheduleConfig(Tunables());
 }
 
 std::string ChainOffersProxy::LayoutConfigString() {
-    return Tunables().ChainOffersWeeklyLayoutConfig();
+    return ChainOffersTunables::WeeklyLayoutConfig(Tunables());
 }
 
 } // namespace pitfold

@@ -158,10 +158,6 @@ bool ABTestManager::AdChoicePopupEnabled() const {
     return NoAdsIAPsEnabled() && Select(LocalParameters->adChoicePopupEnabled, DVR::NoAdsChoicePopupEnabled());
 }
 
-bool ABTestManager::beginner_pack_enabled() const {
-    return IsOn(LegacyFeatureId::BeginnerOffer);
-}
-
 bool ABTestManager::special_offer_enabled() const {
     return IsOn(LegacyFeatureId::TimedSpecialOffer) &&
            Select(LocalParameters->DTOTimedSpecialOffer.special_offer_enabled, _cache->SpecialOffer.Enabled);

@@ -110,8 +110,6 @@ public:
     int NoAdsPackLevelAppearance() const;
     bool NoAdsPackPopupAutomaticOpening() const;
     bool AdChoicePopupEnabled() const;
-    bool beginner_pack_enabled() const;
-    int beginner_pack_icon_level_appearance() const;
     bool special_offer_enabled() const;
     int special_offer_level_appearance() const;
     std::string special_offer_start_date_and_duration() const;

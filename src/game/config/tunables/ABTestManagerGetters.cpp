@@ -185,9 +185,6 @@ bool ABTestManager::NoAdsPackPopupAutomaticOpening() const {
     return IsOn(LegacyFeatureId::NoAds) &&
            Select(LocalParameters->noAdsPackPopupAutomaticOpening, DVR::SpecialNoAdsPackAutomaticOpening());
 }
-int ABTestManager::beginner_pack_icon_level_appearance() const {
-    return Select(LocalParameters->beginner_pack_icon_level_appearance, DVR::BeginnerPackIconLevelAppearance());
-}
 int ABTestManager::special_offer_level_appearance() const {
     return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_level_appearance,
                   _cache->SpecialOffer.LevelAppearance);

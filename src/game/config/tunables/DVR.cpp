@@ -168,9 +168,6 @@ Observable<int>& DVR::TeamHelpReward() {
 }
 
 // Advertising, offers, shop and daily rewards
-Observable<int>& DVR::BeginnerPackIconLevelAppearance() {
-    return Int("BEGINNER_PACK_ICON_LEVEL_APPEARANCE", 40);
-}
 Observable<bool>& DVR::DailyRewardAutomaticReward() {
     return Bool("DAILY_REWARD_AUTOMATIC_REWARD", false);
 }

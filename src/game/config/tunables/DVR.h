@@ -65,7 +65,6 @@ public:
     static Observable<int>& TeamHelpReward();
 
     // Advertising, offers, shop and daily rewards
-    static Observable<int>& BeginnerPackIconLevelAppearance();
     static Observable<bool>& DailyRewardAutomaticReward();
     static Observable<int>& DailyRewardAutomaticRewardGamesRequired();
     static Observable<bool>& DailyRewardEnabled();

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -23,7 +24,8 @@ void IAPBeginnerOfferManager::SetIsOfferActive(bool value) {
 }
 
 void IAPBeginnerOfferManager::ToggleHomeButton(bool toggle) {
-    if (Badge) Badge->Show(toggle && ABTestManager::Instance && ABTestManager::Instance->beginner_pack_enabled());
+    if (Badge)
+        Badge->Show(toggle && ABTestManager::Instance && BeginnerOfferTunables::Enabled(*ABTestManager::Instance));
 }
 
 bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
@@ -32,8 +34,9 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
         Log::Error("BeginnerOffer: ABManager not found.");
         return false;
     }
-    if (!tunables->beginner_pack_enabled() || !_isOfferActive) return false;
-    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < tunables->beginner_pack_icon_level_appearance()) return false;
+    if (!BeginnerOfferTunables::Enabled(*tunables) || !_isOfferActive) return false;
+    if (PfdSaveGame::Get<PlayerState>().Level() + 1 < BeginnerOfferTunables::IconLevelAppearance(*tunables))
+        return false;
     const DateTime last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
     return last == DateTime::MinValue() || ITime::Default->UtcNow().DayOfYear() != last.DayOfYear();
 }

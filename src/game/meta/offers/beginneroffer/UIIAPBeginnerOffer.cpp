@@ -5,6 +5,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/save/PfdSaveGame.h"
@@ -94,12 +95,13 @@ MetaFeatureBadgePosition UIBeginnerOfferBadge::Position() const {
 }
 
 void UIBeginnerOfferBadge::Init() {
-    Show(IAPBeginnerOfferManager::Instance().IsOfferActive() && ABTestManager::Instance->beginner_pack_enabled());
+    Show(IAPBeginnerOfferManager::Instance().IsOfferActive() &&
+         BeginnerOfferTunables::Enabled(*ABTestManager::Instance));
 }
 
 void UIBeginnerOfferBadge::Show(bool show) {
     if (!show) return SetShouldBeVisible(false);
-    LevelUnlock(ABTestManager::Instance->beginner_pack_icon_level_appearance(),
+    LevelUnlock(BeginnerOfferTunables::IconLevelAppearance(*ABTestManager::Instance),
                 [self = Ref<UIBeginnerOfferBadge>(this)](bool unlocked) {
                     if (self) self->SetShouldBeVisible(unlocked);
                 });

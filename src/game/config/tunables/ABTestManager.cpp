@@ -1,6 +1,5 @@
 #include "core/Environment.h"
 #include "core/text/Text.h"
-#include "game/config/LeaderboardConfig.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
@@ -32,17 +31,6 @@ std::vector<T> ReadArray(const std::string& key) {
     std::vector<T> values;
     if (TryRead(DVR::Document(key), values, "Error deserializing " + key) && !values.empty()) return values;
     return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
-}
-
-LeaderboardConfig ReadLeaderboard(const std::string& text) {
-    LeaderboardConfig config;
-    if (!text.empty()) TryRead(text, config, "Error deserializing LeaderboardConfig");
-    return config;
-}
-
-const TeamBattleTestParameters* TeamBattleEntry(const ABTestParameters& local) {
-    if (!ABTestManager::IsEditorEnvironment()) return nullptr;
-    return local.TryGetMetaFeatureConfig<TeamBattleTestParameters>(FeatureId::TeamBattle);
 }
 
 bool IsDebugSwitchOn(bool DebugState::* flag) {
@@ -182,16 +170,6 @@ const std::vector<int>& ABTestManager::RateUsPopupPostponedAppearance() const {
         if (const auto day = Text::ParseInt(piece)) days.push_back(*day);
     _cache->AreRateUsPostponementsFinal = Config::Initialized;
     return days;
-}
-
-LeaderboardConfig ABTestManager::TeamBattlePlayerLeaderboardConfig() const {
-    const auto* entry = TeamBattleEntry(*LocalParameters);
-    return ReadLeaderboard(entry ? entry->leaderboard_config : DVR::TeamBattleLeaderboardConfig().Value());
-}
-
-LeaderboardConfig ABTestManager::TeamBattleTeamLeaderboardConfig() const {
-    const auto* entry = TeamBattleEntry(*LocalParameters);
-    return ReadLeaderboard(entry ? entry->team_leaderboard_config : DVR::TeamBattleTeamLeaderboardConfig().Value());
 }
 
 } // namespace pitfold

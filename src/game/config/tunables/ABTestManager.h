@@ -10,7 +10,6 @@ namespace pitfold {
 class ABTestParameters;
 class BonusListParameters;
 class EventStartDateAndDuration;
-struct LeaderboardConfig;
 enum class LevelDifficulty;
 
 /// How game code reads its tunables: `ABTestManager::Instance->RevivePrice()`. A getter asks the testers' kill switches
@@ -169,8 +168,6 @@ public:
     int SeasonPassLivesBonus() const;
     std::string SeasonPassScheduleConfig() const;
     std::string SeasonPassRulesConfig() const;
-    LeaderboardConfig TeamBattlePlayerLeaderboardConfig() const;
-    LeaderboardConfig TeamBattleTeamLeaderboardConfig() const;
 
     // Bots
     bool NewstarbotsEnabled() const;

@@ -412,12 +412,6 @@ Observable<std::string>& DVR::StarTournamentStartDateAndDuration() {
 Observable<std::string>& DVR::StarTournamentWeekAppearance() {
     return String("STAR_TOURNAMENT_WEEK_APPEARANCE", WeekFlags(54, 1));
 }
-Observable<std::string>& DVR::TeamBattleLeaderboardConfig() {
-    return Document("TEAM_BATTLE_LEADERBOARD_CONFIG");
-}
-Observable<std::string>& DVR::TeamBattleTeamLeaderboardConfig() {
-    return Document("TEAM_BATTLE_TEAM_LEADERBOARD_CONFIG");
-}
 Observable<bool>& DVR::TeamEventAutomaticRewards() {
     return Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true);
 }

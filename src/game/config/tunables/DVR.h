@@ -149,8 +149,6 @@ public:
     static Observable<int>& StarTournamentRewardAutomaticGamesRequired();
     static Observable<std::string>& StarTournamentStartDateAndDuration();
     static Observable<std::string>& StarTournamentWeekAppearance();
-    static Observable<std::string>& TeamBattleLeaderboardConfig();
-    static Observable<std::string>& TeamBattleTeamLeaderboardConfig();
     static Observable<bool>& TeamEventAutomaticRewards();
     static Observable<int>& TeamEventAutomaticRewardsGamesRequired();
     static Observable<int>& TeamEventAutomaticRewardIconDisappears();

@@ -8,12 +8,13 @@
 #include "game/meta/battles/teambattle/TeamBattleController.h"
 #include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
+#include "game/meta/battles/teambattle/TeamBattleTunables.h"
 #include "game/notifications/NotificationSettings.h"
 #include "game/notifications/NotificationsService.h"
-#include "platform/notify/DeviceNotifications.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
+#include "platform/notify/DeviceNotifications.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "support/SavedGameTest.h"
 
@@ -210,7 +211,7 @@ TEST_F(TeamBattleTest, ReadsItsOwnKeysAndABoardTableThatCannotBeReadPaysNoPlace)
     EXPECT_EQ(ABTestManager::Instance->FeatureAssetVariantLabel(FeatureId::TeamBattle), "Theme-Winter");
 
     EXPECT_EQ(fresh()->PlayerLeaderboardConfig.Config.size(), 3u);
-    DVR::TeamBattleLeaderboardConfig().SetValue("{\"LeaderboardRewards\": [");
+    TeamBattleTunables::Remote::LeaderboardConfig().SetValue("{\"LeaderboardRewards\": [");
     EXPECT_TRUE(fresh()->PlayerLeaderboardConfig.Config.empty());
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::StartsWith("Error deserializing LeaderboardConfig: ")));
 }

@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleConfig.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/battles/teambattle/TeamBattleTunables.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
@@ -10,8 +11,8 @@ void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
     const ABTestManager& config = *ABTestManager::Instance;
     _itemsAmounts = config.FeatureItemsAmounts(featureId);
     SoloMilestones = config.FeatureMilestones<MetaFeatureMilestone>(featureId);
-    PlayerLeaderboardConfig = config.TeamBattlePlayerLeaderboardConfig();
-    TeamLeaderboardConfig = config.TeamBattleTeamLeaderboardConfig();
+    PlayerLeaderboardConfig = TeamBattleTunables::PlayerLeaderboardConfig(config);
+    TeamLeaderboardConfig = TeamBattleTunables::TeamLeaderboardConfig(config);
 }
 
 int TeamBattleConfig::GetItemsAmountPerLevel(LevelDifficulty difficulty) const {

@@ -153,8 +153,6 @@ public:
     bool SoloEvent_AutomaticReward() const;
     int SoloEvent_AutomaticRewardGamesRequired() const;
     int SoloEvent_NoAutomaticRewardButtonDisappears() const;
-    std::string flash_event_bot_selection_criteria() const;
-    std::string flash_event_bot_selection_player_skill() const;
     bool DailyRewardsEnabled() const;
     int DailyRewardsLevelAppearance() const;
     bool DailyRewardAutomaticReward() const;

@@ -322,12 +322,6 @@ int ABTestManager::SoloEvent_NoAutomaticRewardButtonDisappears() const {
     return Select(LocalParameters->soloEventNoAutomaticRewardIconDisappears,
                   DVR::SoloEventNoAutomaticRewardIconDisappears());
 }
-std::string ABTestManager::flash_event_bot_selection_criteria() const {
-    return Select(LocalParameters->flash_event_bot_selection_criteria, DVR::FlashEventBotSelectionCriteria());
-}
-std::string ABTestManager::flash_event_bot_selection_player_skill() const {
-    return Select(LocalParameters->flash_event_bot_selection_player_skill, DVR::FlashEventBotSelectionPlayerSkill());
-}
 bool ABTestManager::DailyRewardsEnabled() const {
     return IsSocialOn(LegacyFeatureId::DailyRewards) &&
            Select(LocalParameters->dailyRewardsEnabled, DVR::DailyRewardEnabled());

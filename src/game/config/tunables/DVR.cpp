@@ -286,15 +286,6 @@ Observable<std::string>& DVR::ClassicRaceRankedRewards() {
 Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() {
     return Document("CLASSIC_RACE_TITLE_DATA_BOT_RULES");
 }
-Observable<std::string>& DVR::FlashEventBotSelectionCriteria() {
-    return String("FLASH_EVENT_BOT_SELECTION_CRITERIA", "level");
-}
-Observable<std::string>& DVR::FlashEventBotSelectionPlayerSkill() {
-    return String("FLASH_EVENT_BOT_SELECTION_PLAYER_SKILL", "master");
-}
-Observable<std::string>& DVR::FlashEventConfig2() {
-    return Document("FLASH_EVENT_CONFIG_2");
-}
 Observable<std::string>& DVR::FlashEventTitleDataBotRules() {
     return Document("FLASH_EVENT_TITLE_DATA_BOT_RULES");
 }

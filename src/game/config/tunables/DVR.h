@@ -107,9 +107,6 @@ public:
     static Observable<std::string>& CentralBotConfig();
     static Observable<std::string>& ClassicRaceRankedRewards();
     static Observable<std::string>& ClassicRaceTitleDataBotRules();
-    static Observable<std::string>& FlashEventBotSelectionCriteria();
-    static Observable<std::string>& FlashEventBotSelectionPlayerSkill();
-    static Observable<std::string>& FlashEventConfig2();
     static Observable<std::string>& FlashEventTitleDataBotRules();
     static Observable<bool>& LadderEnabled();
     static Observable<std::string>& NewstarbotsConfig();

@@ -5,9 +5,21 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/DVR.h"
 #include "game/config/tunables/FeatureSwitches.h"
+#include "game/config/tunables/TunableReading.h"
 #include "game/meta/events/FlashEventConfig.h"
 
 namespace pitfold::FlashEventTunables {
+
+Observable<std::string>& Remote::BotSelectionCriteria() {
+    return DVR::String("FLASH_EVENT_BOT_SELECTION_CRITERIA", "level");
+}
+Observable<std::string>& Remote::BotSelectionPlayerSkill() {
+    return DVR::String("FLASH_EVENT_BOT_SELECTION_PLAYER_SKILL", "master");
+}
+Observable<std::string>& Remote::Config() {
+    return DVR::Document("FLASH_EVENT_CONFIG_2");
+}
+
 namespace {
 
 /// Replaces `config`, or logs why it cannot and leaves it alone.
@@ -22,10 +34,10 @@ void Read(const std::string& text, FlashEventConfig& config) {
 }
 
 /// Read again only when its text changes, so that a broken one is said once.
-const FlashEventConfig& Remote() {
+const FlashEventConfig& RemoteConfig() {
     static std::optional<std::string> readText;
     static FlashEventConfig read;
-    const std::string& text = DVR::FlashEventConfig2().Value();
+    const std::string& text = Remote::Config().Value();
     if (readText != text) {
         readText = text;
         read = {};
@@ -37,7 +49,7 @@ const FlashEventConfig& Remote() {
 } // namespace
 
 FlashEventConfig Config(const ABTestManager& tunables) {
-    FlashEventConfig config = Remote();
+    FlashEventConfig config = RemoteConfig();
     if (ABTestManager::IsEditorEnvironment() && !tunables.LocalParameters->flash_event_config.empty())
         Read(tunables.LocalParameters->flash_event_config, config);
     if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent)) config.Enabled = false;
@@ -45,6 +57,16 @@ FlashEventConfig Config(const ABTestManager& tunables) {
     // lost duel after another and never reach a level. Nor does one outlast the week it is played in.
     config.BattleDuration = std::clamp(config.BattleDuration, 1, 7 * 24 * 60);
     return config;
+}
+
+std::string BotSelectionCriteria(const ABTestManager& tunables) {
+    return tunables::Select(tunables.LocalParameters->flash_event_bot_selection_criteria,
+                            Remote::BotSelectionCriteria());
+}
+
+std::string BotSelectionPlayerSkill(const ABTestManager& tunables) {
+    return tunables::Select(tunables.LocalParameters->flash_event_bot_selection_player_skill,
+                            Remote::BotSelectionPlayerSkill());
 }
 
 } // namespace pitfold::FlashEventTunables

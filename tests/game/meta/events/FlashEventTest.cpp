@@ -5,6 +5,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/FeatureRegistration.h"
+#include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -122,7 +123,7 @@ protected:
         Player().SetLevel(50);
     }
     ~FlashEventTest() override {
-        DVR::FlashEventConfig2().SetValue(_config);
+        FlashEventTunables::Remote::Config().SetValue(_config);
         DVR::CentralBotConfig().SetValue(_bots);
     }
 
@@ -160,7 +161,7 @@ protected:
 
 private:
     Ref<Node> _node;
-    const std::string _config = DVR::FlashEventConfig2().Value();
+    const std::string _config = FlashEventTunables::Remote::Config().Value();
     const std::string _bots = DVR::CentralBotConfig().Value();
 };
 
@@ -308,12 +309,12 @@ TEST_F(FlashEventTest, ADuelThatEndedWhileTheGameWasClosedEndsAtTheNextLaunch) {
 TEST_F(FlashEventTest, AllClaimedIsCountedOnTheEntrysOwnLadder) {
     WithoutOpponents();
     const std::string stage = R"({"BotDifficulty": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]})";
-    DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                      DVR::WeekFlags(54, 1) +
-                                      R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
+    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                                  DVR::WeekFlags(54, 1) +
+                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
         "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
         {"LevelMin": 0, "LevelMax": 1000, "Stages": [)" +
-                                      stage + "," + stage + "," + stage + "," + stage + "]}]}}");
+                                                  stage + "," + stage + "," + stage + "," + stage + "]}]}}");
     FlashEventManager& flash = Launch();
     Join(flash);
     for (int duel = 0; duel < 3; ++duel) {
@@ -358,7 +359,7 @@ TEST_F(FlashEventTest, ReportsEachJoinEachLevelAndTheFirstEndOfEachStage) {
 }
 
 TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {
-    DVR::FlashEventConfig2().SetValue("{\"Enabled\": true, \"LevelAppearance\": ");
+    FlashEventTunables::Remote::Config().SetValue("{\"Enabled\": true, \"LevelAppearance\": ");
     FlashEventManager& flash = Launch();
     EXPECT_FALSE(flash.EventEnabled());
     EXPECT_FALSE(flash.IsEventAvailableWithoutConsideringConnectivity());
@@ -373,7 +374,7 @@ TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
     for (const std::string& ladders :
          {std::string(), std::string(R"(, "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
              {"LevelMin": 0, "LevelMax": 1000, "Stages": []}]})")}) {
-        DVR::FlashEventConfig2().SetValue(head + ladders + "}");
+        FlashEventTunables::Remote::Config().SetValue(head + ladders + "}");
         FlashEventManager& flash = Launch();
         Join(flash);
         TakeErrors();
@@ -389,10 +390,10 @@ TEST_F(FlashEventTest, ADocumentWithoutALadderGivesTheBuiltInOne) {
 TEST_F(FlashEventTest, ADuelOfNoTimeOrLessInTheRemoteValuesLastsAMinute) {
     WithoutOpponents();
     for (const char* duration : {"0", "-1", "-2147483648"}) {
-        DVR::FlashEventConfig2().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
-                                          DVR::WeekFlags(54, 1) + R"(", "StartDateAndDuration": "1_0_48",
+        FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                                      DVR::WeekFlags(54, 1) + R"(", "StartDateAndDuration": "1_0_48",
             "CollectablesPerTry": "10_5", "BattleDuration": )" +
-                                          duration + "}");
+                                                      duration + "}");
         FlashEventManager& flash = Launch();
         Join(flash);
         RunFrames(2);
@@ -465,12 +466,12 @@ TEST_F(FlashEventTest, TheEndReminderIsForAnEntryWhoseDuelStillRuns) {
 }
 
 TEST_F(FlashEventTest, APaidJoinFromTheBannerTakesItsPriceOnceWhileTheBannerIsStillThere) {
-    std::string config = DVR::FlashEventConfig2().Value();
+    std::string config = FlashEventTunables::Remote::Config().Value();
     const size_t key = config.find("\"PricingCoins\"");
     ASSERT_NE(key, std::string::npos);
     const size_t value = config.find_first_of("0123456789", key);
     config.replace(value, config.find_first_not_of("0123456789", value) - value, "300");
-    DVR::FlashEventConfig2().SetValue(config);
+    FlashEventTunables::Remote::Config().SetValue(config);
     FlashEventManager& flash = Launch();
     ASSERT_EQ(flash.PricingCoins(), 300);
     Player().SetCoins(1000);

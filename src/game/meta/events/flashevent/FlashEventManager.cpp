@@ -5,7 +5,6 @@
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/config/tunables/DVR.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -45,7 +44,7 @@ const FlashEventConfig& FlashEventManager::Config() const {
     if (!tunables) return *_config;
     *_config = FlashEventTunables::Config(*tunables);
     // The facade keeps the last document that it could read; one that is there but broken keeps the event off.
-    const std::string& text = DVR::FlashEventConfig2().Value();
+    const std::string& text = FlashEventTunables::Remote::Config().Value();
     if (!text.empty()) {
         try {
             FromJson<FlashEventConfig>(Json::Parse(text, "FLASH_EVENT_CONFIG_2"));
@@ -59,12 +58,13 @@ const FlashEventConfig& FlashEventManager::Config() const {
 
 BotSelectionCriteria FlashEventManager::GetBotSelectionCriteria() const {
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
-    return FlashEventBotSelection::ParseCriteria(tunables ? tunables->flash_event_bot_selection_criteria() : "level");
+    return FlashEventBotSelection::ParseCriteria(tunables ? FlashEventTunables::BotSelectionCriteria(*tunables)
+                                                          : "level");
 }
 
 std::string FlashEventManager::BotSelectionPlayerSkill() const {
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
-    return tunables ? tunables->flash_event_bot_selection_player_skill() : "master";
+    return tunables ? FlashEventTunables::BotSelectionPlayerSkill(*tunables) : "master";
 }
 
 int FlashEventManager::GetLevelBracketConfigIndex(const std::vector<FlashEventLevelBracket>& brackets, int level) {

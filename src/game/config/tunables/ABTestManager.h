@@ -132,9 +132,6 @@ public:
     int StarTournamentNoAutomaticRewardIconDisappears() const;
     bool LadderEnabled() const;
     int LadderLevelAppearance() const;
-    std::string LadderJson() const;
-    int LadderEarlyWeekDays() const;
-    int LadderResetTimeUTC() const;
     int WeeklyLeaderboardLevelAppearance() const;
     int TeamsLevelAppearance() const;
     bool TeamEventEnabled() const;

@@ -255,15 +255,6 @@ bool ABTestManager::LadderEnabled() const {
 int ABTestManager::LadderLevelAppearance() const {
     return Select(LocalParameters->ladderLevelAppearance, DVR::SpecialItemLadderLevelAppearance());
 }
-std::string ABTestManager::LadderJson() const {
-    return SelectDocument(LocalParameters->ladderJson, DVR::SpecialItemsLadderInfos());
-}
-int ABTestManager::LadderEarlyWeekDays() const {
-    return Select(LocalParameters->ladderEarlyWeekDays, DVR::SpecialItemsLadderEarlyWeekDays());
-}
-int ABTestManager::LadderResetTimeUTC() const {
-    return Select(LocalParameters->ladderResetTimeUTC, DVR::SpecialItemsLadderResetTimeUtc());
-}
 int ABTestManager::WeeklyLeaderboardLevelAppearance() const {
     return Select(LocalParameters->weeklyLeaderboardLevelAppearance, DVR::WeeklyLeaderboardLevelAppearance());
 }

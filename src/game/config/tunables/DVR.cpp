@@ -361,15 +361,6 @@ Observable<std::string>& DVR::SoloEventStartDateAndDuration() {
 Observable<std::string>& DVR::SoloEventWeekAppearance() {
     return String("SOLO_EVENT_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
-Observable<int>& DVR::SpecialItemsLadderEarlyWeekDays() {
-    return Int("SPECIAL_ITEMS_LADDER_EARLY_WEEK_DAYS", 4);
-}
-Observable<std::string>& DVR::SpecialItemsLadderInfos() {
-    return Document("SPECIAL_ITEMS_LADDER_INFOS");
-}
-Observable<int>& DVR::SpecialItemsLadderResetTimeUtc() {
-    return Int("SPECIAL_ITEMS_LADDER_RESET_TIME_UTC", 8);
-}
 Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
     return Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11);
 }

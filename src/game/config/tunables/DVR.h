@@ -132,9 +132,6 @@ public:
     static Observable<std::string>& SoloEventProgressionRewardConfigurations();
     static Observable<std::string>& SoloEventStartDateAndDuration();
     static Observable<std::string>& SoloEventWeekAppearance();
-    static Observable<int>& SpecialItemsLadderEarlyWeekDays();
-    static Observable<std::string>& SpecialItemsLadderInfos();
-    static Observable<int>& SpecialItemsLadderResetTimeUtc();
     static Observable<int>& SpecialItemLadderLevelAppearance();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
     static Observable<bool>& StarTournamentAutomaticReward();

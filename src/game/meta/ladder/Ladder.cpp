@@ -1,13 +1,14 @@
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
-#include "game/framework/HomeRequests.h"
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/ui/home/UIHome.h"
@@ -107,9 +108,9 @@ void ProposeHuntReminders(DateTime utcNow, std::vector<Notification>& notificati
     const LadderManager* manager = LadderManager::Instance();
     if (!manager || !LadderManager::IsEnabled() || !LadderManager::IsUnlocked()) return;
     const DateTime end = manager->EndLadderDateTime();
-    NotificationProcessorUtils::TryCreateEventStartOrNext(utcNow, PfdNotificationIDs::TreasureHuntStart, end, false,
-                                                          false, end.AddHours(ABTestManager::Instance->LadderResetTimeUTC()),
-                                                          notifications);
+    NotificationProcessorUtils::TryCreateEventStartOrNext(
+        utcNow, PfdNotificationIDs::TreasureHuntStart, end, false, false,
+        end.AddHours(LadderTunables::ResetTimeUtc(*ABTestManager::Instance)), notifications);
     if (utcNow <= end)
         NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end, notifications);
 }

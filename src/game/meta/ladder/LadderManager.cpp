@@ -12,6 +12,7 @@
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -47,11 +48,11 @@ DateTime Now() {
 
 /// Remote values past what a week holds would run the dates off the calendar.
 int ResetHour() {
-    return std::clamp(ABTestManager::Instance->LadderResetTimeUTC(), 0, 23);
+    return std::clamp(LadderTunables::ResetTimeUtc(*ABTestManager::Instance), 0, 23);
 }
 
 int EarlyWeekDays() {
-    return std::clamp(ABTestManager::Instance->LadderEarlyWeekDays(), 0, 7);
+    return std::clamp(LadderTunables::EarlyWeekDays(*ABTestManager::Instance), 0, 7);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void LadderManager::Initialize() {
 }
 
 void LadderManager::OverrideLaddersFromRemoteConfig() {
-    _config = LadderConfig::Parse(ABTestManager::Instance->LadderJson());
+    _config = LadderConfig::Parse(LadderTunables::Infos(*ABTestManager::Instance));
 }
 
 void LadderManager::OnThematicOverrideInit() {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
-#include "game/config/tunables/DVR.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/meta/ladder/LadderManager.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "game/save/states/LadderEventState.h"
 #include "support/SavedGameTest.h"
 
@@ -60,7 +60,7 @@ TEST_F(LadderTest, AReadableLayoutGivesBothLaddersAndABrokenOneKeepsTheLadderOff
     const char* broken[] = {"{", "[1]", R"({"ladder4Days": {"ladderSteps": []}, "ladder3Days": {"ladderSteps": []}})",
                             R"({"ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 0}]}})"};
     for (const char* text : broken) {
-        DVR::SpecialItemsLadderInfos().SetValue(text);
+        LadderTunables::Remote::Infos().SetValue(text);
         EXPECT_THROW(Start(), std::exception) << text;
     }
 }
@@ -145,7 +145,7 @@ TEST_F(LadderTest, AnEndedLadderIsResetOnceAndTheNextStartsWithTheNextItem) {
 }
 
 TEST_F(LadderTest, ThePaidLadderDropsWhatComesAfterItsLastStep) {
-    DVR::SpecialItemsLadderInfos().SetValue(R"({
+    LadderTunables::Remote::Infos().SetValue(R"({
         "ladder4Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]},
         "ladder3Days": {"ladderSteps": [{"numberOfItemsToGet": 2, "rewardInfos": {"Type": "Coin", "Quantity": 5}}]}})");
     const auto manager = Start();

@@ -15,6 +15,7 @@
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
+#include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/progression/LevelData.h"
 #include "game/save/states/DebugState.h"
@@ -35,7 +36,7 @@ protected:
 TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(tunables.RefillLivesPrice(), 900);
     EXPECT_EQ(tunables.CoinsPerLevelType().Hard, 75);
-    EXPECT_EQ(tunables.StarTournamentWeekAppearance().size(), 54u);
+    EXPECT_EQ(StarTournamentTunables::WeekAppearance(tunables).size(), 54u);
     EXPECT_EQ(tunables.GetMetaFeatureBadgePosition("level_chest").Column, ColumnType::Right);
     EXPECT_FALSE(tunables.FeatureEnabled(FeatureId::TeamBattle));
 

@@ -124,12 +124,6 @@ public:
     // Live events
     bool StarTournamentEnabled() const;
     int StarTournamentLevelAppearance() const;
-    std::vector<int> StarTournamentWeekAppearance() const;
-    std::string StarTournamentStartDateAndDuration() const;
-    std::vector<int> StarTournamentDifficultyVariationRule() const;
-    bool StarTournamentAutomaticReward() const;
-    int StarTournamentRewardAutomaticGamesRequired() const;
-    int StarTournamentNoAutomaticRewardIconDisappears() const;
     bool LadderEnabled() const;
     int LadderLevelAppearance() const;
     int WeeklyLeaderboardLevelAppearance() const;

@@ -228,27 +228,6 @@ bool ABTestManager::StarTournamentEnabled() const {
 int ABTestManager::StarTournamentLevelAppearance() const {
     return Select(LocalParameters->starTournamentLevelAppearance, DVR::StarTournamentLevelAppearance());
 }
-std::vector<int> ABTestManager::StarTournamentWeekAppearance() const {
-    return Ints(Select(LocalParameters->starTournamentWeekAppearance, DVR::StarTournamentWeekAppearance()));
-}
-std::string ABTestManager::StarTournamentStartDateAndDuration() const {
-    return Select(LocalParameters->starTournamentStartDateAndDuration, DVR::StarTournamentStartDateAndDuration());
-}
-std::vector<int> ABTestManager::StarTournamentDifficultyVariationRule() const {
-    return Ints(
-        Select(LocalParameters->starTournamentDifficultyVariationRule, DVR::StarTournamentDifficultyVariationRule()));
-}
-bool ABTestManager::StarTournamentAutomaticReward() const {
-    return Select(LocalParameters->starTournamentAutomaticReward, DVR::StarTournamentAutomaticReward());
-}
-int ABTestManager::StarTournamentRewardAutomaticGamesRequired() const {
-    return Select(LocalParameters->starTournamentRewardAutomaticGamesRequired,
-                  DVR::StarTournamentRewardAutomaticGamesRequired());
-}
-int ABTestManager::StarTournamentNoAutomaticRewardIconDisappears() const {
-    return Select(LocalParameters->starTournamentNoAutomaticRewardIconDisappears,
-                  DVR::StarTournamentNoAutomaticRewardIconDisappears());
-}
 bool ABTestManager::LadderEnabled() const {
     return IsOn(LegacyFeatureId::Ladder) && Select(LocalParameters->ladderEnabled, DVR::LadderEnabled());
 }

@@ -5,11 +5,6 @@
 #include "sdk/remote/Config.h"
 
 namespace pitfold {
-namespace {
-
-constexpr const char* EveryDayFromEight = "1_8_24|2_8_24|3_8_24|4_8_24|5_8_24|6_8_24|7_8_24";
-
-} // namespace
 
 Observable<bool>& DVR::Bool(std::string_view key, bool defaultValue) {
     return *Config::DvrDatabase.Booleans.GetOrCreate(key, defaultValue);
@@ -367,32 +362,14 @@ Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
 Observable<std::string>& DVR::StartTournamentTitleDataBotRules() {
     return Document("START_TOURNAMENT_TITLE_DATA_BOT_RULES");
 }
-Observable<bool>& DVR::StarTournamentAutomaticReward() {
-    return Bool("STAR_TOURNAMENT_AUTOMATIC_REWARD", true);
-}
-Observable<std::string>& DVR::StarTournamentDifficultyVariationRule() {
-    return String("STAR_TOURNAMENT_DIFFICULTY_VARIATION_RULE", "3_10");
-}
 Observable<bool>& DVR::StarTournamentEnabled() {
     return Bool("STAR_TOURNAMENT_ENABLED", true);
 }
 Observable<int>& DVR::StarTournamentLevelAppearance() {
     return Int("STAR_TOURNAMENT_LEVEL_APPEARANCE", 30);
 }
-Observable<int>& DVR::StarTournamentNoAutomaticRewardIconDisappears() {
-    return Int("STAR_TOURNAMENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS", 2);
-}
 Observable<std::string>& DVR::StarTournamentRankedRewards() {
     return Document("STAR_TOURNAMENT_RANKED_REWARDS");
-}
-Observable<int>& DVR::StarTournamentRewardAutomaticGamesRequired() {
-    return Int("STAR_TOURNAMENT_REWARD_AUTOMATIC_GAMES_REQUIRED", 1);
-}
-Observable<std::string>& DVR::StarTournamentStartDateAndDuration() {
-    return String("STAR_TOURNAMENT_START_DATE_AND_DURATION", EveryDayFromEight);
-}
-Observable<std::string>& DVR::StarTournamentWeekAppearance() {
-    return String("STAR_TOURNAMENT_WEEK_APPEARANCE", WeekFlags(54, 1));
 }
 Observable<bool>& DVR::TeamEventAutomaticRewards() {
     return Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true);

@@ -134,15 +134,9 @@ public:
     static Observable<std::string>& SoloEventWeekAppearance();
     static Observable<int>& SpecialItemLadderLevelAppearance();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
-    static Observable<bool>& StarTournamentAutomaticReward();
-    static Observable<std::string>& StarTournamentDifficultyVariationRule();
     static Observable<bool>& StarTournamentEnabled();
     static Observable<int>& StarTournamentLevelAppearance();
-    static Observable<int>& StarTournamentNoAutomaticRewardIconDisappears();
     static Observable<std::string>& StarTournamentRankedRewards();
-    static Observable<int>& StarTournamentRewardAutomaticGamesRequired();
-    static Observable<std::string>& StarTournamentStartDateAndDuration();
-    static Observable<std::string>& StarTournamentWeekAppearance();
     static Observable<bool>& TeamEventAutomaticRewards();
     static Observable<int>& TeamEventAutomaticRewardsGamesRequired();
     static Observable<int>& TeamEventAutomaticRewardIconDisappears();

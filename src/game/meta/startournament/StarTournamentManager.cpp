@@ -13,6 +13,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/startournament/StarTournamentViews.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabSocialEventsState.h"
@@ -140,7 +141,8 @@ bool StarTournamentManager::WillOpenLeaderboard() const {
 }
 
 void StarTournamentManager::ReadSchedule() {
-    tournamentStarsInfos = GetStartDatesAndDurations(ABTestManager::Instance->StarTournamentStartDateAndDuration());
+    tournamentStarsInfos =
+        GetStartDatesAndDurations(StarTournamentTunables::StartDateAndDuration(*ABTestManager::Instance));
 }
 
 int StarTournamentManager::GetEventIndex(DateTime time) const {
@@ -222,8 +224,9 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
         if (!state.CurrentStarTournamentPlayFabKey.empty())
             CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey;
         const ABTestManager& tunables = *ABTestManager::Instance;
-        if (!tunables.StarTournamentAutomaticReward() &&
-            state.CurrentGamesPlayedSinceTournamentOver >= tunables.StarTournamentNoAutomaticRewardIconDisappears()) {
+        if (!StarTournamentTunables::AutomaticReward(tunables) &&
+            state.CurrentGamesPlayedSinceTournamentOver >=
+                StarTournamentTunables::NoAutomaticRewardIconDisappears(tunables)) {
             if (const Ref<StarTournamentLeaderboard> board = Board()) board->FinishTournamentWithoutRewards(true);
             state.FirstTimeOpened = true;
         }
@@ -231,7 +234,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
         ReadSchedule();
 
         if (current == 0) {
-            const std::vector<int> weeks = tunables.StarTournamentWeekAppearance();
+            const std::vector<int> weeks = StarTournamentTunables::WeekAppearance(tunables);
             if (size_t(week) >= weeks.size()) throw std::out_of_range("The week list is shorter than this week.");
             if (weeks[size_t(week)] == 0) {
                 SetInTournament(false);
@@ -406,8 +409,8 @@ Task<> StarTournamentManager::CheckAutomaticReward() {
 bool StarTournamentManager::CheckAutoclaimRewards() {
     const ABTestManager& tunables = *ABTestManager::Instance;
     StarTournamentState& state = State();
-    if (tunables.StarTournamentAutomaticReward() &&
-        state.CurrentGamesPlayedSinceTournamentOver >= tunables.StarTournamentRewardAutomaticGamesRequired())
+    if (StarTournamentTunables::AutomaticReward(tunables) &&
+        state.CurrentGamesPlayedSinceTournamentOver >= StarTournamentTunables::RewardAutomaticGamesRequired(tunables))
         return true;
     ++state.CurrentGamesPlayedSinceTournamentOver;
     MarkDirty();
@@ -437,7 +440,7 @@ void StarTournamentManager::ResetStarTournament() {
     StarTournamentState& state = State();
     const Ref<StarTournamentLeaderboard> board = Board();
     const int place = board ? board->PlayerRank : 0;
-    const std::vector<int> rule = ABTestManager::Instance->StarTournamentDifficultyVariationRule();
+    const std::vector<int> rule = StarTournamentTunables::DifficultyVariationRule(*ABTestManager::Instance);
     const std::shared_ptr<const SocialEventConfig> config =
         SocialEventManager::GetConfigForEvent(CurrentStarTournamentPlayfabKey);
     const int distributions = config && config->botRules ? int(config->botRules->botDistributions.size()) : 1;

@@ -22,6 +22,7 @@
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/ui/home/UIHome.h"
@@ -77,7 +78,7 @@ bool StarTournamentHomeButton::IsAvailable() {
     if (!ABTestManager::Instance->StarTournamentEnabled() || !PfdSaveGame::TryGet<StarTournamentState>()) return false;
     try {
         const EventSchedule windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
-            ABTestManager::Instance->StarTournamentStartDateAndDuration());
+            StarTournamentTunables::StartDateAndDuration(*ABTestManager::Instance));
         const DateTime now = ITime::Default->UtcNow();
         return EventStartDateAndDurationHelper::GetActiveEventIndex(windows, now.Date().AddHours(now.Hour())) >= 0;
     } catch (const std::invalid_argument&) {

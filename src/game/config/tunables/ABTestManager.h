@@ -136,14 +136,6 @@ public:
     int TeamEventNoAutomaticRewardIconDisappears() const;
     bool SoloEventEnabled() const;
     int SoloEventLevelAppearance() const;
-    std::vector<int> SoloEvent_WeekAppearance() const;
-    std::string SoloEvent_StartDateAndDuration() const;
-    int SoloEvent_DifficultyVariationStart() const;
-    std::vector<int> SoloEvent_DifficultyVariationRule() const;
-    std::string SoloEvent_ProgressionRewardConfigurations() const;
-    bool SoloEvent_AutomaticReward() const;
-    int SoloEvent_AutomaticRewardGamesRequired() const;
-    int SoloEvent_NoAutomaticRewardButtonDisappears() const;
     bool DailyRewardsEnabled() const;
     int DailyRewardsLevelAppearance() const;
     bool DailyRewardAutomaticReward() const;

@@ -266,32 +266,6 @@ bool ABTestManager::SoloEventEnabled() const {
 int ABTestManager::SoloEventLevelAppearance() const {
     return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
 }
-std::vector<int> ABTestManager::SoloEvent_WeekAppearance() const {
-    return Ints(Select(LocalParameters->soloEventWeekAppearance, DVR::SoloEventWeekAppearance()));
-}
-std::string ABTestManager::SoloEvent_StartDateAndDuration() const {
-    return Select(LocalParameters->soloEventStartDateAndDuration, DVR::SoloEventStartDateAndDuration());
-}
-int ABTestManager::SoloEvent_DifficultyVariationStart() const {
-    return Select(LocalParameters->soloEventDifficultyVariationStart, DVR::SoloEventDifficultyVariationStart());
-}
-std::vector<int> ABTestManager::SoloEvent_DifficultyVariationRule() const {
-    return Ints(Select(LocalParameters->soloEventDifficultyVariationRule, DVR::SoloEventDifficultyVariationRule()));
-}
-std::string ABTestManager::SoloEvent_ProgressionRewardConfigurations() const {
-    return SelectDocument(LocalParameters->soloEventProgressionRewardConfigurations,
-                          DVR::SoloEventProgressionRewardConfigurations());
-}
-bool ABTestManager::SoloEvent_AutomaticReward() const {
-    return Select(LocalParameters->soloEventAutomaticReward, DVR::SoloEventAutomaticReward());
-}
-int ABTestManager::SoloEvent_AutomaticRewardGamesRequired() const {
-    return Select(LocalParameters->soloEventAutomaticRewardGamesRequired, DVR::SoloEventAutomaticRewardGamesRequired());
-}
-int ABTestManager::SoloEvent_NoAutomaticRewardButtonDisappears() const {
-    return Select(LocalParameters->soloEventNoAutomaticRewardIconDisappears,
-                  DVR::SoloEventNoAutomaticRewardIconDisappears());
-}
 bool ABTestManager::DailyRewardsEnabled() const {
     return IsSocialOn(LegacyFeatureId::DailyRewards) &&
            Select(LocalParameters->dailyRewardsEnabled, DVR::DailyRewardEnabled());

@@ -326,35 +326,11 @@ Observable<std::string>& DVR::SeasonPassRulesConfig() {
 Observable<std::string>& DVR::SeasonPassScheduleConfig() {
     return Document("SEASON_PASS_SCHEDULE_CONFIG");
 }
-Observable<bool>& DVR::SoloEventAutomaticReward() {
-    return Bool("SOLO_EVENT_AUTOMATIC_REWARD", true);
-}
-Observable<int>& DVR::SoloEventAutomaticRewardGamesRequired() {
-    return Int("SOLO_EVENT_AUTOMATIC_REWARD_GAMES_REQUIRED", 1);
-}
-Observable<std::string>& DVR::SoloEventDifficultyVariationRule() {
-    return String("SOLO_EVENT_DIFFICULTY_VARIATION_RULE", "1_2");
-}
-Observable<int>& DVR::SoloEventDifficultyVariationStart() {
-    return Int("SOLO_EVENT_DIFFICULTY_VARIATION_START", 0);
-}
 Observable<bool>& DVR::SoloEventEnabled() {
     return Bool("SOLO_EVENT_ENABLED", true);
 }
 Observable<int>& DVR::SoloEventLevelAppearance() {
     return Int("SOLO_EVENT_LEVEL_APPEARANCE", 40);
-}
-Observable<int>& DVR::SoloEventNoAutomaticRewardIconDisappears() {
-    return Int("SOLO_EVENT_NO_AUTOMATIC_REWARD_ICON_DISAPPEARS", 999);
-}
-Observable<std::string>& DVR::SoloEventProgressionRewardConfigurations() {
-    return Document("SOLO_EVENT_PROGRESSION_REWARD_CONFIGURATIONS");
-}
-Observable<std::string>& DVR::SoloEventStartDateAndDuration() {
-    return String("SOLO_EVENT_START_DATE_AND_DURATION", "1_8_48|3_8_48");
-}
-Observable<std::string>& DVR::SoloEventWeekAppearance() {
-    return String("SOLO_EVENT_WEEK_APPEARANCE", WeekFlags(53, 1));
 }
 Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
     return Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11);

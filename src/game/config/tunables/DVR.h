@@ -122,16 +122,8 @@ public:
     static Observable<int>& SeasonPassMinLevel();
     static Observable<std::string>& SeasonPassRulesConfig();
     static Observable<std::string>& SeasonPassScheduleConfig();
-    static Observable<bool>& SoloEventAutomaticReward();
-    static Observable<int>& SoloEventAutomaticRewardGamesRequired();
-    static Observable<std::string>& SoloEventDifficultyVariationRule();
-    static Observable<int>& SoloEventDifficultyVariationStart();
     static Observable<bool>& SoloEventEnabled();
     static Observable<int>& SoloEventLevelAppearance();
-    static Observable<int>& SoloEventNoAutomaticRewardIconDisappears();
-    static Observable<std::string>& SoloEventProgressionRewardConfigurations();
-    static Observable<std::string>& SoloEventStartDateAndDuration();
-    static Observable<std::string>& SoloEventWeekAppearance();
     static Observable<int>& SpecialItemLadderLevelAppearance();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
     static Observable<bool>& StarTournamentEnabled();

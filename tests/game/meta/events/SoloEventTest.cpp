@@ -11,6 +11,7 @@
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventDebugTools.h"
 #include "support/SavedGameTest.h"
 #include "support/TrackedEvents.h"
@@ -62,7 +63,8 @@ protected:
 };
 
 TEST_F(SoloEventTest, TheDefaultTablesHoldFiveDifficultiesOfThreeMilestones) {
-    const auto tables = SoloEventConfigParameters::ParseConfigurations(DVR::SoloEventProgressionRewardConfigurations().Value());
+    const auto tables = SoloEventConfigParameters::ParseConfigurations(
+        SoloEventTunables::Remote::ProgressionRewardConfigurations().Value());
     ASSERT_EQ(tables.size(), 5u);
     const int firstPoints[] = {20, 30, 40, 50, 50};
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -124,12 +126,12 @@ TEST_F(SoloEventTest, TheEventOpensMondayAndWednesdayMorningsForTwoDaysFromLevel
 TEST_F(SoloEventTest, AWeekSwitchedOffOrNoMilestoneTableKeepsTheEventOff) {
     std::vector<std::string> weeks(53, "1");
     weeks[size_t(MondayMorning.IsoWeek())] = "0";
-    DVR::SoloEventWeekAppearance().SetValue(Text::Join("_", weeks));
+    SoloEventTunables::Remote::WeekAppearance().SetValue(Text::Join("_", weeks));
     Start();
     EXPECT_FALSE(Manager().IsEventAvailableWithoutConsideringConnectivity());
 
-    DVR::SoloEventWeekAppearance().SetValue(DVR::WeekFlags(53, 1));
-    DVR::SoloEventProgressionRewardConfigurations().SetValue(std::string("{]"));
+    SoloEventTunables::Remote::WeekAppearance().SetValue(DVR::WeekFlags(53, 1));
+    SoloEventTunables::Remote::ProgressionRewardConfigurations().SetValue(std::string("{]"));
     Manager().OnSceneLoaded();
     EXPECT_FALSE(Manager().IsEventAvailableWithoutConsideringConnectivity()) << "nothing to play for";
     TakeErrors();

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "sdk/config/TypedConfig.h"
 
 namespace pitfold {
@@ -68,21 +69,22 @@ void SoloEventConfigParameters::Cache() {
 
     Enabled = tunables->SoloEventEnabled();
     LevelAppearance = tunables->SoloEventLevelAppearance();
-    WeekAppearance = tunables->SoloEvent_WeekAppearance();
+    WeekAppearance = SoloEventTunables::WeekAppearance(*tunables);
     try {
-        StartDatesAndDurations =
-            EventStartDateAndDurationHelper::GetStartDatesAndDurations(tunables->SoloEvent_StartDateAndDuration());
+        StartDatesAndDurations = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
+            SoloEventTunables::StartDateAndDuration(*tunables));
     } catch (const std::exception& error) {
         // With no window the event is never offered; the rest of the game goes on.
         SoloEventLog::LogError(fmt::format("Could not read the schedule: {}", error.what()));
         StartDatesAndDurations.clear();
     }
-    DifficultyVariationStart = tunables->SoloEvent_DifficultyVariationStart();
-    DifficultyVariationRule = tunables->SoloEvent_DifficultyVariationRule();
-    ProgressionRewardConfigurations = ParseConfigurations(tunables->SoloEvent_ProgressionRewardConfigurations());
-    AutomaticReward = tunables->SoloEvent_AutomaticReward();
-    AutomaticRewardGamesRequired = tunables->SoloEvent_AutomaticRewardGamesRequired();
-    NoAutomaticRewardButtonDisappears = tunables->SoloEvent_NoAutomaticRewardButtonDisappears();
+    DifficultyVariationStart = SoloEventTunables::DifficultyVariationStart(*tunables);
+    DifficultyVariationRule = SoloEventTunables::DifficultyVariationRule(*tunables);
+    ProgressionRewardConfigurations =
+        ParseConfigurations(SoloEventTunables::ProgressionRewardConfigurations(*tunables));
+    AutomaticReward = SoloEventTunables::AutomaticReward(*tunables);
+    AutomaticRewardGamesRequired = SoloEventTunables::AutomaticRewardGamesRequired(*tunables);
+    NoAutomaticRewardButtonDisappears = SoloEventTunables::NoAutomaticRewardButtonDisappears(*tunables);
     IsCached = true;
     SoloEventLog::Log("Cached SoloEvent config parameters.");
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sdk/remote/Observable.h"
+
+namespace pitfold {
+
+class ABTestManager;
+
+/// The solo event's getters of the tunables: in the editor its local parameters, then the remote values. Its
+/// switch, the level that opens it and its items in a level stay with the tunables, since the level's spawn reads them.
+namespace SoloEventTunables {
+
+std::vector<int> WeekAppearance(const ABTestManager& tunables);
+std::string StartDateAndDuration(const ABTestManager& tunables);
+int DifficultyVariationStart(const ABTestManager& tunables);
+std::vector<int> DifficultyVariationRule(const ABTestManager& tunables);
+std::string ProgressionRewardConfigurations(const ABTestManager& tunables);
+bool AutomaticReward(const ABTestManager& tunables);
+int AutomaticRewardGamesRequired(const ABTestManager& tunables);
+int NoAutomaticRewardButtonDisappears(const ABTestManager& tunables);
+
+/// The remote values, with their keys and defaults.
+namespace Remote {
+Observable<bool>& AutomaticReward();
+Observable<int>& AutomaticRewardGamesRequired();
+Observable<std::string>& DifficultyVariationRule();
+Observable<int>& DifficultyVariationStart();
+Observable<int>& NoAutomaticRewardIconDisappears();
+Observable<std::string>& ProgressionRewardConfigurations();
+Observable<std::string>& StartDateAndDuration();
+Observable<std::string>& WeekAppearance();
+} // namespace Remote
+
+} // namespace SoloEventTunables
+} // namespace pitfold

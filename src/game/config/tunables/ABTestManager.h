@@ -129,11 +129,6 @@ public:
     int WeeklyLeaderboardLevelAppearance() const;
     int TeamsLevelAppearance() const;
     bool TeamEventEnabled() const;
-    int TeamEventLevelAppearance() const;
-    std::string TeamEventInfos() const;
-    bool TeamEventAutomaticRewards() const;
-    int TeamEventAutomaticRewardGamesRequired() const;
-    int TeamEventNoAutomaticRewardIconDisappears() const;
     bool SoloEventEnabled() const;
     int SoloEventLevelAppearance() const;
     bool DailyRewardsEnabled() const;

@@ -243,23 +243,6 @@ int ABTestManager::TeamsLevelAppearance() const {
 bool ABTestManager::TeamEventEnabled() const {
     return IsOn(LegacyFeatureId::TeamEvent) && Select(LocalParameters->teamEventEnabled, DVR::TeamEventEnabled());
 }
-int ABTestManager::TeamEventLevelAppearance() const {
-    return Select(LocalParameters->teamEventLevelAppearance, DVR::TeamEventLevelAppearance());
-}
-std::string ABTestManager::TeamEventInfos() const {
-    return SelectDocument(LocalParameters->teamEventInfos, DVR::TeamEventInfos());
-}
-bool ABTestManager::TeamEventAutomaticRewards() const {
-    return Select(LocalParameters->teamEventAutomaticRewards, DVR::TeamEventAutomaticRewards());
-}
-int ABTestManager::TeamEventAutomaticRewardGamesRequired() const {
-    return Select(LocalParameters->teamEventAutomaticRewardGamesRequired,
-                  DVR::TeamEventAutomaticRewardsGamesRequired());
-}
-int ABTestManager::TeamEventNoAutomaticRewardIconDisappears() const {
-    return Select(LocalParameters->teamEventAutomaticRewardIconDisappears,
-                  DVR::TeamEventAutomaticRewardIconDisappears());
-}
 bool ABTestManager::SoloEventEnabled() const {
     return IsOn(LegacyFeatureId::SoloEvent) && Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
 }

@@ -347,23 +347,8 @@ Observable<int>& DVR::StarTournamentLevelAppearance() {
 Observable<std::string>& DVR::StarTournamentRankedRewards() {
     return Document("STAR_TOURNAMENT_RANKED_REWARDS");
 }
-Observable<bool>& DVR::TeamEventAutomaticRewards() {
-    return Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true);
-}
-Observable<int>& DVR::TeamEventAutomaticRewardsGamesRequired() {
-    return Int("TEAM_EVENT_AUTOMATIC_REWARDS_GAMES_REQUIRED", 1);
-}
-Observable<int>& DVR::TeamEventAutomaticRewardIconDisappears() {
-    return Int("TEAM_EVENT_AUTOMATIC_REWARD_ICON_DISAPPEARS", 5);
-}
 Observable<bool>& DVR::TeamEventEnabled() {
     return Bool("TEAM_EVENT_ENABLED", true);
-}
-Observable<std::string>& DVR::TeamEventInfos() {
-    return Document("TEAM_EVENT_INFOS");
-}
-Observable<int>& DVR::TeamEventLevelAppearance() {
-    return Int("TEAM_EVENT_LEVEL_APPEARANCE", 23);
 }
 
 // Start-up, backend, content and telemetry

@@ -129,12 +129,7 @@ public:
     static Observable<bool>& StarTournamentEnabled();
     static Observable<int>& StarTournamentLevelAppearance();
     static Observable<std::string>& StarTournamentRankedRewards();
-    static Observable<bool>& TeamEventAutomaticRewards();
-    static Observable<int>& TeamEventAutomaticRewardsGamesRequired();
-    static Observable<int>& TeamEventAutomaticRewardIconDisappears();
     static Observable<bool>& TeamEventEnabled();
-    static Observable<std::string>& TeamEventInfos();
-    static Observable<int>& TeamEventLevelAppearance();
 
     // Start-up, backend, content and telemetry
     static Observable<std::string>& AddressablesContentPath();

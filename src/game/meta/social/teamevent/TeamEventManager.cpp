@@ -17,6 +17,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventTunables.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -119,7 +120,7 @@ bool TeamEventManager::PlayerHasTeam() {
 
 bool TeamEventManager::IsExcludedFromEvents() const {
     return ServerTime().Ticks() < State().PlayerExcludedFromEventsUntil ||
-           PlayerLevelShown() < ABTestManager::Instance->TeamEventLevelAppearance();
+           PlayerLevelShown() < TeamEventTunables::LevelAppearance(*ABTestManager::Instance);
 }
 
 bool TeamEventManager::PlayerCanCollectItemsForTeamEvent() const {
@@ -318,7 +319,7 @@ void TeamEventManager::CheckTeamEvent() {
 bool TeamEventManager::ParseInfos() {
     // A table that cannot be read keeps the event off rather than throwing out of every check.
     try {
-        Infos = FromJson<TeamEventInfos>(Json::Parse(ABTestManager::Instance->TeamEventInfos()));
+        Infos = FromJson<TeamEventInfos>(Json::Parse(TeamEventTunables::Infos(*ABTestManager::Instance)));
         return true;
     } catch (const std::exception& error) {
         Log::Error("TeamEventManager: TEAM_EVENT_INFOS cannot be read, the team event stays off - {}", error.what());
@@ -553,10 +554,11 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
         Log::Info("Team Event: Checking if Team Event over - Has rewards to claim");
         if (GamesOfSession() >= 1) ++state.NumberOfLevelsPlayedSinceEventIsOver;
         const ABTestManager& tunables = *ABTestManager::Instance;
-        if (tunables.TeamEventAutomaticRewards()) {
-            if (state.NumberOfLevelsPlayedSinceEventIsOver >= tunables.TeamEventAutomaticRewardGamesRequired())
+        if (TeamEventTunables::AutomaticRewards(tunables)) {
+            if (state.NumberOfLevelsPlayedSinceEventIsOver >= TeamEventTunables::AutomaticRewardGamesRequired(tunables))
                 PlanningToAutomaticallyClaimRewards();
-        } else if (state.NumberOfLevelsPlayedSinceEventIsOver >= tunables.TeamEventNoAutomaticRewardIconDisappears()) {
+        } else if (state.NumberOfLevelsPlayedSinceEventIsOver >=
+                   TeamEventTunables::NoAutomaticRewardIconDisappears(tunables)) {
             ResetTeamEventAndRecheckIfNewOneIsAvailable();
         }
         State().HasPlayerSeenEventOverAndNoRewardsToClaim = true;

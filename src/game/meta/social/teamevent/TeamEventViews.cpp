@@ -29,6 +29,7 @@
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventLeaderboard.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -703,10 +704,11 @@ void TeamEventUI::BuildLeaderboard() {
     }
     if (own.Nickname.empty()) own.Nickname = Strings::Get("team_event_you");
     ShowLoading(false);
-    _leaderboard->Initialize(std::make_shared<TeamEventBoard>(*event, members, profileOf, own,
-                                                              ABTestManager::Instance->TeamEventLevelAppearance(),
-                                                              manager->IsTeamEventOver()),
-                             false);
+    _leaderboard->Initialize(
+        std::make_shared<TeamEventBoard>(*event, members, profileOf, own,
+                                         TeamEventTunables::LevelAppearance(*ABTestManager::Instance),
+                                         manager->IsTeamEventOver()),
+        false);
 }
 
 void TeamEventUI::OnLeaderboardGenerated() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sdk/remote/Observable.h"
+
+namespace pitfold {
+
+class ABTestManager;
+
+/// The team event's getters of the tunables: in the editor its local parameters, then the remote values. Its switch
+/// stays with the tunables, since the level's spawn of its items reads it too.
+namespace TeamEventTunables {
+
+int LevelAppearance(const ABTestManager& tunables);
+std::string Infos(const ABTestManager& tunables);
+bool AutomaticRewards(const ABTestManager& tunables);
+int AutomaticRewardGamesRequired(const ABTestManager& tunables);
+int NoAutomaticRewardIconDisappears(const ABTestManager& tunables);
+
+/// The remote values, with their keys and defaults.
+namespace Remote {
+Observable<bool>& AutomaticRewards();
+Observable<int>& AutomaticRewardsGamesRequired();
+Observable<int>& AutomaticRewardIconDisappears();
+Observable<std::string>& Infos();
+Observable<int>& LevelAppearance();
+} // namespace Remote
+
+} // namespace TeamEventTunables
+} // namespace pitfold

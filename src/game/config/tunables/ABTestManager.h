@@ -133,9 +133,6 @@ public:
     int SoloEventLevelAppearance() const;
     bool DailyRewardsEnabled() const;
     int DailyRewardsLevelAppearance() const;
-    bool DailyRewardAutomaticReward() const;
-    int DailyRewardAutomaticRewardGamesRequired() const;
-    std::string DailyRewardRewards() const;
     bool RateUsPopupEnabled() const;
     int RateUsPopupFirstLevelAppearance() const;
     const std::vector<int>& RateUsPopupPostponedAppearance() const;

@@ -256,16 +256,6 @@ bool ABTestManager::DailyRewardsEnabled() const {
 int ABTestManager::DailyRewardsLevelAppearance() const {
     return Select(LocalParameters->dailyRewardsLevelAppearance, DVR::DailyRewardStartAtLevel());
 }
-bool ABTestManager::DailyRewardAutomaticReward() const {
-    return Select(LocalParameters->dailyRewardAutomaticReward, DVR::DailyRewardAutomaticReward());
-}
-int ABTestManager::DailyRewardAutomaticRewardGamesRequired() const {
-    return Select(LocalParameters->dailyRewardAutomaticRewardGamesRequired,
-                  DVR::DailyRewardAutomaticRewardGamesRequired());
-}
-std::string ABTestManager::DailyRewardRewards() const {
-    return SelectDocument(LocalParameters->dailyRewardRewards, DVR::DailyRewardRewards());
-}
 bool ABTestManager::RateUsPopupEnabled() const {
     return IsOn(LegacyFeatureId::RateUsPopup) && Select(LocalParameters->rateUsPopupEnabled, DVR::RatingPopupEnabled());
 }

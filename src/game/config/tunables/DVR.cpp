@@ -163,17 +163,8 @@ Observable<int>& DVR::TeamHelpReward() {
 }
 
 // Advertising, offers, shop and daily rewards
-Observable<bool>& DVR::DailyRewardAutomaticReward() {
-    return Bool("DAILY_REWARD_AUTOMATIC_REWARD", false);
-}
-Observable<int>& DVR::DailyRewardAutomaticRewardGamesRequired() {
-    return Int("DAILY_REWARD_AUTOMATIC_REWARD_GAMES_REQUIRED", 2);
-}
 Observable<bool>& DVR::DailyRewardEnabled() {
     return Bool("DAILY_REWARD_ENABLED", true);
-}
-Observable<std::string>& DVR::DailyRewardRewards() {
-    return Document("DAILY_REWARD_REWARDS");
 }
 Observable<int>& DVR::DailyRewardStartAtLevel() {
     return Int("DAILY_REWARD_START_AT_LEVEL", 10);

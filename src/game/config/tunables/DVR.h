@@ -65,10 +65,7 @@ public:
     static Observable<int>& TeamHelpReward();
 
     // Advertising, offers, shop and daily rewards
-    static Observable<bool>& DailyRewardAutomaticReward();
-    static Observable<int>& DailyRewardAutomaticRewardGamesRequired();
     static Observable<bool>& DailyRewardEnabled();
-    static Observable<std::string>& DailyRewardRewards();
     static Observable<int>& DailyRewardStartAtLevel();
     static Observable<bool>& IapPlacementBannerEnabled();
     static Observable<std::string>& IapPlacementBannerLoseScreen();

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsTable.h"
+#include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/GameRecordType.h"
@@ -57,7 +58,7 @@ bool DailyRewardsManager::IsEnabled() const {
 void DailyRewardsManager::Init() {
     if (_isInitialized) return;
     const std::optional<DailyRewardsTable> table =
-        DailyRewardsTable::Parse(ABTestManager::Instance->DailyRewardRewards());
+        DailyRewardsTable::Parse(DailyRewardsTunables::Rewards(*ABTestManager::Instance));
     _isInitialized = true;
     if (!table) return;
     for (const std::vector<RewardSettings>& day : table->DayRewards) {

@@ -14,6 +14,7 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
@@ -243,13 +244,13 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     const Ref<UIDailyRewardsPanel> panel = _instance;
     if (!panel || !IsFeatureOn() || !panel->CanClaimReward()) co_return;
     const bool popupManager = tunables.PopupManagerEnabled();
-    if (!popupManager && !(tunables.DailyRewardAutomaticReward() && !DailyRewardOpenedForThisLevel &&
+    if (!popupManager && !(DailyRewardsTunables::AutomaticReward(tunables) && !DailyRewardOpenedForThisLevel &&
                            !IncrementedDailyRewardsAutomaticReward))
         co_return;
     const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
     if (!session) co_return;
     int& counter = session->CurrentGamesOfSessionWithDailyRewardsClaimable;
-    const bool due = counter == tunables.DailyRewardAutomaticRewardGamesRequired();
+    const bool due = counter == DailyRewardsTunables::AutomaticRewardGamesRequired(tunables);
     ++counter;
     IncrementedDailyRewardsAutomaticReward = true;
     if (!popupManager && !due) co_return;
@@ -270,9 +271,9 @@ bool UIDailyRewardsPanel::CheckLockStartButton() {
     if (!panel->CanClaimReward() || DailyRewardOpenedForThisLevel || IncrementedDailyRewardsAutomaticReward)
         return false;
     const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
-    return session && ABTestManager::Instance->DailyRewardAutomaticReward() &&
+    return session && DailyRewardsTunables::AutomaticReward(*ABTestManager::Instance) &&
            session->CurrentGamesOfSessionWithDailyRewardsClaimable ==
-               ABTestManager::Instance->DailyRewardAutomaticRewardGamesRequired();
+               DailyRewardsTunables::AutomaticRewardGamesRequired(*ABTestManager::Instance);
 }
 
 void DailyRewards_HomeButton::Describe(Fields& fields) {

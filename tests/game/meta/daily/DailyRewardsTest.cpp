@@ -2,6 +2,7 @@
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsTable.h"
+#include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/daily/UIDailyRewardsPanel.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "support/SavedGameTest.h"
@@ -42,7 +43,7 @@ TEST_F(DailyRewardsTableTest, KeepsTheFeatureOffForATableThatCannotGiveSevenDays
 class DailyRewardsTest : public SavedGameTest {
 protected:
     DailyRewardsTest() {
-        DVR::DailyRewardRewards().SetValue(OneRewardADay);
+        DailyRewardsTunables::Remote::Rewards().SetValue(OneRewardADay);
         Player().SetLevel(9);
     }
 
@@ -71,7 +72,7 @@ TEST_F(DailyRewardsTest, OpensAtLevelTenAndNotOnABrokenTable) {
     Player().SetLevel(9);
     EXPECT_TRUE(Start()->IsEnabled());
 
-    DVR::DailyRewardRewards().SetValue("{\"dailyRewardsDatas\": 3}");
+    DailyRewardsTunables::Remote::Rewards().SetValue("{\"dailyRewardsDatas\": 3}");
     const auto manager = Start();
     EXPECT_FALSE(manager->IsEnabled());
     EXPECT_FALSE(TakeErrors().empty());

@@ -137,10 +137,6 @@ public:
     int RateUsPopupFirstLevelAppearance() const;
     const std::vector<int>& RateUsPopupPostponedAppearance() const;
     bool SeasonPassEnabled() const;
-    int SeasonPassMinLevel() const;
-    int SeasonPassLivesBonus() const;
-    std::string SeasonPassScheduleConfig() const;
-    std::string SeasonPassRulesConfig() const;
 
     // Bots
     bool NewstarbotsEnabled() const;

@@ -265,18 +265,6 @@ int ABTestManager::RateUsPopupFirstLevelAppearance() const {
 bool ABTestManager::SeasonPassEnabled() const {
     return IsOn(LegacyFeatureId::SeasonPass) && Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
 }
-int ABTestManager::SeasonPassMinLevel() const {
-    return Select(LocalParameters->season_pass_minLevel, DVR::SeasonPassMinLevel());
-}
-int ABTestManager::SeasonPassLivesBonus() const {
-    return Select(LocalParameters->season_pass_lives_bonus, DVR::SeasonPassLivesBonus());
-}
-std::string ABTestManager::SeasonPassScheduleConfig() const {
-    return SelectDocument(LocalParameters->season_pass_schedule_config, DVR::SeasonPassScheduleConfig());
-}
-std::string ABTestManager::SeasonPassRulesConfig() const {
-    return SelectDocument(LocalParameters->season_pass_Rules_config, DVR::SeasonPassRulesConfig());
-}
 
 // Bots
 bool ABTestManager::NewstarbotsEnabled() const {

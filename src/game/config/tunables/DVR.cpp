@@ -305,18 +305,6 @@ Observable<int>& DVR::PremiumBotsPercentage() {
 Observable<bool>& DVR::SeasonPassEnabled() {
     return Bool("SEASON_PASS_ENABLED", true);
 }
-Observable<int>& DVR::SeasonPassLivesBonus() {
-    return Int("SEASON_PASS_LIVES_BONUS", 3);
-}
-Observable<int>& DVR::SeasonPassMinLevel() {
-    return Int("SEASON_PASS_MIN_LEVEL", 37);
-}
-Observable<std::string>& DVR::SeasonPassRulesConfig() {
-    return Document("SEASON_PASS_RULES_CONFIG");
-}
-Observable<std::string>& DVR::SeasonPassScheduleConfig() {
-    return Document("SEASON_PASS_SCHEDULE_CONFIG");
-}
 Observable<bool>& DVR::SoloEventEnabled() {
     return Bool("SOLO_EVENT_ENABLED", true);
 }

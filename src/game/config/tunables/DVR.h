@@ -115,10 +115,6 @@ public:
     static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
     static Observable<int>& PremiumBotsPercentage();
     static Observable<bool>& SeasonPassEnabled();
-    static Observable<int>& SeasonPassLivesBonus();
-    static Observable<int>& SeasonPassMinLevel();
-    static Observable<std::string>& SeasonPassRulesConfig();
-    static Observable<std::string>& SeasonPassScheduleConfig();
     static Observable<bool>& SoloEventEnabled();
     static Observable<int>& SoloEventLevelAppearance();
     static Observable<int>& SpecialItemLadderLevelAppearance();

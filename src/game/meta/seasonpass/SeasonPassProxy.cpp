@@ -8,6 +8,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/ISeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassTunables.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -30,7 +31,8 @@ bool SeasonPassProxy::IsFeatureEnabled() {
 
 bool SeasonPassProxy::IsAvailable() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    return IsFeatureEnabled() && player && player->Level() + 1 >= ABTestManager::Instance->SeasonPassMinLevel();
+    return IsFeatureEnabled() && player &&
+           player->Level() + 1 >= SeasonPassTunables::MinLevel(*ABTestManager::Instance);
 }
 
 std::shared_ptr<ISeasonPassController> SeasonPassProxy::Controller() {
@@ -52,15 +54,15 @@ bool SeasonPassProxy::HasSeasonPass() {
 }
 
 int SeasonPassProxy::LivesBonus() {
-    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassLivesBonus() : 0;
+    return ABTestManager::Instance ? SeasonPassTunables::LivesBonus(*ABTestManager::Instance) : 0;
 }
 
 std::string SeasonPassProxy::ScheduleJson() {
-    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassScheduleConfig() : std::string();
+    return ABTestManager::Instance ? SeasonPassTunables::ScheduleConfig(*ABTestManager::Instance) : std::string();
 }
 
 std::string SeasonPassProxy::RuleJson() {
-    return ABTestManager::Instance ? ABTestManager::Instance->SeasonPassRulesConfig() : std::string();
+    return ABTestManager::Instance ? SeasonPassTunables::RulesConfig(*ABTestManager::Instance) : std::string();
 }
 
 DateTime SeasonPassProxy::GetSecuredDateTime() {

@@ -5,6 +5,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayerState.h"
 #include "sdk/Nimbra.h"
 #include "sdk/ads/Adverts.h"
@@ -122,7 +123,8 @@ void AdManager::OnInterstitialAdShowFailed(const AdInfoRef& adInfo) {
 void AdManager::OnInterstitialAdClosed(const AdInfoRef& adInfo) {
     _logger->LogTrace(fmt::format("Closed interstitial \"{}\".", PlacementOf(adInfo)));
     // The ad had the sound while it showed.
-    SoundManager::ReapplyAudioSettings();
+    if (const auto settings = PfdSaveGame::TryGet<ApplicationState>())
+        SoundManager::ReapplyAudioSettings(settings->IsMusicEnabled, settings->IsSoundsEnabled);
     CompleteInterstitial();
 }
 

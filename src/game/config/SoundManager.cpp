@@ -2,8 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scenes.h"
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/ApplicationState.h"
 
 namespace pitfold {
 namespace {
@@ -105,11 +103,10 @@ void SoundManager::ApplyMusic(bool state) {
     if (state && _musicSourceMain->Loop && !_musicSourceMain->IsPlaying()) _musicSourceMain->Play();
 }
 
-void SoundManager::ReapplyAudioSettings() {
-    const std::shared_ptr<ApplicationState> settings = PfdSaveGame::TryGet<ApplicationState>();
-    if (!_instance || !settings) return;
-    _instance->ApplyMusic(settings->IsMusicEnabled);
-    EnableSounds(settings->IsSoundsEnabled);
+void SoundManager::ReapplyAudioSettings(bool musicEnabled, bool soundsEnabled) {
+    if (!_instance) return;
+    _instance->ApplyMusic(musicEnabled);
+    EnableSounds(soundsEnabled);
 }
 
 void SoundManager::EnableSounds(bool state) {

@@ -23,7 +23,7 @@ public:
     static void EnableSounds(bool state);
     /// Music and effects as the player has set them, once something else has had the sound (an ad): the background
     /// tune plays again if music is on, and what is off stays off.
-    static void ReapplyAudioSettings();
+    static void ReapplyAudioSettings(bool musicEnabled, bool soundsEnabled);
 
     void Describe(Fields& fields) override;
 

@@ -2,7 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 #include "game/framework/FeatureLifetime.h"
 
 namespace pitfold {

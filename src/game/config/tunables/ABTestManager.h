@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "game/config/tunables/TunableRecords.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 #include "game/progression/CoinsPerLevelType.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 
 /// The testers' kill switches, as `DebugState` holds them. Nothing is overridden until the save is open.
 namespace pitfold::FeatureSwitches {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/tunables/DVR.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #include "game/framework/popups/AutoPopupRequest.h"
 
 #include "core/text/Text.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 
 namespace pitfold {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/tunables/TunableRecords.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/config/RewardsForward.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 #include "game/meta/template/MetaFeatureResult.h"
 #include "game/save/IGameState.h"
 

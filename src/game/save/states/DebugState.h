@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/framework/FeatureId.h"
+#include "game/config/tunables/FeatureId.h"
 #include "game/save/IGameState.h"
 
 namespace pitfold {

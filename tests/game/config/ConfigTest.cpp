@@ -74,6 +74,9 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
     EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
     EXPECT_TRUE(tunables.FeatureEnabled(FeatureId::TeamGardening));
+    EXPECT_FALSE(tunables.UseNewBoosters() || tunables.UseBonusInCoinLevels());
+    debug.UseNewBoosters = debug.UseBonusInCoinLevels = true;
+    EXPECT_TRUE(tunables.UseNewBoosters() && tunables.UseBonusInCoinLevels());
 
     debug.SwitchAllMetaFeatures(true);
     EXPECT_TRUE(FlashEventTunables::Config(tunables).Enabled);

@@ -3,8 +3,6 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/DebugState.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {
@@ -33,10 +31,6 @@ std::vector<T> ReadArray(const std::string& key) {
     return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
 }
 
-bool IsDebugSwitchOn(bool DebugState::* flag) {
-    const auto state = PfdSaveGame::TryGet<DebugState>();
-    return state && (*state).*flag;
-}
 
 } // namespace
 
@@ -85,11 +79,11 @@ double ABTestManager::EaseMechanicMalusReductionCoeff() const {
 }
 
 bool ABTestManager::UseNewBoosters() const {
-    return IsDebugSwitchOn(&DebugState::UseNewBoosters) || LocalParameters->useNewBoosters;
+    return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseNewBoosters) || LocalParameters->useNewBoosters;
 }
 
 bool ABTestManager::UseBonusInCoinLevels() const {
-    return IsDebugSwitchOn(&DebugState::UseBonusInCoinLevels) || LocalParameters->useBonusInCoinLevels;
+    return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseBonusInCoinLevels) || LocalParameters->useBonusInCoinLevels;
 }
 
 const AssetRef<BonusListParameters>& ABTestManager::BoostersAlternative() const {
@@ -129,7 +123,7 @@ int ABTestManager::GetBonusPrice(std::string_view name) const {
 
 bool ABTestManager::InterstitialsEnabled() const {
     if (IsEditorEnvironment()) return LocalParameters->interstitialsEnabled;
-    if (Environment::Current().IsDevelopment() && IsDebugSwitchOn(&DebugState::DisableInterstitials)) return false;
+    if (Environment::Current().IsDevelopment() && FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::DisableInterstitials)) return false;
     return DVR::IsEnabled();
 }
 

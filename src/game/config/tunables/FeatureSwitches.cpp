@@ -1,15 +1,10 @@
 #include "game/config/tunables/FeatureSwitches.h"
 
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/DebugState.h"
-
 namespace pitfold::FeatureSwitches {
 namespace {
 
 MetaFeatureMatrixState OverrideOf(FeatureId feature) {
-    const auto state = PfdSaveGame::TryGet<DebugState>();
-    if (!state || !state->MetaFeatureMatrix.contains(feature)) return MetaFeatureMatrixState::Default;
-    return state->MetaFeatureMatrix.at(feature);
+    return Kept.Override ? Kept.Override(feature) : MetaFeatureMatrixState::Default;
 }
 
 } // namespace
@@ -23,8 +18,11 @@ bool IsMetaFeatureForcedOn(FeatureId feature) {
 }
 
 bool IsMetaFeatureDisabled(LegacyFeatureId feature) {
-    const auto state = PfdSaveGame::TryGet<DebugState>();
-    return state && state->LegacyMetaFeatureMatrix.contains(feature) && state->LegacyMetaFeatureMatrix.at(feature);
+    return Kept.IsLegacyFeatureOff && Kept.IsLegacyFeatureOff(feature);
+}
+
+bool IsOn(DebugFlag flag) {
+    return Kept.IsOn && Kept.IsOn(flag);
 }
 
 } // namespace pitfold::FeatureSwitches

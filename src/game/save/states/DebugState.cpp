@@ -1,6 +1,40 @@
 #include "game/save/states/DebugState.h"
 
+#include "game/config/tunables/FeatureSwitches.h"
+#include "game/save/PfdSaveGame.h"
+
 namespace pitfold {
+namespace {
+
+// The tunables heed the testers' switches of the open save.
+[[maybe_unused]] const bool SwitchesKept = [] {
+    using FeatureSwitches::DebugFlag;
+    FeatureSwitches::Kept = {
+        .Override = [](FeatureId feature) {
+            const auto state = PfdSaveGame::TryGet<DebugState>();
+            if (!state || !state->MetaFeatureMatrix.contains(feature)) return MetaFeatureMatrixState::Default;
+            return state->MetaFeatureMatrix.at(feature);
+        },
+        .IsLegacyFeatureOff = [](LegacyFeatureId feature) {
+            const auto state = PfdSaveGame::TryGet<DebugState>();
+            return state && state->LegacyMetaFeatureMatrix.contains(feature) &&
+                   state->LegacyMetaFeatureMatrix.at(feature);
+        },
+        .IsOn = [](DebugFlag flag) {
+            const auto state = PfdSaveGame::TryGet<DebugState>();
+            if (!state) return false;
+            switch (flag) {
+            case DebugFlag::UseNewBoosters: return state->UseNewBoosters;
+            case DebugFlag::UseBonusInCoinLevels: return state->UseBonusInCoinLevels;
+            case DebugFlag::DisableInterstitials: return state->DisableInterstitials;
+            }
+            return false;
+        },
+    };
+    return true;
+}();
+
+} // namespace
 
 void DebugState::Describe(Fields& fields) {
     fields("ForcedCustomID", ForcedCustomID);

@@ -89,7 +89,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
         {"backend", {"config", "framework", "gameflow", "meta", "save", "telemetry", "ui"}},
-        {"config", {"framework", "levelcontent", "levelplay", "progression", "save"}},
+        {"config", {"levelcontent", "levelplay", "progression"}},
         {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",

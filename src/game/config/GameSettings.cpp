@@ -2,7 +2,6 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/config/Rewards.h"
-#include "game/framework/PremiumPass.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
 #include "game/progression/ShowcaseLevelsConfig.h"
@@ -98,7 +97,7 @@ std::vector<RewardSettings> GameSettings::UnpackRewards(const std::vector<Reward
 }
 
 int GameSettings::MaxLives() const {
-    return maxLives + PremiumPass::ExtraLives();
+    return maxLives + (ExtraLives ? ExtraLives() : 0);
 }
 
 const GameSettings::RewardInfos* GameSettings::GetRewardWithId(std::string_view id) const {

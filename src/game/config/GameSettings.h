@@ -61,7 +61,10 @@ public:
     /// Every chest replaced by what it holds, all the way down.
     static std::vector<RewardSettings> UnpackRewards(const std::vector<RewardSettings>& rewards);
 
+    /// `maxLives` and what `ExtraLives` adds to it.
     int MaxLives() const;
+    /// The lives that the rest of the game adds to the maximum (a premium pass's); filled by the feature framework.
+    static inline int (*ExtraLives)() = nullptr;
 
     /// Null, or an empty reference, when the catalogue has no such entry.
     const RewardInfos* GetRewardWithId(std::string_view id) const;

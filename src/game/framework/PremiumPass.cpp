@@ -1,5 +1,6 @@
 #include "game/framework/PremiumPass.h"
 
+#include "game/config/GameSettings.h"
 #include "game/framework/FeatureRegistration.h"
 
 namespace pitfold {
@@ -10,6 +11,9 @@ const PremiumPassHooks* Seller() {
         if (feature.PremiumPass.IsHeld) return &feature.PremiumPass;
     return nullptr;
 }
+
+// The maximum of lives counts the pass's extra lives.
+[[maybe_unused]] const bool ExtraLivesCounted = (GameSettings::ExtraLives = &PremiumPass::ExtraLives, true);
 
 } // namespace
 

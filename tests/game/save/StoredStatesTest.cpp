@@ -1,0 +1,66 @@
+#include "core/io/Files.h"
+#include "game/save/files/ISaveGameSerializer.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+#include "platform/device/Preferences.h"
+#include "support/OlderPlayerPreferences.h"
+#include "support/SavedGameTest.h"
+
+namespace pitfold {
+namespace {
+
+/// What an earlier build of the game wrote and read for the older player of `OlderPlayerPreferences`, once their
+/// preferences were copied and a battle royale was played: its save folder under stored/files/, and in
+/// stored/states.json the order in which it loaded the states, those it kept in files of their own, and every
+/// state as it read it. Wherever a state comes to be declared or listed, the same files and preferences must give
+/// the same states.
+class StoredStatesTest : public SavedGameTest {
+protected:
+    static std::filesystem::path Stored() { return PITFOLD_SOURCE_DIR "/tests/game/save/stored"; }
+    static Json Expected() { return Json::Parse(Files::Read(Stored() / "states.json")); }
+
+    static std::vector<std::string> Names(const std::vector<StateType>& types) {
+        std::vector<std::string> names;
+        for (const StateType& type : types)
+            names.push_back(type.Name());
+        return names;
+    }
+
+    /// Each loaded state as the save reads it, one line per state, so that a difference names its state.
+    static void ExpectStates(const Json& expected) {
+        const auto serializer = PfdSaveGame::CreateSerializer();
+        size_t compared = 0;
+        for (const StateType& type : PfdSaveGame::AllStateTypes()) {
+            const std::shared_ptr<IGameState> state = PfdSaveGame::Instance->Get(type);
+            ASSERT_TRUE(state) << type.Name() << " is not loaded";
+            ASSERT_TRUE(expected.Contains(type.Name())) << type.Name() << " is new";
+            EXPECT_EQ(serializer->Snapshot(*state, false).Dump(), expected[type.Name()].Dump()) << type.Name();
+            ++compared;
+        }
+        EXPECT_EQ(compared, expected.Size());
+    }
+};
+
+TEST_F(StoredStatesTest, TheStatesLoadInTheSameOrderAndTheSameFiles) {
+    const Json expected = Expected();
+    EXPECT_EQ(Names(PfdSaveGame::AllStateTypes()), FromJson<std::vector<std::string>>(expected["Order"]));
+    EXPECT_EQ(Names(PfdSaveGame::StandaloneStateTypes()), FromJson<std::vector<std::string>>(expected["OwnFiles"]));
+}
+
+TEST_F(StoredStatesTest, TheFilesThatAnEarlierBuildWroteReadAsTheStatesItHeld) {
+    PfdSaveGame::Close();
+    Files::DeleteFolder(SaveFolder());
+    for (const auto& entry : std::filesystem::directory_iterator(Stored() / "files"))
+        Files::Write(SaveFolder() / entry.path().filename(), Files::Read(entry.path()));
+    OpenSave();
+    ExpectStates(Expected()["Saved"]);
+}
+
+TEST_F(StoredStatesTest, TheOlderPreferencesArriveAsTheSameStates) {
+    Files::Write(DataFolder() / "preferences.json", OlderPlayerPreferences().Dump(true));
+    Preferences::Reload();
+    ASSERT_TRUE(MigrateFromPreferencesToGameStates::MigrateIfNeeded());
+    ExpectStates(Expected()["Copied"]);
+}
+
+} // namespace
+} // namespace pitfold

@@ -67,11 +67,7 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
     // The files of the other subsystems that still include a header of game/meta/, which stands above them all.
     // Letting the feature fill a hook of theirs takes them off; none may be added, and one that no longer includes
     // any must be taken off. The feature framework (game/framework/) is where those hooks live.
-    const std::set<std::string> reaching = {
-        "game/backend/hosted/PlayerDataRecords.cpp",
-        "game/save/StateCatalogue.cpp",
-        "game/save/migration/MigrateFromPreferencesToGameStates.cpp",
-    };
+    const std::set<std::string> reaching = {};
     std::set<std::string> found;
     for (const Include& include : AllIncludes())
         if (const std::string from = SubsystemOf(include.file);
@@ -88,7 +84,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
-        {"backend", {"config", "framework", "gameflow", "meta", "save", "telemetry", "ui"}},
+        {"backend", {"config", "framework", "gameflow", "save", "telemetry", "ui"}},
         {"config", {"levelcontent", "levelplay", "progression"}},
         {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
@@ -96,12 +92,9 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
           "telemetry", "tooltips", "ui"}},
         {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "ui"}},
         {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui"}},
-        {"meta",
-         {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
-          "progression", "save", "telemetry", "tooltips", "ui"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "levelcontent", "save", "telemetry", "ui"}},
-        {"save", {"backend", "config", "framework", "gameflow", "levelplay", "meta", "progression", "telemetry", "ui"}},
+        {"save", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "telemetry", "ui"}},
         {"telemetry", {"backend", "config", "gameflow", "levelplay", "progression", "save"}},
         {"tooltips", {"config", "gameflow", "ui"}},
         {"ui",

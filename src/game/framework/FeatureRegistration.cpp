@@ -19,14 +19,19 @@ std::vector<std::string> SlotNamesOf(const FeatureRegistration& feature, Feature
     case FeatureHookList::EventNotifications: add(feature.EventNotifications); break;
     case FeatureHookList::NotificationProcessor: add(feature.NotificationProcessors); break;
     case FeatureHookList::LossWarning: add(feature.LossWarnings); break;
+    case FeatureHookList::StateOrder:
+        for (const FeatureRegistration::SavedState& state : feature.States)
+            if (!state.Slot.empty()) names.push_back(state.Slot);
+        break;
+    case FeatureHookList::PreferenceCopy: add(feature.PreferenceCopies); break;
     }
     return names;
 }
 
-constexpr FeatureHookList AllLists[] = {FeatureHookList::HomeCheck,          FeatureHookList::ScreensToOpen,
-                                        FeatureHookList::PlayLock,           FeatureHookList::LevelEndBlock,
-                                        FeatureHookList::EventNotifications, FeatureHookList::NotificationProcessor,
-                                        FeatureHookList::LossWarning};
+constexpr FeatureHookList AllLists[] = {
+    FeatureHookList::HomeCheck,     FeatureHookList::ScreensToOpen,      FeatureHookList::PlayLock,
+    FeatureHookList::LevelEndBlock, FeatureHookList::EventNotifications, FeatureHookList::NotificationProcessor,
+    FeatureHookList::LossWarning,   FeatureHookList::StateOrder,         FeatureHookList::PreferenceCopy};
 
 } // namespace
 

@@ -25,10 +25,12 @@ enum class FeatureHookList {
     LevelEndBlock,
     EventNotifications,
     NotificationProcessor,
-    LossWarning
+    LossWarning,
+    StateOrder,
+    PreferenceCopy
 };
 ENUM_NAMES(FeatureHookList, HomeCheck, ScreensToOpen, PlayLock, LevelEndBlock, EventNotifications,
-           NotificationProcessor, LossWarning)
+           NotificationProcessor, LossWarning, StateOrder, PreferenceCopy)
 
 /// A remote value that a feature reads, with the value compiled in for when the remote configuration has none.
 struct FeatureTunable {
@@ -49,6 +51,11 @@ struct FeatureRegistration {
         /// change that sends it. A state that is an `ISnapshotGameState` travels as its snapshot.
         std::string PlayerDataKey;
         std::optional<GameRecordType> Record;
+        /// Its place among the game's own states in the order of loading, a slot of that list. Without one it loads
+        /// after them.
+        std::string Slot;
+        /// For a state that that road sends in a form of its own, neither its snapshot nor its upload form: the text.
+        std::function<std::string(IGameState& state)> PlayerDataForm;
     };
 
     /// Unique, in UpperCamelCase: "TeamBattle".
@@ -84,6 +91,9 @@ struct FeatureRegistration {
     std::map<std::string, std::function<bool()>> PlayLocks;
     /// By key of the level-end record. Null leaves the key as it would be without the feature.
     std::map<std::string, std::function<Json()>> LevelEndBlocks;
+    /// Fill the feature's states from the keys that the older version kept in the preferences, once, at the first
+    /// start with state files.
+    std::map<std::string, std::function<void()>> PreferenceCopies;
     /// Asked when the player taps Play at home: true when the feature takes the tap to ask something first, and then
     /// it calls `play` if the player plays on. The first feature in name order that takes it wins.
     std::function<bool(Action play)> PlayTapped;

@@ -3,11 +3,6 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/framework/popups/PopupManagerState.h"
-#include "game/meta/battleroyale/BattleRoyaleState.h"
-#include "game/meta/events/flashevent/FlashEventState.h"
-#include "game/meta/events/soloevent/SoloEventState.h"
-#include "game/meta/races/classicrace/ClassicRaceEventState.h"
-#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -34,13 +29,19 @@ namespace {
 /// Where the older layout kept a state.
 enum OldFile { Shared, Own };
 
+/// One of the game's own states, or a slot that a feature's registration fills with one of its states.
 struct Listing {
-    StateType Type;
+    Listing(StateType type, OldFile file = Shared) : Type(type), File(file) {}
+    Listing(const char* slot) : Slot(slot) {}
+
+    std::optional<StateType> Type;
+    const char* Slot = nullptr;
     OldFile File = Shared;
 };
 
-/// The game's own states, in the order of loading; those of features follow. A new state needs a line here, or in its
-/// feature's registration, and a `ServerStateKey` if it is to be synced.
+/// The game's own states and the slots of the features' states that load among them, in the order of loading; the
+/// features' other states follow. A new state needs a line here, or in its feature's registration, and a
+/// `ServerStateKey` if it is to be synced. A slot that no feature fills is passed over.
 const Listing Catalogue[] = {
     {StateType::Of<PlayerState>()},
     {StateType::Of<PlayFabState>()},
@@ -52,13 +53,13 @@ const Listing Catalogue[] = {
     {StateType::Of<PlayFabSocialEventsState>()},
     {StateType::Of<MetaState>()},
     {StateType::Of<StarTournamentState>()},
-    {StateType::Of<ClassicRaceEventState>()},
-    {StateType::Of<RaceSoloEventState>()},
-    {StateType::Of<SoloEventState>()},
-    {StateType::Of<FlashEventState>()},
+    {"ClassicRace"},
+    {"RaceSolo"},
+    {"SoloEvent"},
+    {"FlashEvent"},
     {StateType::Of<LadderEventState>()},
     {StateType::Of<TeamEventState>()},
-    {StateType::Of<BattleRoyaleState>(), Own},
+    {"BattleRoyale"},
     {StateType::Of<AnalyticsState>()},
     {StateType::Of<SegmentationState>()},
     {StateType::Of<StoreState>()},
@@ -68,6 +69,34 @@ const Listing Catalogue[] = {
     {StateType::Of<SaveMigrationsState>()},
     {StateType::Of<PopupManagerState>()},
 };
+
+const FeatureSlots StateSlots(FeatureHookList::StateOrder, [] {
+    std::vector<std::string> slots;
+    for (const Listing& listing : Catalogue)
+        if (listing.Slot) slots.emplace_back(listing.Slot);
+    return slots;
+}());
+
+/// The state that fills the slot, or none.
+const FeatureRegistration::SavedState* Filling(const char* slot) {
+    const FeatureRegistration* feature = FeatureRegistry::Global().Filling(FeatureHookList::StateOrder, slot);
+    if (!feature) return nullptr;
+    const auto state =
+        std::ranges::find(feature->States, std::string_view(slot), &FeatureRegistration::SavedState::Slot);
+    return state != feature->States.end() ? &*state : nullptr;
+}
+
+/// The catalogue's states in order, its slots filled; with `ownFilesOnly`, those kept in files of their own.
+std::vector<StateType> Listed(bool ownFilesOnly) {
+    std::vector<StateType> types;
+    for (const Listing& listing : Catalogue)
+        if (listing.Type) {
+            if (listing.File == Own || !ownFilesOnly) types.push_back(*listing.Type);
+        } else if (const FeatureRegistration::SavedState* state = Filling(listing.Slot)) {
+            if (state->OwnFile || !ownFilesOnly) types.push_back(state->Type);
+        }
+    return types;
+}
 
 std::vector<StateType> WithFeatureStates(std::vector<StateType> types, bool ownFilesOnly) {
     // A template feature may list its state in its registration as well as answer it to the manager.
@@ -84,17 +113,11 @@ std::vector<StateType> WithFeatureStates(std::vector<StateType> types, bool ownF
 } // namespace
 
 std::vector<StateType> PfdSaveGame::AllStateTypes() {
-    std::vector<StateType> types;
-    for (const Listing& listing : Catalogue)
-        types.push_back(listing.Type);
-    return WithFeatureStates(std::move(types), false);
+    return WithFeatureStates(Listed(false), false);
 }
 
 std::vector<StateType> PfdSaveGame::StandaloneStateTypes() {
-    std::vector<StateType> types;
-    for (const Listing& listing : Catalogue)
-        if (listing.File == Own) types.push_back(listing.Type);
-    return WithFeatureStates(std::move(types), true);
+    return WithFeatureStates(Listed(true), true);
 }
 
 } // namespace pitfold

@@ -18,6 +18,7 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
@@ -268,6 +269,28 @@ TEST_F(HostedModulesTest, TheOlderRoadCarriesAFeaturesStateAsItsSnapshot) {
     EXPECT_EQ(fresh->NumberOfSlotsClaimed, 2);
     EXPECT_TRUE(fresh->Slots[2]->IsClaimable());
     EXPECT_FALSE(fresh->Slots[0]->IsClaimable());
+    TakeWarnings();
+}
+
+TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleWholeWithWhatStaysOnTheDevice) {
+    UseOlderRoad();
+    const auto royale = std::make_shared<BattleRoyaleState>();
+    royale->TotalEventsPlayed = 4;
+    royale->LastResult = BattleRoyaleState::Result::Won;
+    royale->EventEndTime = DateTime::Utc(2027, 1, 5);
+    PfdSaveGame::Instance->Replace(royale);
+    PlayerDataRecords::Record(GameRecordType::UpdateBattleRoyaleState);
+    Load();
+
+    Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
+    PfdSaveGame::Instance->Replace(std::make_shared<PlayerState>());
+    PfdSaveGame::Instance->Replace(std::make_shared<BattleRoyaleState>());
+    LogIn();
+    Load();
+    const BattleRoyaleState& arrived = PfdSaveGame::Get<BattleRoyaleState>();
+    EXPECT_EQ(arrived.TotalEventsPlayed, 4);
+    EXPECT_EQ(arrived.LastResult, BattleRoyaleState::Result::Won);
+    EXPECT_EQ(arrived.EventEndTime, DateTime::Utc(2027, 1, 5));
     TakeWarnings();
 }
 

@@ -1,6 +1,6 @@
+#include "game/framework/FeatureRegistration.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/level/UIQuitConfirm.h"
@@ -35,8 +35,9 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         FeatureRegistry registry;
         registry.DeclareSlots(FeatureHookList::HomeCheck, {"CheckFirst", "CheckSecond"});
         registry.DeclareSlots(FeatureHookList::PlayLock, {"First"});
+        registry.DeclareSlots(FeatureHookList::StateOrder, {"First", "Second"});
         registry.Add({.Name = "Alpha",
-                      .States = {{StateType::Of<SampleFeatureState>()}},
+                      .States = {{.Type = StateType::Of<SampleFeatureState>(), .Slot = "First"}},
                       .Screens = {{"Alpha Main", "screens/alpha/main"}},
                       .SceneScreens = {"AlphaPopup"},
                       .HomeChecks = {{"CheckFirst", Nothing}},
@@ -53,6 +54,10 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
         {"a taken screen id", {.Name = "Beta", .Screens = {{"Alpha Main", "screens/beta/main"}}}},
         {"a taken screen of the game scene", {.Name = "Beta", .SceneScreens = {"BetaPopup", "AlphaPopup"}}},
         {"a taken state", {.Name = "Beta", .States = {{StateType::Of<SampleFeatureState>(), true}}}},
+        {"a filled place among the states",
+         {.Name = "Beta", .States = {{.Type = StateType::Of<OtherFeatureState>(), .Slot = "First"}}}},
+        {"a place among the states that is not there",
+         {.Name = "Beta", .States = {{.Type = StateType::Of<OtherFeatureState>(), .Slot = "Third"}}}},
         {"a second premium pass", {.Name = "Beta", .PremiumPass = {.IsHeld = [] { return false; }}}},
     };
     for (const auto& [clash, registration] : refused) {
@@ -64,12 +69,13 @@ TEST(FeatureRegistry, RefusesWholeARegistrationThatClashesOrNamesASlotThatIsNotT
 
     FeatureRegistry registry = first();
     EXPECT_TRUE(registry.Add({.Name = "Beta",
-                              .States = {{StateType::Of<OtherFeatureState>()}},
+                              .States = {{.Type = StateType::Of<OtherFeatureState>(), .Slot = "Second"}},
                               .Screens = {{"Beta Main", "screens/beta/main"}},
                               .HomeChecks = {{"CheckSecond", Nothing}},
                               .PlayLocks = {{"First", [] { return true; }}}}));
     EXPECT_EQ(registry.Filling(FeatureHookList::HomeCheck, "CheckSecond"), registry.Find("Beta"));
     EXPECT_EQ(registry.Filling(FeatureHookList::PlayLock, "First"), registry.Find("Beta"));
+    EXPECT_EQ(registry.Filling(FeatureHookList::StateOrder, "Second"), registry.Find("Beta"));
     EXPECT_EQ(registry.ScreenTemplate("Beta Main"), "screens/beta/main");
     EXPECT_EQ(registry.ScreenTemplate("Gamma Main"), "");
     EXPECT_EQ(registry.HavingSceneScreen("AlphaPopup"), registry.Find("Alpha"));
@@ -93,9 +99,8 @@ TEST(FeatureRegistry, ChecksWhatItWasGivenAtStartUpOnceItIsReadAndKeepsNameOrder
 
 TEST(FeatureRegistry, ASwitchThatIsOffKeepsTheFeatureOffQuietlyAndFollowsItsReader) {
     bool switchedOn = false;
-    const FeatureRegistration feature{.Name = "Switched",
-                                      .KillSwitch = "SWITCHED_ENABLED",
-                                      .KillSwitchReader = [&switchedOn] { return switchedOn; }};
+    const FeatureRegistration feature{
+        .Name = "Switched", .KillSwitch = "SWITCHED_ENABLED", .KillSwitchReader = [&switchedOn] { return switchedOn; }};
     std::vector<std::pair<LogSeverity, std::string>> lines;
     const Log::Listener listener([&](LogSeverity severity, std::string_view line) {
         if (line.find("Switched") != std::string_view::npos) lines.emplace_back(severity, line);
@@ -149,9 +154,9 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     // The sample takes its slots from the features that fill them, so that a feature that comes to fill one later
     // leaves this test as it is.
     const std::pair<FeatureHookList, const char*> slots[] = {{FeatureHookList::HomeCheck, "CheckSeasonPass"},
-                                                              {FeatureHookList::HomeCheck, "CheckNoAds"},
-                                                              {FeatureHookList::ScreensToOpen, "StrikeRush"},
-                                                              {FeatureHookList::PlayLock, "TeamEvent"}};
+                                                             {FeatureHookList::HomeCheck, "CheckNoAds"},
+                                                             {FeatureHookList::ScreensToOpen, "StrikeRush"},
+                                                             {FeatureHookList::PlayLock, "TeamEvent"}};
     for (const auto& [list, slot] : slots)
         if (const FeatureRegistration* filler = FeatureRegistry::Global().Filling(list, slot))
             FeatureRegistry::Global().Remove(std::string(filler->Name));
@@ -185,12 +190,12 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     Start();
 
     EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckBattleRoyaleBadge", "CheckLastWonCoins",
-                                  "CheckLastWonLevelForWeeklyUnlock", "CheckLadder",
-                                  "CheckMetaFeatures", "CheckSeasonPass", "season pass", "CheckStarTournament",
-                                  "CheckSubmarine", "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp",
-                                  "CheckFlashEvent", "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards",
-                                  "strike rush", "CheckDailyIAPsAsync", "CheckChainOffers", "CheckNotificationConsent",
-                                  "CheckRateUs", "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
+                                  "CheckLastWonLevelForWeeklyUnlock", "CheckLadder", "CheckMetaFeatures",
+                                  "CheckSeasonPass", "season pass", "CheckStarTournament", "CheckSubmarine",
+                                  "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp", "CheckFlashEvent",
+                                  "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
+                                  "CheckDailyIAPsAsync", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
+                                  "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
                                   "CheckBattleRoyaleAutoPopups", "CheckTutorialsAndAutoPopupsAsync"));
     EXPECT_EQ(lockAsks, 22) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
@@ -260,7 +265,9 @@ TEST_F(RegisteredFeatureJourney, ACheckEndedByItsFeatureGoingWithTheSceneLeadsTo
         .Name = "Waiting",
         .Boot = [this] { return std::make_shared<WaitingFeature>(Seen); },
         .HomeChecks = {{"CheckTeamEvent",
-                        [] { return WaitingFeature::Current ? WaitingFeature::Current->WaitForThePlayer() : Nothing(); }}},
+                        [] {
+                            return WaitingFeature::Current ? WaitingFeature::Current->WaitForThePlayer() : Nothing();
+                        }}},
     });
     Start();
     ASSERT_EQ(Seen.back(), "CheckTeamEvent") << "home waits for the player";
@@ -288,9 +295,8 @@ public:
 
 TEST_F(RegisteredFeatureJourney, WhatABootedFeatureStartsUnderItsLifetimeEndsWithTheScene) {
     std::vector<std::shared_ptr<ProbedBootFeature>> made;
-    FeatureRegistry::Global().Add({.Name = "Probed", .Boot = [&made] {
-                                       return made.emplace_back(std::make_shared<ProbedBootFeature>());
-                                   }});
+    FeatureRegistry::Global().Add(
+        {.Name = "Probed", .Boot = [&made] { return made.emplace_back(std::make_shared<ProbedBootFeature>()); }});
     Start();
     ASSERT_FALSE(made.empty());
     const std::shared_ptr<ProbedBootFeature> first = made.back();

@@ -1,4 +1,5 @@
 #include "core/io/Files.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "platform/device/Preferences.h"
@@ -17,12 +18,23 @@ class StoredStatesTest : public SavedGameTest {
 protected:
     static std::filesystem::path Stored() { return PITFOLD_SOURCE_DIR "/tests/game/save/stored"; }
     static Json Expected() { return Json::Parse(Files::Read(Stored() / "states.json")); }
+    void WriteOlderPreferences() {
+        Files::Write(DataFolder() / "preferences.json", OlderPlayerPreferences().Dump(true));
+        Preferences::Reload();
+    }
 
     static std::vector<std::string> Names(const std::vector<StateType>& types) {
         std::vector<std::string> names;
         for (const StateType& type : types)
             names.push_back(type.Name());
         return names;
+    }
+
+    static std::string SnapshotOf(std::string_view name) {
+        for (const StateType& type : PfdSaveGame::AllStateTypes())
+            if (type.Name() == name)
+                return PfdSaveGame::CreateSerializer()->Snapshot(*PfdSaveGame::Instance->Get(type), false).Dump();
+        return "not loaded";
     }
 
     /// Each loaded state as the save reads it, one line per state, so that a difference names its state.
@@ -56,10 +68,22 @@ TEST_F(StoredStatesTest, TheFilesThatAnEarlierBuildWroteReadAsTheStatesItHeld) {
 }
 
 TEST_F(StoredStatesTest, TheOlderPreferencesArriveAsTheSameStates) {
-    Files::Write(DataFolder() / "preferences.json", OlderPlayerPreferences().Dump(true));
-    Preferences::Reload();
+    WriteOlderPreferences();
     ASSERT_TRUE(MigrateFromPreferencesToGameStates::MigrateIfNeeded());
     ExpectStates(Expected()["Copied"]);
+}
+
+TEST_F(StoredStatesTest, AStateWhoseFeatureIsNotThereIsPassedOverAndTheOthersKeepTheirPlaces) {
+    FeatureRegistry::Global().Remove("FlashEvent");
+    const Json expected = Expected();
+    auto order = FromJson<std::vector<std::string>>(expected["Order"]);
+    std::erase(order, "FlashEventState");
+    EXPECT_EQ(Names(PfdSaveGame::AllStateTypes()), order);
+
+    WriteOlderPreferences();
+    ASSERT_TRUE(MigrateFromPreferencesToGameStates::MigrateIfNeeded());
+    for (const char* name : {"ClassicRaceEventState", "LadderEventState", "RaceSoloEventState"})
+        EXPECT_EQ(SnapshotOf(name), expected["Copied"][name].Dump()) << name;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "game/backend/sync/StateSyncService.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
@@ -99,14 +98,16 @@ void FromWire(const std::string& text, Value& value) {
         value = text;
 }
 
-/// The features' states that go up with this kind: each as its snapshot, or else whole.
+/// The features' states that go up with this kind: each in its own form, as its snapshot, or else whole.
 void AddFeatureKeys(GameRecordType kind, PlayerDataMap& data) {
     for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
         for (const FeatureRegistration::SavedState& saved : feature.States) {
             if (saved.Record != kind || saved.PlayerDataKey.empty() || !PfdSaveGame::Instance) continue;
             const std::shared_ptr<IGameState> state = PfdSaveGame::Instance->Get(saved.Type);
             if (!state) continue;
-            if (auto* snapshot = dynamic_cast<ISnapshotGameState*>(state.get())) {
+            if (saved.PlayerDataForm) {
+                data[saved.PlayerDataKey] = saved.PlayerDataForm(*state);
+            } else if (auto* snapshot = dynamic_cast<ISnapshotGameState*>(state.get())) {
                 if (const std::optional<Json> form = snapshot->CreateServerSnapshot())
                     data[saved.PlayerDataKey] = form->Dump();
             } else {
@@ -136,10 +137,8 @@ PlayerDataMap KeysOf(GameRecordType kind) {
         break;
     case UpdateGameVersion: data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion(); break;
     case UpdateDailyRewards:
-        if (const auto daily = PfdSaveGame::TryGet<DailyRewardsState>()) data[USER_DATA_DAILY_REWARDS] = ToJson(*daily).Dump();
-        break;
-    case UpdateBattleRoyaleState:
-        data[USER_DATA_BATTLE_ROYALE_STATE] = ToJson(PfdSaveGame::Get<BattleRoyaleState>()).Dump();
+        if (const auto daily = PfdSaveGame::TryGet<DailyRewardsState>())
+            data[USER_DATA_DAILY_REWARDS] = ToJson(*daily).Dump();
         break;
     case UpdateMetaFeatureState:
         if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
@@ -297,7 +296,6 @@ void RestoreProgress(const PlayerDataMap& data) {
             Log::Error("Error loading user data: {} : {} : {}", key, text, error.what());
         }
     }
-    BattleRoyaleState::SetFromBackend(data);
     // Last, since an unreadable list is rebuilt from the level.
     if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
     SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,

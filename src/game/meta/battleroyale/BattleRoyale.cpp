@@ -7,7 +7,9 @@
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
+#include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/battleroyale/ui/UIBattleRoyaleBadge.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -53,9 +55,20 @@ bool IsSwitchedOn() {
     return ABTestManager::Instance && BattleRoyaleTunables::Enabled(*ABTestManager::Instance);
 }
 
+/// The older upload road sends the whole record, what stays on the device included.
+std::string PlayerDataForm(IGameState& state) {
+    return ToJson(dynamic_cast<BattleRoyaleState&>(state)).Dump();
+}
+
 const FeatureRegistrar Registered({
     .Name = "BattleRoyale",
     .Boot = [] { return std::make_shared<BattleRoyaleController>(); },
+    .States = {{.Type = StateType::Of<BattleRoyaleState>(),
+                .OwnFile = true,
+                .PlayerDataKey = BattleRoyaleState::PlayerDataKey,
+                .Record = GameRecordType::UpdateBattleRoyaleState,
+                .Slot = "BattleRoyale",
+                .PlayerDataForm = PlayerDataForm}},
     .Screens = {{BattleRoyaleScreenIds::Main, "screens/battleroyale/main"},
                 {BattleRoyaleScreenIds::Onboarding, "screens/battleroyale/onboarding"},
                 {BattleRoyaleScreenIds::Info, "screens/battleroyale/info"},
@@ -70,6 +83,7 @@ const FeatureRegistrar Registered({
     .LevelEndBlocks = {{"battle_royale_info", EndOfLevelBlock}},
     .LevelQuit = LevelQuit,
     .LevelCompleted = LevelCompleted,
+    .PreloadPlayerData = BattleRoyaleState::SetFromBackend,
     .NotificationProcessors = {{"BattleRoyale", ProposeNotifications}},
     .LossWarnings = {{"BattleRoyale", &typeid(UIBattleRoyaleLossWarningPopup)}},
 });

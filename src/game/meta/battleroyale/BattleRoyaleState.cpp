@@ -30,7 +30,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {
-    const auto entry = playerData.find("battleRoyaleState");
+    const auto entry = playerData.find(PlayerDataKey);
     if (entry == playerData.end()) return;
     try {
         BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);

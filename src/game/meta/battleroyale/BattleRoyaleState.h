@@ -10,11 +10,14 @@ class BattleRoyaleState : public IGameState {
 public:
     enum class Result { None = 0, Failed = 1, Progressed = 2, Won = 3 };
 
+    /// Its key in the player data of the older upload road.
+    static constexpr const char* PlayerDataKey = "battleRoyaleState";
+
     std::string_view ServerStateKey() const override { return "BattleRoyale"; }
     void Describe(Fields& fields) override;
 
-    /// The older player-data road keeps the whole record under "battleRoyaleState"; a text that cannot be read is
-    /// logged and changes nothing.
+    /// The older player-data road keeps the whole record under its key; a text that cannot be read is logged and
+    /// changes nothing.
     static void SetFromBackend(const OrderedMap<std::string, std::string>& playerData);
     /// Notes the change for the backend at its time, marks this and the player dirty, and sends what is pending.
     static void SaveAndSyncWithBackend();

@@ -1,9 +1,11 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/UIDailyRewardsPanel.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "platform/device/Preferences.h"
 
 namespace pitfold {
 namespace {
@@ -38,12 +40,31 @@ bool WantsNotifications() {
     return DailyRewardsManager::Instance() && DailyRewardsManager::Instance()->IsEnabled();
 }
 
+/// The days as the older version kept them in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& daily = MigrateFromPreferencesToGameStates::StateToFill<DailyRewardsState>();
+    daily.CurrentDayToClaim = Older::Int("CurrentDailyRewardDayToClaim", 1);
+    daily.LastDayClaimed = Older::Int("LastDayDailyRewardClaimed", -1);
+    daily.ConsecutiveDaysClaimed = Older::Int("DailyRewards_ConsecutiveDaysClaimed");
+    daily.CurrentWeek = Older::Int("CurrentDailyRewardWeek", 1);
+    daily.CanIncrementDailyReward = Older::Flag("CanIncrementDailyReward");
+    const DailyRewardsManager* manager = DailyRewardsManager::Instance();
+    if (!manager) return;
+    constexpr int Set = 1;
+    for (int day = 1; day <= int(manager->Rewards().size()); ++day) {
+        const std::string key = fmt::format("DailyReward_{}_{}_Claimed", Set, day);
+        if (Preferences::HasKey(key)) daily.SetClaimed(Set, day, Preferences::GetInt(key, 0) == 1);
+    }
+}
+
 const FeatureRegistrar Registered({
     .Name = "DailyRewards",
     .Boot = [] { return std::make_shared<DailyRewardsFeature>(); },
     .States = {{StateType::Of<DailyRewardsState>(), true}},
     .ScreensToOpen = {{"DailyRewards", UIDailyRewardsPanel::CheckDailyRewards}},
     .PlayLocks = {{"DailyRewards", UIDailyRewardsPanel::CheckLockStartButton}},
+    .PreferenceCopies = {{"DailyRewards", CopyFromPreferences}},
     .WantsNotifications = WantsNotifications,
 });
 

@@ -7,18 +7,13 @@
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
-#include "game/meta/daily/DailyRewardsManager.h"
-#include "game/meta/events/flashevent/FlashEventState.h"
-#include "game/meta/events/soloevent/SoloEventState.h"
-#include "game/meta/races/classicrace/ClassicRaceEventState.h"
-#include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
@@ -42,15 +37,8 @@ namespace {
 constexpr int64_t TicksMask = (int64_t(1) << 62) - 1;
 bool migratedThisStart = false;
 
-int Int(std::string_view key, int fallback = 0) {
-    return Preferences::GetInt(key, fallback);
-}
-bool Flag(std::string_view key, int fallback = 0) {
-    return Preferences::GetInt(key, fallback) == 1;
-}
-std::string Text(std::string_view key, std::string_view fallback = {}) {
-    return Preferences::GetString(key, fallback);
-}
+using namespace OlderKeys;
+
 /// Floats hold whole numbers here.
 float WholeFloat(std::string_view key) {
     return float(int(Preferences::GetFloat(key, 0)));
@@ -62,30 +50,13 @@ T FromText(std::string_view key, std::string_view fallback) {
 DateTime Packed(std::string_view key) {
     return ParseBinaryDateTimeUtc(LegacyPreferenceArrays::GetLong(key, 0));
 }
-DateTime DateText(std::string_view key, std::string_view fallback = {}) {
-    return TryParseUtcOrDefault(Text(key, fallback), DateTime::MinValue());
-}
-int64_t Long(std::string_view text) {
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(fmt::format("'{}' is not a whole number", text));
-    return value;
-}
 DateTime Ticks(std::string_view key) {
     return ParseFromTicksUtc(Preferences::HasKey(key) ? Long(Text(key)) : Clock::Now().Ticks());
 }
 
-/// A record in the engine's JSON; "{}" when the key is missing.
-template <class T>
-std::shared_ptr<T> EngineRecord(std::string_view key) {
-    return FromJsonSafe<T>(Text(key, "{}"));
-}
-
 template <class T>
 T& State() {
-    PfdSaveGame::SetDirty<T>();
-    return PfdSaveGame::Get<T>();
+    return StateToFill<T>();
 }
 
 void MigratePlayer() {
@@ -248,24 +219,6 @@ void MigrateMeta() {
     State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
 }
 
-void MigrateClassicRace() {
-    ClassicRaceEventState& race = State<ClassicRaceEventState>();
-    race.State = EngineRecord<ClassicRaceLocalState>("CLASSIC_RACE_STATE_DATA");
-    race.ButtonState = *EngineRecord<ClassicRaceButtonState>("CLASSIC_RACE_BUTTON_STATE");
-    race.ProgressionScreenState =
-        *EngineRecord<ClassicRaceProgressionScreenState>("CLASSIC_RACE_PROGRESSION_SCREEN_STATE");
-    race.HasJoinReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_JOIN_REMINDER_BEEN_SCHEDULED");
-    race.HasClaimReminderBeenScheduled = Flag("CLASSIC_RACE_EVENT_HAS_CLAIM_REMINDER_BEEN_SCHEDULED");
-}
-
-void MigrateFlashEvent() {
-    FlashEventState& flash = State<FlashEventState>();
-    flash.LocalState = EngineRecord<FlashEventLocalState>("FLASH_EVENT_STATE_DATA");
-    flash.ButtonState = *EngineRecord<FlashEventButtonState>("FLASH_EVENT_BUTTON_STATE");
-    // The older version read its screen state from the button's key too; what that key holds is all there is.
-    flash.ScreenState = *EngineRecord<FlashEventProgressionScreenState>("FLASH_EVENT_BUTTON_STATE");
-}
-
 void MigrateLadder() {
     LadderEventState& ladder = State<LadderEventState>();
     ladder.NumberOfLaddersJoined = Int("NumberOfLaddersJoined");
@@ -276,29 +229,6 @@ void MigrateLadder() {
     ladder.LadderEndDateTime = DateText("LadderEndDateTime");
     ladder.TotalNumberOfSpecialItemsGetForThisLadder = Int("TotalNumberOfSpecialItemsGetForThisLadder");
     ladder.IsEverythingUnlocked = Flag("LadderEverythingUnlocked");
-}
-
-void MigrateRaceSolo() {
-    RaceSoloEventState& race = State<RaceSoloEventState>();
-    race.State = EngineRecord<RaceSoloLocalState>("RACE_SOLO_STATE_DATA");
-    race.ButtonState = *EngineRecord<RaceSoloButtonState>("RACE_SOLO_BUTTON_STATE");
-    race.ScreenState = *EngineRecord<RaceSoloScreenState>("RACE_SOLO_SCREEN_STATE");
-}
-
-void MigrateSoloEvent() {
-    SoloEventState& solo = State<SoloEventState>();
-    solo.State = EngineRecord<SoloEventLocalState>("SOLO_EVENT_STATE");
-    solo.ButtonState = *EngineRecord<ButtonParticipatingState>("SOLO_EVENT_BUTTON_STATE");
-    solo.EventsPlayedCount = Int("SOLO_EVENT_PARTICIPATION_COUNT");
-    solo.LastEnteredEventIndex = Int("SOLO_EVENT_LAST_ENTERED_INDEX");
-    solo.LastEnteredEventWeek = Int("SOLO_EVENT_LAST_ENTERED_WEEK");
-    solo.LastEnteredEventDifficulty = Int("SOLO_EVENT_LAST_ENTERED_DIFFICULTY");
-    solo.LastFinishedEventFinalPosition = Int("SOLO_EVENT_LAST_FINAL_POSITION", -1);
-    solo.HasOnboardingPopupBeenShown = Flag("SOLO_EVENT_HAS_ONBOARDING_POPUP_BEEN_SHOWN");
-    solo.HasProgressionScreenBeenShownSinceEventEnded =
-        Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_EVENT_ENDED");
-    solo.HasProgressionScreenBeenShownSincePlayerLost =
-        Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_PLAYER_LOST");
 }
 
 void MigrateStarTournament() {
@@ -345,22 +275,6 @@ void MigrateTeamEvent() {
     team.CurrentProgress = Int("TeamEvent_LastProgressShown");
 }
 
-void MigrateDailyRewards() {
-    DailyRewardsState& daily = State<DailyRewardsState>();
-    daily.CurrentDayToClaim = Int("CurrentDailyRewardDayToClaim", 1);
-    daily.LastDayClaimed = Int("LastDayDailyRewardClaimed", -1);
-    daily.ConsecutiveDaysClaimed = Int("DailyRewards_ConsecutiveDaysClaimed");
-    daily.CurrentWeek = Int("CurrentDailyRewardWeek", 1);
-    daily.CanIncrementDailyReward = Flag("CanIncrementDailyReward");
-    const DailyRewardsManager* manager = DailyRewardsManager::Instance();
-    if (!manager) return;
-    constexpr int Set = 1;
-    for (int day = 1; day <= int(manager->Rewards().size()); ++day) {
-        const std::string key = fmt::format("DailyReward_{}_{}_Claimed", Set, day);
-        if (Preferences::HasKey(key)) daily.SetClaimed(Set, day, Preferences::GetInt(key, 0) == 1);
-    }
-}
-
 void MigrateSystems() {
     SystemsState& systems = State<SystemsState>();
     systems.NotificationsUserPreference = Flag("com.tarvo.notifications.userPreference");
@@ -394,7 +308,74 @@ void MigrateDebug() {
     debug.UseLocalTime = Flag("DEBUG_LOCAL_TIME");
 }
 
+struct Step {
+    const char* name;
+    void (*run)() = nullptr;
+};
+
+/// The steps in the order in which they run. A row without a function is a slot that a feature fills with its own
+/// step, named "Migrate" and the slot in the log; a slot that no feature fills is passed over.
+const Step Steps[] = {
+    {"MigratePlayer", MigratePlayer},
+    {"MigrateApplication", MigrateApplication},
+    {"MigrateStore", MigrateStore},
+    {"MigratePlayFab", MigratePlayFab},
+    {"MigratePlayFabLeaderboard", MigratePlayFabLeaderboard},
+    {"MigratePlayFabChat", MigratePlayFabChat},
+    {"MigratePlayFabTeam", MigratePlayFabTeam},
+    {"MigratePlayFabCacheModule", MigratePlayFabCacheModule},
+    {"MigratePlayFabSocialEvents", MigratePlayFabSocialEvents},
+    {"MigrateAnalytics", MigrateAnalytics},
+    {"MigrateSegmentation", MigrateSegmentation},
+    {"MigrateMeta", MigrateMeta},
+    {"ClassicRace"},
+    {"FlashEvent"},
+    {"MigrateLadder", MigrateLadder},
+    {"RaceSolo"},
+    {"SoloEvent"},
+    {"MigrateStarTournament", MigrateStarTournament},
+    {"MigrateTeamEvent", MigrateTeamEvent},
+    {"DailyRewards"},
+    {"MigrateSystems", MigrateSystems},
+    {"MigrateDebug", MigrateDebug},
+};
+
+const FeatureSlots CopySlots(FeatureHookList::PreferenceCopy, [] {
+    std::vector<std::string> slots;
+    for (const Step& step : Steps)
+        if (!step.run) slots.emplace_back(step.name);
+    return slots;
+}());
+
 } // namespace
+
+namespace OlderKeys {
+
+int Int(std::string_view key, int fallback) {
+    return Preferences::GetInt(key, fallback);
+}
+
+bool Flag(std::string_view key, int fallback) {
+    return Preferences::GetInt(key, fallback) == 1;
+}
+
+std::string Text(std::string_view key, std::string_view fallback) {
+    return Preferences::GetString(key, fallback);
+}
+
+DateTime DateText(std::string_view key, std::string_view fallback) {
+    return TryParseUtcOrDefault(Text(key, fallback), DateTime::MinValue());
+}
+
+int64_t Long(std::string_view text) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(fmt::format("'{}' is not a whole number", text));
+    return value;
+}
+
+} // namespace OlderKeys
 
 bool MigrateIfNeeded() {
     migratedThisStart = false;
@@ -423,30 +404,14 @@ bool HasToMigrate() {
 }
 
 void ExecuteMigrationSteps() {
-#define PITFOLD_STEP(name) SafeExecute(#name, name)
-    PITFOLD_STEP(MigratePlayer);
-    PITFOLD_STEP(MigrateApplication);
-    PITFOLD_STEP(MigrateStore);
-    PITFOLD_STEP(MigratePlayFab);
-    PITFOLD_STEP(MigratePlayFabLeaderboard);
-    PITFOLD_STEP(MigratePlayFabChat);
-    PITFOLD_STEP(MigratePlayFabTeam);
-    PITFOLD_STEP(MigratePlayFabCacheModule);
-    PITFOLD_STEP(MigratePlayFabSocialEvents);
-    PITFOLD_STEP(MigrateAnalytics);
-    PITFOLD_STEP(MigrateSegmentation);
-    PITFOLD_STEP(MigrateMeta);
-    PITFOLD_STEP(MigrateClassicRace);
-    PITFOLD_STEP(MigrateFlashEvent);
-    PITFOLD_STEP(MigrateLadder);
-    PITFOLD_STEP(MigrateRaceSolo);
-    PITFOLD_STEP(MigrateSoloEvent);
-    PITFOLD_STEP(MigrateStarTournament);
-    PITFOLD_STEP(MigrateTeamEvent);
-    PITFOLD_STEP(MigrateDailyRewards);
-    PITFOLD_STEP(MigrateSystems);
-    PITFOLD_STEP(MigrateDebug);
-#undef PITFOLD_STEP
+    for (const Step& step : Steps) {
+        if (step.run) {
+            SafeExecute(step.name, step.run);
+        } else if (const FeatureRegistration* feature =
+                       FeatureRegistry::Global().Filling(FeatureHookList::PreferenceCopy, step.name)) {
+            SafeExecute(fmt::format("Migrate{}", step.name), feature->PreferenceCopies.at(step.name));
+        }
+    }
     SafeExecute("KeepWithinBounds", KeepWithinBounds);
 }
 

@@ -7,6 +7,7 @@
 #include "core/data/Fields.h"
 #include "core/math/Math.h"
 #include "core/time/DateTime.h"
+#include "game/save/PfdSaveGame.h"
 
 /// Older versions kept the player in the engine's preferences. The first start with state files copies those keys into
 /// the states once; the keys themselves are only read.
@@ -41,6 +42,33 @@ std::shared_ptr<T> FromJsonSafe(std::string_view json) {
     auto record = std::make_shared<T>();
     if (!parsed.IsNull()) ReadJson(parsed, *record, {.Replace = true});
     return record;
+}
+
+/// What a step reads of the older keys: a key that is missing gives the fallback.
+namespace OlderKeys {
+
+int Int(std::string_view key, int fallback = 0);
+/// Kept as 1 or 0.
+bool Flag(std::string_view key, int fallback = 0);
+std::string Text(std::string_view key, std::string_view fallback = {});
+/// A date kept as text, read as UTC; one that does not read gives the least date.
+DateTime DateText(std::string_view key, std::string_view fallback = {});
+/// Throws for text that is not a whole number.
+int64_t Long(std::string_view text);
+
+/// A record in the engine's JSON; "{}" when the key is missing.
+template <class T>
+std::shared_ptr<T> EngineRecord(std::string_view key) {
+    return FromJsonSafe<T>(Text(key, "{}"));
+}
+
+} // namespace OlderKeys
+
+/// The loaded state that a step fills, marked to be written.
+template <class T>
+T& StateToFill() {
+    PfdSaveGame::SetDirty<T>();
+    return PfdSaveGame::Get<T>();
 }
 
 /// The wider values that the preferences hold in several keys or in integers.

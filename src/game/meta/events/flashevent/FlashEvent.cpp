@@ -6,11 +6,13 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGame.h"
 
@@ -46,8 +48,10 @@ private:
         const Ref<FlashEventManager> manager = FlashEventManager::Instance();
         const Ref<UIManager> screens = UIManager::Instance();
         const Ref<GameManager> game = GameManager::Instance();
-        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance || (game && game->IsBreaktimeLevel)) return;
-        const int points = manager->GetPointsPlayerWillNotGainIfTheyQuitLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
+        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance || (game && game->IsBreaktimeLevel))
+            return;
+        const int points =
+            manager->GetPointsPlayerWillNotGainIfTheyQuitLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
         if (points > 0) screens->Game->SetDuelEventReward(points);
     }
 
@@ -79,14 +83,26 @@ void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notificati
         notifications.emplace_back(PfdNotificationIDs::ZezevozUvavEnded, end);
 }
 
+/// The event as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& flash = MigrateFromPreferencesToGameStates::StateToFill<FlashEventState>();
+    flash.LocalState = Older::EngineRecord<FlashEventLocalState>("FLASH_EVENT_STATE_DATA");
+    flash.ButtonState = *Older::EngineRecord<FlashEventButtonState>("FLASH_EVENT_BUTTON_STATE");
+    // The older version read its screen state from the button's key too; what that key holds is all there is.
+    flash.ScreenState = *Older::EngineRecord<FlashEventProgressionScreenState>("FLASH_EVENT_BUTTON_STATE");
+}
+
 const FeatureRegistrar Registered({
     .Name = "FlashEvent",
     .Boot = [] { return std::make_shared<FlashEventScene>(); },
+    .States = {{.Type = StateType::Of<FlashEventState>(), .Slot = "FlashEvent"}},
     .Screens = {{FlashEventScreenIds::Onboarding, "screens/flashevent/onboarding"},
                 {FlashEventScreenIds::Progression, "screens/flashevent/progression"}},
     .LossRows = {"screens/flashevent/loss_row"},
     .HomeChecks = {{"CheckFlashEvent", CheckFlashEvent}},
     .ScreensToOpen = {{"FlashEvent", CheckScreensToOpen}},
+    .PreferenceCopies = {{"FlashEvent", CopyFromPreferences}},
     .EventNotifications = {{"FlashEvent", ProposeNotifications}},
 });
 

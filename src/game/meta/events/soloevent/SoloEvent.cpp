@@ -13,6 +13,7 @@
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
@@ -109,9 +110,28 @@ void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notificati
         notifications.emplace_back(PfdNotificationIDs::CookingPartyEnded, manager->GetEventEndTime(utcNow));
 }
 
+/// The event as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& solo = MigrateFromPreferencesToGameStates::StateToFill<SoloEventState>();
+    solo.State = Older::EngineRecord<SoloEventLocalState>("SOLO_EVENT_STATE");
+    solo.ButtonState = *Older::EngineRecord<ButtonParticipatingState>("SOLO_EVENT_BUTTON_STATE");
+    solo.EventsPlayedCount = Older::Int("SOLO_EVENT_PARTICIPATION_COUNT");
+    solo.LastEnteredEventIndex = Older::Int("SOLO_EVENT_LAST_ENTERED_INDEX");
+    solo.LastEnteredEventWeek = Older::Int("SOLO_EVENT_LAST_ENTERED_WEEK");
+    solo.LastEnteredEventDifficulty = Older::Int("SOLO_EVENT_LAST_ENTERED_DIFFICULTY");
+    solo.LastFinishedEventFinalPosition = Older::Int("SOLO_EVENT_LAST_FINAL_POSITION", -1);
+    solo.HasOnboardingPopupBeenShown = Older::Flag("SOLO_EVENT_HAS_ONBOARDING_POPUP_BEEN_SHOWN");
+    solo.HasProgressionScreenBeenShownSinceEventEnded =
+        Older::Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_EVENT_ENDED");
+    solo.HasProgressionScreenBeenShownSincePlayerLost =
+        Older::Flag("SOLO_EVENT_HAS_PROGRESSION_SCREEN_BEEN_SHOWN_SINCE_PLAYER_LOST");
+}
+
 const FeatureRegistrar Registered({
     .Name = "CookingParty",
     .Boot = [] { return std::make_shared<SoloEventScene>(); },
+    .States = {{.Type = StateType::Of<SoloEventState>(), .Slot = "SoloEvent"}},
     .Screens = {{UISoloEventScreen::ScreenId, "screens/soloevent/screen"}},
     .LossRows = {"screens/soloevent/loss_row"},
     .HomeChecks = {{"CheckCookingParty", SoloEventManager::CheckCookingParty}},
@@ -121,6 +141,7 @@ const FeatureRegistrar Registered({
                        const Ref<SoloEventManager> manager = SoloEventManager::Instance();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloEventPopup();
                    }}},
+    .PreferenceCopies = {{"SoloEvent", CopyFromPreferences}},
     .EventNotifications = {{"SoloEvent", ProposeNotifications}},
 });
 

@@ -1,6 +1,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
@@ -8,6 +9,7 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/screens/UIScreenId.h"
 
 namespace pitfold {
@@ -64,15 +66,29 @@ bool WillDisplayClassicRacePopup() {
            manager->WillDisplayClassicRacePopup();
 }
 
+/// The race as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& race = MigrateFromPreferencesToGameStates::StateToFill<ClassicRaceEventState>();
+    race.State = Older::EngineRecord<ClassicRaceLocalState>("CLASSIC_RACE_STATE_DATA");
+    race.ButtonState = *Older::EngineRecord<ClassicRaceButtonState>("CLASSIC_RACE_BUTTON_STATE");
+    race.ProgressionScreenState =
+        *Older::EngineRecord<ClassicRaceProgressionScreenState>("CLASSIC_RACE_PROGRESSION_SCREEN_STATE");
+    race.HasJoinReminderBeenScheduled = Older::Flag("CLASSIC_RACE_EVENT_HAS_JOIN_REMINDER_BEEN_SCHEDULED");
+    race.HasClaimReminderBeenScheduled = Older::Flag("CLASSIC_RACE_EVENT_HAS_CLAIM_REMINDER_BEEN_SCHEDULED");
+}
+
 const FeatureRegistrar Registered({
     .Name = "ClassicRace",
     .Boot = [] { return std::make_shared<ClassicRaceScene>(); },
+    .States = {{.Type = StateType::Of<ClassicRaceEventState>(), .Slot = "ClassicRace"}},
     .Screens = {{UIScreenId::SubmarineRaceOnboarding, "screens/races/classic/onboarding"},
                 {UIScreenId::SubmarineRaceProgression, "screens/races/classic/progression"},
                 {UIScreenId::SubmarineRaceInfo, "screens/races/classic/info"}},
     .HomeChecks = {{"CheckSubmarine", CheckSubmarine}},
     .ScreensToOpen = {{"ClassicRace", CheckScreensToOpen}},
     .PlayLocks = {{"ClassicRace", WillDisplayClassicRacePopup}},
+    .PreferenceCopies = {{"ClassicRace", CopyFromPreferences}},
     .EventNotifications = {{"ClassicRace", ProposeRaceStart}},
     .RestoreSocialEvents = RestoreClassicRace,
 });

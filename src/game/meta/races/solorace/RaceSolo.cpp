@@ -6,12 +6,14 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
+#include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
 #include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 
@@ -76,9 +78,19 @@ void ProposeRaceReminders(DateTime utcNow, std::vector<Notification>& notificati
     notifications.emplace_back(PfdNotificationIDs::DrillUpEnded, end);
 }
 
+/// The race as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& race = MigrateFromPreferencesToGameStates::StateToFill<RaceSoloEventState>();
+    race.State = Older::EngineRecord<RaceSoloLocalState>("RACE_SOLO_STATE_DATA");
+    race.ButtonState = *Older::EngineRecord<RaceSoloButtonState>("RACE_SOLO_BUTTON_STATE");
+    race.ScreenState = *Older::EngineRecord<RaceSoloScreenState>("RACE_SOLO_SCREEN_STATE");
+}
+
 const FeatureRegistrar Registered({
     .Name = "DrillUp",
     .Boot = [] { return std::make_shared<RaceSoloFeature>(); },
+    .States = {{.Type = StateType::Of<RaceSoloEventState>(), .Slot = "RaceSolo"}},
     .Screens = {{RaceSoloScreenIds::Onboarding, "screens/racesolo/onboarding"},
                 {RaceSoloScreenIds::Progression, "screens/racesolo/progression"}},
     .LossRows = {"screens/racesolo/loss_row"},
@@ -89,6 +101,7 @@ const FeatureRegistrar Registered({
                        const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
                    }}},
+    .PreferenceCopies = {{"RaceSolo", CopyFromPreferences}},
     .EventNotifications = {{"RaceSolo", ProposeRaceReminders}},
     .LossWarnings = {{"RaceSolo", &typeid(UIRaceSoloLossWarningPopup)}},
 });

@@ -7,7 +7,6 @@
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
@@ -57,7 +56,7 @@ const Listing Catalogue[] = {
     {"RaceSolo"},
     {"SoloEvent"},
     {"FlashEvent"},
-    {StateType::Of<LadderEventState>()},
+    {"Ladder"},
     {StateType::Of<TeamEventState>()},
     {"BattleRoyale"},
     {StateType::Of<AnalyticsState>()},

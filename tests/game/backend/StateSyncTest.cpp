@@ -9,7 +9,7 @@
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/TeamEventState.h"
 #include "server/JsonPatch.h"

@@ -8,7 +8,7 @@
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/save/states/TeamEventState.h"
 #include "support/SavedGameTest.h"
 

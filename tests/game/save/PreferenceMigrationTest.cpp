@@ -15,7 +15,7 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabLeaderboardsState.h"

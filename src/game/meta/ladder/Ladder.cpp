@@ -5,12 +5,14 @@
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
@@ -112,7 +114,8 @@ void ProposeHuntReminders(DateTime utcNow, std::vector<Notification>& notificati
         utcNow, PfdNotificationIDs::TreasureHuntStart, end, false, false,
         end.AddHours(LadderTunables::ResetTimeUtc(*ABTestManager::Instance)), notifications);
     if (utcNow <= end)
-        NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end, notifications);
+        NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end,
+                                                         notifications);
 }
 
 void SendLevelEnd(bool won) {
@@ -121,12 +124,29 @@ void SendLevelEnd(bool won) {
         ladder->SendAnalyticsProgressLadder(won);
 }
 
+/// The hunt as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& ladder = MigrateFromPreferencesToGameStates::StateToFill<LadderEventState>();
+    ladder.NumberOfLaddersJoined = Older::Int("NumberOfLaddersJoined");
+    ladder.LadderCurrentItemsProgress = Older::Int("LadderCurrentItemsProgress");
+    ladder.LadderCurrentRewardIndex = Older::Int("LadderCurrentRewardIndex");
+    ladder.LadderCurrentSpecialItemIndex = Older::Int("LadderCurrentSpecialItemIndex");
+    ladder.LastLadder = Older::Int("LastLadder");
+    ladder.LadderEndDateTime = Older::DateText("LadderEndDateTime");
+    ladder.TotalNumberOfSpecialItemsGetForThisLadder = Older::Int("TotalNumberOfSpecialItemsGetForThisLadder");
+    ladder.IsEverythingUnlocked = Older::Flag("LadderEverythingUnlocked");
+}
+
 const FeatureRegistrar Registered({
     .Name = "Ladder",
     .Boot = [] { return std::make_shared<LadderFeature>(); },
+    .States = {{.Type = StateType::Of<LadderEventState>(), .Slot = "Ladder"}},
     .LossRows = {"screens/ladder/loss_info"},
-    .HomeChecks = {{"CheckLastWonLevelForWeeklyUnlock", CheckLastWonLevelForWeeklyUnlock}, {"CheckLadder", CheckLadder}},
+    .HomeChecks = {{"CheckLastWonLevelForWeeklyUnlock", CheckLastWonLevelForWeeklyUnlock},
+                   {"CheckLadder", CheckLadder}},
     .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
+    .PreferenceCopies = {{"Ladder", CopyFromPreferences}},
     .LevelEnded = SendLevelEnd,
     .EventNotifications = {{"Ladder", ProposeHuntReminders}},
 });

@@ -3,7 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
 

@@ -16,7 +16,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/ThematicOverrideManager.h"
 #include "game/ui/home/UIHome.h"

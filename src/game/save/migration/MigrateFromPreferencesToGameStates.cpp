@@ -15,7 +15,6 @@
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/LadderEventState.h"
 #include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
@@ -219,18 +218,6 @@ void MigrateMeta() {
     State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
 }
 
-void MigrateLadder() {
-    LadderEventState& ladder = State<LadderEventState>();
-    ladder.NumberOfLaddersJoined = Int("NumberOfLaddersJoined");
-    ladder.LadderCurrentItemsProgress = Int("LadderCurrentItemsProgress");
-    ladder.LadderCurrentRewardIndex = Int("LadderCurrentRewardIndex");
-    ladder.LadderCurrentSpecialItemIndex = Int("LadderCurrentSpecialItemIndex");
-    ladder.LastLadder = Int("LastLadder");
-    ladder.LadderEndDateTime = DateText("LadderEndDateTime");
-    ladder.TotalNumberOfSpecialItemsGetForThisLadder = Int("TotalNumberOfSpecialItemsGetForThisLadder");
-    ladder.IsEverythingUnlocked = Flag("LadderEverythingUnlocked");
-}
-
 void MigrateStarTournament() {
     StarTournamentState& tournament = State<StarTournamentState>();
     tournament.LastTournamentRank = Int("last_tournament_rank");
@@ -330,7 +317,7 @@ const Step Steps[] = {
     {"MigrateMeta", MigrateMeta},
     {"ClassicRace"},
     {"FlashEvent"},
-    {"MigrateLadder", MigrateLadder},
+    {"Ladder"},
     {"RaceSolo"},
     {"SoloEvent"},
     {"MigrateStarTournament", MigrateStarTournament},

@@ -3,8 +3,8 @@
 #include "core/time/Clock.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/meta/ladder/LadderManager.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/ladder/LadderTunables.h"
-#include "game/save/states/LadderEventState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/save/states/LadderEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 
 namespace pitfold {
 

@@ -73,7 +73,7 @@ struct ProcessorRow {
 constexpr ProcessorRow Processors[] = {
     {"Lives", Make<LivesNotificationProcessor>},
     {"Inactivity", Make<InactivityNotificationProcessor>},
-    {"DailyRewards", Make<DailyRewardsNotificationProcessor>},
+    {"DailyRewards"},
     {"Events", Make<EventsNotificationProcessor>},
     {"ContentUnlock", Make<ContentUnlockNotificationProcessor>},
     {"BattleRoyale"},
@@ -115,10 +115,9 @@ void PfdLocalNotifications::Initialize() {
         _notificationProcessors.push_back(row.make ? row.make()
                                                    : std::make_shared<FeatureNotificationProcessor>(row.name));
     const NotificationSettings settings = SettingsFrom(_settingsContainer);
-    _service = std::make_unique<NotificationsService>(
-        settings.Catalog, settings.Slots, settings.CooldownPeriod,
-        std::make_shared<PfdLocalNotificationsSettingsDownloader>(), _notificationProcessors, _localizer,
-        _userPreference);
+    _service = std::make_unique<NotificationsService>(settings.Catalog, settings.Slots, settings.CooldownPeriod,
+                                                      std::make_shared<PfdLocalNotificationsSettingsDownloader>(),
+                                                      _notificationProcessors, _localizer, _userPreference);
     _service->ClearAllNotifications();
     HostLog("Initialization completed!");
 }

@@ -19,6 +19,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
@@ -272,25 +273,33 @@ TEST_F(HostedModulesTest, TheOlderRoadCarriesAFeaturesStateAsItsSnapshot) {
     TakeWarnings();
 }
 
-TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleWholeWithWhatStaysOnTheDevice) {
+TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleAndTheDailyGiftWholeWithWhatStaysOnTheDevice) {
     UseOlderRoad();
     const auto royale = std::make_shared<BattleRoyaleState>();
     royale->TotalEventsPlayed = 4;
     royale->LastResult = BattleRoyaleState::Result::Won;
     royale->EventEndTime = DateTime::Utc(2027, 1, 5);
     PfdSaveGame::Instance->Replace(royale);
+    const auto daily = std::make_shared<DailyRewardsState>();
+    daily->CurrentDayToClaim = 5;
+    daily->SetClaimed(1, 4, true);
+    PfdSaveGame::Instance->Replace(daily);
     PlayerDataRecords::Record(GameRecordType::UpdateBattleRoyaleState);
+    PlayerDataRecords::Record(GameRecordType::UpdateDailyRewards);
     Load();
 
     Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
     PfdSaveGame::Instance->Replace(std::make_shared<PlayerState>());
     PfdSaveGame::Instance->Replace(std::make_shared<BattleRoyaleState>());
+    PfdSaveGame::Instance->Replace(std::make_shared<DailyRewardsState>());
     LogIn();
     Load();
     const BattleRoyaleState& arrived = PfdSaveGame::Get<BattleRoyaleState>();
     EXPECT_EQ(arrived.TotalEventsPlayed, 4);
     EXPECT_EQ(arrived.LastResult, BattleRoyaleState::Result::Won);
     EXPECT_EQ(arrived.EventEndTime, DateTime::Utc(2027, 1, 5));
+    EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim, 5);
+    EXPECT_TRUE(PfdSaveGame::Get<DailyRewardsState>().IsRewardClaimed(1, 4));
     TakeWarnings();
 }
 

@@ -6,11 +6,12 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/meta/daily/DailyRewardsNotificationProcessor.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "sdk/remote/Config.h"
 
@@ -26,7 +27,8 @@ std::vector<std::pair<std::string, DateTime>> Proposed(INotificationProcessor& p
     std::vector<Notification> notifications;
     processor.GenerateNotifications(notifications);
     std::vector<std::pair<std::string, DateTime>> proposed;
-    for (const Notification& notification : notifications) proposed.emplace_back(notification.Id, notification.ScheduledTime);
+    for (const Notification& notification : notifications)
+        proposed.emplace_back(notification.Id, notification.ScheduledTime);
     return proposed;
 }
 
@@ -107,8 +109,7 @@ TEST_F(NotificationProcessorsTest, LivesAreDueWhenTheLastMissingOneHasComeBack) 
     PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
     team.TeamID = "team";
     team.LastHelpRequestSentTime = Now().AddMinutes(-10);
-    EXPECT_THAT(Proposed(lives),
-                ElementsAre(Pair("team_lives_request", Clock::Now().AddHours(3).AddMinutes(50))));
+    EXPECT_THAT(Proposed(lives), ElementsAre(Pair("team_lives_request", Clock::Now().AddHours(3).AddMinutes(50))));
 }
 
 TEST_F(NotificationProcessorsTest, TheDailyGiftIsProposedForEightInTheMorning) {
@@ -143,9 +144,9 @@ TEST_F(NotificationProcessorsTest, APackThatOpensOnADateIsAnnouncedAtFiveInTheAf
         made->UnlockDate = std::move(date);
         return made;
     };
-    LevelPackConfig config{"test", {pack("christmas", "12/24/2027 00:00:00"), pack("space", "03/01/2027"),
-                                    pack("gone", "01/01/2027"), pack("other layout", "2027-12-24"),
-                                    pack("none", "")},
+    LevelPackConfig config{"test",
+                           {pack("christmas", "12/24/2027 00:00:00"), pack("space", "03/01/2027"),
+                            pack("gone", "01/01/2027"), pack("other layout", "2027-12-24"), pack("none", "")},
                            {}};
     config.CoreLevelPacks.front()->LevelDatas.push_back(std::make_shared<LevelData>(LevelData{.Name = "l"}));
     DVR::ProgressionDataLive().SetValue(ToJson(config).Dump());
@@ -165,7 +166,8 @@ TEST_F(NotificationProcessorsTest, EventsAddTheirRemindersFromTheirOwnRegistrati
     };
     // Stand-ins take two slots from the events that fill them; the cooking party would add its own reminder.
     for (const char* slot : {"StarTournament", "SoloEvent", "TeamEvent"})
-        if (const FeatureRegistration* event = FeatureRegistry::Global().Filling(FeatureHookList::EventNotifications, slot))
+        if (const FeatureRegistration* event =
+                FeatureRegistry::Global().Filling(FeatureHookList::EventNotifications, slot))
             FeatureRegistry::Global().Remove(std::string(event->Name));
     FeatureRegistry::Global().Add({.Name = "LaterEvent", .EventNotifications = {{"StarTournament", propose("star")}}});
     FeatureRegistry::Global().Add({.Name = "EarlierEvent", .EventNotifications = {{"TeamEvent", propose("team")}}});
@@ -191,7 +193,8 @@ TEST_F(NotificationProcessorsTest, ATemplateFeatureProposesThroughItsNotificatio
     EXPECT_THAT(Proposed(features), ElementsAre(Pair("team_gardening_start", At(11, 10))))
         << "the window is open but not joined: the next one";
     feature->LogicService()->Onboard();
-    EXPECT_THAT(Proposed(features), ElementsAre(Pair("team_gardening_start", At(11, 10)), Pair("team_gardening_ending", At(6, 8))))
+    EXPECT_THAT(Proposed(features),
+                ElementsAre(Pair("team_gardening_start", At(11, 10)), Pair("team_gardening_ending", At(6, 8))))
         << "joined: the next window still has its reminder";
     TakeWarnings();
 }

@@ -13,7 +13,6 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabState.h"
@@ -136,10 +135,6 @@ PlayerDataMap KeysOf(GameRecordType kind) {
             ToJson(PlayerPersistentSettings{PfdSaveGame::Get<ApplicationState>().HasLikedFacebook}).Dump();
         break;
     case UpdateGameVersion: data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion(); break;
-    case UpdateDailyRewards:
-        if (const auto daily = PfdSaveGame::TryGet<DailyRewardsState>())
-            data[USER_DATA_DAILY_REWARDS] = ToJson(*daily).Dump();
-        break;
     case UpdateMetaFeatureState:
         if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
         break;
@@ -233,8 +228,6 @@ void RestoreKey(const std::string& key, const std::string& text) {
             FromJson<PlayerPersistentSettings>(Json::Parse(text)).HasLikedFBGroup;
     } else if (key == USER_DATA_SEGMENTATION_STATE) {
         PfdSaveGame::Overwrite<SegmentationState>(text);
-    } else if (key == USER_DATA_DAILY_REWARDS && PfdSaveGame::TryGet<DailyRewardsState>()) {
-        PfdSaveGame::Overwrite<DailyRewardsState>(text);
     }
     for (const PlainKey& plain : PlainKeys())
         if (key == plain.key) std::visit([&](auto* value) { FromWire(text, *value); }, plain.member);

@@ -1,8 +1,10 @@
 #include "game/gameflow/UIManager.h"
 #include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsNotificationProcessor.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/UIDailyRewardsPanel.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
-#include "game/save/states/DailyRewardsState.h"
+#include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "platform/device/Preferences.h"
@@ -58,13 +60,36 @@ void CopyFromPreferences() {
     }
 }
 
+/// The older upload road's key of the days, which it sends whole.
+constexpr const char* PlayerDataKey = "DailyRewardsState";
+
+std::string PlayerDataForm(IGameState& state) {
+    return ToJson(dynamic_cast<DailyRewardsState&>(state)).Dump();
+}
+
+void RestoreFromPlayerData(const OrderedMap<std::string, std::string>& playerData) {
+    if (const auto found = playerData.find(PlayerDataKey);
+        found != playerData.end() && PfdSaveGame::TryGet<DailyRewardsState>())
+        PfdSaveGame::Overwrite<DailyRewardsState>(found->second);
+}
+
+bool ProposeReminder(std::vector<Notification>& notifications) {
+    return DailyRewardsNotificationProcessor().GenerateNotifications(notifications);
+}
+
 const FeatureRegistrar Registered({
     .Name = "DailyRewards",
     .Boot = [] { return std::make_shared<DailyRewardsFeature>(); },
-    .States = {{StateType::Of<DailyRewardsState>(), true}},
+    .States = {{.Type = StateType::Of<DailyRewardsState>(),
+                .OwnFile = true,
+                .PlayerDataKey = PlayerDataKey,
+                .Record = GameRecordType::UpdateDailyRewards,
+                .PlayerDataForm = PlayerDataForm}},
     .ScreensToOpen = {{"DailyRewards", UIDailyRewardsPanel::CheckDailyRewards}},
     .PlayLocks = {{"DailyRewards", UIDailyRewardsPanel::CheckLockStartButton}},
     .PreferenceCopies = {{"DailyRewards", CopyFromPreferences}},
+    .PreloadPlayerData = RestoreFromPlayerData,
+    .NotificationProcessors = {{"DailyRewards", ProposeReminder}},
     .WantsNotifications = WantsNotifications,
 });
 

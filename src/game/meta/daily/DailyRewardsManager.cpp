@@ -3,10 +3,10 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardData.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTable.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -102,13 +102,15 @@ void DailyRewardsManager::SetCurrentDailyRewardDayToClaim(int day) {
 }
 
 void DailyRewardsManager::ResetRewardsClaimState() {
-    for (int day = 1; day <= int(_rewards.size()); ++day) State().SetClaimed(Set, day, false);
+    for (int day = 1; day <= int(_rewards.size()); ++day)
+        State().SetClaimed(Set, day, false);
     SetStateDirty();
 }
 
 void DailyRewardsManager::InitializeSetsAndRewards() {
     std::map<int, bool>& flags = State().ClaimedRewardsStatusBySet[Set];
-    for (int day = 1; day <= int(_rewards.size()); ++day) flags.try_emplace(day, false);
+    for (int day = 1; day <= int(_rewards.size()); ++day)
+        flags.try_emplace(day, false);
     SetStateDirty();
 }
 

@@ -14,9 +14,9 @@
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
@@ -162,14 +162,16 @@ void UIDailyRewardsPanel::Init() {
 
 void UIDailyRewardsPanel::OnCurrentRewardsStateChanged() {
     for (const Ref<Node>& root : {rewardButtonsRoot, lastDayRewardButtonRoot})
-        for (const Ref<Node>& child : root->Children()) child->Destroy();
+        for (const Ref<Node>& child : root->Children())
+            child->Destroy();
     _buttons.clear();
     if (!Manager()) return;
     const auto& rewards = Manager()->Rewards();
     for (int day = 1; day <= int(rewards.size()); ++day) {
         const bool isLast = day == int(rewards.size());
-        const Ref<UIDailyRewardBase> view = (isLast ? _lastDayTemplate : _dayTemplate)
-                                                .Instantiate(Placement(isLast ? lastDayRewardButtonRoot : rewardButtonsRoot));
+        const Ref<UIDailyRewardBase> view =
+            (isLast ? _lastDayTemplate : _dayTemplate)
+                .Instantiate(Placement(isLast ? lastDayRewardButtonRoot : rewardButtonsRoot));
         view->GetNode()->SetName(fmt::format("day{}", day));
         view->Init(rewards[day - 1], day);
         _buttons.push_back(view);
@@ -256,8 +258,8 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     if (!popupManager && !due) co_return;
 
     const TriggerType trigger = !PfdSaveGame::Get<DailyRewardsState>().HasSeenDailyRewards ? TriggerType::Mandatory
-                                : panel->CurrentRewardIndex() == 0                        ? TriggerType::EventStart
-                                                                                          : TriggerType::EventProgress;
+                                : panel->CurrentRewardIndex() == 0                         ? TriggerType::EventStart
+                                                                                           : TriggerType::EventProgress;
     co_await HomeRequests::Popup({TriggerSource::DailyRewards, trigger, [panel]() -> Task<bool> {
                                       if (!panel) return Task<bool>::Completed(false);
                                       return panel->OpenAsync();

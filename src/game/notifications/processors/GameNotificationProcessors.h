@@ -16,15 +16,6 @@ public:
     bool GenerateNotifications(std::vector<Notification>& notifications) override;
 };
 
-/// The day's gift, at eight in the morning.
-class DailyRewardsNotificationProcessor final : public INotificationProcessor {
-public:
-    static constexpr int ScheduleHour = 8;
-    static constexpr int MinAllowedHoursDistance = 1;
-
-    bool GenerateNotifications(std::vector<Notification>& notifications) override;
-};
-
 /// The starts and ends of the timed events. Each event fills its slot of a fixed list through its registration.
 class EventsNotificationProcessor final : public INotificationProcessor {
 public:

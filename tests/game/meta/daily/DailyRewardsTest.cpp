@@ -1,10 +1,10 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTable.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/daily/UIDailyRewardsPanel.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -30,7 +30,8 @@ TEST_F(DailyRewardsTableTest, KeepsTheFeatureOffForATableThatCannotGiveSevenDays
             {"rewardInfos": []}, {"rewardInfos": []}, {"rewardInfos": []}, {"rewardInfos": []}]})"},
         {"a list", "[1, 2]"},
     };
-    for (const auto& [what, text] : broken) EXPECT_FALSE(DailyRewardsTable::Parse(text)) << what;
+    for (const auto& [what, text] : broken)
+        EXPECT_FALSE(DailyRewardsTable::Parse(text)) << what;
     TakeErrors();
 
     const std::optional<DailyRewardsTable> table = DailyRewardsTable::Parse(OneRewardADay);
@@ -157,7 +158,8 @@ TEST_F(DailyRewardsTest, TheDayButtonsOfTheOpenPanelDoNothingOnceTodayIsClaimed)
     EXPECT_TRUE(manager->IsRewardClaimed(1));
 
     const int coins = Player().Coins();
-    for (int tap = 0; tap < 3; ++tap) panel->OnClaimedButtonClicked();
+    for (int tap = 0; tap < 3; ++tap)
+        panel->OnClaimedButtonClicked();
     EXPECT_EQ(Player().Coins(), coins);
     EXPECT_EQ(Player().UnlimitedLivesTimer, claimed);
     EXPECT_EQ(Shown(*manager), "1 [1]");

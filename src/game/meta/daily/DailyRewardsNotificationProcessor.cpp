@@ -1,9 +1,10 @@
+#include "game/meta/daily/DailyRewardsNotificationProcessor.h"
+
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/daily/DailyRewardsState.h"
 #include "game/notifications/PfdNotificationIDs.h"
-#include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/DailyRewardsState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/schedule/DayManager.h"
 
@@ -29,7 +30,8 @@ bool DailyRewardsNotificationProcessor::GenerateNotifications(std::vector<Notifi
     if (!IsUnlocked()) return false;
     const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
     const DateTime todayAtHour = now.Date().AddHours(ScheduleHour);
-    if (!IsTodayClaimed() && now.Hour() <= ScheduleHour && todayAtHour - now >= TimeSpan::FromHours(MinAllowedHoursDistance))
+    if (!IsTodayClaimed() && now.Hour() <= ScheduleHour &&
+        todayAtHour - now >= TimeSpan::FromHours(MinAllowedHoursDistance))
         notifications.emplace_back(PfdNotificationIDs::DailyRewardClaim, todayAtHour);
     else
         notifications.emplace_back(PfdNotificationIDs::DailyRewardClaim, todayAtHour.AddDays(1));

@@ -1,4 +1,4 @@
-#include "game/save/states/DailyRewardsState.h"
+#include "game/meta/daily/DailyRewardsState.h"
 
 namespace pitfold {
 
@@ -29,7 +29,8 @@ bool DailyRewardsState::IsRewardClaimed(int set, int day) const {
 }
 
 void DailyRewardsState::MigrateClaimedRewardsIfNeeded() {
-    for (const ClaimedReward& claim : ClaimedRewards) ClaimedRewardsStatusBySet[claim.Set][claim.Day] = claim.WasClaimed;
+    for (const ClaimedReward& claim : ClaimedRewards)
+        ClaimedRewardsStatusBySet[claim.Set][claim.Day] = claim.WasClaimed;
     ClaimedRewards.clear();
 }
 

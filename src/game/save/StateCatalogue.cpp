@@ -20,7 +20,6 @@
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
-#include "game/save/states/TeamEventState.h"
 
 namespace pitfold {
 namespace {
@@ -57,7 +56,7 @@ const Listing Catalogue[] = {
     {"SoloEvent"},
     {"FlashEvent"},
     {"Ladder"},
-    {StateType::Of<TeamEventState>()},
+    {"TeamEvent"},
     {"BattleRoyale"},
     {StateType::Of<AnalyticsState>()},
     {StateType::Of<SegmentationState>()},

@@ -8,10 +8,10 @@
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/backend/sync/StateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
-#include "game/save/states/AccountState.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
+#include "game/save/states/AccountState.h"
 #include "game/save/states/StarTournamentState.h"
-#include "game/save/states/TeamEventState.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
 

@@ -5,11 +5,11 @@
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/meta/ladder/LadderEventState.h"
-#include "game/save/states/TeamEventState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

@@ -4,8 +4,6 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/save/PfdSaveGame.h"
-#include "game/save/states/TeamEventState.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {
@@ -19,7 +17,8 @@ std::shared_ptr<ITeamEventReceiver> Receiver() {
 constexpr const char* ModuleName = "PlayfabTeamEventModule";
 
 FunctionFailureCallback LogFailure(std::string action) {
-    return [action = std::move(action)](const BackendRequestFailureDetails& failure) { failure.Log(ModuleName, action); };
+    return
+        [action = std::move(action)](const BackendRequestFailureDetails& failure) { failure.Log(ModuleName, action); };
 }
 
 } // namespace
@@ -60,21 +59,8 @@ void GetTeamEventWindowResult::Describe(Fields& fields) {
     fields("End", End);
 }
 
-void PlayfabTeamEventModule::PreloadData(const OrderedMap<std::string, std::string>& userDataRecords) {
-    const auto found = userDataRecords.find(TeamEventUserDataKey);
-    if (found == userDataRecords.end() || !PfdSaveGame::Instance) return;
-    try {
-        auto state = std::make_shared<TeamEventState>();
-        ReadJson(Json::Parse(found->second), *state);
-        PfdSaveGame::Instance->Replace(state);
-    } catch (const std::exception& error) {
-        Log::Error("[PlayfabTeamEventModule]: The saved team event cannot be restored - {}", error.what());
-    }
-}
-
-void PlayfabTeamEventModule::GetTeamEventData() {
-    const auto state = PfdSaveGame::TryGet<TeamEventState>();
-    const Json stamp = state && state->PlayerIsInTeamEvent ? Json(state->CurrentTeamEventStartTimestamp) : Json();
+void PlayfabTeamEventModule::GetTeamEventData(std::optional<int64_t> joinedEventStart) {
+    const Json stamp = joinedEventStart ? Json(*joinedEventStart) : Json();
     Log::Info("Get TeamEvent data - current timestamp: {}", stamp.IsNull() ? std::string() : stamp.Dump());
     PlayfabManager::CallServer(
         "GetTeamEventData", Json::Object({{"currentStartTimestamp", stamp}}),
@@ -101,7 +87,8 @@ void PlayfabTeamEventModule::UpdateTeamEventData(int scoreToAdd) {
 void PlayfabTeamEventModule::GetTeamEventWindow() {
     Log::Info("Team Event: Get team event window call");
     PlayfabManager::CallServer(
-        "GetTeamEventWindow", Json(), [this](const ExecuteFunctionResult& result) { OnTeamEventWindow(result.FunctionResult); },
+        "GetTeamEventWindow", Json(),
+        [this](const ExecuteFunctionResult& result) { OnTeamEventWindow(result.FunctionResult); },
         LogFailure("get team event window (GetTeamEventWindow)"));
 }
 
@@ -145,9 +132,11 @@ void PlayfabTeamEventModule::OnTeamEventUpdated(const Json& result) {
 void PlayfabTeamEventModule::OnTeamEventWindow(const Json& result) {
     std::shared_ptr<GetTeamEventWindowResult> window;
     try {
-        if (!result.IsNull()) window = std::make_shared<GetTeamEventWindowResult>(FromJson<GetTeamEventWindowResult>(result));
+        if (!result.IsNull())
+            window = std::make_shared<GetTeamEventWindowResult>(FromJson<GetTeamEventWindowResult>(result));
     } catch (const std::exception& error) {
-        return Log::Error("[PlayfabTeamEventModule]: Failed to deserialize team event window result - {}", error.what());
+        return Log::Error("[PlayfabTeamEventModule]: Failed to deserialize team event window result - {}",
+                          error.what());
     }
     if (const std::shared_ptr<ITeamEventReceiver> feature = Receiver()) feature->TeamEventWindowReceived(window);
 }

@@ -71,9 +71,9 @@ class PlayfabTeamEventModule {
 public:
     static constexpr const char* TeamEventUserDataKey = "TeamEventsState";
 
-    /// Replaces the saved state with the one in the player's data, when it holds one that can be read.
-    void PreloadData(const OrderedMap<std::string, std::string>& userDataRecords);
-    void GetTeamEventData();
+    /// Asks for the team's event, and for how the one that started at `joinedEventStart` ended when the player has
+    /// joined one.
+    void GetTeamEventData(std::optional<int64_t> joinedEventStart);
     /// Sends the points of the last level for the event that the team event holds; nothing without one.
     void UpdateTeamEventData(int scoreToAdd);
     void GetTeamEventWindow();

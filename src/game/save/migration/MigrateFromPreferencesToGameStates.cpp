@@ -27,7 +27,6 @@
 #include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
-#include "game/save/states/TeamEventState.h"
 #include "platform/device/Preferences.h"
 
 namespace pitfold::MigrateFromPreferencesToGameStates {
@@ -242,26 +241,6 @@ void MigrateStarTournament() {
     tournament.AnalyticsDict = Json::Parse(Text("StarTournamentAnalyticsDict", "{}"));
 }
 
-void MigrateTeamEvent() {
-    TeamEventState& team = State<TeamEventState>();
-    team.ProgressionPopUpOpenedForThisEvent = Flag("TeamEvent_ProgressionPopUpOpenedForThisEvent");
-    team.PlayerIsInTeamEvent = Flag("TeamEvent_IsPlayerInTeamEvent");
-    team.CurrentTeamEventStartTimestamp = Long(Text("TeamEvent_StartTimestamp", "0"));
-    team.ItemsCollectedDuringLevel = Int("TeamEvent_ItemsCollectedDuringLevel");
-    team.HasSeenTutorial = Flag("TeamEvent_HasSeenTuto");
-    team.IndividualRewardsClaimed = Flag("TeamEvent_IndividualRewardsClaimed");
-    team.HasPlayerSeenEventOverAndNoRewardsToClaim =
-        Flag("TeamEvent_PlayerSawThatTheEventIsOverAndHasNoRewardsToClaim");
-    team.PlayerExcludedFromEventsUntil =
-        Long(Text("TeamEvent_ExcludedUntil", std::to_string(std::numeric_limits<int64_t>::min())));
-    team.NumberOfLevelsPlayedSinceEventIsOver = Int("TeamEvent_NumberOfLevelsSinceAutomaticRewardsIsPossible");
-    team.NumberOfTeamEventJoined = Int("TeamEvent_NumberOfTeamEventJoined");
-    team.NumberOfRewardsCollected = Int("TeamEvent_NumberOfRewardsCollected");
-    for (int index = 0; index < 3; ++index)
-        team.SetRewardClaimed(index, Flag(fmt::format("TeamEvent_RewardClaimed_{}", index)));
-    team.CurrentProgress = Int("TeamEvent_LastProgressShown");
-}
-
 void MigrateSystems() {
     SystemsState& systems = State<SystemsState>();
     systems.NotificationsUserPreference = Flag("com.tarvo.notifications.userPreference");
@@ -321,7 +300,7 @@ const Step Steps[] = {
     {"RaceSolo"},
     {"SoloEvent"},
     {"MigrateStarTournament", MigrateStarTournament},
-    {"MigrateTeamEvent", MigrateTeamEvent},
+    {"TeamEvent"},
     {"DailyRewards"},
     {"MigrateSystems", MigrateSystems},
     {"MigrateDebug", MigrateDebug},

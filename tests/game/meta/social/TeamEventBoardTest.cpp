@@ -14,9 +14,9 @@
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/social/teamevent/TeamEventLeaderboard.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/ui/home/profile/UIProfile.h"
 #include "sdk/foundation/IPlatformPreferences.h"
@@ -161,7 +161,10 @@ TEST_F(TeamEventBoardTest, ListsContributorsMostFirstThenTeamMatesFromTheEventsL
          {"me", "bob", "ann", "low2", "cat"},
          {7, 7, 4, 2, 0}},
         {"nobody has brought a point", Event({}), {"bob", "ann", "me"}, {"bob", "ann", "me"}, {0, 0, 0}},
-        {"without the team's list, those who brought points and the player", Event({{"cat", 3}}), {}, {"cat", "me"},
+        {"without the team's list, those who brought points and the player",
+         Event({{"cat", 3}}),
+         {},
+         {"cat", "me"},
          {3, 0}},
     };
     for (const Case& test : cases) {
@@ -196,9 +199,9 @@ TEST_F(TeamEventBoardTest, RowsWithoutPointsWearNoMedalAndEarnNothingAndTheRewar
     const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas", "children": [
         { "use": "screens/teamevent/list", "anchor": "center", "size": [1000, 900] } ]})");
     const Ref<UITeamEventLeaderboard> list = canvas->GetInChildren<UITeamEventLeaderboard>(Search::IncludeInactive);
-    list->Initialize(std::make_shared<TeamEventBoard>(*event, std::vector<std::string>{}, Cached, Me("Ann"), EventLevel,
-                                                      false),
-                     false);
+    list->Initialize(
+        std::make_shared<TeamEventBoard>(*event, std::vector<std::string>{}, Cached, Me("Ann"), EventLevel, false),
+        false);
     RunSeconds(2);
     const std::vector<UILeaderboard::Row>& rows = list->OrderedParticipantItems();
     ASSERT_GE(rows.size(), 5u);
@@ -220,9 +223,9 @@ TEST_F(TeamEventBoardTest, RowsWithoutPointsWearNoMedalAndEarnNothingAndTheRewar
     // Only a team that has brought nothing at all reads that it has no flowers.
     const auto none = Team(3, 1, [](int) { return 0; });
     Running(none);
-    list->Initialize(std::make_shared<TeamEventBoard>(*none, std::vector<std::string>{}, Cached, Me("Ann"), EventLevel,
-                                                      false),
-                     false);
+    list->Initialize(
+        std::make_shared<TeamEventBoard>(*none, std::vector<std::string>{}, Cached, Me("Ann"), EventLevel, false),
+        false);
     RunSeconds(2);
     ASSERT_TRUE(Shows(label));
     EXPECT_EQ(label->SiblingIndex() + 1, rows[0]->GetNode()->SiblingIndex());

@@ -3,12 +3,13 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/save/states/TeamEventState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "sdk/foundation/IPlatformPreferences.h"
@@ -63,10 +64,8 @@ TEST_F(TeamEventTest, CountsOnlyTheCheckpointsThatTheEventHasAsClaimable) {
         bool allUnlocked;
     };
     const Case cases[] = {
-        {{10, 30}, 30, {false, false, false}, 2, true},
-        {{10, 30}, 15, {false, false, false}, 1, false},
-        {{10, 30, 60}, 60, {true, false, false}, 2, true},
-        {{0, 30, 60}, 0, {false, false, false}, 1, false},
+        {{10, 30}, 30, {false, false, false}, 2, true},    {{10, 30}, 15, {false, false, false}, 1, false},
+        {{10, 30, 60}, 60, {true, false, false}, 2, true}, {{0, 30, 60}, 0, {false, false, false}, 1, false},
         {{}, 100, {false, false, false}, 0, false},
     };
     for (const Case& c : cases) {
@@ -147,11 +146,13 @@ TEST_F(TeamEventTest, ReadsTheBackendsAnswersAndKeepsTheStateOnOneThatCannotBeRe
     EXPECT_EQ(module.TeamEventDataResult->CurrentTeamEventData->GetTotalScore(), 5) << "A null answer changes nothing.";
     TakeWarnings();
 
+    // The older player data, as the team event's registration restores it.
+    const auto restore = FeatureRegistry::Global().Find("TeamEvent")->PreloadPlayerData;
     State().NumberOfTeamEventJoined = 4;
-    module.PreloadData({{PlayfabTeamEventModule::TeamEventUserDataKey, "not json"}});
+    restore({{PlayfabTeamEventModule::TeamEventUserDataKey, "not json"}});
     EXPECT_EQ(State().NumberOfTeamEventJoined, 4);
     TakeErrors();
-    module.PreloadData({{PlayfabTeamEventModule::TeamEventUserDataKey, R"({"NumberOfTeamEventJoined": 9})"}});
+    restore({{PlayfabTeamEventModule::TeamEventUserDataKey, R"({"NumberOfTeamEventJoined": 9})"}});
     EXPECT_EQ(State().NumberOfTeamEventJoined, 9);
 }
 

@@ -1,13 +1,14 @@
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/notifications/Notification.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/TeamEventState.h"
 
 namespace pitfold {
 namespace {
@@ -22,9 +23,39 @@ bool IsTeamEventAboutToShow() {
     return manager && (manager->ShowPopUpDuringRewardsLoop() || TeamEventManager::IsHomeAnimationsLockEnabled);
 }
 
+/// Replaces the saved state with the one in the player's data, when it holds one that can be read.
 void RestoreFromPlayerData(const OrderedMap<std::string, std::string>& playerData) {
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->TeamEventModule)
-        manager->TeamEventModule->PreloadData(playerData);
+    const auto found = playerData.find(PlayfabTeamEventModule::TeamEventUserDataKey);
+    if (found == playerData.end() || !PfdSaveGame::Instance) return;
+    try {
+        auto state = std::make_shared<TeamEventState>();
+        ReadJson(Json::Parse(found->second), *state);
+        PfdSaveGame::Instance->Replace(state);
+    } catch (const std::exception& error) {
+        Log::Error("[PlayfabTeamEventModule]: The saved team event cannot be restored - {}", error.what());
+    }
+}
+
+/// The event as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& team = MigrateFromPreferencesToGameStates::StateToFill<TeamEventState>();
+    team.ProgressionPopUpOpenedForThisEvent = Older::Flag("TeamEvent_ProgressionPopUpOpenedForThisEvent");
+    team.PlayerIsInTeamEvent = Older::Flag("TeamEvent_IsPlayerInTeamEvent");
+    team.CurrentTeamEventStartTimestamp = Older::Long(Older::Text("TeamEvent_StartTimestamp", "0"));
+    team.ItemsCollectedDuringLevel = Older::Int("TeamEvent_ItemsCollectedDuringLevel");
+    team.HasSeenTutorial = Older::Flag("TeamEvent_HasSeenTuto");
+    team.IndividualRewardsClaimed = Older::Flag("TeamEvent_IndividualRewardsClaimed");
+    team.HasPlayerSeenEventOverAndNoRewardsToClaim =
+        Older::Flag("TeamEvent_PlayerSawThatTheEventIsOverAndHasNoRewardsToClaim");
+    team.PlayerExcludedFromEventsUntil =
+        Older::Long(Older::Text("TeamEvent_ExcludedUntil", std::to_string(std::numeric_limits<int64_t>::min())));
+    team.NumberOfLevelsPlayedSinceEventIsOver = Older::Int("TeamEvent_NumberOfLevelsSinceAutomaticRewardsIsPossible");
+    team.NumberOfTeamEventJoined = Older::Int("TeamEvent_NumberOfTeamEventJoined");
+    team.NumberOfRewardsCollected = Older::Int("TeamEvent_NumberOfRewardsCollected");
+    for (int index = 0; index < 3; ++index)
+        team.SetRewardClaimed(index, Older::Flag(fmt::format("TeamEvent_RewardClaimed_{}", index)));
+    team.CurrentProgress = Older::Int("TeamEvent_LastProgressShown");
 }
 
 /// A reminder of an event that runs for the player's team, one a day before its end, and one at its end.
@@ -39,10 +70,9 @@ void ProposeReminders(DateTime utcNow, std::vector<Notification>& notifications)
     if (!window) return;
     const bool participating = TeamEventManager::State().PlayerIsInTeamEvent;
     if (manager->TeamEventEnabled())
-        NotificationProcessorUtils::TryCreateEventStartOrNext(utcNow, PfdNotificationIDs::TeamGardeningStart,
-                                                              window->first, participating,
-                                                              manager->PopUpShownThisSession,
-                                                              manager->NextTimeEventStartTime, notifications);
+        NotificationProcessorUtils::TryCreateEventStartOrNext(
+            utcNow, PfdNotificationIDs::TeamGardeningStart, window->first, participating,
+            manager->PopUpShownThisSession, manager->NextTimeEventStartTime, notifications);
     if (!participating) return;
     NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TeamGardeningEnding, window->second,
                                                      notifications);
@@ -65,11 +95,14 @@ void HomePageSelected(std::string_view page) {
 const FeatureRegistrar Registered({
     .Name = "TeamEvent",
     .Factory = [] { return std::make_shared<TeamEventManager>(); },
-    .States = {{StateType::Of<TeamEventState>(), false, PlayfabTeamEventModule::TeamEventUserDataKey,
-                GameRecordType::UpdateTeamEvent}},
+    .States = {{.Type = StateType::Of<TeamEventState>(),
+                .PlayerDataKey = PlayfabTeamEventModule::TeamEventUserDataKey,
+                .Record = GameRecordType::UpdateTeamEvent,
+                .Slot = "TeamEvent"}},
     .LossRows = {"screens/teamevent/loss_row"},
     .HomeChecks = {{"CheckTeamEvent", CheckTeamEvent}},
     .PlayLocks = {{"TeamEvent", IsTeamEventAboutToShow}},
+    .PreferenceCopies = {{"TeamEvent", CopyFromPreferences}},
     .PreloadPlayerData = RestoreFromPlayerData,
     .EventNotifications = {{"TeamEvent", ProposeReminders}},
     .TeamPageBar = TeamPageBar,

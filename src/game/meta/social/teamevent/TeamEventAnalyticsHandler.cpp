@@ -3,9 +3,9 @@
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/save/states/TeamEventState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
 #include "game/util/ITime.h"
@@ -56,8 +56,9 @@ std::vector<std::pair<std::string, int>> Ranking(const TeamEventData& eventData)
 std::string GetEventId() {
     const std::shared_ptr<TeamEventManager> manager = TeamEventManager::Instance();
     if (manager && manager->CurrentTeamEventData())
-        return fmt::format("{}_{}_attempt_1", EventName,
-                           DateTime(manager->CurrentTeamEventData()->StartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"));
+        return fmt::format(
+            "{}_{}_attempt_1", EventName,
+            DateTime(manager->CurrentTeamEventData()->StartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"));
     if (const auto state = PfdSaveGame::TryGet<TeamEventState>(); state && state->CurrentTeamEventStartTimestamp > 0)
         return fmt::format("{}_{}_attempt_{}", EventName,
                            DateTime(state->CurrentTeamEventStartTimestamp, DateTimeKind::Utc).ToString("yy-MM-dd"),
@@ -100,7 +101,8 @@ void SendEventProgressAnalytics(const TeamEventData& eventData) {
     data.LeaderboardPlace = *rank;
     data.PointsEarned = state.ItemsCollectedDuringLevel;
     data.PlayersScore = state.ItemsCollectedDuringLevel + ranking[size_t(*rank - 1)].second;
-    data.BotsScore = ranking.empty() ? std::vector<int>() : BotAnalyticsHelper::GetBotsPoints(*rank - 1, Points(ranking));
+    data.BotsScore =
+        ranking.empty() ? std::vector<int>() : BotAnalyticsHelper::GetBotsPoints(*rank - 1, Points(ranking));
     data.EventCount = state.NumberOfTeamEventJoined;
     data.TeamID = TeamId();
     data.Difficulty = Difficulty(eventData);
@@ -157,7 +159,8 @@ void SendMenuClosedAnalytics(float timeSpentInSeconds) {
             data.GrantedRewards.push_back(std::move(granted));
         }
     }
-    data.ClaimedRewards = int(std::ranges::count_if(data.GrantedRewards, [](const auto& entry) { return entry->Claimed; }));
+    data.ClaimedRewards =
+        int(std::ranges::count_if(data.GrantedRewards, [](const auto& entry) { return entry->Claimed; }));
     data.Track();
 }
 

@@ -17,6 +17,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventTunables.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/save/PfdSaveGame.h"
@@ -24,7 +25,6 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/TeamEventState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
@@ -32,6 +32,12 @@
 
 namespace pitfold {
 namespace {
+
+/// The start of the event that the player has joined, which the server is asked about; none before they join.
+std::optional<int64_t> JoinedEventStart() {
+    const auto state = PfdSaveGame::TryGet<TeamEventState>();
+    return state && state->PlayerIsInTeamEvent ? std::optional(state->CurrentTeamEventStartTimestamp) : std::nullopt;
+}
 
 constexpr int MostFlyingItems = 10;
 constexpr int TeamRewardCount = 3;
@@ -313,7 +319,7 @@ void TeamEventManager::CheckTeamEvent() {
     if (State().PlayerIsInTeamEvent)
         LoadPreviousTeamEventInfosWhenPlayerIsParticipating();
     else
-        module->GetTeamEventData();
+        module->GetTeamEventData(JoinedEventStart());
 }
 
 bool TeamEventManager::ParseInfos() {
@@ -334,7 +340,7 @@ void TeamEventManager::LoadPreviousTeamEventInfosWhenPlayerIsParticipating() {
     TeamEventProgressUI::InitAll();
     if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
         badge->SetRedNotificationIcon(!State().ProgressionPopUpOpenedForThisEvent);
-    if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData();
+    if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData(JoinedEventStart());
 }
 
 void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) {
@@ -368,7 +374,8 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
     if (!inMenu) return;
     const Ref<UIManager> screens = UIManager::Instance();
     if (!screens)
-        return Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - UIManager has no instance, skipping UI updates");
+        return Log::Error(
+            "TeamEventManager: OnTeamResultsReceivedFromServer - UIManager has no instance, skipping UI updates");
     if (!TeamEventUI::Instance()) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - teamEventUi is null");
     if (!screens->Home) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - Home is null");
     // The badge lies hidden on the home screen until the event first shows it.
@@ -487,7 +494,7 @@ void TeamEventManager::OnBackOnHomeScreen() {
     StartEndCheck();
     if (PlayerCanCollectItemsForTeamEvent() && State().ItemsCollectedDuringLevel < 1) {
         if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
-        if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData();
+        if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData(JoinedEventStart());
     }
 }
 

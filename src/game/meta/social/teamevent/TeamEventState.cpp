@@ -1,4 +1,4 @@
-#include "game/save/states/TeamEventState.h"
+#include "game/meta/social/teamevent/TeamEventState.h"
 
 namespace pitfold {
 

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/UpdatePromptState.h"
+#include "game/updateprompt/UpdatePromptState.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"

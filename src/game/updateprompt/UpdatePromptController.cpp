@@ -8,7 +8,7 @@
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/UpdatePromptState.h"
+#include "game/updateprompt/UpdatePromptState.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "game/updateprompt/UpdatePromptConfig.h"
 #include "sdk/foundation/ApplicationInfo.h"

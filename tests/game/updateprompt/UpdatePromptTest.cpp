@@ -1,6 +1,6 @@
 #include "engine/ui/UiInspector.h"
 #include "game/config/tunables/DVR.h"
-#include "game/save/states/UpdatePromptState.h"
+#include "game/updateprompt/UpdatePromptState.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "game/updateprompt/UpdatePromptController.h"
 #include "platform/device/Browser.h"

@@ -1,4 +1,4 @@
-#include "game/save/states/UpdatePromptState.h"
+#include "game/updateprompt/UpdatePromptState.h"
 
 namespace pitfold {
 

@@ -40,9 +40,24 @@ struct FeatureTunable {
     std::function<void(const std::string& text)> Check;
 };
 
+/// What the bots of a social event in tiers were last made for: their tier and the player's level bracket, and the
+/// player's final rank in that event.
+struct BotTiers {
+    int Tier = 0;
+    int Bracket = 0;
+    int FinalRank = 0;
+};
+
 /// Everything that the rest of the game needs of one feature. Its own .cpp fills one and hands it to a
 /// `FeatureRegistrar`, so that adding a feature touches no shared file.
 struct FeatureRegistration {
+    /// A whole number of a state that the older upload road keeps under a key of its own.
+    struct PlayerDataNumber {
+        std::string Key;
+        GameRecordType Record;
+        int& (*Of)(IGameState& state);
+    };
+
     struct SavedState {
         StateType Type;
         /// Written in a file of its own rather than in the shared one.
@@ -56,6 +71,9 @@ struct FeatureRegistration {
         std::string Slot;
         /// For a state that that road sends in a form of its own, neither its snapshot nor its upload form: the text.
         std::function<std::string(IGameState& state)> PlayerDataForm;
+        /// Numbers of it that that road sends under keys of their own, each with its kind of change, and sets from a
+        /// download that has them.
+        std::vector<PlayerDataNumber> PlayerDataNumbers;
     };
 
     /// Unique, in UpperCamelCase: "TeamBattle".
@@ -130,6 +148,10 @@ struct FeatureRegistration {
     /// Rebuilds what the social events downloaded from the server do not carry of the feature's own event, such as
     /// its participants; told once the social events' state has taken them, by the events' keys.
     std::function<void(OrderedMap<std::string, std::shared_ptr<SocialEventData>>& events)> RestoreSocialEvents;
+    /// For the feature whose social event has bots in tiers: what its last event's bots were made for, and keeping
+    /// the tier and bracket that new ones have just been made for.
+    std::function<BotTiers()> LastBotTiers;
+    std::function<void(int tier, int bracket)> KeepBotTiers;
     /// Whether the feature now has reminders for the player that are worth asking leave to send: the notifications
     /// question is asked only while one does.
     std::function<bool()> WantsNotifications;

@@ -17,7 +17,6 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
 
@@ -50,7 +49,7 @@ const Listing Catalogue[] = {
     {StateType::Of<PlayFabCacheModuleState>(), Own},
     {StateType::Of<PlayFabSocialEventsState>()},
     {StateType::Of<MetaState>()},
-    {StateType::Of<StarTournamentState>()},
+    {"StarTournament"},
     {"ClassicRace"},
     {"RaceSolo"},
     {"SoloEvent"},

@@ -24,10 +24,10 @@
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "game/ui/loading/ILoadingView.h"
 #include "support/BackendTest.h"
 
@@ -273,7 +273,7 @@ TEST_F(HostedModulesTest, TheOlderRoadCarriesAFeaturesStateAsItsSnapshot) {
     TakeWarnings();
 }
 
-TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleAndTheDailyGiftWholeWithWhatStaysOnTheDevice) {
+TEST_F(HostedModulesTest, TheOlderRoadCarriesFeaturesStatesInFormsAndUnderKeysOfTheirOwn) {
     UseOlderRoad();
     const auto royale = std::make_shared<BattleRoyaleState>();
     royale->TotalEventsPlayed = 4;
@@ -284,14 +284,21 @@ TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleAndTheDailyGiftWhole
     daily->CurrentDayToClaim = 5;
     daily->SetClaimed(1, 4, true);
     PfdSaveGame::Instance->Replace(daily);
-    PlayerDataRecords::Record(GameRecordType::UpdateBattleRoyaleState);
-    PlayerDataRecords::Record(GameRecordType::UpdateDailyRewards);
+    const auto tournament = std::make_shared<StarTournamentState>();
+    tournament->LastTournamentRank = 3;
+    tournament->LastTournamentDifficultyTiers = 2;
+    PfdSaveGame::Instance->Replace(tournament);
+    using enum GameRecordType;
+    for (GameRecordType kind :
+         {UpdateBattleRoyaleState, UpdateDailyRewards, LastTournamentRank, LastTournamentDifficultyTiers})
+        PlayerDataRecords::Record(kind);
     Load();
 
     Await(backend->InitiateSessionWithStatusAsync({PlayerId(), "tablet"}));
     PfdSaveGame::Instance->Replace(std::make_shared<PlayerState>());
     PfdSaveGame::Instance->Replace(std::make_shared<BattleRoyaleState>());
     PfdSaveGame::Instance->Replace(std::make_shared<DailyRewardsState>());
+    PfdSaveGame::Instance->Replace(std::make_shared<StarTournamentState>());
     LogIn();
     Load();
     const BattleRoyaleState& arrived = PfdSaveGame::Get<BattleRoyaleState>();
@@ -300,6 +307,8 @@ TEST_F(HostedModulesTest, TheOlderRoadCarriesTheBattleRoyaleAndTheDailyGiftWhole
     EXPECT_EQ(arrived.EventEndTime, DateTime::Utc(2027, 1, 5));
     EXPECT_EQ(PfdSaveGame::Get<DailyRewardsState>().CurrentDayToClaim, 5);
     EXPECT_TRUE(PfdSaveGame::Get<DailyRewardsState>().IsRewardClaimed(1, 4));
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentRank, 3);
+    EXPECT_EQ(PfdSaveGame::Get<StarTournamentState>().LastTournamentDifficultyTiers, 2);
     TakeWarnings();
 }
 

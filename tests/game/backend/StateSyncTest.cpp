@@ -10,8 +10,8 @@
 #include "game/config/tunables/DVR.h"
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "server/JsonPatch.h"
 #include "support/BackendTest.h"
 

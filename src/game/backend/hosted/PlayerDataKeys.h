@@ -25,9 +25,6 @@ inline constexpr const char* USER_DATA_TIMER_UNLIMITED_BONUS_LIGHTNING_ANALYTICS
 inline constexpr const char* USER_DATA_CHATENABLED = "chatEnabled";
 inline constexpr const char* USER_DATA_PENDING_WEEKLY_SCORE = "pendingWeeklyScore";
 inline constexpr const char* USER_DATA_PERSISTENT_SETTINGS = "persistentSettings";
-inline constexpr const char* USER_DATA_LAST_TOURNAMENT_RANK = "lastTournamentRank";
-inline constexpr const char* USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS = "lastTournamentDifficultyTiers";
-inline constexpr const char* USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS_LEVEL = "lastTournamentDifficultyTiersLevel";
 inline constexpr const char* USER_DATA_FIRST_TRY_WIN_COUNT = "FirstTryWin";
 inline constexpr const char* USER_DATA_HELP_RECEIVED = "ReceivedHelp";
 inline constexpr const char* USER_DATA_HELP_SENT = "SentHelp";

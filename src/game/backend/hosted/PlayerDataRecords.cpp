@@ -19,7 +19,6 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "platform/hosted/HostedModels.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -39,6 +38,18 @@ struct PlayerPersistentSettings {
     void Describe(Fields& fields) { fields("HasLikedFBGroup", HasLikedFBGroup); }
 };
 
+/// The features' loaded states that have numbers of their own in the player data.
+std::vector<std::pair<const FeatureRegistration::SavedState*, std::shared_ptr<IGameState>>> StatesWithNumbers() {
+    std::vector<std::pair<const FeatureRegistration::SavedState*, std::shared_ptr<IGameState>>> states;
+    for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
+        for (const FeatureRegistration::SavedState& saved : feature.States)
+            if (const auto state = PfdSaveGame::Instance && !saved.PlayerDataNumbers.empty()
+                                       ? PfdSaveGame::Instance->Get(saved.Type)
+                                       : nullptr)
+                states.emplace_back(&saved, state);
+    return states;
+}
+
 /// A key that is simply one member of a state. A date travels in its binary form.
 struct PlainKey {
     const char* key;
@@ -50,8 +61,7 @@ std::vector<PlainKey> PlainKeys() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     AnalyticsState& analytics = PfdSaveGame::Get<AnalyticsState>();
     PlayFabTeamState& team = PfdSaveGame::Get<PlayFabTeamState>();
-    StarTournamentState& tournament = PfdSaveGame::Get<StarTournamentState>();
-    return {
+    std::vector<PlainKey> keys = {
         {USER_DATA_STARS, UpdateStars, &player.Stars},
         {USER_DATA_WIN_STREAK, UpdateWinStreak, &player.WinStreak},
         {USER_DATA_FIRST_TRY_WIN_COUNT, UpdateScore, &PfdSaveGame::Get<AccountState>().FirstTryWinCount},
@@ -67,13 +77,12 @@ std::vector<PlainKey> PlainKeys() {
          &analytics.UnlimitedBonusLightningAnalyticsCount},
         {USER_DATA_CHATENABLED, UpdateChatEnabled, &PfdSaveGame::Get<PlayFabChatState>().IsChatEnabled},
         {USER_DATA_PENDING_WEEKLY_SCORE, UpdatePendingWeeklyScore, &team.PendingWeeklyScore},
-        {USER_DATA_LAST_TOURNAMENT_RANK, LastTournamentRank, &tournament.LastTournamentRank},
-        {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS, LastTournamentDifficultyTiers,
-         &tournament.LastTournamentDifficultyTiers},
-        {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS_LEVEL, LastTournamentDifficultyTiersLevel,
-         &tournament.LastTournamentDifficultyTiersLevel},
         {PlayfabCacheModule::ActiveDeviceIdKey, UpdateActiveDeviceId, &player.ActiveDeviceId},
     };
+    for (const auto& [saved, state] : StatesWithNumbers())
+        for (const FeatureRegistration::PlayerDataNumber& number : saved->PlayerDataNumbers)
+            keys.push_back({number.Key.c_str(), number.Record, &number.Of(*state)});
+    return keys;
 }
 
 template <class Value>
@@ -292,7 +301,9 @@ void RestoreProgress(const PlayerDataMap& data) {
     // Last, since an unreadable list is rebuilt from the level.
     if (data.contains(USER_DATA_PROGRESSION)) Log::Guarded([&] { RestoreProgression(data.at(USER_DATA_PROGRESSION)); });
     SetDirty<ApplicationState, AnalyticsState, PlayerState, AccountState, PlayFabChatState, PlayFabTeamState,
-             StarTournamentState, StoreState>();
+             StoreState>();
+    for (const auto& [saved, state] : StatesWithNumbers())
+        PfdSaveGame::Instance->SetDirty(saved->Type);
 }
 
 void RestoreFeatures(const PlayerDataMap& data) {

@@ -1,10 +1,12 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/StarTournamentState.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+#include "game/save/states/GameRecordType.h"
 
 namespace pitfold {
 namespace {
@@ -29,23 +31,81 @@ void ProposeTournamentReminders(DateTime utcNow, std::vector<Notification>& noti
     if (isRunning) {
         const std::optional<DateTime> start = manager->GetEventStartTime(utcNow);
         if (!start) return;
-        proposedStart = TryCreateEventStart(utcNow, PfdNotificationIDs::StarTournamentStart, *start, manager->InTournament(),
-                                            PfdSaveGame::Get<StarTournamentState>().FirstTimeOpened, notifications);
+        proposedStart =
+            TryCreateEventStart(utcNow, PfdNotificationIDs::StarTournamentStart, *start, manager->InTournament(),
+                                PfdSaveGame::Get<StarTournamentState>().FirstTimeOpened, notifications);
     }
     if (!proposedStart)
-        TryCreateEventStart(utcNow, PfdNotificationIDs::StarTournamentStart, manager->GetNextEventStartTime(utcNow), false,
-                            false, notifications);
+        TryCreateEventStart(utcNow, PfdNotificationIDs::StarTournamentStart, manager->GetNextEventStartTime(utcNow),
+                            false, false, notifications);
     if (!isRunning || manager->IsTournamentOver()) return;
     if (const std::optional<DateTime> end = manager->GetEventEndTime(utcNow))
         notifications.emplace_back(PfdNotificationIDs::StarTournamentEnded, *end);
 }
 
+/// The tournament as the older version kept it in the preferences.
+void CopyFromPreferences() {
+    namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
+    auto& tournament = MigrateFromPreferencesToGameStates::StateToFill<StarTournamentState>();
+    tournament.LastTournamentRank = Older::Int("last_tournament_rank");
+    tournament.LastTournamentDifficultyTiers = Older::Int("last_tournament_difficulty_tiers");
+    tournament.LastTournamentDifficultyTiersLevel = Older::Int("last_tournament_difficulty_tiers_level");
+    tournament.LastTournamentDifficultyTiersDebug = Older::Int("LastTournamentDifficultyTiers_debug", -1);
+    tournament.LastTournamentDifficultyTiersLevelDebug = Older::Int("LastTournamentDifficultyTiersLevel_debug", -2);
+    tournament.LastTournamentFinalRankDebug = Older::Int("LastTournamentFinalRank_debug", -1);
+    tournament.Rank = Older::Int("StarTournamentRank");
+    tournament.CurrentStarTournament = Older::Int("CurrentStarTournament");
+    tournament.FirstTimeOpened = Older::Flag("LeaderboardOpenedFirstTime");
+    tournament.FirstTournamentDone = Older::Flag("FirstTournamentDone");
+    tournament.CurrentStarTournamentPlayFabKey = Older::Text("StarTournamentCurrentStarTournamentPlayfabKey");
+    tournament.StarTournamentStartDate = Older::DateText("StarTournamentStartDate");
+    tournament.StarTournamentEndDate = Older::DateText("StarTournamentEndDate");
+    tournament.CurrentGamesPlayedSinceTournamentOver = Older::Int("CurrentGamesPlayedSinceTournamentOver");
+    tournament.NextDifficultyIndex = Older::Int("StarTournamentNextDifficultyIndex");
+    tournament.StarsWonByPlayer = Older::Int("StarsWonByPlayer");
+    tournament.HasJoinedTournament = Older::Flag("StarTournamentJoined");
+    tournament.NumberOfStarTournamentJoined = Older::Int("NumberOfStarTournamentJoined");
+    tournament.LastTournamentFinalRank = Older::Int("StarTournament_LastTournamentFinalRank", -1);
+    tournament.AnalyticsDict = Json::Parse(Older::Text("StarTournamentAnalyticsDict", "{}"));
+}
+
+StarTournamentState& Tournament(IGameState& state) {
+    return dynamic_cast<StarTournamentState&>(state);
+}
+
+BotTiers LastBotTiers() {
+    const StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
+    return {state.LastTournamentDifficultyTiers, state.LastTournamentDifficultyTiersLevel, state.LastTournamentRank};
+}
+
+void KeepBotTiers(int tier, int bracket) {
+    StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
+    state.LastTournamentDifficultyTiers = state.LastTournamentDifficultyTiersDebug = tier;
+    state.LastTournamentDifficultyTiersLevel = state.LastTournamentDifficultyTiersLevelDebug = bracket;
+    state.LastTournamentFinalRankDebug = state.LastTournamentRank;
+    PfdSaveGame::SetDirty<StarTournamentState>();
+}
+
 const FeatureRegistrar Registered({
     .Name = "StarTournament",
     .Factory = [] { return std::make_shared<StarTournamentManager>(); },
+    .States = {{.Type = StateType::Of<StarTournamentState>(),
+                .Slot = "StarTournament",
+                .PlayerDataNumbers =
+                    {{"lastTournamentRank", GameRecordType::LastTournamentRank,
+                      [](IGameState& state) -> int& { return Tournament(state).LastTournamentRank; }},
+                     {"lastTournamentDifficultyTiers", GameRecordType::LastTournamentDifficultyTiers,
+                      [](IGameState& state) -> int& { return Tournament(state).LastTournamentDifficultyTiers; }},
+                     {"lastTournamentDifficultyTiersLevel", GameRecordType::LastTournamentDifficultyTiersLevel,
+                      [](IGameState& state) -> int& {
+                          return Tournament(state).LastTournamentDifficultyTiersLevel;
+                      }}}}},
     .HomeChecks = {{"CheckStarTournament", CheckStarTournament}},
     .PlayLocks = {{"StarTournament", IsTournamentAboutToOpen}},
+    .PreferenceCopies = {{"StarTournament", CopyFromPreferences}},
     .EventNotifications = {{"StarTournament", ProposeTournamentReminders}},
+    .LastBotTiers = LastBotTiers,
+    .KeepBotTiers = KeepBotTiers,
 });
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "game/util/ITime.h"
 
 namespace pitfold::StarTournamentAnalyticsHandler {

@@ -24,7 +24,6 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/save/states/StarTournamentState.h"
 #include "game/save/states/StoreState.h"
 #include "game/save/states/SystemsState.h"
 #include "platform/device/Preferences.h"
@@ -217,30 +216,6 @@ void MigrateMeta() {
     State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
 }
 
-void MigrateStarTournament() {
-    StarTournamentState& tournament = State<StarTournamentState>();
-    tournament.LastTournamentRank = Int("last_tournament_rank");
-    tournament.LastTournamentDifficultyTiers = Int("last_tournament_difficulty_tiers");
-    tournament.LastTournamentDifficultyTiersLevel = Int("last_tournament_difficulty_tiers_level");
-    tournament.LastTournamentDifficultyTiersDebug = Int("LastTournamentDifficultyTiers_debug", -1);
-    tournament.LastTournamentDifficultyTiersLevelDebug = Int("LastTournamentDifficultyTiersLevel_debug", -2);
-    tournament.LastTournamentFinalRankDebug = Int("LastTournamentFinalRank_debug", -1);
-    tournament.Rank = Int("StarTournamentRank");
-    tournament.CurrentStarTournament = Int("CurrentStarTournament");
-    tournament.FirstTimeOpened = Flag("LeaderboardOpenedFirstTime");
-    tournament.FirstTournamentDone = Flag("FirstTournamentDone");
-    tournament.CurrentStarTournamentPlayFabKey = Text("StarTournamentCurrentStarTournamentPlayfabKey");
-    tournament.StarTournamentStartDate = DateText("StarTournamentStartDate");
-    tournament.StarTournamentEndDate = DateText("StarTournamentEndDate");
-    tournament.CurrentGamesPlayedSinceTournamentOver = Int("CurrentGamesPlayedSinceTournamentOver");
-    tournament.NextDifficultyIndex = Int("StarTournamentNextDifficultyIndex");
-    tournament.StarsWonByPlayer = Int("StarsWonByPlayer");
-    tournament.HasJoinedTournament = Flag("StarTournamentJoined");
-    tournament.NumberOfStarTournamentJoined = Int("NumberOfStarTournamentJoined");
-    tournament.LastTournamentFinalRank = Int("StarTournament_LastTournamentFinalRank", -1);
-    tournament.AnalyticsDict = Json::Parse(Text("StarTournamentAnalyticsDict", "{}"));
-}
-
 void MigrateSystems() {
     SystemsState& systems = State<SystemsState>();
     systems.NotificationsUserPreference = Flag("com.tarvo.notifications.userPreference");
@@ -299,7 +274,7 @@ const Step Steps[] = {
     {"Ladder"},
     {"RaceSolo"},
     {"SoloEvent"},
-    {"MigrateStarTournament", MigrateStarTournament},
+    {"StarTournament"},
     {"TeamEvent"},
     {"DailyRewards"},
     {"MigrateSystems", MigrateSystems},

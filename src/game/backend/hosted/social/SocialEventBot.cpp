@@ -5,10 +5,10 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/DVR.h"
+#include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
-#include "game/save/states/StarTournamentState.h"
 
 namespace pitfold {
 namespace {
@@ -59,11 +59,12 @@ const std::vector<TiersConfigBot>& SocialEventBot::TiersOf(int bracket) const {
 }
 
 int SocialEventBot::GetDifficultyTiers(int indexLevel) const {
-    const StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
-    if (state.LastTournamentDifficultyTiersLevel < indexLevel) return 1;
+    const std::vector<std::function<BotTiers()>> kept = FeatureHooks(&FeatureRegistration::LastBotTiers);
+    const BotTiers last = kept.empty() ? BotTiers() : kept.front()();
+    if (last.Bracket < indexLevel) return 1;
 
-    int tier = state.LastTournamentDifficultyTiers;
-    if (const int rank = state.LastTournamentRank; rank >= 1) {
+    int tier = last.Tier;
+    if (const int rank = last.FinalRank; rank >= 1) {
         if (rank >= BotDifficultyConfigs.RanktoToTiersDown) tier = std::max(tier - 1, 1);
         if (rank <= BotDifficultyConfigs.RankToTiersUp) ++tier;
     }
@@ -73,11 +74,8 @@ int SocialEventBot::GetDifficultyTiers(int indexLevel) const {
 void SocialEventBot::SaveDifficultyTiers() const {
     const int bracket = GetLevelbracket();
     const int tier = GetDifficultyTiers(bracket);
-    StarTournamentState& state = PfdSaveGame::Get<StarTournamentState>();
-    state.LastTournamentDifficultyTiers = state.LastTournamentDifficultyTiersDebug = tier;
-    state.LastTournamentDifficultyTiersLevel = state.LastTournamentDifficultyTiersLevelDebug = bracket;
-    state.LastTournamentFinalRankDebug = state.LastTournamentRank;
-    PfdSaveGame::SetDirty<StarTournamentState>();
+    for (const auto& keep : FeatureHooks(&FeatureRegistration::KeepBotTiers))
+        keep(tier, bracket);
     PlayerDataRecords::Record(GameRecordType::LastTournamentDifficultyTiers);
     PlayerDataRecords::Record(GameRecordType::LastTournamentDifficultyTiersLevel);
 }

@@ -1,4 +1,4 @@
-#include "game/save/states/StarTournamentState.h"
+#include "game/meta/startournament/StarTournamentState.h"
 
 namespace pitfold {
 

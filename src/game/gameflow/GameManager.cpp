@@ -3,6 +3,7 @@
 
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/App.h"
@@ -74,6 +75,16 @@ std::shared_ptr<LevelData> ActiveLevel() {
 int SecondsUntil(DateTime moment, DateTime now) {
     return Math::TruncateToInt((moment - now).TotalSeconds());
 }
+
+/// The backend reloads the running game, and counts the lives down by its clock.
+const struct FillsRunningGame {
+    FillsRunningGame() {
+        RunningGame::Fill({.hardReload = [] { if (GameManager::Instance()) GameManager::HardReload(); },
+                           .onSecond = [](DateTime now) {
+                               if (const Ref<GameManager> game = GameManager::Instance()) game->OnLivesTimer(now);
+                           }});
+    }
+} fillsRunningGame;
 
 void ScheduleBackgroundDownloads() {
     const auto& downloads = BackgroundLevelDownloadManager::Instance();

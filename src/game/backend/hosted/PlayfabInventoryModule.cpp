@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/sync/StateSyncService.h"
@@ -7,7 +8,6 @@
 #include "game/config/GameSettings.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
@@ -92,7 +92,7 @@ void PlayfabInventoryModule::OnServerStateVersion(int version, bool forced,
     if (!forced && player.StateVersion < version) {
         const bool wasLoaded = PlayfabManager::Instance()->LoadingModule->IsLoaded();
         InvokeCallbacks(true);
-        if (wasLoaded && GameManager::Instance()) GameManager::HardReload();
+        if (wasLoaded) RunningGame::HardReload();
         return;
     }
 

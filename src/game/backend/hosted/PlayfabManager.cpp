@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
@@ -15,7 +16,6 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/framework/FeatureRegistration.h"
-#include "game/gameflow/GameManager.h"
 #include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
@@ -116,7 +116,7 @@ Routine PlayfabManager::RunTimer() {
     while (true) {
         const DateTime now = GetSecuredDateTime();
         _timerCallbacks.Raise(now);
-        if (const Ref<GameManager> game = GameManager::Instance()) Log::Guarded([&] { game->OnLivesTimer(now); });
+        RunningGame::OnSecond(now);
         co_await WaitSeconds(1);
     }
 }

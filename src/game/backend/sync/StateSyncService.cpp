@@ -7,13 +7,13 @@
 #include "core/text/Text.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/BackendSession.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/backend/sync/IStateSyncDebugger.h"
 #include "game/backend/sync/StateDiffGenerator.h"
 #include "game/backend/sync/StateSnapshotStore.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
@@ -62,10 +62,6 @@ std::vector<ClientLocalStateInfo> HashStates(const SerializedStatesMap& map) {
     return hashes;
 }
 
-void HardReload() {
-    if (GameManager::Instance()) GameManager::HardReload();
-}
-
 } // namespace
 
 StateSyncService::StateSyncService(std::shared_ptr<BackendService> backendService,
@@ -99,7 +95,7 @@ Task<> StateSyncService::SynchronizeAndReloadIfSignedOut() {
     try {
         co_await SynchronizeStatesAsync(Policy::Flag, true, true);
     } catch (const SessionInvalidatedException&) {
-        HardReload();
+        RunningGame::HardReload();
     }
 }
 
@@ -141,7 +137,7 @@ Task<StatesSyncResult> StateSyncService::Synchronize(Policy policy, bool forceHa
     }
     if (answer->ConflictResolutionNeeded) {
         _logger->LogInfo("Server has conflict, restarting the game.");
-        if (forceHardReload) HardReload();
+        if (forceHardReload) RunningGame::HardReload();
         co_return StatesSyncResult{.IsSuccess = true, .ConflictResolutionNeeded = true};
     }
 

@@ -3,14 +3,11 @@
 #include "core/Log.h"
 
 namespace pitfold {
-namespace {
 
-RunningGame::Hooks& Filled() {
-    static RunningGame::Hooks hooks;
+RunningGame::Hooks& RunningGame::Filled() {
+    static Hooks hooks;
     return hooks;
 }
-
-} // namespace
 
 void RunningGame::HardReload() {
     if (Filled().hardReload) Filled().hardReload();
@@ -20,8 +17,12 @@ void RunningGame::OnSecond(DateTime now) {
     if (Filled().onSecond) Log::Guarded([&] { Filled().onSecond(now); });
 }
 
-void RunningGame::Fill(Hooks hooks) {
-    Filled() = std::move(hooks);
+Task<> RunningGame::StartLoading() {
+    if (Filled().startLoading) co_await Filled().startLoading();
+}
+
+void RunningGame::ShowLoadingProgress(float value) {
+    if (Filled().showLoadingProgress) Filled().showLoadingProgress(value);
 }
 
 } // namespace pitfold

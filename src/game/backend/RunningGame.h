@@ -2,25 +2,33 @@
 
 #include <functional>
 
+#include "core/async/Task.h"
 #include "core/time/DateTime.h"
 
 namespace pitfold {
 
-/// What the backend asks of the game that runs above it. The game flow says how as it starts; until it has, a request
-/// goes nowhere, as it does while no game runs.
+/// What the backend asks of the game that runs above it. The game flow and the screens say how as they start; until
+/// they have, a request goes nowhere, as it does while no game runs.
 class RunningGame {
 public:
     struct Hooks {
         std::function<void()> hardReload;
         std::function<void(DateTime)> onSecond;
+        std::function<Task<>()> startLoading;
+        std::function<void(float)> showLoadingProgress;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
     static void HardReload();
     /// Once a second of the backend's secured clock, after the backend's own timer callbacks.
     static void OnSecond(DateTime now);
+    /// Covers the game while the backend's data loads, unless something covers it already.
+    static Task<> StartLoading();
+    /// How much of the backend's data has loaded, from 0 to 1.
+    static void ShowLoadingProgress(float value);
 
-    static void Fill(Hooks hooks);
+    /// For the game flow and the screens to fill, each its own.
+    static Hooks& Filled();
 };
 
 } // namespace pitfold

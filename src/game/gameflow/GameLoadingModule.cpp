@@ -1,6 +1,7 @@
 #include "game/gameflow/GameLoadingModule.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/login/ILoginService.h"
@@ -41,6 +42,16 @@ public:
 private:
     bool& _flag;
 };
+
+/// The backend covers the game with the view of a reload while its data loads, and shows how far it has come.
+const struct FillsRunningGame {
+    FillsRunningGame() {
+        RunningGame::Filled().startLoading = [] { return StartLoading(); };
+        RunningGame::Filled().showLoadingProgress = [](float value) {
+            if (ILoadingView::Current) ILoadingView::Current->SetProgress(value);
+        };
+    }
+} fillsRunningGame;
 
 IStopwatchSource& StopwatchSource() {
     return ForegroundOnlyStopwatchSource::SharedInstance();

@@ -79,10 +79,12 @@ int SecondsUntil(DateTime moment, DateTime now) {
 /// The backend reloads the running game, and counts the lives down by its clock.
 const struct FillsRunningGame {
     FillsRunningGame() {
-        RunningGame::Fill({.hardReload = [] { if (GameManager::Instance()) GameManager::HardReload(); },
-                           .onSecond = [](DateTime now) {
-                               if (const Ref<GameManager> game = GameManager::Instance()) game->OnLivesTimer(now);
-                           }});
+        RunningGame::Filled().hardReload = [] {
+            if (GameManager::Instance()) GameManager::HardReload();
+        };
+        RunningGame::Filled().onSecond = [](DateTime now) {
+            if (const Ref<GameManager> game = GameManager::Instance()) game->OnLivesTimer(now);
+        };
     }
 } fillsRunningGame;
 

@@ -1,7 +1,6 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 
-#include "game/gameflow/GameLoadingModule.h"
-#include "game/ui/loading/ILoadingView.h"
+#include "game/backend/RunningGame.h"
 
 namespace pitfold {
 namespace {
@@ -43,7 +42,7 @@ void PlayfabLoadingModule::ResetLoading() {
 void PlayfabLoadingModule::SetLoadingPhaseComplete(PlayfabLoadingPhase phase) {
     _progressComplete.set(size_t(phase));
     Log::Info("PlayFabLoadingModule: {} is complete", EnumName(phase));
-    if (ILoadingView::Current) ILoadingView::Current->SetProgress(float(_progressComplete.count()) / PhaseCount);
+    RunningGame::ShowLoadingProgress(float(_progressComplete.count()) / PhaseCount);
     if (_progressComplete.all()) _isLoaded = true;
 }
 
@@ -95,7 +94,7 @@ Routine PlayfabLoadingModule::WatchForCompletion() {
 Task<> PlayfabLoadingModule::OnLoadingHasComplete() {
     if (std::exchange(_alreadyLoaded, true)) co_return;
     try {
-        co_await GameLoadingModule::StartLoading();
+        co_await RunningGame::StartLoading();
         co_await InvokeCallbacks();
     } catch (const std::exception& error) {
         Log::Exception(error);

@@ -1,6 +1,7 @@
 #include "game/backend/RunningGame.h"
 
 #include "core/Log.h"
+#include "game/config/Rewards.h"
 
 namespace pitfold {
 
@@ -23,6 +24,10 @@ Task<> RunningGame::StartLoading() {
 
 void RunningGame::ShowLoadingProgress(float value) {
     if (Filled().showLoadingProgress) Filled().showLoadingProgress(value);
+}
+
+Task<> RunningGame::ShowRewards(std::vector<RewardSettings> rewards, std::string title) {
+    if (Filled().showRewards) co_await Filled().showRewards(std::move(rewards), std::move(title));
 }
 
 } // namespace pitfold

@@ -4,6 +4,7 @@
 
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 
@@ -16,6 +17,7 @@ public:
         std::function<void(DateTime)> onSecond;
         std::function<Task<>()> startLoading;
         std::function<void(float)> showLoadingProgress;
+        std::function<Task<>(std::vector<RewardSettings>, std::string)> showRewards;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -26,6 +28,9 @@ public:
     static Task<> StartLoading();
     /// How much of the backend's data has loaded, from 0 to 1.
     static void ShowLoadingProgress(float value);
+
+    /// Opens a chest of the rewards, under the title, until the player has collected them. Does not grant them.
+    static Task<> ShowRewards(std::vector<RewardSettings> rewards, std::string title);
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

@@ -2,6 +2,11 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/text/Strings.h"
+#include "game/backend/RunningGame.h"
+#include "game/config/App.h"
+#include "game/config/ChestType.h"
+#include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
@@ -45,6 +50,21 @@ namespace {
 void ShowAlert(std::string_view key) {
     AlertMessage::Instance()->ShowMessage(Strings::Get(key));
 }
+
+/// The backend's gifts open in the star chest.
+const struct FillsRunningGame {
+    FillsRunningGame() {
+        RunningGame::Filled().showRewards = [](std::vector<RewardSettings> rewards, std::string title) {
+            std::vector<Chest::RewardObject> contents;
+            for (const RewardSettings& reward : rewards)
+                contents.push_back({.Type = reward.Type,
+                                    .Sprite = App::Settings().GetRewardSprite(reward.Type),
+                                    .Quantity = reward.Quantity});
+            return UIManager::Instance()->ChestRewards->ShowAsync(ChestType::STAR_CHEST, std::move(contents),
+                                                                  std::move(title), true, true);
+        };
+    }
+} fillsRunningGame;
 
 } // namespace
 

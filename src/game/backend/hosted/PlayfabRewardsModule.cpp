@@ -1,15 +1,11 @@
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
-#include "game/config/ChestType.h"
-#include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/collect/UIChestReward.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {
@@ -53,27 +49,25 @@ void KeepClaimed(const std::string& answer) {
     SavePlayer();
 }
 
-std::vector<Chest::RewardObject> ChestContents(const PlayerPendingReward& reward) {
-    std::vector<Chest::RewardObject> contents;
+std::vector<RewardSettings> ChestContents(const PlayerPendingReward& reward) {
+    std::vector<RewardSettings> contents;
     for (const PlayerPendingRewardItem& item : reward.Items) {
         if (item.Amount <= 0) continue;
         if (const std::optional<RewardType> type = ParseEnum<RewardType>(item.Item))
-            contents.push_back(
-                {.Type = *type, .Sprite = App::Settings().GetRewardSprite(*type), .Quantity = item.Amount});
+            contents.push_back({.Type = *type, .Quantity = item.Amount});
         else
             Log::Error("Invalid pending reward type: " + item.Item);
     }
     return contents;
 }
 
-void Grant(const Chest::RewardObject& item) {
-    const RewardSettings reward{.Type = item.Type, .Quantity = item.Quantity};
-    Require(IGameResourcesManager::Instance, "the resources manager")->GrantRewards(reward, Source);
+void Grant(const RewardSettings& item) {
+    Require(IGameResourcesManager::Instance, "the resources manager")->GrantRewards(item, Source);
 }
 
-Task<> ShowChest(std::vector<Chest::RewardObject> contents, std::string title) {
+Task<> ShowChest(std::vector<RewardSettings> contents, std::string title) {
     try {
-        co_await UIManager::Instance()->ChestRewards->ShowAsync(ChestType::STAR_CHEST, contents, title, true, true);
+        co_await RunningGame::ShowRewards(std::move(contents), std::move(title));
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -131,12 +125,12 @@ Task<> PlayfabRewardsModule::GrantClaimedRewards(Action onComplete) {
             const Json stored = Ungranted().front();
             PlayerPendingReward reward;
             Log::Guarded([&] { ReadJson(stored, reward); });
-            const std::vector<Chest::RewardObject> contents = ChestContents(reward);
+            const std::vector<RewardSettings> contents = ChestContents(reward);
             if (!contents.empty()) co_await ShowChest(contents, reward.Text);
 
             if (!HasUngranted() || Ungranted().front() != stored) break;
             Ungranted().erase(Ungranted().begin());
-            for (const Chest::RewardObject& item : contents)
+            for (const RewardSettings& item : contents)
                 Log::Guarded([&] { Grant(item); }, Source);
             co_await SavePlayer();
         }

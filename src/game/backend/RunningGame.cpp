@@ -30,4 +30,8 @@ Task<> RunningGame::ShowRewards(std::vector<RewardSettings> rewards, std::string
     if (Filled().showRewards) co_await Filled().showRewards(std::move(rewards), std::move(title));
 }
 
+ITeamPage* RunningGame::TeamPage() {
+    return Filled().teamPage ? Filled().teamPage() : nullptr;
+}
+
 } // namespace pitfold

@@ -8,6 +8,8 @@
 
 namespace pitfold {
 
+class ITeamPage;
+
 /// What the backend asks of the game that runs above it. The game flow and the screens say how as they start; until
 /// they have, a request goes nowhere, as it does while no game runs.
 class RunningGame {
@@ -18,6 +20,7 @@ public:
         std::function<Task<>()> startLoading;
         std::function<void(float)> showLoadingProgress;
         std::function<Task<>(std::vector<RewardSettings>, std::string)> showRewards;
+        std::function<ITeamPage*()> teamPage;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -31,6 +34,8 @@ public:
 
     /// Opens a chest of the rewards, under the title, until the player has collected them. Does not grant them.
     static Task<> ShowRewards(std::vector<RewardSettings> rewards, std::string title);
+    /// The teams page of the running game, or null while there is none.
+    static ITeamPage* TeamPage();
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

@@ -51,7 +51,7 @@ void ShowAlert(std::string_view key) {
     AlertMessage::Instance()->ShowMessage(Strings::Get(key));
 }
 
-/// The backend's gifts open in the star chest.
+/// The backend's gifts open in the star chest, and its teams and chat keep the teams page up to date.
 const struct FillsRunningGame {
     FillsRunningGame() {
         RunningGame::Filled().showRewards = [](std::vector<RewardSettings> rewards, std::string title) {
@@ -62,6 +62,10 @@ const struct FillsRunningGame {
                                     .Quantity = reward.Quantity});
             return UIManager::Instance()->ChestRewards->ShowAsync(ChestType::STAR_CHEST, std::move(contents),
                                                                   std::move(title), true, true);
+        };
+        RunningGame::Filled().teamPage = []() -> ITeamPage* {
+            const Ref<UIManager> ui = UIManager::Instance();
+            return ui ? ui->Teams.Get() : nullptr;
         };
     }
 } fillsRunningGame;

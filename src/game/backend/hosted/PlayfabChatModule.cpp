@@ -2,17 +2,17 @@
 
 #include "core/async/Wait.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/RunningGame.h"
+#include "game/backend/hosted/ITeamPage.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/ui/team/UITeam.h"
 #include "game/util/ITime.h"
 #include "platform/hosted/HostedClient.h"
 
@@ -21,9 +21,8 @@ namespace {
 
 constexpr const char* AppVersion = "1";
 
-Ref<UITeam> Page() {
-    const Ref<UIManager> ui = UIManager::Instance();
-    return ui ? ui->Teams : nullptr;
+ITeamPage* Page() {
+    return RunningGame::TeamPage();
 }
 
 std::string PlayerId() {
@@ -101,7 +100,7 @@ void PlayfabChatModule::Disconnect() {
     _isConnecting = false;
     _isReconnecting = false;
     if (!_chatClient) return;
-    if (const Ref<UITeam> page = Page()) page->RefreshRequestLifeButtonState(true, true);
+    if (ITeamPage* const page = Page()) page->RefreshRequestLifeButtonState(true, true);
     _chatClient->Unsubscribe({ChatChannels::Chat(), ChatChannels::Request(), ChatChannels::SeasonPassGift()});
     _chatClient->Disconnect();
 }
@@ -152,7 +151,7 @@ void PlayfabChatModule::OnGetMessages(const std::string&, const std::vector<std:
 void PlayfabChatModule::OnDisconnected() {
     // Until the chat is back, and not only until the page's next refresh.
     _isReconnecting = _chatOn;
-    if (const Ref<UITeam> page = Page()) page->RefreshRequestLifeButtonState(true, true);
+    if (ITeamPage* const page = Page()) page->RefreshRequestLifeButtonState(true, true);
     if (_chatOn) Connect(true);
 }
 
@@ -181,7 +180,7 @@ Routine PlayfabChatModule::RefreshRoutine() {
 
 void PlayfabChatModule::RefreshPage() {
     _isRefreshing = true;
-    if (const Ref<UITeam> page = Page()) {
+    if (ITeamPage* const page = Page()) {
         page->RefreshRequestLifeButtonState(false, false);
         page->RefreshNotification();
     }
@@ -200,7 +199,7 @@ void PlayfabChatModule::HideChat() {
 }
 
 void PlayfabChatModule::LoadChat(bool animate, bool toBottom, bool updateRequired) {
-    const Ref<UITeam> page = Page();
+    ITeamPage* const page = Page();
     if (TeamId().empty()) return ClearChat();
     if (!IsConnected() || !_chatClient || !_chatClient->IsSubscribed(ChatChannels::Chat()) ||
         !_chatClient->IsSubscribed(ChatChannels::Request()))
@@ -268,7 +267,7 @@ void PlayfabChatModule::LoadChat(bool animate, bool toBottom, bool updateRequire
 }
 
 void PlayfabChatModule::ClearChat() {
-    if (const Ref<UITeam> page = Page()) page->ClearChatMessages();
+    if (ITeamPage* const page = Page()) page->ClearChatMessages();
     _chatMessages.clear();
     _isLoaded = false;
 }
@@ -359,7 +358,7 @@ void PlayfabChatModule::ReportMessage(const std::string& uniqId) {
     const auto message = std::ranges::find(_chatMessages, uniqId, &ChatMessageData::UniqId);
     if (message == _chatMessages.end()) return;
     (*message)->Reported.push_back(PlayerId());
-    if (const Ref<UITeam> page = Page()) page->RemoveChatMessage(**message);
+    if (ITeamPage* const page = Page()) page->RemoveChatMessage(**message);
 }
 
 std::shared_ptr<RequestMessageData> PlayfabChatModule::GetActiveRequest() const {

@@ -3,6 +3,7 @@
 #include "core/time/DateTime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/backend/hosted/ITeamPage.h"
 #include "game/backend/hosted/records/GroupDBEntry.h"
 
 namespace pitfold {
@@ -26,7 +27,7 @@ struct PlayerProfileData;
 /// The teams page of the home carousel. By the connection, the player's level and team, it shows an offline notice,
 /// a locked notice, the teams to join with a search and the way to found one, or the team's chat with its life
 /// requests. Over these opens any team's profile with its members. It holds no team data: the team and chat modules do.
-class UITeam : public Component {
+class UITeam : public Component, public ITeamPage {
 public:
     /// The levels that a team may require.
     static const std::vector<int>& RequiredLevelTable();
@@ -49,9 +50,9 @@ public:
     void RefreshTeamEventUi();
 
     /// The chat list.
-    void SetChat(const std::vector<std::shared_ptr<MessageData>>& messages, bool animate, bool toBottom);
-    void ClearChatMessages();
-    void RemoveChatMessage(const MessageData& chatData);
+    void SetChat(const std::vector<std::shared_ptr<MessageData>>& messages, bool animate, bool toBottom) override;
+    void ClearChatMessages() override;
+    void RemoveChatMessage(const MessageData& chatData) override;
     void RemoveChatMessage(Ref<UITeamChat> view);
     void RefreshChatMessages();
     void CancelAllReportButton();
@@ -60,8 +61,8 @@ public:
     TimeSpan GetRemainingLifeRequestTime() const;
     bool IsPlayerLifeRequestAvailable() const;
     void ToggleLifeRequestSeen(bool reset);
-    void RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload);
-    void RefreshNotification();
+    void RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload) override;
+    void RefreshNotification() override;
     void SetCoins(int coins);
     void ShowCoinsParticle(Vec2 position);
 

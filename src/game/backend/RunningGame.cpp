@@ -34,4 +34,16 @@ ITeamPage* RunningGame::TeamPage() {
     return Filled().teamPage ? Filled().teamPage() : nullptr;
 }
 
+ITeamLivesBank* RunningGame::TeamLivesBank() {
+    return Filled().teamLivesBank ? Filled().teamLivesBank() : nullptr;
+}
+
+void RunningGame::ClearChatBadge() {
+    if (Filled().clearChatBadge) Filled().clearChatBadge();
+}
+
+void RunningGame::ShowLives(int lives) {
+    if (Filled().showLives) Filled().showLives(lives);
+}
+
 } // namespace pitfold

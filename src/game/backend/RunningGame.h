@@ -8,6 +8,7 @@
 
 namespace pitfold {
 
+class ITeamLivesBank;
 class ITeamPage;
 
 /// What the backend asks of the game that runs above it. The game flow and the screens say how as they start; until
@@ -21,6 +22,9 @@ public:
         std::function<void(float)> showLoadingProgress;
         std::function<Task<>(std::vector<RewardSettings>, std::string)> showRewards;
         std::function<ITeamPage*()> teamPage;
+        std::function<ITeamLivesBank*()> teamLivesBank;
+        std::function<void()> clearChatBadge;
+        std::function<void(int)> showLives;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -36,6 +40,11 @@ public:
     static Task<> ShowRewards(std::vector<RewardSettings> rewards, std::string title);
     /// The teams page of the running game, or null while there is none.
     static ITeamPage* TeamPage();
+    static ITeamLivesBank* TeamLivesBank();
+    /// The player has no team, nor any chat to read.
+    static void ClearChatBadge();
+    /// The lives the player has now, on the home screen.
+    static void ShowLives(int lives);
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

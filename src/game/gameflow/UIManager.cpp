@@ -67,6 +67,16 @@ const struct FillsRunningGame {
             const Ref<UIManager> ui = UIManager::Instance();
             return ui ? ui->Teams.Get() : nullptr;
         };
+        RunningGame::Filled().teamLivesBank = []() -> ITeamLivesBank* {
+            const Ref<UIManager> ui = UIManager::Instance();
+            return ui ? ui->TeamPendingLives.Get() : nullptr;
+        };
+        RunningGame::Filled().clearChatBadge = [] {
+            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer) ui->Footer->SetChatNotification(0, 0);
+        };
+        RunningGame::Filled().showLives = [](int lives) {
+            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Home) ui->Home->SetLives(lives);
+        };
     }
 } fillsRunningGame;
 

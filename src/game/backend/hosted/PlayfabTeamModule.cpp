@@ -2,6 +2,8 @@
 
 #include "core/time/Clock.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/RunningGame.h"
+#include "game/backend/hosted/ITeamPage.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
@@ -13,7 +15,6 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -22,10 +23,6 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/ui/home/UIFooter.h"
-#include "game/ui/home/UIHome.h"
-#include "game/ui/team/UITeam.h"
-#include "game/ui/team/UITeamPendingLives.h"
 #include "game/util/ITime.h"
 #include "sdk/Nimbra.h"
 
@@ -46,14 +43,12 @@ PlayfabManager& Manager() {
     return *PlayfabManager::Instance();
 }
 
-Ref<UITeam> Page() {
-    const Ref<UIManager> ui = UIManager::Instance();
-    return ui ? ui->Teams : nullptr;
+ITeamPage* Page() {
+    return RunningGame::TeamPage();
 }
 
-Ref<UITeamPendingLives> Bank() {
-    const Ref<UIManager> ui = UIManager::Instance();
-    return ui ? ui->TeamPendingLives : nullptr;
+ITeamLivesBank* Bank() {
+    return RunningGame::TeamLivesBank();
 }
 
 Ref<PlayfabChatModule> Chat() {
@@ -61,7 +56,7 @@ Ref<PlayfabChatModule> Chat() {
 }
 
 void EndPageLoading() {
-    if (const Ref<UITeam> page = Page()) page->SetLoading(false);
+    if (ITeamPage* const page = Page()) page->SetLoading(false);
 }
 
 std::string PlayerId() {
@@ -74,7 +69,7 @@ void SetTeamAttribute(int value) {
 
 /// Also after a failure, so that the page ends its loading.
 void ShowSearchList() {
-    if (const Ref<UITeam> page = Page()) page->UpdateSearchTeamList();
+    if (ITeamPage* const page = Page()) page->UpdateSearchTeamList();
 }
 
 void SendPendingChanges() {
@@ -135,7 +130,7 @@ void PlayfabTeamModule::Initialize() {
 }
 
 void PlayfabTeamModule::RefreshTimers() {
-    const Ref<UITeam> page = Page();
+    ITeamPage* const page = Page();
     if (!page) return;
     page->RefreshRequestLifeButtonState(false, true);
     page->RefreshNotification();
@@ -304,7 +299,7 @@ void PlayfabTeamModule::CreateTeam(std::string teamName, std::string description
         TeamMemberInfos[team.groupId] = IdsOf(team);
         CacheTeamEntry(team);
         if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
-        if (const Ref<UITeam> page = Page()) page->Show(false);
+        if (ITeamPage* const page = Page()) page->Show(false);
         PlayerDataRecords::Record(GameRecordType::UpdateScore);
         PfdSaveGame::SetDirty<PlayerState>();
         SendPendingChanges();
@@ -321,7 +316,7 @@ void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::stri
         known->second.groupDescription = description;
         known->second.isClosed = isClosed;
         known->second.requiredLevel = requiredLevel;
-        if (const Ref<UITeam> page = Page()) page->UpdateTeamInfos(known->second);
+        if (ITeamPage* const page = Page()) page->UpdateTeamInfos(known->second);
     }
     Json args = Json::Object({
         {"groupId", id},
@@ -339,7 +334,7 @@ void PlayfabTeamModule::UpdateTeam(std::string id, std::string logoId, std::stri
             return;
         }
         TeamInfos[team.groupId] = team;
-        if (const Ref<UITeam> page = Page()) {
+        if (ITeamPage* const page = Page()) {
             page->UpdateTeamInfos(team);
             page->CloseEditTeam();
         }
@@ -368,7 +363,7 @@ void PlayfabTeamModule::JoinTeam(Owner owner, std::string teamId, Action onSucce
         GetCurrentTeam(this, [this, onSuccess] {
             PlayerJoinedTeam.Raise();
             SetTeamAttribute(GetTeamExperimentStatus());
-            if (const Ref<UITeam> page = Page()) page->Show(false);
+            if (ITeamPage* const page = Page()) page->Show(false);
             if (const Ref<PlayfabChatModule> chat = Chat()) chat->Connect(false);
             if (onSuccess) onSuccess();
         });
@@ -397,17 +392,17 @@ void PlayfabTeamModule::ProcessTeamLeave(bool updateUI) {
     SetTeamAttribute(0);
     if (!updateUI) return;
     if (const Ref<PlayfabChatModule> chat = Chat()) chat->ClearChat();
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer) ui->Footer->SetChatNotification(0, 0);
-    if (const Ref<UITeam> page = Page()) page->Show(false);
+    RunningGame::ClearChatBadge();
+    if (ITeamPage* const page = Page()) page->Show(false);
 }
 
 void PlayfabTeamModule::KickMember(std::string id) {
-    if (const Ref<UITeam> page = Page()) page->SetLoading(true);
+    if (ITeamPage* const page = Page()) page->SetLoading(true);
     const std::string team = TeamState().TeamID;
     const auto onAnswer = [this, team](const Json&) {
         EndPageLoading();
         if (const auto known = TeamInfos.find(team); known != TeamInfos.end()) --known->second.memberCount;
-        if (const Ref<UITeam> page = Page()) page->ShowTeam(TeamState().TeamID);
+        if (ITeamPage* const page = Page()) page->ShowTeam(TeamState().TeamID);
     };
     // A refusal must not leave the page loading for ever.
     Call(this, "KickFromGroup", Json::Object({{"memberId", id}}), onAnswer, Module, "kick member (KickFromGroup)",
@@ -423,10 +418,10 @@ void PlayfabTeamModule::DemoteMember(std::string id) {
 }
 
 void PlayfabTeamModule::ChangeRole(std::string id, int newRole, const char* action) {
-    if (const Ref<UITeam> page = Page()) page->SetLoading(true);
+    if (ITeamPage* const page = Page()) page->SetLoading(true);
     const auto onAnswer = [](const Json&) {
         EndPageLoading();
-        if (const Ref<UITeam> page = Page()) page->ShowTeam(TeamState().TeamID);
+        if (ITeamPage* const page = Page()) page->ShowTeam(TeamState().TeamID);
     };
     Call(this, "ChangeGroupRole", Json::Object({{"memberId", id}, {"newRole", newRole}}), onAnswer, "TeamModule",
          action, EndPageLoading);
@@ -467,7 +462,7 @@ void PlayfabTeamModule::LoadTeamMemberList(Owner owner, std::string groupId, Act
             if (onComplete) onComplete();
             return;
         }
-        if (const Ref<UITeam> page = Page()) page->UpdateTeamInfos(team);
+        if (ITeamPage* const page = Page()) page->UpdateTeamInfos(team);
         TeamMemberInfos[groupId] = IdsOf(team);
         if (team.members.empty()) {
             if (onComplete) onComplete();
@@ -550,25 +545,25 @@ void PlayfabTeamModule::OnGiftSent(const Json& answer, const std::string& messag
     PlayerDataRecords::Record(GameRecordType::UpdateTeamSentHelp);
     PfdSaveGame::SetDirty<PlayFabState>();
     PfdSaveGame::SetDirty<PlayFabTeamState>();
-    if (const Ref<UITeam> page = Page()) page->RefreshNotification();
+    if (ITeamPage* const page = Page()) page->RefreshNotification();
     RecordSegmentationChange();
     SendPendingChanges();
 }
 
 void PlayfabTeamModule::ShowPendingLives() {
-    const Ref<UITeamPendingLives> bank = Bank();
+    ITeamLivesBank* const bank = Bank();
     if (!bank) return;
     bank->Open();
     if (!AreTeamsAvailable()) return;
     bank->SetLoading(true);
-    DownloadLifeGift(Guard(bank, [bank] {
+    DownloadLifeGift(Guard(bank->Lifetime(), [bank] {
         bank->SetLoading(false);
         bank->RefreshList();
     }));
 }
 
 void PlayfabTeamModule::ClosePendingLives() {
-    if (const Ref<UITeamPendingLives> bank = Bank()) bank->Hide();
+    if (ITeamLivesBank* const bank = Bank()) bank->Hide();
 }
 
 void PlayfabTeamModule::DownloadLifeGift(Action onComplete) {
@@ -607,7 +602,7 @@ Task<> PlayfabTeamModule::ClaimAsync(std::vector<std::string> ids) {
         PfdSaveGame::SetDirty<PlayFabTeamState>();
         co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Claim Pending Lives");
         co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Claim Pending Lives");
-        if (const Ref<UITeamPendingLives> bank = Bank()) bank->RefreshNotification();
+        if (ITeamLivesBank* const bank = Bank()) bank->RefreshNotification();
         IGameResourcesManager::Instance->TrackSourceResource(RewardType::FreeLife, int(ids.size()), "freelives");
     } catch (const std::exception& error) {
         Log::Exception(error, "Claim Pending Lives");
@@ -631,12 +626,11 @@ Task<> PlayfabTeamModule::AcceptAsync(std::string id, bool saveStates) {
             co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Accept Gifted Life");
         }
         SendPendingChanges();
-        if (const Ref<UITeamPendingLives> bank = Bank()) {
+        if (ITeamLivesBank* const bank = Bank()) {
             bank->RefreshNotification();
             bank->RefreshList();
         }
-        if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Home)
-            ui->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
+        RunningGame::ShowLives(PfdSaveGame::Get<PlayerState>().Lives());
         IGameResourcesManager::Instance->TrackSinkResource(RewardType::FreeLife, 1, "freelives");
     } catch (const std::exception& error) {
         Log::Exception(error, "Accept Gifted Life");
@@ -658,11 +652,11 @@ void PlayfabTeamModule::PreloadPendingLives() {
 }
 
 void PlayfabTeamModule::OpenTeams() {
-    if (const Ref<UITeam> page = Page()) page->Show(false);
+    if (ITeamPage* const page = Page()) page->Show(false);
 }
 
 void PlayfabTeamModule::CloseTeams() {
-    if (const Ref<UITeam> page = Page()) page->Hide();
+    if (ITeamPage* const page = Page()) page->Hide();
 }
 
 void PlayfabTeamModule::CleanTeamCache() {

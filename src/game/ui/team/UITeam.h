@@ -34,16 +34,16 @@ public:
 
     void Describe(Fields& fields) override;
 
-    void Show(bool isRefresh);
-    void Hide();
-    void SetLoading(bool loading);
+    void Show(bool isRefresh) override;
+    void Hide() override;
+    void SetLoading(bool loading) override;
     /// The face that the level and the team call for.
     void ShowTeam();
     /// A team's profile, over the face.
-    void ShowTeam(const std::string& teamId);
-    void UpdateTeamInfos(const GroupDBEntry& group);
-    void UpdateSearchTeamList();
-    void CloseEditTeam();
+    void ShowTeam(const std::string& teamId) override;
+    void UpdateTeamInfos(const GroupDBEntry& group) override;
+    void UpdateSearchTeamList() override;
+    void CloseEditTeam() override;
     Ref<UITeamOptions> TeamMemberOptions() const { return _teamMemberOptions; }
     Ref<Node> ProfileWindow() const { return _windowTeamProfile; }
     /// Shows the team event's bar over the chat while the team's event runs with a checkpoint still to reach.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
+#include "game/backend/hosted/ITeamPage.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
@@ -9,18 +10,20 @@ class TextLabel;
 class UITeamPendingLivesEntry;
 
 /// The lives bank: the lives that team mates gave, which the player takes one at a time.
-class UITeamPendingLives final : public UIPopup {
+class UITeamPendingLives final : public UIPopup, public ITeamLivesBank {
 public:
     void Describe(Fields& fields) override;
 
-    void RefreshList();
-    void SetLoading(bool loading);
+    Owner Lifetime() const override { return this; }
+    void Open() override { UIPopup::Open(); }
+    void RefreshList() override;
+    void SetLoading(bool loading) override;
     /// The home screen's badge follows the bank.
-    void RefreshNotification();
+    void RefreshNotification() override;
     void RemoveEntry(Ref<UITeamPendingLivesEntry> entry);
     void ShowLifeFullMessage();
     /// The bank stays open when the footer's pages change.
-    void Hide() {}
+    void Hide() override {}
     void ONCLICK_JOINTEAM();
     static Task<> MoveToTeamAfterClosingPopupsAsync();
 

@@ -46,4 +46,12 @@ void RunningGame::ShowLives(int lives) {
     if (Filled().showLives) Filled().showLives(lives);
 }
 
+ILeaderboardPage* RunningGame::LeaderboardPage() {
+    return Filled().leaderboardPage ? Filled().leaderboardPage() : nullptr;
+}
+
+void RunningGame::ShowLeaderboardBadge(int count) {
+    if (Filled().showLeaderboardBadge) Filled().showLeaderboardBadge(count);
+}
+
 } // namespace pitfold

@@ -8,6 +8,7 @@
 
 namespace pitfold {
 
+class ILeaderboardPage;
 class ITeamLivesBank;
 class ITeamPage;
 
@@ -25,6 +26,8 @@ public:
         std::function<ITeamLivesBank*()> teamLivesBank;
         std::function<void()> clearChatBadge;
         std::function<void(int)> showLives;
+        std::function<ILeaderboardPage*()> leaderboardPage;
+        std::function<void(int)> showLeaderboardBadge;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -45,6 +48,10 @@ public:
     static void ClearChatBadge();
     /// The lives the player has now, on the home screen.
     static void ShowLives(int lives);
+    /// The leaderboards page of the running game, or null while there is none.
+    static ILeaderboardPage* LeaderboardPage();
+    /// How many boards have a result for the player to see, on the home screen's footer.
+    static void ShowLeaderboardBadge(int count);
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

@@ -51,7 +51,8 @@ void ShowAlert(std::string_view key) {
     AlertMessage::Instance()->ShowMessage(Strings::Get(key));
 }
 
-/// The backend's gifts open in the star chest, and its teams and chat keep the teams page up to date.
+/// The backend's gifts open in the star chest, and its teams, chat and leaderboards keep their pages
+/// and badges up to date.
 const struct FillsRunningGame {
     FillsRunningGame() {
         RunningGame::Filled().showRewards = [](std::vector<RewardSettings> rewards, std::string title) {
@@ -76,6 +77,14 @@ const struct FillsRunningGame {
         };
         RunningGame::Filled().showLives = [](int lives) {
             if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Home) ui->Home->SetLives(lives);
+        };
+        RunningGame::Filled().leaderboardPage = []() -> ILeaderboardPage* {
+            const Ref<UIManager> ui = UIManager::Instance();
+            return ui ? ui->LeaderBoard.Get() : nullptr;
+        };
+        RunningGame::Filled().showLeaderboardBadge = [](int count) {
+            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer)
+                ui->Footer->SetLeaderboardNotification(count);
         };
     }
 } fillsRunningGame;

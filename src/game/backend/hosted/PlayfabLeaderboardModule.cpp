@@ -2,6 +2,8 @@
 
 #include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/RunningGame.h"
+#include "game/backend/hosted/ILeaderboardPage.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
@@ -11,7 +13,6 @@
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
@@ -20,8 +21,6 @@
 #include "game/save/states/PlayFabSocialEventsState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/UIFooter.h"
-#include "game/ui/home/UIHomeScreenLeaderboard.h"
 
 namespace pitfold {
 namespace {
@@ -39,9 +38,8 @@ PlayfabSocialEventsModule& SocialEvents() {
     return *PlayfabManager::Instance()->SocialEventsModule;
 }
 
-Ref<UIHomeScreenLeaderboard> Page() {
-    const Ref<UIManager> ui = UIManager::Instance();
-    return ui ? ui->LeaderBoard : nullptr;
+ILeaderboardPage* Page() {
+    return RunningGame::LeaderboardPage();
 }
 
 /// Midnight, UTC, of the last Monday.
@@ -261,8 +259,7 @@ void PlayfabLeaderboardModule::ReadWeeklyEvent(SocialEventData& event) {
         rows.push_back({participant->id, participant->Score});
     }
     SetBoard(PoolLeaderboard, std::move(rows));
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer)
-        ui->Footer->SetLeaderboardNotification(HasEnded(event) ? 1 : 0);
+    RunningGame::ShowLeaderboardBadge(HasEnded(event) ? 1 : 0);
 }
 
 void PlayfabLeaderboardModule::UpdateWeeklyBots(SocialEventData& event) {

@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
+#include "game/backend/hosted/ILeaderboardPage.h"
 #include "game/backend/hosted/records/LeaderboardData.h"
 #include "game/ui/home/leaderboard/UILeaderboardSlot.h"
 
@@ -15,17 +16,17 @@ class VisualRewardInLeaderboard;
 
 /// The leaderboards page of the home screen: the weekly board, and the world's and the country's players and teams.
 /// The leaderboard module does the fetching.
-class UIHomeScreenLeaderboard : public Component {
+class UIHomeScreenLeaderboard : public Component, public ILeaderboardPage {
 public:
     void Describe(Fields& fields) override;
 
     /// Shows the page once the boards have been preloaded.
-    void DelayedShow();
+    void DelayedShow() override;
     void Show();
-    void Hide() { _delayedShowRoutine.Stop(); }
+    void Hide() override { _delayedShowRoutine.Stop(); }
     void ShowLeaderboard(const std::string& board);
     /// Shows the loading indicator in place of the list, or the list again.
-    void ToggleLoading(bool active);
+    void ToggleLoading(bool active) override;
     /// What that rank wins, in a bubble under `anchor`, until the next press.
     void ShowReward(int rank, Ref<Node> anchor);
 

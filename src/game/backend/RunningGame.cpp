@@ -54,4 +54,8 @@ void RunningGame::ShowLeaderboardBadge(int count) {
     if (Filled().showLeaderboardBadge) Filled().showLeaderboardBadge(count);
 }
 
+void RunningGame::ShowError(const std::string& text) {
+    if (Filled().showError) Filled().showError(text);
+}
+
 } // namespace pitfold

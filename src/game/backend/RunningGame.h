@@ -28,6 +28,7 @@ public:
         std::function<void(int)> showLives;
         std::function<ILeaderboardPage*()> leaderboardPage;
         std::function<void(int)> showLeaderboardBadge;
+        std::function<void(const std::string&)> showError;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -52,6 +53,8 @@ public:
     static ILeaderboardPage* LeaderboardPage();
     /// How many boards have a result for the player to see, on the home screen's footer.
     static void ShowLeaderboardBadge(int count);
+    /// Tells the player what went wrong, in a text that rises and fades.
+    static void ShowError(const std::string& text);
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

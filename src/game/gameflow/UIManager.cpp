@@ -51,8 +51,8 @@ void ShowAlert(std::string_view key) {
     AlertMessage::Instance()->ShowMessage(Strings::Get(key));
 }
 
-/// The backend's gifts open in the star chest, and its teams, chat and leaderboards keep their pages
-/// and badges up to date.
+/// The backend's gifts open in the star chest, its errors rise and fade, and its teams, chat and leaderboards keep
+/// their pages and badges up to date.
 const struct FillsRunningGame {
     FillsRunningGame() {
         RunningGame::Filled().showRewards = [](std::vector<RewardSettings> rewards, std::string title) {
@@ -85,6 +85,9 @@ const struct FillsRunningGame {
         RunningGame::Filled().showLeaderboardBadge = [](int count) {
             if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer)
                 ui->Footer->SetLeaderboardNotification(count);
+        };
+        RunningGame::Filled().showError = [](const std::string& text) {
+            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Error) ui->Error->Show(text);
         };
     }
 } fillsRunningGame;

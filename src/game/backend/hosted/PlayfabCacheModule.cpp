@@ -2,12 +2,12 @@
 
 #include "core/math/Random.h"
 #include "core/text/Text.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
@@ -18,7 +18,6 @@
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/profile/AvatarFramesCollection.h"
-#include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "platform/hosted/HostedModels.h"
 #include "platform/text/BadWordFilter.h"
@@ -220,8 +219,7 @@ void PlayfabCacheModule::LoadServerStatistics(const PlayerDataMap& allDatas) {
 bool PlayfabCacheModule::CheckDisplayName(const std::string& displayName, Refusal refusal) {
     if (!displayName.empty() && !BadWordFilter::Default().Contains(displayName)) return true;
     if (refusal == Refusal::Quiet) return false;
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Error)
-        ui->Error->Show(LocalizedStringsDatabase::PlayerNameInvalid.Get());
+    RunningGame::ShowError(LocalizedStringsDatabase::PlayerNameInvalid.Get());
     return false;
 }
 

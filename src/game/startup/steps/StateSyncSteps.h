@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/backend/SessionModels.h"
-#include "game/backend/sync/StateConflictAnalytics.h"
+#include "game/telemetry/StateConflictAnalytics.h"
 #include "game/startup/pipeline/IInitStep.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/backend/sync/StateConflictAnalytics.h"
+#include "game/telemetry/StateConflictAnalytics.h"
 
 #include "core/text/Guid.h"
 #include "game/backend/identity/AccountInfo.h"

@@ -84,7 +84,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
-        {"backend", {"config", "framework", "save", "telemetry", "ui"}},
+        {"backend", {"config", "framework", "save", "ui"}},
         {"config", {"levelcontent", "levelplay", "progression"}},
         {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",

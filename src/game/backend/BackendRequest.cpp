@@ -1,9 +1,9 @@
 #include "game/backend/BackendRequest.h"
 
 #include "game/backend/BackendDebuggerBridge.h"
+#include "game/backend/BackendTelemetry.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/DVR.h"
-#include "game/telemetry/MetricsHelper.h"
 #include "platform/hosted/HostedClient.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/Stopwatch.h"
@@ -26,7 +26,7 @@ TimeSpan PositiveSecondsOr(int seconds, int fallback) {
 
 HttpRequest<HttpResponseMessage> Build(const BackendRequest& request) {
     MetricLabels labels = request.Labels;
-    labels.push_back(MetricsHelper::GetPlayerCountryCodeLabel());
+    labels.push_back(BackendTelemetry::CountryLabel());
 
     const bool isGet = request.Method == "GET";
     auto builder = isGet ? HttpRequestBuilder::GetRaw(request.Url) : HttpRequestBuilder::PostRaw(request.Url);

@@ -1,5 +1,6 @@
 #include "game/telemetry/InitializationTelemetry.h"
 
+#include "game/backend/BackendTelemetry.h"
 #include "game/telemetry/monitoring/CoralogixHelper.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/CrashReporter.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr const char* FirstSessionKey = "FIRST_SESSION";
 
 ForegroundOnlyStopwatch initStopwatch;
+
+/// The backend's login and loading are steps of the start.
+const struct FillsBackendTelemetry {
+    FillsBackendTelemetry() { BackendTelemetry::Filled().trackStartStep = &InitializationTelemetry::TrackStep; }
+} fillsBackendTelemetry;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "game/telemetry/MetricsHelper.h"
 
+#include "game/backend/BackendTelemetry.h"
 #include "game/progression/ILevelsSource.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelPackData.h"
@@ -23,6 +24,11 @@ std::optional<std::string> FromProgression(Read read) {
         return {};
     }
 }
+
+/// The backend's requests carry the player's country.
+const struct FillsBackendTelemetry {
+    FillsBackendTelemetry() { BackendTelemetry::Filled().countryLabel = &MetricsHelper::GetPlayerCountryCodeLabel; }
+} fillsBackendTelemetry;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // What follows a login: every road through this file ends in the online preload or in the offline start.
 
 #include "core/text/Text.h"
+#include "game/backend/BackendTelemetry.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/MaskSecrets.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
@@ -21,7 +22,6 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/telemetry/InitializationTelemetry.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {
@@ -91,12 +91,12 @@ void PlayfabManager::TriggerLoginEvents(std::shared_ptr<LoginAttemptResult> logi
                                         std::optional<StatesSyncResult> syncResult) {
     if (loginAttempt && loginAttempt->IsSuccess && syncResult && syncResult->IsSuccess)
         return OnLoginSuccess(std::shared_ptr<HostedLoginResult>(loginAttempt, &loginAttempt->Result));
-    InitializationTelemetry::TrackStep("PlayfabLogin", false);
+    BackendTelemetry::TrackStartStep("PlayfabLogin", false);
     StartOfflineAfterFailedLogin();
 }
 
 void PlayfabManager::OnLoginSuccess(std::shared_ptr<HostedLoginResult> login) {
-    InitializationTelemetry::TrackStep("PlayfabLogin", true);
+    BackendTelemetry::TrackStartStep("PlayfabLogin", true);
     Log::Info("Login Success");
     if (DebugMode) Log::Info("<color=#FFFF00>Login completed:</color> " + MaskSecrets(ToJson(*login)).Dump());
     StartConnectionCheck();
@@ -120,12 +120,12 @@ void PlayfabManager::LoadNewPlayer(std::shared_ptr<HostedLoginResult> login) {
         for (Phase phase : {Phase::Login, Phase::SendSavedRecordData, Phase::Inventory})
             LoadingModule->SetLoadingPhaseComplete(phase);
         if (!success) {
-            InitializationTelemetry::TrackStep("AfterPlayfabLogin_NewPlayer", false, SendFailed);
+            BackendTelemetry::TrackStartStep("AfterPlayfabLogin_NewPlayer", false, SendFailed);
             return StartOfflineAfterFailedLogin();
         }
         if (login->InfoResultPayload) login->InfoResultPayload->PlayerProfile.reset();
         Preloads(*login, {});
-        InitializationTelemetry::TrackStep("AfterPlayfabLogin_NewPlayer", true);
+        BackendTelemetry::TrackStartStep("AfterPlayfabLogin_NewPlayer", true);
     });
 }
 
@@ -138,9 +138,9 @@ void PlayfabManager::LoadExistingPlayer(std::shared_ptr<HostedLoginResult> login
         LoadingModule->SetLoadingPhaseComplete(Phase::SendSavedRecordData);
         if (!success) {
             StartOfflineAfterFailedLogin();
-            return InitializationTelemetry::TrackStep(step, false, SendFailed);
+            return BackendTelemetry::TrackStartStep(step, false, SendFailed);
         }
-        InitializationTelemetry::TrackStep(step, true);
+        BackendTelemetry::TrackStartStep(step, true);
         FetchPlayerData(login);
     };
 
@@ -181,7 +181,7 @@ void PlayfabManager::Preloads(const HostedLoginResult& login, const Json& player
     Log::Info("Preloads are starting");
     if (_loginCallback) RunStep("The login callback", Action(_loginCallback));
     IsLoggedInAndLoaded = true;
-    InitializationTelemetry::TrackStep("Preloads", true);
+    BackendTelemetry::TrackStartStep("Preloads", true);
 }
 
 PlayerDataMap PlayfabManager::RestoreIfServerIsNewer(const PlayerDataMap& playerData) {
@@ -206,7 +206,7 @@ void PlayfabManager::StartOfflineAfterFailedLogin() {
     RunStep("Recording the launch", [&] { RecordLaunchTimeAndIncreaseDaysPlayedCounter(); });
     StartConnectionCheck();
     LoadingModule->OnLoadingHasComplete();
-    InitializationTelemetry::TrackStep("OfflineLoading", true);
+    BackendTelemetry::TrackStartStep("OfflineLoading", true);
 }
 
 void PlayfabManager::SoftPreloads() {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
+#include "game/config/HeldReward.h"
 #include "game/config/JObjectExtensions.h"
 #include "game/config/Maintenance.h"
 #include "game/config/Rewards.h"
@@ -238,6 +239,67 @@ TEST(JObjectExtensionsTest, PlayerDataIsFlattenedToTextsAsTheBackendsReadersExpe
     EXPECT_EQ(texts.at("d"), R"({"e":true})");
     EXPECT_EQ(texts.at("f"), "[1,2]");
     EXPECT_EQ(texts.at("g"), "False");
+}
+
+/// The same fields, one record holding its rewards in place and the other holding them apart.
+struct InPlace {
+    RewardSettings One;
+    std::optional<RewardSettings> Maybe;
+    void Describe(Fields& fields) {
+        fields("One", One);
+        fields("Maybe", Maybe, Mark::OmitNull);
+    }
+};
+struct Apart {
+    HeldReward One;
+    std::optional<HeldReward> Maybe;
+    void Describe(Fields& fields) {
+        fields("One", One);
+        fields("Maybe", Maybe, Mark::OmitNull);
+    }
+};
+
+TEST(HeldRewardTest, ReadsWritesAndCopiesAsTheRewardInPlace) {
+    const RewardSettings chest{RewardType::RewardContainer, 1, ContainerStyle::Epic,
+                               {{RewardType::Coin, 250}, {RewardType::UnlimitedLives, 30}}};
+    for (const std::string_view text : {
+             R"({"One": {"Type": "Coin", "Quantity": 5}})",
+             R"({"One": {"Type": 15, "Quantity": "1", "ContainerStyle": "Epic",
+                         "ContainedRewards": [{"Type": "Coin", "Quantity": 250}]}, "Maybe": {"Type": "Star"}})",
+             R"({"Maybe": null})",
+             R"({"One": null})",
+         }) {
+        SCOPED_TRACE(text);
+        const Json json = Json::Parse(text);
+        const InPlace inPlace = FromJson<InPlace>(json);
+        const Apart apart = FromJson<Apart>(json);
+        EXPECT_EQ(*apart.One, inPlace.One);
+        ASSERT_EQ(apart.Maybe.has_value(), inPlace.Maybe.has_value());
+        if (apart.Maybe) EXPECT_EQ(**apart.Maybe, *inPlace.Maybe);
+        EXPECT_EQ(ToJson(apart).Dump(), ToJson(inPlace).Dump());
+        EXPECT_EQ(ToJson(apart, {.SkipDefaults = true}).Dump(), ToJson(inPlace, {.SkipDefaults = true}).Dump());
+    }
+    for (const std::string_view rubbish : {R"({"One": 3})", R"({"One": {"Type": "Nothing"}})"}) {
+        SCOPED_TRACE(rubbish);
+        EXPECT_THROW(FromJson<Apart>(Json::Parse(rubbish)), JsonError);
+        EXPECT_THROW(FromJson<InPlace>(Json::Parse(rubbish)), JsonError);
+    }
+
+    // A copy, a deep copy and an assignment share nothing with the original.
+    Apart original;
+    original.One = chest;
+    original.Maybe = HeldReward(RewardSettings{RewardType::Star, 2});
+    Apart copy = original;
+    const Apart deep = DeepCopy(original);
+    Apart assigned;
+    assigned = original;
+    original.One->ContainedRewards[0].Quantity = 1;
+    (*original.Maybe)->Quantity = 9;
+    for (const Apart* other : std::initializer_list<const Apart*>{&copy, &deep, &assigned}) {
+        EXPECT_EQ(*other->One, chest);
+        EXPECT_EQ((*other->Maybe)->Quantity, 2);
+    }
+    EXPECT_EQ(*HeldReward(), RewardSettings{});
 }
 
 } // namespace

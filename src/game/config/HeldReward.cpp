@@ -1,0 +1,34 @@
+#include "game/config/HeldReward.h"
+
+#include "game/config/Rewards.h"
+
+namespace pitfold {
+
+HeldReward::HeldReward() : _reward(std::make_unique<RewardSettings>()) {}
+HeldReward::HeldReward(RewardSettings reward) : _reward(std::make_unique<RewardSettings>(std::move(reward))) {}
+HeldReward::HeldReward(const HeldReward& other) : HeldReward(*other) {}
+HeldReward::~HeldReward() = default;
+
+HeldReward& HeldReward::operator=(const HeldReward& other) {
+    *_reward = *other;
+    return *this;
+}
+
+HeldReward& HeldReward::operator=(RewardSettings reward) {
+    *_reward = std::move(reward);
+    return *this;
+}
+
+bool HeldReward::operator==(const HeldReward& other) const {
+    return *_reward == *other;
+}
+
+void ReadValue(Reader& reader, const Json& json, HeldReward& value) {
+    ValueTypeOf<RewardSettings>.Read(reader, json, &*value);
+}
+
+Json WriteValue(Writer& writer, const HeldReward& value) {
+    return ValueTypeOf<RewardSettings>.Write(writer, &*value);
+}
+
+} // namespace pitfold

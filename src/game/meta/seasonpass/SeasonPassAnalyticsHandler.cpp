@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 
 #include "core/Log.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/save/PfdSaveGame.h"
@@ -49,7 +50,7 @@ void SeasonPassAnalyticsHandler::AddAvailableRewards(const std::shared_ptr<Seaso
         if (!reward || !reward->IsGranted()) continue;
         _menuClosedAnalyticsData.granted_rewards.push_back(
             {.step = milestone->Number,
-             .product_id = reward->Reward ? std::string(EnumName(reward->Reward->Type)) : std::string(),
+             .product_id = reward->Reward ? std::string(EnumName((*reward->Reward)->Type)) : std::string(),
              .milestone = milestone,
              .path_type = path,
              .claimed = reward->IsClaimed()});

@@ -7,6 +7,7 @@
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/gameflow/GameEventsProxy.h"

@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 
 #include "core/Log.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
 #include "game/meta/shared/FeatureLogger.h"
@@ -29,8 +30,8 @@ std::string_view StateColour(RewardState state) {
     return "white";
 }
 
-std::string RewardName(const std::optional<RewardSettings>& reward) {
-    return reward ? std::string(EnumName(reward->Type)) : std::string();
+std::string RewardName(const std::optional<HeldReward>& reward) {
+    return reward ? std::string(EnumName((*reward)->Type)) : std::string();
 }
 
 void AppendRewards(std::string& text, const SeasonPassMilestone& milestone) {
@@ -41,7 +42,7 @@ void AppendRewards(std::string& text, const SeasonPassMilestone& milestone) {
                                                       : std::string(EnumName(reward->CurrentState));
         text += fmt::format("\n> Path: <color=lightblue>{}</color>", EnumName(path));
         text += fmt::format("\n----- Reward: {} | Quantity: {}", RewardName(reward->Reward),
-                            reward->Reward ? reward->Reward->Quantity : 0);
+                            reward->Reward ? (*reward->Reward)->Quantity : 0);
         text += "\n----- State: <color=" + std::string(StateColour(reward->CurrentState)) + ">" + state + "</color>";
     }
 }
@@ -73,7 +74,7 @@ std::string OutcomesText(std::string_view header, const std::vector<Outcome>& ou
             for (const auto& reward : outcome.Rewards)
                 if (reward)
                     text += fmt::format("\n- Reward: {} | Quantity: {}", RewardName(reward->Reward),
-                                        reward->Reward ? reward->Reward->Quantity : 0);
+                                        reward->Reward ? (*reward->Reward)->Quantity : 0);
         }
         text += "\n" + std::string(Rule);
     }
@@ -160,8 +161,8 @@ void LogModel(const SeasonPassModel& model) {
     const BonusBank& bank = model.Bank;
     Log(fmt::format("<color=magenta>Bonus Bank:</color>\nCapacity: {}\nPoints Required for Fill: {}\nCurrent Value: "
                     "{}\nReward Per Fill: {} | Quantity: {}",
-                    bank.Capacity, bank.PointsRequiredForFill, bank.Value, EnumName(bank.RewardPerFill.Type),
-                    bank.RewardPerFill.Quantity));
+                    bank.Capacity, bank.PointsRequiredForFill, bank.Value, EnumName(bank.RewardPerFill->Type),
+                    bank.RewardPerFill->Quantity));
 }
 
 void LogOutcomes(const std::vector<Outcome>& outcomes) {

@@ -4,6 +4,7 @@
 #include "engine/ui/layout/LayoutGroup.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/framework/PremiumPass.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassController.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
@@ -111,9 +112,9 @@ TEST_F(SeasonPassModelTest, ShipsAMonthlySeasonOf31MilestonesWithAnEmptyFirstPre
     int total = 0;
     for (const MilestoneConfig& milestone : config->Milestones) total += milestone.PointsRequired;
     EXPECT_EQ(total, 556);
-    EXPECT_EQ(config->Milestones[0].RewardFree->Type, RewardType::Bonus_Lightning);
-    EXPECT_EQ(config->Milestones[0].RewardPremium->Type, RewardType::None);
-    EXPECT_EQ(config->Milestones[1].RewardFree->Type, RewardType::Bonus_Enlarge);
+    EXPECT_EQ((*config->Milestones[0].RewardFree)->Type, RewardType::Bonus_Lightning);
+    EXPECT_EQ((*config->Milestones[0].RewardPremium)->Type, RewardType::None);
+    EXPECT_EQ((*config->Milestones[1].RewardFree)->Type, RewardType::Bonus_Enlarge);
     EXPECT_EQ(config->BonusBank.PointsRequiredForFill, 10);
     EXPECT_NE(ConfigProvider::GetConfigObject()->Milestones.data(), config->Milestones.data()) << "a new object each time";
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/commands/SeasonPassCommands.h"
 #include "game/meta/seasonpass/model/BasePassReward.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"

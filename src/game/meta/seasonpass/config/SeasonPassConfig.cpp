@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/config/SeasonPassConfig.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 
 namespace pitfold {
 
@@ -29,8 +29,8 @@ struct MilestoneConfig {
     uint32_t Number = 0;
     /// Counted from the completion of the previous milestone.
     int PointsRequired = 0;
-    std::optional<RewardSettings> RewardFree;
-    std::optional<RewardSettings> RewardPremium;
+    std::optional<HeldReward> RewardFree;
+    std::optional<HeldReward> RewardPremium;
 };
 
 struct BonusBankConfig {
@@ -38,7 +38,7 @@ struct BonusBankConfig {
 
     int Capacity = 0;
     int PointsRequiredForFill = 0;
-    RewardSettings RewardPerFill;
+    HeldReward RewardPerFill;
 };
 
 struct Rule {

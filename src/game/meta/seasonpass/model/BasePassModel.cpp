@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/model/BasePassModel.h"
 
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/progression/RewardUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 #include "game/meta/seasonpass/model/PassEnums.h"
 
 namespace pitfold {
@@ -10,7 +10,7 @@ namespace pitfold {
 class BasePassReward {
 public:
     BasePassReward() = default;
-    BasePassReward(std::optional<RewardSettings> reward, RewardState currentState)
+    BasePassReward(std::optional<HeldReward> reward, RewardState currentState)
         : Reward(std::move(reward)), CurrentState(currentState) {}
 
     void Describe(Fields& fields);
@@ -26,7 +26,7 @@ public:
     void SetState(RewardState state) { CurrentState = state; }
 
     /// Absent when the configuration gave none: granting or claiming it hands out nothing.
-    std::optional<RewardSettings> Reward;
+    std::optional<HeldReward> Reward;
     RewardState CurrentState = RewardState::Default;
 };
 

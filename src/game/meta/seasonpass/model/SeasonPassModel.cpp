@@ -2,6 +2,7 @@
 
 #include "core/data/CountLimits.h"
 
+#include "game/config/Rewards.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/DateTime.h"
+#include "game/config/HeldReward.h"
 #include "game/meta/seasonpass/model/BasePassModel.h"
 
 namespace pitfold {
@@ -26,7 +27,7 @@ public:
 
     int Capacity = 0;
     int PointsRequiredForFill = 0;
-    RewardSettings RewardPerFill;
+    HeldReward RewardPerFill;
     int Value = 0;
     bool IsClaimed = false;
 };

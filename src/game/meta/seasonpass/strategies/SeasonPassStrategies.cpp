@@ -1,5 +1,6 @@
 #include "game/meta/seasonpass/strategies/SeasonPassStrategies.h"
 
+#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 
@@ -151,7 +152,7 @@ std::optional<Outcome> DefaultFillBonusBankStrategy::Execute(SeasonPassModel& mo
     int fills = 0;
     while (model.Points() >= bank.PointsRequiredForFill) {
         model.SetPoints(model.Points() - bank.PointsRequiredForFill);
-        bank.Value = bank.Value < bank.Capacity ? bank.Value + bank.RewardPerFill.Quantity : bank.Capacity;
+        bank.Value = bank.Value < bank.Capacity ? bank.Value + bank.RewardPerFill->Quantity : bank.Capacity;
         ++fills;
     }
     return Outcome{.OutcomeType = PassOutcomeType::BonusBankFilled,

@@ -6,6 +6,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"

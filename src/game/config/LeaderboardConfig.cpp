@@ -3,6 +3,15 @@
 
 namespace pitfold {
 
+LeaderboardRankConfig::LeaderboardRankConfig() = default;
+LeaderboardRankConfig::LeaderboardRankConfig(int rank, std::vector<RewardSettings> rewards)
+    : Rank(rank), Rewards(std::move(rewards)) {}
+LeaderboardRankConfig::LeaderboardRankConfig(const LeaderboardRankConfig& other) = default;
+LeaderboardRankConfig::LeaderboardRankConfig(LeaderboardRankConfig&& other) noexcept = default;
+LeaderboardRankConfig& LeaderboardRankConfig::operator=(const LeaderboardRankConfig& other) = default;
+LeaderboardRankConfig& LeaderboardRankConfig::operator=(LeaderboardRankConfig&& other) noexcept = default;
+LeaderboardRankConfig::~LeaderboardRankConfig() = default;
+
 void LeaderboardRankConfig::Describe(Fields& fields) {
     fields("Rank", Rank);
     fields("Rewards", Rewards);

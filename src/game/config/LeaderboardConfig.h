@@ -1,9 +1,19 @@
-#include "game/config/RewardsForward.h"
 #pragma once
+
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 
+/// Its members are defined beside the reward record, so that holding one needs only the record's name.
 struct LeaderboardRankConfig {
+    LeaderboardRankConfig();
+    LeaderboardRankConfig(int rank, std::vector<RewardSettings> rewards);
+    LeaderboardRankConfig(const LeaderboardRankConfig& other);
+    LeaderboardRankConfig(LeaderboardRankConfig&& other) noexcept;
+    LeaderboardRankConfig& operator=(const LeaderboardRankConfig& other);
+    LeaderboardRankConfig& operator=(LeaderboardRankConfig&& other) noexcept;
+    ~LeaderboardRankConfig();
+
     int Rank = 0;
     std::vector<RewardSettings> Rewards;
 

@@ -1,5 +1,7 @@
 #include "features/testfeature/TestFeatureConfig.h"
 
+#include "game/config/Rewards.h"
+
 namespace pitfold {
 
 void TestFeatureConfig::Init(pitfold::FeatureId featureId) {

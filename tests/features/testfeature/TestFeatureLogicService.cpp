@@ -1,5 +1,7 @@
 #include "features/testfeature/TestFeatureLogicService.h"
 
+#include "game/config/Rewards.h"
+
 namespace pitfold {
 
 TestFeatureLogicService::TestFeatureLogicService(std::shared_ptr<TestFeatureModel> model,

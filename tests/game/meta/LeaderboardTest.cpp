@@ -32,7 +32,7 @@ public:
         }
         if (position >= 0 && position < count) Own = std::static_pointer_cast<SocialEventPlayersData>(Entries[size_t(position)]);
         for (int i = 0; i < 3; ++i)
-            Rewards.push_back({.Rank = i + 1, .Rewards = {{.Type = RewardType::Coin, .Quantity = 100 * (3 - i)}}});
+            Rewards.emplace_back(i + 1, std::vector<RewardSettings>{{.Type = RewardType::Coin, .Quantity = 100 * (3 - i)}});
     }
 
     const std::vector<LeaderboardRankConfig>& LeaderboardRewards() const override { return Rewards; }

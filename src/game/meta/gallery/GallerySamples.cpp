@@ -52,7 +52,7 @@ Leaderboard::Leaderboard(int participants, int playerPosition, int lastKnownPosi
         {Coins(400), {.Type = RewardType::Bonus_Enlarge, .Quantity = 2}},
         {Coins(250)}, {Coins(200)}, {Coins(150)}, {Coins(120)}, {Coins(100)}, {Coins(80)}, {Coins(50)}};
     for (size_t rank = 0; rank < prizes.size(); ++rank)
-        _rewards.push_back({.Rank = int(rank) + 1, .Rewards = prizes[rank]});
+        _rewards.emplace_back(int(rank) + 1, prizes[rank]);
 }
 
 Ladder::Ladder(std::vector<ProgressionBarMilestone> milestones, int lastViewedIndex, int lastViewedProgress,

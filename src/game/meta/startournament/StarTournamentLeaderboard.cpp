@@ -99,9 +99,8 @@ StarTournamentBoard::StarTournamentBoard(const SocialEventPlayers& ranking, std:
     : _playerId(std::move(playerId)), _lastRank(lastRank), _over(over) {
     const Ref<PlayfabSocialEventsModule> social = Social();
     for (int place = 1; place <= LastPaidPlace; ++place)
-        _rewards.push_back(
-            {.Rank = place,
-             .Rewards = social ? social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>()});
+        _rewards.emplace_back(place,
+                              social ? social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>());
     for (const auto& participant : ranking) {
         participant->SetCanParticipate(true);
         participant->SetIsLocalPlayer(participant->id == _playerId);

@@ -4,6 +4,7 @@
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "engine/assets/Assets.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battles/teambattle/TeamBattleController.h"
 #include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"

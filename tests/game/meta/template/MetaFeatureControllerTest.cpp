@@ -2,6 +2,7 @@
 #include "core/time/Clock.h"
 #include "features/testfeature/TestFeatureController.h"
 #include "features/testfeature/TestFeatureLogicService.h"
+#include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"

@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"

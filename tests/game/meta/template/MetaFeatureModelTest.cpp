@@ -1,4 +1,5 @@
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/save/states/DebugState.h"
 #include "game/util/async/Timer.h"

@@ -1,6 +1,7 @@
 #include "engine/render/Display.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"

@@ -1,3 +1,4 @@
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 
 namespace pitfold {

@@ -4,6 +4,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"

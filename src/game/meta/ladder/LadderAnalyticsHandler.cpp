@@ -1,6 +1,7 @@
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 
 #include "core/text/NumberFormat.h"
+#include "game/config/Rewards.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/meta/ladder/LadderEventState.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 
 namespace pitfold {
 
 /// One step of a ladder: how many items it asks for, counted from the step before, and what it pays.
 struct LadderStepData {
     int numberOfItemsToGet = 0;
-    RewardSettings rewardInfos;
+    HeldReward rewardInfos;
 
     void Describe(Fields& fields);
 };

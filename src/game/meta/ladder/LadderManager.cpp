@@ -255,12 +255,12 @@ int LadderManager::CurrentSpecialNumberOfItemsToGet() const {
 
 const RewardSettings* LadderManager::CurrentReward() const {
     if (HasReachedMaxSteps()) return nullptr;
-    return &CurrentLadderData().ladderSteps[std::max(CurrentRewardIndex(), 0)].rewardInfos;
+    return &*CurrentLadderData().ladderSteps[std::max(CurrentRewardIndex(), 0)].rewardInfos;
 }
 
 const RewardSettings* LadderManager::LastRewardInfos() const {
     const std::vector<LadderStepData>& steps = CurrentLadderData().ladderSteps;
-    return steps.empty() ? nullptr : &steps.back().rewardInfos;
+    return steps.empty() ? nullptr : &*steps.back().rewardInfos;
 }
 
 void LadderManager::SetCurrentSpecialItemIndex(int index) {

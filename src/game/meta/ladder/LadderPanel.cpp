@@ -63,9 +63,9 @@ void LadderStep::OnEnable() {
 
 void LadderStep::Init(const LadderStepData& stepData, int stepIndex, bool isLastStep) {
     _stepIndex = stepIndex;
-    _isX2 = stepData.rewardInfos.Type == RewardType::SpecialItem_x2;
+    _isX2 = stepData.rewardInfos->Type == RewardType::SpecialItem_x2;
     rewardIndexTmp->SetText(std::to_string(stepIndex + 1));
-    rewardIcon->SetSprite(App::Settings().GetRewardSprite(stepData.rewardInfos.Type));
+    rewardIcon->SetSprite(App::Settings().GetRewardSprite(stepData.rewardInfos->Type));
     rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(stepData.rewardInfos));
     unlimitedIcon->SetActive(false);
     lines->SetActive(!isLastStep);

@@ -1,6 +1,5 @@
 // What the rest of the game needs of the strike rush: its controller for the feature manager, its saved state, its
 // screens, its row in the loss warnings, its two home checks and its block of the level-end record.
-#include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"

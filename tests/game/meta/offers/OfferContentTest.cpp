@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/config/RewardType.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"

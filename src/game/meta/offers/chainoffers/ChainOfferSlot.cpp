@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "game/config/ChestType.h"
+#include "game/config/Rewards.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "platform/store/IStore.h"
 
@@ -17,6 +18,8 @@ const StateMachine<ChainOfferSlotState>::Transitions AllowedTransitions = {
 };
 
 } // namespace
+
+ChainOfferReward::ChainOfferReward(RewardSettings reward) : Reward(std::move(reward)) {}
 
 void ChainOfferReward::Describe(Fields& fields) {
     fields("Reward", Reward);

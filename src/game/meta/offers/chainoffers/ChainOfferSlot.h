@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 #include "game/meta/offers/chainoffers/ChainOffersConfig.h"
 #include "game/util/StateMachine.h"
 
@@ -11,10 +11,10 @@ ENUM_NAMES(ChainOfferSlotState, Locked, Claimable, Claimed)
 
 struct ChainOfferReward {
     ChainOfferReward() = default;
-    explicit ChainOfferReward(RewardSettings reward) : Reward(std::move(reward)) {}
+    explicit ChainOfferReward(RewardSettings reward);
     void Describe(Fields& fields);
 
-    RewardSettings Reward;
+    HeldReward Reward;
 };
 
 /// One offer of the chain. Only the current slot is Claimable; a claim moves it to Claimed and at once back to

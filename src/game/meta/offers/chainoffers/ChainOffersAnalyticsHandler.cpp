@@ -1,6 +1,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"

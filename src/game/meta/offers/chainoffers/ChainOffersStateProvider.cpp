@@ -1,6 +1,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 
 #include "core/text/Text.h"
+#include "game/config/Rewards.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"

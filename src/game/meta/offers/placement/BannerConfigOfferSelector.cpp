@@ -3,6 +3,7 @@
 #include "core/text/Text.h"
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"

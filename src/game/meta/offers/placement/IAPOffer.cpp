@@ -1,6 +1,7 @@
 #include "game/meta/offers/placement/IAPOffer.h"
 
 #include "core/time/Clock.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
@@ -30,7 +31,7 @@ void BonusItem::Describe(Fields& fields) {
 
 std::string BonusItem::Id() const {
     using enum RewardType;
-    switch (reward.Type) {
+    switch (reward->Type) {
         case Bonus_Compass: return "Compass";
         case Bonus_Enlarge: return "Enlarge";
         case Bonus_Magnet: return "Magnet";
@@ -38,13 +39,13 @@ std::string BonusItem::Id() const {
         case Bonus_Chrono: return "Chrono";
         case Bonus_Lightning: return "Lightning";
         case Coin: return "GC";
-        default: return std::string(EnumName(reward.Type));
+        default: return std::string(EnumName(reward->Type));
     }
 }
 
 void BonusItem::Apply() {
-    if (reward.Type != RewardType::RewardContainer) return;
-    for (const RewardSettings& contained : reward.ContainedRewards)
+    if (reward->Type != RewardType::RewardContainer) return;
+    for (const RewardSettings& contained : reward->ContainedRewards)
         IGameResourcesManager::Instance->GrantRewards(contained, "iap_offer", ResourceFlowReason::Other);
 }
 

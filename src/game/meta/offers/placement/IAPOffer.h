@@ -3,7 +3,7 @@
 #include "core/time/DateTime.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/Template.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 #include "platform/store/StoreEvents.h"
 
 namespace pitfold {
@@ -40,7 +40,7 @@ public:
     void Apply() override;
     bool Accept(IIAPOfferItemVisitor& visitor) override;
 
-    RewardSettings reward;
+    HeldReward reward;
 };
 
 /// More time for the level that was just lost.

@@ -6,6 +6,7 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/App.h"
+#include "game/config/Rewards.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"

@@ -34,6 +34,9 @@ std::shared_ptr<SocialEventPlayersData> Participant(int seed, int score) {
 
 } // namespace
 
+Milestone::Milestone(int points, std::vector<RewardSettings> rewards) : _points(points), _rewards(std::move(rewards)) {}
+Milestone::~Milestone() = default;
+
 Leaderboard::Leaderboard(int participants, int playerPosition, int lastKnownPosition) : LastKnownRank(lastKnownPosition) {
     const int leaderScore = participants * ScoreStep + 40;
     for (int position = 0; position < participants; ++position)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 #include "game/meta/shared/progression/UIMilestoneBar.h"
 
@@ -32,7 +32,8 @@ private:
 
 class Milestone final : public IProgressionBarMilestone {
 public:
-    Milestone(int points, std::vector<RewardSettings> rewards) : _points(points), _rewards(std::move(rewards)) {}
+    Milestone(int points, std::vector<RewardSettings> rewards);
+    ~Milestone() override;
     int PointsRequired() const override { return _points; }
     const std::vector<RewardSettings>& Rewards() const override { return _rewards; }
 

@@ -9,6 +9,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -92,7 +93,7 @@ Task<> LadderClaimRewardAnim::ShowAsync() {
     const Task<bool> finished = _animationFinishedSource->GetTask();
     SetActive(true);
     isShowing = true;
-    coins->SetActive(rewardInfos.Type == RewardType::Coin);
+    coins->SetActive(rewardInfos->Type == RewardType::Coin);
     content->SetLocalScale(0.2f);
     Tween::Scale(content, 1, ShowSeconds).Ease(Ease::OutBack).OnComplete([this] {
         LightHaptic();

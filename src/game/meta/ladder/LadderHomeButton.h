@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 #include "game/framework/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
@@ -38,7 +38,7 @@ private:
     Ref<Node> coins;
     Ref<Node> content;
     bool isShowing = false;
-    RewardSettings rewardInfos;
+    HeldReward rewardInfos;
     std::optional<CompletionSource<bool>> _animationFinishedSource;
 };
 

@@ -3,6 +3,7 @@
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"

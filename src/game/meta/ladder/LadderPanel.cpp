@@ -10,6 +10,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
 #include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"

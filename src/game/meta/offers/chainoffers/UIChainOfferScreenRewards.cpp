@@ -104,7 +104,7 @@ void UIChainOfferScreenSlotRewardTemplate::SetTextAlign(RewardType rewardType) {
 }
 
 Task<> UIChainOfferScreenSlotRewardTemplate::ClaimReward() {
-    const std::string type = _reward ? EnumName(_reward->Type) : std::string();
+    const std::string type = _reward ? EnumName((*_reward)->Type) : std::string();
     LogScreen("[Reward] Start ClaimReward for " + type);
     if (!animator) {
         LogScreen("[Reward] Animator is null, aborting animation.");

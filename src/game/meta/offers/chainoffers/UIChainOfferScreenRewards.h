@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 
 namespace pitfold {
 
@@ -29,7 +29,7 @@ private:
     Ref<Animator> animator;
     std::vector<Ref<Image>> iconsList;
     std::vector<Ref<TextLabel>> amountText;
-    std::optional<RewardSettings> _reward;
+    std::optional<HeldReward> _reward;
 };
 
 /// A row of rewards, one template each.

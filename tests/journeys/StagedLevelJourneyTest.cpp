@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -330,7 +330,7 @@ TEST_F(StagedLevelJourney, RetryingWithUnlimitedLivesNeedsNone) {
     RunOutOfTime();
     GiveUp();
     Player().SetLives(0);
-    Player().UnlimitedLivesTimer = PlayfabManager::GetSecuredDateTime().AddHours(1);
+    Player().UnlimitedLivesTimer = IPlayfabManager::GetSecuredDateTime().AddHours(1);
     Press("retryButton");
     Do("until playing");
 }

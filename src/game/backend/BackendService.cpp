@@ -5,7 +5,7 @@
 #include "game/backend/BackendRequest.h"
 #include "game/backend/GzipRequestBodyHandler.h"
 #include "game/backend/NetworkConfiguration.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/util/ITime.h"
 #include "sdk/http/HttpClientFactory.h"
@@ -141,7 +141,7 @@ void BackendService::TryProcessServerTimeResponseHeader(const HttpResponseMessag
         const std::optional<DateTime> serverTime = DateTime::TryParseUtc(*header);
         if (!serverTime) throw std::invalid_argument("'" + *header + "' is not a time.");
         clock->UpdateBaseTime(*serverTime);
-        if (PlayfabManager::HasInstance()) PlayfabManager::Instance()->OnServerTimeResponse();
+        if (IPlayfabManager::HasInstance()) IPlayfabManager::Instance()->OnServerTimeResponse();
     } catch (const std::exception&) {
         _logger->LogError("There was an error while parsing server time from response.", std::current_exception());
     }

@@ -1,7 +1,7 @@
 #include "game/progression/FixLevelBasedOnProgression.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/GameRecordType.h"
@@ -20,7 +20,7 @@ void FixLevelIfNeeded() {
     Log::Error("Level {} is not the same as calculated {}, this error should never happen", player.Level(), implied);
     Analytics::DesignEvent("LevelMismatchError", {std::to_string(player.Level()), std::to_string(implied)});
     player.SetLevel(implied);
-    player.AddToRecordData(GameRecordType::UpdateScore, PlayfabManager::GetSecuredDateTime());
+    player.AddToRecordData(GameRecordType::UpdateScore, IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<PlayerState>();
 }
 

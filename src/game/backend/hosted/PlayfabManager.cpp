@@ -90,11 +90,19 @@ void PlayfabManager::Initialize() {
         started();
 }
 
-DateTime PlayfabManager::GetSecuredDateTime() {
+IPlayfabManager* IPlayfabManager::Instance() {
+    return PlayfabManager::Instance().Get();
+}
+
+bool IPlayfabManager::HasInstance() {
+    return bool(PlayfabManager::Instance());
+}
+
+DateTime IPlayfabManager::GetSecuredDateTime() {
     return ITime::Default->UtcNow();
 }
 
-DateTime PlayfabManager::GetSecuredLocalDateTime() {
+DateTime IPlayfabManager::GetSecuredLocalDateTime() {
     return GetSecuredDateTime().ToLocalTime();
 }
 
@@ -121,22 +129,22 @@ Routine PlayfabManager::RunTimer() {
     }
 }
 
-bool PlayfabManager::IsLoggedInPlayfab() {
+bool IPlayfabManager::IsLoggedInPlayfab() {
     return HostedClient::IsClientLoggedIn();
 }
 
-void PlayfabManager::CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+void IPlayfabManager::CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                                 FunctionFailureCallback onFailure) {
     CallServer(Forever, std::move(functionName), std::move(args), std::move(onSuccess), std::move(onFailure));
 }
 
-void PlayfabManager::CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+void IPlayfabManager::CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
                                 FunctionFailureCallback onFailure) {
     if (IsLoggedInPlayfab()) {
         const auto call = std::make_shared<ServerCallData>(std::move(functionName), std::move(args),
                                                            std::move(onSuccess), std::move(onFailure));
         call->Requester = owner;
-        _instance->Enqueue(call);
+        PlayfabManager::_instance->Enqueue(call);
     } else if (onFailure)
         onFailure(BackendRequestFailureDetails::NotLoggedIn);
 }

@@ -4,7 +4,7 @@
 
 #include "core/time/DateTime.h"
 #include "engine/scene/Component.h"
-#include "game/backend/BackendRequestFailureDetails.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/sync/StatesSyncResult.h"
 
 namespace pitfold {
@@ -24,19 +24,13 @@ class PlayfabRewardsModule;
 class PlayfabSocialEventsModule;
 class PlayfabTeamModule;
 class PlayfabTeamEventModule;
-struct ExecuteFunctionResult;
 struct HostedError;
 struct HostedLoginResult;
 struct LoginAttemptResult;
 
-using FunctionSuccessCallback = std::function<void(const ExecuteFunctionResult&)>;
-using FunctionFailureCallback = std::function<void(const BackendRequestFailureDetails&)>;
-/// The player's data on the backend, every value as text.
-using PlayerDataMap = OrderedMap<std::string, std::string>;
-
 /// Owns all dealings with the backends but state sync: the modules, the queue that runs one cloud function at a time,
 /// what follows a login, and a once-a-second clock for countdowns. It lasts as long as the process.
-class PlayfabManager : public Component {
+class PlayfabManager : public Component, public IPlayfabManager {
 public:
     static inline const std::string TemplateKey = "prefabs/PlayfabManager";
     static inline bool IsQuitting = false;
@@ -45,26 +39,15 @@ public:
     ~PlayfabManager() override;
 
     static Ref<PlayfabManager> Instance() { return _instance; }
-    static bool HasInstance() { return bool(_instance); }
     static void InitializeInstance(Ref<PlayfabManager> manager) { _instance = manager; }
     /// Starts the clock; only the first call counts.
     void Initialize();
 
-    /// The backend's time. These need no instance.
-    static DateTime GetSecuredDateTime();
-    static DateTime GetSecuredLocalDateTime();
-    /// Called at once, and then every second for as long as `owner` lives.
-    SubscriptionId RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback);
-    void UnregisterTimerCallback(SubscriptionId id);
-    void UnregisterTimerCallback(Owner owner);
+    SubscriptionId RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) override;
+    void UnregisterTimerCallback(SubscriptionId id) override;
+    void UnregisterTimerCallback(Owner owner) override;
+    PlayfabTeamEventModule* TeamEvents() const override { return TeamEventModule.get(); }
 
-    static bool IsLoggedInPlayfab();
-    /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
-    static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
-                           FunctionFailureCallback onFailure);
-    /// The same for `owner`: once it has ended, the call still runs in its turn, but neither callback does.
-    static void CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
-                           FunctionFailureCallback onFailure);
     /// Queues one of `HostedClient`'s own operations, behind the same calls.
     template <class Request, class Result>
     void CallPlayfabAPI(std::string name, typename PlayfabCallData<Request, Result>::Operation operation,
@@ -89,7 +72,7 @@ public:
     /// Runs at the end of every online preload.
     void SetLoginCallback(Action callback) { _loginCallback = std::move(callback); }
     void SoftPreloads();
-    void OnServerTimeResponse();
+    void OnServerTimeResponse() override;
 
     void Describe(Fields& fields) override;
 
@@ -111,6 +94,8 @@ public:
     std::unique_ptr<PlayfabTeamEventModule> TeamEventModule;
 
 private:
+    friend class IPlayfabManager;
+
     void OnCreate() override;
     void OnQuit() override;
     Routine RunTimer();

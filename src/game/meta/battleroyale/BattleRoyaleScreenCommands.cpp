@@ -1,6 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
@@ -108,7 +108,7 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
     if (!_isLevelCompleteFlow)
         if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->HomeCollectAnimations)
             screens->HomeCollectAnimations->GiveCoins(Vec2(0, 0), coins);
-    _state.LastClaimedRewardTime = PlayfabManager::GetSecuredDateTime();
+    _state.LastClaimedRewardTime = IPlayfabManager::GetSecuredDateTime();
     BattleRoyaleState::SaveAndSyncWithBackend();
 }
 

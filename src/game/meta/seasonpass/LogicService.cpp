@@ -1,6 +1,6 @@
 #include "game/meta/seasonpass/LogicService.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/save/PfdSaveGame.h"
@@ -44,7 +44,7 @@ namespace SeasonPassUtils {
 
 void SyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateSeasonPassState,
-                                                    PlayfabManager::GetSecuredDateTime());
+                                                    IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<PlayerState>();
 }
 

@@ -1,4 +1,4 @@
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/progression/ProgressionService.h"
@@ -29,7 +29,7 @@ std::optional<DateTime> UnlockMoment(std::string_view unlockDate) {
 bool ContentUnlockNotificationProcessor::GenerateNotifications(std::vector<Notification>& notifications) {
     const std::shared_ptr<ProgressionService>& progression = ProgressionService::Instance();
     if (!progression) return false;
-    const DateTime localNow = PlayfabManager::GetSecuredLocalDateTime();
+    const DateTime localNow = IPlayfabManager::GetSecuredLocalDateTime();
     for (const auto& pack : progression->CoreLevelPacks()) {
         if (!pack || pack->UnlockDate.empty()) continue;
         const std::optional<DateTime> unlock = UnlockMoment(pack->UnlockDate);

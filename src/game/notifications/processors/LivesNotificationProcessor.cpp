@@ -1,6 +1,6 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/App.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
@@ -17,8 +17,8 @@ void ProposeRefill(std::vector<Notification>& notifications) {
     const GameSettings& settings = App::Settings();
     const int maxLives = settings.MaxLives();
     if (PlayerBonusesHelper::HasInfiniteLives() || player.Lives() >= maxLives) return;
-    const DateTime utcNow = PlayfabManager::GetSecuredDateTime();
-    DateTime full = PlayfabManager::GetSecuredLocalDateTime();
+    const DateTime utcNow = IPlayfabManager::GetSecuredDateTime();
+    DateTime full = IPlayfabManager::GetSecuredLocalDateTime();
     if (player.LivesTimer > utcNow) full += player.LivesTimer - utcNow;
     full = full.AddSeconds(double(settings.SecondsPerLiveRegen) * (maxLives - player.Lives() - 1));
     notifications.emplace_back(PfdNotificationIDs::LivesRefill, full);
@@ -33,7 +33,7 @@ void ProposeTeamHelp(std::vector<Notification>& notifications) {
             if (const auto own = chat->GetMyLifeRequest()) last = own->GetTime();
     if (last == DateTime::MinValue()) return;
     const TimeSpan remaining = TimeSpan::FromSeconds(App::Settings().TeamLifeRequestCooldownInSeconds) -
-                               (PlayfabManager::GetSecuredDateTime() - last);
+                               (IPlayfabManager::GetSecuredDateTime() - last);
     if (remaining <= TimeSpan::Zero()) return;
     notifications.emplace_back(PfdNotificationIDs::TeamLivesRequest, Clock::Now() + remaining);
 }
@@ -56,7 +56,7 @@ bool InactivityNotificationProcessor::GenerateNotifications(std::vector<Notifica
         {PfdNotificationIDs::Inactive72hReminder, 72},     {PfdNotificationIDs::Inactive7dReminder, 7 * 24},
         {PfdNotificationIDs::Inactive10dReminder, 10 * 24}, {PfdNotificationIDs::Inactive30dReminder, 30 * 24},
     };
-    const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredLocalDateTime();
     for (const Reminder& reminder : Reminders) notifications.emplace_back(reminder.Id, now.AddHours(reminder.Hours));
     return true;
 }

@@ -1,7 +1,7 @@
 #include "game/ui/home/ThematicOverrideManager.h"
 
 #include "engine/ui/Sprite.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/util/schedule/MetaEventUtils.h"
@@ -87,7 +87,7 @@ auto ThematicOverrideManager::ParseConfig(const std::string& text) -> std::vecto
 }
 
 bool ThematicOverrideManager::IsFeatureOverriden(OverridableFeature feature, ThematicEvent& theme) const {
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     const DateTime fullHour = now.Date().AddHours(now.Hour());
     const auto rule = std::ranges::find_if(leanConfig, [&](const LeanThematicOverrideConfig& rule) {
         return rule.featureId == feature && MetaEventUtils::IsEventAvailable(fullHour, rule.week, rule.startDate);

@@ -8,7 +8,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -170,7 +170,7 @@ void UIHomeCollectAnimations::GiveUnlimitedLives(int minutes, Ref<Node> source, 
     const auto onLanded = [minutes] {
         UIHome::PendingLivesTimer = std::max(Math::TruncateToInt(UIHome::PendingLivesTimer - minutes * 60.0), 0);
         if (const Ref<GameManager> game = GameManager::Instance())
-            game->OnLivesTimer(PlayfabManager::GetSecuredDateTime());
+            game->OnLivesTimer(IPlayfabManager::GetSecuredDateTime());
     };
     const auto play = [=, this](Action end) {
         FlyHeart({_unlimitedLivesTemplate, label, source, target, duration, 1, HighJump, onLanded});

@@ -1,7 +1,7 @@
 #include "game/backend/hosted/social/BotEvent.h"
 
 #include "core/math/Random.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 
 namespace pitfold::BotEvent {
@@ -118,7 +118,7 @@ int CalculateScoreToAdd(const std::string& eventId, int difficulty, int64_t last
         DateTime::FromBinary(Require(SocialEventManager::FindEvent(eventId), "the social event")->EndDate);
     const DateTime finalPhase = end.AddHours(-FinalPhaseHours);
     const DateTime last = DateTime::FromBinary(lastConnexion);
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
 
     int points = 0;
     if (const double hours = (std::min(finalPhase, now) - std::min(finalPhase, last)).TotalHours(); hours > 0) {
@@ -145,7 +145,7 @@ void UpdateBots(const std::string& eventId, int playerScore) {
         if (entry->id != playerId) {
             entry->Score +=
                 CalculateScoreToAdd(eventId, entry->BotDifficulty, entry->LastConnexion, playerScore, rank, playerRank);
-            entry->LastConnexion = PlayfabManager::GetSecuredDateTime().ToBinary();
+            entry->LastConnexion = IPlayfabManager::GetSecuredDateTime().ToBinary();
         }
         ++rank;
     }

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/Rewards.h"
@@ -51,7 +51,7 @@ void PlayfabSocialEventsModule::Update() {
 std::shared_ptr<SocialEventData> PlayfabSocialEventsModule::CreateSocialEventAndGetData(
     const std::string& eventId, int botRepartionKey, DateTime endDate, DateTime startDate,
     const BotsProcessors& botsProcessors, int playerInitScore, std::optional<int> opponentsCountOverride) {
-    const bool isLate = (PlayfabManager::GetSecuredDateTime() - startDate).TotalHours() > LateJoinHours;
+    const bool isLate = (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() > LateJoinHours;
     SocialEventManager::CreateSocialEvent(eventId, botRepartionKey, endDate, startDate, isLate, playerInitScore,
                                           botsProcessors, opponentsCountOverride);
     std::shared_ptr<SocialEventData> event = FindEventOrOfflineCopy(eventId);
@@ -119,7 +119,7 @@ void PlayfabSocialEventsModule::FastForwardInEvent(const std::string& eventId, i
         event->StartDate = DateTime::FromBinary(event->StartDate).AddMinutes(-minutes).ToBinary();
         event->EndDate = end.ToBinary();
     } else {
-        SocialEventManager::TestUpdateEvent(eventId, PlayfabManager::GetSecuredDateTime().AddMinutes(-minutes), end);
+        SocialEventManager::TestUpdateEvent(eventId, IPlayfabManager::GetSecuredDateTime().AddMinutes(-minutes), end);
     }
     GetSocialEventData(eventId, onGetSocialEventDataSuccess, {});
 }
@@ -185,7 +185,7 @@ std::shared_ptr<SocialEventPlayersData> PlayfabSocialEventsModule::GetLocalPlaye
     if (!account || !IPlayerIdentity::Default || !IPlayerIdentity::Default->HasIdentity()) return nullptr;
 
     std::shared_ptr<SocialEventPlayersData> own = SocialEventManager::GetMainPlayerData();
-    own->LastConnexion = PlayfabManager::GetSecuredDateTime().ToBinary();
+    own->LastConnexion = IPlayfabManager::GetSecuredDateTime().ToBinary();
     own->Order = 1;
     own->HasSeasonPass = account->HasSeasonPass;
     own->SetIsLocalPlayer(true);

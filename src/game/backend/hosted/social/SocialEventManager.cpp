@@ -4,7 +4,7 @@
 #include "core/math/Random.h"
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/BotEvent.h"
 #include "game/backend/hosted/social/BotNames.h"
 #include "game/backend/hosted/social/SocialEventBot.h"
@@ -39,7 +39,7 @@ void Warn(const std::string& message) {
 }
 
 int64_t Now() {
-    return PlayfabManager::GetSecuredDateTime().ToBinary();
+    return IPlayfabManager::GetSecuredDateTime().ToBinary();
 }
 
 int PickBotsVersion(const std::string& eventId) {
@@ -116,7 +116,7 @@ void CreateSocialEvent(const std::string& eventId, int botRepartitionKey, DateTi
     if (HasSessionBots(eventId, *event)) {
         SocialEventBot(eventId).AddOpponents(players, opponentCount);
     } else if (!featureBringsBots) {
-        const double elapsedHours = useStartDate ? (PlayfabManager::GetSecuredDateTime() - startDate).TotalHours() : 0;
+        const double elapsedHours = useStartDate ? (IPlayfabManager::GetSecuredDateTime() - startDate).TotalHours() : 0;
         BotEvent::AddOpponents(players, eventId, botRepartitionKey, opponentCount, elapsedHours);
     }
     AssignSocialEventPlayers(eventId, std::move(players), botsProcessors, !featureBringsBots);

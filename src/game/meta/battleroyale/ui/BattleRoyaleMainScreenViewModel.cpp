@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
@@ -39,7 +39,7 @@ bool BattleRoyaleMainScreenViewModel::IsExpired() const {
 
 bool BattleRoyaleMainScreenViewModel::ShouldForceAnimationForExpiredEvent() const {
     return _model.WasLevelStartedWithinEventTime(_state) &&
-           !_model.IsWithinTime(PlayfabManager::GetSecuredDateTime()) &&
+           !_model.IsWithinTime(IPlayfabManager::GetSecuredDateTime()) &&
            _model.IsWithinTime(_state.LastEnrollmentTime);
 }
 

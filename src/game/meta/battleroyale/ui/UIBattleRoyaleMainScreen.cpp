@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -99,7 +99,7 @@ Task<> UIBattleRoyaleMainScreen::OpenViewModel(std::shared_ptr<BattleRoyaleMainS
     _timer = std::make_shared<Timer>();
     _uiTimer->GetNode()->SetActive(true);
     _uiTimer->Initialize(_timer, ViewModel->EndDate);
-    if (PlayfabManager::GetSecuredDateTime() >= ViewModel->EndDate) _uiTimer->SetFinishedText();
+    if (IPlayfabManager::GetSecuredDateTime() >= ViewModel->EndDate) _uiTimer->SetFinishedText();
 
     const Owner buttons = _buttonsHeard.Begin();
     _closeButton->OnClick.Subscribe(buttons, this, &UIBattleRoyaleMainScreen::Close);

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
 namespace pitfold {
@@ -42,7 +42,7 @@ void UIFlashEventDebugTools::OnEnable() {
 }
 
 int UIFlashEventDebugTools::MinutesUntil(DateTime end, bool roundUp) {
-    const double minutes = (end - PlayfabManager::GetSecuredDateTime()).TotalMinutes();
+    const double minutes = (end - IPlayfabManager::GetSecuredDateTime()).TotalMinutes();
     return int(roundUp ? std::ceil(minutes) : std::floor(minutes));
 }
 

@@ -1,6 +1,6 @@
 // One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the end.
 #include "core/time/Clock.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -23,7 +23,7 @@ namespace pitfold {
 namespace {
 
 DateTime Now() {
-    return PlayfabManager::GetSecuredDateTime();
+    return IPlayfabManager::GetSecuredDateTime();
 }
 
 std::string Quoted(std::string_view text) {

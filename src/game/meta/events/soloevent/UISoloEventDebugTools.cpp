@@ -2,7 +2,7 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 
@@ -21,7 +21,7 @@ Ref<SoloEventManager> RunningEntry() {
 }
 
 TimeSpan TimeLeft(const SoloEventManager& manager) {
-    return manager.CurrentEndTimeUtc() - PlayfabManager::GetSecuredDateTime();
+    return manager.CurrentEndTimeUtc() - IPlayfabManager::GetSecuredDateTime();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "game/ads/NoAdsService.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/save/PfdSaveGame.h"
@@ -22,7 +22,7 @@ bool InventoryPurchaseMediator::ProcessPurchase(const std::pair<std::string, int
     if (id != "Battlepass" && id != "Special Pack") return false;
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     player.AddInventoryCount(id, 1);
-    player.AddToRecordData(GameRecordType::UpdateInventory, PlayfabManager::GetSecuredDateTime());
+    player.AddToRecordData(GameRecordType::UpdateInventory, IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<PlayerState>();
     return true;
 }

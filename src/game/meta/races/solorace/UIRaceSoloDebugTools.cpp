@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 
@@ -63,13 +63,13 @@ void UIRaceSoloDebugTools::BringEndNearer(int hours) {
 
 void UIRaceSoloDebugTools::Debug_AddTimeUntilOneMinuteBeforeEventTimesOut() {
     if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
-        manager->DebugSetEndTime(PlayfabManager::GetSecuredDateTime() + TimeSpan::FromMinutes(1));
+        manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime() + TimeSpan::FromMinutes(1));
     Redisplay();
 }
 
 void UIRaceSoloDebugTools::Debug_TimeOutEvent() {
     if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
-        manager->DebugSetEndTime(PlayfabManager::GetSecuredDateTime());
+        manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime());
     Redisplay();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
@@ -44,8 +44,8 @@ void UIEatableGameBonus::Describe(Fields& fields) {
 void UIEatableGameBonus::OnEnable() {
     if (auto player = PfdSaveGame::TryGet<PlayerState>())
         player->BonusInventoryChanged.Subscribe(WhileEnabled(), this, &UIEatableGameBonus::OnInventoryChanged);
-    if (PlayfabManager::HasInstance())
-        PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { CheckUnlimitedTimer(); });
+    if (IPlayfabManager::HasInstance())
+        IPlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { CheckUnlimitedTimer(); });
     if (!_gameBonus) return;
     _previousState = HasInfiniteBonus();
     if (_previousState) Choose(true);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/time/DateTime.h"
+#include "game/backend/BackendRequestFailureDetails.h"
+
+namespace pitfold {
+
+class PlayfabTeamEventModule;
+struct ExecuteFunctionResult;
+
+using FunctionSuccessCallback = std::function<void(const ExecuteFunctionResult&)>;
+using FunctionFailureCallback = std::function<void(const BackendRequestFailureDetails&)>;
+/// The player's data on the backend, every value as text.
+using PlayerDataMap = OrderedMap<std::string, std::string>;
+
+/// What the game asks of the backend manager without holding the component: its clock, cloud functions and the
+/// once-a-second timer. `PlayfabManager` is the one that answers; a file that needs its modules includes that.
+class IPlayfabManager {
+public:
+    virtual ~IPlayfabManager() = default;
+
+    /// The running manager, or null while there is none.
+    static IPlayfabManager* Instance();
+    static bool HasInstance();
+
+    /// The backend's time. These need no instance.
+    static DateTime GetSecuredDateTime();
+    static DateTime GetSecuredLocalDateTime();
+
+    static bool IsLoggedInPlayfab();
+    /// Queues a cloud function; `args` is an object or null. Without a login, `onFailure` runs before this returns.
+    static void CallServer(std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                           FunctionFailureCallback onFailure);
+    /// The same for `owner`: once it has ended, the call still runs in its turn, but neither callback does.
+    static void CallServer(Owner owner, std::string functionName, Json args, FunctionSuccessCallback onSuccess,
+                           FunctionFailureCallback onFailure);
+
+    /// Called at once, and then every second for as long as `owner` lives.
+    virtual SubscriptionId RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) = 0;
+    virtual void UnregisterTimerCallback(SubscriptionId id) = 0;
+    virtual void UnregisterTimerCallback(Owner owner) = 0;
+    /// The backend has answered with its time: the launch is counted once.
+    virtual void OnServerTimeResponse() = 0;
+    /// Null when the team events are not served.
+    virtual PlayfabTeamEventModule* TeamEvents() const = 0;
+};
+
+} // namespace pitfold

@@ -260,7 +260,9 @@ struct Apart {
 };
 
 TEST(HeldRewardTest, ReadsWritesAndCopiesAsTheRewardInPlace) {
-    const RewardSettings chest{RewardType::RewardContainer, 1, ContainerStyle::Epic,
+    const RewardSettings chest{RewardType::RewardContainer,
+                               1,
+                               ContainerStyle::Epic,
                                {{RewardType::Coin, 250}, {RewardType::UnlimitedLives, 30}}};
     for (const std::string_view text : {
              R"({"One": {"Type": "Coin", "Quantity": 5}})",

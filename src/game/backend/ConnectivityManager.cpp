@@ -31,6 +31,11 @@ std::string ReachabilityName() {
 
 REGISTER_TYPE(ConnectivityManager);
 
+bool IConnectivityManager::IsOnline() {
+    const Ref<ConnectivityManager> manager = ConnectivityManager::Instance();
+    return manager && manager->IsConnected();
+}
+
 void ConnectivityManager::Describe(Fields& fields) {
     fields("printDebugMessages", printDebugMessages);
     fields("StartOnAwake", StartOnAwake);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/backend/IConnectivityManager.h"
 
 namespace pitfold {
 
@@ -8,7 +9,7 @@ namespace pitfold {
 using ConnectivityChangedEvent = Event<bool, std::string>;
 
 /// Pings the services over and over, and tells the game whether they can be reached.
-class ConnectivityManager : public Component {
+class ConnectivityManager : public Component, public IConnectivityManager {
 public:
     enum class MessageType { Verbose, Warning, Error };
     using Callback = std::function<void(bool connected, const std::string& message)>;
@@ -16,11 +17,8 @@ public:
     static inline const std::string TemplateKey = "prefabs/ConnectivityManager";
 
     static Ref<ConnectivityManager> Instance() { return _instance; }
-    /// `IsConnected` of the instance; false while there is none.
-    static bool IsOnline() { return _instance && _instance->_isConnected; }
 
-    /// The last known state, which is false until the first ping ends.
-    bool IsConnected() const { return _isConnected; }
+    bool IsConnected() const override { return _isConnected; }
     bool IsConnectedDebugToggle() const { return _isConnectedDebugToggle; }
     /// Only the editor can switch it off.
     void SetIsConnectedDebugToggle(bool value);

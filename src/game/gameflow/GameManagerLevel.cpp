@@ -2,7 +2,7 @@
 #include "game/gameflow/GameManager.h"
 
 #include "core/data/CountLimits.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -95,7 +95,7 @@ void UpdateSegmentation(bool won) {
 }
 
 void PreloadLeaderboardsIfDue() {
-    if (!ConnectivityManager::IsOnline() ||
+    if (!IConnectivityManager::IsOnline() ||
         Player().Level() + 1 < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance())
         return;
     const Ref<PlayfabLeaderboardModule> boards = PlayfabManager::Instance()->LeaderboardModule;

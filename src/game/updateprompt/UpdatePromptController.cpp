@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/text/Text.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
@@ -87,7 +87,7 @@ void UpdatePromptController::SetLastSessionToCurrentSession() {
 
 Task<> UpdatePromptController::CheckAutoPopup() {
     if (std::exchange(FirstCheckCompleted, true)) return {};
-    if (!ConnectivityManager::IsOnline() || !ShouldShowUpdatePrompt()) return {};
+    if (!IConnectivityManager::IsOnline() || !ShouldShowUpdatePrompt()) return {};
     const auto show = [self = Ref<UpdatePromptController>(this), isHard = _model.IsHardPrompt] {
         return Show(self, isHard);
     };

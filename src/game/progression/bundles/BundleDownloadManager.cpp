@@ -1,7 +1,7 @@
 #include "game/progression/bundles/BundleDownloadManager.h"
 
 #include "core/Log.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 
 namespace pitfold {
 namespace {
@@ -98,7 +98,7 @@ void BundleDownloadManager::ProcessQueue() {
 }
 
 BundleDownloadManager::Background BundleDownloadManager::GetNextBackgroundDownload() {
-    while (!_downloadQueue.empty() && AllowNewBackgroundDownloads() && ConnectivityManager::IsOnline()) {
+    while (!_downloadQueue.empty() && AllowNewBackgroundDownloads() && IConnectivityManager::IsOnline()) {
         Background next = std::move(_downloadQueue.front());
         _downloadQueue.pop_front();
         if (!IsDownloadCompleted(next->Request().Id) && !FindInSlots(next->Request().Id)) return next;

@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/text/Text.h"
 #include "engine/input/Input.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -24,7 +24,7 @@ constexpr double LateJoinHours = 1;
 
 std::shared_ptr<SocialEventData> FindEventOrOfflineCopy(const std::string& eventId) {
     const auto& offline = PfdSaveGame::Get<PlayFabSocialEventsState>().OfflineEventsData;
-    if (!ConnectivityManager::IsOnline() && offline.contains(eventId) && offline.at(eventId))
+    if (!IConnectivityManager::IsOnline() && offline.contains(eventId) && offline.at(eventId))
         return offline.at(eventId);
     return SocialEventManager::FindEvent(eventId);
 }

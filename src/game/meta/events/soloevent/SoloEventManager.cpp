@@ -1,6 +1,6 @@
 #include "game/meta/events/soloevent/SoloEventManager.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
@@ -160,7 +160,7 @@ void SoloEventManager::SetIsEventAvailableWithoutConsideringConnectivity(bool va
 
 bool SoloEventManager::IsConnected() {
     const auto network = INetworkInformation::Default();
-    return ConnectivityManager::IsOnline() && network && network->IsNetworkReachable();
+    return IConnectivityManager::IsOnline() && network && network->IsNetworkReachable();
 }
 
 void SoloEventManager::CacheAvailability() {

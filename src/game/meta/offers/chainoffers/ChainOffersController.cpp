@@ -1,6 +1,6 @@
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -132,7 +132,7 @@ void ChainOffersController::OnTimerExpired() {
 }
 
 bool ChainOffersController::ArePurchasesAvailable() {
-    return ConnectivityManager::IsOnline() && (!IStore::Instance || IStore::Instance->IsReady());
+    return IConnectivityManager::IsOnline() && (!IStore::Instance || IStore::Instance->IsReady());
 }
 
 bool ChainOffersController::DeliverPurchase(const std::string& productId) {

@@ -2,7 +2,7 @@
 #include "core/Log.h"
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -120,7 +120,7 @@ bool RaceSoloManager::WillDisplaySoloRacePopup() const {
 Task<> RaceSoloManager::CheckScreensToOpen() {
     const RaceSoloScreensToOpen chosen = std::exchange(_raceSoloScreenToOpen, RaceSoloScreensToOpen::None);
     if (chosen == RaceSoloScreensToOpen::None) return Task<>::Completed();
-    if (!ConnectivityManager::IsOnline()) {
+    if (!IConnectivityManager::IsOnline()) {
         Log::Warning(Prefixed(fmt::format("CheckHomeAnimation: Will NOT open Race Solo {} screen because player is not "
                                           "connected.",
                                           EnumName(chosen))));

@@ -10,7 +10,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -204,7 +204,7 @@ void TeamEventButton::OnButtonClick() {
     const auto manager = Manager();
     const Ref<GameManager> game = GameManager::Instance();
     if (!manager || (game && !game->HasFinishedAnimationsLoop())) return;
-    if (!ConnectivityManager::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
+    if (!IConnectivityManager::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
     const TeamEventState& state = TeamEventManager::State();
     if (state.PlayerIsInTeamEvent && !manager->CurrentTeamEventData())
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);

@@ -1,6 +1,6 @@
 #include "game/meta/template/online/OnlineFeatureModel.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 
@@ -36,7 +36,7 @@ bool OnlineFeatureModel::IsInEligibleTeam() const {
 }
 
 Task<> OnlineFeatureModel::RefreshTeamSizeAsync() const {
-    if (!IsInTeam() || IsInEligibleTeam() || !ConnectivityManager::IsOnline()) return Task<>::Completed();
+    if (!IsInTeam() || IsInEligibleTeam() || !IConnectivityManager::IsOnline()) return Task<>::Completed();
     return FetchTeamEntryAsync();
 }
 

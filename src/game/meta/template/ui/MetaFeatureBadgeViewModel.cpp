@@ -1,7 +1,7 @@
 #include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"
 
 #include "core/Log.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
@@ -147,7 +147,7 @@ Task<> MetaFeatureBadgeViewModel::RunFinishedFlow() {
 Task<bool> MetaFeatureBadgeViewModel::HandleOfflineWhenOnlineRequiredAsync() {
     const bool endFlow = FeatureStatus == Finished || FeatureStatus == OngoingExpired;
     const bool offline = Model->IsOfflineWhenOnlineRequired() ||
-                         (endFlow && Model->RequiresOnlineConnectionForEndFlow() && !ConnectivityManager::IsOnline());
+                         (endFlow && Model->RequiresOnlineConnectionForEndFlow() && !IConnectivityManager::IsOnline());
     if (offline) UIManager::ShowGenericEventNoInternetMessageAsync();
     co_return offline;
 }

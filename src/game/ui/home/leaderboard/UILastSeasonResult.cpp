@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/App.h"
@@ -61,7 +61,7 @@ std::vector<RewardSettings> UILastSeasonResult::SummarizeRewards(const std::vect
 
 void UILastSeasonResult::Refresh(const std::vector<AssetRef<Sprite>>& rewardIcons) {
     const auto event = WeeklyBoard::Event();
-    const bool hasResult = event && !event->PlayersData.empty() && ConnectivityManager::IsOnline() &&
+    const bool hasResult = event && !event->PlayersData.empty() && IConnectivityManager::IsOnline() &&
                            DateTime::FromBinary(event->EndDate) < PlayfabManager::GetSecuredDateTime();
     SetActive(hasResult);
     if (!hasResult) return;

@@ -27,7 +27,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Quality.h"
 #include "engine/scene/FrameLoop.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -573,7 +573,7 @@ Json Scenarios::Levels() {
         AwaitPhase("home");
         Display::DrawFrame();
         // Each level is left unfinished, which would cost a life.
-        PfdSaveGame::Get<PlayerState>().SetLives(App::Settings().MaxLives());
+        PfdSaveGame::Get<PlayerState>().SetLives(IApp::Settings().MaxLives());
         Autopilot::StartLevel();
         for (int frame = 0; frame < 20; ++frame) {
             if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);

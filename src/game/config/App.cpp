@@ -9,8 +9,8 @@ void App::Describe(Fields& fields) {
     fields("_settings", _settings);
 }
 
-GameSettings& App::Settings() {
-    const Ref<App> app = Instance();
+GameSettings& IApp::Settings() {
+    const Ref<App> app = App::Instance();
     return app ? *app->_settings : *Assets::Load<GameSettings>("config/GameSettings");
 }
 

@@ -6,7 +6,7 @@
 #include "game/backend/RunningGame.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
@@ -193,7 +193,7 @@ Task<> GameManager::Boot() {
     GameplayProxy::SubscribeTimeAdded(this, [this](int seconds) { AddTime(seconds); });
     GameplayProxy::SubscribeTimeRemoved(this, [this](int seconds) { RemoveTime(seconds); });
     _starCalculationService = std::make_unique<StarCalculationService>(*ABTestManager::Instance,
-                                                                       ProgressionService::Instance(), App::Settings());
+                                                                       ProgressionService::Instance(), IApp::Settings());
 
     InitHome();
     InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitHome);
@@ -222,7 +222,7 @@ void GameManager::InitHome() {
     _titleObject->SetLevel(level);
     _titleObject->Show();
 
-    if (player.Level() < App::Settings().MaxLevelHomeSkip) {
+    if (player.Level() < IApp::Settings().MaxLevelHomeSkip) {
         player.StartWithoutHome = true;
     } else if (!player.StartWithoutHome) {
         LastWonLevelForBonusUnlock = LastWonLevelForWeeklyUnlock = LastWonLevel;
@@ -351,11 +351,11 @@ void GameManager::OnLivesTimer(DateTime now) {
 
     PlayerState& player = Player();
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
-    const auto isShort = [&] { return player.Lives() < App::Settings().MaxLives(); };
+    const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };
     if (!unlimited && isShort() && player.LivesTimer <= now) {
         IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "timer");
         // From the old moment, not from now, so that a long absence pays one life at each tick.
-        Edit<PlayerState>().LivesTimer = player.LivesTimer.AddSeconds(App::Settings().SecondsPerLiveRegen);
+        Edit<PlayerState>().LivesTimer = player.LivesTimer.AddSeconds(IApp::Settings().SecondsPerLiveRegen);
     }
 
     const bool counting = unlimited || isShort();

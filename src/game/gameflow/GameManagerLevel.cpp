@@ -6,7 +6,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
@@ -51,7 +51,7 @@ int SecondsForDefeats(int defeatCount) {
 /// Streaks are counted from one level before their crown is first shown.
 void SetWinStreak(int streak) {
     const int level = Player().Level() + 1;
-    if (level < App::Settings().UnlockCrownLevel - 1) return;
+    if (level < IApp::Settings().UnlockCrownLevel - 1) return;
     Player().WinStreak = streak;
     Record(GameRecordType::UpdateWinStreak);
     LevelAnalytics::SendDesignEvent("win_streak", streak, level);
@@ -249,7 +249,7 @@ void GameManager::GameWin(int coinReward, int stars) {
 
     _localPlayer->OnGameWin();
     Invoke("GameWinAnimation", VictoryTuneDelay, [] { SoundManager::PlayMusic(SoundManager::Sounds().Music_Victory); });
-    if (Player().Level() < App::Settings().TutorialLevelCount) Analytics::TutorialStepCompleted();
+    if (Player().Level() < IApp::Settings().TutorialLevelCount) Analytics::TutorialStepCompleted();
     Player().TotalPointsCollected += LevelManager::Instance()->LevelState()->CollectedPoints;
     LevelAnalytics::SendPointsCollected();
     LevelAnalytics::SendDesignEvent("Time_left_level", _duration, Player().Level());
@@ -290,7 +290,7 @@ void GameManager::SetLevelFailedReason(std::string reason) {
 }
 
 GameSettings::ExtraTimeSetting GameManager::GetExtraTimeSetting() const {
-    const std::vector<GameSettings::ExtraTimeSetting>& settings = App::Settings().ExtraTimeSettings;
+    const std::vector<GameSettings::ExtraTimeSetting>& settings = IApp::Settings().ExtraTimeSettings;
     const std::vector<int> prices = ABTestManager::Instance->ExtraTimePrice();
     if (settings.empty() || prices.empty()) throw std::runtime_error("There is no extra-time offer to make.");
 
@@ -334,8 +334,8 @@ void GameManager::GameLost(const std::string& reason) {
     UIManager::Instance()->Game->Hide();
 
     ReportFailure(reason);
-    if (player.Level() < App::Settings().TutorialLevelCount) Analytics::TutorialStepFailed();
-    if (player.Level() >= App::Settings().MaxLevelHomeSkip) LevelAnalytics::SendHeartsLeft();
+    if (player.Level() < IApp::Settings().TutorialLevelCount) Analytics::TutorialStepFailed();
+    if (player.Level() >= IApp::Settings().MaxLevelHomeSkip) LevelAnalytics::SendHeartsLeft();
     LevelAnalytics::SendPointsCollected();
     IGameResourcesManager::Instance->TrackSinkResource(RewardType::Life, 1, "loss");
     UpdateSegmentation(false);

@@ -5,7 +5,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
@@ -79,7 +79,7 @@ void TrackUnlimitedBooster(int AnalyticsState::* count, GameRecordType record, R
 /// An unlimited booster costs nothing and stays chosen; the gift of a booster's first level costs nothing once.
 void PayForBooster(const EatableGameBonus& bonus) {
     IGameResourcesManager& resources = *IGameResourcesManager::Instance;
-    if (bonus.UnlocksNow() && bonus.GetCount() == App::Settings().BonusNewPlayerGiftCount) {
+    if (bonus.UnlocksNow() && bonus.GetCount() == IApp::Settings().BonusNewPlayerGiftCount) {
         resources.TrackResourceWithCustomFinalAmount(ResourceFlowType::Sink,
                                                      PlayerBonusesHelper::GetBonusRewardTypeById(bonus.Id), 1, 0,
                                                      "FreeTutorialBoosters");
@@ -187,8 +187,8 @@ Task<std::optional<float>> GameManager::WaitForLevelSpawn() {
 void GameManager::SpendLife() {
     if (PlayerBonusesHelper::HasInfiniteLives()) return;
     // Regeneration starts when the first life of a full stock is spent.
-    if (Player().Lives() == App::Settings().MaxLives())
-        Player().LivesTimer = ITime::Default->UtcNow().AddSeconds(App::Settings().SecondsPerLiveRegen);
+    if (Player().Lives() == IApp::Settings().MaxLives())
+        Player().LivesTimer = ITime::Default->UtcNow().AddSeconds(IApp::Settings().SecondsPerLiveRegen);
     IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Life, 1, "start_level", ResourceFlowReason::Other,
                                                          {}, false);
 }
@@ -236,7 +236,7 @@ void GameManager::QueueBagBonus() {
     if (IsBreaktimeLevel || _debugForceLevel || FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag))
         return;
     const Ref<UIManager> ui = UIManager::Instance();
-    const int streak = Math::Clamp(Player().WinStreak, 0, App::Settings().MaxWinStreak);
+    const int streak = Math::Clamp(Player().WinStreak, 0, IApp::Settings().MaxWinStreak);
     ui->GameOver->SetWinStreak(streak);
     if (streak == 0) return;
     ui->AnimationQueue->AddCallback("Bag Bonus", [bag = ui->BagBonus, streak](Action end) {

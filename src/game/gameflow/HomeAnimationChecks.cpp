@@ -3,7 +3,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/HomeRequests.h"
@@ -247,7 +247,7 @@ void ShowWeeklyLeaderboardPosition() {
 void CheckBonusCountBeforeOnboarding(const MetaBonus& catalogue) {
     Ref<GameBonus> bonus = catalogue.GetBonusToUnlock(GameBonusType::ACTIVABLE);
     if (!bonus) bonus = catalogue.GetBonusToUnlock(GameBonusType::EATABLE);
-    const int gift = App::Settings().BonusNewPlayerGiftCount;
+    const int gift = IApp::Settings().BonusNewPlayerGiftCount;
     if (!bonus || bonus->GetCount() >= gift) return;
     Player().SetInventoryCount(bonus->Id, gift);
     Record(GameRecordType::UpdateInventory);

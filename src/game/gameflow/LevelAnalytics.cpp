@@ -2,7 +2,7 @@
 
 #include "core/Environment.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
@@ -113,7 +113,7 @@ void OnGameStartAnalytics() {
     const int level = Player().Level() + 1;
     Analytics::GameplayStarted();
     Analytics::LevelStarted(level);
-    if (level <= App::Settings().TutorialLevelCount) Analytics::TutorialStepStarted(level);
+    if (level <= IApp::Settings().TutorialLevelCount) Analytics::TutorialStepStarted(level);
 }
 
 void SendLevelNotReadyAnalytics() {
@@ -177,7 +177,7 @@ void SendDesignEvent(std::string name, int key1, int key2) {
 }
 
 void SendHeartsLeft() {
-    SendDesignEvent("HeartLeft", Player().Lives(), App::Settings().MaxLives());
+    SendDesignEvent("HeartLeft", Player().Lives(), IApp::Settings().MaxLives());
 }
 
 void SendPointsCollected() {

@@ -5,7 +5,7 @@
 #include "game/ads/NoAdsService.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/PremiumPass.h"
 #include "game/levelplay/state/GameplayProxy.h"
@@ -24,7 +24,7 @@ namespace pitfold {
 
 void SegmentationManager::Initialize() {
     if (std::exchange(_isSetUp, true)) return;
-    App::ApplicationPause.Subscribe(Forever, OnApplicationPause);
+    IApp::ApplicationPause.Subscribe(Forever, OnApplicationPause);
     StoreEvents::PurchaseSucceeded.Subscribe(Forever, OnPurchaseSuccessForProduct);
     CountPlayTime();
     WaitForBackend();

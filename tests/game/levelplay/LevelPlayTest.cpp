@@ -6,7 +6,7 @@
 #include "drive/driver/Staging.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
@@ -308,7 +308,7 @@ TEST_F(LevelPlayTest, EveryBonusAndMalusItemIsSafeToSwallow) {
     // Without a super hole its three items do nothing, and the hole has not moved, so the bomb does nothing either.
     for (const std::string& id : ids)
         Manager().OnValidateItem(First(id));
-    EXPECT_EQ(Game().Duration(), 300 + 10 + 5 - App::Settings().MalusAntiChronoTimeInGame);
+    EXPECT_EQ(Game().Duration(), 300 + 10 + 5 - IApp::Settings().MalusAntiChronoTimeInGame);
     EXPECT_EQ(TheHole().TotalXpCurrentLevel(), 10 + 8);
     EXPECT_TRUE(First(Small)->IsGiant);
     Frames::RunFor(25);

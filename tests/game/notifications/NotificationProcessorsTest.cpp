@@ -2,7 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "features/testfeature/TestFeatureController.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
@@ -92,7 +92,7 @@ TEST_F(NotificationProcessorsTest, StartRemindersComeTwoHoursInForPlayersWhoHave
 
 TEST_F(NotificationProcessorsTest, LivesAreDueWhenTheLastMissingOneHasComeBack) {
     LivesNotificationProcessor lives;
-    const int max = App::Settings().MaxLives();
+    const int max = IApp::Settings().MaxLives();
     ASSERT_EQ(max, 5);
     Player().SetLives(3);
     Player().LivesTimer = Now().AddMinutes(10);

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Toggle.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/tooltips/TooltipManager.h"
@@ -80,7 +80,7 @@ TEST_F(WidgetsTest, SettingsAreSavedAndAPagePaysOnceHoweverOftenItIsTapped) {
         settings->Open();
         RunSeconds(1);
     }
-    EXPECT_EQ(Player().Coins(), coins + App::Settings().CoinRewardFacebookPage);
+    EXPECT_EQ(Player().Coins(), coins + IApp::Settings().CoinRewardFacebookPage);
     EXPECT_FALSE(_canvas->Find("facebookPageButton/rewardContaineer")->IsActive());
     EXPECT_EQ(GetHelpshiftFAQMetadata()["customMetadata"]["Device Count"], Json("N/A"));
 }

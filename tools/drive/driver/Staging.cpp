@@ -1,7 +1,7 @@
 #include "drive/driver/Staging.h"
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/ground/GroundElement.h"
@@ -26,7 +26,7 @@ public:
         // Only now: the reload would have set the level back to what the player has really reached.
         PlayerState& player = PfdSaveGame::Get<PlayerState>();
         player.SetLevel(request.CurrentPlayerLevel = _setup.LevelNumber - 1);
-        player.SetLives(App::Settings().MaxLives());
+        player.SetLives(IApp::Settings().MaxLives());
         player.StartWithoutHome = true;
 
         if (const std::optional<GroundConfig> ground = _setup.Layout.GroundConfig) {

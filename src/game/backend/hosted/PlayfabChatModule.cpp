@@ -7,7 +7,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -303,7 +303,7 @@ void PlayfabChatModule::SendRequest(std::shared_ptr<RequestMessageData> request)
         const DateTime now = ITime::Default->UtcNow();
         request->Timestamp = now.ToBinary();
         request->UniqId = NewMessageId();
-        request->MaxLives = App::Settings().MaxLives();
+        request->MaxLives = IApp::Settings().MaxLives();
         PfdSaveGame::Get<PlayFabTeamState>().LastHelpRequestSentTime = now;
     }
     Publish(request);
@@ -395,7 +395,7 @@ bool PlayfabChatModule::IsRequestActive(const MessageData& message) {
 
 bool PlayfabChatModule::IsRequestActive(int64_t timestamp) {
     const DateTime asked = DateTime::FromBinary(timestamp);
-    return asked.AddSeconds(App::Settings().TeamLifeRequestCooldownInSeconds) > ITime::Default->UtcNow();
+    return asked.AddSeconds(IApp::Settings().TeamLifeRequestCooldownInSeconds) > ITime::Default->UtcNow();
 }
 
 void PlayfabChatModule::CheckLocalLifeRequestChange() {

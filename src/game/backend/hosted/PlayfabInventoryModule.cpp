@@ -4,7 +4,7 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -48,7 +48,7 @@ void PlayfabInventoryModule::Reset() {
 void PlayfabInventoryModule::RefillLives(Action onSuccess, const std::string& source) {
     IGameResourcesManager& resources = *Require(IGameResourcesManager::Instance, "the resources manager");
     resources.ConsumeGameResource(RewardType::Coin, ABTestManager::Instance->RefillLivesPrice(), source);
-    resources.GrantRewards(RewardType::Life, App::Settings().MaxLives(), source);
+    resources.GrantRewards(RewardType::Life, IApp::Settings().MaxLives(), source);
     SendCurrentInventoryChanges();
     if (onSuccess) onSuccess();
 }

@@ -3,7 +3,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/VisibilityWatcher.h"
 #include "engine/ui/Sprite.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelScene.h"
 
@@ -46,7 +46,7 @@ void Mechanic_Balloon::Describe(Fields& fields) {
 }
 
 void Mechanic_Balloon::Start() {
-    const MechanicParameters_Balloon& parameters = *App::Settings().MechanicParameters_Balloon;
+    const MechanicParameters_Balloon& parameters = *IApp::Settings().MechanicParameters_Balloon;
     _lineHeightRange = IsTall ? parameters.HeightTall : parameters.HeightSmall;
     _lastPosition = GetNode()->Position();
 

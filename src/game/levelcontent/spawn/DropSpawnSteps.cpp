@@ -1,7 +1,7 @@
 #include "game/levelcontent/spawn/DropSpawnSteps.h"
 
 #include "core/math/Random.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
@@ -92,7 +92,7 @@ int DrawBombCount(const ItemSpawnRequest& request) {
 
 Task<> SpawnInGameBonusItemsStep::Execute(Context context) {
     if (LevelScene::IsDebugForced()) co_return;
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     if (LevelNumber(*context) == settings.UnlockInGameLightningSpecialLevel)
         co_await LayArc(context, ItemIds::Lightning, LightningYaws);
     if (LevelNumber(*context) == settings.UnlockInGameChronoSpecialLevel)
@@ -123,7 +123,7 @@ Task<> SpawnCoinsStep::Execute(Context context) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     const ItemDrops drops(*context->State, context->Request.LevelContainer);
     if (LevelScene::IsBreaktime() || LevelScene::IsDebugForced()) co_return;
-    if (LevelNumber(*context) < App::Settings().UnlockInGameCoinsLevel) co_return;
+    if (LevelNumber(*context) < IApp::Settings().UnlockInGameCoinsLevel) co_return;
     if (drops.HostCount() - 1 <= std::max(tunables.CoinsOnFloorMax(), 0)) co_return;
 
     const Ref<FallingItem> coin = co_await context->Request.FallingItemProvider->GetFallingItem(ItemIds::FloorCoin);

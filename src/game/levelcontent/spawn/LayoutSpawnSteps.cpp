@@ -4,7 +4,7 @@
 #include "engine/anim/SplineFollower.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
@@ -219,7 +219,7 @@ Task<> SpawnBalloonsStep::Execute(Context context) {
         for (const int index : balloons.Indexes) {
             const Ref<FallingItem> item = context->FindPlaced(balloons.ItemId, index);
             if (!item) continue;
-            const Ref<Mechanic_Balloon> original = App::Settings().MechanicParameters_Balloon->Prefab.Original();
+            const Ref<Mechanic_Balloon> original = IApp::Settings().MechanicParameters_Balloon->Prefab.Original();
             if (const auto balloon = item->AddBalloon(original, balloons.IsTall != 0))
                 context->State->Balloons.push_back(balloon);
         }
@@ -231,7 +231,7 @@ Task<> SetupGoalsStep::Execute(Context context) {
     std::vector<RecipeItem> recipe = context->Request.Level->RecipeList;
     if (recipe.empty() && LevelScene::IsBreaktime()) recipe.push_back(BreaktimeGoal);
     const Ref<Mechanic_Balloon> balloon =
-        context->Request.EnableBalloons ? App::Settings().MechanicParameters_Balloon->Prefab.Original() : nullptr;
+        context->Request.EnableBalloons ? IApp::Settings().MechanicParameters_Balloon->Prefab.Original() : nullptr;
 
     LevelScene::Hud()->ResetGoals();
     for (const RecipeItem& goal : recipe) {

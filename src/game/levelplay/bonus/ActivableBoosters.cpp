@@ -1,4 +1,4 @@
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
@@ -44,7 +44,7 @@ class ActivableGameBonus_Bombing final : public ActivableGameBonus {
 public:
     void OnActivateBonus(bool isFree) override {
         ActivableGameBonus::OnActivateBonus(isFree);
-        LevelManager::Instance()->ExplodeSurroundingItems(App::Settings().MalusGigantismDistanceScale);
+        LevelManager::Instance()->ExplodeSurroundingItems(IApp::Settings().MalusGigantismDistanceScale);
         OnDeactivateBonus();
     }
 };
@@ -90,7 +90,7 @@ class ActivableGameBonus_Shrinking final : public SelfTimedBooster {
     void SwitchEffect(bool on) override {
         // The level manager gives the items their size back by itself.
         if (!on) return;
-        const GameSettings& settings = App::Settings();
+        const GameSettings& settings = IApp::Settings();
         LevelManager::Instance()->ShrinkSurroundingItems(settings.MalusGigantismDistanceScale,
                                                          settings.BonusDwarfismScale, float(Duration));
     }

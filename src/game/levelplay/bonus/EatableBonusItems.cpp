@@ -1,6 +1,6 @@
 #include "game/levelplay/bonus/EatableBonusItems.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -57,7 +57,7 @@ void ApplyToSuperHole(const std::string& id, SuperBlackHole& superHole) {
 void ApplyBonus(const FallingItem& item, LevelManager& level) {
     const std::string& id = item.Id();
     const ABTestManager& tunables = *ABTestManager::Instance;
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     if (id == "Bonus_Freeze") return Activate(BonusIds::TimeFreeze, float(tunables.BoosterTimeFreezeDuration()));
     if (id == "Bonus_Magnet") return Activate(BonusIds::Magnet, float(tunables.BoosterMagnetDuration()));
     if (id == "Bonus_Compass") return Activate(BonusIds::Compass, float(tunables.BoosterCompassDuration()));
@@ -78,7 +78,7 @@ void ApplyBonus(const FallingItem& item, LevelManager& level) {
 }
 
 void ApplyMalus(FallingItem& item, LevelManager& level) {
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     if (item.Id() == ItemIds::Bomb) {
         level.PlayerExplode();
         SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_Bomb);

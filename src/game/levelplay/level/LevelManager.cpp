@@ -3,7 +3,7 @@
 #include "core/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/AssetsManager.h"
@@ -97,9 +97,9 @@ Task<> LevelManager::SpawnLevelItems(std::shared_ptr<Level> level, std::shared_p
     std::ranges::copy(duringBuild->Items, std::back_inserter(_levelState->Items));
 
     // The first levels start without the home screen, and cost no lives.
-    if (playerLevel < App::Settings().MaxLevelHomeSkip) {
+    if (playerLevel < IApp::Settings().MaxLevelHomeSkip) {
         LevelContainer->SetActive(true);
-        PfdSaveGame::Get<PlayerState>().SetLives(App::Settings().MaxLives());
+        PfdSaveGame::Get<PlayerState>().SetLives(IApp::Settings().MaxLives());
         PfdSaveGame::SetDirty<PlayerState>();
     }
     co_await AssetsManager::ReleasePreviousLevelAssets();

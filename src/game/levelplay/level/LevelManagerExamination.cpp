@@ -1,5 +1,5 @@
 #include "engine/anim/Tween.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/framework/IFeatureItems.h"
@@ -156,7 +156,7 @@ void LevelManager::CheckSoloEventItem(Ref<FallingItem> item) {
 
 void LevelManager::CheckBalloons(Ref<FallingItem> item) {
     if (!item->Balloon) return;
-    const Ref<Mechanic_Balloon> original = App::Settings().MechanicParameters_Balloon->Prefab.Original();
+    const Ref<Mechanic_Balloon> original = IApp::Settings().MechanicParameters_Balloon->Prefab.Original();
     if (!_levelState->IsGoalOpen(original->Id)) return;
 
     const int left = --_levelState->Goal[original->Id];

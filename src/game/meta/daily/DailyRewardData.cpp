@@ -1,6 +1,6 @@
 #include "game/meta/daily/DailyRewardData.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/gameflow/UIManager.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -34,7 +34,7 @@ AssetRef<Sprite> DailyRewardData::GetIcon() const {
 
 AssetRef<Sprite> DailyRewardsClaimReward::GetIcon() const {
     if (icon) return icon;
-    return App::Settings().GetRewardSprite(rewardSettings.Type);
+    return IApp::Settings().GetRewardSprite(rewardSettings.Type);
 }
 
 void DailyRewardsClaimReward::OnClaimed(int, const void*) {

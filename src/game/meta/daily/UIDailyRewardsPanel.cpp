@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -52,7 +52,7 @@ void RewardUI::Describe(Fields& fields) {
 }
 
 void RewardUI::SetRewardVisuals(const RewardSettings& reward) {
-    rewardImage->SetSprite(App::Settings().GetRewardSprite(reward.Type));
+    rewardImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     rewardText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
     if (unlimitedIcon)
         unlimitedIcon->SetActive(reward.Type == RewardType::UnlimitedLives ||

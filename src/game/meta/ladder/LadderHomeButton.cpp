@@ -7,7 +7,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -83,7 +83,7 @@ void LadderClaimRewardAnim::OnDestroy() {
 
 void LadderClaimRewardAnim::Init(const RewardSettings& reward) {
     rewardInfos = reward;
-    rewardIcon->SetSprite(App::Settings().GetRewardSprite(reward.Type));
+    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     rewardAmount->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
 }
 
@@ -207,7 +207,7 @@ void LadderHomeButton::UpdateTimerEachSecond() {
 }
 
 void LadderHomeButton::UpdateReward(const RewardSettings& reward) {
-    rewardImage->SetSprite(App::Settings().GetRewardSprite(reward.Type));
+    rewardImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -66,7 +66,7 @@ void LadderStep::Init(const LadderStepData& stepData, int stepIndex, bool isLast
     _stepIndex = stepIndex;
     _isX2 = stepData.rewardInfos->Type == RewardType::SpecialItem_x2;
     rewardIndexTmp->SetText(std::to_string(stepIndex + 1));
-    rewardIcon->SetSprite(App::Settings().GetRewardSprite(stepData.rewardInfos->Type));
+    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(stepData.rewardInfos->Type));
     rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(stepData.rewardInfos));
     unlimitedIcon->SetActive(false);
     lines->SetActive(!isLastStep);
@@ -153,7 +153,7 @@ void LadderPanel::Refresh() {
     everythingUnlockedRoot->SetActive(done);
     if (const auto item = manager->CurrentSpecialItem()) specialItemIcon->SetSprite(item->Icon);
     if (const RewardSettings* reward = manager->CurrentReward()) {
-        rewardIcon->SetSprite(App::Settings().GetRewardSprite(reward->Type));
+        rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(reward->Type));
         rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(*reward));
     }
     const int target = manager->CurrentSpecialNumberOfItemsToGet();

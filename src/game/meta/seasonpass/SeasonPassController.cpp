@@ -5,7 +5,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
@@ -365,7 +365,7 @@ Task<> SeasonPassController::GrantLivesBonus() {
     while (PlayfabManager::HasInstance() && !PlayfabManager::Instance()->InventoryModule) co_await NextFrame();
     if (PlayfabManager::HasInstance()) co_await NextFrame();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        const int missing = App::Settings().MaxLives() - player->Lives();
+        const int missing = IApp::Settings().MaxLives() - player->Lives();
         if (missing > 0) {
             Require(IGameResourcesManager::Instance, "the game resources")
                 ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {}, true);

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/util/TimeSpanUtils.h"
@@ -38,7 +38,7 @@ void RewardIconView::SetReward(const RewardSettings& reward) {
 
 void RewardIconView::Show(const RewardSettings& reward) {
     const bool isContainer = reward.Type == RewardType::RewardContainer;
-    iconImage->SetSprite(App::Settings().GetRewardSprite(reward.Type, isContainer ? std::optional(reward.ContainerStyle)
+    iconImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type, isContainer ? std::optional(reward.ContainerStyle)
                                                                                   : std::nullopt));
     iconImage->SetActive(true);
     if (!isContainer && !amountText) return;

@@ -8,7 +8,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
@@ -478,7 +478,7 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
         for (const RewardSettings& reward : pendingRewardsToGrant) {
             IGameResourcesManager::Instance->GrantRewards(reward, "star_tournament", ResourceFlowReason::Other, {},
                                                           true);
-            chest.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type), reward.Quantity});
+            chest.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
         }
         if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->ChestRewards)
             screens->ChestRewards->Show(ChestOfPlace(PlayerRank), std::move(chest), Strings::Get("reward"), [this] {

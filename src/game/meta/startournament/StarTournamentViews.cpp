@@ -9,7 +9,7 @@
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -347,7 +347,7 @@ void StarTournamentPlayerRank::SetRewards(int rank) {
         view->SetActive(used);
         if (view->plusObject) view->plusObject->SetActive(used && slot > 0);
         if (used)
-            view->SetReward(App::Settings().GetRewardSprite(rewards[slot].Type),
+            view->SetReward(IApp::Settings().GetRewardSprite(rewards[slot].Type),
                             RewardQuantityTextHelper::GetRewardQuantityText(rewards[slot]));
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -286,7 +286,7 @@ Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewa
             rewardUnlockedText->SetText(rewardUnlocked.Get());
         }
     }
-    reward->SetReward(App::Settings().GetRewardSprite(rewards.front().Type),
+    reward->SetReward(IApp::Settings().GetRewardSprite(rewards.front().Type),
                       co_await RewardQuantityTextHelper::GetRewardQuantityTextAsync(rewards.front()));
 
     // The reveal pops up beside the badge, lets the starter's reward fly off halfway, and always ends.

@@ -3,7 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
@@ -155,7 +155,7 @@ Task<> UIStrikeRushUnclaimedRewardsScreen::FillCells() {
             const RewardSettings reward = _rewards[i];
             const std::string text = co_await RewardQuantityTextHelper::GetRewardQuantityTextAsync(reward);
             if (!gridPool[i]) continue;
-            gridPool[i]->SetReward(App::Settings().GetRewardSprite(reward.Type), text);
+            gridPool[i]->SetReward(IApp::Settings().GetRewardSprite(reward.Type), text);
             gridPool[i]->GetNode()->SetActive(true);
         }
         for (size_t i = shown; i < gridPool.size(); ++i)

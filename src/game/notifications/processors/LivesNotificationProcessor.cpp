@@ -1,7 +1,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/PfdSaveGame.h"
@@ -14,7 +14,7 @@ namespace {
 
 void ProposeRefill(std::vector<Notification>& notifications) {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     const int maxLives = settings.MaxLives();
     if (PlayerBonusesHelper::HasInfiniteLives() || player.Lives() >= maxLives) return;
     const DateTime utcNow = IPlayfabManager::GetSecuredDateTime();
@@ -32,7 +32,7 @@ void ProposeTeamHelp(std::vector<Notification>& notifications) {
         if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance())
             if (const auto own = chat->GetMyLifeRequest()) last = own->GetTime();
     if (last == DateTime::MinValue()) return;
-    const TimeSpan remaining = TimeSpan::FromSeconds(App::Settings().TeamLifeRequestCooldownInSeconds) -
+    const TimeSpan remaining = TimeSpan::FromSeconds(IApp::Settings().TeamLifeRequestCooldownInSeconds) -
                                (IPlayfabManager::GetSecuredDateTime() - last);
     if (remaining <= TimeSpan::Zero()) return;
     notifications.emplace_back(PfdNotificationIDs::TeamLivesRequest, Clock::Now() + remaining);

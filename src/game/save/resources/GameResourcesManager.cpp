@@ -2,7 +2,7 @@
 
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
@@ -134,7 +134,7 @@ void GameResourcesManager::TrackTivvysBagEvents() {
     const auto analytics = FlowAnalytics();
     if (!analytics) return;
     const bool hasBag = !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::BonusBag) &&
-                        PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
+                        PfdSaveGame::Get<PlayerState>().Level() + 1 >= IApp::Settings().UnlockCrownLevel;
     if (hasBag) analytics->TrackTivvysBagUsage();
     analytics->ResetTivvysBagUsage();
 }
@@ -145,12 +145,12 @@ void GameResourcesManager::TrackBoosterUnlockEvents() {
     for (const Ref<GameBonus>& booster : game->MetaBonus->AllBonuses())
         if (booster->UnlocksNow())
             TrackSourceResource(PlayerBonusesHelper::GetBonusRewardTypeById(booster->Id),
-                                App::Settings().BonusNewPlayerGiftCount, "BoosterTutorialEnd",
+                                IApp::Settings().BonusNewPlayerGiftCount, "BoosterTutorialEnd",
                                 ResourceFlowReason::Other, {});
 }
 
 void GameResourcesManager::ClampMaxLives() {
-    const int surplus = PfdSaveGame::Get<PlayerState>().Lives() - App::Settings().MaxLives();
+    const int surplus = PfdSaveGame::Get<PlayerState>().Lives() - IApp::Settings().MaxLives();
     if (surplus <= 0) return;
     UIHome::PendingLives = 0;
     ConsumeGameResource(RewardType::Life, surplus, "clamp_max_lives", ResourceFlowReason::Other, {}, true);

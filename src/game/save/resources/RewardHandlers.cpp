@@ -1,6 +1,6 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/PfdSaveGame.h"
@@ -37,7 +37,7 @@ void Extend(DateTime& end, int minutes, GameRecordType change) {
 }
 
 void ChangeLives(int change) {
-    Player().SetLives(std::min(Math::TruncateToInt(double(Player().Lives()) + change), App::Settings().MaxLives()));
+    Player().SetLives(std::min(Math::TruncateToInt(double(Player().Lives()) + change), IApp::Settings().MaxLives()));
     Commit(GameRecordType::UpdateLives);
 }
 

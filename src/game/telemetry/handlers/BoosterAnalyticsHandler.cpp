@@ -1,7 +1,7 @@
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 
 #include "core/text/Text.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
@@ -78,7 +78,7 @@ Json BoosterAnalyticsHandler::GetBoosterAnalytics() const {
 }
 
 Json BoosterAnalyticsHandler::UnlimitedBoosterData(const std::string& id) const {
-    const bool hasBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
+    const bool hasBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= IApp::Settings().UnlockCrownLevel;
     return Json::Object({
         {KeyOf(id, "_inventory_used"), SavedCount(ToInventoryUsedId(id))},
         {KeyOf(id, "_tivvys_bag_used"), hasBag ? SavedCount(ToTivvysBagUsedId(id)) : 0},

@@ -1,13 +1,13 @@
 #include "game/tooltips/views/TooltipViewModel.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/tooltips/TooltipData.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 
 namespace pitfold {
 
 TooltipRewardViewModel TooltipRewardViewModel::FromSettings(const RewardSettings& reward) {
-    return {App::Settings().GetRewardSprite(reward.Type),
+    return {IApp::Settings().GetRewardSprite(reward.Type),
             RewardQuantityTextHelper::GetTooltipRewardQuantityText(reward), reward.Type};
 }
 

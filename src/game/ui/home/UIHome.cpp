@@ -7,7 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/FeatureRegistration.h"
@@ -86,7 +86,7 @@ void UIHome::OnEnable() {
         SetLives(player->Lives());
         player->LivesChanged.Subscribe(WhileEnabled(), this, &UIHome::SetLives);
         // Until the first tick of the lives timer, a stock that is short must not read as full.
-        if (player->Lives() < App::Settings().MaxLives() && !PlayerBonusesHelper::HasInfiniteLives())
+        if (player->Lives() < IApp::Settings().MaxLives() && !PlayerBonusesHelper::HasInfiniteLives())
             SetLivesTimer(
                 std::max(Math::TruncateToInt((player->LivesTimer - ITime::Default->UtcNow()).TotalSeconds()), 0));
     }
@@ -126,7 +126,7 @@ void UIHome::SetCoins(int coins, int) {
 void UIHome::SetLives(int lives) {
     _livesText->SetText(fmt::to_string(std::max(lives - PendingLives, 0)));
     const bool isUnlimited = _infiniteLivesObject->IsActiveSelf();
-    _refillLivesButtonIcon->SetActive(!isUnlimited && lives >= 0 && lives < App::Settings().MaxLives());
+    _refillLivesButtonIcon->SetActive(!isUnlimited && lives >= 0 && lives < IApp::Settings().MaxLives());
 }
 
 void UIHome::SetUnlimitedLives(bool unlimited) {
@@ -158,7 +158,7 @@ void UIHome::RefreshSettingsSocialNotification() {
     const bool hasSeenButtons = state.HasOpenedSettingsAfterSocialButtonUpdate || state.HasLikedFacebook ||
                                 state.HasLikedFacebookMainPage || state.HasLikedInstagramPage;
     _settingsNotificationObject->SetActive(!hasSeenButtons && HomeFeedback::NextLevel() >=
-                                                                  App::Settings().FacebookGroupLikeAppearanceLevel);
+                                                                  IApp::Settings().FacebookGroupLikeAppearanceLevel);
 }
 
 void UIHome::SetAvatarPictureId(const std::string& id) {
@@ -180,7 +180,7 @@ bool UIHome::HasOpenedProfile() {
 
 bool UIHome::HasProfileOnboarding() const {
     const int level = HomeFeedback::NextLevel();
-    const bool isDue = level > LateProfileOnboardingLevel || level == App::Settings().MandatoryProfileOnboarding;
+    const bool isDue = level > LateProfileOnboardingLevel || level == IApp::Settings().MandatoryProfileOnboarding;
     return isDue && IsDefaultName(PfdSaveGame::Get<AccountState>().DisplayName()) && !HasOpenedProfile();
 }
 
@@ -242,7 +242,7 @@ void UIHome::OpenStartGamePopup() {
 void UIHome::DoOpenStartGamePopup() {
     const Ref<GameManager> game = GameManager::Instance();
     const bool hasPopup = ABTestManager::Instance->StartGamePopupBeforeBoosters() ||
-                          HomeFeedback::NextLevel() >= App::Settings().UnlockStartGamePopup;
+                          HomeFeedback::NextLevel() >= IApp::Settings().UnlockStartGamePopup;
     if (hasPopup) return UIManager::Instance()->StartGame->Open();
     game->CheckLivesAndStartGame();
     HomeFeedback::Pulse();
@@ -252,7 +252,7 @@ void UIHome::OnClickLivesBar() {
     const Ref<UIManager> ui = UIManager::Instance();
     const int lives = PfdSaveGame::Get<PlayerState>().Lives();
     // Full and unlimited, there is nothing to refill: the bank of the team's gifts is all that is left to show.
-    if (lives >= App::Settings().MaxLives() && PlayerBonusesHelper::HasInfiniteLives())
+    if (lives >= IApp::Settings().MaxLives() && PlayerBonusesHelper::HasInfiniteLives())
         PlayfabManager::Instance()->TeamModule->ShowPendingLives();
     else if (lives != 0)
         ui->RefillLivesPopup->Open();

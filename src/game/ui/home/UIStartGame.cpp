@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -33,12 +33,12 @@ constexpr float BannerOffset = 110;
 
 bool NeedsOnboarding(const Ref<UIEatableGameBonus>& tile) {
     const Ref<EatableGameBonus> bonus = tile->Bonus();
-    return bonus && bonus->UnlocksNow() && bonus->GetCount() == App::Settings().BonusNewPlayerGiftCount &&
+    return bonus && bonus->UnlocksNow() && bonus->GetCount() == IApp::Settings().BonusNewPlayerGiftCount &&
            !PfdSaveGame::Get<PlayerState>().HasFlag(Text::Replace(OnboardingConstants::BONUS, "{X}", bonus->Id));
 }
 
 bool NeedsBagOnboarding() {
-    return HomeFeedback::NextLevel() == App::Settings().UnlockCrownLevel &&
+    return HomeFeedback::NextLevel() == IApp::Settings().UnlockCrownLevel &&
            !PfdSaveGame::Get<PlayerState>().HasFlag(OnboardingConstants::ONBOARDING_TIVVY_BAG);
 }
 
@@ -206,7 +206,7 @@ void UIStartGame::ShowOnboarding() {
     // One at a time: the second follows when this popup comes back from the first's explanation.
     const Ref<Node> superHole = _tivvysBagSBHDisplay->GetNode();
     if (NeedsBagOnboarding()) {
-        _tivvyBagDefaultDisplay->SetOnboardingActive(App::Settings().UnlockCrownLevel);
+        _tivvyBagDefaultDisplay->SetOnboardingActive(IApp::Settings().UnlockCrownLevel);
         const Ref<Node> bag = superHole->IsActiveSelf() ? superHole : _tivvyBagDefaultDisplay->GetNode();
         HomeOnboarding::Show(
             _onboardingTivvy, bag, [this] { OpenBagInfo(); },

@@ -12,7 +12,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Joystick.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -102,7 +102,7 @@ void UIGame::Show() {
     _bonusesContainer->Hide();
 
     Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
-    if (PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip)
+    if (PfdSaveGame::Get<PlayerState>().Level() < IApp::Settings().MaxLevelHomeSkip)
         queue->AddInterval(PauseWithoutHome);
     queue->AddCallback(this, "Game UI", [this](Action end) { ShowGameUI(std::move(end)); });
     queue->AddInterval(PauseAfter);

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/framework/IFeatureItems.h"
@@ -140,7 +140,7 @@ void UIGame::SetReward(GameSettings::RewardType type, int quantity) {
     entry->second.Quantity = quantity;
     if (!isNew) return;
 
-    const auto& infos = App::Settings().GameRewardInfosData;
+    const auto& infos = IApp::Settings().GameRewardInfosData;
     auto coin = std::ranges::find(infos, RewardType::Coin, &GameSettings::GameRewardInfos::Type);
     if (type == RewardType::WeeklyItem)
         entry->second.Icon = _weeklyIcon;

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
@@ -66,7 +66,7 @@ void UIGameOver::UpdateGameBonus() {
 
 void UIGameOver::OnOpening() {
     UIPopup::OnOpening();
-    bool knowsTheBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().UnlockCrownLevel;
+    bool knowsTheBag = PfdSaveGame::Get<PlayerState>().Level() + 1 >= IApp::Settings().UnlockCrownLevel;
     _tivvysBag->SetActive(knowsTheBag && _currentWinStreak > 0);
     UpdateGameBonus();
     // Locked tiles alone offer nothing to pick.

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Joystick.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/MetaMalus.h"
@@ -82,9 +82,9 @@ void UIGame::CheckNewPlayerTutorial(Action end) {
         ShowBubbleTutorial(_tutorialLevelMove, std::move(end));
     } else if (level == 2) {
         ShowBubbleTutorial(_tutorialLevelUp, std::move(end));
-    } else if (level == App::Settings().UnlockInGameLightningSpecialLevel) {
+    } else if (level == IApp::Settings().UnlockInGameLightningSpecialLevel) {
         ShowTutoSpecial(_tutoLevelSpecialLightning, std::move(end));
-    } else if (level == App::Settings().UnlockInGameChronoSpecialLevel) {
+    } else if (level == IApp::Settings().UnlockInGameChronoSpecialLevel) {
         ShowTutoSpecial(_tutoLevelSpecialChrono, std::move(end));
     } else if (GameManager::Instance()->IsBreaktimeLevel) {
         // Its short clock is red from the start; without a word the player would think something is wrong.

@@ -5,7 +5,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -47,7 +47,7 @@ void UINoMoreLives::ShowGifts() {
     const size_t pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size();
     // In a level there is no bank to visit, so the button is there only when it has something to give.
     _giftButton->SetActive(!GameManager::Instance()->HasGameStarted || pending > 0);
-    _giftCountText->SetText(std::to_string(std::min<size_t>(size_t(App::Settings().MaxLives()), pending)));
+    _giftCountText->SetText(std::to_string(std::min<size_t>(size_t(IApp::Settings().MaxLives()), pending)));
 }
 
 void UINoMoreLives::OnRefillWithFreeGifts() {
@@ -64,7 +64,7 @@ Task<> UINoMoreLives::ClaimGiftedLives(Ref<UINoMoreLives> popup) {
         if (pending.empty() || !GameManager::Instance()->HasGameStarted) co_return;
         if (!PlayerBonusesHelper::HasInfiniteLives())
             UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
-        pending.resize(std::min(pending.size(), size_t(App::Settings().MaxLives())));
+        pending.resize(std::min(pending.size(), size_t(IApp::Settings().MaxLives())));
         for (const std::string& id : pending)
             PlayfabManager::Instance()->TeamModule->AcceptLife(id, false);
         co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Accept Gifted Life");

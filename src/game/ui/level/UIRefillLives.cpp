@@ -6,7 +6,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/UIManager.h"
@@ -46,7 +46,7 @@ void UIRefillLives::OnRefillFree() {
 bool UIRefillLives::CheckCanRefill() {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     bool affordable = player.Coins() >= ABTestManager::Instance->RefillLivesPrice();
-    return _purchaseButton->Interactable = affordable && player.Lives() < App::Settings().MaxLives();
+    return _purchaseButton->Interactable = affordable && player.Lives() < IApp::Settings().MaxLives();
 }
 
 void UIRefillLives::OnRefill() {

@@ -9,7 +9,7 @@
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizationHelper.h"
@@ -131,7 +131,7 @@ void UISettingsPopup::OnOpening() {
     _version->SetText("Ver. " + ApplicationInfo::ApplicationVersion());
 
     const bool pagesAreAdvertised =
-        PfdSaveGame::Get<PlayerState>().Level() + 1 >= App::Settings().FacebookGroupLikeAppearanceLevel;
+        PfdSaveGame::Get<PlayerState>().Level() + 1 >= IApp::Settings().FacebookGroupLikeAppearanceLevel;
     if (pagesAreAdvertised &&
         !std::exchange(PfdSaveGame::Get<ApplicationState>().HasOpenedSettingsAfterSocialButtonUpdate, true))
         PfdSaveGame::SetDirty<ApplicationState>();
@@ -289,7 +289,7 @@ void UISettingsPopup::DummyCallback() {
 }
 
 std::vector<UISettingsPopup::SocialPage> UISettingsPopup::SocialPages() const {
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     return {
         {_facebookGroupButton, settings.FacebookGroupLinkWeb, settings.FacebookGroupLinkIOS,
          settings.CoinRewardFacebookGroup, &ApplicationState::HasLikedFacebook, "facebook_like"},

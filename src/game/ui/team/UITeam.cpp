@@ -13,7 +13,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -86,7 +86,7 @@ void ShowError(const std::string& text) {
 }
 
 TimeSpan Cooldown() {
-    return TimeSpan::FromSeconds(App::Settings().TeamLifeRequestCooldownInSeconds);
+    return TimeSpan::FromSeconds(IApp::Settings().TeamLifeRequestCooldownInSeconds);
 }
 
 /// Weekly helps count only until their week is over.
@@ -332,7 +332,7 @@ void UITeam::UpdateSearchTeamList() {
         cell->SetTeamId(team.groupId);
         cell->SetTeamName(team.groupName);
         cell->SetLogo(team.logoId);
-        cell->SetMemberCount(team.memberCount, App::Settings().MaxTeamSize);
+        cell->SetMemberCount(team.memberCount, IApp::Settings().MaxTeamSize);
     }
     // An empty list is an answer too: the player may found the first team.
     _joinListEmpty->SetActive(CurrentTeams.empty());
@@ -407,7 +407,7 @@ void UITeam::UpdateTeamInfos(const GroupDBEntry& group) {
     details.SetTeamName(group.groupName);
     details.SetLogo(group.logoId);
     details.SetDescription(group.groupDescription);
-    details.SetMemberCount(group.memberCount, App::Settings().MaxTeamSize);
+    details.SetMemberCount(group.memberCount, IApp::Settings().MaxTeamSize);
     details.SetScore(group.score);
     details.SetLevel(group.requiredLevel);
     details.SetClosed(group.isClosed);

@@ -9,7 +9,7 @@
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -169,7 +169,7 @@ void UITeamChatLifeRequest::_GiftLife() {
 bool UITeamChatLifeRequest::IsRequestExpired() {
     if (_isExpired) return true;
     const TimeSpan age = ITime::Default->UtcNow() - _dateTime;
-    if (age.TotalSeconds() < App::Settings().TeamLifeRequestCooldownInSeconds) return false;
+    if (age.TotalSeconds() < IApp::Settings().TeamLifeRequestCooldownInSeconds) return false;
     _isExpired = true;
     Hide();
     return true;

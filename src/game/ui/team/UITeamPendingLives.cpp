@@ -9,7 +9,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -148,7 +148,7 @@ void UITeamPendingLivesEntry::_AcceptLife() {
     if (_accepted) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_LivesBank_Add);
-    if (PfdSaveGame::Get<PlayerState>().Lives() >= App::Settings().MaxLives() || PlayerBonusesHelper::HasInfiniteLives()) {
+    if (PfdSaveGame::Get<PlayerState>().Lives() >= IApp::Settings().MaxLives() || PlayerBonusesHelper::HasInfiniteLives()) {
         if (ui) ui->ShowLifeFullMessage();
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/framework/PremiumPass.h"
@@ -123,7 +123,7 @@ TEST_F(SeasonPassControllerTest, ABoughtPassJoinsTheSeasonAddsLivesAndStaysAfter
     EXPECT_EQ(toldBought, 1) << "the golden name hears it";
     EXPECT_TRUE(Current().IsEnrolled());
     EXPECT_TRUE(Current().IsPremiumActive());
-    EXPECT_EQ(App::Settings().MaxLives(), 8);
+    EXPECT_EQ(IApp::Settings().MaxLives(), 8);
     EXPECT_TRUE(PremiumPass::IsHeld()) << "as the home and the profile see it";
     EXPECT_EQ(Player().Lives(), 8);
     EXPECT_EQ(Current().Milestones()[1]->GetRewardForPath(Premium)->CurrentState, Granted);

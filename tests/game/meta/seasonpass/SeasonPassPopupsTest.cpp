@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/meta/seasonpass/commands/SeasonPassCommands.h"
@@ -72,7 +72,7 @@ TEST_F(SeasonPassPopupsTest, ARewardWritesCoinsBareTimesInMinutesAndAnythingElse
         EXPECT_TRUE(amount->IsActiveSelf()) << text;
         EXPECT_EQ(amount->Get<TextLabel>()->GetText(), text);
         EXPECT_EQ(widget->GetNode()->Find("icon")->Get<Image>()->GetSprite().Key(),
-                  App::Settings().GetRewardSprite(reward.Type).Key())
+                  IApp::Settings().GetRewardSprite(reward.Type).Key())
             << text;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(SeasonPassPopupsTest, TheUnclaimedRewardsShowOneCellForEachKindInTheOrder
     ASSERT_TRUE(screen);
     EXPECT_THAT(ShownCells(screen), ElementsAre("170", "x1"));
     EXPECT_EQ(screen->GetNode()->Find("popup/card/grid/cell1/icon")->Get<Image>()->GetSprite().Key(),
-              App::Settings().GetRewardSprite(RewardType::Life).Key());
+              IApp::Settings().GetRewardSprite(RewardType::Life).Key());
 }
 
 TEST_F(SeasonPassPopupsTest, TheBareInvitationClosesAtOnceAndAnswersNothingForAnEarlierOne) {

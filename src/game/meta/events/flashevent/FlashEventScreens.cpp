@@ -3,7 +3,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
@@ -74,7 +74,7 @@ Action ContinuationOf(const std::optional<ScreenParameters>& parameters) {
 UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards contents;
     for (const RewardSettings& reward : rewards)
-        contents.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type, ContainerStyle::None),
+        contents.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type, ContainerStyle::None),
                             reward.Quantity});
     return contents;
 }

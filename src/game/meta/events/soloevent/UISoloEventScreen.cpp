@@ -7,7 +7,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameConstants.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -476,7 +476,7 @@ void UISoloEventScreen::ShowChestAnimation() {
     }
     UIChestReward::Rewards rewards;
     for (const RewardSettings& reward : claim.Rewards)
-        rewards.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type), reward.Quantity});
+        rewards.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
     ui->ChestRewards->Show(claim.Chest, std::move(rewards), chestTitle.Get(), Guard(this, [this] {
                                styler->IsClaimingRewards = false;
                                if (const Ref<SoloEventManager> claimed = Manager()) {

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
@@ -67,7 +67,7 @@ void UIChainOfferScreenSlotRewardTemplate::Initialize(const ChainOfferReward& re
 
 void UIChainOfferScreenSlotRewardTemplate::SetItem(const RewardSettings& reward) {
     try {
-        const AssetRef<Sprite> icon = App::Settings().GetRewardSprite(reward.Type);
+        const AssetRef<Sprite> icon = IApp::Settings().GetRewardSprite(reward.Type);
         for (const Ref<Image>& image : iconsList)
             if (image) image->SetSprite(icon);
         SetAmount(RewardQuantityTextHelper::GetRewardQuantityText(reward));
@@ -150,7 +150,7 @@ void UIChainOfferScreenChestRewardsContainer::InitializeAsChest(std::shared_ptr<
     _viewModel = std::move(viewModel);
     _chestType = chestType;
     _rewards = std::move(rewards);
-    chestIcon->SetSprite(App::Settings().GetChestSprite(chestType).second);
+    chestIcon->SetSprite(IApp::Settings().GetChestSprite(chestType).second);
     if (rewardTemplates.empty()) return LogScreen("[Reward] No reward templates configured for chest.");
     if (_rewards.size() > rewardTemplates.size())
         LogScreen(fmt::format("[Reward] More rewards ({}) than templates ({}) in chest. Extra rewards will be ignored.",

@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
 #include "game/save/PfdSaveGame.h"
@@ -222,7 +222,7 @@ void UI_IAPOfferItem::VisitBonus(const BonusItem& item) {
     const RewardSettings& reward = item.reward;
     switch (reward.Type) {
         case RewardType::RewardContainer:
-            ShowIcon(App::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle), item.Id());
+            ShowIcon(IApp::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle), item.Id());
             SetAmount(fmt::format("x{}", reward.ContainedRewards.size()));
             return;
         case RewardType::Coin:

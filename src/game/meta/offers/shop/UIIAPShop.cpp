@@ -9,7 +9,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -521,7 +521,7 @@ Task<> UIIAPShop::GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete
 }
 
 std::vector<Chest::RewardObject> UIIAPShop::ChestRewardsOf(const CatalogItemData& bundle) {
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     std::vector<Chest::RewardObject> rewards;
     int coins = 0, freeLives = 0, lifeRefills = 0, lives = 0, chrono = 0, lightning = 0, anyBonus = 0;
     for (const auto& [key, amount] : bundle.Content) {

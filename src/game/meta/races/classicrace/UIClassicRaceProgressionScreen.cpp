@@ -8,7 +8,7 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -386,7 +386,7 @@ Task<> UIClassicRaceProgressionScreen::RunClaim(Ref<UIClassicRaceProgressionScre
             UIChestReward::Rewards objects;
             for (const RewardSettings& reward : result.Rewards)
                 objects.push_back({.Type = reward.Type,
-                                   .Sprite = App::Settings().GetRewardSprite(reward.Type),
+                                   .Sprite = IApp::Settings().GetRewardSprite(reward.Type),
                                    .Quantity = reward.Quantity});
             if (screen) screen->Close();
             if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->ChestRewards)

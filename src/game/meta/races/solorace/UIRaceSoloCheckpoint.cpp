@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -182,7 +182,7 @@ void UIRaceSoloCheckpoint::AnimateRewardVisuals() {
     for (size_t i = 0; i < _rewards.size(); ++i) {
         const Ref<VisualRewardInLeaderboard> icon = Instantiate(rewardTemplate, {origin->Parent()});
         icon->GetNode()->SetActive(true);
-        icon->SetReward(App::Settings().GetRewardSprite(_rewards[i].Type, ContainerStyle::None),
+        icon->SetReward(IApp::Settings().GetRewardSprite(_rewards[i].Type, ContainerStyle::None),
                         RewardQuantityTextHelper::GetRewardQuantityText(_rewards[i]));
         const Ref<Node> node = icon->GetNode();
         const Vec3 to = from + Vec3(flights[i].Offset, 0);

@@ -14,7 +14,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -70,7 +70,7 @@ UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards)
     UIChestReward::Rewards contents;
     for (const RewardSettings& reward : rewards)
         contents.push_back(
-            {reward.Type, App::Settings().GetRewardSprite(reward.Type, ContainerStyle::None), reward.Quantity});
+            {reward.Type, IApp::Settings().GetRewardSprite(reward.Type, ContainerStyle::None), reward.Quantity});
     return contents;
 }
 

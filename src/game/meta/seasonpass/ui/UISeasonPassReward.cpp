@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/RewardIconView.h"
@@ -17,7 +17,7 @@ void UISeasonPassReward::Describe(Fields& fields) {
 }
 
 void UISeasonPassReward::SetItem(const RewardSettings& reward) {
-    const AssetRef<Sprite> sprite = App::Settings().GetRewardSprite(reward.Type, std::nullopt);
+    const AssetRef<Sprite> sprite = IApp::Settings().GetRewardSprite(reward.Type, std::nullopt);
     for (const Ref<Image>& icon : iconsList)
         if (icon) icon->SetSprite(sprite);
     SetAmount(RewardIconView::AmountText(reward));

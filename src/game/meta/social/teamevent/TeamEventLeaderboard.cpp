@@ -9,7 +9,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -151,7 +151,7 @@ void TeamEventLeaderboardCell::SetRewards(int rankIndex) {
     _rewardImage->SetActive(earns);
     if (!earns) return HideRewards();
     const RewardSettings& first = _rewards.front();
-    _rewardImage->SetSprite(App::Settings().GetRewardSprite(first.Type));
+    _rewardImage->SetSprite(IApp::Settings().GetRewardSprite(first.Type));
     const std::string amount = RewardQuantityTextHelper::GetRewardQuantityText(first);
     _rewardQuantityText->SetText(amount);
     _rewardsText->SetText(amount);

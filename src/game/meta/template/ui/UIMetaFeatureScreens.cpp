@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/UIManager.h"
@@ -79,7 +79,7 @@ void UIMetaFeatureRewardScreenItem::Describe(Fields& fields) {
 }
 
 Task<> UIMetaFeatureRewardScreenItem::SetReward(RewardSettings reward) {
-    AssetRef<Sprite> sprite = App::Settings().GetRewardSprite(reward.Type);
+    AssetRef<Sprite> sprite = IApp::Settings().GetRewardSprite(reward.Type);
     const std::string text = co_await RewardQuantityTextHelper::GetRewardQuantityTextAsync(reward);
     SetReward(std::move(sprite), text);
 }

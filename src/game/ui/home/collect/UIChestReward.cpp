@@ -9,7 +9,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/RewardType.h"
 #include "game/gameflow/UIManager.h"
@@ -128,7 +128,7 @@ Routine UIChestReward::Reveal() {
 
 Routine UIChestReward::ShowChest() {
     constexpr float DropHeight = 1400;
-    const auto [open, closed] = App::Settings().GetChestSprite(_request.Type);
+    const auto [open, closed] = IApp::Settings().GetChestSprite(_request.Type);
     const Ref<Node> chest = _chestImage->GetNode();
     _chestImage->SetSprite(closed);
     _chestImage->GetRect()->SetAnchoredPosition({0, DropHeight});

@@ -8,7 +8,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -127,7 +127,7 @@ Task<> UILastSeasonResult::GoHomeAndGiveRewards(int rank, std::vector<RewardSett
 
     UIChestReward::Rewards contents;
     for (const RewardSettings& reward : SummarizeRewards(rewards))
-        contents.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type), reward.Quantity});
+        contents.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
     if (!contents.empty()) UIManager::Instance()->ChestRewards->Show(GiftFor(rank), std::move(contents));
 }
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeScreenLeaderboard.h"
@@ -57,7 +57,7 @@ void UILeaderboardSlot::Populate(const Row& row) {
     ShowIfAny(_teamEmblem, isTeam ? row.TeamLogo : nullptr);
     ShowIfAny(_teamLogo, isTeam ? nullptr : row.TeamLogo);
     _details->SetActive(isTeam || !row.TeamName.empty());
-    _detailsText->SetPlainText(isTeam ? fmt::format("{:02}/{:02}", *row.TeamMemberCount, App::Settings().MaxTeamSize)
+    _detailsText->SetPlainText(isTeam ? fmt::format("{:02}/{:02}", *row.TeamMemberCount, IApp::Settings().MaxTeamSize)
                                       : row.TeamName);
 }
 
@@ -77,7 +77,7 @@ void UILeaderboardRewardSlot::Describe(Fields& fields) {
 }
 
 void UILeaderboardRewardSlot::Populate(const RewardSettings& reward) {
-    _icon->SetSprite(App::Settings().GetRewardSprite(reward.Type));
+    _icon->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     _quantity->SetText(fmt::to_string(reward.Quantity));
 }
 

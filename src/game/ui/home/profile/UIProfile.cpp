@@ -9,7 +9,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
@@ -91,7 +91,7 @@ void UIProfile::OnEnable() {
 bool UIProfile::ShouldShowForceNameChange() const {
     if (PfdSaveGame::Get<PlayerState>().HasFlag(OnboardingConstants::SET_NAME_FIRST_TIME)) return false;
     const int level = HomeFeedback::NextLevel();
-    if (level < AskAgainLevel && level > App::Settings().MandatoryProfileOnboarding) return false;
+    if (level < AskAgainLevel && level > IApp::Settings().MandatoryProfileOnboarding) return false;
     return UIHome::IsDefaultName(Account().DisplayName());
 }
 
@@ -100,7 +100,7 @@ void UIProfile::Show() {
     _container->SetActive(!needsName);
     SetActive(true);
     if (needsName)
-        return _playerNamePopup->Open(HomeFeedback::NextLevel() == App::Settings().MandatoryProfileOnboarding);
+        return _playerNamePopup->Open(HomeFeedback::NextLevel() == IApp::Settings().MandatoryProfileOnboarding);
 
     _currentAvatar = Account().AvatarPictureId();
     _currentFrame = Account().AvatarFrameId();

@@ -4,7 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/save/PfdSaveGame.h"
@@ -26,7 +26,7 @@ void UIStartGameTivvysBag::Describe(Fields& fields) {
 }
 
 void UIStartGameTivvysBag::UpdateBagDisplay() {
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     _tivvyLockedObject->SetActive(false);
     _tivvyUnlockedObject->SetActive(false);

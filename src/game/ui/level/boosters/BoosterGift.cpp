@@ -1,6 +1,6 @@
 #include "game/ui/level/boosters/BoosterGift.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -27,7 +27,7 @@ void TrackFreeUse(const GameBonus& bonus, ResourceFlowType flow) {
 } // namespace
 
 bool BoosterGift::IsUntouched(const GameBonus& bonus) {
-    return bonus.UnlocksNow() && bonus.GetCount() == App::Settings().BonusNewPlayerGiftCount;
+    return bonus.UnlocksNow() && bonus.GetCount() == IApp::Settings().BonusNewPlayerGiftCount;
 }
 
 bool BoosterGift::TryShowOnboarding(const GameBonus& bonus, Ref<OnboardingPopup> onboarding) {

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -43,7 +43,7 @@ void UIBonusShopPopup::SetBonus(Ref<GameBonus> bonus) {
 void UIBonusShopPopup::OnOpening() {
     UIPopup::OnOpening();
     UpdateCoins();
-    _amountLabel->SetText(fmt::format("x{}", App::Settings().BonusPerPurchase));
+    _amountLabel->SetText(fmt::format("x{}", IApp::Settings().BonusPerPurchase));
     GameManager::Instance()->IsPause = true;
 }
 
@@ -76,7 +76,7 @@ void UIBonusShopPopup::BuyBonus() {
 void UIBonusShopPopup::OnBuySuccess() {
     const char* source = _bonus->Type == GameBonusType::EATABLE ? "pre-level_booster" : "in-game_booster";
     IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, Price(), source);
-    IGameResourcesManager::Instance->GiveBoosterReward(_bonus->Id, App::Settings().BonusPerPurchase, "coin_purchase");
+    IGameResourcesManager::Instance->GiveBoosterReward(_bonus->Id, IApp::Settings().BonusPerPurchase, "coin_purchase");
 
     Ref<UIManager> ui = UIManager::Instance();
     ui->Game->UpdateBonusCount();

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
@@ -12,9 +12,9 @@ namespace pitfold {
 namespace {
 
 std::vector<Chest::RewardObject> GetRewardObjects(std::string_view id) {
-    const GameSettings::RewardInfos* info = App::Settings().GetRewardWithId(id);
+    const GameSettings::RewardInfos* info = IApp::Settings().GetRewardWithId(id);
     if (!info) return {};
-    return std::vector(size_t(std::max(App::Settings().BonusNewPlayerGiftCount, 0)),
+    return std::vector(size_t(std::max(IApp::Settings().BonusNewPlayerGiftCount, 0)),
                        Chest::RewardObject{info->Type, info->Icon, 1});
 }
 
@@ -42,7 +42,7 @@ void UIBonusUnlockedPopup::SetBonus(Ref<GameBonus> bonus, Action callback, Actio
     _iconImage->SetSprite(bonus->Icon);
     _nameText->SetText(bonus->Name.Get());
     _descriptionText->SetText(bonus->Description.Get());
-    _quantityText->SetText(std::to_string(App::Settings().BonusNewPlayerGiftCount));
+    _quantityText->SetText(std::to_string(IApp::Settings().BonusNewPlayerGiftCount));
 }
 
 void UIBonusUnlockedPopup::OnClosed() {

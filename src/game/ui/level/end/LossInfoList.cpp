@@ -1,6 +1,6 @@
 #include "game/ui/level/end/LossInfoList.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -59,7 +59,7 @@ void LossInfoList::Show(size_t places, bool (UILossWarningInfoItemBase::*shouldS
 }
 
 bool LossInfoList::IsReplayedAtOnce() {
-    return PfdSaveGame::Get<PlayerState>().Level() < App::Settings().MaxLevelHomeSkip;
+    return PfdSaveGame::Get<PlayerState>().Level() < IApp::Settings().MaxLevelHomeSkip;
 }
 
 bool LossInfoList::StakesALife() {

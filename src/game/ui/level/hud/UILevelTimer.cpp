@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/hole/Hole.h"
@@ -88,7 +88,7 @@ void UILevelTimer::ShowSeconds(int seconds) {
 void UILevelTimer::ShowStarBand(float fraction) {
     constexpr float ChangeSeconds = 2;
     if (fraction < 0 || fraction > 1) return;
-    const std::vector<float>& thresholds = App::Settings().StarThresholds;
+    const std::vector<float>& thresholds = IApp::Settings().StarThresholds;
     const TimerColorSprites& band = fraction < thresholds.at(1)   ? _timerColor1Star
                                     : fraction < thresholds.at(2) ? _timerColor2Stars
                                                                   : _timerColor3Stars;

@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/layout/Layout.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
@@ -34,7 +34,7 @@ void RewardsListView::SetRewards(const std::vector<RewardSettings>& rewards) {
 
 void RewardsListView::SetReward(Ref<VisualRewardInLeaderboard> widget, const RewardSettings& reward) {
     Log::Guarded([&] {
-        widget->SetReward(App::Settings().GetRewardSprite(reward.Type),
+        widget->SetReward(IApp::Settings().GetRewardSprite(reward.Type),
                           RewardQuantityTextHelper::GetRewardQuantityText(reward));
     });
 }

@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/framework/IPopupManager.h"
 #include "game/gameflow/Bootstrapper.h"
@@ -91,7 +91,7 @@ BattleRoyaleController::BattleRoyaleController() {
     BattleRoyaleState* state = _state.get();
     _completeStageCommand = std::make_unique<BattleRoyaleCompleteStageCommand>(
         _model.get(), state, [state] { return state->LevelStartTime; },
-        [] { return PlayfabManager::GetSecuredDateTime(); });
+        [] { return IPlayfabManager::GetSecuredDateTime(); });
 
     BindViews();
     _resetSegmentationCommand->Execute();

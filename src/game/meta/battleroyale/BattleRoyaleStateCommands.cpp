@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/save/PfdSaveGame.h"
@@ -93,7 +93,7 @@ bool BattleRoyaleCompleteStageCommand::ExecuteStateModification() {
 
 bool BattleRoyaleFailStageCommand::ExecuteStateModification() {
     if (!Model.IsEndOfEventAllowed(State)) return false;
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     BattleRoyaleLogger::LogLevelEvent("Level Failed", now, Model.IsWithinTime(now));
     State.LastResult = Result::Failed;
     State.LastBattleRoyaleResultTime = now;
@@ -103,7 +103,7 @@ bool BattleRoyaleFailStageCommand::ExecuteStateModification() {
 bool BattleRoyaleResetStateCommand::ExecuteStateModification() {
     State.LastConsecutiveWins = 0;
     State.LastDisplayedConsecutiveWins = 0;
-    State.LastBattleRoyaleResultTime = PlayfabManager::GetSecuredDateTime();
+    State.LastBattleRoyaleResultTime = IPlayfabManager::GetSecuredDateTime();
     State.LastClaimedRewardTime = {};
     State.LastEnrollmentTime = {};
     State.LastResult = Result::None;

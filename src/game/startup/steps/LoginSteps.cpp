@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/login/LoginSystemLogger.h"
 #include "game/save/ISaveGame.h"
@@ -177,7 +177,7 @@ Task<> RetryLoginStep::ExecuteAsync() {
 void RetryLoginStep::SaveOfflineData() {
     using enum GameRecordType;
     const auto player = Require(Require(_saveGame, "the save")->Get<PlayerState>(), "the player's state");
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     for (const GameRecordType record : {UpdateLives, UpdateCoins, UpdateInventory, UpdateScore})
         player->AddToRecordData(record, now);
     _saveGame->SetDirty<PlayerState>();

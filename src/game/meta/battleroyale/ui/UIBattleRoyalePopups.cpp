@@ -4,7 +4,7 @@
 #include "core/text/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
@@ -40,7 +40,7 @@ Task<> UIBattleRoyaleOnboardingScreen::OpenViewModel(std::shared_ptr<VM> viewMod
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
     const Owner open = _untilClose.Begin();
     startButton->OnClick.Subscribe(open, this, &UIBattleRoyaleOnboardingScreen::OnStartButton);
-    if (PlayfabManager::GetSecuredDateTime() < ViewModel->Time) {
+    if (IPlayfabManager::GetSecuredDateTime() < ViewModel->Time) {
         uiTimer->GetNode()->SetActive(true);
         StopTimer();
         _timer = Timer::StartNew(ViewModel->Time);
@@ -212,7 +212,7 @@ void UIBattleRoyaleCooldownScreen::Describe(Fields& fields) {
 
 Task<> UIBattleRoyaleCooldownScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
-    if (PlayfabManager::GetSecuredDateTime() >= ViewModel->Time) co_return OnTimeUp();
+    if (IPlayfabManager::GetSecuredDateTime() >= ViewModel->Time) co_return OnTimeUp();
     uiTimer->GetNode()->SetActive(true);
     if (_timer) _timer->StopTimer();
     _timer = Timer::StartNew(ViewModel->Time);

@@ -2,7 +2,7 @@
 // reports.
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -144,7 +144,7 @@ void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventBut
                                                                                   NoAutomaticRewardButtonDisappears()
                                                       : CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1;
     if (!forfeited) return DisplayAsParticipating(button);
-    const bool timeLeft = PlayfabManager::GetSecuredDateTime() < CurrentEndTimeUtc();
+    const bool timeLeft = IPlayfabManager::GetSecuredDateTime() < CurrentEndTimeUtc();
     Leave();
     DisplayAsNotParticipating(button);
     TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed : EventEndAnalyticsData::EndReasonType::Expired);

@@ -2,7 +2,7 @@
 
 #include "core/text/Text.h"
 #include "engine/ui/text/Strings.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
@@ -52,7 +52,7 @@ BannerConfigOfferSelector::BannerConfigOfferSelector(std::optional<IAPPlacementB
 
 const IAPEntry* BannerConfigOfferSelector::ChooseEntry(const IAPConditionEntry& condition) const {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    const int day = int(PlayfabManager::GetSecuredDateTime().DayOfWeek());
+    const int day = int(IPlayfabManager::GetSecuredDateTime().DayOfWeek());
     if (Usable(condition.special_offer) && (day == Saturday || day == Sunday)) return &*condition.special_offer;
     if (Usable(condition.no_lives) && player.Lives() == 0) return &*condition.no_lives;
     if (Usable(condition.double_loss) && player.GameLostCount > 1) return &*condition.double_loss;
@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
 namespace PlayfabDataConverter {
 
 std::shared_ptr<IAPOffer> ToIAPOffer(const IAPEntry& entry, const IAPRegistry& registry) {
-    if (!PlayfabManager::HasInstance()) return nullptr;
+    if (!IPlayfabManager::HasInstance()) return nullptr;
     const std::shared_ptr<IAPOffer> authored = registry.GetOffer(entry.sku);
     if (!authored) {
         Log::Warning("Offer {} not found in registry", entry.sku);

@@ -1,7 +1,7 @@
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 
 #include "core/time/Clock.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -19,7 +19,7 @@ void TrackPurchase(const std::string& productId, float price) {
     if (std::ranges::find(store.PurchasedProducts, productId) == store.PurchasedProducts.end()) {
         store.PurchasedProducts.push_back(productId);
         PfdSaveGame::SetDirty<StoreState>();
-        player.AddToRecordData(GameRecordType::UpdateIapsBoughtList, PlayfabManager::GetSecuredDateTime());
+        player.AddToRecordData(GameRecordType::UpdateIapsBoughtList, IPlayfabManager::GetSecuredDateTime());
     }
     Nimbra::Analytics().SetUserAttribute("last_iap_bought", productId);
 

@@ -1,5 +1,5 @@
 #include "core/async/Wait.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -158,7 +158,7 @@ void ClassicRaceManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIClassicRac
     switch (entry.EndState) {
     case ClassicRaceEndStates::Won:
     case ClassicRaceEndStates::CompletedAllStages:
-        if (!CurrentEntryIsRewardAvailable() && PlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc() &&
+        if (!CurrentEntryIsRewardAvailable() && IPlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc() &&
             seenAndPlayedOn)
             return LeaveFinishedEntryWhenSeen(button);
         break;
@@ -203,7 +203,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
     } catch (const std::exception&) {
         windows.clear();
     }
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     const bool open = std::ranges::any_of(windows, [&](const auto& window) {
         return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
     });

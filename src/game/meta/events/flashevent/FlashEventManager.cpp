@@ -1,6 +1,6 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
@@ -384,7 +384,7 @@ bool FlashEventManager::TryCalculateJoinSettings(DateTime joinTime, int& eventIn
 // Availability ------------------------------------------------------------------------------------------------------
 
 bool FlashEventManager::IsConnected() {
-    return ConnectivityManager::IsOnline();
+    return IConnectivityManager::IsOnline();
 }
 
 void FlashEventManager::SetEventAvailable(bool value) {

@@ -1,6 +1,6 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
@@ -343,7 +343,7 @@ void ClassicRaceManager::InitializeStateIfNeeded() {
 // Schedule and availability ----------------------------------------------------------------------------------------
 
 bool ClassicRaceManager::IsConnected() {
-    return ConnectivityManager::IsOnline();
+    return IConnectivityManager::IsOnline();
 }
 
 void ClassicRaceManager::SetEventAvailable(bool value) {

@@ -1,6 +1,6 @@
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/util/ITime.h"
@@ -85,7 +85,7 @@ Task<bool> OnlineFeatureLogicService::TryFetchDTOAsync() {
 Task<bool> OnlineFeatureLogicService::TryRefreshDTOAsync(bool forceFetch) {
     const std::string name = FeatureName();
     OnlineFeatureState& state = OnlineState();
-    if (!ConnectivityManager::IsOnline()) {
+    if (!IConnectivityManager::IsOnline()) {
         Log::Info("{}: not fetching because player is offline", name);
         co_return false;
     }

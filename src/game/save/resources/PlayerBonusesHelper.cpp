@@ -1,6 +1,6 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/UnlimitedBooster.h"
@@ -10,12 +10,12 @@
 namespace pitfold::PlayerBonusesHelper {
 
 std::string GetBonusIdByType(RewardType rewardType) {
-    const auto* info = App::Settings().GetRewardWithType(rewardType);
+    const auto* info = IApp::Settings().GetRewardWithType(rewardType);
     return info ? info->Id : std::string();
 }
 
 RewardType GetBonusRewardTypeById(std::string_view bonusId) {
-    const auto* info = App::Settings().GetRewardWithId(bonusId);
+    const auto* info = IApp::Settings().GetRewardWithId(bonusId);
     return info ? info->Type : RewardType::None;
 }
 

@@ -5,7 +5,7 @@
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/login/LoginAttemptResult.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -88,7 +88,7 @@ Task<> SetupNewPlayerInitStep::SetupNewPlayer() {
     player.StateVersion = 1;
     PfdSaveGame::Get<AccountState>().SetDisplayName(fmt::format("Player {}", Random::Range(0, PlayerNumberCount)));
 
-    const GameSettings& settings = App::Settings();
+    const GameSettings& settings = IApp::Settings();
     for (const char* booster : {"Compass", "Enlarge", "Magnet", "TimeFreeze", "Chrono", "Lightning"})
         player.SetInventoryCount(booster, settings.BonusNewPlayerGiftCount);
     player.SetLives(settings.MaxLives());

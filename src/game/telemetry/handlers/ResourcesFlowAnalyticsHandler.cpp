@@ -1,6 +1,6 @@
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
@@ -75,7 +75,7 @@ void ResourcesFlowAnalyticsHandler::AddTivvysBagUsage(RewardType rewardType) {
 
 void ResourcesFlowAnalyticsHandler::TrackTivvysBagUsage() const {
     const Ref<GameManager> game = GameManager::Instance();
-    const int streak = Math::Clamp(game ? game->PreviousWinStreak() : 0, 0, App::Settings().MaxWinStreak);
+    const int streak = Math::Clamp(game ? game->PreviousWinStreak() : 0, 0, IApp::Settings().MaxWinStreak);
     const auto track = [&](ResourceFlowType flowType, RewardType type, int amount) {
         if (amount < 1) return;
         TrackResourceEventWithCustomFinalAmount(flowType, type, amount, float(streak), "TivvysBag",

@@ -16,7 +16,7 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/backend/identity/IPlayerIdentity.h"
-#include "game/config/App.h"
+#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -84,7 +84,7 @@ UIChestReward::Rewards Grant(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards shown;
     for (const RewardSettings& reward : rewards) {
         IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
-        shown.push_back({reward.Type, App::Settings().GetRewardSprite(reward.Type), reward.Quantity});
+        shown.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
     }
     return shown;
 }
@@ -260,13 +260,13 @@ void TeamEventRewardPreviewButton::SetRewards(const std::vector<RewardSettings>&
     _rewards = rewards;
     if (_rewardImage) _rewardImage->SetActive(!rewards.empty());
     if (rewards.empty()) return;
-    if (_rewardImage) _rewardImage->SetSprite(App::Settings().GetRewardSprite(rewards.front().Type));
+    if (_rewardImage) _rewardImage->SetSprite(IApp::Settings().GetRewardSprite(rewards.front().Type));
     if (_rewardAmount) _rewardAmount->SetText(RewardQuantityTextHelper::GetRewardQuantityText(rewards.front()));
     for (size_t slot = 0; slot < _rewardSlots.size(); ++slot) {
         const bool used = slot < rewards.size();
         _rewardSlots[slot]->SetActive(used);
         if (!used) continue;
-        _rewardSlots[slot]->SetSprite(App::Settings().GetRewardSprite(rewards[slot].Type));
+        _rewardSlots[slot]->SetSprite(IApp::Settings().GetRewardSprite(rewards[slot].Type));
         if (slot < _rewardSlotAmounts.size())
             _rewardSlotAmounts[slot]->SetText(RewardQuantityTextHelper::GetRewardQuantityText(rewards[slot]));
     }

@@ -19,7 +19,7 @@ public:
 
     /// How a step of the game's start that the backend takes has ended.
     static void TrackStartStep(const std::string& step, bool succeeded, const std::string& error = {});
-    /// The player's country, for the metrics of a request; null while it is not known.
+    /// The player's country, for the metrics of a request or a download; null while it is not known.
     static std::shared_ptr<IMetricLabel> CountryLabel();
 
     /// For the telemetry to fill.

@@ -1,6 +1,6 @@
 #include "game/progression/download/LevelDownloadPopupTelemetry.h"
 
-#include "game/telemetry/MetricsHelper.h"
+#include "game/backend/BackendTelemetry.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/metrics/IMetricRecorder.h"
 
@@ -26,7 +26,7 @@ void TrackPopupClosed(int currentPlayerLevel) {
 void TrackRetryPopup(LevelContentBlockingScreen::ViewType viewType) {
     using enum LevelContentBlockingScreen::ViewType;
     if (viewType == Downloading) return;
-    const MetricLabels labels{MetricsHelper::GetPlayerCountryCodeLabel(),
+    const MetricLabels labels{BackendTelemetry::CountryLabel(),
                               MakeLabel("reason", viewType == NoConnection ? "conn" : "fail")};
     IMetricRecorderFactory::Default()->CreateCounter("pfd.cdn.retry_shown", {}, labels)->Record(0);
 }

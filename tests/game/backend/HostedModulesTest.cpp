@@ -25,10 +25,10 @@
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/startournament/StarTournamentState.h"
+#include "game/progression/download/ILoadingView.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayFabTeamState.h"
-#include "game/ui/loading/ILoadingView.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {

@@ -6,9 +6,9 @@
 #include "game/progression/PlayerDataProgression.h"
 #include "game/progression/ProgressionService.h"
 #include "game/progression/bundles/DownloadHandle.h"
+#include "game/progression/download/ILoadingView.h"
 #include "game/progression/download/LevelDataSource.h"
 #include "game/progression/download/LevelDownloadPopupTelemetry.h"
-#include "game/ui/loading/ILoadingView.h"
 #include "sdk/foundation/INetworkInformation.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/loading/ILoadingView.h"
+#include "game/progression/download/ILoadingView.h"
 
 namespace pitfold {
 

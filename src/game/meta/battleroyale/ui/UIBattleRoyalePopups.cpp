@@ -7,10 +7,10 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/identity/IPlayerIdentity.h"
 #include "game/gameflow/GameLoadingModule.h"
+#include "game/progression/download/ILoadingView.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/home/profile/UIAvatar.h"
-#include "game/ui/loading/ILoadingView.h"
 #include "game/ui/screens/UIScreenAnimations.h"
 #include "game/util/async/Timer.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/loading/ILoadingView.h"
+#include "game/progression/download/ILoadingView.h"
 
 #include "game/progression/download/LevelContentBlockingScreen.h"
 

@@ -93,7 +93,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "ui"}},
         {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
-        {"progression", {"backend", "config", "levelcontent", "save"}},
+        {"progression", {"backend", "config", "save"}},
         {"save", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "telemetry", "ui"}},
         {"telemetry", {"backend", "config", "gameflow", "levelplay", "progression", "save"}},
         {"tooltips", {"config", "gameflow", "ui"}},

@@ -3,8 +3,8 @@
 #include "content/builder/ContentBuild.h"
 #include "content/builder/LevelChecks.h"
 #include "core/io/Files.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/LevelPackData.h"
+#include "game/progression/layout/Level.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

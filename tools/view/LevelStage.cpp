@@ -7,7 +7,7 @@
 #include "engine/render/Lighting.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
-#include "game/levelcontent/layout/Level.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 namespace {

@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "core/io/Files.h"
 #include "core/text/Text.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/PathUtils.h"
+#include "game/progression/layout/Level.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
 

@@ -11,8 +11,8 @@
 #include "game/levelcontent/items/SpawnSettings.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
 #include "game/levelcontent/layout/IExtraItemDataHandler.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/levelplay/magnet/SimpleScaleInfluencer.h"
+#include "game/progression/layout/Level.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -2,7 +2,7 @@
 
 #include "content/builder/Footprint.h"
 #include "content/builder/ItemCatalog.h"
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 namespace pitfold {
 

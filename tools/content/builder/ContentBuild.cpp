@@ -8,8 +8,8 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/render/ModelIcon.h"
 #include "engine/render/model/Model.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/LevelData.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 namespace {

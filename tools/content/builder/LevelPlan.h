@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 namespace pitfold {
 

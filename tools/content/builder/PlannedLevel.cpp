@@ -2,8 +2,8 @@
 
 #include "content/builder/Arranger.h"
 #include "game/levelcontent/ground/GroundData.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/LevelData.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 namespace {

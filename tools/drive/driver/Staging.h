@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levelcontent/layout/Level.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 

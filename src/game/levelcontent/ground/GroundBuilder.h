@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/levelcontent/ground/GroundData.h"
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/levelcontent/ground/GroundData.h"
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #include "game/levelcontent/ground/GroundData.h"
 
-#include "game/levelcontent/layout/Level.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 

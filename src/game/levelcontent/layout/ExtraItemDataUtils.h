@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "game/levelcontent/layout/LevelRecords.h"
-#include "game/levelcontent/layout/LevelSerializer.h"
+#include "game/progression/layout/LevelRecords.h"
+#include "game/progression/layout/LevelSerializer.h"
 
 namespace pitfold {
 

@@ -13,9 +13,9 @@
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/MovingFallingItem.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/levelcontent/spawn/IAdditionalSpawnItem.h"
 #include "game/levelplay/level/LevelScene.h"
+#include "game/progression/layout/Level.h"
 #include "game/ui/level/UIGame.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #include "game/progression/creator/SpawnerDataConverter.h"
 
-#include "game/levelcontent/layout/LevelSerializer.h"
+#include "game/progression/layout/LevelSerializer.h"
 
 namespace pitfold::SpawnerDataConverter {
 

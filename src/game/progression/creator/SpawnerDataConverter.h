@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 namespace pitfold {
 

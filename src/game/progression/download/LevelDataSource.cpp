@@ -5,13 +5,13 @@
 #include "core/io/Files.h"
 #include "core/text/Text.h"
 #include "core/time/Time.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/ContentServer.h"
 #include "game/progression/PlayerDataProgression.h"
 #include "game/progression/ProgressionService.h"
 #include "game/progression/bundles/LevelAssetsDownloader.h"
 #include "game/progression/download/LevelAvailabilityProvider.h"
 #include "game/progression/download/LevelsDownloader.h"
+#include "game/progression/layout/Level.h"
 #include "sdk/foundation/FileSystem.h"
 
 namespace pitfold {

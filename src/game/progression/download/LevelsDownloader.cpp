@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "core/async/Wait.h"
 #include "engine/scene/FrameLoop.h"
-#include "game/levelcontent/layout/Level.h"
 #include "game/progression/download/TextContentDownloader.h"
+#include "game/progression/layout/Level.h"
 #include "sdk/foundation/FileSystem.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/levelcontent/layout/Level.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/levelcontent/layout/LevelRecords.h"
-#include "game/levelcontent/layout/LevelSerializer.h"
+#include "game/progression/layout/LevelRecords.h"
+#include "game/progression/layout/LevelSerializer.h"
 
 namespace pitfold {
 

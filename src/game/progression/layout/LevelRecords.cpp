@@ -1,8 +1,7 @@
-#include "game/levelcontent/layout/LevelRecords.h"
+#include "game/progression/layout/LevelRecords.h"
 
 #include "game/progression/creator/SpawnerDataConverter.h"
-
-#include "game/levelcontent/layout/Level.h"
+#include "game/progression/layout/Level.h"
 
 namespace pitfold {
 

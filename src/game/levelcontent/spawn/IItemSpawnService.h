@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/levelplay/balance/DifficultyTier.h"
+#include "game/levelcontent/spawn/DifficultyTier.h"
 
 namespace pitfold {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/object/Object.h"
+#include "game/levelcontent/spawn/DifficultyTier.h"
 #include "game/levelplay/balance/DifficultyBrackets.h"
-#include "game/levelplay/balance/DifficultyTier.h"
 
 namespace pitfold {
 

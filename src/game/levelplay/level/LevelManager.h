@@ -2,8 +2,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Template.h"
+#include "game/levelcontent/spawn/DifficultyTier.h"
 #include "game/levelcontent/spawn/LevelState.h"
-#include "game/levelplay/balance/DifficultyTier.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levelplay/balance/DifficultyTier.h"
+#include "game/levelcontent/spawn/DifficultyTier.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsConfig.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"

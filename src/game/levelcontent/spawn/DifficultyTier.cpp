@@ -1,4 +1,4 @@
-#include "game/levelplay/balance/DifficultyTier.h"
+#include "game/levelcontent/spawn/DifficultyTier.h"
 
 namespace pitfold {
 

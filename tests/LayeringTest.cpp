@@ -90,7 +90,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
           "telemetry", "tooltips", "ui"}},
-        {"levelcontent", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "ui"}},
+        {"levelcontent", {"backend", "config", "framework", "gameflow", "progression"}},
         {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "save"}},

@@ -3,13 +3,12 @@
 #include "core/text/Text.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameflow/AssetsManager.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/ground/GroundChoice.h"
 #include "game/levelcontent/ground/GroundDecorations.h"
 #include "game/levelcontent/ground/GroundElement.h"
 #include "game/levelcontent/ground/GroundShapePresetList.h"
 #include "game/levelcontent/ground/GroundSkinParameters.h"
-#include "game/levelplay/hole/Hole.h"
-#include "game/levelplay/level/LevelScene.h"
 
 namespace pitfold {
 
@@ -117,8 +116,9 @@ void GroundBuilder::PlaceElement(Ref<GroundElement> original, const GroundElemen
     const bool turned = Math::RoundToInt(data.r / 90) % 2 != 0;
     const Vec2 half = (turned ? Vec2(data.s.y, data.s.x) : data.s) / 2.0f;
     const Rect placed = Rect::FromMinMax(data.p - half, data.p + half);
-    _landArea = _landArea ? Rect::FromMinMax(glm::min(_landArea->Min(), placed.Min()), glm::max(_landArea->Max(), placed.Max()))
-                          : placed;
+    _landArea =
+        _landArea ? Rect::FromMinMax(glm::min(_landArea->Min(), placed.Min()), glm::max(_landArea->Max(), placed.Max()))
+                  : placed;
 }
 
 bool GroundBuilder::CheckIfCoordinateAboveWater(Vec3 position) const {
@@ -142,8 +142,8 @@ void GroundBuilder::OnEnable() {
 }
 
 Routine GroundBuilder::ShowDecorationsNearHole() {
-    co_await WaitUntil([this] { return _decorations && LevelScene::Player(); });
-    const Ref<Hole> hole = LevelScene::Player();
+    co_await WaitUntil([this] { return _decorations && RunningLevel::Player(); });
+    const Ref<IPlayerHole> hole = RunningLevel::Player();
     hole->OnHoleChanged.Subscribe(this, &GroundBuilder::OnHoleChanged);
     _lastUpdatePosition.reset();
 

@@ -6,13 +6,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/items/LevelLayers.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/SpawnSettings.h"
-#include "game/levelplay/hole/Hole.h"
-#include "game/levelplay/level/LevelManager.h"
-#include "game/levelplay/level/LevelScene.h"
 
 namespace pitfold {
 
@@ -245,15 +243,15 @@ void FallingItem::WakeUp(bool spreadWakeUp) {
 
 bool FallingItem::WakeAlone() {
     if (alwaysStatic || !_initialized || !IsKinematic() || !IsItemActive()) return false;
-    const Ref<LevelManager> levelManager = LevelManager::Instance();
-    if (levelManager && levelManager->IsGameFrozenByEndGame) {
+    const Ref<ILevelManager> levelManager = RunningLevel::Manager();
+    if (levelManager && levelManager->HoldsItemsForEnd()) {
         levelManager->AddEndGameFrozenItem(this);
         return false;
     }
 
     if (!_physicsDisabled) SetSimulated(true);
     _rigidbody->SetInterpolate(true);
-    if (levelManager) _rigidbody->SetCollisionDetection(levelManager->ItemCollisionDetectionMode);
+    if (levelManager) _rigidbody->SetCollisionDetection(levelManager->ItemCollisions());
     OnWakeUp.Raise();
     StartOutOfLevelWatch();
     return true;
@@ -296,10 +294,10 @@ void FallingItem::StartOutOfLevelWatch() {
 }
 
 Routine FallingItem::WatchOutOfLevel() {
-    while (const Ref<LevelManager> levelManager = LevelManager::Instance()) {
+    while (const Ref<ILevelManager> levelManager = RunningLevel::Manager()) {
         co_await WaitSeconds(WatchPeriod);
         if (!levelManager) break;
-        if ((!_insideHole && IsStuckInWall()) || levelManager->GroundBuilder->CheckIfCoordinateAboveWater(Position()))
+        if ((!_insideHole && IsStuckInWall()) || levelManager->Ground()->CheckIfCoordinateAboveWater(Position()))
             co_return ItemCollected();
     }
 }
@@ -336,7 +334,7 @@ void FallingItem::Collected() {
 }
 
 void FallingItem::ItemCollected() {
-    if (const Ref<LevelManager> levelManager = LevelManager::Instance()) levelManager->OnValidateItem(this);
+    if (const Ref<ILevelManager> levelManager = RunningLevel::Manager()) levelManager->OnValidateItem(this);
     SetActive(false);
 }
 
@@ -477,7 +475,7 @@ void FallingItem::ApplyLevelInfluencers() {
         _levelMultiplier *= influencer->GetLevelMultiplier();
     const int level = Level();
     if (std::exchange(_lastSeenLevel, level) == level) return;
-    if (const Ref<Hole> hole = LevelScene::Player()) hole->RetriggerLargeObjects();
+    if (const Ref<IPlayerHole> hole = RunningLevel::Player()) hole->RetriggerLargeObjects();
 }
 
 } // namespace pitfold

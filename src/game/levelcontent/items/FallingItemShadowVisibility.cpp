@@ -2,8 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/VisibilityWatcher.h"
-#include "game/levelplay/hole/Hole.h"
-#include "game/levelplay/level/LevelScene.h"
+#include "game/levelcontent/RunningLevel.h"
 
 namespace pitfold {
 
@@ -15,7 +14,7 @@ void FallingItemShadowVisibility::Start() {
     _receiveShadows = _renderer->ReceiveShadows;
 
     // The sun is on the left, so that is where a shadow comes into view before its item does.
-    const Ref<Hole> hole = LevelScene::Player();
+    const Ref<IPlayerHole> hole = RunningLevel::Player();
     if (hole && GetNode()->Position().x < hole->Position().x) ShowShadows(false);
     GetNode()->GetOrAdd<VisibilityWatcher>()->Changed.Subscribe(this, &FallingItemShadowVisibility::ShowShadows);
 }

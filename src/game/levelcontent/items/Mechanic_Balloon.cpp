@@ -4,8 +4,7 @@
 #include "engine/render/VisibilityWatcher.h"
 #include "engine/ui/Sprite.h"
 #include "game/config/IApp.h"
-#include "game/levelplay/hole/Hole.h"
-#include "game/levelplay/level/LevelScene.h"
+#include "game/levelcontent/RunningLevel.h"
 
 namespace pitfold {
 
@@ -93,7 +92,7 @@ void Mechanic_Balloon::SwayString() {
 
 void Mechanic_Balloon::PullIntoHole() {
     const Node& node = *GetNode();
-    const Ref<Hole> hole = LevelScene::Player();
+    const Ref<IPlayerHole> hole = RunningLevel::Player();
     if (!hole || node.ToWorldPoint(_points.front()).y >= 0) return;
 
     for (size_t i = 1; i < _points.size(); ++i)

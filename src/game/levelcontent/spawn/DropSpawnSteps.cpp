@@ -3,14 +3,12 @@
 #include "core/math/Random.h"
 #include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
-#include "game/levelplay/balance/EaseMechService.h"
-#include "game/levelplay/level/LevelManager.h"
-#include "game/levelplay/level/LevelScene.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
@@ -80,10 +78,10 @@ int DrawBombCount(const ItemSpawnRequest& request) {
     double count = Random::Range(range.x, range.y + 1);
     if (request.DifficultyTier) count += request.DifficultyTier->AmountOfBombs;
 
-    EaseMechService& ease = EaseMechService::Instance();
-    if (ease.IsNewEaseMechanicActive())
-        return Math::CeilToInt(float(count) * ease.GetBombModifier(request.LevelData->FailNumberForActivation));
-    if (LevelManager::Instance()->IsLegacyEaseMechanicActive())
+    if (RunningLevel::IsNewEaseMechanicActive())
+        return Math::CeilToInt(float(count) *
+                               RunningLevel::EaseBombModifier(request.LevelData->FailNumberForActivation));
+    if (RunningLevel::Manager()->IsLegacyEaseMechanicActive())
         return Math::CeilToInt(count * ABTestManager::Instance->EaseMechanicMalusReductionCoeff());
     return Math::CeilToInt(count);
 }
@@ -91,7 +89,7 @@ int DrawBombCount(const ItemSpawnRequest& request) {
 } // namespace
 
 Task<> SpawnInGameBonusItemsStep::Execute(Context context) {
-    if (LevelScene::IsDebugForced()) co_return;
+    if (RunningLevel::IsDebugForced()) co_return;
     const GameSettings& settings = IApp::Settings();
     if (LevelNumber(*context) == settings.UnlockInGameLightningSpecialLevel)
         co_await LayArc(context, ItemIds::Lightning, LightningYaws);
@@ -100,7 +98,7 @@ Task<> SpawnInGameBonusItemsStep::Execute(Context context) {
 }
 
 Task<> SpawnBombsStep::Execute(Context context) {
-    if (LevelNumber(*context) < ABTestManager::Instance->BombsUnlockLevel() || LevelScene::IsBreaktime()) co_return;
+    if (LevelNumber(*context) < ABTestManager::Instance->BombsUnlockLevel() || RunningLevel::IsBreaktime()) co_return;
     const ItemSpawnRequest& request = context->Request;
     LevelState& state = *context->State;
     KeepOnlyBombHosts(*context);
@@ -122,7 +120,7 @@ Task<> SpawnBombsStep::Execute(Context context) {
 Task<> SpawnCoinsStep::Execute(Context context) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     const ItemDrops drops(*context->State, context->Request.LevelContainer);
-    if (LevelScene::IsBreaktime() || LevelScene::IsDebugForced()) co_return;
+    if (RunningLevel::IsBreaktime() || RunningLevel::IsDebugForced()) co_return;
     if (LevelNumber(*context) < IApp::Settings().UnlockInGameCoinsLevel) co_return;
     if (drops.HostCount() - 1 <= std::max(tunables.CoinsOnFloorMax(), 0)) co_return;
 

@@ -7,6 +7,7 @@
 #include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
 #include "game/levelcontent/items/ItemEffects.h"
 #include "game/levelcontent/items/ItemIds.h"
@@ -14,9 +15,7 @@
 #include "game/levelcontent/items/MovingFallingItem.h"
 #include "game/levelcontent/layout/ExtraItemDataUtils.h"
 #include "game/levelcontent/spawn/IAdditionalSpawnItem.h"
-#include "game/levelplay/level/LevelScene.h"
 #include "game/progression/layout/Level.h"
-#include "game/ui/level/UIGame.h"
 
 namespace pitfold {
 namespace {
@@ -129,7 +128,7 @@ int ClampToSupply(SpawnContext& context, const RecipeItem& goal) {
 }
 
 Task<> AddItemGoal(Context context, RecipeItem goal) {
-    const bool isBreaktime = LevelScene::IsBreaktime();
+    const bool isBreaktime = RunningLevel::IsBreaktime();
     const auto known = context->ItemsData.find(goal.Id);
     const std::shared_ptr<FallingItemDefinition> definition =
         known != context->ItemsData.end()
@@ -139,7 +138,7 @@ Task<> AddItemGoal(Context context, RecipeItem goal) {
 
     const int count = isBreaktime ? goal.Count : ClampToSupply(*context, goal);
     context->State->Goal[goal.Id] = count;
-    LevelScene::Hud()->AddGoal(goal.Id, definition->IconSDF, isBreaktime ? 0 : count);
+    RunningLevel::AddGoal(goal.Id, definition->IconSDF, isBreaktime ? 0 : count);
     context->RecipeIds.push_back(goal.Id);
 }
 
@@ -229,17 +228,17 @@ Task<> SpawnBalloonsStep::Execute(Context context) {
 
 Task<> SetupGoalsStep::Execute(Context context) {
     std::vector<RecipeItem> recipe = context->Request.Level->RecipeList;
-    if (recipe.empty() && LevelScene::IsBreaktime()) recipe.push_back(BreaktimeGoal);
+    if (recipe.empty() && RunningLevel::IsBreaktime()) recipe.push_back(BreaktimeGoal);
     const Ref<Mechanic_Balloon> balloon =
         context->Request.EnableBalloons ? IApp::Settings().MechanicParameters_Balloon->Prefab.Original() : nullptr;
 
-    LevelScene::Hud()->ResetGoals();
+    RunningLevel::ResetGoals();
     for (const RecipeItem& goal : recipe) {
         if (context->State->Goal.contains(goal.Id)) {
             Log::Error("SpawnLevel : Duplicate Recipe Item for {}!", goal.Id);
         } else if (balloon && goal.Id == balloon->Id) {
             context->State->Goal[goal.Id] = goal.Count;
-            LevelScene::Hud()->AddGoal(goal.Id, balloon->IconSDF, goal.Count);
+            RunningLevel::AddGoal(goal.Id, balloon->IconSDF, goal.Count);
         } else {
             co_await AddItemGoal(context, goal);
         }

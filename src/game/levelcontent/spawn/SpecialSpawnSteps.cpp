@@ -5,12 +5,11 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/IFeatureItems.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
-#include "game/levelplay/level/LevelManager.h"
-#include "game/levelplay/level/LevelScene.h"
 
 namespace pitfold {
 namespace {
@@ -24,7 +23,7 @@ constexpr Quat Unturned{1, 0, 0, 0};
 constexpr int TeamEventItemsPerLevel = 3;
 
 bool IsOrdinaryLevel() {
-    return !LevelScene::IsBreaktime() && !LevelScene::IsDebugForced();
+    return !RunningLevel::IsBreaktime() && !RunningLevel::IsDebugForced();
 }
 
 Task<Ref<FallingItem>> LoadAnyOf(const FallingItemList& list) {
@@ -52,8 +51,8 @@ Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
     if (!LiveEventItems::LadderItem) co_return;
     const ABTestManager& tunables = *ABTestManager::Instance;
     // Only the first two levels of appearance are told apart from the rest.
-    const int levelsSinceAppearance = int(std::min<int64_t>(
-        int64_t(LevelScene::LevelNumber()) - int64_t(tunables.LadderLevelAppearance()), 2));
+    const int levelsSinceAppearance =
+        int(std::min<int64_t>(int64_t(RunningLevel::LevelNumber()) - int64_t(tunables.LadderLevelAppearance()), 2));
     if (!tunables.TeamEventEnabled() || levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
 
     const int count = LadderDropCount(levelsSinceAppearance);
@@ -71,7 +70,7 @@ Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
 
 Task<> SpawnTeamEventItemsStep::Execute(SpecialItemSpawnRequest request) {
     const ItemDrops drops(*request.State, request.LevelContainer);
-    if (!ABTestManager::Instance->TeamEventEnabled() || !LevelManager::Instance()->CanSpawnTeamEventItems()) co_return;
+    if (!ABTestManager::Instance->TeamEventEnabled() || !RunningLevel::Manager()->CanSpawnTeamEventItems()) co_return;
     if (drops.HostCount() < TeamEventItemsPerLevel) co_return;
 
     const Ref<FallingItem> original = co_await LoadAnyOf(*request.TeamEventPrefabsList);
@@ -91,7 +90,7 @@ Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
     const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
     if (!connectivity || !connectivity->PseudoinstantConnectivityTest()) co_return;
 
-    const bool isFirstTime = LevelScene::LevelNumber() == tunables.SoloEventLevelAppearance();
+    const bool isFirstTime = RunningLevel::LevelNumber() == tunables.SoloEventLevelAppearance();
     for (int i = 0; i < count; ++i) {
         const Ref<FallingItem> original = co_await LoadAnyOf(*request.SoloEventPrefabsList);
         if (!original) continue;
@@ -106,8 +105,7 @@ Task<> SpawnMetaFeaturesItemsStep::Execute(SpecialItemSpawnRequest request) {
     const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
     if (!manager) co_return;
     for (const auto& feature : manager->Features()) {
-        const std::shared_ptr<IFeatureItems> handler =
-            feature->IsInitialized() ? feature->ItemHandler() : nullptr;
+        const std::shared_ptr<IFeatureItems> handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr;
         if (!handler) continue;
         const std::vector<Ref<FallingItem>> items =
             co_await handler->TrySpawnItemsAsync(request.State, request.LevelContainer);

@@ -1,6 +1,7 @@
 #include "game/levelplay/balance/EaseMechService.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -19,6 +20,17 @@ int CountedDefeats() {
 bool IsBelowShare(int collected, int total, float share) {
     return total != 0 && float(collected) / float(total) < share;
 }
+
+const struct FillsRunningLevel {
+    FillsRunningLevel() {
+        RunningLevel::Filled().isNewEaseMechanicActive = [] {
+            return EaseMechService::Instance().IsNewEaseMechanicActive();
+        };
+        RunningLevel::Filled().easeBombModifier = [](int failNumberForActivation) {
+            return EaseMechService::Instance().GetBombModifier(failNumberForActivation);
+        };
+    }
+} fillsRunningLevel;
 
 } // namespace
 

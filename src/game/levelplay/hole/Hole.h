@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/levelcontent/RunningLevel.h"
 
 namespace pitfold {
 
@@ -22,7 +23,7 @@ struct SuperBlackHoleConfigObject;
 enum class LevelDifficulty;
 
 /// The player: its experience and level, and the size, speed and look that follow from them.
-class Hole final : public Component {
+class Hole final : public Component, public IPlayerHole {
 public:
     void Describe(Fields& fields) override;
 
@@ -33,18 +34,18 @@ public:
     void OnGameFailed() {}
 
     /// From 0, and not bounded by the table.
-    int Level() const { return m_level; }
+    int Level() const override { return m_level; }
     /// Items up to one level above this one fall in.
     int ActivationLevel() const;
     /// The diameter.
-    float Size() const { return m_size; }
+    float Size() const override { return m_size; }
     float GetSizeWithoutBonusLevels() const;
     float Speed() const { return m_speed; }
     int Xp() const { return m_xp; }
     int RequiredXp() const { return m_requiredXp; }
     /// Gained in this game level.
     int TotalXpCurrentLevel() const { return _totalXpCurrentLevel; }
-    Vec3 Position() const { return GetNode()->Position(); }
+    Vec3 Position() const override { return GetNode()->Position(); }
     float GetScaleFactorInRelationToCameraDistance() const;
     Ref<HoleGroundGlow> Glow() const { return _glow; }
     /// Empty unless the player has earned it.
@@ -62,7 +63,7 @@ public:
     void EnableEnlarge(bool state, int levels = -1);
     void DecreaseEnlarge();
     /// Lets in what lies over the opening and was too big.
-    void RetriggerLargeObjects();
+    void RetriggerLargeObjects() override;
     void EnableMagnet(bool state, float size = 1, bool playEffects = true, bool useLegacyMagnet = false);
     void SetSpeedMultiplier(float speed);
     /// Factors on the required experience, by level.
@@ -78,8 +79,6 @@ public:
     void Gigantism();
     void AntiChrono();
 
-    /// Raised at every refresh, with the level including enlargements.
-    Event<int> OnHoleChanged;
     Event<> OnHoleLevelUp;
     Event<int> OnXpChanged;
 

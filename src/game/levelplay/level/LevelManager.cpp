@@ -39,6 +39,12 @@ constexpr float RangeHeight = 200;
 constexpr size_t MaxCollidersInRange = 500;
 constexpr const char* BuildTimeName = "level.time.total";
 
+const struct FillsRunningLevel {
+    FillsRunningLevel() {
+        RunningLevel::Filled().manager = [] { return Ref<ILevelManager>(LevelManager::Instance()); };
+    }
+} fillsRunningLevel;
+
 } // namespace
 
 LevelManager::LevelManager() : _fallingItemProvider(AddressableFallingItemProvider::Instance()) {}

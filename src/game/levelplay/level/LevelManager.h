@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Template.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/spawn/DifficultyTier.h"
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/util/SingletonMB.h"
@@ -22,7 +23,7 @@ struct LevelData;
 /// Owns the running level: builds it, ticks its items, examines what the hole swallows, and wins when the goals are
 /// met. The examination is in LevelManagerExamination.cpp; the compass, area effects, bombs and the bag are in
 /// LevelManagerEffects.cpp.
-class LevelManager final : public SingletonMB<LevelManager> {
+class LevelManager final : public SingletonMB<LevelManager>, public ILevelManager {
 public:
     LevelManager();
     void Describe(Fields& fields) override;
@@ -40,13 +41,13 @@ public:
     int Coins() const { return _coins; }
     bool IsLevelComplete() const;
     bool IsGoalItem(Ref<FallingItem> item) const;
-    bool CanSpawnTeamEventItems() const;
-    bool IsLegacyEaseMechanicActive() const;
+    bool CanSpawnTeamEventItems() const override;
+    bool IsLegacyEaseMechanicActive() const override;
     /// The defeats from which the legacy ease mechanic helps in this level; nothing when it has no table.
     std::optional<int> LegacyEaseThreshold() const;
 
     /// The item has been swallowed. A second call for it does nothing.
-    void OnValidateItem(Ref<FallingItem> item);
+    void OnValidateItem(Ref<FallingItem> item) override;
     void CollectAllItems();
     static int GetNbCoinByScale(float) { return 1; }
 
@@ -65,7 +66,10 @@ public:
     void SetMalusActive(bool active);
     /// Holds every moving item in the air, or lets them go on as they were.
     void EndGameFreezeAllItems(bool freeze);
-    void AddEndGameFrozenItem(Ref<FallingItem> item);
+    void AddEndGameFrozenItem(Ref<FallingItem> item) override;
+    bool HoldsItemsForEnd() const override { return IsGameFrozenByEndGame; }
+    CollisionDetectionMode ItemCollisions() const override { return ItemCollisionDetectionMode; }
+    Ref<pitfold::GroundBuilder> Ground() const override { return GroundBuilder; }
     /// The live items within `distance` of the vertical over `target`, or over the hole; each once.
     std::vector<Ref<FallingItem>> GetAllItemsInRange(float distance, Ref<Node> target = {},
                                                      LayerMask layerMask = LayerMask::All()) const;

@@ -2,6 +2,7 @@
 
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -14,6 +15,20 @@ bool IsSet(bool GameManager::* flag) {
     const Ref<GameManager> game = GameManager::Instance();
     return game && *game.*flag;
 }
+
+const struct FillsRunningLevel {
+    FillsRunningLevel() {
+        RunningLevel::Hooks& hooks = RunningLevel::Filled();
+        hooks.player = [] { return Ref<IPlayerHole>(LevelScene::Player()); };
+        hooks.isBreaktime = LevelScene::IsBreaktime;
+        hooks.isDebugForced = LevelScene::IsDebugForced;
+        hooks.levelNumber = LevelScene::LevelNumber;
+        hooks.addGoal = [](const std::string& id, AssetRef<Sprite> icon, int count) {
+            LevelScene::Hud()->AddGoal(id, std::move(icon), count);
+        };
+        hooks.resetGoals = [] { LevelScene::Hud()->ResetGoals(); };
+    }
+} fillsRunningLevel;
 
 } // namespace
 

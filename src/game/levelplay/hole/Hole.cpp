@@ -17,6 +17,7 @@
 #include "game/levelplay/hole/HoleGroundGlow.h"
 #include "game/levelplay/hole/HoleTrigger.h"
 #include "game/levelplay/hole/HoleXpBar.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
 #include "game/levelplay/magnet/HoleMagnet.h"
@@ -26,7 +27,6 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/level/UIGame.h"
 
 namespace pitfold {
 

@@ -6,8 +6,8 @@
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/LevelLayers.h"
 #include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/ui/level/UIGame.h"
 
 namespace pitfold {
 

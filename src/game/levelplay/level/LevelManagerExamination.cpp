@@ -11,9 +11,9 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/bonus/EatableBonusItems.h"
 #include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/ui/level/UIGame.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
@@ -160,12 +160,12 @@ void LevelManager::CheckBalloons(Ref<FallingItem> item) {
     if (!_levelState->IsGoalOpen(original->Id)) return;
 
     const int left = --_levelState->Goal[original->Id];
-    StartRoutine(DelayedCallCoroutine(item->Balloon->Height * BalloonSecondsPerUnit, [id = original->Id,
-                                                                                      icon = original->Icon, left] {
-        const Ref<UIGame> hud = LevelScene::Hud();
-        hud->ShowRecipeIcon(hud, LevelScene::Player()->Position(), id, icon,
-                            [hud, id, left] { hud->UpdateGoal(id, left); });
-    }));
+    StartRoutine(DelayedCallCoroutine(item->Balloon->Height * BalloonSecondsPerUnit,
+                                      [id = original->Id, icon = original->Icon, left] {
+                                          const Ref<ILevelHud> hud = LevelScene::Hud();
+                                          hud->ShowRecipeIcon(hud, LevelScene::Player()->Position(), id, icon,
+                                                              [hud, id, left] { hud->UpdateGoal(id, left); });
+                                      }));
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
 }
 

@@ -1,12 +1,11 @@
 #include "game/levelplay/level/LevelScene.h"
 
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/level/UIGame.h"
 
 namespace pitfold {
 namespace {
@@ -37,8 +36,8 @@ Ref<Hole> LevelScene::Player() {
     return game ? game->LocalPlayer() : nullptr;
 }
 
-Ref<UIGame> LevelScene::Hud() {
-    return UIManager::Instance()->Game;
+Ref<ILevelHud> LevelScene::Hud() {
+    return ILevelHud::Current();
 }
 
 bool LevelScene::IsPaused() {

@@ -5,13 +5,13 @@
 namespace pitfold {
 
 class Hole;
-class UIGame;
+class ILevelHud;
 
 /// Short ways to what everything in a level asks about. Without a game manager there is no hole, and every flag is off.
 namespace LevelScene {
 
 Ref<Hole> Player();
-Ref<UIGame> Hud();
+Ref<ILevelHud> Hud();
 
 bool IsPaused();
 bool HasEnded();

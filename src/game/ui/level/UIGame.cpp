@@ -36,6 +36,12 @@ namespace {
 
 constexpr float SlideSeconds = 0.3f;
 
+const struct FillsLevelHud {
+    FillsLevelHud() {
+        ILevelHud::Filled() = [] { return Ref<ILevelHud>(UIManager::Instance()->Game); };
+    }
+} fillsLevelHud;
+
 } // namespace
 
 REGISTER_TYPE(UIGame);

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "game/config/GameSettings.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/ui/level/hud/UIGameXPDisplay.h"
 
 namespace pitfold {
@@ -23,11 +24,11 @@ class UIRecipeItem;
 class UISpecialItemDisplay;
 class UiParticles;
 
-/// The HUD of a running level. It holds no rules: the level and the game flow decide, and it shows. Positions that it
-/// is given are in the world, and those that it returns are on the screen. It may be called while it is inactive.
+/// The HUD of a running level. It holds no rules: the level and the game flow decide, and it shows, taking and giving
+/// positions as `ILevelHud` says. It may be called while it is inactive.
 ///
 /// Its code is split by area: UIGame.cpp, then UIGameGoals, -Counters and -Tutorials.
-class UIGame final : public Component {
+class UIGame final : public Component, public ILevelHud {
 public:
     struct InGameReward {
         AssetRef<Sprite> Icon;
@@ -45,36 +46,32 @@ public:
     void AskQuitConfirm();
 
     // Goals
-    void AddGoal(const std::string& id, AssetRef<Sprite> icon, int count);
-    void ResetGoals();
-    /// At 0 the card is ticked, and leaves.
-    void UpdateGoal(std::string_view id, int count);
-    void UpdateGoalOnly(std::string_view id, int count, bool shake);
-    /// Flies the picture from beside the hole to the goal's card. Without such a card it completes at once. The
-    /// flights call back only while `owner` lives.
-    void ShowRecipeIcon(Owner owner, Vec3 position, std::string_view id, AssetRef<Sprite> picture, Action onComplete);
+    void AddGoal(const std::string& id, AssetRef<Sprite> icon, int count) override;
+    void ResetGoals() override;
+    void UpdateGoal(std::string_view id, int count) override;
+    void UpdateGoalOnly(std::string_view id, int count, bool shake) override;
+    void ShowRecipeIcon(Owner owner, Vec3 position, std::string_view id, AssetRef<Sprite> picture,
+                        Action onComplete) override;
     Vec3 GetRecipeIconPosition(std::string_view id) const;
     void UpdateGoalLayout(bool animate);
     void OnGoalItemValidated(Ref<UIRecipeItem> card);
 
     // Floating texts
-    /// `itemLevel` is -1 for none, and `color` is "#RRGGBB" or empty.
-    void ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color);
-    void ShowSizeUp(Vec3 position);
-    void ShowLevelUp(Vec3 position, int level);
+    void ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color) override;
+    void ShowSizeUp(Vec3 position) override;
+    void ShowLevelUp(Vec3 position, int level) override;
     /// Above that point, on an arch over the hole.
     Vec3 GetSpawnPosition(Vec3 position) const;
 
     // Counters
     void HideAllSpecialItemIcons();
-    /// Does nothing, and never completes, for an item without a counter.
-    void ShowSpecialItemIcon(Owner owner, Ref<FallingItem> item, Action onComplete);
-    void SetSpecialItemCount(const FallingItemDefinition& item, int count);
+    void ShowSpecialItemIcon(Owner owner, Ref<FallingItem> item, Action onComplete) override;
+    void SetSpecialItemCount(const FallingItemDefinition& item, int count) override;
     void SetWeeklyItem(AssetRef<Sprite> icon);
-    void SetWeeklyItemCount(int count);
-    void ShowWeeklyIcon(Owner owner, Ref<FallingItem> item, Action onComplete);
+    void SetWeeklyItemCount(int count) override;
+    void ShowWeeklyIcon(Owner owner, Ref<FallingItem> item, Action onComplete) override;
     void SetDuelEventReward(int reward);
-    void SetReward(GameSettings::RewardType type, int quantity);
+    void SetReward(GameSettings::RewardType type, int quantity) override;
 
     // Boosters
     void InitializeActivableBonus(std::vector<Ref<ActivableGameBonus>> bonuses);
@@ -83,33 +80,29 @@ public:
     void OpenBonusShop(Ref<GameBonus> bonus);
 
     // The super hole's gauge
-    /// Without a label it shows the percentage.
-    void UpdateSBHFill(float fillAmount, const std::string& labelContent = {});
-    /// Gives the swirl's length in seconds.
-    float PlaySBHSwirlAnimation();
+    void UpdateSBHFill(float fillAmount, const std::string& labelContent = {}) override;
+    float PlaySBHSwirlAnimation() override;
     void HideSBHSwirlAnimation();
-    void SetSBHImageVisible(bool visible);
-    void SetSBHFillVisible(bool visible);
-    Ref<Node> SBHAnimationFinalPosition() const { return _sbhAnimationFinalPosition; }
+    void SetSBHImageVisible(bool visible) override;
+    void SetSBHFillVisible(bool visible) override;
+    Ref<Node> SBHAnimationFinalPosition() const override { return _sbhAnimationFinalPosition; }
 
     // The timer; see `UILevelTimer`
     void SetTime(int seconds, int max);
     void AddTimerSeconds(int currentTime, int seconds);
     void RemoveTimerSeconds(int currentTime, int seconds);
-    void ShowFreezeTime();
-    void HideFreezeTime();
-    void ShowRedFlag();
+    void ShowFreezeTime() override;
+    void HideFreezeTime() override;
+    void ShowRedFlag() override;
     Ref<Node> TimerTransform() const;
 
     // Tutorials
     /// Queues whatever this level has to explain, and then hands the player the joystick.
     void ShowAnyTutorial();
-    void FirstTutoPlayerHasMoved();
-    void FirstTutoPlayerHasLevelUp();
-    void FirstTutoPlayerHasCollectAll();
+    void FirstTutoPlayerHasMoved() override;
+    void FirstTutoPlayerHasLevelUp() override;
+    void FirstTutoPlayerHasCollectAll() override;
 
-    /// The first level's lessons are over.
-    bool TutoHasCollectAll = false;
     /// Won so far in this level, by the name of the reward's type.
     std::map<std::string, InGameReward> Rewards;
 

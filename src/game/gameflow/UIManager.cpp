@@ -9,6 +9,7 @@
 #include "game/config/Rewards.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/levelplay/bonus/BagBonus.h"
+#include "game/levelplay/compass/OffScreenIndicator.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/ui/home/UICarrousel.h"
@@ -40,7 +41,6 @@
 #include "game/ui/team/UITeamForms.h"
 #include "game/ui/team/UITeamPendingLives.h"
 #include "game/ui/widgets/AlertMessage.h"
-#include "game/ui/widgets/OffScreenIndicator.h"
 #include "game/ui/widgets/UIError.h"
 #include "game/ui/widgets/UIFade.h"
 
@@ -73,7 +73,8 @@ const struct FillsRunningGame {
             return ui ? ui->TeamPendingLives.Get() : nullptr;
         };
         RunningGame::Filled().clearChatBadge = [] {
-            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer) ui->Footer->SetChatNotification(0, 0);
+            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer)
+                ui->Footer->SetChatNotification(0, 0);
         };
         RunningGame::Filled().showLives = [](int lives) {
             if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Home) ui->Home->SetLives(lives);

@@ -16,6 +16,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/BonusManager.h"
+#include "game/levelplay/compass/Target.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/superhole/SuperBlackHole.h"
@@ -23,7 +24,6 @@
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/widgets/Target.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -8,14 +8,14 @@
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/SpawnSettings.h"
 #include "game/levelplay/balance/ClampedAt.h"
+#include "game/levelplay/compass/Indicator.h"
+#include "game/levelplay/compass/OffScreenIndicator.h"
+#include "game/levelplay/compass/Target.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
 #include "game/ui/level/UIEndOfLevel.h"
-#include "game/ui/widgets/Indicator.h"
-#include "game/ui/widgets/OffScreenIndicator.h"
-#include "game/ui/widgets/Target.h"
 
 namespace pitfold {
 namespace {

@@ -11,6 +11,9 @@
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
+#include "game/levelplay/compass/Indicator.h"
+#include "game/levelplay/compass/OffScreenIndicator.h"
+#include "game/levelplay/compass/UICompassIndicator.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -19,11 +22,8 @@
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
-#include "game/ui/level/UICompassIndicator.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
-#include "game/ui/widgets/Indicator.h"
-#include "game/ui/widgets/OffScreenIndicator.h"
 
 namespace pitfold {
 

@@ -4,10 +4,10 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelplay/compass/Indicator.h"
+#include "game/levelplay/compass/Target.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/mechanics/EffectController.h"
-#include "game/ui/widgets/Indicator.h"
-#include "game/ui/widgets/Target.h"
 
 namespace pitfold {
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Template.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/compass/Indicator.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/mechanics/EffectController.h"
 #include "game/mechanics/MechanicsWorld.h"
-#include "game/ui/widgets/Indicator.h"
 
 namespace pitfold {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/widgets/Indicator.h"
+#include "game/levelplay/compass/Indicator.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"

@@ -1,6 +1,6 @@
-#include "game/ui/widgets/Target.h"
+#include "game/levelplay/compass/Target.h"
 
-#include "game/ui/widgets/OffScreenIndicator.h"
+#include "game/levelplay/compass/OffScreenIndicator.h"
 
 namespace pitfold {
 

@@ -1,12 +1,12 @@
-#include "game/ui/widgets/OffScreenIndicator.h"
+#include "game/levelplay/compass/OffScreenIndicator.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/levelcontent/items/FallingItem.h"
-#include "game/ui/level/UICompassIndicator.h"
-#include "game/ui/widgets/Indicator.h"
-#include "game/ui/widgets/IndicatorPool.h"
-#include "game/ui/widgets/Target.h"
+#include "game/levelplay/compass/Indicator.h"
+#include "game/levelplay/compass/IndicatorPool.h"
+#include "game/levelplay/compass/Target.h"
+#include "game/levelplay/compass/UICompassIndicator.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
-#include "game/ui/widgets/IndicatorPool.h"
+#include "game/levelplay/compass/IndicatorPool.h"
 
-#include "game/ui/widgets/Indicator.h"
+#include "game/levelplay/compass/Indicator.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/ui/level/UICompassIndicator.h"
+#include "game/levelplay/compass/UICompassIndicator.h"
 
 #include "engine/ui/Image.h"
 

@@ -91,7 +91,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
           "telemetry", "tooltips", "ui"}},
         {"levelcontent", {"backend", "config", "framework", "gameflow", "progression"}},
-        {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry", "ui"}},
+        {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "save"}},
         {"save", {"backend", "config", "framework", "gameflow", "levelplay", "progression", "telemetry", "ui"}},

@@ -11,6 +11,7 @@
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/compass/OffScreenIndicator.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
+#include "game/levelplay/level/LevelScreens.h"
 #include "game/notifications/ui/UINotificationsPopup.h"
 #include "game/ui/home/UICarrousel.h"
 #include "game/ui/home/UIFooter.h"
@@ -33,6 +34,7 @@
 #include "game/ui/level/boosters/UIBonusShopPopup.h"
 #include "game/ui/level/boosters/UIBonusUnlockedPopup.h"
 #include "game/ui/level/end/UILevelComplete.h"
+#include "game/ui/level/end/UILossWarningInfoItemBase.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIPopup.h"
 #include "game/ui/screens/UIScreensTracker.h"
@@ -92,6 +94,22 @@ const struct FillsRunningGame {
         };
     }
 } fillsRunningGame;
+
+/// The level asks whether it has ended on screen, tells of what unlocks, and warns on quitting of the super hole.
+const struct FillsLevelScreens {
+    FillsLevelScreens() {
+        LevelScreens::Hooks& hooks = LevelScreens::Filled();
+        hooks.isEndOfLevelOpen = [] { return UIManager::Instance()->EndOfLevel->IsOpen(); };
+        hooks.showUnlockedBonus = [](Ref<GameBonus> bonus, Action callback) {
+            UIManager::Instance()->Home->OpenUnlockBonusPopup(std::move(bonus), std::move(callback));
+        };
+        hooks.showMalusInfos = [](Action callback) { UIManager::Instance()->MalusInfos->Show(std::move(callback)); };
+        hooks.warnOfSuperHoleLoss = [] {
+            UIManager::Instance()->GameQuitConfirm->InitializeLossInfoItem<UISBHLossWarningInfoItem>(
+                std::make_shared<EndOfLevelViewModelBase>());
+        };
+    }
+} fillsLevelScreens;
 
 } // namespace
 

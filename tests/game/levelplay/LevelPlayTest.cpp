@@ -9,6 +9,7 @@
 #include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
@@ -24,6 +25,8 @@
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/level/end/UILossWarningInfoItemBase.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -466,6 +469,11 @@ TEST_F(LevelPlayTest, TheSuperHoleChargesDropsItsItemAndRuns) {
     Start();
     const Ref<SuperBlackHole> superHole = TheHole().SuperBlackHole();
     ASSERT_TRUE(superHole);
+    // Leaving now would lose it, and the confirmation to quit says so.
+    const Ref<UISBHLossWarningInfoItem> warning =
+        UIManager::Instance()->GameQuitConfirm->GetInChildren<UISBHLossWarningInfoItem>(Search::IncludeInactive);
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->ShouldShowLossInfoInQuitScreen());
 
     TheHole().AddXp(10, {}, 1, true);
     Frames::RunFor(2.5);

@@ -1,12 +1,11 @@
 #include "game/levelplay/bonus/MetaBonus.h"
 
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
+#include "game/levelplay/level/LevelScreens.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
-#include "game/ui/home/UIHome.h"
 
 namespace pitfold {
 
@@ -71,7 +70,7 @@ void MetaBonus::CheckUnlockBonus(GameBonus::TYPE type, Action callback) {
     if (bonus && bonus->ClaimPopup()) {
         IGameResourcesManager::Instance->TrackSourceResource(PlayerBonusesHelper::GetBonusRewardTypeById(bonus->Id),
                                                              bonus->GetCount(), "Starter");
-        UIManager::Instance()->Home->OpenUnlockBonusPopup(bonus, std::move(callback));
+        LevelScreens::ShowUnlockedBonus(bonus, std::move(callback));
     } else if (callback) {
         callback();
     }

@@ -1,12 +1,11 @@
 #include "game/levelplay/bonus/MetaMalus.h"
 
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/ui/level/InfoPopups.h"
+#include "game/levelplay/level/LevelScreens.h"
 
 namespace pitfold {
 
@@ -41,7 +40,7 @@ Ref<GameMalus> MetaMalus::GetMalusToUnlock() const {
 void MetaMalus::CheckUnlockMalus(Action callback) {
     const Ref<GameMalus> malus = GetMalusToUnlock();
     if (malus && malus->ClaimPopup()) {
-        UIManager::Instance()->MalusInfos->Show(std::move(callback));
+        LevelScreens::ShowMalusInfos(std::move(callback));
     } else if (callback) {
         callback();
     }

@@ -1,8 +1,8 @@
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 
+#include "game/levelplay/level/LevelScreens.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/screens/UIScreenManager.h"
 
 namespace pitfold {
 
@@ -10,8 +10,7 @@ REGISTER_TYPE(GameMechanicsTutorialManager);
 
 Task<> GameMechanicsTutorialManager::CheckTutorials(std::vector<std::string> possibleTutorials) {
     for (const std::string& id : possibleTutorials)
-        if (!PfdSaveGame::Get<PlayerState>().HasFlag(id))
-            co_await UIScreenManager::Instance()->OpenScreenByIdAsync(id, std::nullopt);
+        if (!PfdSaveGame::Get<PlayerState>().HasFlag(id)) co_await LevelScreens::OpenTutorial(id);
 }
 
 void GameMechanicsTutorialManager::ResetTutorialFlags(const std::vector<std::string>& tutorials) {

@@ -15,7 +15,7 @@
 #include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/ui/level/UIEndOfLevel.h"
+#include "game/levelplay/level/LevelScreens.h"
 
 namespace pitfold {
 namespace {
@@ -192,7 +192,7 @@ void LevelManager::EnlargeSurroundingItems(float sizeRatio, float scaleFactor) {
 
 void LevelManager::PlayerExplode() {
     const Ref<GameManager> game = GameManager::Instance();
-    if (UIManager::Instance()->EndOfLevel->IsOpen() || game->LocalPlayer()->IsInvincible) return;
+    if (LevelScreens::IsEndOfLevelOpen() || game->LocalPlayer()->IsInvincible) return;
     if (game->CompleteLevelDuration() - game->Duration() < BombGraceSeconds) return;
     LevelScene::Hud()->ShowRedFlag();
     game->Explode();

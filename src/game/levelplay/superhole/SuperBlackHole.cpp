@@ -7,7 +7,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
@@ -18,12 +17,11 @@
 #include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
+#include "game/levelplay/level/LevelScreens.h"
 #include "game/levelplay/magnet/PushMalusItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
-#include "game/ui/level/UIQuitConfirm.h"
-#include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
 namespace pitfold {
 
@@ -66,8 +64,7 @@ void SuperBlackHole::Describe(Fields& fields) {
 void SuperBlackHole::Initalize(Ref<Hole> hole) {
     m_hole = hole;
     m_config = SbhConfigProvider::GetConfigObject();
-    UIManager::Instance()->GameQuitConfirm->InitializeLossInfoItem<UISBHLossWarningInfoItem>(
-        std::make_shared<EndOfLevelViewModelBase>());
+    LevelScreens::WarnOfSuperHoleLoss();
     if (!m_config) return Log::Error("SuperBlackHoleConfigObject is not set.");
 
     if (m_config->BombPushRange != 0 && m_config->BombPushForce != 0)

@@ -1,9 +1,21 @@
 #include "game/ui/screens/UIScreenManager.h"
 
+#include "game/levelplay/level/LevelScreens.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenPool.h"
 
 namespace pitfold {
+namespace {
+
+Task<> OpenTutorial(std::string id) {
+    co_await UIScreenManager::Instance()->OpenScreenByIdAsync(std::move(id), std::nullopt);
+}
+
+const struct FillsLevelScreens {
+    FillsLevelScreens() { LevelScreens::Filled().openTutorial = OpenTutorial; }
+} fillsLevelScreens;
+
+} // namespace
 
 REGISTER_TYPE(UIScreenManager);
 

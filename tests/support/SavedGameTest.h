@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/resources/GameResourcesManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/MultiFileHandler.h"
-#include "game/save/resources/GameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
 #include "support/EngineTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/save/resources/GameResourcesManager.h"
+#include "game/gameflow/resources/GameResourcesManager.h"
 
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -6,9 +6,9 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
+#include "game/gameflow/resources/IReward.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/resources/IReward.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/AnalyticsManager.h"

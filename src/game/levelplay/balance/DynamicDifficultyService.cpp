@@ -1,7 +1,7 @@
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 
-#include "game/levelplay/balance/DynamicDifficultyPlayerData.h"
 #include "game/progression/PlayerDataProgression.h"
+#include "game/save/states/DynamicDifficultyPlayerData.h"
 
 namespace pitfold {
 namespace {

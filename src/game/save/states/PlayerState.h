@@ -4,8 +4,8 @@
 #include "core/time/DateTime.h"
 #include "game/config/PackBasedProgressionData.h"
 #include "game/config/RewardsForward.h"
-#include "game/levelplay/balance/DynamicDifficultyPlayerData.h"
 #include "game/save/IGameState.h"
+#include "game/save/states/DynamicDifficultyPlayerData.h"
 #include "game/save/states/GameRecordData.h"
 
 namespace pitfold {

@@ -1,4 +1,4 @@
-#include "game/levelplay/balance/DynamicDifficultyPlayerData.h"
+#include "game/save/states/DynamicDifficultyPlayerData.h"
 
 namespace pitfold {
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIModalWarningPopup.h"
@@ -94,6 +95,7 @@ TEST_F(ScreenFrameworkTest, AFourthPopupSuspendsTheThirdUntilThereIsRoom) {
     Open("window");
     EXPECT_THAT(Showing(), ElementsAre("window"));
     EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 1);
+    EXPECT_TRUE(GameFlowCheckpoints::ScreenIsOpen()) << "the save's heartbeat would write under the window";
 }
 
 TEST_F(ScreenFrameworkTest, NothingIsLeftOpenWhateverTheOrderOfOpeningAndClosing) {
@@ -111,6 +113,7 @@ TEST_F(ScreenFrameworkTest, NothingIsLeftOpenWhateverTheOrderOfOpeningAndClosing
         Node::FindFirst<UIScreenBase>()->Close();
 
     EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
+    EXPECT_FALSE(GameFlowCheckpoints::ScreenIsOpen()) << "the save's heartbeat would wait for ever";
     EXPECT_FALSE(std::ranges::any_of(opened, UIProxy::IsScreenTracked));
     for (const std::string& id : ids)
         EXPECT_TRUE(Open(id)->IsActive()) << id;

@@ -4,7 +4,6 @@
 #include "core/async/Wait.h"
 #include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
 namespace {
@@ -52,7 +51,7 @@ Task<> GameFlowCheckpoints::StartAutoSaveHeartbeat() {
     const CancellationToken token = _resetTokenSource.Token();
     while (!token.IsCancelled()) {
         co_await Delay(AutoSaveIntervalMilliseconds, token);
-        while (UIScreensTracker::OpenedScreensCount() > 0)
+        while (ScreenIsOpen())
             co_await Delay(AutoSavePopupDelayMilliseconds, token);
         if (IsReadyToAutoSave()) co_await TriggerAsync(GameFlowCheckpointKind::AutoSave);
     }

@@ -14,6 +14,9 @@ public:
     void Subscribe(Listener listener) override { _asyncTriggerCallbacks.push_back(std::move(listener)); }
 
     Task<> StartAutoSaveHeartbeat();
+    /// Whether the player looks at a screen or a popup, which the heartbeat waits out. The screens fill it; until they
+    /// have, none is.
+    static inline bool (*ScreenIsOpen)() = [] { return false; };
     /// Ends the heartbeat. Later checkpoints save nothing.
     void Dispose();
 

@@ -1,9 +1,18 @@
 #include "game/ui/screens/UIScreensTracker.h"
 
+#include "game/save/checkpoints/GameFlowCheckpoints.h"
+
 namespace pitfold::UIScreensTracker {
 namespace {
 
 std::set<Ref<IPopup>> opened;
+
+/// The save's heartbeat waits while a screen is open.
+const struct FillsCheckpoints {
+    FillsCheckpoints() {
+        GameFlowCheckpoints::ScreenIsOpen = [] { return OpenedScreensCount() > 0; };
+    }
+} fillsCheckpoints;
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/progression/PlayerProgressionHelper.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "sdk/analytics/Analytics.h"

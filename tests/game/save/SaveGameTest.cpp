@@ -13,7 +13,6 @@
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
-#include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
@@ -569,7 +568,7 @@ TEST_F(SaveGameTest, PackProgressIsRebuiltFromALevelNumberHoweverFewPacksThereAr
         {0, "a:0:0 "}, {3, "a:3:1 b:0:0 "}, {5, "a:3:1 b:2:0 "}, {13, "a:3:1 b:3:1 endless:1:2 "}};
     for (const auto& [level, expected] : cases) {
         Player().SetLevel(level);
-        PlayerProgressionHelper::RecreateProgressionData("test");
+        Player().RecreateProgressionData("test");
         std::string rebuilt;
         for (const PackBasedProgressionData& entry : Player().ProgressionData())
             rebuilt += fmt::format("{}:{}:{} ", entry.PackId, entry.CurrentLevel, entry.Completed);

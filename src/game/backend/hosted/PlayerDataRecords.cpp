@@ -9,7 +9,6 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -220,7 +219,7 @@ void RestoreProgression(const std::string& text) {
             FromJson<std::vector<PackBasedProgressionData>>(Json::Parse(text)));
     } catch (const JsonError& error) {
         Log::Error("Error while re-creating user data: {} {}", TypeName(typeid(error)), error.what());
-        PlayerProgressionHelper::RecreateProgressionData("PlayfabCacheModule.LoadUserData");
+        PfdSaveGame::Get<PlayerState>().RecreateProgressionData("PlayfabCacheModule.LoadUserData");
     }
 }
 

@@ -10,7 +10,6 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/save/migration/PlayerProgressionHelper.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -71,7 +70,7 @@ void MigratePlayer() {
         player.SetProgressionData(FromText<std::vector<PackBasedProgressionData>>("PackProgression", "[]"), false);
     } catch (const std::exception& error) {
         Log(fmt::format("There was an error parsing progression data from prefs. Exception: {}", error.what()));
-        PlayerProgressionHelper::RecreateProgressionData("PreferencesMigration", false);
+        player.RecreateProgressionData("PreferencesMigration", false);
     }
     player.DefeatCount = Int("DefeatCount");
     player.Flags = Text::Split(Text("Flags"), ';');

@@ -156,6 +156,11 @@ void PlayerState::SetProgressionData(std::vector<PackBasedProgressionData> progr
     _progressionData = std::move(progressionData);
 }
 
+void PlayerState::RecreateProgressionData(std::string_view caller, bool debug) {
+    SetProgressionData({}, debug);
+    FillProgressionFromLevel(*this, caller);
+}
+
 PackBasedProgressionData* PlayerState::GetProgressionForPack(std::string_view packId) {
     const auto found = std::ranges::find(_progressionData, packId, &PackBasedProgressionData::PackId);
     return found == _progressionData.end() ? nullptr : &*found;

@@ -49,6 +49,12 @@ public:
     const std::vector<PackBasedProgressionData>& ProgressionData() const { return _progressionData; }
     /// With `debug`, losing entries is logged as an error.
     void SetProgressionData(std::vector<PackBasedProgressionData> progressionData, bool debug = false);
+    /// Empties the list and fills it again from the level number. `caller` is for the log.
+    void RecreateProgressionData(std::string_view caller, bool debug = false);
+    /// Fills an empty list from the level number. The progression fills it, since only it knows the packs; until it
+    /// has, the list stays empty.
+    static inline void (*FillProgressionFromLevel)(PlayerState& player,
+                                                   std::string_view caller) = [](PlayerState&, std::string_view) {};
     /// Null when there is none. The pointers last until the list changes.
     PackBasedProgressionData* GetProgressionForPack(std::string_view packId);
     PackBasedProgressionData* CurrentPackProgression();

@@ -1,4 +1,4 @@
-#include "game/save/migration/PlayerProgressionHelper.h"
+#include "game/progression/PlayerProgressionHelper.h"
 
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
@@ -34,10 +34,7 @@ PackBasedProgressionData EndlessEntry(const LevelPackData& pack, int level) {
     return {pack.PackId, level % count, level / count};
 }
 
-} // namespace
-
-void MigratePlayerToNewProgression(std::string_view caller) {
-    PlayerState& player = PfdSaveGame::Get<PlayerState>();
+void FillFromLevel(PlayerState& player, std::string_view caller) {
     Progression& progression = player.ProgressionData();
     if (!progression.empty()) return;
 
@@ -56,9 +53,15 @@ void MigratePlayerToNewProgression(std::string_view caller) {
     PfdSaveGame::SetDirty<PlayerState>();
 }
 
-void RecreateProgressionData(std::string_view caller, bool debug) {
-    PfdSaveGame::Get<PlayerState>().SetProgressionData({}, debug);
-    MigratePlayerToNewProgression(caller);
+/// The save rebuilds a list that it cannot read.
+const struct FillsPlayerState {
+    FillsPlayerState() { PlayerState::FillProgressionFromLevel = FillFromLevel; }
+} fillsPlayerState;
+
+} // namespace
+
+void MigratePlayerToNewProgression(std::string_view caller) {
+    FillFromLevel(PfdSaveGame::Get<PlayerState>(), caller);
 }
 
 void GoToLevel(int level) {

@@ -7,7 +7,6 @@ namespace pitfold::PlayerProgressionHelper {
 
 /// Fills an empty list from the level number. `caller` is for the log.
 void MigratePlayerToNewProgression(std::string_view caller);
-void RecreateProgressionData(std::string_view caller, bool debug = false);
 /// Rebuilds the list for that level, and leaves the level number alone.
 void GoToLevel(int level);
 int GuessLevelFromProgressionData();

@@ -2,8 +2,8 @@
 
 #include "game/backend/BackendDebuggerBridge.h"
 #include "game/backend/BackendTelemetry.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/DVR.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "platform/hosted/HostedClient.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/Stopwatch.h"

@@ -1,7 +1,7 @@
 #include "game/telemetry/StateConflictAnalytics.h"
 
 #include "core/text/Guid.h"
-#include "game/backend/identity/AccountInfo.h"
+#include "game/save/identity/AccountInfo.h"
 #include "game/telemetry/IAnalyticsService.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
-#include "game/backend/identity/PlayerFolderName.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/PlayerFolderName.h"
 #include "game/startup/identity/EnvironmentScopedPlatformPreferences.h"
 #include "game/startup/identity/GetPlayerIdentityInitStep.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"

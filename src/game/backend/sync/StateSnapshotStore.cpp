@@ -1,9 +1,9 @@
 #include "game/backend/sync/StateSnapshotStore.h"
 
-#include "game/backend/identity/IPlayerIdentity.h"
-#include "game/backend/identity/PlayerFolderName.h"
 #include "game/backend/sync/IStateSyncDebugger.h"
 #include "game/config/tunables/DVR.h"
+#include "game/save/identity/IPlayerIdentity.h"
+#include "game/save/identity/PlayerFolderName.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
 

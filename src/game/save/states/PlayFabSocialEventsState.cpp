@@ -2,11 +2,11 @@
 
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/CollectionsHelper.h"
 #include "game/util/ITime.h"
 

@@ -1,6 +1,6 @@
 #include "game/startup/account/AccountChangeService.h"
 
-#include "game/backend/identity/IPlayerIdentity.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 
 namespace pitfold {

@@ -1,9 +1,9 @@
 #include "game/startup/account/AccountTransferService.h"
 
 #include "core/Log.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/RestoreAccountDialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Task.h"
-#include "game/backend/identity/AccountInfo.h"
+#include "game/save/identity/AccountInfo.h"
 #include "game/startup/EventGauge.h"
 
 namespace pitfold {

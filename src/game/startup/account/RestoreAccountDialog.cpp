@@ -1,7 +1,7 @@
 #include "game/startup/account/RestoreAccountDialog.h"
 
 #include "engine/scene/Handlers.h"
-#include "game/backend/identity/AccountInfo.h"
+#include "game/save/identity/AccountInfo.h"
 #include "game/startup/account/AccountDetailsView.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "game/startup/account/StateConflictDialog.h"
 
 #include "engine/ui/controls/Button.h"
-#include "game/backend/identity/AccountInfo.h"
+#include "game/save/identity/AccountInfo.h"
 #include "game/startup/account/AccountDetailsView.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/backend/identity/AccountInfo.h"
-#include "game/backend/identity/IPlayerIdentity.h"
+#include "game/save/identity/AccountInfo.h"
+#include "game/save/identity/IPlayerIdentity.h"
 
 namespace pitfold {
 

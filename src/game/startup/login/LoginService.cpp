@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/text/Guid.h"
-#include "game/backend/identity/IPlayerIdentity.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/startup/EventGauge.h"
 #include "game/startup/login/HostedLogin.h"
 #include "sdk/foundation/ApplicationInfo.h"

@@ -1,11 +1,11 @@
 #include "game/startup/login/LoginServiceBase.h"
 
 #include "core/io/Files.h"
-#include "game/backend/identity/IPlayerIdentity.h"
-#include "game/backend/identity/PfdPlayerIdentifier.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/MultiFileHandler.h"
+#include "game/save/identity/IPlayerIdentity.h"
+#include "game/save/identity/PfdPlayerIdentifier.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #include "game/startup/login/LoginToken.h"
 
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/backend/login/LoginSystemLogger.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 
 namespace pitfold {

@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 #include "core/text/Text.h"
-#include "game/backend/identity/AccountInfo.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/AccountInfo.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayerState.h"

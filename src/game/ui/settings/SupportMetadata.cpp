@@ -1,9 +1,9 @@
 #include "game/ui/settings/SupportMetadata.h"
 
 #include "core/text/Text.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"

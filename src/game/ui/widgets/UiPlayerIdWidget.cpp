@@ -3,8 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/identity/IPlayerIdentity.h"
-#include "game/backend/identity/PfdPlayerIdentifier.h"
+#include "game/save/identity/IPlayerIdentity.h"
+#include "game/save/identity/PfdPlayerIdentifier.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleDTO.h"
 
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/backend/identity/IPlayerIdentity.h"
+#include "game/save/identity/IPlayerIdentity.h"
 
 namespace pitfold {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

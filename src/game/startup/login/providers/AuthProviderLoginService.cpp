@@ -1,8 +1,8 @@
 #include "game/startup/login/providers/AuthProviderLoginService.h"
 
 #include "core/text/Text.h"
-#include "game/backend/identity/IPlayerIdentity.h"
 #include "game/backend/login/LoginSystemLogger.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/startup/login/HostedLogin.h"
 #include "game/startup/login/LoginAnalytics.h"
 #include "game/startup/login/LoginTelemetry.h"

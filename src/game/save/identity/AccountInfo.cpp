@@ -1,4 +1,4 @@
-#include "game/backend/identity/AccountInfo.h"
+#include "game/save/identity/AccountInfo.h"
 
 #include "core/Log.h"
 #include "core/data/Fields.h"

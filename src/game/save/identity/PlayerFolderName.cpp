@@ -1,4 +1,4 @@
-#include "game/backend/identity/PlayerFolderName.h"
+#include "game/save/identity/PlayerFolderName.h"
 
 namespace pitfold {
 

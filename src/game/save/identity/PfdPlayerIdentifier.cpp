@@ -1,4 +1,4 @@
-#include "game/backend/identity/PfdPlayerIdentifier.h"
+#include "game/save/identity/PfdPlayerIdentifier.h"
 
 #include "core/Log.h"
 #include "platform/services/CrashReporter.h"

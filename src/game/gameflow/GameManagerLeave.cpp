@@ -4,6 +4,7 @@
 #include "game/ads/AdManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/states/MetaState.h"
 #include "game/config/RewardType.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameLoadingModule.h"
@@ -12,7 +13,6 @@
 #include "game/gameflow/PlayerRecords.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabState.h"
 #include "game/ui/screens/UIScreensTracker.h"
 

@@ -3,11 +3,11 @@
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/framework/popups/PopupManagerState.h"
+#include "game/save/PlacedState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabLeaderboardsState.h"
@@ -30,9 +30,17 @@ enum OldFile { Shared, Own };
 struct Listing {
     Listing(StateType type, OldFile file = Shared) : Type(type), File(file) {}
     Listing(const char* slot) : Slot(slot) {}
+    /// The slot of one of the game's own states that a folder above the save places.
+    static Listing Placed(const char* slot, OldFile file = Shared) {
+        Listing listing(slot);
+        listing.IsPlaced = true;
+        listing.File = file;
+        return listing;
+    }
 
     std::optional<StateType> Type;
     const char* Slot = nullptr;
+    bool IsPlaced = false;
     OldFile File = Shared;
 };
 
@@ -48,7 +56,7 @@ const Listing Catalogue[] = {
     {StateType::Of<PlayFabTeamState>()},
     {StateType::Of<PlayFabCacheModuleState>(), Own},
     {StateType::Of<PlayFabSocialEventsState>()},
-    {StateType::Of<MetaState>()},
+    Listing::Placed("Meta"),
     {"StarTournament"},
     {"ClassicRace"},
     {"RaceSolo"},
@@ -70,7 +78,7 @@ const Listing Catalogue[] = {
 const FeatureSlots StateSlots(FeatureHookList::StateOrder, [] {
     std::vector<std::string> slots;
     for (const Listing& listing : Catalogue)
-        if (listing.Slot) slots.emplace_back(listing.Slot);
+        if (listing.Slot && !listing.IsPlaced) slots.emplace_back(listing.Slot);
     return slots;
 }());
 
@@ -89,6 +97,9 @@ std::vector<StateType> Listed(bool ownFilesOnly) {
     for (const Listing& listing : Catalogue)
         if (listing.Type) {
             if (listing.File == Own || !ownFilesOnly) types.push_back(*listing.Type);
+        } else if (listing.IsPlaced) {
+            const PlacedState* placed = PlacedState::In(listing.Slot);
+            if (placed && (listing.File == Own || !ownFilesOnly)) types.push_back(placed->Type);
         } else if (const FeatureRegistration::SavedState* state = Filling(listing.Slot)) {
             if (state->OwnFile || !ownFilesOnly) types.push_back(state->Type);
         }

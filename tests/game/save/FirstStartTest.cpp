@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
-#include "game/save/states/MetaState.h"
+#include "game/backend/hosted/states/MetaState.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {

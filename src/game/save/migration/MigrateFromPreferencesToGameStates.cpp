@@ -9,12 +9,12 @@
 #include "core/time/Clock.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/PlacedState.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/MetaState.h"
 #include "game/save/states/PlayFabCacheModuleState.h"
 #include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayFabLeaderboardsState.h"
@@ -211,10 +211,6 @@ void MigrateSegmentation() {
     segmentation.TotalTimePlayedInSeconds = Int("SegmentationDatas_TotalTimePlayedInSeconds");
 }
 
-void MigrateMeta() {
-    State<MetaState>().LastWeeklyRank = Int("LastWeeklyRank", 10);
-}
-
 void MigrateSystems() {
     SystemsState& systems = State<SystemsState>();
     systems.NotificationsUserPreference = Flag("com.tarvo.notifications.userPreference");
@@ -251,10 +247,17 @@ void MigrateDebug() {
 struct Step {
     const char* name;
     void (*run)() = nullptr;
+    /// The slot of one of the game's own states that a folder above the save places, with the step that fills it.
+    bool isPlaced = false;
 };
 
-/// The steps in the order in which they run. A row without a function is a slot that a feature fills with its own
-/// step, named "Migrate" and the slot in the log; a slot that no feature fills is passed over.
+constexpr Step Placed(const char* slot) {
+    return {slot, nullptr, true};
+}
+
+/// The steps in the order in which they run. A row without a function is a slot that a feature, or the folder that
+/// places a state, fills with its own step, named "Migrate" and the slot in the log; a slot that none fills is passed
+/// over.
 const Step Steps[] = {
     {"MigratePlayer", MigratePlayer},
     {"MigrateApplication", MigrateApplication},
@@ -267,7 +270,7 @@ const Step Steps[] = {
     {"MigratePlayFabSocialEvents", MigratePlayFabSocialEvents},
     {"MigrateAnalytics", MigrateAnalytics},
     {"MigrateSegmentation", MigrateSegmentation},
-    {"MigrateMeta", MigrateMeta},
+    Placed("Meta"),
     {"ClassicRace"},
     {"FlashEvent"},
     {"Ladder"},
@@ -283,7 +286,7 @@ const Step Steps[] = {
 const FeatureSlots CopySlots(FeatureHookList::PreferenceCopy, [] {
     std::vector<std::string> slots;
     for (const Step& step : Steps)
-        if (!step.run) slots.emplace_back(step.name);
+        if (!step.run && !step.isPlaced) slots.emplace_back(step.name);
     return slots;
 }());
 
@@ -347,6 +350,9 @@ void ExecuteMigrationSteps() {
     for (const Step& step : Steps) {
         if (step.run) {
             SafeExecute(step.name, step.run);
+        } else if (step.isPlaced) {
+            if (const PlacedState* placed = PlacedState::In(step.name); placed && placed->CopyPreferences)
+                SafeExecute(fmt::format("Migrate{}", step.name), placed->CopyPreferences);
         } else if (const FeatureRegistration* feature =
                        FeatureRegistry::Global().Filling(FeatureHookList::PreferenceCopy, step.name)) {
             SafeExecute(fmt::format("Migrate{}", step.name), feature->PreferenceCopies.at(step.name));

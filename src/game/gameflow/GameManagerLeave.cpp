@@ -5,6 +5,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/MetaState.h"
+#include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/RewardType.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameLoadingModule.h"
@@ -13,7 +14,6 @@
 #include "game/gameflow/PlayerRecords.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/save/states/PlayFabState.h"
 #include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {

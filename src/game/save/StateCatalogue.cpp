@@ -8,12 +8,6 @@
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/PlayFabCacheModuleState.h"
-#include "game/save/states/PlayFabChatState.h"
-#include "game/save/states/PlayFabLeaderboardsState.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
-#include "game/save/states/PlayFabState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
@@ -49,13 +43,13 @@ struct Listing {
 /// `ServerStateKey` if it is to be synced. A slot that no feature fills is passed over.
 const Listing Catalogue[] = {
     {StateType::Of<PlayerState>()},
-    {StateType::Of<PlayFabState>()},
+    Listing::Placed("PlayFab"),
     {StateType::Of<AccountState>()},
-    {StateType::Of<PlayFabChatState>()},
-    {StateType::Of<PlayFabLeaderboardsState>()},
-    {StateType::Of<PlayFabTeamState>()},
-    {StateType::Of<PlayFabCacheModuleState>(), Own},
-    {StateType::Of<PlayFabSocialEventsState>()},
+    Listing::Placed("PlayFabChat"),
+    Listing::Placed("PlayFabLeaderboard"),
+    Listing::Placed("PlayFabTeam"),
+    Listing::Placed("PlayFabCacheModule", Own),
+    Listing::Placed("PlayFabSocialEvents"),
     Listing::Placed("Meta"),
     {"StarTournament"},
     {"ClassicRace"},

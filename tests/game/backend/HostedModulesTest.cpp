@@ -16,6 +16,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventBot.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/battleroyale/BattleRoyaleState.h"
@@ -28,7 +29,6 @@
 #include "game/progression/download/ILoadingView.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "support/BackendTest.h"
 

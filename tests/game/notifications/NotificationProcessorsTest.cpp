@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "features/testfeature/TestFeatureController.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
@@ -12,7 +13,6 @@
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {

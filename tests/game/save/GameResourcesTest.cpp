@@ -1,10 +1,10 @@
 #include "core/data/CountLimits.h"
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AnalyticsState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/ui/home/UIHome.h"
 #include "support/SavedGameTest.h"
 

@@ -12,14 +12,14 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/backend/hosted/states/MetaState.h"
+#include "game/backend/hosted/states/PlayFabLeaderboardsState.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabLeaderboardsState.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

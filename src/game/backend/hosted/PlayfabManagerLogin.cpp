@@ -12,6 +12,7 @@
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/config/JObjectExtensions.h"
 #include "game/framework/MetaFeatureManager.h"
@@ -20,7 +21,6 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabChatState.h"
 #include "game/save/states/PlayerState.h"
 #include "platform/hosted/HostedModels.h"
 

@@ -3,10 +3,10 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/states/PlayFabState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabState.h"
 #include "platform/device/Region.h"
 
 namespace pitfold {

@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/resources/IReward.h"
@@ -9,7 +10,6 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/resources/UnlimitedBooster.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/util/ITime.h"
 

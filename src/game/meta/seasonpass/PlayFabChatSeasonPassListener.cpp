@@ -1,8 +1,8 @@
 #include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
 
 #include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 

@@ -1,6 +1,7 @@
 #include "game/meta/template/MetaFeatureModel.h"
 
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -8,7 +9,6 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/ApplicationState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
 #include "game/util/async/Timer.h"

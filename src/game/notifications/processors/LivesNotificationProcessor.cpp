@@ -1,12 +1,12 @@
 #include "core/time/Clock.h"
-#include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

@@ -11,16 +11,9 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/PlacedState.h"
 #include "game/save/files/ISaveGameSerializer.h"
-#include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/DebugState.h"
-#include "game/save/states/PlayFabCacheModuleState.h"
-#include "game/save/states/PlayFabChatState.h"
-#include "game/save/states/PlayFabLeaderboardsState.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
-#include "game/save/states/PlayFabState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
@@ -38,13 +31,6 @@ using namespace OlderKeys;
 /// Floats hold whole numbers here.
 float WholeFloat(std::string_view key) {
     return float(int(Preferences::GetFloat(key, 0)));
-}
-template <class T>
-T FromText(std::string_view key, std::string_view fallback) {
-    return FromJson<T>(Json::Parse(Text(key, fallback), key));
-}
-DateTime Packed(std::string_view key) {
-    return ParseBinaryDateTimeUtc(LegacyPreferenceArrays::GetLong(key, 0));
 }
 DateTime Ticks(std::string_view key) {
     return ParseFromTicksUtc(Preferences::HasKey(key) ? Long(Text(key)) : Clock::Now().Ticks());
@@ -115,76 +101,6 @@ void MigrateStore() {
     offer.LastOfferDate = DateText("TSO_LastOfferDate");
     offer.FirstShowedOfferDate = DateText("TSO_FirstShowedOfferDate");
     offer.DailyPopUpAutoOpenedTime = DateText("TSO_DailyPopUpAutoOpened");
-}
-
-void MigratePlayFab() {
-    AccountState& account = State<AccountState>();
-    account.SetDisplayName(Text("DisplayName", "New Player"));
-    account.SetAvatarFrameID(Text("AvatarFrameId"));
-    account.SetAvatarPictureID(Text("AvatarPictureId"));
-    account.Country = Text("Country");
-    State<PlayFabState>().PlayFabConnectionId = Text("playfabConnectionId");
-}
-
-void MigratePlayFabLeaderboard() {
-    PlayFabLeaderboardsState& leaderboards = State<PlayFabLeaderboardsState>();
-    leaderboards.PooledLeaderboard = Int("pooledLeaderboard");
-    leaderboards.CachedLeaderboards =
-        FromText<OrderedMap<std::string, std::vector<LeaderboardData>>>("LeaderBoards", "{}");
-}
-
-void MigratePlayFabChat() {
-    PlayFabChatState& chat = State<PlayFabChatState>();
-    chat.LastReadMessageID = Text("LAST_READ_MESSAGE_ID");
-    try {
-        chat.ModeratedChatMessages = FromText<std::vector<std::string>>("MODERATED_CHAT", "[]");
-    } catch (const std::exception& error) {
-        Log(fmt::format("Error loading moderated chat messages saved in preferences. Exception: {}", error.what()));
-    }
-    chat.IsChatEnabled = Flag("ChatEnabled", 1);
-    chat.IsBanned = Flag("Banned");
-}
-
-void MigratePlayFabTeam() {
-    PlayFabTeamState& team = State<PlayFabTeamState>();
-    team.HasSeenLifeRequestAvailability = Flag("LIFE_REQUEST_AVAILABILITY_SEEN");
-    team.LastPendingLivesPreloadTimestamp = Int("LastPendingLivesPreload");
-    team.PendingWeeklyScore = Int("WeeklyScore");
-    team.LastWeeklyScoreReinitDateTime = DateTime::MinValue();
-    try {
-        team.LastWeeklyScoreReinitDateTime = ParseBinaryDateTimeUtc(Long(Text("LastPendingWeeklyReinitTicks", "0")));
-    } catch (const std::invalid_argument&) {
-    }
-    team.TeamID = Text("TeamId");
-    team.TeamName = Text("TeamName");
-    team.TeamEmblemId = Text("TeamEmblemId");
-    team.SendHelpCountTotal = Int("SendHelpCount");
-    team.ReceivedHelpCount = Int("ReceivedHelpCount");
-    team.LastHelpRequestSentTime = Packed("LastHelpRequestSentTime");
-    const auto pending = FromText<std::vector<std::string>>("PendingTeamHelp", "[]");
-    if (!pending.empty()) {
-        team.PendingTeamHelp.insert(team.PendingTeamHelp.end(), pending.begin(), pending.end());
-        team.ClampTeamHelp(15);
-    }
-    for (const auto& [id, entry] : FromText<std::map<std::string, GroupDBEntry>>("TeamsInfoCache", "{}"))
-        team.CachedTeamEntries[id] = PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(entry);
-}
-
-void MigratePlayFabCacheModule() {
-    State<PlayFabCacheModuleState>().PlayerProfiles =
-        FromText<PlayFabCacheModuleState::Profiles>("PF_PlayerProfiles", "{}");
-}
-
-void MigratePlayFabSocialEvents() {
-    PlayFabSocialEventsState& social = State<PlayFabSocialEventsState>();
-    for (const std::string& id : FromText<std::vector<std::string>>("SocialEventsKey", "[]")) {
-        const std::string online = "SocialEvent_" + id;
-        const std::string offline = "SocialEventOffline_" + id;
-        if (Preferences::HasKey(online))
-            social.EventsData[id] = std::make_shared<SocialEventData>(FromText<SocialEventData>(online, "{}"));
-        if (Preferences::HasKey(offline))
-            social.OfflineEventsData[id] = std::make_shared<SocialEventData>(FromText<SocialEventData>(offline, "{}"));
-    }
 }
 
 void MigrateAnalytics() {
@@ -262,12 +178,12 @@ const Step Steps[] = {
     {"MigratePlayer", MigratePlayer},
     {"MigrateApplication", MigrateApplication},
     {"MigrateStore", MigrateStore},
-    {"MigratePlayFab", MigratePlayFab},
-    {"MigratePlayFabLeaderboard", MigratePlayFabLeaderboard},
-    {"MigratePlayFabChat", MigratePlayFabChat},
-    {"MigratePlayFabTeam", MigratePlayFabTeam},
-    {"MigratePlayFabCacheModule", MigratePlayFabCacheModule},
-    {"MigratePlayFabSocialEvents", MigratePlayFabSocialEvents},
+    Placed("PlayFab"),
+    Placed("PlayFabLeaderboard"),
+    Placed("PlayFabChat"),
+    Placed("PlayFabTeam"),
+    Placed("PlayFabCacheModule"),
+    Placed("PlayFabSocialEvents"),
     {"MigrateAnalytics", MigrateAnalytics},
     {"MigrateSegmentation", MigrateSegmentation},
     Placed("Meta"),
@@ -308,6 +224,10 @@ std::string Text(std::string_view key, std::string_view fallback) {
 
 DateTime DateText(std::string_view key, std::string_view fallback) {
     return TryParseUtcOrDefault(Text(key, fallback), DateTime::MinValue());
+}
+
+DateTime Packed(std::string_view key) {
+    return ParseBinaryDateTimeUtc(LegacyPreferenceArrays::GetLong(key, 0));
 }
 
 int64_t Long(std::string_view text) {

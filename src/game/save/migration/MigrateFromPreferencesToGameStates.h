@@ -55,6 +55,13 @@ std::string Text(std::string_view key, std::string_view fallback = {});
 DateTime DateText(std::string_view key, std::string_view fallback = {});
 /// Throws for text that is not a whole number.
 int64_t Long(std::string_view text);
+/// A date that the older version packed into two integer keys; the least date when they are missing.
+DateTime Packed(std::string_view key);
+/// A value kept as JSON text; throws on text that is not JSON.
+template <class T>
+T FromText(std::string_view key, std::string_view fallback) {
+    return FromJson<T>(Json::Parse(Text(key, fallback), key));
+}
 
 /// A record in the engine's JSON; "{}" when the key is missing.
 template <class T>

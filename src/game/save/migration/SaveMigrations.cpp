@@ -2,9 +2,9 @@
 
 #include "core/text/Version.h"
 #include "game/save/ISaveGame.h"
+#include "game/save/PlacedState.h"
 #include "game/save/migration/FieldMoveRule.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SaveMigrationsState.h"
 #include "game/save/states/SegmentationState.h"
@@ -13,19 +13,29 @@
 namespace pitfold::SaveMigrations {
 namespace {
 
+std::shared_ptr<ISaveMigrationRule> Move(const char* version, StateType from, const char* member, StateType to) {
+    return std::make_shared<FieldMoveRule>(version, from, member, to, member, true);
+}
+
 template <class From, class To>
 std::shared_ptr<ISaveMigrationRule> Move(const char* version, const char* member) {
-    return std::make_shared<FieldMoveRule>(version, StateType::Of<From>(), member, StateType::Of<To>(), member, true);
+    return Move(version, StateType::Of<From>(), member, StateType::Of<To>());
+}
+
+/// From a state that a folder above the save places, by its slot.
+template <class To>
+std::shared_ptr<ISaveMigrationRule> MoveOutOf(const char* slot, const char* version, const char* member) {
+    return Move(version, Require(PlacedState::In(slot), slot)->Type, member, StateType::Of<To>());
 }
 
 } // namespace
 
 std::vector<std::shared_ptr<ISaveMigrationRule>> Rules() {
     return {
-        Move<PlayFabState, AccountState>("6.4.0", "DisplayName"),
-        Move<PlayFabState, AccountState>("6.4.0", "Country"),
-        Move<PlayFabState, AccountState>("6.4.0", "AvatarPictureId"),
-        Move<PlayFabState, AccountState>("6.4.0", "AvatarFrameId"),
+        MoveOutOf<AccountState>("PlayFab", "6.4.0", "DisplayName"),
+        MoveOutOf<AccountState>("PlayFab", "6.4.0", "Country"),
+        MoveOutOf<AccountState>("PlayFab", "6.4.0", "AvatarPictureId"),
+        MoveOutOf<AccountState>("PlayFab", "6.4.0", "AvatarFrameId"),
         Move<PlayerState, AccountState>("6.4.0", "FirstTryWinCount"),
         Move<SegmentationState, StoreState>("8.0.0", "IapHistory"),
     };

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/io/Files.h"
+#include "game/backend/hosted/states/PlayFabState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/HybridFileHandler.h"
 #include "game/save/files/MultiFileHandler.h"
@@ -9,7 +10,6 @@
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/identity/PfdPlayerIdentifier.h"
 #include "game/save/identity/PlayerFolderName.h"
-#include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
 #include "game/startup/identity/IdentityConstants.h"

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/math/Random.h"
+#include "game/backend/hosted/states/PlayFabState.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/config/GameSettings.h"
@@ -15,7 +16,6 @@
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/save/states/PlayFabState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
 #include "game/util/ITime.h"

@@ -1,11 +1,11 @@
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 
-#include "game/config/IApp.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
 

@@ -1,11 +1,11 @@
 #include "game/ui/settings/SupportMetadata.h"
 
 #include "core/text/Text.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "sdk/foundation/ApplicationInfo.h"

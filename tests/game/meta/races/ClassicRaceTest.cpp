@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -12,7 +13,6 @@
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/identity/IPlayerIdentity.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {

@@ -7,13 +7,13 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/save/states/PlayerState.h"
 
 namespace pitfold {

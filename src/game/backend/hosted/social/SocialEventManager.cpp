@@ -8,12 +8,12 @@
 #include "game/backend/hosted/social/BotEvent.h"
 #include "game/backend/hosted/social/BotNames.h"
 #include "game/backend/hosted/social/SocialEventBot.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
 #include "sdk/logging/ILogger.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleAnalyticsHandler.h"
 
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 namespace {

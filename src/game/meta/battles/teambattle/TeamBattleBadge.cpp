@@ -1,8 +1,8 @@
 #include "game/meta/battles/teambattle/TeamBattleBadge.h"
 
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 

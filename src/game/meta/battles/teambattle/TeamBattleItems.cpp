@@ -1,10 +1,10 @@
 #include "game/meta/battles/teambattle/TeamBattleItems.h"
 
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 

@@ -3,10 +3,10 @@
 #include "core/async/Wait.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 namespace {

@@ -1,10 +1,10 @@
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
 
 #include "game/backend/BackendService.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "platform/http/HttpMessage.h"
 
 namespace pitfold {

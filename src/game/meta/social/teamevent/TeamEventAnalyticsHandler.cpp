@@ -1,11 +1,11 @@
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
 #include "game/util/ITime.h"

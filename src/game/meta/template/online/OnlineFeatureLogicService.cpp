@@ -1,8 +1,8 @@
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 
 #include "game/backend/IConnectivityManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/states/PlayFabTeamState.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

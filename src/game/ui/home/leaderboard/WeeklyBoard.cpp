@@ -3,10 +3,10 @@
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
-#include "game/save/states/PlayFabSocialEventsState.h"
 
 namespace pitfold::WeeklyBoard {
 namespace {

@@ -4,12 +4,12 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 #include "game/progression/LevelCompletedData.h"
-#include "game/save/states/PlayFabTeamState.h"
 
 namespace pitfold {
 namespace {

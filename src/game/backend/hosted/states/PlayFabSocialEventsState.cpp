@@ -1,4 +1,4 @@
-#include "game/save/states/PlayFabSocialEventsState.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
@@ -6,12 +6,32 @@
 #include "game/config/tunables/DVR.h"
 #include "game/framework/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/PlacedState.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/CollectionsHelper.h"
 #include "game/util/ITime.h"
+#include "platform/device/Preferences.h"
 
 namespace pitfold {
 namespace {
+
+void CopyFromPreferences() {
+    namespace Migration = MigrateFromPreferencesToGameStates;
+    namespace Older = Migration::OlderKeys;
+    PlayFabSocialEventsState& social = Migration::StateToFill<PlayFabSocialEventsState>();
+    for (const std::string& id : Older::FromText<std::vector<std::string>>("SocialEventsKey", "[]")) {
+        const std::string online = "SocialEvent_" + id;
+        const std::string offline = "SocialEventOffline_" + id;
+        if (Preferences::HasKey(online))
+            social.EventsData[id] = std::make_shared<SocialEventData>(Older::FromText<SocialEventData>(online, "{}"));
+        if (Preferences::HasKey(offline))
+            social.OfflineEventsData[id] =
+                std::make_shared<SocialEventData>(Older::FromText<SocialEventData>(offline, "{}"));
+    }
+}
+
+const PlacedState placed("PlayFabSocialEvents", StateType::Of<PlayFabSocialEventsState>(), CopyFromPreferences);
 
 using Events = PlayFabSocialEventsState::Events;
 

@@ -1,8 +1,43 @@
-#include "game/save/states/PlayFabTeamState.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 
+#include "game/save/PlacedState.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/CollectionsHelper.h"
 
 namespace pitfold {
+namespace {
+
+void CopyFromPreferences() {
+    namespace Migration = MigrateFromPreferencesToGameStates;
+    namespace Older = Migration::OlderKeys;
+    PlayFabTeamState& team = Migration::StateToFill<PlayFabTeamState>();
+    team.HasSeenLifeRequestAvailability = Older::Flag("LIFE_REQUEST_AVAILABILITY_SEEN");
+    team.LastPendingLivesPreloadTimestamp = Older::Int("LastPendingLivesPreload");
+    team.PendingWeeklyScore = Older::Int("WeeklyScore");
+    team.LastWeeklyScoreReinitDateTime = DateTime::MinValue();
+    try {
+        team.LastWeeklyScoreReinitDateTime =
+            Migration::ParseBinaryDateTimeUtc(Older::Long(Older::Text("LastPendingWeeklyReinitTicks", "0")));
+    } catch (const std::invalid_argument&) {
+    }
+    team.TeamID = Older::Text("TeamId");
+    team.TeamName = Older::Text("TeamName");
+    team.TeamEmblemId = Older::Text("TeamEmblemId");
+    team.SendHelpCountTotal = Older::Int("SendHelpCount");
+    team.ReceivedHelpCount = Older::Int("ReceivedHelpCount");
+    team.LastHelpRequestSentTime = Older::Packed("LastHelpRequestSentTime");
+    const auto pending = Older::FromText<std::vector<std::string>>("PendingTeamHelp", "[]");
+    if (!pending.empty()) {
+        team.PendingTeamHelp.insert(team.PendingTeamHelp.end(), pending.begin(), pending.end());
+        team.ClampTeamHelp(15);
+    }
+    for (const auto& [id, entry] : Older::FromText<std::map<std::string, GroupDBEntry>>("TeamsInfoCache", "{}"))
+        team.CachedTeamEntries[id] = PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(entry);
+}
+
+const PlacedState placed("PlayFabTeam", StateType::Of<PlayFabTeamState>(), CopyFromPreferences);
+
+} // namespace
 
 void PlayFabTeamEntry::Describe(Fields& fields) {
     fields("ID", ID);

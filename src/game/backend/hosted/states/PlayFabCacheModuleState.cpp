@@ -1,0 +1,33 @@
+#include "game/backend/hosted/states/PlayFabCacheModuleState.h"
+
+#include "game/save/PlacedState.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+#include "game/save/states/CollectionsHelper.h"
+
+namespace pitfold {
+namespace {
+
+void CopyFromPreferences() {
+    namespace Migration = MigrateFromPreferencesToGameStates;
+    namespace Older = Migration::OlderKeys;
+    Migration::StateToFill<PlayFabCacheModuleState>().PlayerProfiles =
+        Older::FromText<PlayFabCacheModuleState::Profiles>("PF_PlayerProfiles", "{}");
+}
+
+const PlacedState placed("PlayFabCacheModule", StateType::Of<PlayFabCacheModuleState>(), CopyFromPreferences);
+
+} // namespace
+
+void PlayFabCacheModuleState::Describe(Fields& fields) {
+    fields("PlayerProfiles", SavablePlayerProfiles);
+}
+
+void PlayFabCacheModuleState::OnBeforeSerialize() {
+    CollectionsHelper::SafelyMoveToCleanDestination(PlayerProfiles, SavablePlayerProfiles);
+}
+
+void PlayFabCacheModuleState::OnAfterDeserialize() {
+    CollectionsHelper::SafelyMove(SavablePlayerProfiles, PlayerProfiles);
+}
+
+} // namespace pitfold

@@ -1,0 +1,35 @@
+#include "game/backend/hosted/states/PlayFabChatState.h"
+
+#include "game/save/PlacedState.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+
+namespace pitfold {
+namespace {
+
+void CopyFromPreferences() {
+    namespace Migration = MigrateFromPreferencesToGameStates;
+    namespace Older = Migration::OlderKeys;
+    PlayFabChatState& chat = Migration::StateToFill<PlayFabChatState>();
+    chat.LastReadMessageID = Older::Text("LAST_READ_MESSAGE_ID");
+    try {
+        chat.ModeratedChatMessages = Older::FromText<std::vector<std::string>>("MODERATED_CHAT", "[]");
+    } catch (const std::exception& error) {
+        Migration::Log(
+            fmt::format("Error loading moderated chat messages saved in preferences. Exception: {}", error.what()));
+    }
+    chat.IsChatEnabled = Older::Flag("ChatEnabled", 1);
+    chat.IsBanned = Older::Flag("Banned");
+}
+
+const PlacedState placed("PlayFabChat", StateType::Of<PlayFabChatState>(), CopyFromPreferences);
+
+} // namespace
+
+void PlayFabChatState::Describe(Fields& fields) {
+    fields("IsChatEnabled", IsChatEnabled);
+    fields("IsBanned", IsBanned);
+    fields("LastReadMessageID", LastReadMessageID);
+    fields("ModeratedChatMessages", ModeratedChatMessages);
+}
+
+} // namespace pitfold

@@ -1,0 +1,27 @@
+#include "game/backend/hosted/states/PlayFabLeaderboardsState.h"
+
+#include "game/save/PlacedState.h"
+#include "game/save/migration/MigrateFromPreferencesToGameStates.h"
+
+namespace pitfold {
+namespace {
+
+void CopyFromPreferences() {
+    namespace Migration = MigrateFromPreferencesToGameStates;
+    namespace Older = Migration::OlderKeys;
+    PlayFabLeaderboardsState& leaderboards = Migration::StateToFill<PlayFabLeaderboardsState>();
+    leaderboards.PooledLeaderboard = Older::Int("pooledLeaderboard");
+    leaderboards.CachedLeaderboards =
+        Older::FromText<OrderedMap<std::string, std::vector<LeaderboardData>>>("LeaderBoards", "{}");
+}
+
+const PlacedState placed("PlayFabLeaderboard", StateType::Of<PlayFabLeaderboardsState>(), CopyFromPreferences);
+
+} // namespace
+
+void PlayFabLeaderboardsState::Describe(Fields& fields) {
+    fields("PooledLeaderboard", PooledLeaderboard);
+    fields("CachedLeaderboards", CachedLeaderboards);
+}
+
+} // namespace pitfold

@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "core/data/Fields.h"
+#include "game/registry/StateType.h"
 
 namespace pitfold {
 
@@ -34,21 +35,6 @@ public:
     virtual ~IGameStateSerializationListener() = default;
     virtual void OnBeforeSerialize() = 0;
     virtual void OnAfterDeserialize() = 0;
-};
-
-/// A state class as a value.
-struct StateType {
-    template <std::derived_from<IGameState> T>
-    static StateType Of() {
-        return {&typeid(T), []() -> std::shared_ptr<IGameState> { return std::make_shared<T>(); }};
-    }
-
-    std::string Name() const { return TypeName(*Info); }
-    operator const std::type_info&() const { return *Info; }
-    bool operator==(const StateType& other) const { return *Info == *other.Info; }
-
-    const std::type_info* Info;
-    std::shared_ptr<IGameState> (*Create)();
 };
 
 /// The class of `state` itself.

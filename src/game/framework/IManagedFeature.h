@@ -3,7 +3,7 @@
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
 #include "game/config/tunables/FeatureId.h"
-#include "game/framework/FeatureLifetime.h"
+#include "game/registry/FeatureLifetime.h"
 
 namespace pitfold {
 

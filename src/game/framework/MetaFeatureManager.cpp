@@ -1,7 +1,7 @@
 #include "game/framework/MetaFeatureManager.h"
 
 #include "core/async/Wait.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/remote/Config.h"

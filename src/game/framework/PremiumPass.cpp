@@ -1,7 +1,7 @@
 #include "game/framework/PremiumPass.h"
 
 #include "game/config/GameSettings.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 
 namespace pitfold {
 namespace {

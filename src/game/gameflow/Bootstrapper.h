@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {

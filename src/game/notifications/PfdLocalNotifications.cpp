@@ -4,10 +4,10 @@
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/notifications/PfdLocalNotificationsSettingsDownloader.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SystemsState.h"
 

@@ -1,8 +1,8 @@
 #include "game/save/PfdSaveGame.h"
 
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/framework/popups/PopupManagerState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PlacedState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"

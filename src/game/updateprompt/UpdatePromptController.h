@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/updateprompt/UpdatePromptAnalyticsHandler.h"
 
 namespace pitfold {

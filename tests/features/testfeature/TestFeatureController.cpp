@@ -4,11 +4,11 @@
 #include "features/testfeature/TestFeatureItemHandler.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "features/testfeature/TestFeatureModel.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {

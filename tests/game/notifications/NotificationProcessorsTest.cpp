@@ -4,7 +4,6 @@
 #include "features/testfeature/TestFeatureController.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
@@ -13,6 +12,7 @@
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {

@@ -1,5 +1,5 @@
 #include "core/io/Files.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "platform/device/Preferences.h"

@@ -15,7 +15,7 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data/Json.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/notifications/Notification.h"
+#include "game/registry/FeatureRegistration.h"
 
 namespace pitfold {
 

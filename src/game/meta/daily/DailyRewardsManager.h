@@ -2,7 +2,7 @@
 
 #include "core/object/Event.h"
 #include "core/object/Object.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 
 namespace pitfold {
 

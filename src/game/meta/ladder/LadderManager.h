@@ -3,8 +3,8 @@
 #include "core/object/Object.h"
 #include "core/time/DateTime.h"
 #include "engine/assets/AssetRef.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/meta/ladder/LadderConfig.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 
 namespace pitfold {

@@ -1,11 +1,11 @@
 #include "engine/scene/Template.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 

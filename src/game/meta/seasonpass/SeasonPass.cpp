@@ -1,5 +1,4 @@
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/seasonpass/PlayFabChatSeasonPassListener.h"
@@ -10,6 +9,7 @@
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"

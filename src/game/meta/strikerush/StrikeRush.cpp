@@ -1,9 +1,9 @@
 // What the rest of the game needs of the strike rush: its controller for the feature manager, its saved state, its
 // screens, its row in the loss warnings, its two home checks and its block of the level-end record.
-#include "game/framework/FeatureRegistration.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/screens/UIScreenId.h"
 

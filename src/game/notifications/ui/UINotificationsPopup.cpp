@@ -2,10 +2,10 @@
 
 #include "engine/scene/Handlers.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/UIManager.h"
 #include "game/notifications/PfdLocalNotifications.h"
+#include "game/registry/FeatureRegistration.h"
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"

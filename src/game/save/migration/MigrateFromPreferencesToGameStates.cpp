@@ -7,7 +7,7 @@
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/PlacedState.h"
 #include "game/save/files/ISaveGameSerializer.h"

@@ -2,9 +2,9 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGameOver.h"

@@ -3,9 +3,9 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/ads/AdManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameLoadingModule.h"
 #include "game/gameflow/GameManager.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
 

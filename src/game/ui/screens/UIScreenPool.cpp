@@ -1,6 +1,6 @@
 #include "game/ui/screens/UIScreenPool.h"
 
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -4,7 +4,6 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -13,6 +12,7 @@
 #include "game/meta/events/flashevent/UIFlashEventDebugTools.h"
 #include "game/notifications/Notification.h"
 #include "game/notifications/PfdNotificationIDs.h"
+#include "game/registry/FeatureRegistration.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
 

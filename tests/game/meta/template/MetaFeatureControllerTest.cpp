@@ -3,7 +3,6 @@
 #include "features/testfeature/TestFeatureController.h"
 #include "features/testfeature/TestFeatureLogicService.h"
 #include "game/config/Rewards.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/GameEventsProxy.h"
@@ -11,6 +10,7 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/progression/LevelCompletedData.h"
+#include "game/registry/FeatureRegistration.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {

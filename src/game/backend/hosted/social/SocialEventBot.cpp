@@ -5,7 +5,7 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/tunables/DVR.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"

@@ -4,7 +4,7 @@
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/PlacedState.h"
 #include "game/save/identity/IPlayerIdentity.h"

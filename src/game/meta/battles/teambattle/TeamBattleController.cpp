@@ -1,7 +1,6 @@
 #include "game/meta/battles/teambattle/TeamBattleController.h"
 
 #include "engine/ui/text/Strings.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/battles/teambattle/TeamBattleBadge.h"
 #include "game/meta/battles/teambattle/TeamBattleItems.h"
@@ -11,6 +10,7 @@
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {

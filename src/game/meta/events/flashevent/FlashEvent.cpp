@@ -1,7 +1,6 @@
 // What the rest of the game needs of the flash event: its manager, its screens, home button and start-game banner, the
 // duel's points on the HUD, and its rows in the home checks, the loss warnings and the notifications.
 #include "engine/scene/Template.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -11,6 +10,7 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/PlayerState.h"

@@ -1,7 +1,6 @@
 // What the rest of the game needs of the solo event: its manager, its screen and home button, its items in the levels,
 // and its rows in the home checks, the Play locks, the loss warnings and the notifications.
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
@@ -12,6 +11,7 @@
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"

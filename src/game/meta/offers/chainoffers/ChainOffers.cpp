@@ -1,4 +1,3 @@
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
@@ -8,6 +7,7 @@
 #include "game/meta/offers/chainoffers/UIChainOfferBadge.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"

@@ -2,7 +2,6 @@
 
 #include "engine/ui/text/Strings.h"
 #include "game/ads/NoAdsService.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
@@ -12,6 +11,7 @@
 #include "game/meta/offers/shop/UIPurchaseResult.h"
 #include "game/meta/offers/shop/UIPurchaseResultScreen.h"
 #include "game/meta/offers/store/UIStorePurchaseSheet.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"

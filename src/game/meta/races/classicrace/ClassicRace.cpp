@@ -1,5 +1,4 @@
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -9,6 +8,7 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/screens/UIScreenId.h"
 

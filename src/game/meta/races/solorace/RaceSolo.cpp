@@ -2,7 +2,6 @@
 // home checks, the Play locks and the loss warnings.
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/FeatureRegistration.h"
 #include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
@@ -13,6 +12,7 @@
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"

@@ -1,7 +1,7 @@
 #include "game/ui/level/end/LossInfoList.h"
 
 #include "game/config/IApp.h"
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"

@@ -1,4 +1,4 @@
-#include "game/framework/FeatureLifetime.h"
+#include "game/registry/FeatureLifetime.h"
 
 namespace pitfold {
 

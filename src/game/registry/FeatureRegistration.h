@@ -2,12 +2,12 @@
 
 #include "core/data/OrderedMap.h"
 #include "core/time/DateTime.h"
-#include "game/framework/FeatureLifetime.h"
-#include "game/framework/PremiumPass.h"
-#include "game/save/IGameState.h"
+#include "game/registry/FeatureLifetime.h"
+#include "game/registry/StateType.h"
 
 namespace pitfold {
 
+class IGameState;
 class IManagedFeature;
 struct SocialEventData;
 enum class GameRecordType;
@@ -46,6 +46,17 @@ struct BotTiers {
     int Tier = 0;
     int Bracket = 0;
     int FinalRank = 0;
+};
+
+/// What a feature that sells a premium pass tells the rest of the game of it, through its registration.
+struct PremiumPassHooks {
+    /// Its remote switch is on.
+    std::function<bool()> IsOffered;
+    /// The player holds it, as far as the feature of this scene knows.
+    std::function<bool()> IsHeld;
+    /// The lives that it adds to the usual maximum. Read from the saved pass, which is known as soon as the save
+    /// opens, so that lives clamped before the feature is up keep the bonus.
+    std::function<int()> ExtraLives;
 };
 
 /// Everything that the rest of the game needs of one feature. Its own .cpp fills one and hands it to a

@@ -1,6 +1,6 @@
-#include "game/framework/FeatureRegistration.h"
+#include "game/registry/FeatureRegistration.h"
 
-#include "game/config/tunables/DVR.h"
+#include "sdk/remote/Config.h"
 
 namespace pitfold {
 namespace {
@@ -143,7 +143,7 @@ bool FeatureRegistry::IsSwitchedOn(const FeatureRegistration& feature) {
     if (feature.KillSwitchReader) {
         switchedOff = !feature.KillSwitchReader();
     } else if (!feature.KillSwitch.empty()) {
-        switchedOff = !DVR::Bool(feature.KillSwitch, feature.KillSwitchDefault).Value();
+        switchedOff = !Config::DvrDatabase.Booleans.GetOrCreate(feature.KillSwitch, feature.KillSwitchDefault)->Value();
     }
     if (switchedOff)
         offBecause = feature.KillSwitch.empty() ? std::string("it is switched off")
@@ -151,7 +151,7 @@ bool FeatureRegistry::IsSwitchedOn(const FeatureRegistration& feature) {
     for (const FeatureTunable& tunable : feature.Tunables) {
         if (!offBecause.empty() || !tunable.Check) continue;
         try {
-            tunable.Check(DVR::String(tunable.Key, tunable.Default).Value());
+            tunable.Check(Config::DvrDatabase.Strings.GetOrCreate(tunable.Key, tunable.Default)->Value());
         } catch (const std::exception& error) {
             offBecause = fmt::format("its {} cannot be used: {}", tunable.Key, error.what());
         }

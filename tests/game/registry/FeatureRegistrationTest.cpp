@@ -1,7 +1,7 @@
-#include "game/framework/FeatureRegistration.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
 #include "game/gameflow/UIManager.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/screens/UIModalWarningPopup.h"

@@ -3,11 +3,11 @@
 #include "core/math/Random.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/IFeatureItems.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
+#include "game/levelcontent/spawn/IFeatureItems.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 

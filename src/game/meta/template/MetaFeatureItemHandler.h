@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/framework/IFeatureItems.h"
+#include "game/levelcontent/spawn/IFeatureItems.h"
 
 namespace pitfold {
 

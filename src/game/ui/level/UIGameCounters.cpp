@@ -7,10 +7,10 @@
 #include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
-#include "game/framework/IFeatureItems.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
+#include "game/levelcontent/spawn/IFeatureItems.h"
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
 #include "game/ui/widgets/effects/Icon3DTo2D.h"
 

@@ -84,14 +84,14 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
-        {"backend", {"config", "framework", "save", "ui"}},
+        {"backend", {"config", "save", "ui"}},
         {"config", {"levelcontent", "levelplay", "progression"}},
         {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
           "telemetry", "tooltips", "ui"}},
-        {"levelcontent", {"backend", "config", "framework", "gameflow", "progression"}},
-        {"levelplay", {"config", "framework", "gameflow", "levelcontent", "progression", "save", "telemetry"}},
+        {"levelcontent", {"backend", "config", "gameflow", "progression"}},
+        {"levelplay", {"config", "gameflow", "levelcontent", "progression", "save", "telemetry"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "save"}},
         {"save", {"config", "framework", "gameflow"}},

@@ -31,6 +31,14 @@ bool Outranks(const std::shared_ptr<IManagedFeature>& a, const std::shared_ptr<I
     return std::pair(!a->HasPendingRewards(), a->StartDate()) < std::pair(!b->HasPendingRewards(), b->StartDate());
 }
 
+// The save, the backend and the level reach the manager through its interface.
+[[maybe_unused]] const bool Reachable =
+    (IFeatureManager::Filled() = {
+         .current = []() -> IFeatureManager* { return MetaFeatureManager::Instance.get(); },
+         .getOrCreate = []() -> IFeatureManager& { return MetaFeatureManager::GetOrCreate(); },
+     },
+     true);
+
 } // namespace
 
 MetaFeatureManager& MetaFeatureManager::GetOrCreate() {
@@ -142,6 +150,18 @@ std::vector<StateType> MetaFeatureManager::GetStandaloneStateTypes() const {
     for (const auto& feature : Features())
         types.push_back(feature->GetStateType());
     return types;
+}
+
+std::vector<std::shared_ptr<IFeatureItems>> MetaFeatureManager::ItemHandlers() const {
+    std::vector<std::shared_ptr<IFeatureItems>> handlers;
+    for (const auto& feature : Features())
+        if (auto handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr)
+            handlers.push_back(std::move(handler));
+    return handlers;
+}
+
+std::vector<std::shared_ptr<FeatureLifetime>> MetaFeatureManager::TakingPart() const {
+    return {_registered.begin(), _registered.end()};
 }
 
 Task<> MetaFeatureManager::OnHomeScreenEnterAsync() {

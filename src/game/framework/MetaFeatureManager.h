@@ -1,15 +1,15 @@
 #pragma once
 
 #include "game/framework/IManagedFeature.h"
+#include "game/registry/IFeatureManager.h"
 
 namespace pitfold {
 
 /// Owns the live features for one run of the game scene: it makes one of each registered feature that has a factory,
 /// decides which of them take part, initialises those in two stages, and relays the home screen's and the backend's
 /// hooks to them. It catches nothing.
-class MetaFeatureManager final : public Service {
+class MetaFeatureManager final : public Service, public IFeatureManager {
 public:
-    using PlayerData = OrderedMap<std::string, std::string>;
     using FeatureList = std::vector<std::shared_ptr<IManagedFeature>>;
 
     /// Null until `GetOrCreate`, and after `Dispose`.
@@ -18,8 +18,7 @@ public:
 
     MetaFeatureManager();
 
-    /// Of every template feature, whether or not it takes part.
-    Task<> LoadOrCreateStatesAsync();
+    Task<> LoadOrCreateStatesAsync() override;
     /// Waits for the remote configuration and for `RestoreBackendData`.
     Task<> Initialize();
     void Dispose();
@@ -27,34 +26,24 @@ public:
     /// Those that take part, which is only settled once `Initialize` has ended.
     std::vector<std::shared_ptr<IMetaFeatureController>> Features() const;
     FeatureList LegacyFeatures() const;
-    /// The first of that type, template or legacy; null when none takes part.
-    template <class T>
-    std::shared_ptr<T> GetFeature() const {
-        for (const auto& feature : _registered)
-            if (auto found = std::dynamic_pointer_cast<T>(feature)) return found;
-        return nullptr;
-    }
-    std::vector<StateType> GetStandaloneStateTypes() const;
+    std::vector<StateType> GetStandaloneStateTypes() const override;
+    std::vector<std::shared_ptr<IFeatureItems>> ItemHandlers() const override;
 
     Task<> OnHomeScreenEnterAsync();
     Task<> CheckScreensToOpenAsync();
-    void OnPlayerSetTeamData(SetTeamDataMode mode);
+    void OnPlayerSetTeamData(SetTeamDataMode mode) override;
 
     void RegisterStateChangeForBackend(FeatureId featureId) { _pendingFeaturesForBackendSync.insert(featureId); }
-    /// Adds the snapshots of the features that have changed since the last call.
-    void PrepareBackendData(PlayerData& data);
-    void AddBackendScores(Json& arguments) const;
-    /// Hands over the snapshots that the next `Initialize` restores; empty when there are none.
-    static void RestoreBackendData(PlayerData data) { _backendRestoredData = std::move(data); }
+    void PrepareBackendData(PlayerData& data) override;
+    void AddBackendScores(Json& arguments) const override;
 
 private:
+    std::vector<std::shared_ptr<FeatureLifetime>> TakingPart() const override;
     void RegisterEnabledFeatures();
     void ApplyRestoredStates();
     FeatureList Registered(bool legacy) const;
     Task<> PreInitialize(FeatureList features);
     void ApplyFeatureGrouping();
-
-    static inline std::optional<PlayerData> _backendRestoredData;
 
     FeatureList _features;
     FeatureList _registered;

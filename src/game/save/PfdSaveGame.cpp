@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
-#include "game/framework/MetaFeatureManager.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/HybridFileHandler.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
@@ -95,7 +95,7 @@ Task<> PfdSaveGame::LoadAllStatesAsync() {
     const std::shared_ptr<ISaveGame> store = Require(Instance, "the save");
     for (const StateType type : AllStateTypes())
         co_await store->LoadOrCreateNewAsync(type);
-    co_await MetaFeatureManager::GetOrCreate().LoadOrCreateStatesAsync();
+    co_await IFeatureManager::GetOrCreate().LoadOrCreateStatesAsync();
 }
 
 void PfdSaveGame::LoadAllStates() {

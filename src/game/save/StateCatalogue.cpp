@@ -1,8 +1,8 @@
 #include "game/save/PfdSaveGame.h"
 
-#include "game/framework/MetaFeatureManager.h"
 #include "game/framework/popups/PopupManagerState.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/save/PlacedState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
@@ -108,7 +108,7 @@ std::vector<StateType> WithFeatureStates(std::vector<StateType> types, bool ownF
     for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
         for (const FeatureRegistration::SavedState& state : feature.States)
             if (state.OwnFile || !ownFilesOnly) add(state.Type);
-    std::ranges::for_each(MetaFeatureManager::GetOrCreate().GetStandaloneStateTypes(), add);
+    std::ranges::for_each(IFeatureManager::GetOrCreate().GetStandaloneStateTypes(), add);
     return types;
 }
 

@@ -8,8 +8,8 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/backend/sync/ISnapshotGameState.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/framework/MetaFeatureManager.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/AccountState.h"
@@ -144,7 +144,7 @@ PlayerDataMap KeysOf(GameRecordType kind) {
         break;
     case UpdateGameVersion: data[USER_DATA_GAME_VERSION] = ApplicationInfo::ApplicationVersion(); break;
     case UpdateMetaFeatureState:
-        if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->PrepareBackendData(data);
+        if (IFeatureManager* features = IFeatureManager::Current()) features->PrepareBackendData(data);
         break;
     default: break;
     }
@@ -172,7 +172,7 @@ void SendProfile() {
 
 void SendScore() {
     Json args = Json::Object({{"score", PfdSaveGame::Get<PlayerState>().Level()}});
-    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->AddBackendScores(args);
+    if (const IFeatureManager* features = IFeatureManager::Current()) features->AddBackendScores(args);
     PlayfabManager::CallServer("UpdateScore", std::move(args), {}, [](const BackendRequestFailureDetails& failure) {
         failure.Log(Module, "Update score");
         Record(UpdateScore);

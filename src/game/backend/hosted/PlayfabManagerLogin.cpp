@@ -15,7 +15,7 @@
 #include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/config/JObjectExtensions.h"
-#include "game/framework/MetaFeatureManager.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/ApplicationState.h"
@@ -42,7 +42,7 @@ void StartConnectionCheck() {
 
 /// The meta features wait for this, even if it is empty.
 void HandToMetaFeatures(const PlayerDataMap& restored) {
-    RunStep("Restoring the meta features", [&] { MetaFeatureManager::RestoreBackendData(restored); });
+    RunStep("Restoring the meta features", [&] { IFeatureManager::RestoreBackendData(restored); });
 }
 
 bool TakeDebugDelete() {

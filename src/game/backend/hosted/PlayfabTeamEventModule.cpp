@@ -3,14 +3,14 @@
 #include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/framework/MetaFeatureManager.h"
+#include "game/registry/IFeatureManager.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {
 namespace {
 
 std::shared_ptr<ITeamEventReceiver> Receiver() {
-    const std::shared_ptr<MetaFeatureManager> features = MetaFeatureManager::Instance;
+    const IFeatureManager* features = IFeatureManager::Current();
     return features ? features->GetFeature<ITeamEventReceiver>() : nullptr;
 }
 

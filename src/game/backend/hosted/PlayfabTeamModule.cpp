@@ -16,7 +16,7 @@
 #include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/MetaFeatureManager.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
@@ -258,7 +258,7 @@ void PlayfabTeamModule::SetTeamData(const std::string& groupId, const std::strin
     PlayerDataRecords::Record(GameRecordType::UpdateCustomData);
     PfdSaveGame::SetDirty<PlayFabTeamState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->OnPlayerSetTeamData(mode);
+    if (IFeatureManager* features = IFeatureManager::Current()) features->OnPlayerSetTeamData(mode);
 }
 
 void PlayfabTeamModule::RefundTeamPrice(int paidCoins) {

@@ -3,13 +3,13 @@
 #include "core/math/Random.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/spawn/IFeatureItems.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/registry/IFeatureManager.h"
 
 namespace pitfold {
 namespace {
@@ -102,11 +102,9 @@ Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
 }
 
 Task<> SpawnMetaFeaturesItemsStep::Execute(SpecialItemSpawnRequest request) {
-    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
+    const IFeatureManager* manager = IFeatureManager::Current();
     if (!manager) co_return;
-    for (const auto& feature : manager->Features()) {
-        const std::shared_ptr<IFeatureItems> handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr;
-        if (!handler) continue;
+    for (const std::shared_ptr<IFeatureItems>& handler : manager->ItemHandlers()) {
         const std::vector<Ref<FallingItem>> items =
             co_await handler->TrySpawnItemsAsync(request.State, request.LevelContainer);
         request.State->Items.insert(request.State->Items.end(), items.begin(), items.end());

@@ -2,7 +2,6 @@
 #include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
-#include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItem_Coin.h"
 #include "game/levelcontent/items/ItemIds.h"
@@ -14,6 +13,7 @@
 #include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
+#include "game/registry/IFeatureManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
@@ -170,10 +170,9 @@ void LevelManager::CheckBalloons(Ref<FallingItem> item) {
 }
 
 void LevelManager::CheckMetaFeatures(Ref<FallingItem> item) {
-    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
-    if (!manager) return;
-    for (const auto& feature : manager->Features())
-        if (const auto handler = feature->IsInitialized() ? feature->ItemHandler() : nullptr) handler->PickupItem(item);
+    if (const IFeatureManager* manager = IFeatureManager::Current())
+        for (const std::shared_ptr<IFeatureItems>& handler : manager->ItemHandlers())
+            handler->PickupItem(item);
 }
 
 } // namespace pitfold

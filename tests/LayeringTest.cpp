@@ -94,7 +94,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"levelplay", {"config", "gameflow", "levelcontent", "progression", "save", "telemetry"}},
         {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
         {"progression", {"backend", "config", "save"}},
-        {"save", {"config", "framework", "gameflow"}},
+        {"save", {"config", "gameflow"}},
         {"telemetry", {"backend", "config", "gameflow", "levelplay", "progression", "save"}},
         {"tooltips", {"config", "gameflow", "ui"}},
         {"ui",

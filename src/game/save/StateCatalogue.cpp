@@ -1,6 +1,5 @@
 #include "game/save/PfdSaveGame.h"
 
-#include "game/framework/popups/PopupManagerState.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/registry/IFeatureManager.h"
 #include "game/save/PlacedState.h"
@@ -66,7 +65,7 @@ const Listing Catalogue[] = {
     {StateType::Of<SystemsState>()},
     {StateType::Of<DebugState>(), Own},
     {StateType::Of<SaveMigrationsState>()},
-    {StateType::Of<PopupManagerState>()},
+    Listing::Placed("PopupManager"),
 };
 
 const FeatureSlots StateSlots(FeatureHookList::StateOrder, [] {

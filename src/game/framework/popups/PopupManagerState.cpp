@@ -1,6 +1,13 @@
 #include "game/framework/popups/PopupManagerState.h"
 
+#include "game/save/PlacedState.h"
+
 namespace pitfold {
+namespace {
+
+const PlacedState placed("PopupManager", StateType::Of<PopupManagerState>());
+
+} // namespace
 
 void TriggerState::Describe(Fields& fields) {
     fields("ShowCounter", ShowCounter);

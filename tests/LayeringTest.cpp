@@ -86,7 +86,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"ads", {"config", "save"}},
         {"backend", {"config", "save", "ui"}},
         {"config", {"levelcontent", "levelplay", "progression"}},
-        {"framework", {"config", "gameflow", "save", "telemetry", "ui"}},
+        {"framework", {"config", "gameflow", "save", "telemetry"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
           "telemetry", "tooltips", "ui"}},

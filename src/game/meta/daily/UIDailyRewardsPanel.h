@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Template.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

@@ -3,7 +3,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/controls/RecyclingList.h"
 #include "game/config/RewardsForward.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

@@ -4,8 +4,8 @@
 #include "engine/ui/text/Strings.h"
 #include "game/config/Rewards.h"
 #include "game/framework/OwnerSpan.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

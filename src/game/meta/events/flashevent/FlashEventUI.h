@@ -3,10 +3,10 @@
 #include "core/time/DateTime.h"
 #include "engine/anim/Tween.h"
 #include "game/framework/OwnerSpan.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
 #include "game/ui/home/badges/UIBannerManager.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/text/Strings.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/events/soloevent/SoloEventRecords.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

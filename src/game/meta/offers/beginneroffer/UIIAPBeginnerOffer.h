@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/framework/OwnerSpan.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

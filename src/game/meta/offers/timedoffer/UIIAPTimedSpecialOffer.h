@@ -3,7 +3,7 @@
 #include "core/time/DateTime.h"
 #include "engine/ui/Sprite.h"
 #include "game/framework/OwnerSpan.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {

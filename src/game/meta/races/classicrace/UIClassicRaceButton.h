@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/meta/seasonpass/ui/SeasonPassBadgeViewModel.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

@@ -4,8 +4,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Strings.h"
 #include "game/config/RewardsForward.h"
-#include "game/framework/UIMetaFeatureBadgeBase.h"
 #include "game/telemetry/liveops/PopupTimeTracker.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 #include "game/ui/screens/UIPopup.h"
 

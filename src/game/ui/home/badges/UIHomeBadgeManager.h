@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 namespace pitfold {
 

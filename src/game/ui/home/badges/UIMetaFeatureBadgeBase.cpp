@@ -1,4 +1,4 @@
-#include "game/framework/UIMetaFeatureBadgeBase.h"
+#include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 
 #include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"

@@ -340,6 +340,16 @@ TEST_F(LevelPlayTest, ABombLosesTheLevelAfterTheFirstSecondsAndFreezesWhatIsFall
     EXPECT_LT(falling->Rigidbody()->Velocity().y, -5);
 }
 
+TEST_F(LevelPlayTest, TheFirstLevelWithBombsTellsOfThemAsItStarts) {
+    Setup.LevelNumber = DVR::BombsUnlockLevel().Value();
+    Staging::Load(Setup);
+    const auto told = [] {
+        const std::vector<std::string> screens = GameProbe::Screens();
+        return std::ranges::find(screens, "MalusInfos") != screens.end();
+    };
+    EXPECT_TRUE(Frames::RunUntil(told, 30)) << GameProbe::Ui().Dump();
+}
+
 TEST_F(LevelPlayTest, CoinsBonusesAndBombsComeWithTheirLevels) {
     PlaceGrid(Small, 40, {10, 0, 10});
     Setup.Layout.RecipeList = {{Small, 40}};

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
-#include "game/config/tunables/TunableRecords.h"
+#include "game/config/tunables/CoinsPerLevelType.h"
 #include "game/config/tunables/FeatureId.h"
-#include "game/progression/CoinsPerLevelType.h"
+#include "game/config/tunables/TunableRecords.h"
 
 namespace pitfold {
 

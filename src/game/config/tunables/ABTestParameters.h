@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/assets/AssetRef.h"
+#include "game/config/tunables/CoinsPerLevelType.h"
 #include "game/config/tunables/DVR.h"
 #include "game/config/tunables/MetaFeatureABTestParameters.h"
 #include "game/config/tunables/TunableRecords.h"
-#include "game/progression/CoinsPerLevelType.h"
 
 namespace pitfold {
 

@@ -1,4 +1,4 @@
-#include "game/progression/CoinsPerLevelType.h"
+#include "game/config/tunables/CoinsPerLevelType.h"
 
 #include "core/data/Fields.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
+#include "game/config/tunables/BoostersConfig.h"
 #include "game/config/tunables/TunableReading.h"
-#include "game/levelplay/bonus/BoostersConfig.h"
 #include "game/util/JsonConverters.h"
 #include "game/util/StringExtensions.h"
 

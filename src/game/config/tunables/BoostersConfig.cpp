@@ -1,4 +1,4 @@
-#include "game/levelplay/bonus/BoostersConfig.h"
+#include "game/config/tunables/BoostersConfig.h"
 
 namespace pitfold {
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/data/Fields.h"
+#include "game/config/LevelDifficulty.h"
 
 namespace pitfold {
 
@@ -20,9 +21,6 @@ inline constexpr const char* Breaktime = "breaktime";
 inline constexpr const char* Tutorial = "tutorial";
 inline constexpr std::array AllDifficultyTypes{Normal, NormalPlus, Hard, ExtraHard, Breaktime, Tutorial};
 } // namespace LevelDifficultyType
-
-enum class LevelDifficulty { Normal, Hard, ExtraHard, Breaktime, None };
-ENUM_NAMES(LevelDifficulty, Normal, Hard, ExtraHard, Breaktime, None)
 
 /// One level of a pack: its rules, and where its layout and content are. Passed around as a `shared_ptr`.
 struct LevelData {

@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "core/text/Text.h"
+#include "game/config/LevelDifficulty.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/progression/LevelData.h"
 
 namespace pitfold {
 

@@ -4,7 +4,6 @@
 #include "game/config/Rewards.h"
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/items/Mechanic_IceCube.h"
-#include "game/progression/ShowcaseLevelsConfig.h"
 
 namespace pitfold {
 namespace {
@@ -13,6 +12,10 @@ template <class T, class Predicate>
 const T* FindIf(const std::vector<T>& list, Predicate matches) {
     const auto found = std::ranges::find_if(list, matches);
     return found == list.end() ? nullptr : &*found;
+}
+
+void DescribeFieldAbove(GameSettings& settings, Fields& fields, GameSettings::DescribeField describe) {
+    if (describe) describe(settings, fields);
 }
 
 } // namespace
@@ -63,7 +66,7 @@ void GameSettings::Describe(Fields& fields) {
     fields("ChestInfosData", ChestInfosData);
     fields("MaxTeamSize", MaxTeamSize);
     fields("TeamLifeRequestCooldownInSeconds", TeamLifeRequestCooldownInSeconds);
-    fields("_showcaseLevelsConfig", ShowcaseLevelsConfig);
+    DescribeFieldAbove(*this, fields, DescribeShowcaseLevels);
     fields("UnlockStartGamePopup", UnlockStartGamePopup);
     fields("UnlockWeeklyItemLevel", UnlockWeeklyItemLevel);
     fields("UnlockInGameLightningSpecialLevel", UnlockInGameLightningSpecialLevel);
@@ -124,12 +127,6 @@ std::pair<AssetRef<Sprite>, AssetRef<Sprite>> GameSettings::GetChestSprite(Chest
         FindIf(ChestInfosData, [chestType](const ChestInfo& info) { return info.Type == chestType; });
     if (!chest) return {};
     return {chest->IconOpen, chest->IconClose};
-}
-
-std::shared_ptr<LevelData> GameSettings::GetSpecialLevelData(std::string_view levelName) const {
-    auto level = ShowcaseLevelsConfig ? ShowcaseLevelsConfig->GetLevelDataForShowcaseLevel(levelName) : nullptr;
-    if (!level) Log::Error("Showcase Level {} not found!", levelName);
-    return level;
 }
 
 } // namespace pitfold

@@ -9,7 +9,6 @@ class MechanicParameters_Balloon;
 class MechanicParameters_IceCube;
 class ShowcaseLevelsConfig;
 class Sprite;
-struct LevelData;
 enum class FallingItemSetType;
 
 /// The tuning that ships with the game (config/GameSettings), reached through `App::Settings()`.
@@ -74,8 +73,6 @@ public:
     AssetRef<Sprite> GetContainerSprite(ContainerStyle style) const;
     /// Open, then closed.
     std::pair<AssetRef<Sprite>, AssetRef<Sprite>> GetChestSprite(ChestType chestType) const;
-    /// Null, and logged, when there is no such showcase level.
-    std::shared_ptr<LevelData> GetSpecialLevelData(std::string_view levelName) const;
 
     int maxLives = 5;
     int SecondsPerLiveRegen = 1800;
@@ -104,6 +101,7 @@ public:
     int MaxTeamSize = 50;
     int TeamLifeRequestCooldownInSeconds = 14400;
 
+    /// `ShowcaseLevelsConfig::GetSpecialLevelData` gives its level of a name.
     AssetRef<pitfold::ShowcaseLevelsConfig> ShowcaseLevelsConfig;
 
     int UnlockStartGamePopup = 7;
@@ -116,6 +114,12 @@ public:
 
     AssetRef<pitfold::MechanicParameters_Balloon> MechanicParameters_Balloon;
     AssetRef<pitfold::MechanicParameters_IceCube> MechanicParameters_IceCube;
+
+    /// The fields above whose types are assets of a folder above the configuration are described by that folder,
+    /// each through one of these, so that reading the settings takes none of its headers. One left unfilled leaves its
+    /// field out, and the settings' file that names it is refused.
+    using DescribeField = void (*)(GameSettings& settings, Fields& fields);
+    static inline DescribeField DescribeShowcaseLevels = nullptr;
 
     int FacebookGroupLikeAppearanceLevel = 20;
     std::string FacebookGroupLinkWeb;

@@ -1,11 +1,22 @@
 #include "game/progression/ShowcaseLevelsConfig.h"
 
 #include "core/text/Text.h"
+#include "game/config/GameSettings.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
 
 REGISTER_TYPE(ShowcaseLevelsConfig);
+
+namespace {
+
+// The settings name the showcase levels, whose type is ours.
+[[maybe_unused]] const bool SettingsDescribed = (
+    GameSettings::DescribeShowcaseLevels =
+        [](GameSettings& settings, Fields& fields) { fields("_showcaseLevelsConfig", settings.ShowcaseLevelsConfig); },
+    true);
+
+} // namespace
 
 void ShowcaseLevelData::Describe(Fields& fields) {
     fields("Name", Name);
@@ -38,6 +49,14 @@ std::shared_ptr<LevelData> ShowcaseLevelsConfig::GetLevelDataForShowcaseLevel(st
                                                  .DurationInSeconds = _duration,
                                                  .JsonFilePath = ProcessLevelPath(entry->LevelPath),
                                                  .UsedLabels = entry->UsedLabels});
+}
+
+std::shared_ptr<LevelData> ShowcaseLevelsConfig::GetSpecialLevelData(const GameSettings& settings,
+                                                                     std::string_view levelName) {
+    const AssetRef<ShowcaseLevelsConfig>& showcase = settings.ShowcaseLevelsConfig;
+    auto level = showcase ? showcase->GetLevelDataForShowcaseLevel(levelName) : nullptr;
+    if (!level) Log::Error("Showcase Level {} not found!", levelName);
+    return level;
 }
 
 void ShowcaseLevelsConfig::AddShowcaseLevel(const ShowcaseLevelData& showcaseLevelData) {

@@ -4,6 +4,7 @@
 
 namespace pitfold {
 
+class GameSettings;
 struct LevelData;
 
 struct ShowcaseLevelData {
@@ -27,6 +28,8 @@ public:
     std::shared_ptr<LevelData> GetLevelDataForShowcaseLevel(std::string_view levelName) const;
     /// Replaces the entry of the same name, if there is one. An incomplete entry is ignored.
     void AddShowcaseLevel(const ShowcaseLevelData& showcaseLevelData);
+    /// The level of that name among the settings' showcase levels; null, and logged, when there is none.
+    static std::shared_ptr<LevelData> GetSpecialLevelData(const GameSettings& settings, std::string_view levelName);
     /// Maps the level creator's folder to the shipped one.
     static std::string ProcessLevelPath(std::string_view levelPath);
 

@@ -1,6 +1,8 @@
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
 #include "engine/anim/Curve.h"
+#include "game/config/GameSettings.h"
+#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/progression/FixLevelBasedOnProgression.h"
 #include "game/progression/ProgressionService.h"
@@ -154,6 +156,19 @@ TEST(LevelRecords, NameTheirFilesAndLeaveEmptyPathsOutOfTheDocument) {
     showcase.AddShowcaseLevel({"y", "y.json", {}});
     EXPECT_THAT(showcase.GetLevelNamesList(), ElementsAre("x"));
     EXPECT_EQ(showcase.GetLevelDataForShowcaseLevel("x")->JsonFilePath, "UsedLevels/x.json");
+}
+
+TEST_F(ProgressionTest, TheSettingsHoldTheShowcaseLevelsThatAreFoundByName) {
+    const auto settings = FromJson<GameSettings>(Json::Parse(R"({"_showcaseLevelsConfig": {"_duration": 60,
+        "_showcaseLevels": [{"Name": "x", "LevelPath": "GeneratedLevels/x.json", "UsedLabels": ["toys"]}]}})"),
+                                                 Assets::ContentSettings("settings"));
+    const std::shared_ptr<LevelData> level = ShowcaseLevelsConfig::GetSpecialLevelData(settings, "x");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->DurationInSeconds, 60);
+    EXPECT_EQ(level->JsonFilePath, "UsedLevels/x.json");
+    EXPECT_FALSE(ShowcaseLevelsConfig::GetSpecialLevelData(settings, "y"));
+    EXPECT_FALSE(ShowcaseLevelsConfig::GetSpecialLevelData(GameSettings(), "x"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Showcase Level y not found!"), HasSubstr("Level x not found!")));
 }
 
 TEST(LevelCreatorJson, CurvesKeepTheirWeightsAndWrapModes) {

@@ -85,7 +85,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"config", "save"}},
         {"backend", {"config", "save", "ui"}},
-        {"config", {"levelcontent", "levelplay"}},
+        {"config", {"levelplay"}},
         {"framework", {"config", "gameflow", "save", "telemetry"}},
         {"gameflow",
          {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",

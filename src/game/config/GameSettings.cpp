@@ -2,8 +2,6 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/config/Rewards.h"
-#include "game/levelcontent/items/Mechanic_Balloon.h"
-#include "game/levelcontent/items/Mechanic_IceCube.h"
 
 namespace pitfold {
 namespace {
@@ -74,8 +72,8 @@ void GameSettings::Describe(Fields& fields) {
     fields("UnlockCrownLevel", UnlockCrownLevel);
     fields("UnlockInGameCoinsLevel", UnlockInGameCoinsLevel);
     fields("MandatoryProfileOnboarding", MandatoryProfileOnboarding);
-    fields("MechanicParameters_Balloon", MechanicParameters_Balloon);
-    fields("MechanicParameters_IceCube", MechanicParameters_IceCube);
+    DescribeFieldAbove(*this, fields, DescribeBalloonParameters);
+    DescribeFieldAbove(*this, fields, DescribeIceCubeParameters);
     fields("FacebookGroupLikeAppearanceLevel", FacebookGroupLikeAppearanceLevel);
     fields("FacebookGroupLinkWeb", FacebookGroupLinkWeb);
     fields("FacebookGroupLinkIOS", FacebookGroupLinkIOS);

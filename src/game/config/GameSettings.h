@@ -120,6 +120,8 @@ public:
     /// field out, and the settings' file that names it is refused.
     using DescribeField = void (*)(GameSettings& settings, Fields& fields);
     static inline DescribeField DescribeShowcaseLevels = nullptr;
+    static inline DescribeField DescribeBalloonParameters = nullptr;
+    static inline DescribeField DescribeIceCubeParameters = nullptr;
 
     int FacebookGroupLikeAppearanceLevel = 20;
     std::string FacebookGroupLinkWeb;

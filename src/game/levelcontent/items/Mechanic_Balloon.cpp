@@ -13,6 +13,14 @@ REGISTER_TYPE(MechanicParameters_Balloon);
 
 namespace {
 
+// The settings name the balloons' parameters, whose type is ours.
+[[maybe_unused]] const bool SettingsDescribed = (
+    GameSettings::DescribeBalloonParameters =
+        [](GameSettings& settings, Fields& fields) {
+            fields("MechanicParameters_Balloon", settings.MechanicParameters_Balloon);
+        },
+    true);
+
 constexpr float SegmentsPerUnit = 2;
 constexpr float MinSquaredMove = 0.01f;
 constexpr float MovementFade = 3;

@@ -83,23 +83,22 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // Which subsystems include a header of which others, where that lies on a cycle. Breaking a cycle takes its
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
-        {"ads", {"config", "save"}},
-        {"backend", {"config", "save", "ui"}},
-        {"config", {"levelplay"}},
-        {"framework", {"config", "gameflow", "save", "telemetry"}},
+        {"ads", {"save"}},
+        {"backend", {"save", "ui"}},
+        {"framework", {"gameflow", "save", "telemetry"}},
         {"gameflow",
-         {"ads", "backend", "config", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
+         {"ads", "backend", "framework", "levelcontent", "levelplay", "notifications", "progression", "save",
           "telemetry", "tooltips", "ui"}},
-        {"levelcontent", {"backend", "config", "gameflow", "progression"}},
-        {"levelplay", {"config", "gameflow", "levelcontent", "progression", "save", "telemetry"}},
-        {"notifications", {"backend", "config", "framework", "gameflow", "progression", "save", "ui"}},
-        {"progression", {"backend", "config", "save"}},
-        {"save", {"config", "gameflow"}},
-        {"telemetry", {"backend", "config", "gameflow", "levelplay", "progression", "save"}},
-        {"tooltips", {"config", "gameflow", "ui"}},
+        {"levelcontent", {"backend", "gameflow", "progression"}},
+        {"levelplay", {"gameflow", "levelcontent", "progression", "save", "telemetry"}},
+        {"notifications", {"backend", "framework", "gameflow", "progression", "save", "ui"}},
+        {"progression", {"backend", "save"}},
+        {"save", {"gameflow"}},
+        {"telemetry", {"backend", "gameflow", "levelplay", "progression", "save"}},
+        {"tooltips", {"gameflow", "ui"}},
         {"ui",
-         {"ads", "backend", "config", "framework", "gameflow", "levelcontent", "levelplay", "notifications",
-          "progression", "save", "telemetry"}},
+         {"ads", "backend", "framework", "gameflow", "levelcontent", "levelplay", "notifications", "progression",
+          "save", "telemetry"}},
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {

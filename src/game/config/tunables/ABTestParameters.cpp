@@ -1,7 +1,5 @@
 #include "game/config/tunables/ABTestParameters.h"
 
-#include "game/levelplay/bonus/MetaBonus.h"
-
 namespace pitfold {
 
 std::string DTOIAPTimedSpecialOffer::AlternatingThemes() {
@@ -163,7 +161,7 @@ void ABTestParameters::Describe(Fields& fields) {
     fields("forceDisableSocialMeta", forceDisableSocialMeta);
     fields("useNewBoosters", useNewBoosters);
     fields("useBonusInCoinLevels", useBonusInCoinLevels);
-    fields("boostersAlternative", boostersAlternative);
+    if (DescribeBoostersAlternative) DescribeBoostersAlternative(*this, fields);
     fields("CoinsPerLevelType", CoinsPerLevelType);
     fields("interstitialsEnabled", interstitialsEnabled);
     fields("noAdsPackLevelAppearance", noAdsPackLevelAppearance);

@@ -185,7 +185,10 @@ public:
     bool forceDisableSocialMeta = false;
     bool useNewBoosters = false;
     bool useBonusInCoinLevels = false;
+    /// Its type belongs to the level's play, which describes it through `DescribeBoostersAlternative`, so that reading
+    /// the tunables takes none of its headers. Unfilled, the field is left out and a file that names it is refused.
     AssetRef<BonusListParameters> boostersAlternative;
+    static inline void (*DescribeBoostersAlternative)(ABTestParameters& parameters, Fields& fields) = nullptr;
 
     pitfold::CoinsPerLevelType CoinsPerLevelType;
     bool interstitialsEnabled = true;

@@ -1,6 +1,7 @@
 #include "game/levelplay/bonus/MetaBonus.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/config/tunables/ABTestParameters.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/level/LevelScreens.h"
@@ -13,6 +14,14 @@ REGISTER_TYPE(BonusListParameters);
 REGISTER_TYPE(MetaBonus);
 
 namespace {
+
+// The tunables name the boosters that testers get instead, whose type is ours.
+[[maybe_unused]] const bool TunablesDescribed = (
+    ABTestParameters::DescribeBoostersAlternative =
+        [](ABTestParameters& parameters, Fields& fields) {
+            fields("boostersAlternative", parameters.boostersAlternative);
+        },
+    true);
 
 template <class Bonus>
 std::vector<Ref<Bonus>> OriginalsOf(const std::vector<Prefab<Bonus>>& prefabs) {

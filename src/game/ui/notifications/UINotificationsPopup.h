@@ -1,18 +1,9 @@
 #pragma once
 
+#include "game/notifications/NotificationsPopupViewModel.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
-
-/// The consent popup's decisions.
-class NotificationsPopupViewModel {
-public:
-    /// Until the player has answered once, while the device can still be asked and daily rewards are open.
-    bool ShouldShowPopup() const;
-    /// Asks the device; the answer becomes the player's choice.
-    Task<> HandleEnableNotificationsButton();
-    void HandleDisableNotificationsButton();
-};
 
 /// Asks once whether the player wants notifications, as a mandatory automatic popup on the home screen.
 class UINotificationsPopup final : public UIPopup {
@@ -28,11 +19,6 @@ private:
 
     NotificationsPopupViewModel _viewModel;
     bool _isAnswering = false;
-};
-
-class EnableNotificationsPopupViewModel {
-public:
-    void HandleOpenSettingsClick();
 };
 
 /// Opened by the settings' switch when the device refuses notifications: it leads to the device's settings.

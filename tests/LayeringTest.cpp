@@ -95,7 +95,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
         {"progression", {"backend", "save"}},
         {"save", {"gameflow"}},
         {"telemetry", {"backend", "gameflow", "levelplay", "progression", "save"}},
-        {"tooltips", {"gameflow", "ui"}},
+        {"tooltips", {"gameflow"}},
         {"ui",
          {"ads", "backend", "framework", "gameflow", "levelcontent", "levelplay", "notifications", "progression",
           "save", "telemetry"}},

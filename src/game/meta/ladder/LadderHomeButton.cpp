@@ -9,6 +9,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -26,7 +27,6 @@
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

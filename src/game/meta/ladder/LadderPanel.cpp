@@ -10,6 +10,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/UIManager.h"
@@ -19,7 +20,6 @@
 #include "game/meta/ladder/LadderManager.h"
 #include "game/ui/level/InfoPopups.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -6,6 +6,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -15,7 +16,6 @@
 #include "game/meta/strikerush/UIStrikeRushScreenAnimationsConfigSo.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/collect/UITimer.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {

@@ -5,13 +5,13 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/progression/RewardUtils.h"
 #include "game/ui/home/collect/UITimer.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {

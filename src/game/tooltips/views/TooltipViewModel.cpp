@@ -1,8 +1,8 @@
 #include "game/tooltips/views/TooltipViewModel.h"
 
 #include "game/config/IApp.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/tooltips/TooltipData.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 
 namespace pitfold {
 

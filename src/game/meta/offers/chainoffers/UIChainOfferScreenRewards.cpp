@@ -10,12 +10,12 @@
 #include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/tooltips/TooltipProxy.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/async/AsyncHelpers.h"
 
 namespace pitfold {

@@ -11,12 +11,12 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 

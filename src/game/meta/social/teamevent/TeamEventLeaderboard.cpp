@@ -11,11 +11,11 @@
 #include "game/backend/hosted/records/PlayerProfileData.h"
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -18,6 +18,7 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -43,7 +44,6 @@
 #include "game/ui/home/profile/UITeamLogo.h"
 #include "game/ui/team/UITeam.h"
 #include "game/ui/widgets/AlertMessage.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -5,9 +5,9 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/config/IApp.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {

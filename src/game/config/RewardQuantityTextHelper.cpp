@@ -1,4 +1,4 @@
-#include "game/ui/widgets/rewards/RewardQuantityTextHelper.h"
+#include "game/config/RewardQuantityTextHelper.h"
 
 #include "game/config/Rewards.h"
 #include "game/util/TimeSpanUtils.h"

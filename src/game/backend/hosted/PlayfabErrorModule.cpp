@@ -1,7 +1,7 @@
 #include "game/backend/hosted/PlayfabErrorModule.h"
 
 #include "engine/ui/text/TextLabel.h"
-#include "game/ui/screens/UIPopup.h"
+#include "game/util/UIOpenCloseComponent.h"
 #include "platform/hosted/HostedModels.h"
 
 namespace pitfold {

@@ -5,7 +5,7 @@
 namespace pitfold {
 
 class TextLabel;
-class UIPopup;
+class UIOpenCloseComponent;
 struct HostedError;
 
 /// Shows the player an error of the hosted service.
@@ -20,7 +20,7 @@ public:
     void Describe(Fields& fields) override;
 
 private:
-    Ref<UIPopup> _popupNormal;
+    Ref<UIOpenCloseComponent> _popupNormal;
     std::vector<Ref<TextLabel>> _errorMessageTexts;
     std::vector<Ref<TextLabel>> _errorCodeTexts;
 };

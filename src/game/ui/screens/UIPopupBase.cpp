@@ -1,12 +1,8 @@
 #include "game/ui/screens/UIPopupBase.h"
 
-#include "engine/scene/Handlers.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
-
-REGISTER_HANDLER(UIOpenCloseComponent, Open);
-REGISTER_HANDLER(UIOpenCloseComponent, Close);
 
 namespace {
 

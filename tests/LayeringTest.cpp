@@ -84,7 +84,7 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"ads", {"save"}},
-        {"backend", {"save", "ui"}},
+        {"backend", {"save"}},
         {"framework", {"gameflow", "save", "telemetry"}},
         {"gameflow",
          {"ads", "backend", "framework", "levelcontent", "levelplay", "progression", "save", "telemetry", "tooltips",

@@ -17,8 +17,6 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/profile/AvatarFramesCollection.h"
-#include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
 #include "platform/hosted/HostedModels.h"
 #include "platform/text/BadWordFilter.h"
 
@@ -62,12 +60,6 @@ void LoadHelpCount(const PlayerDataMap& data, const char* key, int& count) {
 } // namespace
 
 REGISTER_TYPE(PlayfabCacheModule);
-
-void PlayfabCacheModule::Describe(Fields& fields) {
-    fields("AvatarPictures", AvatarPictures);
-    fields("AvatarFrames", AvatarFrames);
-    fields("TeamLogos", TeamLogos);
-}
 
 std::string PlayfabCacheModule::PlayerId() const {
     return Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
 
 namespace pitfold {
 
-class AvatarFramesCollection;
-class PlayfabSpriteCollectionParameters;
 struct HostedPlayerProfile;
 
 /// Knows who the players are: the public profiles of others and of the player, kept across launches.
@@ -51,13 +48,8 @@ public:
     /// An empty id leaves that part as it is.
     void UpdateAvatar(const std::string& pictureId, const std::string& frameId);
 
-    void Describe(Fields& fields) override;
-
     std::map<std::string, std::shared_ptr<PlayerProfileData>> PlayerProfiles;
     std::string ClientSessionToken;
-    AssetRef<AvatarFramesCollection> AvatarFrames;
-    AssetRef<PlayfabSpriteCollectionParameters> AvatarPictures;
-    AssetRef<PlayfabSpriteCollectionParameters> TeamLogos;
 
 private:
     std::shared_ptr<PlayerProfileData> GetOrMakeProfile(const std::string& id) const;

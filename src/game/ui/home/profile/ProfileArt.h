@@ -5,7 +5,7 @@ namespace pitfold {
 class AvatarFramesCollection;
 class PlayfabSpriteCollectionParameters;
 
-/// The collections that the profile cache holds, or the shipped ones for as long as there is no cache.
+/// The collections that the backend's prefab names, or the shipped ones for as long as there is no backend.
 namespace ProfileArt {
 const PlayfabSpriteCollectionParameters& AvatarPictures();
 const AvatarFramesCollection& AvatarFrames();

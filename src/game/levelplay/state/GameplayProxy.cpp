@@ -4,6 +4,7 @@
 #include "game/levelplay/state/GameStateMachine.h"
 #include "game/levelplay/state/GameStateService.h"
 #include "game/levelplay/state/GameTimeService.h"
+#include "game/telemetry/PlayedLevel.h"
 
 namespace pitfold {
 namespace {
@@ -17,6 +18,17 @@ Lifespan relaying;
 IGameTimeService& TimeService() {
     return *Require(gameTimeService, "GameplayProxy::Initialize");
 }
+
+/// The analytics hear when a level is lost, to tell what was bought on its loss screens.
+const struct FillsPlayedLevel {
+    FillsPlayedLevel() {
+        PlayedLevel::Filled().watchLost = [](Owner owner, std::function<void(bool lost)> listener) {
+            GameplayProxy::StateChanged.Subscribe(std::move(owner), [listener = std::move(listener)](GameState state) {
+                listener(state == GameState::Lost);
+            });
+        };
+    }
+} fillsPlayedLevel;
 
 } // namespace
 

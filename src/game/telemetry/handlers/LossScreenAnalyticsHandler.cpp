@@ -1,6 +1,6 @@
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
 
-#include "game/levelplay/state/GameplayProxy.h"
+#include "game/telemetry/PlayedLevel.h"
 #include "platform/store/StoreEvents.h"
 
 namespace pitfold {
@@ -19,8 +19,8 @@ Json PurchaseInfoData::ToDictionary() const {
 
 void LossScreenAnalyticsHandler::SubscribeEvents() {
     _subscribed.Begin();
-    GameplayProxy::StateChanged.Subscribe(_subscribed.Current(), [this](GameState state) {
-        if (state != GameState::Lost) return _lost.End();
+    PlayedLevel::WatchLost(_subscribed.Current(), [this](bool lost) {
+        if (!lost) return _lost.End();
         _lost.Begin();
         StoreEvents::PurchaseSucceeded.Subscribe(_lost.Current(), this,
                                                  &LossScreenAnalyticsHandler::OnPurchaseSucceeded);

@@ -95,7 +95,8 @@ const struct FillsRunningGame {
     }
 } fillsRunningGame;
 
-/// The level asks whether it has ended on screen, tells of what unlocks, and warns on quitting of the super hole.
+/// The level asks whether it has ended on screen, tells of what unlocks, warns on quitting of the super hole and shows
+/// its compass.
 const struct FillsLevelScreens {
     FillsLevelScreens() {
         LevelScreens::Hooks& hooks = LevelScreens::Filled();
@@ -108,6 +109,7 @@ const struct FillsLevelScreens {
             UIManager::Instance()->GameQuitConfirm->InitializeLossInfoItem<UISBHLossWarningInfoItem>(
                 std::make_shared<EndOfLevelViewModelBase>());
         };
+        hooks.showCompass = [](bool shown) { UIManager::Instance()->compassObject->SetActive(shown); };
     }
 } fillsLevelScreens;
 

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/SpawnSettings.h"
@@ -53,7 +52,7 @@ std::vector<Ref<FallingItem>> WithoutFixtures(std::vector<Ref<FallingItem>> item
 }
 
 void ShowCompass(bool shown) {
-    UIManager::Instance()->compassObject->SetActive(shown);
+    LevelScreens::ShowCompass(shown);
 }
 
 void RemoveMarker(Ref<FallingItem> item) {

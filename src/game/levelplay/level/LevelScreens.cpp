@@ -33,4 +33,8 @@ void LevelScreens::WarnOfSuperHoleLoss() {
     if (Filled().warnOfSuperHoleLoss) Filled().warnOfSuperHoleLoss();
 }
 
+void LevelScreens::ShowCompass(bool shown) {
+    if (Filled().showCompass) Filled().showCompass(shown);
+}
+
 } // namespace pitfold

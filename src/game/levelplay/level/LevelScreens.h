@@ -20,6 +20,7 @@ public:
         std::function<void(Ref<GameBonus>, Action)> showUnlockedBonus;
         std::function<void(Action)> showMalusInfos;
         std::function<void()> warnOfSuperHoleLoss;
+        std::function<void(bool)> showCompass;
     };
 
     /// Opens a mechanic's tutorial, whose id is its screen's.
@@ -32,6 +33,8 @@ public:
     static void ShowMalusInfos(Action callback);
     /// Quitting the level would lose the super hole: the confirmation says so.
     static void WarnOfSuperHoleLoss();
+    /// Shows or hides the arrows at the screen's edge that point at the level's items.
+    static void ShowCompass(bool shown);
 
     /// For the screens to fill.
     static Hooks& Filled();

@@ -2,9 +2,9 @@
 
 #include "drive/driver/Driver.h"
 #include "game/framework/IPopupManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/screens/UIManager.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -11,7 +11,6 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/progression/LevelData.h"
@@ -21,6 +20,7 @@
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIRecipeItem.h"
+#include "game/ui/screens/UIManager.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

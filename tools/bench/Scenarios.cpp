@@ -30,7 +30,6 @@
 #include "game/config/IApp.h"
 #include "game/gameflow/CameraManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
@@ -39,6 +38,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIPause.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -1,9 +1,9 @@
 // The boot of the game scene, up to the home screen or the direct start of an early level.
 #include "game/gameflow/GameManager.h"
 
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/RunningGame.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/IApp.h"
@@ -19,7 +19,6 @@
 #include "game/gameflow/PlayerRecords.h"
 #include "game/gameflow/SegmentationManager.h"
 #include "game/gameflow/ShaderPrewarmingService.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/ground/GroundSkinParameters.h"
@@ -53,6 +52,7 @@
 #include "game/ui/level/UIGameOver.h"
 #include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/TitleObject.h"
 #include "platform/services/MobileAnalytics.h"
 #include "sdk/foundation/INetworkInformation.h"

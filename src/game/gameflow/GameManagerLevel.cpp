@@ -15,7 +15,6 @@
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/LevelAnalytics.h"
 #include "game/gameflow/PlayerRecords.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
@@ -31,6 +30,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

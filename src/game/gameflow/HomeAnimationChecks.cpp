@@ -12,7 +12,6 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
@@ -22,6 +21,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -3,11 +3,11 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SystemsState.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -5,12 +5,12 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/Bootstrapper.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/updateprompt/UpdatePromptState.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "game/updateprompt/UpdatePromptConfig.h"
+#include "game/updateprompt/UpdatePromptState.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
 namespace pitfold {

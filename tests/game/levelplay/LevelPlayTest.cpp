@@ -9,7 +9,6 @@
 #include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelcontent/items/FallingItem.h"
@@ -27,6 +26,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
+#include "game/ui/screens/UIManager.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -3,8 +3,8 @@
 #include "core/text/Text.h"
 #include "drive/driver/GameProbe.h"
 #include "engine/ui/UiInspector.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold::Watchdog {
 namespace {

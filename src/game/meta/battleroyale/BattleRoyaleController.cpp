@@ -7,7 +7,6 @@
 #include "game/gameflow/Bootstrapper.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
@@ -28,6 +27,7 @@
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/ITime.h"
 

@@ -2,7 +2,6 @@
 
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
@@ -10,6 +9,7 @@
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 
 namespace pitfold {

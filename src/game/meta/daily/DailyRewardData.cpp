@@ -1,11 +1,11 @@
 #include "game/meta/daily/DailyRewardData.h"
 
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
-#include "game/gameflow/UIManager.h"
+#include "game/config/IApp.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

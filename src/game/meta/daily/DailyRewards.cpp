@@ -1,4 +1,3 @@
-#include "game/gameflow/UIManager.h"
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
 #include "game/meta/daily/DailyRewardsState.h"
@@ -7,6 +6,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 #include "platform/device/Preferences.h"
 
 namespace pitfold {

@@ -1,7 +1,6 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
@@ -17,6 +16,7 @@
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
 
 #include "engine/ui/Image.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

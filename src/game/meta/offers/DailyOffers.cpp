@@ -1,6 +1,5 @@
 #include "engine/scene/Template.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
@@ -8,6 +7,7 @@
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

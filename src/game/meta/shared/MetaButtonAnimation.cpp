@@ -6,10 +6,10 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
 
 namespace pitfold {

@@ -1,8 +1,8 @@
 #include "game/meta/shared/PendingRewardAnimations.h"
 
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/async/AsyncHelpers.h"
 
 namespace pitfold {

@@ -2,7 +2,6 @@
 
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -12,6 +11,7 @@
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
 #include "game/meta/strikerush/UIStrikeRushScreen.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/async/AsyncHelpers.h"
 #include "game/util/async/BaseCommand.h"

@@ -9,7 +9,6 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -33,6 +32,7 @@
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {

@@ -7,7 +7,6 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureConfig.h"
 #include "game/meta/template/MetaFeatureItemHandler.h"
@@ -27,6 +26,7 @@
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/StringExtensions.h"
 
 namespace pitfold {

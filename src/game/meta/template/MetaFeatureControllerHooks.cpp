@@ -7,7 +7,6 @@
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/state/GameState.h"
 #include "game/meta/template/MetaFeatureController.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
@@ -23,6 +22,7 @@
 #include "game/save/states/ApplicationState.h"
 #include "game/ui/home/ShowTutorialHandOverlayCommand.h"
 #include "game/ui/home/UIStartGame.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

@@ -4,7 +4,6 @@
 #include "engine/scene/Template.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/AssetsManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/items/FallingItemList.h"
@@ -15,6 +14,7 @@
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/gameflow/UIManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold::HomeOnboarding {
 

@@ -11,7 +11,6 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -21,6 +20,7 @@
 #include "game/ui/home/collect/UIHomeTreasureItemAnimation.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
 #include "game/util/TimeSpanUtils.h"
 

@@ -8,7 +8,6 @@
 #include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -22,6 +21,7 @@
 #include "game/ui/home/start/UIStartGameTivvysBag.h"
 #include "game/ui/level/InfoPopups.h"
 #include "game/ui/level/boosters/UIEatableGameBonus.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/util/TimeSpanUtils.h"
 

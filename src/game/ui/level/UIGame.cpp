@@ -15,7 +15,6 @@
 #include "game/config/IApp.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -28,6 +27,7 @@
 #include "game/ui/level/hud/UIRecipeItem.h"
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/progress/SpritesheetPlayer.h"
 #include "game/ui/widgets/rewards/XpTextLookupModel.h"
 

@@ -7,7 +7,6 @@
 #include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -15,6 +14,7 @@
 #include "game/ui/level/UINoMoreLives.h"
 #include "game/ui/level/boosters/UIEatableGameBonus.h"
 #include "game/ui/level/end/LossInfoList.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
 #include "game/util/VibrationsManager.h"
 

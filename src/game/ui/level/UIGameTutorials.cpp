@@ -6,13 +6,13 @@
 #include "engine/ui/controls/Joystick.h"
 #include "game/config/IApp.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/MetaMalus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -11,12 +11,12 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIStartGame.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -2,9 +2,9 @@
 
 #include "engine/scene/Handlers.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/settings/UISettingsPopup.h"
 #include "game/util/VibrationsManager.h"
 

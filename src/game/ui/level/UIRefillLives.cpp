@@ -10,11 +10,11 @@
 #include "game/config/IApp.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Handlers.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -1,7 +1,7 @@
 #include "game/ui/screens/FooterLock.h"
 
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIFooter.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

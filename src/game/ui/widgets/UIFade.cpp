@@ -2,8 +2,8 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTween.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -2,7 +2,6 @@
 // duel's points on the HUD, and its rows in the home checks, the loss warnings and the notifications.
 #include "engine/scene/Template.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -15,6 +14,7 @@
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 

@@ -2,7 +2,6 @@
 // and its rows in the home checks, the Play locks, the loss warnings and the notifications.
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
@@ -16,6 +15,7 @@
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

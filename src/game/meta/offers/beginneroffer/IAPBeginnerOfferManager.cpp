@@ -3,12 +3,12 @@
 #include "core/Log.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

@@ -4,7 +4,6 @@
 #include "engine/ui/controls/Button.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 #include "sdk/analytics/Analytics.h"
 

@@ -1,5 +1,4 @@
 #include "game/gameflow/Bootstrapper.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIScreenId.h"
 
 namespace pitfold {

@@ -4,8 +4,8 @@
 #include "game/ads/NoAdsService.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/noads/NoAdsPrompts.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

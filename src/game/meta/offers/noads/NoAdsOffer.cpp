@@ -1,13 +1,13 @@
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
 #include "game/meta/offers/noads/NoAdsPrompts.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -6,11 +6,11 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/StoreState.h"
 #include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
+#include "game/ui/screens/UIManager.h"
 #include "platform/store/IStore.h"
 #include "sdk/logging/ILogger.h"
 

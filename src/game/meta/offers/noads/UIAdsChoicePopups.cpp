@@ -3,11 +3,11 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/NoAdsService.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "game/ui/screens/UIManager.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

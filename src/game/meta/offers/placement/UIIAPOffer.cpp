@@ -1,13 +1,13 @@
 #include "game/meta/offers/placement/UIIAPOffer.h"
 
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/placement/BannerConfigOfferSelector.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIGameOver.h"
 #include "game/ui/level/end/LossWarnings.h"
 #include "game/ui/level/end/UILevelComplete.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/buttons/AnalyticsButton.h"
 #include "platform/store/IStore.h"
 

@@ -3,7 +3,7 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/records/StoreItemData.h"
-#include "game/gameflow/UIManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

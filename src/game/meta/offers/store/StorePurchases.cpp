@@ -2,7 +2,6 @@
 
 #include "engine/ui/text/Strings.h"
 #include "game/ads/NoAdsService.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
@@ -16,6 +15,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/ui/level/UIEndOfLevel.h"
+#include "game/ui/screens/UIManager.h"
 #include "platform/store/LocalStore.h"
 
 namespace pitfold::StorePurchases {

@@ -4,7 +4,6 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
@@ -12,6 +11,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

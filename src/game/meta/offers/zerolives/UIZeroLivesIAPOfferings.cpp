@@ -1,7 +1,6 @@
 #include "game/meta/offers/zerolives/UIZeroLivesIAPOfferings.h"
 
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/save/PfdSaveGame.h"
@@ -9,6 +8,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/level/UINoMoreLives.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

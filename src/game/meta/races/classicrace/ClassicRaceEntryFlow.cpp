@@ -6,7 +6,6 @@
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
@@ -16,6 +15,7 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {

@@ -9,7 +9,6 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameEventsProxy.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
@@ -17,6 +16,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 #include "sdk/config/TypedConfig.h"
 

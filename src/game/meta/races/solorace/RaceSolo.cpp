@@ -2,7 +2,6 @@
 // home checks, the Play locks and the loss warnings.
 #include "engine/scene/Template.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
@@ -16,6 +15,7 @@
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -14,14 +14,14 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/UIRaceSoloCheckpoint.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

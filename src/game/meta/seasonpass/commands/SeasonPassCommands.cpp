@@ -2,7 +2,6 @@
 
 #include "core/async/Wait.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
@@ -16,6 +15,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/util/async/AsyncHelpers.h"

@@ -4,13 +4,13 @@
 #include "core/time/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/scene/Handlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
@@ -19,8 +19,8 @@
 #include "game/save/states/PlayerState.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/tooltips/TooltipStyle.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/async/AsyncHelpers.h"
-#include "engine/scene/Handlers.h"
 
 namespace pitfold {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 
 #include "engine/scene/Template.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -13,7 +13,6 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
@@ -28,6 +27,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 
-#include "game/gameflow/UIManager.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

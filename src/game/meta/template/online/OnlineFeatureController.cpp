@@ -1,11 +1,11 @@
 #include "game/meta/template/online/OnlineFeatureController.h"
 
 #include "game/backend/hosted/records/GroupDBEntry.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

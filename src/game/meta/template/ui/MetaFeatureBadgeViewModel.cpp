@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "game/backend/IConnectivityManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -5,15 +5,15 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/UIManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/collect/UITimer.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Sprite.h"
-#include "game/gameflow/UIManager.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/props/Jiggle.h"
 #include "game/util/VibrationsManager.h"
 

@@ -9,10 +9,9 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardType.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomeFeedback.h"
@@ -21,6 +20,7 @@
 #include "game/ui/home/collect/UIChestRewardSlot.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIAnimationQueue.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

@@ -8,17 +8,17 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/UIManager.h"
 #include "game/progression/RewardUtils.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/leaderboard/WeeklyBoard.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -7,12 +7,12 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/boosters/BoosterGift.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
 #include "game/ui/widgets/props/Jiggle.h"
 

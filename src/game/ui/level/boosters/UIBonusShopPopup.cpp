@@ -9,7 +9,6 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -17,6 +16,7 @@
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/UIGameOver.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

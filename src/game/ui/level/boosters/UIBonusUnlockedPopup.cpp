@@ -2,11 +2,11 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
-#include "game/gameflow/UIManager.h"
+#include "game/config/IApp.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 namespace {

@@ -10,7 +10,6 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
-#include "game/gameflow/UIManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
@@ -21,6 +20,7 @@
 #include "game/telemetry/AnalyticsManager.h"
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
 #include "game/ui/level/UIGame.h"
+#include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/buttons/AnalyticsButton.h"
 #include "sdk/analytics/Analytics.h"
 

@@ -1,10 +1,10 @@
 #include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
 
 #include "engine/ui/text/TextLabel.h"
-#include "game/gameflow/UIManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 

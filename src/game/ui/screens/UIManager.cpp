@@ -1,4 +1,4 @@
-#include "game/gameflow/UIManager.h"
+#include "game/ui/screens/UIManager.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/text/Strings.h"

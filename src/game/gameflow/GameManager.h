@@ -4,7 +4,7 @@
 #include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
 #include "game/config/GameSettings.h"
-#include "game/levelplay/state/GameState.h"
+#include "game/config/GameState.h"
 #include "game/util/SingletonMB.h"
 #include "sdk/analytics/Analytics.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/object/Lifespan.h"
-#include "game/levelplay/state/GameState.h"
+#include "game/config/GameState.h"
 #include "game/levelplay/state/GameStates.h"
 
 namespace pitfold {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/object/Event.h"
-#include "game/levelplay/state/GameState.h"
+#include "game/config/GameState.h"
 
 namespace pitfold {
 

@@ -83,22 +83,14 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // Which subsystems include a header of which others, where that lies on a cycle. Breaking a cycle takes its
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
-        {"ads", {"save"}},
-        {"backend", {"save"}},
-        {"framework", {"gameflow", "save", "telemetry"}},
-        {"gameflow",
-         {"ads", "backend", "framework", "levelcontent", "levelplay", "progression", "save", "telemetry", "tooltips",
-          "ui"}},
-        {"levelcontent", {"backend", "gameflow", "progression"}},
-        {"levelplay", {"gameflow", "levelcontent", "progression", "save", "telemetry"}},
-        {"notifications", {"backend", "framework", "gameflow", "progression", "save"}},
-        {"progression", {"backend", "save"}},
-        {"save", {"gameflow"}},
-        {"telemetry", {"backend", "gameflow", "levelplay", "progression", "save"}},
+        {"framework", {"telemetry"}},
+        {"gameflow", {"framework", "levelcontent", "levelplay", "telemetry", "tooltips", "ui"}},
+        {"levelcontent", {"gameflow"}},
+        {"levelplay", {"gameflow", "levelcontent", "telemetry"}},
+        {"notifications", {"framework"}},
+        {"telemetry", {"levelplay"}},
         {"tooltips", {"gameflow"}},
-        {"ui",
-         {"ads", "backend", "framework", "gameflow", "levelcontent", "levelplay", "notifications", "progression",
-          "save", "telemetry"}},
+        {"ui", {"framework", "gameflow", "levelcontent", "levelplay", "notifications", "telemetry"}},
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {

@@ -1,13 +1,13 @@
 #include "game/framework/HomeRequests.h"
 
+#include "game/config/IGameManager.h"
 #include "game/framework/IPopupManager.h"
-#include "game/gameflow/GameManager.h"
 
 namespace pitfold {
 
 bool HomeRequests::IsHomeOver() {
-    const Ref<GameManager> game = GameManager::Instance();
-    return game && (game->IsLeaving() || game->GetNode()->IsBeingDestroyed());
+    IGameManager* const game = IGameManager::Instance();
+    return game && (game->IsLeaving() || game->IsBeingDestroyed());
 }
 
 Task<> HomeRequests::Popup(AutoPopupRequest request) {

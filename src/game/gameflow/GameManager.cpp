@@ -107,6 +107,10 @@ bool TakeDirectStart() {
 
 REGISTER_TYPE(GameManager);
 
+IGameManager* IGameManager::Instance() {
+    return GameManager::Instance().Get();
+}
+
 GameManager::GameManager() : _homeChecks(std::make_unique<HomeAnimationChecks>(this)) {}
 
 GameManager::~GameManager() = default;

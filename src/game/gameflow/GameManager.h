@@ -3,8 +3,7 @@
 #include "core/object/Lifespan.h"
 #include "core/time/DateTime.h"
 #include "engine/scene/Template.h"
-#include "game/config/GameSettings.h"
-#include "game/config/GameState.h"
+#include "game/config/IGameManager.h"
 #include "game/util/SingletonMB.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -24,106 +23,56 @@ struct LevelData;
 /// reloaded after every level, so each instance starts afresh; only the statics carry results over.
 ///
 /// Its code is split by stage: GameManager.cpp (boot and home), then GameManagerStart, -Level and -Leave.
-class GameManager final : public SingletonMB<GameManager> {
+class GameManager final : public SingletonMB<GameManager>, public IGameManager {
 public:
     GameManager();
     ~GameManager() override;
     void Describe(Fields& fields) override;
+    using SingletonMB<GameManager>::Instance;
 
-    /// Results of the last level; all but the duration are 0 after a loss or quit.
-    static inline int LastWonStars = 0;
-    /// Until the home screen has flown them into the counter.
-    static inline int LastWonCoins = 0;
-    /// 1 after a win.
-    static inline int LastWonLevel = 0;
-    static inline int LastWonLevelForBonusUnlock = 0;
-    static inline int LastWonLevelForWeeklyUnlock = 0;
-    /// The seconds that were left.
-    static inline int LastWonLevelDuration = 0;
-    static inline bool RestartBecauseOfHardReload = false;
-    /// While set, it is played in place of the regular level.
-    static inline std::shared_ptr<LevelData> ForceLevel;
-
-    static inline Event<> OnGameStarted;
-    static inline Event<> OnGameLost;
-    /// The stars of a won level, once the star tournament counts them.
-    static inline Event<int> OnPlayerWinsStars;
-    static inline Event<> OnGameQuit;
-    /// A break-time level was won.
-    static inline Event<> OnSpecialLevelWins;
-
-    Ref<pitfold::MetaBonus> MetaBonus;
-    Ref<pitfold::MetaMalus> MetaMalus;
-
-    bool HasGameInit = false;
-    bool IsGameStarting = false;
-    bool HasGameStarted = false;
-    bool HasGameEnded = false;
-    bool IsBreaktimeLevel = false;
-    bool CanExtraTime = false;
-    /// Each of these three holds the level timer.
-    bool IsPause = false;
-    bool IsTimeFreeze = false;
-    bool IsAddingTime = false;
-    int TimeSpentInLevel = 0;
-    int NbExtraTimeUsed = 0;
-    int CoinsUsedDuringLevel = 0;
-    /// Seconds to the next life, or to the end of unlimited lives.
-    int LivesRegenTimer = 0;
-    /// A feature opened the start-game popup while the home checks ran.
-    bool HasOpenedStartGamePopup = false;
-
-    GameState State() const;
+    GameState State() const override;
     void SetState(GameState state);
-    Ref<Hole> LocalPlayer() const { return _localPlayer; }
+    Ref<Hole> LocalPlayer() const override { return _localPlayer; }
     const Prefab<Hole>& GetHolePrefab() const { return _holeImprovedPrefab; }
-    bool DebugForceLevel() const { return _debugForceLevel; }
-    /// Seconds left.
-    int Duration() const { return _duration; }
-    int CompleteLevelDuration() const { return _levelDuration + _bonusDuration; }
-    int PreviousWinStreak() const { return _previousWinStreak; }
-    bool Exploded() const { return _exploded; }
+    bool DebugForceLevel() const override { return _debugForceLevel; }
+    int Duration() const override { return _duration; }
+    int CompleteLevelDuration() const override { return _levelDuration + _bonusDuration; }
+    int PreviousWinStreak() const override { return _previousWinStreak; }
+    bool Exploded() const override { return _exploded; }
     const std::string& LevelFailedReason() const { return _levelFailedReason; }
-    /// On the way out of this game scene: a reload or a hard reload has begun.
-    bool IsLeaving() const { return _isLeaving; }
+    bool IsLeaving() const override { return _isLeaving; }
+    bool IsBeingDestroyed() const override { return GetNode()->IsBeingDestroyed(); }
     void SetLevelFailedReason(std::string reason);
 
-    /// One tick of the lives display, which also regenerates at most one life.
-    void OnLivesTimer(DateTime now);
-    void StartHomeAnimations();
+    void OnLivesTimer(DateTime now) override;
+    void StartHomeAnimations() override;
     void StopHomeAnimations();
-    bool HasFinishedAnimationsLoop() const;
-    /// True during the first pass of the home checks.
-    bool IsInHomeAnimationsLoop() const;
+    bool HasFinishedAnimationsLoop() const override;
+    bool IsInHomeAnimationsLoop() const override;
 
-    /// True if a start was launched. With no life left it opens the popup that says so.
-    bool CheckLivesAndStartGame();
-    Task<> RunGameStart(bool skipHome);
+    bool CheckLivesAndStartGame() override;
+    Task<> RunGameStart(bool skipHome) override;
 
-    void AddTime(int seconds);
-    /// Always leaves a second.
-    void RemoveTime(int seconds);
+    void AddTime(int seconds) override;
+    void RemoveTime(int seconds) override;
     int CalculateStars() const;
     int GetCoinReward() const;
     void GiveCoins(int quantity, ResourceFlowReason flowReason, EventId trackEventId = {});
 
-    void GameWinLevel(bool isDebug = false);
+    void GameWinLevel(bool isDebug = false) override;
     /// Wins with ten seconds left, for testing.
     void WinLate(bool isDebug);
-    void Explode();
-    void GameLostExploded();
+    void Explode() override;
+    void GameLostExploded() override;
     /// The level is failed, but the player may still buy a way on.
     void GameFailed(const std::string& reason);
-    /// The offer for the next extra time. Throws if the settings hold none.
-    GameSettings::ExtraTimeSetting GetExtraTimeSetting() const;
-    void ResumeGame();
-    void ReviveAfterExplosion();
-    /// Books the defeat.
-    void GameLost(const std::string& reason);
+    GameSettings::ExtraTimeSetting GetExtraTimeSetting() const override;
+    void ResumeGame() override;
+    void ReviveAfterExplosion() override;
+    void GameLost(const std::string& reason) override;
 
-    /// These end in the scene's reload, and run on when this object is gone.
-    Task<> QuitGame();
-    Task<> RestartLevel();
+    Task<> QuitGame() override;
+    Task<> RestartLevel() override;
     static Task<> ReloadScene();
     /// Saves, and starts the whole application again. The home of the game being left stops its checks first.
     static Task<> HardReload();

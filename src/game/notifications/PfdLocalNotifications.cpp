@@ -4,7 +4,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/notifications/PfdLocalNotificationsSettingsDownloader.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/registry/FeatureRegistration.h"
@@ -143,7 +143,7 @@ void PfdLocalNotifications::OnApplicationResumed() {
 }
 
 bool PfdLocalNotifications::IsGameReady() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!PlayfabManager::HasInstance() || !game) {
         HostLog("PlayFabManager or GameManger is missing!");
         return false;

@@ -3,6 +3,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
@@ -140,7 +141,7 @@ void GameResourcesManager::TrackTivvysBagEvents() {
 }
 
 void GameResourcesManager::TrackBoosterUnlockEvents() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game || game->State() != GameState::Won) return;
     for (const Ref<GameBonus>& booster : game->MetaBonus->AllBonuses())
         if (booster->UnlocksNow())

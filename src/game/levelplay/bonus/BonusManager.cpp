@@ -1,6 +1,6 @@
 #include "game/levelplay/bonus/BonusManager.h"
 
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
@@ -68,7 +68,7 @@ float BonusManager::GetBonusProgress(const std::string& bonusId) const {
 }
 
 void BonusManager::Update() {
-    const Ref<GameManager> game = timers.empty() ? nullptr : GameManager::Instance();
+    IGameManager* const game = timers.empty() ? nullptr : IGameManager::Instance();
     if (!game || !game->HasGameStarted) return;
     if (game->HasGameEnded) {
         for (const BonusTimer& timer : std::exchange(timers, {}))

@@ -1,9 +1,9 @@
 #include "game/levelplay/bonus/EatableBonusItems.h"
 
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelplay/bonus/BonusManager.h"
@@ -20,7 +20,7 @@ namespace pitfold {
 namespace {
 
 void AddTime(int seconds) {
-    GameManager::Instance()->AddTime(seconds);
+    IGameManager::Instance()->AddTime(seconds);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Chrono);
 }
 
@@ -87,7 +87,7 @@ void ApplyMalus(FallingItem& item, LevelManager& level) {
         level.EnlargeSurroundingItems(settings.MalusGigantismDistanceScale, settings.MalusGigantismScale);
         SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_RadioactiveBarrel);
     } else if (item.Id() == "Malus_Antichrono") {
-        GameManager::Instance()->RemoveTime(settings.MalusAntiChronoTimeInGame);
+        IGameManager::Instance()->RemoveTime(settings.MalusAntiChronoTimeInGame);
     }
 }
 

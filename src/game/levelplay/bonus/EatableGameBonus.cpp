@@ -1,8 +1,8 @@
 #include "game/levelplay/bonus/EatableGameBonus.h"
 
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelScene.h"
@@ -38,7 +38,7 @@ std::string EatableGameBonus_Chrono::GetDescriptionTuto() const {
 
 void EatableGameBonus_Chrono::OnActivateBonus() {
     EatableGameBonus::OnActivateBonus();
-    GameManager::Instance()->AddTime(ABTestManager::Instance->BoosterChronoTime_Home());
+    IGameManager::Instance()->AddTime(ABTestManager::Instance->BoosterChronoTime_Home());
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Chrono);
     CountInventoryUse("Chrono");
 }

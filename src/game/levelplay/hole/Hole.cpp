@@ -5,10 +5,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/CameraManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
@@ -153,7 +153,7 @@ float Hole::GetScaleFactorInRelationToCameraDistance() const {
 void Hole::SetLevel(int level, bool lerpSize) {
     m_level = level;
     m_activationLevel = StepsIn(level);
-    if (!GameManager::Instance()->Exploded()) RefreshHole(lerpSize);
+    if (!IGameManager::Instance()->Exploded()) RefreshHole(lerpSize);
     if (level == 0 && !_xpBar) CreateNewXpBar();
 
     levelText->SetKey("size_level", level + 1);

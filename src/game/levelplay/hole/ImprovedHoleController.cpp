@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelcontent/items/LevelLayers.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/ILevelHud.h"
@@ -47,7 +47,7 @@ void ImprovedHoleController::OnDestroy() {
 }
 
 bool ImprovedHoleController::CanProcessInput() const {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return _hole->CanMove && game && !game->HasGameEnded && !game->CanExtraTime;
 }
 

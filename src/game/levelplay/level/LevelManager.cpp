@@ -4,10 +4,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/gameflow/AssetsManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
@@ -136,7 +136,7 @@ Routine LevelManager::RunLevel() {
             TickItems();
             if (IsLevelComplete()) {
                 co_await WaitSeconds(TickSeconds);
-                GameManager::Instance()->GameWinLevel(false);
+                IGameManager::Instance()->GameWinLevel(false);
             }
         }
         co_await WaitSeconds(TickSeconds);

@@ -1,8 +1,8 @@
 #include "core/math/Random.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioSource.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/SpawnSettings.h"
@@ -190,7 +190,7 @@ void LevelManager::EnlargeSurroundingItems(float sizeRatio, float scaleFactor) {
 }
 
 void LevelManager::PlayerExplode() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (LevelScreens::IsEndOfLevelOpen() || game->LocalPlayer()->IsInvincible) return;
     if (game->CompleteLevelDuration() - game->Duration() < BombGraceSeconds) return;
     LevelScene::Hud()->ShowRedFlag();
@@ -202,7 +202,7 @@ Routine LevelManager::DelayedPlayerLostByExplosion(float delay) {
     if (std::exchange(_exploded, true)) co_return;
     co_await WaitSeconds(delay);
     _exploded = false;
-    GameManager::Instance()->GameLostExploded();
+    IGameManager::Instance()->GameLostExploded();
 }
 
 Task<> LevelManager::SpawnBagBonusItemFrom(Vec3 position, int winStreak) {

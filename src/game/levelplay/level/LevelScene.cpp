@@ -1,6 +1,6 @@
 #include "game/levelplay/level/LevelScene.h"
 
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/ILevelHud.h"
@@ -10,8 +10,8 @@
 namespace pitfold {
 namespace {
 
-bool IsSet(bool GameManager::* flag) {
-    const Ref<GameManager> game = GameManager::Instance();
+bool IsSet(bool IGameManager::* flag) {
+    IGameManager* const game = IGameManager::Instance();
     return game && *game.*flag;
 }
 
@@ -32,7 +32,7 @@ const struct FillsRunningLevel {
 } // namespace
 
 Ref<Hole> LevelScene::Player() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game ? game->LocalPlayer() : nullptr;
 }
 
@@ -41,19 +41,19 @@ Ref<ILevelHud> LevelScene::Hud() {
 }
 
 bool LevelScene::IsPaused() {
-    return IsSet(&GameManager::IsPause);
+    return IsSet(&IGameManager::IsPause);
 }
 
 bool LevelScene::HasEnded() {
-    return IsSet(&GameManager::HasGameEnded);
+    return IsSet(&IGameManager::HasGameEnded);
 }
 
 bool LevelScene::IsBreaktime() {
-    return IsSet(&GameManager::IsBreaktimeLevel);
+    return IsSet(&IGameManager::IsBreaktimeLevel);
 }
 
 bool LevelScene::IsDebugForced() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game && game->DebugForceLevel();
 }
 
@@ -67,7 +67,7 @@ int LevelScene::LevelNumber() {
 }
 
 void LevelScene::FreezeTime(bool frozen) {
-    GameManager::Instance()->IsTimeFreeze = frozen;
+    IGameManager::Instance()->IsTimeFreeze = frozen;
     if (frozen)
         Hud()->ShowFreezeTime();
     else

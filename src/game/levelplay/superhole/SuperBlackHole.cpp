@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
@@ -104,7 +104,7 @@ void SuperBlackHole::UpdateFrenzyValue(float delta) {
 
 void SuperBlackHole::Update() {
     if (!m_config || GameplayProxy::GameState() != GameState::Playing) return;
-    if (GameManager::Instance()->Exploded() || LevelScene::IsPaused()) return;
+    if (IGameManager::Instance()->Exploded() || LevelScene::IsPaused()) return;
 
     if (!m_isActive && !m_canBeActivated) DrainGauge();
     if (_currentBoosterSpawnCooldown && (*_currentBoosterSpawnCooldown -= Time::Delta()) <= 0) {

@@ -2,7 +2,7 @@
 
 #include "core/Environment.h"
 #include "core/async/Wait.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -22,7 +22,7 @@ bool CanWait(GameFlowCheckpointKind kind) {
 
 bool IsReadyToAutoSave() {
     if (!PfdSaveGame::Instance || PfdSaveGame::Instance->IsSaving()) return false;
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game && game->HasGameInit && !game->HasGameStarted && !game->IsGameStarting && !game->HasGameEnded &&
            game->HasFinishedAnimationsLoop();
 }

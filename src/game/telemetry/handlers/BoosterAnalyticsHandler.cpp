@@ -1,9 +1,9 @@
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 
 #include "core/text/Text.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -44,7 +44,7 @@ int SavedCount(const std::string& key) {
 
 /// A booster that is still locked reports none, whatever the inventory holds.
 int BalanceOf(const std::string& id) {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     const Ref<GameBonus> bonus = game && game->MetaBonus ? game->MetaBonus->GetBonusById(id) : nullptr;
     return bonus && bonus->IsUnlocked() ? PfdSaveGame::Get<PlayerState>().GetBonusInventoryCount(id) : 0;
 }

@@ -3,8 +3,8 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -74,7 +74,7 @@ void ResourcesFlowAnalyticsHandler::AddTivvysBagUsage(RewardType rewardType) {
 }
 
 void ResourcesFlowAnalyticsHandler::TrackTivvysBagUsage() const {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     const int streak = Math::Clamp(game ? game->PreviousWinStreak() : 0, 0, IApp::Settings().MaxWinStreak);
     const auto track = [&](ResourceFlowType flowType, RewardType type, int amount) {
         if (amount < 1) return;

@@ -9,9 +9,9 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
@@ -208,7 +208,7 @@ Task<> UIHome::UnlockBonusAsync(GameBonusType type) {
     const Ref<UIAnimationQueue> queue = UIManager::Instance()->AnimationQueue;
     queue->AddInterval(0.25f);
     queue->AddCallback("Unlock Bonus", [type](Action end) {
-        GameManager::Instance()->MetaBonus->CheckUnlockBonus(type, std::move(end));
+        IGameManager::Instance()->MetaBonus->CheckUnlockBonus(type, std::move(end));
     });
     queue->AddCallback("Unlock Bonus After Reward", [unlocked](Action end) {
         end();
@@ -230,7 +230,7 @@ void UIHome::ShowSBHActivated(Action onComplete) {
 }
 
 void UIHome::OpenStartGamePopup() {
-    if (GameManager::Instance()->IsInHomeAnimationsLoop()) return;
+    if (IGameManager::Instance()->IsInHomeAnimationsLoop()) return;
     // A feature may ask the player something first; the player then plays on from its question.
     const Action play = Guard(this, [this] { DoOpenStartGamePopup(); });
     FeatureRegistry& features = FeatureRegistry::Global();
@@ -240,7 +240,7 @@ void UIHome::OpenStartGamePopup() {
 }
 
 void UIHome::DoOpenStartGamePopup() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     const bool hasPopup = ABTestManager::Instance->StartGamePopupBeforeBoosters() ||
                           HomeFeedback::NextLevel() >= IApp::Settings().UnlockStartGamePopup;
     if (hasPopup) return UIManager::Instance()->StartGame->Open();

@@ -9,8 +9,8 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -126,7 +126,7 @@ Task<> UIHomeCollectAnimations::FlyCoins(Vec2 sourcePosition, int count, Action 
     }
     settle(count);
     _coinAnimationSource->SetActive(false);
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     home->LockStartButton(wasLocked && !(game && game->HasFinishedAnimationsLoop()));
     end();
 }
@@ -169,7 +169,7 @@ void UIHomeCollectAnimations::GiveUnlimitedLives(int minutes, Ref<Node> source, 
     const std::string label = "+" + TimeSpanUtils::ToRewardMinutesString(minutes, 60);
     const auto onLanded = [minutes] {
         UIHome::PendingLivesTimer = std::max(Math::TruncateToInt(UIHome::PendingLivesTimer - minutes * 60.0), 0);
-        if (const Ref<GameManager> game = GameManager::Instance())
+        if (IGameManager* const game = IGameManager::Instance())
             game->OnLivesTimer(IPlayfabManager::GetSecuredDateTime());
     };
     const auto play = [=, this](Action end) {

@@ -6,8 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -109,7 +109,7 @@ void UIStartGame::CheckDoubledItems(DateTime now) {
 }
 
 void UIStartGame::Open() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game->IsGameStarting && !game->HasGameStarted) UIPopup::Open();
 }
 
@@ -131,7 +131,7 @@ void UIStartGame::OnClosed() {
 }
 
 void UIStartGame::ClosePopup() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     // The level that is starting needs its items; it closes this popup itself.
     if (game->IsGameStarting || game->HasGameStarted) return;
     Close();
@@ -142,7 +142,7 @@ void UIStartGame::ClosePopup() {
 }
 
 void UIStartGame::StartGame() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (game->IsGameStarting || (ShouldShowOnboarding() && !_hasOnboardingBeenShown)) return;
     if (State() != States::Opening && State() != States::Open) return;
     if (game->CheckLivesAndStartGame()) LevelManager::Instance()->LevelContainer->SetActive(true);

@@ -1,7 +1,7 @@
 #include "game/ui/level/InfoPopups.h"
 
 #include "engine/ui/Image.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 
 namespace pitfold {
 
@@ -18,12 +18,12 @@ void UIMalusInfosPopup::Show(Action callback) {
 
 void UIMalusInfosPopup::OnOpening() {
     UIPopup::OnOpening();
-    GameManager::Instance()->IsPause = true;
+    IGameManager::Instance()->IsPause = true;
 }
 
 void UIMalusInfosPopup::OnClosing() {
     UIPopup::OnClosing();
-    GameManager::Instance()->IsPause = false;
+    IGameManager::Instance()->IsPause = false;
     if (Action callback = std::exchange(_callback, nullptr)) callback();
 }
 

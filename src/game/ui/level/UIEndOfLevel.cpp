@@ -1,9 +1,9 @@
 #include "game/ui/level/UIEndOfLevel.h"
 
 #include "engine/ui/RectTransform.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameEventsProxy.h"
-#include "game/gameflow/GameManager.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -84,7 +84,7 @@ void UIEndOfLevel::OnCreate() {
 void UIEndOfLevel::OnEnable() {
     GameEventsProxy::OnLevelFailed.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelFailed);
     GameEventsProxy::OnLevelCompleted.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelCompleted);
-    GameManager::OnSpecialLevelWins.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelCompleted);
+    IGameManager::OnSpecialLevelWins.Subscribe(WhileEnabled(), this, &UIEndOfLevel::LevelCompleted);
 }
 
 void UIEndOfLevel::RegisterScreen(Warning screen) {
@@ -117,7 +117,7 @@ void UIEndOfLevel::LevelCompleted() {
 
 void UIEndOfLevel::LevelFailed() {
     using enum UILossWarningBase::LossType;
-    _lossType = GameManager::Instance()->Exploded() ? Malus : OutOfTime;
+    _lossType = IGameManager::Instance()->Exploded() ? Malus : OutOfTime;
     _screensToShow = GetScreensToShow();
     _isOpen = true;
     Open(_screensToShow.empty() ? nullptr : _screensToShow.front());
@@ -190,7 +190,7 @@ void UIEndOfLevel::OnCloseAndContinueFlow(bool continueFlow) {
 /// Whatever fails on the way, the player gets to the screen that leads out of the level.
 Task<> UIEndOfLevel::SwitchToGameOverState() {
     const char* reason = _lossType == UILossWarningBase::LossType::Malus ? "exploded" : "timer";
-    Log::Guarded([&] { GameManager::Instance()->GameLost(reason); });
+    Log::Guarded([&] { IGameManager::Instance()->GameLost(reason); });
     for (const auto& start : std::vector(TasksBeforeGameOverScreen)) {
         try {
             co_await start();

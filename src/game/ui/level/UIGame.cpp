@@ -13,8 +13,8 @@
 #include "engine/ui/controls/Joystick.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -160,12 +160,12 @@ void UIGame::FloatUp(Vec3 position, const std::string& text) {
 
 Vec3 UIGame::GetSpawnPosition(Vec3 position) const {
     constexpr float LevelOfWidestArch = 20;
-    float growth = Math::Clamp01(float(GameManager::Instance()->LocalPlayer()->Level()) / LevelOfWidestArch);
+    float growth = Math::Clamp01(float(IGameManager::Instance()->LocalPlayer()->Level()) / LevelOfWidestArch);
     float radius = GetNode()->WorldScale().x * Math::Lerp(2.0f, 5.0f, growth) * Math::Lerp(80.0f, 60.0f, growth);
 
     // Round the hole, which the camera frames above the middle of the screen: round the middle, the texts would
     // land on the hole's own size label.
-    const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    const Ref<Hole> hole = IGameManager::Instance()->LocalPlayer();
     Vec2 center = hole ? Vec2(HudCopies::OnScreen(hole->Position())) : Canvas::ScreenSize() / 2.0f;
     Vec3 point = HudCopies::OnScreen(position);
     float across = point.x - center.x;

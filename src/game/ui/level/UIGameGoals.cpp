@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/Layout.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIRecipeItem.h"
@@ -121,7 +121,7 @@ void UIGame::ShowRecipeIcon(Owner owner, Vec3, std::string_view id, AssetRef<Spr
         return;
     }
     float side = std::ranges::find(_recipeItems, card) - _recipeItems.begin() < FirstCardOnTheRight ? -1 : 1;
-    Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    Ref<Hole> hole = IGameManager::Instance()->LocalPlayer();
     Vec3 start = HudCopies::OnScreen(hole->Position() + Math::Right * (side * StartBesideHole * hole->Size()));
 
     Ref<Image> icon = _floatingImagePool.Take();

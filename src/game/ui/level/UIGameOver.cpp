@@ -5,8 +5,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -99,7 +99,7 @@ void UIGameOver::Leave(bool retry) {
     if (retry && player.Lives() < 1 && !PlayerBonusesHelper::HasInfiniteLives())
         UIManager::Instance()->NoMoreLivesPopup->Open();
     else
-        GameManager::Instance()->RestartLevel();
+        IGameManager::Instance()->RestartLevel();
 }
 
 } // namespace pitfold

@@ -5,7 +5,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Joystick.h"
 #include "game/config/IApp.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/bonus/MetaMalus.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -65,7 +65,7 @@ void UIGame::ShowAnyTutorial() {
 }
 
 void UIGame::CheckMalus(Action end) {
-    Ref<MetaMalus> maluses = GameManager::Instance()->MetaMalus;
+    Ref<MetaMalus> maluses = IGameManager::Instance()->MetaMalus;
     maluses->GetMalusToUnlock() ? maluses->CheckUnlockMalus(std::move(end)) : end();
 }
 
@@ -86,7 +86,7 @@ void UIGame::CheckNewPlayerTutorial(Action end) {
         ShowTutoSpecial(_tutoLevelSpecialLightning, std::move(end));
     } else if (level == IApp::Settings().UnlockInGameChronoSpecialLevel) {
         ShowTutoSpecial(_tutoLevelSpecialChrono, std::move(end));
-    } else if (GameManager::Instance()->IsBreaktimeLevel) {
+    } else if (IGameManager::Instance()->IsBreaktimeLevel) {
         // Its short clock is red from the start; without a word the player would think something is wrong.
         ShowTutoSpecial(_coinLevelHint, std::move(end));
     } else {

@@ -8,9 +8,9 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
@@ -38,7 +38,7 @@ void UINoMoreLives::Describe(Fields& fields) {
 void UINoMoreLives::OnOpening() {
     UIPopup::OnOpening();
     _priceText->SetText(std::to_string(ABTestManager::Instance->RefillLivesPrice()));
-    _coinsCounter->SetActive(GameManager::Instance()->HasGameStarted);
+    _coinsCounter->SetActive(IGameManager::Instance()->HasGameStarted);
     ShowCountdown();
     ShowGifts();
 }
@@ -46,14 +46,14 @@ void UINoMoreLives::OnOpening() {
 void UINoMoreLives::ShowGifts() {
     const size_t pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp.size();
     // In a level there is no bank to visit, so the button is there only when it has something to give.
-    _giftButton->SetActive(!GameManager::Instance()->HasGameStarted || pending > 0);
+    _giftButton->SetActive(!IGameManager::Instance()->HasGameStarted || pending > 0);
     _giftCountText->SetText(std::to_string(std::min<size_t>(size_t(IApp::Settings().MaxLives()), pending)));
 }
 
 void UINoMoreLives::OnRefillWithFreeGifts() {
     if (!TakesInput()) return;
     ClaimGiftedLives(Ref<UINoMoreLives>(this));
-    if (GameManager::Instance()->HasGameStarted) return;
+    if (IGameManager::Instance()->HasGameStarted) return;
     Close();
     PlayfabManager::Instance()->TeamModule->ShowPendingLives();
 }
@@ -61,7 +61,7 @@ void UINoMoreLives::OnRefillWithFreeGifts() {
 Task<> UINoMoreLives::ClaimGiftedLives(Ref<UINoMoreLives> popup) {
     try {
         std::vector<std::string> pending = PfdSaveGame::Get<PlayFabTeamState>().PendingTeamHelp;
-        if (pending.empty() || !GameManager::Instance()->HasGameStarted) co_return;
+        if (pending.empty() || !IGameManager::Instance()->HasGameStarted) co_return;
         if (!PlayerBonusesHelper::HasInfiniteLives())
             UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());
         pending.resize(std::min(pending.size(), size_t(IApp::Settings().MaxLives())));
@@ -76,7 +76,7 @@ Task<> UINoMoreLives::ClaimGiftedLives(Ref<UINoMoreLives> popup) {
 }
 
 void UINoMoreLives::ShowCountdown() {
-    int seconds = GameManager::Instance()->LivesRegenTimer;
+    int seconds = IGameManager::Instance()->LivesRegenTimer;
     _countdownText->SetText(fmt::format("{:02}:{:02}", seconds / 60 % 60, seconds % 60));
 }
 
@@ -98,7 +98,7 @@ void UINoMoreLives::HideAndRestartGame() {
 }
 
 void UINoMoreLives::RestartGame() {
-    Ref<GameManager> game = GameManager::Instance();
+    IGameManager* game = IGameManager::Instance();
     Ref<UIManager> ui = UIManager::Instance();
     if (game->HasGameStarted) {
         PfdSaveGame::Get<PlayerState>().StartWithoutHome = true;
@@ -112,14 +112,14 @@ void UINoMoreLives::RestartGame() {
 
 void UINoMoreLives::OnCloseButtonClicked() {
     if (!TakesInput()) return;
-    if (!GameManager::Instance()->HasGameStarted) return ClosePopup();
-    GameManager::Instance()->RestartLevel();
+    if (!IGameManager::Instance()->HasGameStarted) return ClosePopup();
+    IGameManager::Instance()->RestartLevel();
     Close();
 }
 
 void UINoMoreLives::ClosePopup() {
     Close();
-    Ref<GameManager> game = GameManager::Instance();
+    IGameManager* game = IGameManager::Instance();
     if (!game->HasFinishedAnimationsLoop() && std::exchange(game->HasOpenedStartGamePopup, false))
         game->StartHomeAnimations();
 }

@@ -1,7 +1,7 @@
 #include "game/ui/level/UIPause.h"
 
 #include "engine/scene/Handlers.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/screens/UIManager.h"
@@ -16,7 +16,7 @@ REGISTER_HANDLER(UIPause, OnQuitClicked);
 REGISTER_HANDLER(UIPause, OnSettings);
 
 void UIPause::HoldLevel(bool held) {
-    GameManager::Instance()->IsPause = held;
+    IGameManager::Instance()->IsPause = held;
     LevelManager::Instance()->EndGameFreezeAllItems(held);
 }
 

@@ -3,8 +3,8 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/ads/AdManager.h"
+#include "game/config/IGameManager.h"
 #include "game/gameflow/GameLoadingModule.h"
-#include "game/gameflow/GameManager.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
@@ -39,7 +39,7 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
     if (!TakesInput()) co_return;
     try {
         VibrationsManager::VibrateHaptic(VibrationType::Light);
-        GameManager::Instance()->HasGameEnded = true;
+        IGameManager::Instance()->HasGameEnded = true;
         Close();
         for (const auto& quit : FeatureHooks(&FeatureRegistration::LevelQuit))
             co_await quit();
@@ -48,7 +48,7 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
         Log::Exception(error);
     }
     co_await AdManager::Instance().TryShowOnExitInterstitial();
-    co_await GameManager::Instance()->QuitGame();
+    co_await IGameManager::Instance()->QuitGame();
 }
 
 } // namespace pitfold

@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/BonusManager.h"
 #include "game/levelplay/bonus/MetaBonus.h"
@@ -46,7 +46,7 @@ void UIActivateGameBonusesContainer::Hide(float duration) {
 }
 
 void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<Ref<ActivableGameBonus>>& bonuses) {
-    bool allowed = !GameManager::Instance()->IsBreaktimeLevel || ABTestManager::Instance->UseBonusInCoinLevels();
+    bool allowed = !IGameManager::Instance()->IsBreaktimeLevel || ABTestManager::Instance->UseBonusInCoinLevels();
     for (size_t i = 0; i < _bonusItems.size(); ++i) {
         bool shown = allowed && i < bonuses.size();
         _bonusItems[i]->SetActive(shown);
@@ -60,7 +60,7 @@ void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<
 }
 
 void UIActivateGameBonusesContainer::CheckBonus(Action onComplete) {
-    if (GameManager::Instance()->MetaBonus->HasBonusToUnlock(GameBonusType::ACTIVABLE))
+    if (IGameManager::Instance()->MetaBonus->HasBonusToUnlock(GameBonusType::ACTIVABLE))
         for (Ref<UIActivateGameBonus> tile : _bonusItems)
             tile->ShowOnboardingIfNeeded();
     if (onComplete) onComplete();

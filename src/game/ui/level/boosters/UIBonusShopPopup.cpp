@@ -5,10 +5,10 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -44,12 +44,12 @@ void UIBonusShopPopup::OnOpening() {
     UIPopup::OnOpening();
     UpdateCoins();
     _amountLabel->SetText(fmt::format("x{}", IApp::Settings().BonusPerPurchase));
-    GameManager::Instance()->IsPause = true;
+    IGameManager::Instance()->IsPause = true;
 }
 
 void UIBonusShopPopup::OnClosing() {
     UIPopup::OnClosing();
-    GameManager::Instance()->IsPause = false;
+    IGameManager::Instance()->IsPause = false;
 }
 
 int UIBonusShopPopup::Price() const {
@@ -59,7 +59,7 @@ int UIBonusShopPopup::Price() const {
 void UIBonusShopPopup::UpdateCoins() {
     _priceText->SetText(std::to_string(Price()));
     _purchaseButton->Interactable =
-        PfdSaveGame::Get<PlayerState>().Coins() >= Price() || GameManager::Instance()->HasGameStarted;
+        PfdSaveGame::Get<PlayerState>().Coins() >= Price() || IGameManager::Instance()->HasGameStarted;
 }
 
 void UIBonusShopPopup::BuyBonus() {
@@ -67,7 +67,7 @@ void UIBonusShopPopup::BuyBonus() {
     if (PfdSaveGame::Get<PlayerState>().Coins() >= Price()) {
         SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
         OnBuySuccess();
-    } else if (GameManager::Instance()->HasGameStarted) {
+    } else if (IGameManager::Instance()->HasGameStarted) {
         SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
         UIManager::ShowNotEnoughCoinsMessage();
     }

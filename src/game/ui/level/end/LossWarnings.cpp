@@ -1,9 +1,9 @@
 #include "game/ui/level/end/LossWarnings.h"
 
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
 
@@ -16,12 +16,12 @@ REGISTER_TYPE(UITivvyBagLossWarningPopup);
 void UIPlayOnLossWarningBase::OnOpened() {
     UILossWarningBase::OnOpened();
     SoundManager::PlayMusic(SoundManager::Sounds().Music_Game_Lost_P1);
-    GameManager::Instance()->CanExtraTime = true;
+    IGameManager::Instance()->CanExtraTime = true;
 }
 
 void UIPlayOnLossWarningBase::OnClosing() {
     UILossWarningBase::OnClosing();
-    GameManager::Instance()->CanExtraTime = false;
+    IGameManager::Instance()->CanExtraTime = false;
 }
 
 void UIDeadLossWarningPopUp::ExtraBonus::Describe(Fields& fields) {
@@ -54,7 +54,7 @@ void UIDeadLossWarningPopUp::OnOpening() {
 
 void UIDeadLossWarningPopUp::FillBonusArea() {
     constexpr float CrowdedScale = 0.9f;
-    GameSettings::ExtraTimeSetting offer = GameManager::Instance()->GetExtraTimeSetting();
+    GameSettings::ExtraTimeSetting offer = IGameManager::Instance()->GetExtraTimeSetting();
     auto includes = [&](RewardType type) { return std::ranges::count(offer.Rewards, type, &RewardSettings::Type) > 0; };
     _timeText->SetText(fmt::format("+{}s", offer.Time + offer.AdditionalTime));
     _bonusContainer->SetLocalScale(offer.Rewards.size() > 1 ? CrowdedScale : 1);
@@ -71,7 +71,7 @@ void UISBHLossWarningPopUp::OnPlayerBuyExtraTime() {
 }
 
 int TivvysBagEndOfLevelScreenViewModel::WinStreak() const {
-    return GameManager::Instance()->PreviousWinStreak();
+    return IGameManager::Instance()->PreviousWinStreak();
 }
 
 void UITivvyBagLossWarningPopup::Describe(Fields& fields) {

@@ -7,10 +7,10 @@
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/AssetsManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
 #include "game/registry/FeatureRegistration.h"
@@ -116,13 +116,13 @@ void UILevelComplete::PrepareRewardScreen() {
 }
 
 bool UILevelComplete::CollectedNothing() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     const Ref<LevelManager> level = LevelManager::Instance();
     return game && game->IsBreaktimeLevel && level && level->Coins() == 0;
 }
 
 void UILevelComplete::SetInfo() {
-    int stars = GameManager::LastWonStars;
+    int stars = IGameManager::LastWonStars;
     _nbStars = stars >= 1 && stars <= int(StarLooks.size()) ? stars : 0;
     // A coin level is booked with three stars however it went; one that gathered nothing is not praised for it.
     if (CollectedNothing()) {
@@ -131,14 +131,14 @@ void UILevelComplete::SetInfo() {
     }
     if (_nbStars > 0) _titleText->SetKey(StarLooks[_nbStars - 1].titleKey);
 
-    int seconds = GameManager::LastWonLevelDuration;
-    bool isBreaktime = GameManager::Instance()->IsBreaktimeLevel;
+    int seconds = IGameManager::LastWonLevelDuration;
+    bool isBreaktime = IGameManager::Instance()->IsBreaktimeLevel;
     _timerContainer->SetActive(!isBreaktime);
     _timerText->SetText(fmt::format("{}:{:02}", seconds / 60, seconds % 60));
     // A normal level shows the coins it earned beside its time.
-    _coinsContainer->SetActive(isBreaktime || GameManager::LastWonCoins > 0);
+    _coinsContainer->SetActive(isBreaktime || IGameManager::LastWonCoins > 0);
     _coinsText->SetText(
-        fmt::format("x {}", isBreaktime ? LevelManager::Instance()->Coins() : GameManager::LastWonCoins));
+        fmt::format("x {}", isBreaktime ? LevelManager::Instance()->Coins() : IGameManager::LastWonCoins));
 }
 
 void UILevelComplete::AnimateStars() {
@@ -237,7 +237,7 @@ Task<> UILevelComplete::NextLevelAsync() {
             Log::Exception(error);
         }
     }
-    GameManager::Instance()->RestartLevel();
+    IGameManager::Instance()->RestartLevel();
 }
 
 } // namespace pitfold

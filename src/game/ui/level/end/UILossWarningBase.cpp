@@ -6,10 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
@@ -33,7 +33,7 @@ void StrikeFreeLightning() {
         IGameResourcesManager::Instance->TrackResourceWithCustomFinalAmount(flow, RewardType::Bonus_Lightning, 1, held,
                                                                             "FreeReviveBoosters");
     };
-    for (Ref<EatableGameBonus> bonus : GameManager::Instance()->MetaBonus->EatableGameBonus()) {
+    for (Ref<EatableGameBonus> bonus : IGameManager::Instance()->MetaBonus->EatableGameBonus()) {
         if (!PlayerBonusesHelper::IsLightning(bonus->Id)) continue;
         track(ResourceFlowType::Source, 1);
         track(ResourceFlowType::Sink, 0);
@@ -103,11 +103,11 @@ void UILossWarningBase::OnOpening() {
 
 void UILossWarningBase::OnClosed() {
     UIPopup::OnClosed();
-    GameManager::Instance()->CanExtraTime = false;
+    IGameManager::Instance()->CanExtraTime = false;
 }
 
 int UILossWarningBase::GetPrice() const {
-    return IsOutOfTime() ? GameManager::Instance()->GetExtraTimeSetting().Price
+    return IsOutOfTime() ? IGameManager::Instance()->GetExtraTimeSetting().Price
                          : ABTestManager::Instance->RevivePrice();
 }
 
@@ -128,7 +128,7 @@ void UILossWarningBase::OnDecline() {
 }
 
 void UILossWarningBase::BuyExtraTime() {
-    Ref<GameManager> game = GameManager::Instance();
+    IGameManager* game = IGameManager::Instance();
     GameSettings::ExtraTimeSetting offer = game->GetExtraTimeSetting();
     for (const RewardSettings& reward : offer.Rewards) {
         if (reward.Type == RewardType::Bonus_Lightning)
@@ -150,7 +150,7 @@ void UILossWarningBase::BuyExtraTime() {
 
 void UILossWarningBase::BuyExtraLife() {
     IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, GetPrice(), "extra_life");
-    GameManager::Instance()->ReviveAfterExplosion();
+    IGameManager::Instance()->ReviveAfterExplosion();
     RecordLossScreen(&LossScreenAnalyticsHandler::IncreaseExtraLifeCount);
 }
 

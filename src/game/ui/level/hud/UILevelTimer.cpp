@@ -6,8 +6,8 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIFreezeTimeEffect.h"
@@ -73,7 +73,7 @@ void UILevelTimer::OnDisable() {
 
 void UILevelTimer::SetTime(int seconds, int max) {
     constexpr float TickSeconds = 1;
-    if (GameManager::Instance()->IsAddingTime) return;
+    if (IGameManager::Instance()->IsAddingTime) return;
     float fraction = max > 0 ? float(seconds) / float(max) : 0;
     ShowSeconds(seconds);
     ShowStarBand(fraction);
@@ -134,7 +134,7 @@ void UILevelTimer::Warn(int seconds) {
 }
 
 void UILevelTimer::ShowRedFlag() {
-    if (!GameManager::Instance()->IsBreaktimeLevel) _timerRedFlagVFX->Show(true);
+    if (!IGameManager::Instance()->IsBreaktimeLevel) _timerRedFlagVFX->Show(true);
 }
 
 void UILevelTimer::StartChronoWarning() {
@@ -158,7 +158,7 @@ void UILevelTimer::RemoveTimerSeconds(int currentTime, int seconds) {
 Routine UILevelTimer::CountUp(int currentTime, int seconds) {
     constexpr float EffectSeconds = 1;
     constexpr float PauseBeforeCount = 0.2f;
-    GameManager::Instance()->IsAddingTime = true;
+    IGameManager::Instance()->IsAddingTime = true;
     Ref<GameVFX_PlayableDirector> effect = HudCopies::Make(_chronoVFX);
     effect->Show(false);
     effect->GetNode()->DestroyAfter(effect->ShowPlayable()->Length() + 1);
@@ -168,7 +168,7 @@ Routine UILevelTimer::CountUp(int currentTime, int seconds) {
     co_await WaitSeconds(PauseBeforeCount);
     co_await Count(currentTime, seconds);
     Relax();
-    GameManager::Instance()->IsAddingTime = false;
+    IGameManager::Instance()->IsAddingTime = false;
 }
 
 Routine UILevelTimer::CountDown(int currentTime, int seconds) {
@@ -179,8 +179,8 @@ Routine UILevelTimer::CountDown(int currentTime, int seconds) {
     constexpr float PauseAfterCount = 0.2f;
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_AntiChrono_P1);
     ShowRedFlag();
-    GameManager::Instance()->IsAddingTime = true;
-    Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
+    IGameManager::Instance()->IsAddingTime = true;
+    Ref<Hole> hole = IGameManager::Instance()->LocalPlayer();
     hole->AntiChrono();
     Ref<Node> icon = ShowChronoIcon(_antichronoImage, _antichronoIconAnchorTransform->Position(), hole->Position());
     Announce(fmt::format("-{}s", seconds), _timerRemoveColor, -TextDrift);
@@ -194,7 +194,7 @@ Routine UILevelTimer::CountDown(int currentTime, int seconds) {
     Tween::Kill(icon);
     icon->DestroyAfter(IconLingers);
     co_await WaitSeconds(PauseAfterCount);
-    GameManager::Instance()->IsAddingTime = false;
+    IGameManager::Instance()->IsAddingTime = false;
 }
 
 /// The level always keeps a second.

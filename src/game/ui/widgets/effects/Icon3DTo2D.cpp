@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/UiParticles.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
@@ -28,7 +28,7 @@ Vec2 OnCurve(Vec2 start, Vec2 control, Vec2 end, float t) {
 }
 
 float StartHeight() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     const int level = game && game->LocalPlayer() ? game->LocalPlayer()->Level() : 0;
     return Math::Lerp(LowestStart, HighestStart, float(level) / HoleLevelAtHighestStart);
 }

@@ -1,5 +1,5 @@
 #include "engine/render/Camera.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/hole/Hole.h"
 
 namespace pitfold {
@@ -7,7 +7,7 @@ namespace pitfold {
 /// Keeps its node over the player's hole on the screen.
 class TutorialBubble final : public Component {
     void LateUpdate() override {
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         const Ref<Camera> camera = Camera::Main();
         if (!game || !game->LocalPlayer() || !camera) return;
         GetNode()->SetPosition({Vec2(camera->WorldToScreenPoint(game->LocalPlayer()->GetNode()->Position())), 0});

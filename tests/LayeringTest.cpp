@@ -84,12 +84,11 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
         {"framework", {"telemetry"}},
-        {"gameflow", {"framework", "levelcontent", "levelplay", "telemetry", "tooltips", "ui"}},
+        {"gameflow", {"framework", "levelcontent", "levelplay", "telemetry", "ui"}},
         {"levelcontent", {"gameflow"}},
         {"levelplay", {"gameflow", "levelcontent", "telemetry"}},
         {"notifications", {"framework"}},
         {"telemetry", {"levelplay"}},
-        {"tooltips", {"gameflow"}},
         {"ui", {"framework", "gameflow", "levelcontent", "levelplay", "notifications", "telemetry"}},
     };
     std::map<std::string, std::set<std::string>> edges;

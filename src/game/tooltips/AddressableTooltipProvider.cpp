@@ -1,7 +1,7 @@
 #include "game/tooltips/AddressableTooltipProvider.h"
 
 #include "core/text/Text.h"
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 #include "game/tooltips/TooltipStyle.h"
 #include "game/tooltips/config/TooltipStyleConfig.h"
 

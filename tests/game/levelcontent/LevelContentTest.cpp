@@ -1,5 +1,5 @@
 #include "engine/physics/Collider.h"
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
 #include "game/levelcontent/ground/GroundChoice.h"
 #include "game/levelcontent/ground/GroundEditorShapeElement.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/Text.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/ground/GroundChoice.h"
 #include "game/levelcontent/ground/GroundDecorations.h"

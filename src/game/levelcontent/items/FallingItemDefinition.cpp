@@ -2,7 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/GeneratePackUtils.h"
 

@@ -1,6 +1,6 @@
 #include "game/levelcontent/items/FallingItemProvider.h"
 
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 
 namespace pitfold {

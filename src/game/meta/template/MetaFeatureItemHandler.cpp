@@ -2,8 +2,8 @@
 
 #include "core/math/Random.h"
 #include "engine/scene/Template.h"
+#include "game/config/AssetsManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/AssetsManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/items/FallingItemList.h"

@@ -1,4 +1,4 @@
-#include "game/gameflow/AssetsManager.h"
+#include "game/config/AssetsManager.h"
 
 #include "core/Memory.h"
 #include "core/async/AsyncLock.h"

@@ -1,9 +1,9 @@
 #include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/CameraManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/BonusManager.h"
 #include "game/levelplay/hole/Hole.h"
+#include "game/levelplay/level/CameraManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
 

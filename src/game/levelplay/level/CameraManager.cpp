@@ -1,4 +1,4 @@
-#include "game/gameflow/CameraManager.h"
+#include "game/levelplay/level/CameraManager.h"
 
 #include "core/math/Random.h"
 #include "engine/render/Camera.h"

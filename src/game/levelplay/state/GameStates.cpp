@@ -1,6 +1,6 @@
 #include "game/levelplay/state/GameStates.h"
 
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/levelplay/state/GameTimeService.h"
 
 namespace pitfold {

@@ -9,7 +9,7 @@
 #include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/OwnerSpan.h"
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/seasonpass/LogicService.h"
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"

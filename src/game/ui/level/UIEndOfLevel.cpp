@@ -3,7 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"

@@ -3,7 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"

@@ -2,11 +2,11 @@
 
 #include "core/time/Clock.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/framework/PremiumPass.h"
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/SeasonPassState.h"

@@ -4,7 +4,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/framework/IPopupManager.h"
-#include "game/gameflow/GameEventsProxy.h"
+#include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"

@@ -35,6 +35,10 @@ float RunningLevel::EaseBombModifier(int failNumberForActivation) {
     return Filled().easeBombModifier ? Filled().easeBombModifier(failNumberForActivation) : 1;
 }
 
+bool RunningLevel::IsSuperHoleAvailable() {
+    return Filled().isSuperHoleAvailable && Filled().isSuperHoleAvailable();
+}
+
 void RunningLevel::AddGoal(const std::string& id, AssetRef<Sprite> icon, int count) {
     if (Filled().addGoal) Filled().addGoal(id, std::move(icon), count);
 }

@@ -62,6 +62,7 @@ public:
         std::function<int()> levelNumber;
         std::function<bool()> isNewEaseMechanicActive;
         std::function<float(int)> easeBombModifier;
+        std::function<bool()> isSuperHoleAvailable;
         std::function<void(const std::string&, AssetRef<Sprite>, int)> addGoal;
         std::function<void()> resetGoals;
     };
@@ -78,6 +79,8 @@ public:
     static bool IsNewEaseMechanicActive();
     /// What the ease mechanic multiplies a level's bombs by, for the level's `FailNumberForActivation`.
     static float EaseBombModifier(int failNumberForActivation);
+    /// The player may take the super hole into this level, so its booster is loaded with the level.
+    static bool IsSuperHoleAvailable();
 
     /// A card on the HUD for a goal of `count` items.
     static void AddGoal(const std::string& id, AssetRef<Sprite> icon, int count);

@@ -13,6 +13,7 @@ inline constexpr const char* TeamEventItem = "S_TeamEventItem";
 inline constexpr const char* TutorialGoal = "Banana_NoSkin_Slice";
 inline constexpr const char* Lightning = "Bonus_Lightning";
 inline constexpr const char* Chrono = "Bonus_Chrono";
+inline constexpr const char* SuperHole = "Bonus_BlackHole";
 inline constexpr const char* Bomb = "Malus_Bomb";
 /// Counted towards the solo event.
 inline constexpr const char* SoloEventItem = "S_SoloEventItem";

@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/config/IApp.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItemProvider.h"
 #include "game/levelcontent/items/ItemEffects.h"
@@ -151,7 +150,7 @@ Task<> LoadItemPrefabsStep::Execute(Context context) {
     };
     for (const LevelItemInstantiateData& entry : context->Request.Level->InstantiateData)
         if (!entry.itemId.starts_with(SkippedIdPrefix)) load(entry.itemId);
-    if (SBHProxy::IsAvailable()) load(SBHProxy::BoosterItemID);
+    if (RunningLevel::IsSuperHoleAvailable()) load(ItemIds::SuperHole);
 
     if (!DVR::AwaitAllLevelTasks().Value()) return {};
     std::vector<Task<>> loads;

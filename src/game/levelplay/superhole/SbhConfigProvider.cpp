@@ -1,6 +1,6 @@
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 
-#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 
 namespace pitfold {
 namespace {

@@ -7,7 +7,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/config/IGameManager.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/proxies/SBHProxy.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/compass/Indicator.h"
@@ -20,6 +19,7 @@
 #include "game/levelplay/level/LevelScreens.h"
 #include "game/levelplay/magnet/PushMalusItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
 

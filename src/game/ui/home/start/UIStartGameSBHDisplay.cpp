@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/start/UIStartGameTivvysBag.h"

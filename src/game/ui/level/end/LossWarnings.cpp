@@ -4,7 +4,7 @@
 #include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
-#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
 
 namespace pitfold {

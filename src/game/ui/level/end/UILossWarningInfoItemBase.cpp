@@ -1,7 +1,7 @@
 #include "game/ui/level/end/UILossWarningInfoItemBase.h"
 
 #include "engine/ui/text/TextLabel.h"
-#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 
 namespace pitfold {
 

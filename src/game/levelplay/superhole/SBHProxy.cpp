@@ -1,22 +1,33 @@
-#include "game/gameflow/proxies/SBHProxy.h"
+#include "game/levelplay/superhole/SBHProxy.h"
 
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
-#include "game/gameflow/PlayerRecords.h"
+#include "game/levelcontent/RunningLevel.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 #include "game/levelplay/superhole/SuperBlackHole.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
 
 namespace pitfold::SBHProxy {
-
-using namespace PlayerRecords;
 
 namespace {
 
 constexpr const char* OnboardingFlag = "TUTO_SUPER_BLACK_HOLE";
 
+PlayerState& Player() {
+    return PfdSaveGame::Get<PlayerState>();
+}
+
+/// The spawn steps load its booster with the level.
+const struct FillsRunningLevel {
+    FillsRunningLevel() {
+        RunningLevel::Filled().isSuperHoleAvailable = [] { return IsAvailable(); };
+    }
+} fillsRunningLevel;
+
 bool IsBreaktime() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game && game->IsBreaktimeLevel;
 }
 
@@ -61,7 +72,7 @@ bool HasSBHActivated() {
 }
 
 Ref<SuperBlackHole> SBH() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game && game->LocalPlayer() ? game->LocalPlayer()->SuperBlackHole() : nullptr;
 }
 
@@ -74,7 +85,8 @@ bool HasSeenOnboarding() {
 }
 
 void SetSeenOnboarding() {
-    Edit<PlayerState>().Flags.emplace_back(OnboardingFlag);
+    PfdSaveGame::SetDirty<PlayerState>();
+    Player().Flags.emplace_back(OnboardingFlag);
 }
 
 int GetSbhTimerModifier(int aps) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Ref.h"
+#include "game/levelcontent/items/ItemIds.h"
 
 namespace pitfold {
 
@@ -10,7 +11,7 @@ struct SuperBlackHoleConfigObject;
 /// Whether the player has the super hole, and how it is tuned.
 namespace SBHProxy {
 
-inline constexpr const char* BoosterItemID = "Bonus_BlackHole";
+inline constexpr const char* BoosterItemID = ItemIds::SuperHole;
 
 bool IsEnabled();
 int MinimumLevel();

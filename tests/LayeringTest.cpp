@@ -83,10 +83,8 @@ TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
     // Which subsystems include a header of which others, where that lies on a cycle. Breaking a cycle takes its
     // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
     const std::map<std::string, std::set<std::string>> known = {
-        {"gameflow", {"ui"}},
         {"levelplay", {"telemetry"}},
         {"telemetry", {"levelplay"}},
-        {"ui", {"gameflow"}},
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {

@@ -35,7 +35,7 @@ public:
     static void HardReload();
     /// Once a second of the backend's secured clock, after the backend's own timer callbacks.
     static void OnSecond(DateTime now);
-    /// Covers the game while the backend's data loads, unless something covers it already.
+    /// Covers the game while the backend's data loads or a level is left, unless something covers it already.
     static Task<> StartLoading();
     /// How much of the backend's data has loaded, from 0 to 1.
     static void ShowLoadingProgress(float value);

@@ -3,8 +3,8 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/ads/AdManager.h"
+#include "game/backend/RunningGame.h"
 #include "game/config/IGameManager.h"
-#include "game/gameflow/GameLoadingModule.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/level/UIPause.h"
 #include "game/util/VibrationsManager.h"
@@ -43,7 +43,7 @@ Task<> UIQuitConfirm::OnConfirmQuit() {
         Close();
         for (const auto& quit : FeatureHooks(&FeatureRegistration::LevelQuit))
             co_await quit();
-        co_await GameLoadingModule::StartLoading();
+        co_await RunningGame::StartLoading();
     } catch (const std::exception& error) {
         Log::Exception(error);
     }

@@ -4,6 +4,7 @@
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/GameManager.h"
 #include "game/rateus/RateUsPopup.h"
+#include "game/rateus/RateUsTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SystemsState.h"
@@ -17,7 +18,7 @@ SystemsState& Systems() {
 }
 
 bool IsEnabled() {
-    return ABTestManager::Instance && ABTestManager::Instance->RateUsPopupEnabled();
+    return ABTestManager::Instance && RateUsTunables::Enabled(*ABTestManager::Instance);
 }
 
 Ref<RateUsPopup> Popup() {
@@ -33,7 +34,8 @@ const FeatureRegistrar Registered({
     .Boot = [] { return std::make_shared<RateUsManager>(); },
     .SceneScreens = {RateUsPopup::SceneName},
     .HomeChecks = {{"CheckRateUs", CheckRateUs}},
-    .PlayLocks = {{"RateUs", [] { return IsEnabled() && RateUsManager::Instance() && RateUsManager::WillShowPopup(); }}},
+    .PlayLocks = {{"RateUs",
+                   [] { return IsEnabled() && RateUsManager::Instance() && RateUsManager::WillShowPopup(); }}},
 });
 
 } // namespace
@@ -52,12 +54,12 @@ bool RateUsManager::WillShowPopup() {
     // Only right after a win: the game flow clears it on a loss or a quit.
     if (GameManager::LastWonLevel == 0 || !IsEnabled()) return false;
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    if (player.Level() + 1 < ABTestManager::Instance->RateUsPopupFirstLevelAppearance()) return false;
+    if (player.Level() + 1 < RateUsTunables::FirstLevelAppearance(*ABTestManager::Instance)) return false;
     if (!Popup()) return false;
 
     const int shown = systems.RateUsPopupShownTimesCount;
     if (shown < 1) return true;
-    const std::vector<int>& postponed = ABTestManager::Instance->RateUsPopupPostponedAppearance();
+    const std::vector<int>& postponed = RateUsTunables::PostponedAppearance(*ABTestManager::Instance);
     if (shown - 1 >= int(postponed.size()) - 1) return false;
     return player.DaysPlayedCount() >= systems.FirstTimeRateLaterSelectedDay + postponed[size_t(shown - 1)];
 }

@@ -19,6 +19,7 @@
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/progression/LevelData.h"
+#include "game/rateus/RateUsTunables.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/foundation/FileSystem.h"
 #include "support/FakeNetwork.h"
@@ -50,7 +51,7 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamBattle), 26);
     EXPECT_EQ(tunables.FeatureItemsAmounts(FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
     EXPECT_EQ(tunables.NoAdsPackLevelAppearance(), 35);
-    EXPECT_EQ(tunables.RateUsPopupPostponedAppearance(), (std::vector{2, 4}));
+    EXPECT_EQ(RateUsTunables::PostponedAppearance(tunables), (std::vector{2, 4}));
     EXPECT_EQ(tunables.FeatureGroupId(FeatureId::TeamBattle), 5);
     EXPECT_EQ(tunables.FeatureGroupId(LegacyFeatureId::StrikeRush), 2);
 }

@@ -1,9 +1,7 @@
 #include "core/Environment.h"
-#include "core/text/Text.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "sdk/remote/Config.h"
 
 namespace pitfold {
 
@@ -30,7 +28,6 @@ std::vector<T> ReadArray(const std::string& key) {
     if (TryRead(DVR::Document(key), values, "Error deserializing " + key) && !values.empty()) return values;
     return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
 }
-
 
 } // namespace
 
@@ -83,7 +80,8 @@ bool ABTestManager::UseNewBoosters() const {
 }
 
 bool ABTestManager::UseBonusInCoinLevels() const {
-    return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseBonusInCoinLevels) || LocalParameters->useBonusInCoinLevels;
+    return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseBonusInCoinLevels) ||
+           LocalParameters->useBonusInCoinLevels;
 }
 
 const AssetRef<BonusListParameters>& ABTestManager::BoostersAlternative() const {
@@ -123,7 +121,9 @@ int ABTestManager::GetBonusPrice(std::string_view name) const {
 
 bool ABTestManager::InterstitialsEnabled() const {
     if (IsEditorEnvironment()) return LocalParameters->interstitialsEnabled;
-    if (Environment::Current().IsDevelopment() && FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::DisableInterstitials)) return false;
+    if (Environment::Current().IsDevelopment() &&
+        FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::DisableInterstitials))
+        return false;
     return DVR::IsEnabled();
 }
 
@@ -153,17 +153,8 @@ IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig()
     return config;
 }
 
-const std::vector<int>& ABTestManager::RateUsPopupPostponedAppearance() const {
-    std::vector<int>& days = _cache->RateUsPostponements;
-    if (_cache->AreRateUsPostponementsFinal) return days;
-
-    days.clear();
-    const std::string text =
-        Select(LocalParameters->rateUsPopupPostponedAppearance, DVR::RatingPopupPostponedAppearance());
-    for (const std::string& piece : Text::Split(text, '_'))
-        if (const auto day = Text::ParseInt(piece)) days.push_back(*day);
-    _cache->AreRateUsPostponementsFinal = Config::Initialized;
-    return days;
+std::shared_ptr<void>& ABTestManager::KeptSlot(const std::type_info& type) const {
+    return _cache->Kept[type];
 }
 
 } // namespace pitfold

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "engine/assets/AssetRef.h"
 #include "game/config/tunables/CoinsPerLevelType.h"
 #include "game/config/tunables/FeatureId.h"
@@ -133,9 +135,6 @@ public:
     int SoloEventLevelAppearance() const;
     bool DailyRewardsEnabled() const;
     int DailyRewardsLevelAppearance() const;
-    bool RateUsPopupEnabled() const;
-    int RateUsPopupFirstLevelAppearance() const;
-    const std::vector<int>& RateUsPopupPostponedAppearance() const;
     bool SeasonPassEnabled() const;
 
     // Bots
@@ -184,6 +183,15 @@ public:
     MetaFeatureBadgePosition GetMetaFeatureBadgePosition(FeatureId feature) const;
     MetaFeatureBadgePosition GetMetaFeatureBadgePosition(const std::string& name) const;
 
+    /// What a feature's getters keep for as long as this manager lives, such as a parse that stays once the remote
+    /// configuration is in: one `T` for each type, made on first use.
+    template <class T>
+    T& Kept() const {
+        std::shared_ptr<void>& slot = KeptSlot(typeid(T));
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     struct Cache;
 
@@ -191,6 +199,7 @@ private:
     static bool IsOn(LegacyFeatureId feature);
     std::string FeatureProgressionSteps(FeatureId feature) const;
     int GroupOf(const std::string& featureName) const;
+    std::shared_ptr<void>& KeptSlot(const std::type_info& type) const;
 
     std::unique_ptr<Cache> _cache;
 };

@@ -256,12 +256,6 @@ bool ABTestManager::DailyRewardsEnabled() const {
 int ABTestManager::DailyRewardsLevelAppearance() const {
     return Select(LocalParameters->dailyRewardsLevelAppearance, DVR::DailyRewardStartAtLevel());
 }
-bool ABTestManager::RateUsPopupEnabled() const {
-    return IsOn(LegacyFeatureId::RateUsPopup) && Select(LocalParameters->rateUsPopupEnabled, DVR::RatingPopupEnabled());
-}
-int ABTestManager::RateUsPopupFirstLevelAppearance() const {
-    return Select(LocalParameters->rateUsPopupFirstLevelAppearance, DVR::RatingPopupFirstLevelAppearance());
-}
 bool ABTestManager::SeasonPassEnabled() const {
     return IsOn(LegacyFeatureId::SeasonPass) && Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
 }

@@ -2,6 +2,8 @@
 
 // What the source files of ABTestManager share. Nobody else includes this.
 
+#include <typeindex>
+
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/BoostersConfig.h"
@@ -25,8 +27,7 @@ struct ABTestManager::Cache {
     std::optional<std::vector<float>> EaseCoefficients;
     std::optional<std::vector<int>> EaseActivationLevels;
 
-    std::vector<int> RateUsPostponements;
-    bool AreRateUsPostponementsFinal = false;
+    std::map<std::type_index, std::shared_ptr<void>> Kept;
 };
 
 namespace tunables {

@@ -240,15 +240,6 @@ Observable<std::string>& DVR::PopupManagerSchedule() {
 Observable<int>& DVR::PopupManagerViewCounterResetHour() {
     return Int("POPUP_MANAGER_VIEW_COUNTER_RESET_HOUR", 8);
 }
-Observable<bool>& DVR::RatingPopupEnabled() {
-    return Bool("RATING_POPUP_ENABLED", true);
-}
-Observable<int>& DVR::RatingPopupFirstLevelAppearance() {
-    return Int("RATING_POPUP_FIRST_LEVEL_APPEARANCE", 15);
-}
-Observable<std::string>& DVR::RatingPopupPostponedAppearance() {
-    return String("RATING_POPUP_POSTPONED_APPEARANCE", "1_3_5_7");
-}
 Observable<bool>& DVR::StartGamePopupBeforeBoosters() {
     return Bool("START_GAME_POPUP_BEFORE_BOOSTERS", true);
 }

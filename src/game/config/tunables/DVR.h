@@ -92,9 +92,6 @@ public:
     static Observable<std::string>& PopupManagerPopupConfig();
     static Observable<std::string>& PopupManagerSchedule();
     static Observable<int>& PopupManagerViewCounterResetHour();
-    static Observable<bool>& RatingPopupEnabled();
-    static Observable<int>& RatingPopupFirstLevelAppearance();
-    static Observable<std::string>& RatingPopupPostponedAppearance();
     static Observable<bool>& StartGamePopupBeforeBoosters();
     static Observable<int>& TeamsLevelAppearance();
     static Observable<std::string>& ThematicOverrideConfig();

@@ -13,6 +13,7 @@
 #include "game/config/external/ResourcesConfigSource.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
+#include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
@@ -85,7 +86,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     EXPECT_EQ(FlashEventTunables::Config(tunables).CollectablesPerTry.Value, (std::vector{10, 5, 2}));
 
     tunables.LocalParameters->forceDisableSocialMeta = true;
-    EXPECT_FALSE(ClassicRaceTunables::Enabled(tunables) || tunables.DailyRewardsEnabled());
+    EXPECT_FALSE(ClassicRaceTunables::Enabled(tunables) || DailyRewardsTunables::Enabled(tunables));
     EXPECT_TRUE(tunables.StarTournamentEnabled());
 }
 

@@ -133,8 +133,6 @@ public:
     bool TeamEventEnabled() const;
     bool SoloEventEnabled() const;
     int SoloEventLevelAppearance() const;
-    bool DailyRewardsEnabled() const;
-    int DailyRewardsLevelAppearance() const;
     bool SeasonPassEnabled() const;
 
     // Bots

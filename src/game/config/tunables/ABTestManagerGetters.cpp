@@ -249,13 +249,6 @@ bool ABTestManager::SoloEventEnabled() const {
 int ABTestManager::SoloEventLevelAppearance() const {
     return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
 }
-bool ABTestManager::DailyRewardsEnabled() const {
-    return IsSocialOn(LegacyFeatureId::DailyRewards) &&
-           Select(LocalParameters->dailyRewardsEnabled, DVR::DailyRewardEnabled());
-}
-int ABTestManager::DailyRewardsLevelAppearance() const {
-    return Select(LocalParameters->dailyRewardsLevelAppearance, DVR::DailyRewardStartAtLevel());
-}
 bool ABTestManager::SeasonPassEnabled() const {
     return IsOn(LegacyFeatureId::SeasonPass) && Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
 }

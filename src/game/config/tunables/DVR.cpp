@@ -163,12 +163,6 @@ Observable<int>& DVR::TeamHelpReward() {
 }
 
 // Advertising, offers, shop and daily rewards
-Observable<bool>& DVR::DailyRewardEnabled() {
-    return Bool("DAILY_REWARD_ENABLED", true);
-}
-Observable<int>& DVR::DailyRewardStartAtLevel() {
-    return Int("DAILY_REWARD_START_AT_LEVEL", 10);
-}
 Observable<bool>& DVR::IapPlacementBannerEnabled() {
     return Bool("IAP_PLACEMENT_BANNER_ENABLED", true);
 }

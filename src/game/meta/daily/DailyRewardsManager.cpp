@@ -52,7 +52,7 @@ int DailyRewardsManager::PlayerLevel() {
 }
 
 bool DailyRewardsManager::IsEnabled() const {
-    return _isActive && PlayerLevel() >= ABTestManager::Instance->DailyRewardsLevelAppearance();
+    return _isActive && PlayerLevel() >= DailyRewardsTunables::LevelAppearance(*ABTestManager::Instance);
 }
 
 void DailyRewardsManager::Init() {
@@ -67,7 +67,7 @@ void DailyRewardsManager::Init() {
         else
             _rewards.push_back(std::make_shared<DailyRewardsClaimReward>(day.front()));
     }
-    if (!ABTestManager::Instance->DailyRewardsEnabled()) return;
+    if (!DailyRewardsTunables::Enabled(*ABTestManager::Instance)) return;
     _isActive = true;
 
     InitializeSetsAndRewards();

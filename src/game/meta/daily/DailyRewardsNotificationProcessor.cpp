@@ -3,6 +3,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardsState.h"
+#include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -15,8 +16,8 @@ bool IsUnlocked() {
     const ABTestManager* tunables = ABTestManager::Instance.get();
     // The saved level as it stands: the reminder comes one level after the badge, which counts the level being played.
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
-    return tunables && player && tunables->DailyRewardsEnabled() &&
-           tunables->DailyRewardsLevelAppearance() <= player->Level();
+    return tunables && player && DailyRewardsTunables::Enabled(*tunables) &&
+           DailyRewardsTunables::LevelAppearance(*tunables) <= player->Level();
 }
 
 bool IsTodayClaimed() {

@@ -7,6 +7,12 @@
 
 namespace pitfold::DailyRewardsTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("DAILY_REWARD_ENABLED", true);
+}
+Observable<int>& Remote::StartAtLevel() {
+    return DVR::Int("DAILY_REWARD_START_AT_LEVEL", 10);
+}
 Observable<bool>& Remote::AutomaticReward() {
     return DVR::Bool("DAILY_REWARD_AUTOMATIC_REWARD", false);
 }
@@ -18,6 +24,15 @@ Observable<std::string>& Remote::Rewards() {
 }
 
 using namespace tunables;
+
+bool Enabled(const ABTestManager& tunables) {
+    return tunables.IsSocialOn(LegacyFeatureId::DailyRewards) &&
+           Select(tunables.LocalParameters->dailyRewardsEnabled, Remote::Enabled());
+}
+
+int LevelAppearance(const ABTestManager& tunables) {
+    return Select(tunables.LocalParameters->dailyRewardsLevelAppearance, Remote::StartAtLevel());
+}
 
 bool AutomaticReward(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->dailyRewardAutomaticReward, Remote::AutomaticReward());

@@ -16,6 +16,7 @@
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
+#include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
@@ -58,13 +59,14 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
 }
 
 TEST_F(TunablesTest, RubbishIsLoggedAndLeavesTheLastGoodValue) {
-    Deliver(R"({"BOOSTERS_CONFIG": {"CompassDuration": 40}})");
+    Deliver(R"({"BOOSTERS_CONFIG": {"CompassDuration": 40}, "TIMED_SPECIAL_OFFER_CONFIG": {"LevelAppearance": 12}})");
     for (const char* rubbish : {"", "null", "{oops", R"(["a"])"}) {
-        for (const char* key : {"BOOSTERS_CONFIG", "EXTRA_TIME_PRICE"})
+        for (const char* key : {"BOOSTERS_CONFIG", "EXTRA_TIME_PRICE", "TIMED_SPECIAL_OFFER_CONFIG"})
             Config::DvrDatabase.SetCollectionParameter(key, rubbish);
         EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
         EXPECT_EQ(tunables.ExtraTimePrice(), (std::vector{900, 1900, 2900, 3900}));
-        EXPECT_EQ(TakeErrors().size(), 2u) << rubbish;
+        EXPECT_EQ(TimedSpecialOfferTunables::LevelAppearance(tunables), 12);
+        EXPECT_EQ(TakeErrors().size(), 3u) << rubbish;
     }
 }
 

@@ -29,6 +29,11 @@ std::vector<T> ReadArray(const std::string& key) {
     return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
 }
 
+std::vector<void (*)(const ABTestManager&)>& Starts() {
+    static std::vector<void (*)(const ABTestManager&)> starts;
+    return starts;
+}
+
 } // namespace
 
 std::vector<EventStartDateAndDuration> tunables::Schedule(std::string_view text) {
@@ -50,8 +55,9 @@ ABTestManager::~ABTestManager() = default;
 
 void ABTestManager::Initialize() {
     Follow(this, DVR::BoostersConfig(), _cache->Boosters);
-    Follow(this, DVR::TimedSpecialOfferConfig(), _cache->SpecialOffer);
     Follow(this, DVR::MetaFeatureBadgesConfig(), _cache->BadgePositions);
+    for (const auto start : Starts())
+        start(*this);
     DVR::SeasonPassEnabled().Subscribe(this, [this](bool enabled) { SeasonPassEnabledChanged.Raise(enabled); });
 }
 
@@ -140,17 +146,16 @@ bool ABTestManager::AdChoicePopupEnabled() const {
     return NoAdsIAPsEnabled() && Select(LocalParameters->adChoicePopupEnabled, DVR::NoAdsChoicePopupEnabled());
 }
 
-bool ABTestManager::special_offer_enabled() const {
-    return IsOn(LegacyFeatureId::TimedSpecialOffer) &&
-           Select(LocalParameters->DTOTimedSpecialOffer.special_offer_enabled, _cache->SpecialOffer.Enabled);
-}
-
 IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig() const {
     if (IsEditorEnvironment()) return LocalParameters->loseScreenIapPlacementBannerConfig;
     IAPPlacementBannerConfigData config;
     const std::string& text = DVR::IapPlacementBannerLoseScreen();
     if (!text.empty()) TryRead(text, config, "Error deserializing IAPPlacementBannerConfigData");
     return config;
+}
+
+void ABTestManager::WhenMade(void (*start)(const ABTestManager& tunables)) {
+    Starts().push_back(start);
 }
 
 std::shared_ptr<void>& ABTestManager::KeptSlot(const std::type_info& type) const {

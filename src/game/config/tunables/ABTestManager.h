@@ -111,15 +111,6 @@ public:
     int NoAdsPackLevelAppearance() const;
     bool NoAdsPackPopupAutomaticOpening() const;
     bool AdChoicePopupEnabled() const;
-    bool special_offer_enabled() const;
-    int special_offer_level_appearance() const;
-    std::string special_offer_start_date_and_duration() const;
-    std::vector<int> special_offer_week_appearance() const;
-    std::vector<int> special_offer_week_theme() const;
-    int special_offer_payer_base_level() const;
-    int special_offer_non_payer_base_level() const;
-    int special_offer_auto_display_popup_hours() const;
-    bool special_offer_uw_enabled() const;
     bool IAPPlacementBannerEnabled() const;
     IAPPlacementBannerConfigData LoseScreenIAPPlacementBannerConfig() const;
 
@@ -189,6 +180,9 @@ public:
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
+    /// Run on each manager as it is made, before anything reads it: a feature's getters start following a remote
+    /// record there, as the manager's own do.
+    static void WhenMade(void (*start)(const ABTestManager& tunables));
 
 private:
     struct Cache;

@@ -185,36 +185,6 @@ bool ABTestManager::NoAdsPackPopupAutomaticOpening() const {
     return IsOn(LegacyFeatureId::NoAds) &&
            Select(LocalParameters->noAdsPackPopupAutomaticOpening, DVR::SpecialNoAdsPackAutomaticOpening());
 }
-int ABTestManager::special_offer_level_appearance() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_level_appearance,
-                  _cache->SpecialOffer.LevelAppearance);
-}
-std::string ABTestManager::special_offer_start_date_and_duration() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_start_date_and_duration,
-                  _cache->SpecialOffer.StartDateAndDuration);
-}
-std::vector<int> ABTestManager::special_offer_week_appearance() const {
-    return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_appearance,
-                       _cache->SpecialOffer.WeekAppearance));
-}
-std::vector<int> ABTestManager::special_offer_week_theme() const {
-    return Ints(Select(LocalParameters->DTOTimedSpecialOffer.special_offer_week_theme, _cache->SpecialOffer.WeekTheme));
-}
-int ABTestManager::special_offer_payer_base_level() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_payer_base_level,
-                  _cache->SpecialOffer.SpecialOfferPayerBaseLevel);
-}
-int ABTestManager::special_offer_non_payer_base_level() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_non_payer_base_level,
-                  _cache->SpecialOffer.SpecialOfferNonPayerBaseLevel);
-}
-int ABTestManager::special_offer_auto_display_popup_hours() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_auto_display_popup_hours,
-                  _cache->SpecialOffer.SpecialOfferAutoDisplayPopupHours);
-}
-bool ABTestManager::special_offer_uw_enabled() const {
-    return Select(LocalParameters->DTOTimedSpecialOffer.special_offer_uw_enabled, _cache->SpecialOffer.UserwiseEnabled);
-}
 bool ABTestManager::IAPPlacementBannerEnabled() const {
     return IsOn(LegacyFeatureId::IAPPlacementBanner) &&
            Select(LocalParameters->iapPlacementBannerEnabled, DVR::IapPlacementBannerEnabled());

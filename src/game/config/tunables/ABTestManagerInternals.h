@@ -18,7 +18,6 @@ struct ABTestManager::Cache {
 
     /// These follow their remote variables.
     BoostersConfig Boosters;
-    TimedSpecialOfferConfig SpecialOffer;
     BadgeMap BadgePositions;
 
     /// These are read once, on first use.

@@ -199,9 +199,6 @@ Observable<std::string>& DVR::PlayfabStoreCatalogBundles() {
 Observable<bool>& DVR::SpecialNoAdsPackAutomaticOpening() {
     return Bool("SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING", true);
 }
-Observable<std::string>& DVR::TimedSpecialOfferConfig() {
-    return Document("TIMED_SPECIAL_OFFER_CONFIG");
-}
 Observable<std::string>& DVR::ZeroLivesOffering() {
     return Document("ZERO_LIVES_OFFERING");
 }

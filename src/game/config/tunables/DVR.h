@@ -77,7 +77,6 @@ public:
     static Observable<int>& NoAdsPackLevelAppearance();
     static Observable<std::string>& PlayfabStoreCatalogBundles();
     static Observable<bool>& SpecialNoAdsPackAutomaticOpening();
-    static Observable<std::string>& TimedSpecialOfferConfig();
     static Observable<std::string>& ZeroLivesOffering();
 
     // Home screen, pop-ups and feature framework

@@ -2,18 +2,6 @@
 
 namespace pitfold {
 
-void TimedSpecialOfferConfig::Describe(Fields& fields) {
-    fields("Enabled", Enabled);
-    fields("LevelAppearance", LevelAppearance);
-    fields("StartDateAndDuration", StartDateAndDuration);
-    fields("WeekAppearance", WeekAppearance);
-    fields("WeekTheme", WeekTheme);
-    fields("SpecialOfferPayerBaseLevel", SpecialOfferPayerBaseLevel);
-    fields("SpecialOfferNonPayerBaseLevel", SpecialOfferNonPayerBaseLevel);
-    fields("SpecialOfferAutoDisplayPopupHours", SpecialOfferAutoDisplayPopupHours);
-    fields("UserwiseEnabled", UserwiseEnabled);
-}
-
 void MetaFeatureBadgePosition::Describe(Fields& fields) {
     fields("column", Column);
     fields("priority", Priority);

@@ -7,21 +7,6 @@ namespace pitfold {
 enum class ColumnType { Left, Right };
 ENUM_NAMES(ColumnType, Left, Right)
 
-/// When the weekly offer runs, and for whom.
-struct TimedSpecialOfferConfig {
-    bool Enabled = false;
-    int LevelAppearance = 0;
-    std::string StartDateAndDuration;
-    std::string WeekAppearance;
-    std::string WeekTheme;
-    int SpecialOfferPayerBaseLevel = 0;
-    int SpecialOfferNonPayerBaseLevel = 0;
-    int SpecialOfferAutoDisplayPopupHours = 0;
-    bool UserwiseEnabled = false;
-
-    void Describe(Fields& fields);
-};
-
 /// Where a feature's badge stands on the home screen.
 struct MetaFeatureBadgePosition {
     ColumnType Column = ColumnType::Left;

@@ -6,6 +6,7 @@
 #include "game/framework/HomeRequests.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
+#include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -63,21 +64,21 @@ bool IAPTimedSpecialOfferManager::TryCacheConfigParameters() {
     }
     TimedSpecialOfferConfigParameters& parameters = _configParameters;
     parameters.featureKey = EVENT_ID;
-    parameters.enabled = tunables->special_offer_enabled();
-    parameters.levelAppearance = tunables->special_offer_level_appearance();
+    parameters.enabled = TimedSpecialOfferTunables::Enabled(*tunables);
+    parameters.levelAppearance = TimedSpecialOfferTunables::LevelAppearance(*tunables);
     try {
         parameters.startDateAndDuration = EventStartDateAndDurationHelper::GetSerializableStartDatesAndDurations(
-            tunables->special_offer_start_date_and_duration());
+            TimedSpecialOfferTunables::StartDateAndDuration(*tunables));
     } catch (const std::exception& error) {
         Log::Error("{}The schedule cannot be read: {}", DEBUG_PREFIX, error.what());
         parameters.startDateAndDuration.clear();
     }
-    parameters.weekAppearance = tunables->special_offer_week_appearance();
-    parameters.weekTheme = tunables->special_offer_week_theme();
-    parameters.specialOfferPayerBaseLevel = tunables->special_offer_payer_base_level();
-    parameters.specialOfferNonPayerBaseLevel = tunables->special_offer_non_payer_base_level();
-    parameters.specialOfferAutoDisplayPopupHours = tunables->special_offer_auto_display_popup_hours();
-    parameters.userwiseEnabled = tunables->special_offer_uw_enabled();
+    parameters.weekAppearance = TimedSpecialOfferTunables::WeekAppearance(*tunables);
+    parameters.weekTheme = TimedSpecialOfferTunables::WeekTheme(*tunables);
+    parameters.specialOfferPayerBaseLevel = TimedSpecialOfferTunables::PayerBaseLevel(*tunables);
+    parameters.specialOfferNonPayerBaseLevel = TimedSpecialOfferTunables::NonPayerBaseLevel(*tunables);
+    parameters.specialOfferAutoDisplayPopupHours = TimedSpecialOfferTunables::AutoDisplayPopupHours(*tunables);
+    parameters.userwiseEnabled = TimedSpecialOfferTunables::UserwiseEnabled(*tunables);
     parameters.specialOfferLevels.clear();
     for (int level = 1; level <= Levels; ++level) {
         const std::shared_ptr<StoreItemCustomData> custom =

@@ -133,17 +133,9 @@ bool ABTestManager::InterstitialsEnabled() const {
     return DVR::IsEnabled();
 }
 
-bool ABTestManager::NoAdsIAPsEnabled() const {
-    return InterstitialsEnabled() && IsOn(LegacyFeatureId::NoAds);
-}
-
 int ABTestManager::NoAdsPackLevelAppearance() const {
     const int level = Select(LocalParameters->noAdsPackLevelAppearance, DVR::NoAdsPackLevelAppearance());
     return std::min(level, InterstitialsLevelAppearance());
-}
-
-bool ABTestManager::AdChoicePopupEnabled() const {
-    return NoAdsIAPsEnabled() && Select(LocalParameters->adChoicePopupEnabled, DVR::NoAdsChoicePopupEnabled());
 }
 
 IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig() const {

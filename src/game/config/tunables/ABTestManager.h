@@ -107,10 +107,7 @@ public:
     int InterstitialsLevelAppearance() const;
     int InterstitialsFrequencyLevelCompleted() const;
     int InterstitialsFrequencyLevelAttempt() const;
-    bool NoAdsIAPsEnabled() const;
     int NoAdsPackLevelAppearance() const;
-    bool NoAdsPackPopupAutomaticOpening() const;
-    bool AdChoicePopupEnabled() const;
     bool IAPPlacementBannerEnabled() const;
     IAPPlacementBannerConfigData LoseScreenIAPPlacementBannerConfig() const;
 

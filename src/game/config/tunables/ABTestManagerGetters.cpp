@@ -181,10 +181,6 @@ int ABTestManager::InterstitialsFrequencyLevelCompleted() const {
 int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
     return Select(LocalParameters->interstitialsFrequencyLevelAttempt, DVR::IsFrequencyLevelAttempt());
 }
-bool ABTestManager::NoAdsPackPopupAutomaticOpening() const {
-    return IsOn(LegacyFeatureId::NoAds) &&
-           Select(LocalParameters->noAdsPackPopupAutomaticOpening, DVR::SpecialNoAdsPackAutomaticOpening());
-}
 bool ABTestManager::IAPPlacementBannerEnabled() const {
     return IsOn(LegacyFeatureId::IAPPlacementBanner) &&
            Select(LocalParameters->iapPlacementBannerEnabled, DVR::IapPlacementBannerEnabled());

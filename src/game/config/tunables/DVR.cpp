@@ -187,17 +187,11 @@ Observable<int>& DVR::IsFrequencyLevelCompleted() {
 Observable<int>& DVR::IsLevelAppearance() {
     return Int("IS_LEVEL_APPEARANCE", 35);
 }
-Observable<bool>& DVR::NoAdsChoicePopupEnabled() {
-    return Bool("NO_ADS_CHOICE_POPUP_ENABLED", true);
-}
 Observable<int>& DVR::NoAdsPackLevelAppearance() {
     return Int("NO_ADS_PACK_LEVEL_APPEARANCE", 20);
 }
 Observable<std::string>& DVR::PlayfabStoreCatalogBundles() {
     return Document("PLAYFAB_STORE_CATALOG_BUNDLES");
-}
-Observable<bool>& DVR::SpecialNoAdsPackAutomaticOpening() {
-    return Bool("SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING", true);
 }
 Observable<std::string>& DVR::ZeroLivesOffering() {
     return Document("ZERO_LIVES_OFFERING");

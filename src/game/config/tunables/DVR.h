@@ -73,10 +73,8 @@ public:
     static Observable<int>& IsFrequencyLevelAttempt();
     static Observable<int>& IsFrequencyLevelCompleted();
     static Observable<int>& IsLevelAppearance();
-    static Observable<bool>& NoAdsChoicePopupEnabled();
     static Observable<int>& NoAdsPackLevelAppearance();
     static Observable<std::string>& PlayfabStoreCatalogBundles();
-    static Observable<bool>& SpecialNoAdsPackAutomaticOpening();
     static Observable<std::string>& ZeroLivesOffering();
 
     // Home screen, pop-ups and feature framework

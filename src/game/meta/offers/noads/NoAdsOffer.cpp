@@ -3,6 +3,7 @@
 #include "game/framework/HomeRequests.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
 #include "game/meta/offers/noads/NoAdsPrompts.h"
+#include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/home/UIHome.h"
@@ -36,7 +37,7 @@ private:
 
 /// Offers the pack once a run, at the first home visit, when the configuration asks for it.
 Task<> CheckNoAds() {
-    if (!ABTestManager::Instance->NoAdsPackPopupAutomaticOpening()) co_return;
+    if (!NoAdsTunables::PackPopupAutomaticOpening(*ABTestManager::Instance)) co_return;
     co_await HomeRequests::Popup({TriggerSource::NoAds, TriggerType::Offer,
                                   [] { return NoAdsPrompts::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
 }

@@ -6,6 +6,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/StoreState.h"
@@ -29,7 +30,7 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
         _logger->LogInfo(line);
         return false;
     };
-    if (!ABTestManager::Instance->AdChoicePopupEnabled())
+    if (!NoAdsTunables::AdChoicePopupEnabled(*ABTestManager::Instance))
         return refuse("Can't show Ads Choice popup because it is not enabled.");
     StoreState& store = PfdSaveGame::Get<StoreState>();
     if (store.HasShownAdsChoicePopup) return refuse("Can't show Ads Choice popup because it has already been shown.");
@@ -49,7 +50,7 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
 
 void NoAdsPrompts::ShowNoAdsOfferingPopup() {
     const auto refuse = [this](std::string_view line) { _logger->LogInfo(line); };
-    if (!ABTestManager::Instance->NoAdsIAPsEnabled())
+    if (!NoAdsTunables::IAPsEnabled(*ABTestManager::Instance))
         return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
@@ -71,7 +72,7 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return refuse("Can't show NoAds offering popup because there is no connection.");
     const ABTestManager& tunables = *ABTestManager::Instance;
-    if (!tunables.NoAdsIAPsEnabled()) return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (!NoAdsTunables::IAPsEnabled(tunables)) return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
     if (HasShownNoAdsPopup)
         return refuse("Can't show NoAds offering popup because it has already been shown this session.");
@@ -94,7 +95,7 @@ void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) 
     try {
         const ABTestManager& tunables = *ABTestManager::Instance;
         const bool forSale =
-            tunables.NoAdsIAPsEnabled() && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
+            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);
         badge->LevelUnlock(tunables.NoAdsPackLevelAppearance(), [badge](bool unlocked) {
             if (badge) badge->SetShouldBeVisible(unlocked);

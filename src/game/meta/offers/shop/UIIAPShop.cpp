@@ -18,6 +18,7 @@
 #include "game/meta/offers/ShopViewModel.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
+#include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/meta/offers/shop/UIIAPBase.h"
 #include "game/meta/offers/shop/UIIAPSeasonPass.h"
@@ -223,7 +224,7 @@ Routine UIIAPShop::CreateShopRoutine(Face& face) {
 Routine UIIAPShop::BuildContent(Face& face) {
     const std::vector<Ref<Node>> children = face.Content->Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
-    const bool noAdsShown = ABTestManager::Instance->NoAdsIAPsEnabled();
+    const bool noAdsShown = NoAdsTunables::IAPsEnabled(*ABTestManager::Instance);
     const int noAdsLevel = ABTestManager::Instance->NoAdsPackLevelAppearance();
     co_await NextFrame();
     if (&face == _main.get()) TryAddSeasonPassOffer();

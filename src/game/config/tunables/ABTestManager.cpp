@@ -138,14 +138,6 @@ int ABTestManager::NoAdsPackLevelAppearance() const {
     return std::min(level, InterstitialsLevelAppearance());
 }
 
-IAPPlacementBannerConfigData ABTestManager::LoseScreenIAPPlacementBannerConfig() const {
-    if (IsEditorEnvironment()) return LocalParameters->loseScreenIapPlacementBannerConfig;
-    IAPPlacementBannerConfigData config;
-    const std::string& text = DVR::IapPlacementBannerLoseScreen();
-    if (!text.empty()) TryRead(text, config, "Error deserializing IAPPlacementBannerConfigData");
-    return config;
-}
-
 void ABTestManager::WhenMade(void (*start)(const ABTestManager& tunables)) {
     Starts().push_back(start);
 }

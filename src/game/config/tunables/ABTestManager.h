@@ -108,8 +108,6 @@ public:
     int InterstitialsFrequencyLevelCompleted() const;
     int InterstitialsFrequencyLevelAttempt() const;
     int NoAdsPackLevelAppearance() const;
-    bool IAPPlacementBannerEnabled() const;
-    IAPPlacementBannerConfigData LoseScreenIAPPlacementBannerConfig() const;
 
     // Live events
     bool StarTournamentEnabled() const;

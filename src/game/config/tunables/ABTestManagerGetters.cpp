@@ -181,10 +181,6 @@ int ABTestManager::InterstitialsFrequencyLevelCompleted() const {
 int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
     return Select(LocalParameters->interstitialsFrequencyLevelAttempt, DVR::IsFrequencyLevelAttempt());
 }
-bool ABTestManager::IAPPlacementBannerEnabled() const {
-    return IsOn(LegacyFeatureId::IAPPlacementBanner) &&
-           Select(LocalParameters->iapPlacementBannerEnabled, DVR::IapPlacementBannerEnabled());
-}
 
 // Live events
 bool ABTestManager::StarTournamentEnabled() const {

@@ -163,12 +163,6 @@ Observable<int>& DVR::TeamHelpReward() {
 }
 
 // Advertising, offers, shop and daily rewards
-Observable<bool>& DVR::IapPlacementBannerEnabled() {
-    return Bool("IAP_PLACEMENT_BANNER_ENABLED", true);
-}
-Observable<std::string>& DVR::IapPlacementBannerLoseScreen() {
-    return Document("IAP_PLACEMENT_BANNER_LOSE_SCREEN");
-}
 Observable<std::string>& DVR::IapShopContentMain() {
     return Document("IAP_SHOP_CONTENT_MAIN");
 }

@@ -65,8 +65,6 @@ public:
     static Observable<int>& TeamHelpReward();
 
     // Advertising, offers, shop and daily rewards
-    static Observable<bool>& IapPlacementBannerEnabled();
-    static Observable<std::string>& IapPlacementBannerLoseScreen();
     static Observable<std::string>& IapShopContentMain();
     static Observable<std::string>& IapShopContentSmaller();
     static Observable<bool>& IsEnabled();

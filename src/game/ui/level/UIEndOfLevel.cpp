@@ -171,7 +171,7 @@ void UIEndOfLevel::EndWithPurchasedTime() {
 }
 
 Json UIEndOfLevel::IAPPlacementAnalytic() const {
-    if (!_iapOffer || !ABTestManager::Instance->IAPPlacementBannerEnabled()) return Json::Array();
+    if (!_iapOffer) return Json::Array();
     return _iapOffer->DataToDictionary();
 }
 

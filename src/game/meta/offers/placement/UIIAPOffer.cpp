@@ -3,6 +3,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/placement/BannerConfigOfferSelector.h"
+#include "game/meta/offers/placement/IAPPlacementBannerTunables.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIGameOver.h"
 #include "game/ui/level/end/LossWarnings.h"
@@ -37,11 +38,11 @@ void UIIAPOffer::OnEnable() {
 }
 
 void UIIAPOffer::Initialize() {
-    if (!ABTestManager::Instance->IAPPlacementBannerEnabled()) return Deactivate();
+    if (!IAPPlacementBannerTunables::Enabled(*ABTestManager::Instance)) return Deactivate();
     Activate();
     auto registry = _registry.Shared();
     auto selector = std::make_shared<BannerConfigOfferSelector>(
-        ABTestManager::Instance->LoseScreenIAPPlacementBannerConfig(), registry);
+        IAPPlacementBannerTunables::LoseScreenConfig(*ABTestManager::Instance), registry);
     auto placement = std::make_shared<IAPPlacement>(selector, registry);
     placement->Begin();
     _uiIAPPlacementBanner->Bind(placement);
@@ -107,6 +108,7 @@ void UIIAPOffer::OnPurchase(bool isSuccess, const std::string& productId) {
 
 Json UIIAPOffer::DataToDictionary() const {
     Json entries = Json::Array();
+    if (!IAPPlacementBannerTunables::Enabled(*ABTestManager::Instance)) return entries;
     for (const IAPPlacementAnalyticData& entry : _data) entries.Add(entry.ToDictionary());
     return entries;
 }

@@ -15,7 +15,8 @@ public:
     virtual void RefreshBanner(const Ref<UIEndOfLevelScreenBase>& screen) = 0;
     /// Once the screen that it showed beside has moved the flow on.
     virtual void Deactivate() = 0;
-    /// What it showed, and what was tapped and bought on it, as the level's end reports it.
+    /// What it showed, and what was tapped and bought on it, as the level's end reports it; nothing while it is
+    /// switched off.
     virtual Json DataToDictionary() const = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 #include "game/progression/LevelData.h"
 #include "game/rateus/RateUsTunables.h"
 #include "game/save/states/DebugState.h"
@@ -42,7 +43,7 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(tunables.CoinsPerLevelType().Hard, 75);
     EXPECT_EQ(StarTournamentTunables::WeekAppearance(tunables).size(), 54u);
     EXPECT_EQ(tunables.GetMetaFeatureBadgePosition("level_chest").Column, ColumnType::Right);
-    EXPECT_FALSE(tunables.FeatureEnabled(FeatureId::TeamBattle));
+    EXPECT_FALSE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamBattle));
 
     Deliver(R"({"I_refill_lives_price": 500, "BOOSTERS_CONFIG": {"CompassDuration": 40}, "TEAM_BATTLE_MIN_LEVEL": 26,
                 "TEAM_BATTLE_ITEM_AMOUNTS": "3_4_5_6", "NO_ADS_PACK_LEVEL_APPEARANCE": 50,
@@ -50,8 +51,8 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
                 "FEATURE_GROUPING_CONFIG": {"5": ["team_battle"], "2": ["team_battle", "strike_rush"]}})");
     EXPECT_EQ(tunables.RefillLivesPrice(), 500);
     EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
-    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamBattle), 26);
-    EXPECT_EQ(tunables.FeatureItemsAmounts(FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
+    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 26);
+    EXPECT_EQ(MetaFeatureTunables::ItemsAmounts(tunables, FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
     EXPECT_EQ(tunables.NoAdsPackLevelAppearance(), 35);
     EXPECT_EQ(RateUsTunables::PostponedAppearance(tunables), (std::vector{2, 4}));
     EXPECT_EQ(tunables.FeatureGroupId(FeatureId::TeamBattle), 5);
@@ -78,7 +79,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
     EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
-    EXPECT_TRUE(tunables.FeatureEnabled(FeatureId::TeamGardening));
+    EXPECT_TRUE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamGardening));
     EXPECT_FALSE(tunables.UseNewBoosters() || tunables.UseBonusInCoinLevels());
     debug.UseNewBoosters = debug.UseBonusInCoinLevels = true;
     EXPECT_TRUE(tunables.UseNewBoosters() && tunables.UseBonusInCoinLevels());
@@ -99,8 +100,8 @@ TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {
     tunables.LocalParameters->meta_features_config.push_back(entry);
 
     EXPECT_EQ(tunables.LadderLevelAppearance(), 7);
-    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamBattle), 10);
-    EXPECT_EQ(tunables.FeatureMinLevel(FeatureId::TeamGardening), INT_MAX);
+    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 10);
+    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamGardening), INT_MAX);
 }
 
 /// Answers from a table, and remembers what it was told to reject.

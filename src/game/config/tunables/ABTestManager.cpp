@@ -36,10 +36,6 @@ std::vector<void (*)(const ABTestManager&)>& Starts() {
 
 } // namespace
 
-std::vector<EventStartDateAndDuration> tunables::Schedule(std::string_view text) {
-    return EventStartDateAndDurationHelper::ReadStartDatesAndDurations(text);
-}
-
 std::shared_ptr<ABTestManager> ABTestManager::Create() {
     Instance = std::make_shared<ABTestManager>();
     Instance->Initialize();

@@ -11,8 +11,6 @@ namespace pitfold {
 
 class ABTestParameters;
 class BonusListParameters;
-class EventStartDateAndDuration;
-enum class LevelDifficulty;
 
 /// How game code reads its tunables: `ABTestManager::Instance->RevivePrice()`. A getter asks the testers' kill switches
 /// first, then `LocalParameters` if this is the editor, and then the remote variable. None of them throws.
@@ -128,39 +126,7 @@ public:
     int PremiumBotsPercentage() const;
     std::string CentralBotSystemConfig() const;
 
-    // The features that are built on the feature template. Their keys start with the feature's name.
-    static std::string GetFeatureString(FeatureId feature);
-    bool FeatureEnabled(FeatureId feature) const;
-    int FeatureMinLevel(FeatureId feature) const;
-    bool FeatureIsPermanent(FeatureId feature) const;
-    int FeatureCooldown(FeatureId feature) const;
-    int FeatureOnboardingDeadline(FeatureId feature) const;
-    bool FeatureShowBadgeWhenCannotOnboard(FeatureId feature) const;
-    bool FeatureRequiresOnlineConnection(FeatureId feature) const;
-    bool FeatureAutoClaim(FeatureId feature) const;
-    int FeatureAutoClaimLevelGap(FeatureId feature) const;
-    int FeatureAutoHideBadgeLevelGap(FeatureId feature) const;
-    int FeatureOneShotMode(FeatureId feature) const;
-    bool FeatureOnboardingTutorial(FeatureId feature) const;
-    int FeatureOnboardingMode(FeatureId feature) const;
-    std::vector<EventStartDateAndDuration> FeatureStartDateAndDuration(FeatureId feature) const;
-    std::vector<int> FeatureWeekAppearance(FeatureId feature) const;
-    std::string FeatureAssetVariantLabel(FeatureId feature) const;
-    std::map<LevelDifficulty, int> FeatureItemsAmounts(FeatureId feature) const;
-    int OnlineFeatureFetchTimeoutSeconds(FeatureId feature) const;
-    int OnlineFeatureRefetchIntervalMinutes(FeatureId feature) const;
-    int OnlineFeatureFinishedRefetchIntervalSeconds(FeatureId feature) const;
-    int OnlineFeatureMinTeamMembers(FeatureId feature) const;
-    template <class T>
-    std::vector<T> FeatureMilestones(FeatureId feature) const {
-        std::vector<T> milestones;
-        const std::string text = FeatureProgressionSteps(feature);
-        if (!text.empty()) Log::Guarded([&] { milestones = FromJson<std::vector<T>>(Json::Parse(text)); });
-        return milestones;
-    }
-    /// Empty unless the text has at least three numbers.
-    static std::map<LevelDifficulty, int> ParseItemAmounts(std::string_view text);
-
+    // The features' groups and badges on the home screen
     /// 0 for a feature in no group.
     int FeatureGroupId(FeatureId feature) const;
     int FeatureGroupId(LegacyFeatureId feature) const;
@@ -184,7 +150,6 @@ private:
 
     void Initialize();
     static bool IsOn(LegacyFeatureId feature);
-    std::string FeatureProgressionSteps(FeatureId feature) const;
     int GroupOf(const std::string& featureName) const;
     std::shared_ptr<void>& KeptSlot(const std::type_info& type) const;
 

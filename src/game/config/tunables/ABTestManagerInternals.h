@@ -35,8 +35,5 @@ inline std::vector<int> Ints(std::string_view text) {
     return StringExtensions::GetIntArrayFromUnderscoreSeparatedValues(text);
 }
 
-/// Empty, and logged, for a malformed text.
-std::vector<EventStartDateAndDuration> Schedule(std::string_view text);
-
 } // namespace tunables
 } // namespace pitfold

@@ -1,28 +1,29 @@
 #include "game/meta/template/MetaFeatureConfig.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 
 namespace pitfold {
 
 void MetaFeatureConfig::Init(pitfold::FeatureId featureId) {
     const ABTestManager& config = *Require(ABTestManager::Instance, "the tunables");
     FeatureId = featureId;
-    IsEnabled = config.FeatureEnabled(featureId);
-    MinLevel = config.FeatureMinLevel(featureId);
-    StartDateAndDuration = config.FeatureStartDateAndDuration(featureId);
-    WeekAppearance = config.FeatureWeekAppearance(featureId);
+    IsEnabled = MetaFeatureTunables::Enabled(config, featureId);
+    MinLevel = MetaFeatureTunables::MinLevel(config, featureId);
+    StartDateAndDuration = MetaFeatureTunables::StartDateAndDuration(config, featureId);
+    WeekAppearance = MetaFeatureTunables::WeekAppearance(config, featureId);
     BadgePosition = config.GetMetaFeatureBadgePosition(featureId);
-    IsPermanent = config.FeatureIsPermanent(featureId);
-    Cooldown = config.FeatureCooldown(featureId);
-    OnboardingDeadline = config.FeatureOnboardingDeadline(featureId);
-    AutoClaim = config.FeatureAutoClaim(featureId);
-    AutoClaimLevelGap = config.FeatureAutoClaimLevelGap(featureId);
-    AutoHideBadgeLevelGap = config.FeatureAutoHideBadgeLevelGap(featureId);
-    OneShotMode = MetaFeatureConfigOneShotMode(config.FeatureOneShotMode(featureId));
-    OnboardingMode = MetaFeatureOnboardingMode(config.FeatureOnboardingMode(featureId));
-    OnboardingTutorial = config.FeatureOnboardingTutorial(featureId);
-    ShowBadgeWhenCannotOnboard = config.FeatureShowBadgeWhenCannotOnboard(featureId);
-    RequiresOnlineConnection = config.FeatureRequiresOnlineConnection(featureId);
+    IsPermanent = MetaFeatureTunables::IsPermanent(config, featureId);
+    Cooldown = MetaFeatureTunables::Cooldown(config, featureId);
+    OnboardingDeadline = MetaFeatureTunables::OnboardingDeadline(config, featureId);
+    AutoClaim = MetaFeatureTunables::AutoClaim(config, featureId);
+    AutoClaimLevelGap = MetaFeatureTunables::AutoClaimLevelGap(config, featureId);
+    AutoHideBadgeLevelGap = MetaFeatureTunables::AutoHideBadgeLevelGap(config, featureId);
+    OneShotMode = MetaFeatureConfigOneShotMode(MetaFeatureTunables::OneShotMode(config, featureId));
+    OnboardingMode = MetaFeatureOnboardingMode(MetaFeatureTunables::OnboardingMode(config, featureId));
+    OnboardingTutorial = MetaFeatureTunables::OnboardingTutorial(config, featureId);
+    ShowBadgeWhenCannotOnboard = MetaFeatureTunables::ShowBadgeWhenCannotOnboard(config, featureId);
+    RequiresOnlineConnection = MetaFeatureTunables::RequiresOnlineConnection(config, featureId);
     FeatureGroupId = config.FeatureGroupId(featureId);
     // The tunables log a schedule that does not parse and give no windows for it.
     if (StartDateAndDuration.empty())

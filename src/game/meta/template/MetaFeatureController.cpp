@@ -13,6 +13,7 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureStateMigrator.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
@@ -79,7 +80,7 @@ bool MetaFeatureController::HasPendingRewards() const {
 
 bool MetaFeatureController::IsEnabled() const {
     if (_model) return _model->Config->IsEnabled;
-    return Require(ABTestManager::Instance, "the tunables")->FeatureEnabled(_featureId);
+    return MetaFeatureTunables::Enabled(*Require(ABTestManager::Instance, "the tunables"), _featureId);
 }
 
 std::shared_ptr<IFeatureItems> MetaFeatureController::ItemHandler() const {
@@ -96,7 +97,7 @@ std::string MetaFeatureController::BackendIdentifier() const {
 }
 
 std::string MetaFeatureController::GetAssetProviderVariantLabel() const {
-    return Require(ABTestManager::Instance, "the tunables")->FeatureAssetVariantLabel(_featureId);
+    return MetaFeatureTunables::AssetVariantLabel(*Require(ABTestManager::Instance, "the tunables"), _featureId);
 }
 
 std::shared_ptr<MetaFeatureConfig> MetaFeatureController::CreateConfig() {

@@ -2,6 +2,7 @@
 
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 
 namespace pitfold {
 
@@ -22,7 +23,7 @@ void MetaFeatureMilestone::Describe(Fields& fields) {
 }
 
 std::vector<MetaFeatureMilestone> MetaFeatureMilestone::ReadFor(FeatureId featureId) {
-    return Require(ABTestManager::Instance, "the tunables")->FeatureMilestones<MetaFeatureMilestone>(featureId);
+    return MetaFeatureTunables::Milestones<MetaFeatureMilestone>(*Require(ABTestManager::Instance, "the tunables"), featureId);
 }
 
 } // namespace pitfold

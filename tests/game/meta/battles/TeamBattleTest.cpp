@@ -11,6 +11,7 @@
 #include "game/meta/battles/teambattle/TeamBattleLeaderboards.h"
 #include "game/meta/battles/teambattle/TeamBattleLogicService.h"
 #include "game/meta/battles/teambattle/TeamBattleTunables.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 #include "game/notifications/NotificationSettings.h"
 #include "game/notifications/NotificationsService.h"
 #include "game/progression/LevelData.h"
@@ -192,7 +193,7 @@ TEST_F(TeamBattleTest, PutsItemsInNormalHardAndExtraHardLevelsAndSendsTheCountOf
     for (const auto [difficulty, items] : {std::pair{LevelDifficulty::Normal, 3}, {LevelDifficulty::Hard, 3},
                                            {LevelDifficulty::ExtraHard, 3}, {LevelDifficulty::Breaktime, 0}})
         EXPECT_EQ(config.GetItemsAmountPerLevel(difficulty), items) << EnumName(difficulty);
-    EXPECT_TRUE(ABTestManager::ParseItemAmounts("3_3").empty());
+    EXPECT_TRUE(MetaFeatureTunables::ParseItemAmounts("3_3").empty());
     EXPECT_TRUE(model->GetBackendScore().IsNull()) << "Nothing before the player has a record of a battle.";
     Record().CollectedItems.SetCurrent(7);
     EXPECT_EQ(model->GetBackendScore(), Json::Parse(R"({"teamBattleCollectedItems": {"battle": 7}})"));
@@ -205,11 +206,11 @@ TEST_F(TeamBattleTest, ReadsItsOwnKeysAndABoardTableThatCannotBeReadPaysNoPlace)
         return config;
     };
     EXPECT_EQ(fresh()->OnboardingDeadline, 0) << "no value in the table: the facade's own";
-    EXPECT_EQ(ABTestManager::Instance->FeatureAssetVariantLabel(FeatureId::TeamBattle), "Theme-Default");
+    EXPECT_EQ(MetaFeatureTunables::AssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle), "Theme-Default");
     DVR::Int("TEAM_BATTLE_ONBOARDING_DEADLINE", 0).SetValue(90);
     DVR::String("TEAM_BATTLE_ASSET_VARIANT_LABEL", "").SetValue("Theme-Winter");
     EXPECT_EQ(fresh()->OnboardingDeadline, 90);
-    EXPECT_EQ(ABTestManager::Instance->FeatureAssetVariantLabel(FeatureId::TeamBattle), "Theme-Winter");
+    EXPECT_EQ(MetaFeatureTunables::AssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle), "Theme-Winter");
 
     EXPECT_EQ(fresh()->PlayerLeaderboardConfig.Config.size(), 3u);
     TeamBattleTunables::Remote::LeaderboardConfig().SetValue("{\"LeaderboardRewards\": [");

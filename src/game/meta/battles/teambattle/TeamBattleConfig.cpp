@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleConfig.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 #include "game/meta/battles/teambattle/TeamBattleTunables.h"
 #include "game/progression/LevelData.h"
 
@@ -9,8 +10,8 @@ namespace pitfold {
 void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
     OnlineFeatureConfig::Init(featureId);
     const ABTestManager& config = *ABTestManager::Instance;
-    _itemsAmounts = config.FeatureItemsAmounts(featureId);
-    SoloMilestones = config.FeatureMilestones<MetaFeatureMilestone>(featureId);
+    _itemsAmounts = MetaFeatureTunables::ItemsAmounts(config, featureId);
+    SoloMilestones = MetaFeatureTunables::Milestones<MetaFeatureMilestone>(config, featureId);
     PlayerLeaderboardConfig = TeamBattleTunables::PlayerLeaderboardConfig(config);
     TeamLeaderboardConfig = TeamBattleTunables::TeamLeaderboardConfig(config);
 }

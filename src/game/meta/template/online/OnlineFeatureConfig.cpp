@@ -1,16 +1,17 @@
 #include "game/meta/template/online/OnlineFeatureConfig.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 
 namespace pitfold {
 
 void OnlineFeatureConfig::Init(pitfold::FeatureId featureId) {
     MetaFeatureConfig::Init(featureId);
     const ABTestManager& config = *ABTestManager::Instance;
-    FetchTimeoutSeconds = config.OnlineFeatureFetchTimeoutSeconds(featureId);
-    RefetchIntervalMinutes = config.OnlineFeatureRefetchIntervalMinutes(featureId);
-    FinishedRefetchIntervalSeconds = config.OnlineFeatureFinishedRefetchIntervalSeconds(featureId);
-    MinTeamMembers = config.OnlineFeatureMinTeamMembers(featureId);
+    FetchTimeoutSeconds = MetaFeatureTunables::FetchTimeoutSeconds(config, featureId);
+    RefetchIntervalMinutes = MetaFeatureTunables::RefetchIntervalMinutes(config, featureId);
+    FinishedRefetchIntervalSeconds = MetaFeatureTunables::FinishedRefetchIntervalSeconds(config, featureId);
+    MinTeamMembers = MetaFeatureTunables::MinTeamMembers(config, featureId);
 }
 
 } // namespace pitfold

@@ -37,7 +37,7 @@ public:
 
     static inline Event<> OnGameStarted;
     static inline Event<> OnGameLost;
-    /// The stars of a won level, once the star tournament counts them.
+    /// The stars of every won level, before the game moves on to the next.
     static inline Event<int> OnPlayerWinsStars;
     static inline Event<> OnGameQuit;
     /// A break-time level was won.

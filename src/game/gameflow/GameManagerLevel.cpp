@@ -237,9 +237,7 @@ void GameManager::GameWin(int coinReward, int stars) {
     LastWonLevel = 1;
     LastWonLevelDuration = _duration;
     CountWin(stars);
-    if (ABTestManager::Instance->StarTournamentEnabled() &&
-        Player().Level() + 1 >= ABTestManager::Instance->StarTournamentLevelAppearance())
-        OnPlayerWinsStars.Raise(stars);
+    OnPlayerWinsStars.Raise(stars);
     IGameResourcesManager::Instance->GrantRewards(RewardType::Life, 1, "end_level_win", ResourceFlowReason::Other, {},
                                                   false);
     // Neither the weekly board nor a report may come between the player and a level that has been won.

@@ -90,7 +90,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
 
     tunables.LocalParameters->forceDisableSocialMeta = true;
     EXPECT_FALSE(ClassicRaceTunables::Enabled(tunables) || DailyRewardsTunables::Enabled(tunables));
-    EXPECT_TRUE(tunables.StarTournamentEnabled());
+    EXPECT_TRUE(StarTournamentTunables::Enabled(tunables));
 }
 
 TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {

@@ -108,8 +108,6 @@ public:
     int NoAdsPackLevelAppearance() const;
 
     // Live events
-    bool StarTournamentEnabled() const;
-    int StarTournamentLevelAppearance() const;
     bool LadderEnabled() const;
     int LadderLevelAppearance() const;
     int WeeklyLeaderboardLevelAppearance() const;

@@ -183,13 +183,6 @@ int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
 }
 
 // Live events
-bool ABTestManager::StarTournamentEnabled() const {
-    return IsOn(LegacyFeatureId::StarTournament) &&
-           Select(LocalParameters->starTournamentEnabled, DVR::StarTournamentEnabled());
-}
-int ABTestManager::StarTournamentLevelAppearance() const {
-    return Select(LocalParameters->starTournamentLevelAppearance, DVR::StarTournamentLevelAppearance());
-}
 bool ABTestManager::LadderEnabled() const {
     return IsOn(LegacyFeatureId::Ladder) && Select(LocalParameters->ladderEnabled, DVR::LadderEnabled());
 }

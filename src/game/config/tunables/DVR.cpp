@@ -287,12 +287,6 @@ Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
 Observable<std::string>& DVR::StartTournamentTitleDataBotRules() {
     return Document("START_TOURNAMENT_TITLE_DATA_BOT_RULES");
 }
-Observable<bool>& DVR::StarTournamentEnabled() {
-    return Bool("STAR_TOURNAMENT_ENABLED", true);
-}
-Observable<int>& DVR::StarTournamentLevelAppearance() {
-    return Int("STAR_TOURNAMENT_LEVEL_APPEARANCE", 30);
-}
 Observable<std::string>& DVR::StarTournamentRankedRewards() {
     return Document("STAR_TOURNAMENT_RANKED_REWARDS");
 }

@@ -109,8 +109,6 @@ public:
     static Observable<int>& SoloEventLevelAppearance();
     static Observable<int>& SpecialItemLadderLevelAppearance();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
-    static Observable<bool>& StarTournamentEnabled();
-    static Observable<int>& StarTournamentLevelAppearance();
     static Observable<std::string>& StarTournamentRankedRewards();
     static Observable<bool>& TeamEventEnabled();
 

@@ -1,6 +1,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentState.h"
+#include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/registry/FeatureRegistration.h"
@@ -17,7 +18,7 @@ Task<> CheckStarTournament() {
 
 bool IsTournamentAboutToOpen() {
     const auto manager = StarTournamentManager::Instance();
-    return manager && ABTestManager::Instance->StarTournamentEnabled() &&
+    return manager && StarTournamentTunables::Enabled(*ABTestManager::Instance) &&
            (manager->WillOpenLeaderboard() || manager->ShowPopUpDuringRewardsLoop);
 }
 

@@ -81,8 +81,8 @@ bool StarTournamentManager::HasPendingRewards() const {
 }
 
 bool StarTournamentManager::TournamentEnabled() {
-    return ABTestManager::Instance->StarTournamentEnabled() &&
-           PlayerLevelNumber() >= ABTestManager::Instance->StarTournamentLevelAppearance();
+    return StarTournamentTunables::Enabled(*ABTestManager::Instance) &&
+           PlayerLevelNumber() >= StarTournamentTunables::LevelAppearance(*ABTestManager::Instance);
 }
 
 Task<> StarTournamentManager::PreInitializeAsync() {
@@ -462,6 +462,8 @@ void StarTournamentManager::ResetStarTournament() {
 }
 
 void StarTournamentManager::OnPlayerWinStars(int stars) {
+    // The level is still the won one's: the game moves on to the next after telling.
+    if (!TournamentEnabled()) return;
     if (const Ref<StarTournamentLeaderboard> board = Board(); board && UIManager::Instance())
         board->PlayerWinsStars(stars);
 }

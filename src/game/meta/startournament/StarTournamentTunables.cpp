@@ -8,6 +8,12 @@
 
 namespace pitfold::StarTournamentTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("STAR_TOURNAMENT_ENABLED", true);
+}
+Observable<int>& Remote::LevelAppearance() {
+    return DVR::Int("STAR_TOURNAMENT_LEVEL_APPEARANCE", 30);
+}
 Observable<bool>& Remote::AutomaticReward() {
     return DVR::Bool("STAR_TOURNAMENT_AUTOMATIC_REWARD", true);
 }
@@ -28,6 +34,15 @@ Observable<std::string>& Remote::WeekAppearance() {
 }
 
 using namespace tunables;
+
+bool Enabled(const ABTestManager& tunables) {
+    return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::StarTournament) &&
+           Select(tunables.LocalParameters->starTournamentEnabled, Remote::Enabled());
+}
+
+int LevelAppearance(const ABTestManager& tunables) {
+    return Select(tunables.LocalParameters->starTournamentLevelAppearance, Remote::LevelAppearance());
+}
 
 std::vector<int> WeekAppearance(const ABTestManager& tunables) {
     return StringExtensions::GetIntArrayFromUnderscoreSeparatedValues(

@@ -10,6 +10,10 @@ class ABTestManager;
 /// switch and the level that opens it stay with the tunables, since the level's start reads them too.
 namespace StarTournamentTunables {
 
+/// Off with the testers' switch of the tournament.
+bool Enabled(const ABTestManager& tunables);
+int LevelAppearance(const ABTestManager& tunables);
+
 std::vector<int> WeekAppearance(const ABTestManager& tunables);
 std::string StartDateAndDuration(const ABTestManager& tunables);
 std::vector<int> DifficultyVariationRule(const ABTestManager& tunables);
@@ -19,6 +23,8 @@ int NoAutomaticRewardIconDisappears(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {
+Observable<bool>& Enabled();
+Observable<int>& LevelAppearance();
 Observable<bool>& AutomaticReward();
 Observable<std::string>& DifficultyVariationRule();
 Observable<int>& NoAutomaticRewardIconDisappears();

@@ -75,7 +75,7 @@ REGISTER_HANDLER(StarTournamentPopUp, ClickOnClose);
 REGISTER_HANDLER(StarTournamentPlayerRank, OnRewardClick);
 
 bool StarTournamentHomeButton::IsAvailable() {
-    if (!ABTestManager::Instance->StarTournamentEnabled() || !PfdSaveGame::TryGet<StarTournamentState>()) return false;
+    if (!StarTournamentTunables::Enabled(*ABTestManager::Instance) || !PfdSaveGame::TryGet<StarTournamentState>()) return false;
     try {
         const EventSchedule windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
             StarTournamentTunables::StartDateAndDuration(*ABTestManager::Instance));
@@ -120,7 +120,7 @@ void StarTournamentHomeButton::ToggleAndCheckLockState(bool isEnabled) {
 }
 
 void StarTournamentHomeButton::Start() {
-    LevelUnlock(ABTestManager::Instance->StarTournamentLevelAppearance(),
+    LevelUnlock(StarTournamentTunables::LevelAppearance(*ABTestManager::Instance),
                 [this](bool unlocked) { SetLevelUnlocked(unlocked); });
 }
 
@@ -129,12 +129,12 @@ void StarTournamentHomeButton::SetLevelUnlocked(bool isUnlocked) {
     lockedView->SetActive(!isUnlocked);
     if (!isUnlocked)
         lockedLevelText->SetText(
-            LocalizedStringsDatabase::MetaUnlock.Format(ABTestManager::Instance->StarTournamentLevelAppearance()));
+            LocalizedStringsDatabase::MetaUnlock.Format(StarTournamentTunables::LevelAppearance(*ABTestManager::Instance)));
 }
 
 void StarTournamentHomeButton::OnEnable() {
     const auto state = PfdSaveGame::TryGet<StarTournamentState>();
-    if (!ABTestManager::Instance->StarTournamentEnabled() || !state) return;
+    if (!StarTournamentTunables::Enabled(*ABTestManager::Instance) || !state) return;
     timerTmp->SetText("");
     ShowRank(state->Rank != 0 && state->FirstTimeOpened && state->HasJoinedTournament ? std::to_string(state->Rank)
                                                                                       : std::string());

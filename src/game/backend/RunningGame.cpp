@@ -58,4 +58,8 @@ void RunningGame::ShowError(const std::string& text) {
     if (Filled().showError) Filled().showError(text);
 }
 
+bool RunningGame::SeasonPassOffered() {
+    return Filled().seasonPassOffered && Filled().seasonPassOffered();
+}
+
 } // namespace pitfold

@@ -29,6 +29,7 @@ public:
         std::function<ILeaderboardPage*()> leaderboardPage;
         std::function<void(int)> showLeaderboardBadge;
         std::function<void(const std::string&)> showError;
+        std::function<bool()> seasonPassOffered;
     };
 
     /// The backend's states have moved past those the game loaded: the game loads them again from the start.
@@ -55,6 +56,9 @@ public:
     static void ShowLeaderboardBadge(int count);
     /// Tells the player what went wrong, in a text that rises and fades.
     static void ShowError(const std::string& text);
+    /// Whether the season pass is on sale: its gifts show in the team chat, and the bots of a social event may hold
+    /// it. The season pass says so from its folder; without it, it is not.
+    static bool SeasonPassOffered();
 
     /// For the game flow and the screens to fill, each its own.
     static Hooks& Filled();

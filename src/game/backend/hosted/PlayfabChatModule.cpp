@@ -253,7 +253,7 @@ void PlayfabChatModule::LoadChat(bool animate, bool toBottom, bool updateRequire
     }
 
     _chatData.assign(_requestMessages.begin(), _requestMessages.end());
-    if (ABTestManager::Instance->SeasonPassEnabled())
+    if (RunningGame::SeasonPassOffered())
         _chatData.insert(_chatData.end(), _seasonPassGiftMessages.begin(), _seasonPassGiftMessages.end());
     if (ChatSaved().IsChatEnabled) _chatData.insert(_chatData.end(), _chatMessages.begin(), _chatMessages.end());
 

@@ -54,7 +54,6 @@ void ABTestManager::Initialize() {
     Follow(this, DVR::MetaFeatureBadgesConfig(), _cache->BadgePositions);
     for (const auto start : Starts())
         start(*this);
-    DVR::SeasonPassEnabled().Subscribe(this, [this](bool enabled) { SeasonPassEnabledChanged.Raise(enabled); });
 }
 
 bool ABTestManager::IsEditorEnvironment() {

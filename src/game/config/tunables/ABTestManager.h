@@ -29,7 +29,6 @@ public:
     std::shared_ptr<ABTestParameters> LocalParameters;
     /// The testers' switch of the feature, and for a social feature the editor's switch of them all.
     bool IsSocialOn(LegacyFeatureId feature) const;
-    Event<bool> SeasonPassEnabledChanged;
 
     // Level play and boosters
     int BombsUnlockLevel() const;
@@ -115,7 +114,6 @@ public:
     bool TeamEventEnabled() const;
     bool SoloEventEnabled() const;
     int SoloEventLevelAppearance() const;
-    bool SeasonPassEnabled() const;
 
     // Bots
     bool NewstarbotsEnabled() const;

@@ -204,9 +204,6 @@ bool ABTestManager::SoloEventEnabled() const {
 int ABTestManager::SoloEventLevelAppearance() const {
     return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
 }
-bool ABTestManager::SeasonPassEnabled() const {
-    return IsOn(LegacyFeatureId::SeasonPass) && Select(LocalParameters->season_pass_enabled, DVR::SeasonPassEnabled());
-}
 
 // Bots
 bool ABTestManager::NewstarbotsEnabled() const {

@@ -272,9 +272,6 @@ Observable<std::string>& DVR::PoolLeaderboardTitleDataBotRules() {
 Observable<int>& DVR::PremiumBotsPercentage() {
     return Int("PREMIUM_BOTS_PERCENTAGE", 20);
 }
-Observable<bool>& DVR::SeasonPassEnabled() {
-    return Bool("SEASON_PASS_ENABLED", true);
-}
 Observable<bool>& DVR::SoloEventEnabled() {
     return Bool("SOLO_EVENT_ENABLED", true);
 }

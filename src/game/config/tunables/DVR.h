@@ -104,7 +104,6 @@ public:
     static Observable<std::string>& PooledLeaderboardV5BotArchetypeIds();
     static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
     static Observable<int>& PremiumBotsPercentage();
-    static Observable<bool>& SeasonPassEnabled();
     static Observable<bool>& SoloEventEnabled();
     static Observable<int>& SoloEventLevelAppearance();
     static Observable<int>& SpecialItemLadderLevelAppearance();

@@ -27,7 +27,7 @@ Ref<OnboardingPopup> ShownPointer;
 } // namespace
 
 bool SeasonPassProxy::IsFeatureEnabled() {
-    return ABTestManager::Instance && ABTestManager::Instance->SeasonPassEnabled();
+    return ABTestManager::Instance && SeasonPassTunables::Enabled(*ABTestManager::Instance);
 }
 
 bool SeasonPassProxy::IsAvailable() {

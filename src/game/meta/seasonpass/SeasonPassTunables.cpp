@@ -1,5 +1,6 @@
 #include "game/meta/seasonpass/SeasonPassTunables.h"
 
+#include "game/backend/RunningGame.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
@@ -7,6 +8,9 @@
 
 namespace pitfold::SeasonPassTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("SEASON_PASS_ENABLED", true);
+}
 Observable<int>& Remote::LivesBonus() {
     return DVR::Int("SEASON_PASS_LIVES_BONUS", 3);
 }
@@ -21,6 +25,20 @@ Observable<std::string>& Remote::ScheduleConfig() {
 }
 
 using namespace tunables;
+
+namespace {
+
+[[maybe_unused]] const bool TellsTheBackend = [] {
+    RunningGame::Filled().seasonPassOffered = [] { return Enabled(*Require(ABTestManager::Instance, "the tunables")); };
+    return true;
+}();
+
+} // namespace
+
+bool Enabled(const ABTestManager& tunables) {
+    return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::SeasonPass) &&
+           Select(tunables.LocalParameters->season_pass_enabled, Remote::Enabled());
+}
 
 int MinLevel(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->season_pass_minLevel, Remote::MinLevel());

@@ -3,6 +3,7 @@
 #include "core/data/CountLimits.h"
 #include "core/math/Random.h"
 #include "core/text/Text.h"
+#include "game/backend/RunningGame.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/social/BotEvent.h"
@@ -219,7 +220,7 @@ const BotsProcessors& DefaultBotsGeneratedProcessors() {
 
 void DistributeSeasonPassPremiumToBots(const SocialEventPlayers& bots, int percentage) {
     constexpr int AboveHighestRoll = 101;
-    const bool isEnabled = Require(ABTestManager::Instance, "the tunables")->SeasonPassEnabled();
+    const bool isEnabled = RunningGame::SeasonPassOffered();
     const std::string playerId = LocalPlayerId();
     for (const auto& entry : bots) {
         if (entry->id == playerId)

@@ -1,3 +1,4 @@
+#include "game/meta/ladder/LadderTunables.h"
 #include "sdk/remote/Config.h"
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"
@@ -99,7 +100,7 @@ TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {
     entry->featureId = "team_battle";
     tunables.LocalParameters->meta_features_config.push_back(entry);
 
-    EXPECT_EQ(tunables.LadderLevelAppearance(), 7);
+    EXPECT_EQ(LadderTunables::LevelAppearance(tunables), 7);
     EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 10);
     EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamGardening), INT_MAX);
 }

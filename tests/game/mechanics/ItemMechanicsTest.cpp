@@ -20,6 +20,7 @@
 #include "game/mechanics/EffectController.h"
 #include "game/mechanics/effects/Effect_MoveObjectsOnPath.h"
 #include "game/mechanics/extradata/ValueGenerators.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -399,7 +400,7 @@ TEST_F(ItemMechanicsTest, AToastPadRefillsOnlyWhileItIsClear) {
 
 TEST_F(ItemMechanicsTest, PrizePadsPayTogetherOnceAllAreClear) {
     // The treasure hunt would drop its items on the pads.
-    DVR::LadderEnabled().SetValue(false);
+    LadderTunables::Remote::Enabled().SetValue(false);
     for (const float x : {-3.0f, 3.0f}) {
         Setup.Place("Prize_Pad", {x, 0, 6});
         Setup.Place(Small, {x, 0, 6});

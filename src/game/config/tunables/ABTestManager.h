@@ -69,7 +69,6 @@ public:
     int SpecialItemsInFirst2Levels() const;
     int MinSpecialItemsInLevel() const;
     int MaxSpecialItemsInLevel() const;
-    int SoloEvent_ItemsPerLevelCount() const;
     std::string ThematicOverrideConfig() const;
     bool EolFailScreenPriorityToggle() const;
     int EolFailMaxScreens() const;
@@ -107,13 +106,8 @@ public:
     int NoAdsPackLevelAppearance() const;
 
     // Live events
-    bool LadderEnabled() const;
-    int LadderLevelAppearance() const;
     int WeeklyLeaderboardLevelAppearance() const;
     int TeamsLevelAppearance() const;
-    bool TeamEventEnabled() const;
-    bool SoloEventEnabled() const;
-    int SoloEventLevelAppearance() const;
 
     // Bots
     bool NewstarbotsEnabled() const;

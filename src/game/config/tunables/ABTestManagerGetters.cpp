@@ -99,9 +99,6 @@ int ABTestManager::MinSpecialItemsInLevel() const {
 int ABTestManager::MaxSpecialItemsInLevel() const {
     return Select(LocalParameters->maxSpecialItemsInLevel, DVR::MaxSpecialItemsInLevel());
 }
-int ABTestManager::SoloEvent_ItemsPerLevelCount() const {
-    return Select(LocalParameters->soloEventItemsPerLevelCount, DVR::SoloEventItemsPerLevelCount());
-}
 std::string ABTestManager::ThematicOverrideConfig() const {
     return SelectDocument(LocalParameters->thematicOverrideConfig, DVR::ThematicOverrideConfig());
 }
@@ -183,26 +180,11 @@ int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
 }
 
 // Live events
-bool ABTestManager::LadderEnabled() const {
-    return IsOn(LegacyFeatureId::Ladder) && Select(LocalParameters->ladderEnabled, DVR::LadderEnabled());
-}
-int ABTestManager::LadderLevelAppearance() const {
-    return Select(LocalParameters->ladderLevelAppearance, DVR::SpecialItemLadderLevelAppearance());
-}
 int ABTestManager::WeeklyLeaderboardLevelAppearance() const {
     return Select(LocalParameters->weeklyLeaderboardLevelAppearance, DVR::WeeklyLeaderboardLevelAppearance());
 }
 int ABTestManager::TeamsLevelAppearance() const {
     return Select(LocalParameters->teamsLevelAppearance, DVR::TeamsLevelAppearance());
-}
-bool ABTestManager::TeamEventEnabled() const {
-    return IsOn(LegacyFeatureId::TeamEvent) && Select(LocalParameters->teamEventEnabled, DVR::TeamEventEnabled());
-}
-bool ABTestManager::SoloEventEnabled() const {
-    return IsOn(LegacyFeatureId::SoloEvent) && Select(LocalParameters->soloEventEnabled, DVR::SoloEventEnabled());
-}
-int ABTestManager::SoloEventLevelAppearance() const {
-    return Select(LocalParameters->soloEventLevelAppearance, DVR::SoloEventLevelAppearance());
 }
 
 // Bots

@@ -111,9 +111,6 @@ Observable<int>& DVR::SbhLevelWin() {
 Observable<int>& DVR::SbhWinNeeded() {
     return Int("SBH_WIN_NEEDED", 10);
 }
-Observable<int>& DVR::SoloEventItemsPerLevelCount() {
-    return Int("SOLO_EVENT_ITEMS_PER_LEVEL_COUNT", 3);
-}
 Observable<int>& DVR::SpecialItemsInFirst2Levels() {
     return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4);
 }
@@ -245,9 +242,6 @@ Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() {
 Observable<std::string>& DVR::FlashEventTitleDataBotRules() {
     return Document("FLASH_EVENT_TITLE_DATA_BOT_RULES");
 }
-Observable<bool>& DVR::LadderEnabled() {
-    return Bool("LADDER_ENABLED", true);
-}
 Observable<std::string>& DVR::NewstarbotsConfig() {
     return Document("NEWSTARBOTS_CONFIG");
 }
@@ -272,23 +266,11 @@ Observable<std::string>& DVR::PoolLeaderboardTitleDataBotRules() {
 Observable<int>& DVR::PremiumBotsPercentage() {
     return Int("PREMIUM_BOTS_PERCENTAGE", 20);
 }
-Observable<bool>& DVR::SoloEventEnabled() {
-    return Bool("SOLO_EVENT_ENABLED", true);
-}
-Observable<int>& DVR::SoloEventLevelAppearance() {
-    return Int("SOLO_EVENT_LEVEL_APPEARANCE", 40);
-}
-Observable<int>& DVR::SpecialItemLadderLevelAppearance() {
-    return Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11);
-}
 Observable<std::string>& DVR::StartTournamentTitleDataBotRules() {
     return Document("START_TOURNAMENT_TITLE_DATA_BOT_RULES");
 }
 Observable<std::string>& DVR::StarTournamentRankedRewards() {
     return Document("STAR_TOURNAMENT_RANKED_REWARDS");
-}
-Observable<bool>& DVR::TeamEventEnabled() {
-    return Bool("TEAM_EVENT_ENABLED", true);
 }
 
 // Start-up, backend, content and telemetry

@@ -45,7 +45,6 @@ public:
     static Observable<bool>& SbhFeatureEnabled();
     static Observable<int>& SbhLevelWin();
     static Observable<int>& SbhWinNeeded();
-    static Observable<int>& SoloEventItemsPerLevelCount();
     static Observable<int>& SpecialItemsInFirst2Levels();
     static Observable<std::string>& StarCalculationConfig();
 
@@ -95,7 +94,6 @@ public:
     static Observable<std::string>& ClassicRaceRankedRewards();
     static Observable<std::string>& ClassicRaceTitleDataBotRules();
     static Observable<std::string>& FlashEventTitleDataBotRules();
-    static Observable<bool>& LadderEnabled();
     static Observable<std::string>& NewstarbotsConfig();
     static Observable<std::string>& NewstarbotsDifficultyTiersConfig();
     static Observable<bool>& NewstarbotsEnabled();
@@ -104,12 +102,8 @@ public:
     static Observable<std::string>& PooledLeaderboardV5BotArchetypeIds();
     static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
     static Observable<int>& PremiumBotsPercentage();
-    static Observable<bool>& SoloEventEnabled();
-    static Observable<int>& SoloEventLevelAppearance();
-    static Observable<int>& SpecialItemLadderLevelAppearance();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
     static Observable<std::string>& StarTournamentRankedRewards();
-    static Observable<bool>& TeamEventEnabled();
 
     // Start-up, backend, content and telemetry
     static Observable<std::string>& AddressablesContentPath();

@@ -8,8 +8,21 @@ namespace pitfold {
 
 class FallingItemDefinition;
 
+/// The events' switches and levels as the level's spawn reads them. Each event's tunables fill theirs from its folder
+/// as the game starts; one left empty keeps its items out of the levels.
+struct LiveEventSwitches {
+    bool (*TeamEventOn)() = nullptr;
+    bool (*LadderOn)() = nullptr;
+    int (*LadderLevelAppearance)() = nullptr;
+    bool (*SoloEventOn)() = nullptr;
+    int (*SoloEventLevelAppearance)() = nullptr;
+    int (*SoloEventItemsPerLevel)() = nullptr;
+};
+
 /// How a live event asks for its items to be placed in levels. Each sets its own member while it exists.
 struct LiveEventItems {
+    /// Filled once, as the game starts, unlike the members below.
+    static inline LiveEventSwitches Switches;
     /// This week's item on the ladder, from the themed week's list when there is one; null when there is none.
     static inline std::function<std::shared_ptr<FallingItemDefinition>()> LadderItem;
     /// Counts one more ladder item swallowed, and answers how many the level has brought so far.

@@ -22,6 +22,10 @@ constexpr float MaxFrontLeftScale = 2;
 constexpr Quat Unturned{1, 0, 0, 0};
 constexpr int TeamEventItemsPerLevel = 3;
 
+bool IsOn(bool (*switchOf)()) {
+    return switchOf && switchOf();
+}
+
 bool IsOrdinaryLevel() {
     return !RunningLevel::IsBreaktime() && !RunningLevel::IsDebugForced();
 }
@@ -35,7 +39,7 @@ constexpr int MostLadderDrops = 1000;
 
 int LadderDropCount(int levelsSinceAppearance) {
     const ABTestManager& tunables = *ABTestManager::Instance;
-    if (!tunables.LadderEnabled()) return 0;
+    if (!IsOn(LiveEventItems::Switches.LadderOn)) return 0;
     const int firstLevels = std::clamp(tunables.SpecialItemsInFirst2Levels(), 0, MostLadderDrops);
     // On the first level one of the items stands in front.
     if (levelsSinceAppearance == 0) return firstLevels - 1;
@@ -49,11 +53,12 @@ int LadderDropCount(int levelsSinceAppearance) {
 
 Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
     if (!LiveEventItems::LadderItem) co_return;
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const LiveEventSwitches& events = LiveEventItems::Switches;
+    if (!IsOn(events.TeamEventOn) || !events.LadderLevelAppearance) co_return;
     // Only the first two levels of appearance are told apart from the rest.
     const int levelsSinceAppearance =
-        int(std::min<int64_t>(int64_t(RunningLevel::LevelNumber()) - int64_t(tunables.LadderLevelAppearance()), 2));
-    if (!tunables.TeamEventEnabled() || levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
+        int(std::min<int64_t>(int64_t(RunningLevel::LevelNumber()) - int64_t(events.LadderLevelAppearance()), 2));
+    if (levelsSinceAppearance < 0 || !IsOrdinaryLevel()) co_return;
 
     const int count = LadderDropCount(levelsSinceAppearance);
     const std::shared_ptr<FallingItemDefinition> item = LiveEventItems::LadderItem();
@@ -70,7 +75,7 @@ Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
 
 Task<> SpawnTeamEventItemsStep::Execute(SpecialItemSpawnRequest request) {
     const ItemDrops drops(*request.State, request.LevelContainer);
-    if (!ABTestManager::Instance->TeamEventEnabled() || !RunningLevel::Manager()->CanSpawnTeamEventItems()) co_return;
+    if (!IsOn(LiveEventItems::Switches.TeamEventOn) || !RunningLevel::Manager()->CanSpawnTeamEventItems()) co_return;
     if (drops.HostCount() < TeamEventItemsPerLevel) co_return;
 
     const Ref<FallingItem> original = co_await LoadAnyOf(*request.TeamEventPrefabsList);
@@ -81,16 +86,17 @@ Task<> SpawnTeamEventItemsStep::Execute(SpecialItemSpawnRequest request) {
 }
 
 Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const LiveEventSwitches& events = LiveEventItems::Switches;
+    if (!IsOn(events.SoloEventOn) || !events.SoloEventItemsPerLevel || !events.SoloEventLevelAppearance) co_return;
     const ItemDrops drops(*request.State, request.LevelContainer);
-    const int count = tunables.SoloEvent_ItemsPerLevelCount();
-    if (!tunables.SoloEventEnabled() || !IsOrdinaryLevel() || count >= drops.HostCount()) co_return;
+    const int count = events.SoloEventItemsPerLevel();
+    if (!IsOrdinaryLevel() || count >= drops.HostCount()) co_return;
     const auto& canCollect = LiveEventItems::PlayerCanCollectItemsForSoloEvent;
     if (!canCollect || !canCollect()) co_return;
     const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
     if (!connectivity || !connectivity->PseudoinstantConnectivityTest()) co_return;
 
-    const bool isFirstTime = RunningLevel::LevelNumber() == tunables.SoloEventLevelAppearance();
+    const bool isFirstTime = RunningLevel::LevelNumber() == events.SoloEventLevelAppearance();
     for (int i = 0; i < count; ++i) {
         const Ref<FallingItem> original = co_await LoadAnyOf(*request.SoloEventPrefabsList);
         if (!original) continue;

@@ -17,6 +17,7 @@
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
@@ -161,7 +162,7 @@ void LadderHomeButton::SetAvailable(bool available) {
     allUnlockedGo->SetActive(available && everythingUnlocked);
     if (!available) {
         featureLockedText->SetText(
-            LocalizedStringsDatabase::TivvyBagUnlock.Format(ABTestManager::Instance->LadderLevelAppearance()));
+            LocalizedStringsDatabase::TivvyBagUnlock.Format(LadderTunables::LevelAppearance(*ABTestManager::Instance)));
         return;
     }
     if (PlayfabManager::Instance()) {

@@ -97,11 +97,11 @@ void LadderManager::SetPendingItemsProgress(int progress) {
 }
 
 bool LadderManager::IsEnabled() {
-    return ABTestManager::Instance->LadderEnabled();
+    return LadderTunables::Enabled(*ABTestManager::Instance);
 }
 
 bool LadderManager::IsUnlocked() {
-    return PlayerLevelNumber() >= ABTestManager::Instance->LadderLevelAppearance();
+    return PlayerLevelNumber() >= LadderTunables::LevelAppearance(*ABTestManager::Instance);
 }
 
 bool LadderManager::SpecialItemX2BonusActive() {
@@ -458,7 +458,7 @@ Task<> LadderManager::PlaceNewRewardAfterRewardAnim() {
 
 void LadderManager::CheckUnlockLadder(std::function<void(bool)> onComplete) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    if (IsEnabled() && player && PlayerLevelNumber() == ABTestManager::Instance->LadderLevelAppearance() &&
+    if (IsEnabled() && player && PlayerLevelNumber() == LadderTunables::LevelAppearance(*ABTestManager::Instance) &&
         !player->HasFlag(OnboardingConstants::ONBOARDING_TREASURE_ITEMS) && _instance && _instance->_homeButton)
         return _instance->_homeButton->ShowTreasureItemOnboarding(std::move(onComplete));
     if (onComplete) onComplete(false);
@@ -481,7 +481,7 @@ void LadderManager::SendAnalyticsEndLadder(int ladderIndex, EndReasonType reason
 
 void LadderManager::SendAnalyticsWhenNewLadderStarted() {
     Log::Info("[TreasureHunt] Send started event at level {} with level appearance {}", PlayerLevelNumber(),
-              ABTestManager::Instance->LadderLevelAppearance());
+              LadderTunables::LevelAppearance(*ABTestManager::Instance));
     LadderAnalyticsHandler::TrackStarted();
 }
 

@@ -4,9 +4,16 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 
 namespace pitfold::LadderTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("LADDER_ENABLED", true);
+}
+Observable<int>& Remote::LevelAppearance() {
+    return DVR::Int("SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE", 11);
+}
 Observable<int>& Remote::EarlyWeekDays() {
     return DVR::Int("SPECIAL_ITEMS_LADDER_EARLY_WEEK_DAYS", 4);
 }
@@ -18,6 +25,25 @@ Observable<int>& Remote::ResetTimeUtc() {
 }
 
 using namespace tunables;
+
+namespace {
+
+[[maybe_unused]] const bool ReadByTheSpawn = [] {
+    LiveEventItems::Switches.LadderOn = [] { return Enabled(*ABTestManager::Instance); };
+    LiveEventItems::Switches.LadderLevelAppearance = [] { return LevelAppearance(*ABTestManager::Instance); };
+    return true;
+}();
+
+} // namespace
+
+bool Enabled(const ABTestManager& tunables) {
+    return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::Ladder) &&
+           Select(tunables.LocalParameters->ladderEnabled, Remote::Enabled());
+}
+
+int LevelAppearance(const ABTestManager& tunables) {
+    return Select(tunables.LocalParameters->ladderLevelAppearance, Remote::LevelAppearance());
+}
 
 std::string Infos(const ABTestManager& tunables) {
     return SelectDocument(tunables.LocalParameters->ladderJson, Remote::Infos());

@@ -312,10 +312,10 @@ TEST_F(SoloEventTest, AnEntryWhoseTableIsGoneHasNoMilestonesAndIsLeftWhenItsWind
 }
 
 TEST_F(SoloEventTest, TheHomeCheckEndsAtOnceWhenTheEventSetUpSwitchedOff) {
-    DVR::SoloEventEnabled().SetValue(false);
+    SoloEventTunables::Remote::Enabled().SetValue(false);
     Start();
     EXPECT_FALSE(Manager().IsInitialized());
-    DVR::SoloEventEnabled().SetValue(true);
+    SoloEventTunables::Remote::Enabled().SetValue(true);
     Await(SoloEventManager::CheckCookingParty(), 5);
 }
 

@@ -5,6 +5,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
@@ -91,7 +92,7 @@ private:
 };
 
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && ABTestManager::Instance->SoloEventEnabled();
+    return ABTestManager::Instance && SoloEventTunables::Enabled(*ABTestManager::Instance);
 }
 
 Task<> CheckScreensToOpen() {

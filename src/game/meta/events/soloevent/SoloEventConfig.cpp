@@ -67,8 +67,8 @@ void SoloEventConfigParameters::Cache() {
     if (!TypedConfig::IsInitialized())
         SoloEventLog::LogWarning("Caching config parameters before Caddis is initialized. This will probably cause problems.");
 
-    Enabled = tunables->SoloEventEnabled();
-    LevelAppearance = tunables->SoloEventLevelAppearance();
+    Enabled = SoloEventTunables::Enabled(*tunables);
+    LevelAppearance = SoloEventTunables::LevelAppearance(*tunables);
     WeekAppearance = SoloEventTunables::WeekAppearance(*tunables);
     try {
         StartDatesAndDurations = EventStartDateAndDurationHelper::GetStartDatesAndDurations(

@@ -7,6 +7,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/save/PfdSaveGame.h"
@@ -118,7 +119,7 @@ int SoloEventManager::GetNextDifficultyVariationIndex() const {
 
 void SoloEventManager::OnLevelEnded(bool won) {
     const int items = std::exchange(ItemsCollectedDuringLevel, 0);
-    if (!ABTestManager::Instance || !ABTestManager::Instance->SoloEventEnabled() || !IsParticipating()) return;
+    if (!ABTestManager::Instance || !SoloEventTunables::Enabled(*ABTestManager::Instance) || !IsParticipating()) return;
     if (CurrentIsRewardAvailable())
         SetCurrentGamesPlayedSinceRewardBecameAvailable(CurrentGamesPlayedSinceRewardBecameAvailable() + 1);
     if (CurrentIsEventFinished()) {

@@ -8,6 +8,7 @@
 #include "game/framework/HomeRequests.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
+#include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/save/PfdSaveGame.h"
@@ -35,8 +36,8 @@ bool SoloEventManager::IsWindowRunning() const {
 Task<> SoloEventManager::CheckCookingParty() {
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
     const Ref<SoloEventManager> manager = Instance();
-    if (!tunables || !manager || !PfdSaveGame::Instance || !tunables->SoloEventEnabled() ||
-        PfdSaveGame::Get<PlayerState>().Level() + 1 < tunables->SoloEventLevelAppearance())
+    if (!tunables || !manager || !PfdSaveGame::Instance || !SoloEventTunables::Enabled(*tunables) ||
+        PfdSaveGame::Get<PlayerState>().Level() + 1 < SoloEventTunables::LevelAppearance(*tunables))
         co_return;
     // A manager that set up switched off stays so until the next scene: there would be nothing to wait for.
     if (!manager->IsEventEnabled()) co_return;

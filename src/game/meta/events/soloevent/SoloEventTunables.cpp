@@ -4,10 +4,20 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/util/StringExtensions.h"
 
 namespace pitfold::SoloEventTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("SOLO_EVENT_ENABLED", true);
+}
+Observable<int>& Remote::LevelAppearance() {
+    return DVR::Int("SOLO_EVENT_LEVEL_APPEARANCE", 40);
+}
+Observable<int>& Remote::ItemsPerLevelCount() {
+    return DVR::Int("SOLO_EVENT_ITEMS_PER_LEVEL_COUNT", 3);
+}
 Observable<bool>& Remote::AutomaticReward() {
     return DVR::Bool("SOLO_EVENT_AUTOMATIC_REWARD", true);
 }
@@ -34,6 +44,30 @@ Observable<std::string>& Remote::WeekAppearance() {
 }
 
 using namespace tunables;
+
+namespace {
+
+[[maybe_unused]] const bool ReadByTheSpawn = [] {
+    LiveEventItems::Switches.SoloEventOn = [] { return Enabled(*ABTestManager::Instance); };
+    LiveEventItems::Switches.SoloEventLevelAppearance = [] { return LevelAppearance(*ABTestManager::Instance); };
+    LiveEventItems::Switches.SoloEventItemsPerLevel = [] { return ItemsPerLevelCount(*ABTestManager::Instance); };
+    return true;
+}();
+
+} // namespace
+
+bool Enabled(const ABTestManager& tunables) {
+    return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::SoloEvent) &&
+           Select(tunables.LocalParameters->soloEventEnabled, Remote::Enabled());
+}
+
+int LevelAppearance(const ABTestManager& tunables) {
+    return Select(tunables.LocalParameters->soloEventLevelAppearance, Remote::LevelAppearance());
+}
+
+int ItemsPerLevelCount(const ABTestManager& tunables) {
+    return Select(tunables.LocalParameters->soloEventItemsPerLevelCount, Remote::ItemsPerLevelCount());
+}
 
 std::vector<int> WeekAppearance(const ABTestManager& tunables) {
     return StringExtensions::GetIntArrayFromUnderscoreSeparatedValues(

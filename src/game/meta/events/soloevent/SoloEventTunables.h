@@ -10,6 +10,11 @@ class ABTestManager;
 /// switch, the level that opens it and its items in a level stay with the tunables, since the level's spawn reads them.
 namespace SoloEventTunables {
 
+/// Off with the testers' switch of the event.
+bool Enabled(const ABTestManager& tunables);
+int LevelAppearance(const ABTestManager& tunables);
+int ItemsPerLevelCount(const ABTestManager& tunables);
+
 std::vector<int> WeekAppearance(const ABTestManager& tunables);
 std::string StartDateAndDuration(const ABTestManager& tunables);
 int DifficultyVariationStart(const ABTestManager& tunables);
@@ -21,6 +26,9 @@ int NoAutomaticRewardButtonDisappears(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {
+Observable<bool>& Enabled();
+Observable<int>& LevelAppearance();
+Observable<int>& ItemsPerLevelCount();
 Observable<bool>& AutomaticReward();
 Observable<int>& AutomaticRewardGamesRequired();
 Observable<std::string>& DifficultyVariationRule();

@@ -105,13 +105,13 @@ DateTime TeamEventManager::StartDate() const {
 }
 
 bool TeamEventManager::ShouldBeInitialized() const {
-    return _isPreInitialized && ABTestManager::Instance->TeamEventEnabled();
+    return _isPreInitialized && TeamEventTunables::Enabled(*ABTestManager::Instance);
 }
 
 // What the screens and the level ask
 
 bool TeamEventManager::TeamEventEnabled() const {
-    return _teamEventEnabled && ABTestManager::Instance->TeamEventEnabled();
+    return _teamEventEnabled && TeamEventTunables::Enabled(*ABTestManager::Instance);
 }
 
 void TeamEventManager::SetTeamEventEnabled(bool enabled) {
@@ -231,7 +231,7 @@ Task<> TeamEventManager::PreInitializeAsync() {
         _isPreInitialized = true;
         co_return;
     }
-    if (!ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) co_return;
+    if (!TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) co_return;
     _isPreInitialized = IsConnected();
 }
 
@@ -310,7 +310,7 @@ void TeamEventManager::OnPlayfabInit() {
 
 void TeamEventManager::CheckTeamEvent() {
     Log::Info("Team Event: Checking Team Event");
-    if (!IsConnected() || !ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) return;
+    if (!IsConnected() || !TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) return;
     PlayfabTeamEventModule* module = Module();
     if (!module) return;
     if (!PlayerHasTeam()) return module->GetTeamEventWindow();
@@ -344,7 +344,7 @@ void TeamEventManager::LoadPreviousTeamEventInfosWhenPlayerIsParticipating() {
 }
 
 void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) {
-    if (!ABTestManager::Instance->TeamEventEnabled()) return;
+    if (!TeamEventTunables::Enabled(*ABTestManager::Instance)) return;
     if (!window) {
         Log::Error("TeamEventManager: TeamEventWindowReceived - window is null");
         return SetTeamEventEnabled(false);
@@ -358,7 +358,7 @@ void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindo
 void TeamEventManager::OnTeamResultsReceivedFromServer(
     std::shared_ptr<TeamEventData> eventData, std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
     int64_t nextTeamEventTimestamp) {
-    if (!ABTestManager::Instance->TeamEventEnabled()) return;
+    if (!TeamEventTunables::Enabled(*ABTestManager::Instance)) return;
     Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
     if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
     SetCurrentTeamEventData(eventData);
@@ -448,7 +448,7 @@ Task<> TeamEventManager::GiveItemsCollectedDuringLevelAsync() {
 
 Task<> TeamEventManager::CheckGardeningEvent() {
     Log::Info("[Home Animation] CheckGardeningEvent");
-    if (!ABTestManager::Instance->TeamEventEnabled() || IsExcludedFromEvents()) co_return;
+    if (!TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) co_return;
     CheckTeamEvent();
     if (!State().PlayerIsInTeamEvent) co_return;
     if (GamesOfSession() >= 1) OnBackOnHomeScreen();

@@ -4,9 +4,13 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 
 namespace pitfold::TeamEventTunables {
 
+Observable<bool>& Remote::Enabled() {
+    return DVR::Bool("TEAM_EVENT_ENABLED", true);
+}
 Observable<bool>& Remote::AutomaticRewards() {
     return DVR::Bool("TEAM_EVENT_AUTOMATIC_REWARDS", true);
 }
@@ -24,6 +28,20 @@ Observable<int>& Remote::LevelAppearance() {
 }
 
 using namespace tunables;
+
+namespace {
+
+[[maybe_unused]] const bool ReadByTheSpawn = [] {
+    LiveEventItems::Switches.TeamEventOn = [] { return Enabled(*ABTestManager::Instance); };
+    return true;
+}();
+
+} // namespace
+
+bool Enabled(const ABTestManager& tunables) {
+    return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::TeamEvent) &&
+           Select(tunables.LocalParameters->teamEventEnabled, Remote::Enabled());
+}
 
 int LevelAppearance(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->teamEventLevelAppearance, Remote::LevelAppearance());

@@ -10,6 +10,9 @@ class ABTestManager;
 /// stays with the tunables, since the level's spawn of its items reads it too.
 namespace TeamEventTunables {
 
+/// Off with the testers' switch of the event.
+bool Enabled(const ABTestManager& tunables);
+
 int LevelAppearance(const ABTestManager& tunables);
 std::string Infos(const ABTestManager& tunables);
 bool AutomaticRewards(const ABTestManager& tunables);
@@ -18,6 +21,7 @@ int NoAutomaticRewardIconDisappears(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {
+Observable<bool>& Enabled();
 Observable<bool>& AutomaticRewards();
 Observable<int>& AutomaticRewardsGamesRequired();
 Observable<int>& AutomaticRewardIconDisappears();

@@ -1,7 +1,7 @@
-#include "game/meta/ladder/LadderTunables.h"
 #include "sdk/remote/Config.h"
 #include "core/Environment.h"
 #include "engine/audio/AudioSource.h"
+#include "game/backend/RunningGame.h"
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/HeldReward.h"
@@ -14,9 +14,11 @@
 #include "game/config/external/ResourcesConfigSource.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
+#include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
+#include "game/meta/ladder/LadderTunables.h"
 #include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
@@ -92,6 +94,26 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     tunables.LocalParameters->forceDisableSocialMeta = true;
     EXPECT_FALSE(ClassicRaceTunables::Enabled(tunables) || DailyRewardsTunables::Enabled(tunables));
     EXPECT_TRUE(StarTournamentTunables::Enabled(tunables));
+}
+
+TEST_F(TunablesTest, TheLevelAndTheBackendHearTheEventsSwitchesFromTheirFolders) {
+    const LiveEventSwitches& events = LiveEventItems::Switches;
+    Deliver(R"({"LADDER_ENABLED": false, "SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE": 9, "SOLO_EVENT_LEVEL_APPEARANCE": 41,
+                "SOLO_EVENT_ITEMS_PER_LEVEL_COUNT": 5, "SEASON_PASS_ENABLED": false})");
+    EXPECT_FALSE(events.LadderOn());
+    EXPECT_EQ(events.LadderLevelAppearance(), 9);
+    EXPECT_TRUE(events.TeamEventOn() && events.SoloEventOn());
+    EXPECT_EQ(events.SoloEventLevelAppearance(), 41);
+    EXPECT_EQ(events.SoloEventItemsPerLevel(), 5);
+    EXPECT_FALSE(RunningGame::SeasonPassOffered());
+
+    Deliver(R"({"LADDER_ENABLED": true, "SEASON_PASS_ENABLED": true})");
+    EXPECT_TRUE(events.LadderOn() && RunningGame::SeasonPassOffered());
+    DebugState& debug = PfdSaveGame::Get<DebugState>();
+    for (const LegacyFeatureId feature :
+         {LegacyFeatureId::Ladder, LegacyFeatureId::TeamEvent, LegacyFeatureId::SoloEvent, LegacyFeatureId::SeasonPass})
+        debug.SetMetaFeatureEnabled(feature, false);
+    EXPECT_FALSE(events.LadderOn() || events.TeamEventOn() || events.SoloEventOn() || RunningGame::SeasonPassOffered());
 }
 
 TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {

@@ -1,5 +1,4 @@
 #include "game/config/App.h"
-#include "game/config/Rewards.h"
 
 namespace pitfold {
 

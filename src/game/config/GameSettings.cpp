@@ -37,6 +37,13 @@ void GameSettings::ChestInfo::Describe(Fields& fields) {
     fields("IconClose", IconClose);
 }
 
+GameSettings::ExtraTimeSetting::ExtraTimeSetting() = default;
+GameSettings::ExtraTimeSetting::ExtraTimeSetting(const ExtraTimeSetting& other) = default;
+GameSettings::ExtraTimeSetting::ExtraTimeSetting(ExtraTimeSetting&& other) noexcept = default;
+GameSettings::ExtraTimeSetting& GameSettings::ExtraTimeSetting::operator=(const ExtraTimeSetting& other) = default;
+GameSettings::ExtraTimeSetting& GameSettings::ExtraTimeSetting::operator=(ExtraTimeSetting&& other) noexcept = default;
+GameSettings::ExtraTimeSetting::~ExtraTimeSetting() = default;
+
 void GameSettings::ExtraTimeSetting::Describe(Fields& fields) {
     fields("Price", Price);
     fields("Time", Time);

@@ -45,8 +45,16 @@ public:
         void Describe(Fields& fields);
     };
 
-    /// One of the successive offers made when a level's time runs out.
+    /// One of the successive offers made when a level's time runs out. Its members are defined beside the reward
+    /// record, so that copying the settings needs only the record's name.
     struct ExtraTimeSetting {
+        ExtraTimeSetting();
+        ExtraTimeSetting(const ExtraTimeSetting& other);
+        ExtraTimeSetting(ExtraTimeSetting&& other) noexcept;
+        ExtraTimeSetting& operator=(const ExtraTimeSetting& other);
+        ExtraTimeSetting& operator=(ExtraTimeSetting&& other) noexcept;
+        ~ExtraTimeSetting();
+
         int Price = 300;
         int Time = 60;
         int AdditionalTime = 0;

@@ -8,7 +8,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/MetaState.h"
 #include "game/config/IApp.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/framework/PremiumPass.h"
 
 namespace pitfold {

@@ -1,7 +1,6 @@
 #include "game/meta/battles/teambattle/TeamBattleTunables.h"
 
 #include "game/config/LeaderboardConfig.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/TunableReading.h"

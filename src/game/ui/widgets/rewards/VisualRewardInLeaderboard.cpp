@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
 
 namespace pitfold {

@@ -5,8 +5,17 @@
 
 namespace pitfold {
 
-/// One duel of a ladder.
+/// One duel of a ladder. Its members are defined beside the reward record, so that holding one needs only the
+/// record's name.
 struct FlashEventStage {
+    FlashEventStage();
+    FlashEventStage(int botDifficulty, std::vector<RewardSettings> rewards);
+    FlashEventStage(const FlashEventStage& other);
+    FlashEventStage(FlashEventStage&& other) noexcept;
+    FlashEventStage& operator=(const FlashEventStage& other);
+    FlashEventStage& operator=(FlashEventStage&& other) noexcept;
+    ~FlashEventStage();
+
     int BotDifficulty = 0;
     std::vector<RewardSettings> Rewards;
 

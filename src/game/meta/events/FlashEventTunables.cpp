@@ -1,6 +1,5 @@
 #include "game/meta/events/FlashEventTunables.h"
 
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/DVR.h"

@@ -2,7 +2,6 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
-#include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -206,7 +205,8 @@ std::string FlashEventManager::ChooseArchetype(bool restoring) {
                                            .Now = Now()};
     const std::vector<BotSelectionCriteriaDataEntry>& entries = BotSelectionConfig();
     const std::vector<int> archetypes = selection.SelectBotArchetypes(entries.empty() ? nullptr : &entries);
-    const std::string id = std::to_string(FlashEventBotSelection::ArchetypeForStage(archetypes, CurrentEntryCurrentDuelStageIndex()));
+    const std::string id =
+        std::to_string(FlashEventBotSelection::ArchetypeForStage(archetypes, CurrentEntryCurrentDuelStageIndex()));
     saved.LatestSelectedBotArchetypes = {id};
     PfdSaveGame::SetDirty<FlashEventState>();
     return id;
@@ -374,7 +374,7 @@ void FlashEventManager::LeaveDuel(Callback onSuccess, Callback onFailure) {
     const std::string id = CurrentEntryCurrentDuelPlayFabEventId();
     if (const Ref<PlayfabSocialEventsModule> events = SocialEvents()) events->CleanSocialEventData(id);
     TrackEventEnded(CurrentEntryCurrentDuelEndState() == FlashEventDuelEndStates::Won ? EndReasonType::Completed
-                                                                                       : EndReasonType::Failed);
+                                                                                      : EndReasonType::Failed);
     FlashEventEntry& entry = *MutableEntry();
     entry.PreviousDuelState = entry.CurrentDuelState;
     entry.PreviousDuelsPlayerScoreSum += entry.CurrentDuelState.PlayerScore;
@@ -385,8 +385,8 @@ void FlashEventManager::LeaveDuel(Callback onSuccess, Callback onFailure) {
     if (onSuccess) onSuccess();
 }
 
-FlashEventManager::EndReasonType FlashEventManager::LeftEntryEndReason(
-    const FlashEventPreviousEntryData& snapshot) const {
+FlashEventManager::EndReasonType
+FlashEventManager::LeftEntryEndReason(const FlashEventPreviousEntryData& snapshot) const {
     if (HasClaimedAllRewards() || snapshot.HighestWonStageIndex + 1 == snapshot.StagesCount)
         return EndReasonType::Completed;
     return Now() >= snapshot.EndTimeUtc.Value() ? EndReasonType::Expired : EndReasonType::Failed;

@@ -75,9 +75,7 @@ int FlashEventManager::GetLevelBracketConfigIndex(const std::vector<FlashEventLe
 }
 
 FlashEventLevelBracket FlashEventManager::GetDefaultConfiguration() {
-    const auto stage = [](std::vector<RewardSettings> rewards) {
-        return FlashEventStage{.BotDifficulty = 0, .Rewards = std::move(rewards)};
-    };
+    const auto stage = [](std::vector<RewardSettings> rewards) { return FlashEventStage(0, std::move(rewards)); };
     return {.LevelMin = 0,
             .LevelMax = 50,
             .Stages = {stage({{.Type = RewardType::UnlimitedLives, .Quantity = 15}}),
@@ -300,7 +298,7 @@ DateTime FlashEventManager::GetEventStartTime(DateTime time, int index) const {
     if (index < 0 || index >= int(windows.size())) return {};
     const auto& window = windows[size_t(index)];
     return EventStartDateAndDurationHelper::GetPreviousDayOfWeekAtTime(time, window.StartDay, window.StartHour,
-                                                                        window.StartMinute);
+                                                                       window.StartMinute);
 }
 
 bool FlashEventManager::TryGetEventStartTime(DateTime time, DateTime& start) const {
@@ -321,7 +319,7 @@ DateTime FlashEventManager::GetEventEndTime(DateTime time, int index) const {
     if (index < 0 || index >= int(windows.size())) return {};
     const auto& window = windows[size_t(index)];
     return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(),
-                                                                    window.EndMinute());
+                                                                   window.EndMinute());
 }
 
 DateTime FlashEventManager::GetEventEndTime(DateTime time) const {
@@ -347,7 +345,7 @@ DateTime FlashEventManager::GetNextEventStartTime(DateTime now) const {
     if (index < 0) return {};
     const auto& window = windows[size_t(index)];
     return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(now, window.StartDay, window.StartHour,
-                                                                    window.StartMinute);
+                                                                   window.StartMinute);
 }
 
 DateTime FlashEventManager::GetDuelEndTime(DateTime time, int index) const {
@@ -486,7 +484,8 @@ bool FlashEventManager::IsLateForADuel(DateTime now) const {
 }
 
 bool FlashEventManager::ShouldDisplayButton() const {
-    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent) || !_isInitialized || !EventEnabled()) return false;
+    if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::FlashEvent) || !_isInitialized || !EventEnabled())
+        return false;
     if (IsParticipating()) return true;
     int index = 0;
     int week = 0;

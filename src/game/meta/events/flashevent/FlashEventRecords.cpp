@@ -1,4 +1,3 @@
-#include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"
 
 namespace pitfold {
@@ -52,7 +51,8 @@ void FlashEventEntry::Describe(Fields& fields) {
            LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount);
     fields("LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount",
            LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount);
-    fields("HasProgressionScreenBeenShownSinceReachingFirstStage", HasProgressionScreenBeenShownSinceReachingFirstStage);
+    fields("HasProgressionScreenBeenShownSinceReachingFirstStage",
+           HasProgressionScreenBeenShownSinceReachingFirstStage);
     fields("HasProgressionScreenBeenShownSinceEventEnded", HasProgressionScreenBeenShownSinceEventEnded);
     fields("HasProgressionScreenBeenShownSincePlayerLost", HasProgressionScreenBeenShownSincePlayerLost);
 }

@@ -1,7 +1,6 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -146,10 +145,10 @@ void FlashEventManager::ReconcileWithStore() {
             ForgetDuel();
         }
     } else if (record) {
-        Log::Warning("{}: Player {}. Found PlayFab data for duel \"FlashEvent\" with PlayFab key \"{}\", which might "
-                     "be incorrect. Forgetting duel participation.",
-                     Found, IsParticipating() ? "is participating in event, but not in duel" : "not participating in event",
-                     id);
+        Log::Warning(
+            "{}: Player {}. Found PlayFab data for duel \"FlashEvent\" with PlayFab key \"{}\", which might "
+            "be incorrect. Forgetting duel participation.",
+            Found, IsParticipating() ? "is participating in event, but not in duel" : "not participating in event", id);
         Clean(id, IsParticipating() ? "saved data indicates Player is not participating in duel"
                                     : "saved data indicates Player is not participating");
     } else {
@@ -165,8 +164,7 @@ void FlashEventManager::DoInitializeAsNewSession() {
     constexpr const char* In = "[Flash Event] Player is participating in Event \"FlashEvent\"";
     if (!CurrentEntryIsFinished()) {
         if (CurrentEntryIsParticipatingInDuel() && !CurrentEntryCurrentDuelIsFinished()) {
-            if (now < CurrentEntryCurrentDuelEndTime())
-                return Log::Info("{}, in its duel \"FlashEvent\".", In);
+            if (now < CurrentEntryCurrentDuelEndTime()) return Log::Info("{}, in its duel \"FlashEvent\".", In);
             Log::Info("{}, whose duel timed out offline.", In);
             OnDuelTimedOutOffline();
         }

@@ -56,16 +56,23 @@ const std::vector<Json>& Items(const Json& object, std::string_view name) {
 
 SoloEventConfigParameters::SoloEventConfigParameters()
     : WeekAppearance(BuiltInWeeks, 1),
-      StartDatesAndDurations{{DayOfWeek::Tuesday, 10, 48, 0},
-                             {DayOfWeek::Thursday, 10, 72, 0},
-                             {DayOfWeek::Sunday, 10, 48, 0}},
+      StartDatesAndDurations{
+          {DayOfWeek::Tuesday, 10, 48, 0}, {DayOfWeek::Thursday, 10, 72, 0}, {DayOfWeek::Sunday, 10, 48, 0}},
       ProgressionRewardConfigurations(BuiltInTables()) {}
+
+SoloEventConfigParameters::SoloEventConfigParameters(const SoloEventConfigParameters& other) = default;
+SoloEventConfigParameters::SoloEventConfigParameters(SoloEventConfigParameters&& other) noexcept = default;
+SoloEventConfigParameters& SoloEventConfigParameters::operator=(const SoloEventConfigParameters& other) = default;
+SoloEventConfigParameters& SoloEventConfigParameters::operator=(SoloEventConfigParameters&& other) noexcept = default;
+SoloEventConfigParameters::~SoloEventConfigParameters() = default;
 
 void SoloEventConfigParameters::Cache() {
     const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
-    if (!tunables) return SoloEventLog::LogWarning("Can not cache config parameters because could not find ABTestManager.");
+    if (!tunables)
+        return SoloEventLog::LogWarning("Can not cache config parameters because could not find ABTestManager.");
     if (!TypedConfig::IsInitialized())
-        SoloEventLog::LogWarning("Caching config parameters before Caddis is initialized. This will probably cause problems.");
+        SoloEventLog::LogWarning(
+            "Caching config parameters before Caddis is initialized. This will probably cause problems.");
 
     Enabled = SoloEventTunables::Enabled(*tunables);
     LevelAppearance = SoloEventTunables::LevelAppearance(*tunables);

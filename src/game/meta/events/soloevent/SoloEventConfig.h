@@ -14,10 +14,16 @@ struct SoloEventConfiguration {
     bool operator==(const SoloEventConfiguration&) const = default;
 };
 
-/// Every tunable of the solo event, read again each time its manager sets up.
+/// Every tunable of the solo event, read again each time its manager sets up. Its members are defined beside the
+/// reward record, so that holding one needs only the record's name.
 class SoloEventConfigParameters {
 public:
     SoloEventConfigParameters();
+    SoloEventConfigParameters(const SoloEventConfigParameters& other);
+    SoloEventConfigParameters(SoloEventConfigParameters&& other) noexcept;
+    SoloEventConfigParameters& operator=(const SoloEventConfigParameters& other);
+    SoloEventConfigParameters& operator=(SoloEventConfigParameters&& other) noexcept;
+    ~SoloEventConfigParameters();
 
     /// Reads the remote values; without a configuration facade the record keeps what it holds.
     void Cache();

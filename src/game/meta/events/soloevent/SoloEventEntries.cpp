@@ -1,4 +1,5 @@
-// One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the end.
+// One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the
+// end.
 #include "core/time/Clock.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ChestType.h"
@@ -19,7 +20,6 @@
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {
-
 
 namespace {
 
@@ -56,8 +56,8 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     if (!_isEventAvailable) return refuse("Can not join \"{}\" because event is not currently available.");
     if (_isJoining) return refuse("Can not join \"{}\" because manager is already joining.");
     if (IsParticipating())
-        SoloEventLog::LogWarning(
-            Quoted("Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
+        SoloEventLog::LogWarning(Quoted(
+            "Attempting to join a \"{}\" while the player is already participating. This might cause problems."));
 
     _isJoining = true;
     const DateTime now = Now();
@@ -134,7 +134,8 @@ void SoloEventManager::OnLevelEnded(bool won) {
 
 void SoloEventManager::OnGameWon(int itemsCollectedDuringLevel) {
     IncreaseScore(
-        itemsCollectedDuringLevel, [this, itemsCollectedDuringLevel] { TrackProgress(true, itemsCollectedDuringLevel); },
+        itemsCollectedDuringLevel,
+        [this, itemsCollectedDuringLevel] { TrackProgress(true, itemsCollectedDuringLevel); },
         [this] { TrackProgress(true, 0); });
 }
 
@@ -199,18 +200,21 @@ namespace {
 
 /// `text` holds the event's id, then the ordinal of the final rank.
 std::string Finished(std::string_view text, int position) {
-    return fmt::format(fmt::runtime(text), SoloEventManager::EVENT_ID, MetaEventUtils::GetOrdinal(std::max(position, 0) + 1));
+    return fmt::format(fmt::runtime(text), SoloEventManager::EVENT_ID,
+                       MetaEventUtils::GetOrdinal(std::max(position, 0) + 1));
 }
 
 } // namespace
 
 void SoloEventManager::OnPlayerWonInGame() {
-    SoloEventLog::Log(Finished("Player won event \"{}\". Player finished in {} position.", CurrentLocalPlayerPosition()));
+    SoloEventLog::Log(
+        Finished("Player won event \"{}\". Player finished in {} position.", CurrentLocalPlayerPosition()));
     EndEntry(SoloEventEndStates::Won, EventEndAnalyticsData::EndReasonType::Completed);
 }
 
 void SoloEventManager::OnEventTimedOutInGame() {
-    SoloEventLog::Log(Finished("Event \"{}\" timed out. Player finished in {} position.", CurrentLocalPlayerPosition()));
+    SoloEventLog::Log(
+        Finished("Event \"{}\" timed out. Player finished in {} position.", CurrentLocalPlayerPosition()));
     if (!GameManager::HasInstance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
     EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
     if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance(); button && button->IsActive())
@@ -220,8 +224,9 @@ void SoloEventManager::OnEventTimedOutInGame() {
 }
 
 void SoloEventManager::OnEventTimedOutOffline() {
-    SoloEventLog::Log(Finished("Event \"{}\" timed out while the Player was not in-game. Player finished in {} position.",
-                               CurrentLocalPlayerPosition()));
+    SoloEventLog::Log(
+        Finished("Event \"{}\" timed out while the Player was not in-game. Player finished in {} position.",
+                 CurrentLocalPlayerPosition()));
     EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
 }
 
@@ -295,9 +300,9 @@ bool SoloEventManager::CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed() con
 
 bool SoloEventManager::CurrentIsEventFinished() const {
     // An entry whose table is gone has no milestones: only its window can end it.
-    return IsParticipating() &&
-           (CurrentEventEndState() != SoloEventEndStates::None ||
-            (GetMilestonesCount(CurrentDifficultyIndex()) > 0 && CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed()));
+    return IsParticipating() && (CurrentEventEndState() != SoloEventEndStates::None ||
+                                 (GetMilestonesCount(CurrentDifficultyIndex()) > 0 &&
+                                  CurrentIsLastMilestoneReachedOrAreAllRewardsClaimed()));
 }
 
 int SoloEventManager::CurrentLocalPlayerPosition() const {
@@ -315,6 +320,16 @@ ChestType SoloEventManager::GetChestType(int rewardIndex, int rewardCount) {
     }
 }
 
+SoloEventMilestoneRewards::SoloEventMilestoneRewards() = default;
+SoloEventMilestoneRewards::SoloEventMilestoneRewards(int milestoneIndex, ChestType chest,
+                                                     std::vector<RewardSettings> rewards)
+    : MilestoneIndex(milestoneIndex), Chest(chest), Rewards(std::move(rewards)) {}
+SoloEventMilestoneRewards::SoloEventMilestoneRewards(const SoloEventMilestoneRewards& other) = default;
+SoloEventMilestoneRewards::SoloEventMilestoneRewards(SoloEventMilestoneRewards&& other) noexcept = default;
+SoloEventMilestoneRewards& SoloEventMilestoneRewards::operator=(const SoloEventMilestoneRewards& other) = default;
+SoloEventMilestoneRewards& SoloEventMilestoneRewards::operator=(SoloEventMilestoneRewards&& other) noexcept = default;
+SoloEventMilestoneRewards::~SoloEventMilestoneRewards() = default;
+
 namespace {
 
 /// The milestones from `first` on, while below `last` and reached by the score.
@@ -326,7 +341,7 @@ std::vector<SoloEventMilestoneRewards> RewardsBetween(const SoloEventManager& ma
     const int score = manager.CurrentLocalPlayerScore();
     last = std::min({last, count, int(table->MilestonePointsRequired.size())});
     for (int i = std::max(first, 0); i < last && score >= table->MilestonePointsRequired[size_t(i)]; ++i)
-        list.push_back({i, SoloEventManager::GetChestType(i, count), table->MilestoneRewards[size_t(i)], {}});
+        list.emplace_back(i, SoloEventManager::GetChestType(i, count), table->MilestoneRewards[size_t(i)]);
     return list;
 }
 

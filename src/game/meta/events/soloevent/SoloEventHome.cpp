@@ -3,7 +3,6 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
@@ -16,7 +15,6 @@
 #include "game/util/ITime.h"
 
 namespace pitfold {
-
 
 namespace {
 
@@ -60,10 +58,12 @@ void SoloEventManager::PlaySoloEventAnimations(Action onComplete) {
         const bool reward = CurrentIsRewardAvailable();
         const int sinceEnded = CurrentGamesPlayedSinceEventEnded();
         if (IsWindowRunning()) {
-            if (CurrentDidLocalPlayerWin() && reward && AutomaticReward() && sinceEnded >= AutomaticRewardGamesRequired())
+            if (CurrentDidLocalPlayerWin() && reward && AutomaticReward() &&
+                sinceEnded >= AutomaticRewardGamesRequired())
                 soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
         } else if (reward && AutomaticReward()) {
-            if (sinceEnded >= AutomaticRewardGamesRequired()) soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
+            if (sinceEnded >= AutomaticRewardGamesRequired())
+                soloEventScreenToOpen = SoloEventScreensToOpen::Progression;
         } else if (reward) {
             if (sinceEnded >= NoAutomaticRewardButtonDisappears()) {
                 Leave();
@@ -148,7 +148,8 @@ void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventBut
     const bool timeLeft = IPlayfabManager::GetSecuredDateTime() < CurrentEndTimeUtc();
     Leave();
     DisplayAsNotParticipating(button);
-    TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed : EventEndAnalyticsData::EndReasonType::Expired);
+    TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed
+                        : EventEndAnalyticsData::EndReasonType::Expired);
 }
 
 void SoloEventManager::DisplayAsParticipating(Ref<UISoloEventButton> button) {

@@ -3,7 +3,6 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
@@ -113,7 +112,8 @@ void SoloEventManager::DoInitialize() {
             } else if (CurrentGamesPlayedSinceEventEnded() < NoAutomaticRewardButtonDisappears()) {
                 SoloEventLog::Log(ended + ", there is no time left, and they have rewards available.");
             } else {
-                SoloEventLog::Log(fmt::format("{}, there is no time left, and they have rewards available, but they have played {} "
+                SoloEventLog::Log(
+                    fmt::format("{}, there is no time left, and they have rewards available, but they have played {} "
                                 "since event ended, so they lost the chance to collect them. Leaving event.",
                                 ended, CurrentGamesPlayedSinceEventEnded()));
                 Leave();
@@ -173,13 +173,12 @@ void SoloEventManager::CacheAvailability() {
         const int index = GetEventIndex(now);
         const int week = index >= 0 ? GetEventStartTime(now, index).IsoWeek() : 0;
         const std::vector<int>& weeks = configParameters.WeekAppearance;
-        available = PfdSaveGame::Get<PlayerState>().Level() + 1 >= configParameters.LevelAppearance && index >= 0 &&
-                    stateContainer->_disabledUntilUtc.Value() <= now && week < int(weeks.size()) &&
-                    weeks[size_t(week)] > 0 &&
-                    (IsParticipating() || week != saved->LastEnteredEventWeek ||
-                     index != saved->LastEnteredEventIndex) &&
-                    // Without a milestone table there would be nothing to play for.
-                    !Configurations().empty();
+        available =
+            PfdSaveGame::Get<PlayerState>().Level() + 1 >= configParameters.LevelAppearance && index >= 0 &&
+            stateContainer->_disabledUntilUtc.Value() <= now && week < int(weeks.size()) && weeks[size_t(week)] > 0 &&
+            (IsParticipating() || week != saved->LastEnteredEventWeek || index != saved->LastEnteredEventIndex) &&
+            // Without a milestone table there would be nothing to play for.
+            !Configurations().empty();
     }
     SetIsEventAvailable(available && IsConnected());
     SetIsEventAvailableWithoutConsideringConnectivity(available);

@@ -17,8 +17,17 @@ class UISoloEventButton;
 enum class SoloEventScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
 ENUM_NAMES(SoloEventScreensToOpen, None, Onboarding, Progression)
 
-/// A reached milestone's rewards, and the chest they come in.
+/// A reached milestone's rewards, and the chest they come in. Its members are defined beside the reward record, so that
+/// passing one along needs only the record's name.
 struct SoloEventMilestoneRewards {
+    SoloEventMilestoneRewards();
+    SoloEventMilestoneRewards(int milestoneIndex, ChestType chest, std::vector<RewardSettings> rewards);
+    SoloEventMilestoneRewards(const SoloEventMilestoneRewards& other);
+    SoloEventMilestoneRewards(SoloEventMilestoneRewards&& other) noexcept;
+    SoloEventMilestoneRewards& operator=(const SoloEventMilestoneRewards& other);
+    SoloEventMilestoneRewards& operator=(SoloEventMilestoneRewards&& other) noexcept;
+    ~SoloEventMilestoneRewards();
+
     int MilestoneIndex = 0;
     ChestType Chest{};
     std::vector<RewardSettings> Rewards;
@@ -46,7 +55,9 @@ public:
     void SetIsInitialized(bool value);
     bool IsEventAvailable() const { return _isEventAvailable; }
     bool GetIsEventAvailable() const { return _isEventAvailable; }
-    bool IsEventAvailableWithoutConsideringConnectivity() const { return _isEventAvailableWithoutConsideringConnectivity; }
+    bool IsEventAvailableWithoutConsideringConnectivity() const {
+        return _isEventAvailableWithoutConsideringConnectivity;
+    }
     bool GetIsEventAvailableWithoutConsideringConnectivity() const {
         return _isEventAvailableWithoutConsideringConnectivity;
     }

@@ -8,6 +8,8 @@
 
 namespace pitfold {
 
+StrikeRushSoloMilestoneConfig::~StrikeRushSoloMilestoneConfig() = default;
+
 void StrikeRushSoloMilestoneConfig::Describe(Fields& fields) {
     fields("Id", Id);
     fields("PointsRequired", PointsRequired);

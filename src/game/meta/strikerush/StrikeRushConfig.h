@@ -8,8 +8,11 @@
 
 namespace pitfold {
 
-/// One checkpoint of the solo track: the points that fill it on its own, and what it pays.
+/// One checkpoint of the solo track: the points that fill it on its own, and what it pays. Its destructor is defined
+/// beside the reward record, so that holding one needs only the record's name; it stays an aggregate.
 struct StrikeRushSoloMilestoneConfig {
+    ~StrikeRushSoloMilestoneConfig();
+
     /// Replaced by the checkpoint's position when the configuration is read.
     std::string Id;
     int PointsRequired = 0;

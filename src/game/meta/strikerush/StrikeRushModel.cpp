@@ -12,9 +12,12 @@ namespace pitfold {
 
 using enum StrikeRushSoloMilestoneState;
 
+StrikeRushSoloMilestone::StrikeRushSoloMilestone() = default;
 StrikeRushSoloMilestone::StrikeRushSoloMilestone(int id, int pointsRequired, std::vector<RewardSettings> rewards)
     : Id(id), _pointsRequired(pointsRequired), _rewards(std::move(rewards)) {}
 
+StrikeRushSoloMilestone::StrikeRushSoloMilestone(const StrikeRushSoloMilestone& other) = default;
+StrikeRushSoloMilestone& StrikeRushSoloMilestone::operator=(const StrikeRushSoloMilestone& other) = default;
 StrikeRushSoloMilestone::~StrikeRushSoloMilestone() = default;
 
 const std::vector<RewardSettings>& StrikeRushSoloMilestone::Rewards() const {

@@ -15,8 +15,10 @@ ENUM_NAMES(StrikeRushSoloMilestoneState, Inactive, Active, Completed, Claimed)
 /// id 0 is the starter: the badge presents it, and it never counts among the rewards to claim.
 class StrikeRushSoloMilestone final : public IProgressionBarMilestone {
 public:
-    StrikeRushSoloMilestone() = default;
+    StrikeRushSoloMilestone();
     StrikeRushSoloMilestone(int id, int pointsRequired, std::vector<RewardSettings> rewards);
+    StrikeRushSoloMilestone(const StrikeRushSoloMilestone& other);
+    StrikeRushSoloMilestone& operator=(const StrikeRushSoloMilestone& other);
     ~StrikeRushSoloMilestone() override;
 
     int PointsRequired() const override { return _pointsRequired; }

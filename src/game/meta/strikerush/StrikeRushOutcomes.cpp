@@ -2,7 +2,6 @@
 
 #include <ranges>
 
-#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 
 namespace pitfold {

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"

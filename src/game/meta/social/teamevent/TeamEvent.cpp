@@ -1,5 +1,4 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
-#include "game/config/Rewards.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/notifications/Notification.h"

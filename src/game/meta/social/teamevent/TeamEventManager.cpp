@@ -76,6 +76,13 @@ std::string PlayerId() {
 
 } // namespace
 
+TeamEventInfos::RewardsList::RewardsList() = default;
+TeamEventInfos::RewardsList::RewardsList(const RewardsList& other) = default;
+TeamEventInfos::RewardsList::RewardsList(RewardsList&& other) noexcept = default;
+TeamEventInfos::RewardsList& TeamEventInfos::RewardsList::operator=(const RewardsList& other) = default;
+TeamEventInfos::RewardsList& TeamEventInfos::RewardsList::operator=(RewardsList&& other) noexcept = default;
+TeamEventInfos::RewardsList::~RewardsList() = default;
+
 void TeamEventInfos::RewardsList::Describe(Fields& fields) {
     fields("rewardInfos", rewardInfos);
 }
@@ -87,6 +94,9 @@ void TeamEventInfos::Describe(Fields& fields) {
 const std::vector<RewardSettings>* TeamEventInfos::GetIndividualRewards(int rank) const {
     return rank >= 0 && rank < std::ssize(ContributorRewards) ? &ContributorRewards[size_t(rank)].rewardInfos : nullptr;
 }
+
+TeamEventManager::TeamEventManager() = default;
+TeamEventManager::~TeamEventManager() = default;
 
 std::shared_ptr<TeamEventManager> TeamEventManager::Instance() {
     return MetaFeatureManager::Instance ? MetaFeatureManager::Instance->GetFeature<TeamEventManager>() : nullptr;

@@ -17,6 +17,13 @@ class TeamEventState;
 /// One rank's reward for the members who brought points, the best rank first.
 struct TeamEventInfos {
     struct RewardsList {
+        RewardsList();
+        RewardsList(const RewardsList& other);
+        RewardsList(RewardsList&& other) noexcept;
+        RewardsList& operator=(const RewardsList& other);
+        RewardsList& operator=(RewardsList&& other) noexcept;
+        ~RewardsList();
+
         std::vector<RewardSettings> rewardInfos;
         void Describe(Fields& fields);
     };
@@ -37,6 +44,10 @@ class TeamEventManager final : public Object, public IManagedFeature, public ITe
 public:
     static constexpr const char* EventName = "TeamGardening";
     static constexpr const char* ItemId = "S_TeamEventItem";
+
+    /// Defined beside the reward record, which the rewards it holds need.
+    TeamEventManager();
+    ~TeamEventManager() override;
 
     /// The one of this scene, when the feature manager has it.
     static std::shared_ptr<TeamEventManager> Instance();

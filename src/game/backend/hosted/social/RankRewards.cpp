@@ -17,6 +17,15 @@ bool RewardsByDifficulty::TryGetRewards(int difficulty, RewardsByRank& rewards) 
     return exists;
 }
 
+SocialEventRewardSettingsList::SocialEventRewardSettingsList() = default;
+SocialEventRewardSettingsList::SocialEventRewardSettingsList(const SocialEventRewardSettingsList& other) = default;
+SocialEventRewardSettingsList::SocialEventRewardSettingsList(SocialEventRewardSettingsList&& other) noexcept = default;
+SocialEventRewardSettingsList&
+SocialEventRewardSettingsList::operator=(const SocialEventRewardSettingsList& other) = default;
+SocialEventRewardSettingsList&
+SocialEventRewardSettingsList::operator=(SocialEventRewardSettingsList&& other) noexcept = default;
+SocialEventRewardSettingsList::~SocialEventRewardSettingsList() = default;
+
 void SocialEventRewardSettingsList::Describe(Fields& fields) {
     fields("RankMin", RankMin);
     fields("RankMax", RankMax);

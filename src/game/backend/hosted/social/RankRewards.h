@@ -1,11 +1,19 @@
-#include "game/config/RewardsForward.h"
 #pragma once
 
+#include "game/config/RewardsForward.h"
 
 namespace pitfold {
 
-/// What the ranks from `RankMin` to `RankMax` win. The best rank is 1.
+/// What the ranks from `RankMin` to `RankMax` win. The best rank is 1. Its members are defined beside the reward
+/// record, so that holding one needs only the record's name.
 struct SocialEventRewardSettingsList {
+    SocialEventRewardSettingsList();
+    SocialEventRewardSettingsList(const SocialEventRewardSettingsList& other);
+    SocialEventRewardSettingsList(SocialEventRewardSettingsList&& other) noexcept;
+    SocialEventRewardSettingsList& operator=(const SocialEventRewardSettingsList& other);
+    SocialEventRewardSettingsList& operator=(SocialEventRewardSettingsList&& other) noexcept;
+    ~SocialEventRewardSettingsList();
+
     int RankMin = 0;
     int RankMax = 0;
     std::vector<RewardSettings> RewardsList;

@@ -2,7 +2,6 @@
 
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
 #include "game/progression/LevelData.h"
@@ -304,7 +303,7 @@ bool MetaFeatureModel::ShouldTriggerProgression() const {
 }
 
 int MetaFeatureModel::DisplayPendingRewardsAmount() const {
-    return int(State->PendingRewards.size());
+    return State->PendingRewardCount();
 }
 
 bool MetaFeatureModel::HasPendingRewards() const {

@@ -1,7 +1,6 @@
 // The model's countdown, and the end of a cycle.
 
 #include "core/async/Wait.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/util/async/Timer.h"
@@ -157,7 +156,7 @@ void MetaFeatureModel::TryFinalizeCycleIfPossible(std::string_view) {
 
 void MetaFeatureModel::HardResetState() {
     State->TotalEventsPlayed = 0;
-    State->PendingRewards.clear();
+    State->ClearPendingRewards();
     OnFeatureFinished();
     OnResetState(true);
     RefreshDates(Now());

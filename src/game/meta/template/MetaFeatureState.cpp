@@ -38,6 +38,14 @@ bool MetaFeatureState::EndWindowShownOnce(DateTime endDate) const {
     return MainScreenTimestamp.Time != DateTime() && MainScreenTimestamp.Time > endDate;
 }
 
+int MetaFeatureState::PendingRewardCount() const {
+    return int(PendingRewards.size());
+}
+
+void MetaFeatureState::ClearPendingRewards() {
+    PendingRewards.clear();
+}
+
 void MetaFeatureState::Describe(Fields& fields) {
     fields("TotalEventsPlayed", TotalEventsPlayed);
     fields("OnboardingPopupTimestamp", OnboardingPopupTimestamp);

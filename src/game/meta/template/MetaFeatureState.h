@@ -21,6 +21,9 @@ public:
     /// The main screen has been opened since `endDate`.
     bool EndWindowShownOnce(DateTime endDate) const;
     bool IsFirstOnboardEver() const { return TotalEventsPlayed == 1; }
+    /// Count and empty `PendingRewards` without the reward record.
+    int PendingRewardCount() const;
+    void ClearPendingRewards();
 
     void Describe(Fields& fields) override;
 

@@ -24,6 +24,10 @@ const std::vector<RewardSettings>& StrikeRushSoloMilestone::Rewards() const {
     return _rewards;
 }
 
+int StrikeRushSoloMilestone::RewardCount() const {
+    return int(_rewards.size());
+}
+
 const StateMachine<StrikeRushSoloMilestoneState>::Transitions& StrikeRushSoloMilestone::Transitions() {
     static const StateMachine<StrikeRushSoloMilestoneState>::Transitions table = {
         {Inactive, {Active}}, {Active, {Completed}}, {Completed, {Claimed}}, {Claimed, {}}};

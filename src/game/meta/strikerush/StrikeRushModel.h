@@ -23,6 +23,7 @@ public:
 
     int PointsRequired() const override { return _pointsRequired; }
     const std::vector<RewardSettings>& Rewards() const override;
+    int RewardCount() const;
 
     bool IsInactive() const { return CurrentState == StrikeRushSoloMilestoneState::Inactive; }
     bool IsActive() const { return CurrentState == StrikeRushSoloMilestoneState::Active; }

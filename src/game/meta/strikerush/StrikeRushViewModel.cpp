@@ -1,6 +1,5 @@
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 
-#include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/ui/screens/UIProxy.h"
 
@@ -151,7 +150,7 @@ void StrikeRushViewModel::SaveViewModelState() {
 int StrikeRushViewModel::GetAlreadyClaimedRewards() const {
     int count = 0;
     for (const auto& milestone : _model->SoloMilestones)
-        if (milestone->IsDone()) count += int(milestone->Rewards().size());
+        if (milestone->IsDone()) count += milestone->RewardCount();
     return count;
 }
 

@@ -31,4 +31,7 @@ ENUM_NAMES_ELSEWHERE(RewardType)
 enum class ContainerStyle { None, Common, Uncommon, Rare, Epic };
 ENUM_NAMES_ELSEWHERE(ContainerStyle)
 
+/// Whether the quantity of a reward of this type is a length of time.
+bool IsTimedReward(RewardType type);
+
 } // namespace pitfold

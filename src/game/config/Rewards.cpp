@@ -8,7 +8,7 @@ ENUM_NAMES_OUT_OF_LINE(RewardType, UnlimitedLives, UnlimitedBonus, Bonus_Compass
                        Life)
 ENUM_NAMES_OUT_OF_LINE(ContainerStyle, None, Common, Uncommon, Rare, Epic)
 
-bool RewardSettings::IsTimedReward(RewardType type) {
+bool IsTimedReward(RewardType type) {
     using enum RewardType;
     return type == UnlimitedLives || type == UnlimitedBonus || type == SpecialItem_x2 || type == UnlimitedBonusChrono ||
            type == UnlimitedBonusLightning;

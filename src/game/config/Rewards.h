@@ -13,8 +13,7 @@ struct RewardSettings {
     pitfold::ContainerStyle ContainerStyle = ContainerStyle::None;
     std::vector<RewardSettings> ContainedRewards;
 
-    static bool IsTimedReward(RewardType type);
-    bool IsTimedReward() const { return IsTimedReward(Type); }
+    bool IsTimedReward() const { return pitfold::IsTimedReward(Type); }
 
     void Describe(Fields& fields);
     bool operator==(const RewardSettings&) const = default;

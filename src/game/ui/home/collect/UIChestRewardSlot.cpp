@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
@@ -17,8 +17,7 @@ void UIChestRewardSlot::Describe(Fields& fields) {
 
 std::string UIChestRewardSlot::QuantityText(const Chest::RewardObject& reward) {
     const int quantity = reward.Quantity;
-    if (RewardSettings::IsTimedReward(reward.Type))
-        return TimeSpanUtils::ToRewardMinutesString(quantity, 59);
+    if (IsTimedReward(reward.Type)) return TimeSpanUtils::ToRewardMinutesString(quantity, 59);
     return fmt::format("{}{}", reward.Type == RewardType::Coin ? '+' : 'x', quantity);
 }
 

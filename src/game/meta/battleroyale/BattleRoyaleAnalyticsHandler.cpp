@@ -1,6 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
@@ -78,14 +78,13 @@ int BattleRoyaleAnalyticsHandler::BotsSurvivingCurrentStage() const {
 }
 
 Json BattleRoyaleAnalyticsHandler::GetEndOfLevelEvent() const {
-    const BattleRoyaleEndOfLevelEvent event{.Rank = _state.TotalEventsPlayed,
-                                            .WinStreak = _state.LastConsecutiveWins,
-                                            .BotsLeft = _botsSystem.GetParticipantsAmountAtEndOfStage(
-                                                            _state.LastConsecutiveWins) -
-                                                        1,
-                                            .CoinsEarned = PlayersCoins(),
-                                            .DynamicRewardSegment = DynamicRewardSegment(),
-                                            .Status = EnumName(_state.LastResult)};
+    const BattleRoyaleEndOfLevelEvent event{
+        .Rank = _state.TotalEventsPlayed,
+        .WinStreak = _state.LastConsecutiveWins,
+        .BotsLeft = _botsSystem.GetParticipantsAmountAtEndOfStage(_state.LastConsecutiveWins) - 1,
+        .CoinsEarned = PlayersCoins(),
+        .DynamicRewardSegment = DynamicRewardSegment(),
+        .Status = EnumName(_state.LastResult)};
     return event.ToDictionary();
 }
 
@@ -132,8 +131,7 @@ void BattleRoyaleAnalyticsHandler::SendEventEndAnalytics() const {
     record.EndReason = EndReason(_state.LastResult);
     record.RewardsCollected = _state.LastResult == Result::Won ? 1 : 0;
     if (_state.LastResult == Result::Won) {
-        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(
-            std::vector<RewardSettings>{{.Type = RewardType::Coin, .Quantity = PlayersCoins()}});
+        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(RewardType::Coin, PlayersCoins());
         reward->Claimed = true;
         reward->ProductID = CoinProduct;
         record.RewardsGranted.push_back(std::move(reward));

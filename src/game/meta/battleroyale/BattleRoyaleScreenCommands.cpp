@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
@@ -17,7 +17,10 @@ namespace pitfold {
 BattleRoyaleOpenMainScreenCommand::BattleRoyaleOpenMainScreenCommand(
     const BattleRoyaleModel* model, std::shared_ptr<BattleRoyaleMainScreenViewModel> viewModel, Action onOpen,
     Action onClose, BattleRoyaleScreenSource source)
-    : _model(*model), _viewModel(std::move(viewModel)), _onOpen(std::move(onOpen)), _onClose(std::move(onClose)),
+    : _model(*model),
+      _viewModel(std::move(viewModel)),
+      _onOpen(std::move(onOpen)),
+      _onClose(std::move(onClose)),
       _source(source) {}
 
 Task<bool> BattleRoyaleOpenMainScreenCommand::ExecuteCommand(std::any) {
@@ -34,7 +37,9 @@ Task<bool> BattleRoyaleOpenMainScreenCommand::ExecuteCommand(std::any) {
 BattleRoyaleOpenEnrollPopupCommand::BattleRoyaleOpenEnrollPopupCommand(const BattleRoyaleModel* model,
                                                                        Action onPopupOpened, Action onEnroll,
                                                                        Action onClose)
-    : _model(*model), _onPopupOpened(std::move(onPopupOpened)), _onEnroll(std::move(onEnroll)),
+    : _model(*model),
+      _onPopupOpened(std::move(onPopupOpened)),
+      _onEnroll(std::move(onEnroll)),
       _onClose(std::move(onClose)) {}
 
 Task<bool> BattleRoyaleOpenEnrollPopupCommand::ExecuteCommand(std::any parameters) {
@@ -103,8 +108,8 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
         return;
     }
     const int coins = PlayerPrize();
-    const RewardSettings reward{.Type = RewardType::Coin, .Quantity = coins};
-    IGameResourcesManager::Instance->GrantRewards(reward, "BattleRoyale", ResourceFlowReason::Other, {}, true);
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
+                                                  {}, true);
     if (!_isLevelCompleteFlow)
         if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->HomeCollectAnimations)
             screens->HomeCollectAnimations->GiveCoins(Vec2(0, 0), coins);

@@ -1,10 +1,9 @@
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 
 #include "core/text/NumberFormat.h"
-#include "game/config/Rewards.h"
 #include "game/meta/ladder/LadderConfig.h"
-#include "game/save/PfdSaveGame.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
 
@@ -99,8 +98,9 @@ void TrackMenuClosed(const std::vector<LadderStepData>& steps, float timeSpent) 
 void PopulateGrantedRewardsList(const std::vector<LadderStepData>& steps, GrantedRewardList& list) {
     const int paid = std::min(State().LadderCurrentRewardIndex, int(steps.size()));
     for (int i = 0; i < paid; ++i) {
-        auto reward = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(
-            std::vector<RewardSettings>{steps[size_t(i)].rewardInfos});
+        const HeldReward& paidReward = steps[size_t(i)].rewardInfos;
+        auto reward =
+            std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(paidReward.Type(), paidReward.Quantity());
         reward->Claimed = true;
         list.push_back(std::move(reward));
     }

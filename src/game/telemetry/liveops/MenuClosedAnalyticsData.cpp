@@ -12,25 +12,32 @@ Json MenuClosedAnalyticsGrantedReward::ToDictionary() const {
 
 MenuClosedAnalyticsExtendedGrantedReward::MenuClosedAnalyticsExtendedGrantedReward(
     const std::vector<RewardSettings>& rewards) {
+    for (const RewardSettings& reward : rewards)
+        Count(reward.Type, reward.Quantity);
+}
+
+MenuClosedAnalyticsExtendedGrantedReward::MenuClosedAnalyticsExtendedGrantedReward(RewardType type, int quantity) {
+    Count(type, quantity);
+}
+
+void MenuClosedAnalyticsExtendedGrantedReward::Count(RewardType type, int quantity) {
     using enum RewardType;
-    for (const RewardSettings& reward : rewards) {
-        const auto amount = unsigned(std::max(reward.Quantity, 0));
-        switch (reward.Type) {
-        case UnlimitedLives: TimeLimitedHeartsGranted += amount; break;
-        case UnlimitedBonus:
-        case UnlimitedBonusChrono:
-        case UnlimitedBonusLightning: TimeLimitedBoostersGranted += amount; break;
-        case Bonus_Compass:
-        case Bonus_Enlarge:
-        case Bonus_Magnet:
-        case Bonus_TimeFreeze:
-        case Bonus_Chrono:
-        case Bonus_Lightning: BoosterGranted += amount; break;
-        case Coin: CoinsGranted += amount; break;
-        case FreeLife:
-        case LifeRefill: HeartsGranted += amount; break;
-        default: break;
-        }
+    const auto amount = unsigned(std::max(quantity, 0));
+    switch (type) {
+    case UnlimitedLives: TimeLimitedHeartsGranted += amount; break;
+    case UnlimitedBonus:
+    case UnlimitedBonusChrono:
+    case UnlimitedBonusLightning: TimeLimitedBoostersGranted += amount; break;
+    case Bonus_Compass:
+    case Bonus_Enlarge:
+    case Bonus_Magnet:
+    case Bonus_TimeFreeze:
+    case Bonus_Chrono:
+    case Bonus_Lightning: BoosterGranted += amount; break;
+    case Coin: CoinsGranted += amount; break;
+    case FreeLife:
+    case LifeRefill: HeartsGranted += amount; break;
+    default: break;
     }
 }
 

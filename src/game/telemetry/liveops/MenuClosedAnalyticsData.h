@@ -5,6 +5,7 @@
 namespace pitfold {
 
 struct RewardSettings;
+enum class RewardType;
 
 struct MenuClosedAnalyticsGrantedReward {
     virtual ~MenuClosedAnalyticsGrantedReward() = default;
@@ -18,6 +19,8 @@ struct MenuClosedAnalyticsGrantedReward {
 /// Also says how much of each kind was granted.
 struct MenuClosedAnalyticsExtendedGrantedReward : MenuClosedAnalyticsGrantedReward {
     explicit MenuClosedAnalyticsExtendedGrantedReward(const std::vector<RewardSettings>& rewards);
+    /// One reward, for a caller that knows no more of it than its type and quantity.
+    MenuClosedAnalyticsExtendedGrantedReward(RewardType type, int quantity);
     Json ToDictionary() const override;
 
     std::string Price;
@@ -26,6 +29,9 @@ struct MenuClosedAnalyticsExtendedGrantedReward : MenuClosedAnalyticsGrantedRewa
     unsigned TimeLimitedBoostersGranted = 0;
     unsigned HeartsGranted = 0;
     unsigned TimeLimitedHeartsGranted = 0;
+
+private:
+    void Count(RewardType type, int quantity);
 };
 
 using GrantedRewardList = std::vector<std::shared_ptr<MenuClosedAnalyticsGrantedReward>>;

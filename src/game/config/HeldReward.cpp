@@ -19,6 +19,14 @@ HeldReward& HeldReward::operator=(RewardSettings reward) {
     return *this;
 }
 
+RewardType HeldReward::Type() const {
+    return _reward->Type;
+}
+
+int HeldReward::Quantity() const {
+    return _reward->Quantity;
+}
+
 bool HeldReward::operator==(const HeldReward& other) const {
     return *_reward == *other;
 }

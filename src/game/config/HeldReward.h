@@ -8,7 +8,7 @@ namespace pitfold {
 
 /// One reward kept apart from the record that holds it, so that the record's header needs no more than the reward's
 /// name. It reads, writes, copies and compares as the reward itself, and always holds one: a new one holds the reward
-/// that `RewardSettings{}` makes. Looking into it takes Rewards.h.
+/// that `RewardSettings{}` makes. Its type and quantity read without more; looking further into it takes Rewards.h.
 class HeldReward {
 public:
     HeldReward();
@@ -24,6 +24,9 @@ public:
     const RewardSettings* operator->() const { return _reward.get(); }
     operator RewardSettings&() { return *_reward; }
     operator const RewardSettings&() const { return *_reward; }
+
+    RewardType Type() const;
+    int Quantity() const;
 
     bool operator==(const HeldReward& other) const;
 

@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/data/Json.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 
 namespace pitfold {
 namespace {
@@ -39,7 +39,7 @@ std::optional<uint32_t> Hex(std::string_view text, size_t at, size_t digits) {
 /// A step without a reward is kept as it is.
 bool HasFaultySteps(const LadderData& ladder) {
     return std::ranges::any_of(ladder.ladderSteps, [](const LadderStepData& step) {
-        return step.rewardInfos->Type == RewardType::None || step.rewardInfos->Quantity <= 0;
+        return step.rewardInfos.Type() == RewardType::None || step.rewardInfos.Quantity() <= 0;
     });
 }
 

@@ -1,7 +1,6 @@
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 
 #include "core/Log.h"
-#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/save/PfdSaveGame.h"
@@ -21,7 +20,8 @@ float EngineTime() {
 Json SeasonPassMenuClosedData::ToJson() const {
     Json rewards = Json::Array();
     for (const SeasonPassMenuClosedGrantedReward& reward : granted_rewards)
-        rewards.Add(Json::Object({{"step", reward.step}, {"product_id", reward.product_id}, {"claimed", reward.claimed}}));
+        rewards.Add(
+            Json::Object({{"step", reward.step}, {"product_id", reward.product_id}, {"claimed", reward.claimed}}));
     return Json::Object({{"menu_name", menu_name},
                          {"time_spent", time_spent},
                          {"milestone_reached", milestone_reached},
@@ -34,7 +34,8 @@ SeasonPassAnalyticsHandler::SeasonPassAnalyticsHandler(std::shared_ptr<SeasonPas
     : _model(std::move(model)), _viewModel(std::move(viewModel)) {
     if (_viewModel) {
         _viewModel->OnMilestonesUnlocked.Add(this, [this](SeasonPassModel::MilestoneList milestones) -> Task<> {
-            for (const auto& milestone : milestones) AddAvailableRewards(milestone);
+            for (const auto& milestone : milestones)
+                AddAvailableRewards(milestone);
             return {};
         });
     }
@@ -50,7 +51,7 @@ void SeasonPassAnalyticsHandler::AddAvailableRewards(const std::shared_ptr<Seaso
         if (!reward || !reward->IsGranted()) continue;
         _menuClosedAnalyticsData.granted_rewards.push_back(
             {.step = milestone->Number,
-             .product_id = reward->Reward ? std::string(EnumName((*reward->Reward)->Type)) : std::string(),
+             .product_id = reward->Reward ? std::string(EnumName(reward->Reward->Type())) : std::string(),
              .milestone = milestone,
              .path_type = path,
              .claimed = reward->IsClaimed()});
@@ -70,7 +71,8 @@ void SeasonPassAnalyticsHandler::OnSeasonPassScreenOpened() {
 
 void SeasonPassAnalyticsHandler::OnSeasonPassScreenClosed() {
     SeasonPassMenuClosedData& data = _menuClosedAnalyticsData;
-    data.claimed_rewards = int(std::ranges::count_if(data.granted_rewards, &SeasonPassMenuClosedGrantedReward::claimed));
+    data.claimed_rewards =
+        int(std::ranges::count_if(data.granted_rewards, &SeasonPassMenuClosedGrantedReward::claimed));
     data.menu_name = "SeasonPass";
     data.time_spent = EngineTime() - _openedTime;
     data.milestone_reached = _model && _model->CurrentMilestone() ? _model->CurrentMilestone()->Number : 0;

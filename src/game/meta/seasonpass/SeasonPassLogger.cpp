@@ -1,7 +1,6 @@
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 
 #include "core/Log.h"
-#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/seasonpass/ui/SeasonPassSavedModels.h"
 #include "game/meta/shared/FeatureLogger.h"
@@ -31,7 +30,7 @@ std::string_view StateColour(RewardState state) {
 }
 
 std::string RewardName(const std::optional<HeldReward>& reward) {
-    return reward ? std::string(EnumName((*reward)->Type)) : std::string();
+    return reward ? std::string(EnumName(reward->Type())) : std::string();
 }
 
 void AppendRewards(std::string& text, const SeasonPassMilestone& milestone) {
@@ -42,7 +41,7 @@ void AppendRewards(std::string& text, const SeasonPassMilestone& milestone) {
                                                       : std::string(EnumName(reward->CurrentState));
         text += fmt::format("\n> Path: <color=lightblue>{}</color>", EnumName(path));
         text += fmt::format("\n----- Reward: {} | Quantity: {}", RewardName(reward->Reward),
-                            reward->Reward ? (*reward->Reward)->Quantity : 0);
+                            reward->Reward ? reward->Reward->Quantity() : 0);
         text += "\n----- State: <color=" + std::string(StateColour(reward->CurrentState)) + ">" + state + "</color>";
     }
 }
@@ -53,7 +52,8 @@ void AppendMilestone(std::string& text, const SeasonPassMilestone& milestone, st
     if (points && milestone.IsActive())
         text += fmt::format("\nPoints Left to Complete: {}", std::max(milestone.PointsRequired - *points, 0));
     text += fmt::format("\nIs Active: <color={}>{}</color>", Colour(milestone.IsActive()), Shown(milestone.IsActive()));
-    text += fmt::format("\nIs Completed: <color={}>{}</color>", Colour(milestone.IsCompleted()), Shown(milestone.IsCompleted()));
+    text += fmt::format("\nIs Completed: <color={}>{}</color>", Colour(milestone.IsCompleted()),
+                        Shown(milestone.IsCompleted()));
 }
 
 std::string OutcomesText(std::string_view header, const std::vector<Outcome>& outcomes) {
@@ -67,14 +67,15 @@ std::string OutcomesText(std::string_view header, const std::vector<Outcome>& ou
             text += "\nCompleted Milestones:";
             for (const auto& milestone : *outcome.Milestones)
                 if (milestone)
-                    text += fmt::format("\n- Milestone {} (Completed: {})", milestone->Number, milestone->IsCompleted());
+                    text +=
+                        fmt::format("\n- Milestone {} (Completed: {})", milestone->Number, milestone->IsCompleted());
         }
         if (!outcome.Rewards.empty()) {
             text += "\nRewards:";
             for (const auto& reward : outcome.Rewards)
                 if (reward)
                     text += fmt::format("\n- Reward: {} | Quantity: {}", RewardName(reward->Reward),
-                                        reward->Reward ? (*reward->Reward)->Quantity : 0);
+                                        reward->Reward ? reward->Reward->Quantity() : 0);
         }
         text += "\n" + std::string(Rule);
     }
@@ -140,7 +141,8 @@ void LogModel(const SeasonPassModel& model) {
     text += fmt::format("\nTotal Milestones: {}", model.Milestones().size());
     text += fmt::format("\nPoints: {}", model.Points());
     text += "\nCurrent Time: " + SeasonPassProxy::GetSecuredDateTime().ToLocalTime().ToString();
-    text += fmt::format("\nIs Pass Complete: <color={}>{}</color>", Colour(model.IsPassComplete), Shown(model.IsPassComplete));
+    text += fmt::format("\nIs Pass Complete: <color={}>{}</color>", Colour(model.IsPassComplete),
+                        Shown(model.IsPassComplete));
     text += fmt::format("\nIs Enrolled: <color={}>{}</color>", Colour(model.IsEnrolled()), Shown(model.IsEnrolled()));
     Log(text);
 
@@ -161,8 +163,8 @@ void LogModel(const SeasonPassModel& model) {
     const BonusBank& bank = model.Bank;
     Log(fmt::format("<color=magenta>Bonus Bank:</color>\nCapacity: {}\nPoints Required for Fill: {}\nCurrent Value: "
                     "{}\nReward Per Fill: {} | Quantity: {}",
-                    bank.Capacity, bank.PointsRequiredForFill, bank.Value, EnumName(bank.RewardPerFill->Type),
-                    bank.RewardPerFill->Quantity));
+                    bank.Capacity, bank.PointsRequiredForFill, bank.Value, EnumName(bank.RewardPerFill.Type()),
+                    bank.RewardPerFill.Quantity()));
 }
 
 void LogOutcomes(const std::vector<Outcome>& outcomes) {

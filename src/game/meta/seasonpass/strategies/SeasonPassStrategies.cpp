@@ -1,6 +1,5 @@
 #include "game/meta/seasonpass/strategies/SeasonPassStrategies.h"
 
-#include "game/config/Rewards.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 
@@ -31,8 +30,8 @@ std::optional<Outcome> PremiumPathValidationStrategy::Execute(SeasonPassModel& m
     for (const auto& milestone : model.Milestones()) {
         const auto reward = milestone->GetRewardForPath(Premium);
         if (!reward || reward->IsLocked()) continue;
-        SeasonPassLogger::Log(fmt::format("Correcting premium reward state for milestone {}: {} → Locked", milestone->Number,
-                        EnumName(reward->CurrentState)));
+        SeasonPassLogger::Log(fmt::format("Correcting premium reward state for milestone {}: {} → Locked",
+                                          milestone->Number, EnumName(reward->CurrentState)));
         reward->SetState(RewardState::Locked);
         corrected.push_back(reward);
     }
@@ -51,8 +50,8 @@ std::optional<Outcome> FreePathValidationStrategy::Execute(SeasonPassModel& mode
         if (milestone->Number < current || milestone->IsCompleted()) continue;
         const auto reward = milestone->GetRewardForPath(Free);
         if (!reward) continue;
-        SeasonPassLogger::Log(fmt::format("Correcting Free reward state for milestone {}: {} → Default", milestone->Number,
-                        EnumName(reward->CurrentState)));
+        SeasonPassLogger::Log(fmt::format("Correcting Free reward state for milestone {}: {} → Default",
+                                          milestone->Number, EnumName(reward->CurrentState)));
         reward->SetState(RewardState::Default);
         corrected.push_back(reward);
     }
@@ -70,7 +69,7 @@ std::optional<Outcome> PremiumPathActivationStrategy::Execute(SeasonPassModel& m
         const RewardState target = DetermineTargetPremiumRewardState(*milestone, *reward);
         if (target == reward->CurrentState) continue;
         SeasonPassLogger::Log(fmt::format("Adjusting premium reward for milestone {}: {} → {}", milestone->Number,
-                        EnumName(reward->CurrentState), EnumName(target)));
+                                          EnumName(reward->CurrentState), EnumName(target)));
         reward->SetState(target);
         changed.push_back(reward);
     }
@@ -86,7 +85,8 @@ std::optional<Outcome> FirstMilestonePremiumRewardStrategy::Execute(SeasonPassMo
         const auto reward = first->GetRewardForPath(Premium);
         if (first->Number != 0 || !reward || reward->IsClaimed()) return std::nullopt;
         model.ClaimPathReward(first, Premium);
-        SeasonPassLogger::Log(fmt::format("First milestone premium reward auto-claimed for milestone {}", first->Number));
+        SeasonPassLogger::Log(
+            fmt::format("First milestone premium reward auto-claimed for milestone {}", first->Number));
         return Outcome{.OutcomeType = PassOutcomeType::RewardClaimed, .Rewards = {reward}};
     } catch (const std::exception& error) {
         SeasonPassLogger::LogError(std::string("Failed to auto-claim first milestone premium reward: ") + error.what());
@@ -103,7 +103,8 @@ std::optional<Outcome> DefaultPointsAccumulationStrategy::Execute(SeasonPassMode
 
 std::optional<Outcome> DefaultMilestoneCompletionStrategy::Execute(SeasonPassModel& model, int) {
     const auto current = model.CurrentMilestone();
-    if (model.IsExpired() || model.IsPassComplete || (current && current->IsCompleted() && model.IsLastMilestone(current)))
+    if (model.IsExpired() || model.IsPassComplete ||
+        (current && current->IsCompleted() && model.IsLastMilestone(current)))
         return std::nullopt;
     std::vector<std::shared_ptr<SeasonPassMilestone>> completed;
     while (model.CurrentMilestone() && model.Points() >= model.CurrentMilestone()->PointsRequired) {
@@ -129,7 +130,8 @@ std::optional<Outcome> DefaultRewardGrantingStrategy::Execute(SeasonPassModel& m
                 reward && reward->IsDefault() && IsPathActive(model, path))
                 granted.push_back(reward);
     if (granted.empty()) return std::nullopt;
-    for (const auto& reward : granted) (void)model.GrantReward(reward);
+    for (const auto& reward : granted)
+        (void)model.GrantReward(reward);
     return Outcome{.OutcomeType = PassOutcomeType::RewardGranted, .Rewards = std::move(granted)};
 }
 
@@ -152,7 +154,7 @@ std::optional<Outcome> DefaultFillBonusBankStrategy::Execute(SeasonPassModel& mo
     int fills = 0;
     while (model.Points() >= bank.PointsRequiredForFill) {
         model.SetPoints(model.Points() - bank.PointsRequiredForFill);
-        bank.Value = bank.Value < bank.Capacity ? bank.Value + bank.RewardPerFill->Quantity : bank.Capacity;
+        bank.Value = bank.Value < bank.Capacity ? bank.Value + bank.RewardPerFill.Quantity() : bank.Capacity;
         ++fills;
     }
     return Outcome{.OutcomeType = PassOutcomeType::BonusBankFilled,

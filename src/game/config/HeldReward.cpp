@@ -31,6 +31,10 @@ bool HeldReward::operator==(const HeldReward& other) const {
     return *_reward == *other;
 }
 
+bool HeldReward::operator==(const RewardSettings& other) const {
+    return *_reward == other;
+}
+
 void ReadValue(Reader& reader, const Json& json, HeldReward& value) {
     ValueTypeOf<RewardSettings>.Read(reader, json, &*value);
 }

@@ -29,6 +29,7 @@ public:
     int Quantity() const;
 
     bool operator==(const HeldReward& other) const;
+    bool operator==(const RewardSettings& other) const;
 
 private:
     std::unique_ptr<RewardSettings> _reward;

@@ -16,7 +16,7 @@ std::optional<RewardSettings> TimedReward(RewardType type, const std::string& ke
 
 } // namespace
 
-std::optional<RewardSettings> CreateRewardSettingsFromItemEntry(const std::string& key, int amount) {
+std::optional<HeldReward> CreateRewardSettingsFromItemEntry(const std::string& key, int amount) {
     using enum RewardType;
     if (key == "GC") return RewardSettings{Coin, amount};
     if (key == "LF") return RewardSettings{FreeLife, amount};

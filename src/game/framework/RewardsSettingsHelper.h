@@ -1,10 +1,12 @@
-#include "game/config/RewardsForward.h"
 #pragma once
 
+#include <optional>
+
+#include "game/config/HeldReward.h"
 
 namespace pitfold::RewardsSettingsHelper {
 
 /// Reads one entry of a bundle as the server names it: "GC", "Magnet", "UnlimitedLives_06". Nothing for an unknown key.
-std::optional<RewardSettings> CreateRewardSettingsFromItemEntry(const std::string& key, int amount);
+std::optional<HeldReward> CreateRewardSettingsFromItemEntry(const std::string& key, int amount);
 
 } // namespace pitfold::RewardsSettingsHelper

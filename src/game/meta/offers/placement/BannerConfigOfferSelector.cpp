@@ -3,7 +3,6 @@
 #include "core/text/Text.h"
 #include "engine/ui/text/Strings.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
@@ -41,7 +40,8 @@ bool SeasonPassOfferApplies(const IAPEntry& entry) {
     if (StoreProducts::Suffix(entry.sku) != SeasonPassProxy::PremiumProductSuffix) return true;
     if (!SeasonPassProxy::IsAvailable()) return false;
     const auto controller = SeasonPassProxy::Controller();
-    return !controller || (!controller->IsPremiumActive() && !(controller->PassTimer() && controller->PassTimer()->IsTimeOut()));
+    return !controller ||
+           (!controller->IsPremiumActive() && !(controller->PassTimer() && controller->PassTimer()->IsTimeOut()));
 }
 
 } // namespace
@@ -78,7 +78,8 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
         std::shared_ptr<IAPOffer> offer = PlayfabDataConverter::ToIAPOffer(*entry, *_registry);
         if (!offer) continue;
         if (const auto bought = history.find(entry->sku); bought != history.end()) {
-            const double minutes = (ITime::Default->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes();
+            const double minutes =
+                (ITime::Default->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes();
             if (minutes < entry->cooldown) {
                 Log::Info("[BannerConfigOfferSelector] Offer {} is in cooldown", entry->sku);
                 continue;
@@ -102,7 +103,8 @@ std::shared_ptr<IAPOffer> ToIAPOffer(const IAPEntry& entry, const IAPRegistry& r
     offer->timeLimit = entry.timeLimit;
     offer->version = entry.version;
     const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
-    if (const std::optional<StoreItemData> item = catalogue ? catalogue->TryGetStoreItemById(entry.sku) : std::nullopt) {
+    if (const std::optional<StoreItemData> item =
+            catalogue ? catalogue->TryGetStoreItemById(entry.sku) : std::nullopt) {
         offer->isDiscounted = item->IsDiscounted;
         offer->discount = item->Discount;
         offer->localizedKey = Strings::Has(item->LocalizedKey) ? Strings::Get(item->LocalizedKey) : item->Name;
@@ -137,7 +139,8 @@ OrderedMap<std::string, int> ConvertPlayfabRewards(OrderedMap<std::string, int> 
         converted[fmt::format("UnlimitedBonusChrono_{}", hours)] = 1;
         lightning.emplace_back(fmt::format("UnlimitedBonusLightning_{}", hours), 1);
     }
-    for (const auto& [key, amount] : lightning) converted[key] = amount;
+    for (const auto& [key, amount] : lightning)
+        converted[key] = amount;
     return converted;
 }
 
@@ -148,7 +151,7 @@ std::shared_ptr<IAPOfferItem> CreateItem(const std::string& key, int value) {
         item->extraTime = value;
         return item;
     }
-    const std::optional<RewardSettings> reward = RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, value);
+    const std::optional<HeldReward> reward = RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(key, value);
     if (!reward) return nullptr;
     auto item = std::make_shared<BonusItem>();
     item->reward = *reward;
@@ -174,7 +177,8 @@ Task<> DirectPurchaseBannerTapBehaviour::Execute(std::string archetypeId, std::s
     const bool bought = IStore::Instance && co_await IStore::Instance->Buy(offer->productId, source);
     offer->OfferPurchases(bought);
     if (!bought) co_return;
-    for (const std::shared_ptr<IAPOfferItem>& item : offer->items) item->Apply();
+    for (const std::shared_ptr<IAPOfferItem>& item : offer->items)
+        item->Apply();
 }
 
 } // namespace pitfold

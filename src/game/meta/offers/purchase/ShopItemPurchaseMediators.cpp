@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "game/ads/NoAdsService.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -29,7 +28,7 @@ bool InventoryPurchaseMediator::ProcessPurchase(const std::pair<std::string, int
 
 bool RewardPurchaseMediator::ProcessPurchase(const std::pair<std::string, int>& itemPair) {
     const auto& [id, amount] = itemPair;
-    const std::optional<RewardSettings> reward = RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(id, amount);
+    const std::optional<HeldReward> reward = RewardsSettingsHelper::CreateRewardSettingsFromItemEntry(id, amount);
     if (!reward) {
         // A timed item gives its hours after an underscore. Without them it is skipped, and the rest of the bundle
         // is still paid.

@@ -7,7 +7,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/draw/UiTree.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardsForward.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 
@@ -215,9 +215,9 @@ AssetRef<Sprite> UILeaderboard::GetRewardForIndex(int position) const {
 void UILeaderboard::SetRewardSpriteForParticipantRankItem(const Row& row, int position) const {
     AssetRef<Sprite> sprite = EarnsNothing(row->ParticipantData().get()) ? nullptr : GetRewardAtRank(position);
     if (sprite)
-        row->SetReward(std::move(sprite), _viewModel->LeaderboardRewards()[size_t(position)].Rewards);
+        row->SetReward(std::move(sprite), &_viewModel->LeaderboardRewards()[size_t(position)].Rewards);
     else
-        row->SetReward(nullptr, std::nullopt);
+        row->SetReward(nullptr, nullptr);
 }
 
 void UILeaderboard::ShowFirstPositionTooltip() {
@@ -279,11 +279,11 @@ void UILeaderboard::GeneratePlayerCellOutsideView(int position) {
         _playerCellOutsideView->Rect()->SetAnchoredPosition({0, 0});
         _playerCellOutsideView->GetNode()->SetActive(false);
     }
-    _playerCellOutsideView->Initialize({.ParticipantData = player,
-                                        .Rank = position,
-                                        .RankSprite = EarnsNothing(player.get()) ? nullptr
-                                                                                 : GetRankSpriteForIndex(true, position),
-                                        .BackgroundSprite = _playerBackground});
+    _playerCellOutsideView->Initialize(
+        {.ParticipantData = player,
+         .Rank = position,
+         .RankSprite = EarnsNothing(player.get()) ? nullptr : GetRankSpriteForIndex(true, position),
+         .BackgroundSprite = _playerBackground});
     SetRewardSpriteForParticipantRankItem(_playerCellOutsideView, position);
     _scrollView->OnValueChanged.Subscribe(_pinnedRowFollowing.Begin(), this,
                                           &UILeaderboard::UpdatePlayerCellOutsideView);

@@ -65,9 +65,9 @@ void UILeaderboardParticipantItem::SetNameAndAvatar() {
     if (_teamLogo) _teamLogo->FromParticipantData(data);
 }
 
-void UILeaderboardParticipantItem::SetReward(AssetRef<Sprite> sprite, std::optional<std::vector<RewardSettings>> rewards) {
+void UILeaderboardParticipantItem::SetReward(AssetRef<Sprite> sprite, const std::vector<RewardSettings>* rewards) {
     SetRewardSprite(std::move(sprite));
-    _reward = std::move(rewards);
+    _reward = rewards ? std::optional(*rewards) : std::nullopt;
 }
 
 void UILeaderboardParticipantItem::SetRewardSprite(AssetRef<Sprite> sprite) {

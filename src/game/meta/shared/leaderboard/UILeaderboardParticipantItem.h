@@ -25,8 +25,8 @@ public:
     /// The badge turns transparent without a sprite, keeping its colour.
     void SetRankSprite(AssetRef<Sprite> sprite);
     void SetNameAndAvatar();
-    /// The chest shows only with a sprite; its tap lists `rewards`.
-    void SetReward(AssetRef<Sprite> sprite, std::optional<std::vector<RewardSettings>> rewards);
+    /// The chest shows only with a sprite; its tap lists a copy of `rewards`, or nothing without them.
+    void SetReward(AssetRef<Sprite> sprite, const std::vector<RewardSettings>* rewards);
     /// The chest's picture alone; what its tap lists stays.
     void SetRewardSprite(AssetRef<Sprite> sprite);
     void UpdatePositionText(int position);

@@ -31,14 +31,14 @@ public:
     virtual void HideTooltip() = 0;
 
     void ShowTooltip(Anchor target, std::string text, TooltipAxis axis, Style style = {});
-    void ShowTooltip(Anchor target, RewardSettings reward, TooltipAxis axis, Style style = {});
-    void ShowTooltip(Anchor target, Rewards rewards, TooltipAxis axis, Style style = {});
-    void ShowTooltip(Anchor target, std::string text, Rewards rewards, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, const RewardSettings& reward, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, const Rewards& rewards, TooltipAxis axis, Style style = {});
+    void ShowTooltip(Anchor target, std::string text, const Rewards& rewards, TooltipAxis axis, Style style = {});
 
     void ShowTooltip(Anchor target, std::string text, Style style = {});
-    void ShowTooltip(Anchor target, RewardSettings reward, Style style = {});
-    void ShowTooltip(Anchor target, Rewards rewards, Style style = {});
-    void ShowTooltip(Anchor target, std::string text, Rewards rewards, Style style = {});
+    void ShowTooltip(Anchor target, const RewardSettings& reward, Style style = {});
+    void ShowTooltip(Anchor target, const Rewards& rewards, Style style = {});
+    void ShowTooltip(Anchor target, std::string text, const Rewards& rewards, Style style = {});
 };
 
 } // namespace pitfold

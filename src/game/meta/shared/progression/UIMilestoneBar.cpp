@@ -7,7 +7,6 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/Rewards.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -185,7 +184,8 @@ void UIMilestoneBar::BuildMilestoneViews() {
         const Ref<UIMilestoneView>& view = found[size_t(i)];
         view->Initialize(milestones[size_t(i)], claim, ThresholdOf(*milestones[size_t(i)]),
                          ViewModel->LocalPlayerContributed());
-        if (_adjustPositionsOfPreplacedMilestones) view->GetNode()->SetLocalPosition(GetMilestoneLocalPosition(i, bound));
+        if (_adjustPositionsOfPreplacedMilestones)
+            view->GetNode()->SetLocalPosition(GetMilestoneLocalPosition(i, bound));
         _milestoneViews.push_back(view);
     }
 }

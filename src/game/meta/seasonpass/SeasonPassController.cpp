@@ -6,7 +6,7 @@
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -104,8 +104,8 @@ void SeasonPassController::InitializeState() {
     _viewState = Require(PfdSaveGame::TryGet<SeasonPassLocalViewState>(), "the season pass view state");
     const DateTime now = SeasonPassProxy::GetSecuredDateTime();
     const std::shared_ptr<SeasonPassModel> saved = _state->CurrentSeasonPass;
-    const bool valid = saved && saved->StartDate <= now && now <= saved->EndDate && saved->IsEnrollmentDateForThisPass() &&
-                       !saved->IsExpired();
+    const bool valid = saved && saved->StartDate <= now && now <= saved->EndDate &&
+                       saved->IsEnrollmentDateForThisPass() && !saved->IsExpired();
     if (!valid && _config) {
         SeasonPassLogger::Log("<b>Season Pass state invalid or finished, created New Model for Current</b>");
         // Only a season that the player joined is kept; the rest starts afresh.
@@ -150,7 +150,8 @@ void SeasonPassController::BuildViewModels(bool fresh) {
     else
         _viewModel = std::make_shared<SeasonPassViewModel>(_model, _passTimer);
     if (!fresh && _viewState->BadgeViewModelSavedModel)
-        _badgeViewModel = std::make_shared<SeasonPassBadgeViewModel>(_model, *_viewState->BadgeViewModelSavedModel, _passTimer);
+        _badgeViewModel =
+            std::make_shared<SeasonPassBadgeViewModel>(_model, *_viewState->BadgeViewModelSavedModel, _passTimer);
     else
         _badgeViewModel = std::make_shared<SeasonPassBadgeViewModel>(_model, _passTimer);
 }
@@ -174,7 +175,8 @@ void SeasonPassController::Subscribe() {
         Guard(lifetime, [this](const SeasonPassViewModelSavedModel& saved) { SaveViewModelState(saved); });
     _viewModel->OnFirstLockedPremiumRewardClick = Guard(lifetime, [this] { OnActivatePremiumRequested(); });
     _badgeViewModel->OnSaveLastState.Subscribe(lifetime, this, &SeasonPassController::SaveBadgeState);
-    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(lifetime, [this] { (void)_commandManager->OnBadgeClicked(); });
+    UISeasonPassBadge::OnSeasonPassBadgeClicked.Subscribe(lifetime,
+                                                          [this] { (void)_commandManager->OnBadgeClicked(); });
     UISeasonPassScreen::OnSeasonPassInfoClicked.Subscribe(
         lifetime, [this] { (void)_commandManager->OnOpenSeasonPassInfoScreen(); });
     UISeasonPassScreen::OnSeasonPassProgressBarClicked.Subscribe(
@@ -189,7 +191,8 @@ void SeasonPassController::Subscribe() {
         lifetime, this, &SeasonPassController::OnSeasonPassActivatePremiumClicked);
     UISeasonPassUnclaimedRewardsScreen::OnClaimScreenCloses.Subscribe(lifetime,
                                                                       [this] { _model->ClaimAllUnclaimedRewards(); });
-    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(lifetime, this, &SeasonPassController::ClaimBonusVault);
+    UISeasonPassBonusBankScreen::OnBonusVaultClaimReward.Subscribe(lifetime, this,
+                                                                   &SeasonPassController::ClaimBonusVault);
     UITeamChatSeasonPassGift::Clicked.Subscribe(lifetime,
                                                 [this] { (void)_commandManager->OnTeamChatSeasonPassGiftClicked(); });
 }
@@ -250,8 +253,8 @@ Task<> SeasonPassController::OnIapShopActivateClick() {
 
 Task<PlacementBannerActivateClickResult> SeasonPassController::OnPlacementBannerActivateClick() {
     if (!_isInitialized) co_return PlacementBannerActivateClickResult::Error("Failed to open season pass screen");
-    const Ref<UIScreenBase> screen =
-        co_await _commandManager->OnOpenSeasonPassActivatePremiumScreen(SeasonPassAnalyticsHandler::EntryPointEndOfLevel);
+    const Ref<UIScreenBase> screen = co_await _commandManager->OnOpenSeasonPassActivatePremiumScreen(
+        SeasonPassAnalyticsHandler::EntryPointEndOfLevel);
     if (!screen) co_return PlacementBannerActivateClickResult::Error("Failed to open season pass screen");
     co_await UIProxy::WaitForScreenToCloseAsync(screen);
     co_return IsPremiumActive() ? PlacementBannerActivateClickResult::Purchased()
@@ -299,7 +302,8 @@ Task<> SeasonPassController::OnSeasonPassActivatePremiumClicked(std::string entr
     }
     SeasonPassLogger::Log("Purchase season pass clicked");
     // The delivery of the product activates the pass, whichever screen sold it.
-    if (co_await SeasonPassProxy::PerformPurchase()) SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(entryPoint);
+    if (co_await SeasonPassProxy::PerformPurchase())
+        SeasonPassAnalyticsHandler::SetPremiumPassPurchaseEntryPoint(entryPoint);
 }
 
 bool SeasonPassController::DeliverPremiumPurchase() {
@@ -362,13 +366,15 @@ void SeasonPassController::ActivatePremiumPass(bool isFromBackend) {
 
 Task<> SeasonPassController::GrantLivesBonus() {
     // The lives are granted once the backend's inventory can record them; a game without a backend grants them now.
-    while (PlayfabManager::HasInstance() && !PlayfabManager::Instance()->InventoryModule) co_await NextFrame();
+    while (PlayfabManager::HasInstance() && !PlayfabManager::Instance()->InventoryModule)
+        co_await NextFrame();
     if (PlayfabManager::HasInstance()) co_await NextFrame();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
         const int missing = IApp::Settings().MaxLives() - player->Lives();
         if (missing > 0) {
             Require(IGameResourcesManager::Instance, "the game resources")
-                ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {}, true);
+                ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {},
+                               true);
             UIHome::PendingLives = 0;
         }
     }
@@ -394,7 +400,7 @@ void SeasonPassController::ClaimBonusVault() {
     // A second tap while the screen closes must not pay again.
     if (!previous || previous->Bank.IsClaimed) return;
     previous->Bank.IsClaimed = true;
-    SeasonPassProxy::GiveRewards({.Type = RewardType::Coin, .Quantity = previous->Bank.Value}, EventId);
+    SeasonPassProxy::GiveRewards(RewardType::Coin, previous->Bank.Value, EventId);
     SaveAndMirror();
 }
 
@@ -420,7 +426,8 @@ void SeasonPassController::HandleGoldenFrameRemoval() {
     if (!IPlayerIdentity::Default || !IPlayerIdentity::Default->HasIdentity()) return;
     Log::Info("Check season pass frame removal");
     const auto account = PfdSaveGame::TryGet<AccountState>();
-    if (!account || account->HasSeasonPass || account->AvatarFrameId() != ProfileArt::AvatarFrames().goldenFrameId) return;
+    if (!account || account->HasSeasonPass || account->AvatarFrameId() != ProfileArt::AvatarFrames().goldenFrameId)
+        return;
     account->SetAvatarFrameID(DataAvatarFrameId);
     PfdSaveGame::SetDirty<AccountState>();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
@@ -434,12 +441,12 @@ void SeasonPassController::SeasonPassControllerListener::OnRewardClaimed(const R
     _controller->SaveAndMirror();
 }
 
-void SeasonPassController::SeasonPassControllerListener::OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
-                                                                         SeasonPassPathType pathType) {
+void SeasonPassController::SeasonPassControllerListener::OnRewardClaimed(
+    const std::shared_ptr<SeasonPassMilestone>& milestone, SeasonPassPathType pathType) {
     const auto reward = milestone ? milestone->GetRewardForPath(pathType) : nullptr;
     if (!reward) {
-        SeasonPassLogger::LogError(fmt::format("No reward found for milestone {}, path {}", milestone ? milestone->Number : 0,
-                                               EnumName(pathType)));
+        SeasonPassLogger::LogError(fmt::format("No reward found for milestone {}, path {}",
+                                               milestone ? milestone->Number : 0, EnumName(pathType)));
         return;
     }
     if (reward->Reward) SeasonPassProxy::GiveRewards(*reward->Reward, EventId);

@@ -78,7 +78,12 @@ bool SeasonPassProxy::IsSpecialItemX2BonusActive() {
 void SeasonPassProxy::GiveRewards(const RewardSettings& reward, const std::string& source) {
     // The empty reward of the first premium milestone hands out nothing.
     if (reward.Type == RewardType::None || (reward.Quantity <= 0 && reward.Type != RewardType::RewardContainer)) return;
-    Require(IGameResourcesManager::Instance, "the game resources")->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+    Require(IGameResourcesManager::Instance, "the game resources")
+        ->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+}
+
+void SeasonPassProxy::GiveRewards(RewardType type, int quantity, const std::string& source) {
+    GiveRewards(RewardSettings{.Type = type, .Quantity = quantity}, source);
 }
 
 void SeasonPassProxy::InitializeViews(std::shared_ptr<SeasonPassBadgeViewModel> badgeViewModel) {

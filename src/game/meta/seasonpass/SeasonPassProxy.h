@@ -9,6 +9,7 @@ namespace pitfold {
 class ISeasonPassController;
 class SeasonPassBadgeViewModel;
 struct RewardSettings;
+enum class RewardType;
 
 /// What the season pass reads of the rest of the game, and how the game reaches the season pass of this boot.
 class SeasonPassProxy {
@@ -34,6 +35,7 @@ public:
     static DateTime GetSecuredDateTime();
     static bool IsSpecialItemX2BonusActive();
     static void GiveRewards(const RewardSettings& reward, const std::string& source);
+    static void GiveRewards(RewardType type, int quantity, const std::string& source);
     /// Binds the home badge to the season's view model.
     static void InitializeViews(std::shared_ptr<SeasonPassBadgeViewModel> badgeViewModel);
     /// Buys the premium pass through the store; true once it is paid for and delivered.

@@ -104,6 +104,16 @@ bool ClassicRaceManager::TryConvertRewardType(const std::string& text, RewardTyp
     return PlayfabSocialEventsModule::TryGetRewardType(text, type);
 }
 
+ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() {
+    return {};
+}
+
+ClassicRaceManager::ClaimRewardsResult
+ClassicRaceManager::ClaimRewardsResult::CreateSuccess(pitfold::ChestType chestType,
+                                                      std::vector<RewardSettings> rewards) {
+    return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
+}
+
 void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRewardsResult&)>& callback) {
     const auto fail = [&] {
         if (callback) callback(ClaimRewardsResult::CreateFailure());

@@ -4,7 +4,6 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
@@ -60,16 +59,6 @@ std::optional<Config> ParseDocument(const std::string& text, const char* what, b
 } // namespace
 
 REGISTER_TYPE(ClassicRaceManager);
-
-ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() {
-    return {};
-}
-
-ClassicRaceManager::ClaimRewardsResult
-ClassicRaceManager::ClaimRewardsResult::CreateSuccess(pitfold::ChestType chestType,
-                                                      std::vector<RewardSettings> rewards) {
-    return {.Success = true, .ChestType = chestType, .Rewards = std::move(rewards)};
-}
 
 // Start-up --------------------------------------------------------------------------------------------------------
 

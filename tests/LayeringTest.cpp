@@ -80,12 +80,9 @@ TEST(Layering, NoLowerSubsystemOfTheGameTakesUpANewHeaderOfTheFeatures) {
 }
 
 TEST(Layering, NoNewIncludeClosesACycleBetweenTheGamesSubsystems) {
-    // Which subsystems include a header of which others, where that lies on a cycle. Breaking a cycle takes its
-    // entries off; an include that closes a new one fails, one that keeps the subsystems in layers does not.
-    const std::map<std::string, std::set<std::string>> known = {
-        {"levelplay", {"telemetry"}},
-        {"telemetry", {"levelplay"}},
-    };
+    // The subsystems stand in layers: an include that closes a cycle between them fails. While a cycle is being taken
+    // apart, its includes may be listed here, and each must come off as soon as it no longer lies on one.
+    const std::map<std::string, std::set<std::string>> known = {};
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& include : AllIncludes()) {
         const std::string from = SubsystemOf(include.file);

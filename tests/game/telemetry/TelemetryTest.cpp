@@ -207,6 +207,17 @@ TEST_F(TelemetryTest, BoosterUsesAndResourceFlowsAreReported) {
     EXPECT_EQ(report["booster_lightning"]["booster_lightning_inventory_used"], 1);
     EXPECT_EQ(report["booster_time_freeze"]["booster_time_freeze_inventory_used"], 1);
 
+    // Only what the running game has unlocked reports its balance.
+    Player().SetInventoryCount("Magnet", 4);
+    Player().SetInventoryCount("Compass", 3);
+    EXPECT_TRUE(BoosterAnalyticsHandler::BoosterUnlocked()) << "the level's play tells the analytics what is unlocked";
+    const auto filled = BoosterAnalyticsHandler::BoosterUnlocked();
+    BoosterAnalyticsHandler::BoosterUnlocked() = [](const std::string& id) { return id == "Magnet"; };
+    const Json balances = boosters.GetBoosterAnalytics();
+    BoosterAnalyticsHandler::BoosterUnlocked() = filled;
+    EXPECT_EQ(balances["booster_magnet"]["booster_magnet_balance_end"], 4);
+    EXPECT_EQ(balances["booster_compass"]["booster_compass_balance_end"], 0);
+
     ResourcesFlowAnalyticsHandler flows;
     Player().Stars = 40;
     flows.TrackSourceEvent({RewardType::Star, 3}, "LevelEnd", ResourceFlowReason::Progression);

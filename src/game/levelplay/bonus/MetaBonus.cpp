@@ -1,5 +1,6 @@
 #include "game/levelplay/bonus/MetaBonus.h"
 
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
@@ -7,6 +8,7 @@
 #include "game/levelplay/level/LevelScreens.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 
 namespace pitfold {
 
@@ -20,6 +22,16 @@ namespace {
     ABTestParameters::DescribeBoostersAlternative =
         [](ABTestParameters& parameters, Fields& fields) {
             fields("boostersAlternative", parameters.boostersAlternative);
+        },
+    true);
+
+// The boosters' analytics report a balance only for a booster that the running game has unlocked.
+[[maybe_unused]] const bool UnlockedToldToAnalytics = (
+    BoosterAnalyticsHandler::BoosterUnlocked() =
+        [](const std::string& id) {
+            IGameManager* const game = IGameManager::Instance();
+            const Ref<GameBonus> bonus = game && game->MetaBonus ? game->MetaBonus->GetBonusById(id) : nullptr;
+            return bonus && bonus->IsUnlocked();
         },
     true);
 

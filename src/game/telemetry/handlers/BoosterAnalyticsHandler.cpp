@@ -3,8 +3,6 @@
 #include "core/text/Text.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
-#include "game/config/IGameManager.h"
-#include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/AnalyticsState.h"
@@ -44,9 +42,8 @@ int SavedCount(const std::string& key) {
 
 /// A booster that is still locked reports none, whatever the inventory holds.
 int BalanceOf(const std::string& id) {
-    IGameManager* const game = IGameManager::Instance();
-    const Ref<GameBonus> bonus = game && game->MetaBonus ? game->MetaBonus->GetBonusById(id) : nullptr;
-    return bonus && bonus->IsUnlocked() ? PfdSaveGame::Get<PlayerState>().GetBonusInventoryCount(id) : 0;
+    const auto& unlocked = BoosterAnalyticsHandler::BoosterUnlocked();
+    return unlocked && unlocked(id) ? PfdSaveGame::Get<PlayerState>().GetBonusInventoryCount(id) : 0;
 }
 
 Json UsableBoosterData(const std::string& id) {
@@ -54,6 +51,11 @@ Json UsableBoosterData(const std::string& id) {
 }
 
 } // namespace
+
+std::function<bool(const std::string& id)>& BoosterAnalyticsHandler::BoosterUnlocked() {
+    static std::function<bool(const std::string& id)> unlocked;
+    return unlocked;
+}
 
 void BoosterAnalyticsHandler::AddAnalyticsBoosterUsed(const std::string& key) {
     if (const std::shared_ptr<AnalyticsState> state = PfdSaveGame::TryGet<AnalyticsState>())

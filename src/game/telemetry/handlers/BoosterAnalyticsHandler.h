@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 
 #include "game/telemetry/AnalyticsManager.h"
@@ -25,6 +26,10 @@ std::string ToTivvysBagUsedId(std::string_view id);
 /// Counts the boosters used in one level. The counts are kept in `AnalyticsState`, so they outlast a restart.
 class BoosterAnalyticsHandler final : public IAnalyticsHandler {
 public:
+    /// Whether the running level has unlocked the booster of this id; the level's play fills it. A booster reports
+    /// no balance while it is locked, or while nothing has filled this.
+    static std::function<bool(const std::string& id)>& BoosterUnlocked();
+
     void AddAnalyticsBoosterUsed(const std::string& key);
     /// During an unlimited period the use is only noted, not counted.
     void TryAddInventoryBoosterUsed(const std::string& id);

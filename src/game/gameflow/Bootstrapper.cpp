@@ -3,6 +3,7 @@
 #include "game/ads/AdManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/IHomeTutorialManager.h"
 #include "game/framework/IPopupManager.h"
@@ -52,7 +53,7 @@ void InitializePopups(const ABTestManager& config) {
 }
 
 void InitializeBots(const ABTestManager& config) {
-    BotsSystemProxy::Initialize(config.CentralBotSystemConfig());
+    BotsSystemProxy::Initialize(BotTunables::CentralBotSystemConfig(config));
     BotProfileProxy::Initialize(std::make_shared<DefaultBotProfileService>());
 }
 

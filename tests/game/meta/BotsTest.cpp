@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/Rewards.h"
 #include "game/meta/shared/RewardIconView.h"
@@ -22,7 +23,7 @@ protected:
 
 // Leaderboards are rebuilt from their seed, so any change of these numbers changes events that are running.
 TEST_F(BotsTest, ASeedGivesAFixedHistoryWhichASkippedBotDoesNotShift) {
-    BotsSystemProxy::Initialize(ABTestManager::Instance->CentralBotSystemConfig());
+    BotsSystemProxy::Initialize(BotTunables::CentralBotSystemConfig(*ABTestManager::Instance));
     EXPECT_THAT(BotsSystemProxy::ArchetypeRepository->GetAll(), SizeIs(245));
     const auto bots = BotsSystemProxy::CalculateBotProgressions(
         {start,

@@ -11,7 +11,6 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/util/ITime.h"
 #include "platform/hosted/HostedClient.h"

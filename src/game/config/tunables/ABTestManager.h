@@ -109,13 +109,6 @@ public:
     int WeeklyLeaderboardLevelAppearance() const;
     int TeamsLevelAppearance() const;
 
-    // Bots
-    bool NewstarbotsEnabled() const;
-    std::string NewstarbotsConfig() const;
-    std::string NewstarbotsDifficultyTiers() const;
-    int PremiumBotsPercentage() const;
-    std::string CentralBotSystemConfig() const;
-
     // The features' groups and badges on the home screen
     /// 0 for a feature in no group.
     int FeatureGroupId(FeatureId feature) const;

@@ -187,21 +187,4 @@ int ABTestManager::TeamsLevelAppearance() const {
     return Select(LocalParameters->teamsLevelAppearance, DVR::TeamsLevelAppearance());
 }
 
-// Bots
-bool ABTestManager::NewstarbotsEnabled() const {
-    return DVR::NewstarbotsEnabled();
-}
-std::string ABTestManager::NewstarbotsConfig() const {
-    return DVR::NewstarbotsConfig();
-}
-std::string ABTestManager::NewstarbotsDifficultyTiers() const {
-    return DVR::NewstarbotsDifficultyTiersConfig();
-}
-int ABTestManager::PremiumBotsPercentage() const {
-    return Select(LocalParameters->premium_bots_percentage, DVR::PremiumBotsPercentage());
-}
-std::string ABTestManager::CentralBotSystemConfig() const {
-    return SelectDocument(LocalParameters->central_bot_config, DVR::CentralBotConfig());
-}
-
 } // namespace pitfold

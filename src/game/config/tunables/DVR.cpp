@@ -230,9 +230,6 @@ Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() {
 }
 
 // Events, races and bots
-Observable<std::string>& DVR::CentralBotConfig() {
-    return Document("CENTRAL_BOT_CONFIG");
-}
 Observable<std::string>& DVR::ClassicRaceRankedRewards() {
     return Document("CLASSIC_RACE_RANKED_REWARDS");
 }
@@ -241,15 +238,6 @@ Observable<std::string>& DVR::ClassicRaceTitleDataBotRules() {
 }
 Observable<std::string>& DVR::FlashEventTitleDataBotRules() {
     return Document("FLASH_EVENT_TITLE_DATA_BOT_RULES");
-}
-Observable<std::string>& DVR::NewstarbotsConfig() {
-    return Document("NEWSTARBOTS_CONFIG");
-}
-Observable<std::string>& DVR::NewstarbotsDifficultyTiersConfig() {
-    return Document("NEWSTARBOTS_DIFFICULTY_TIERS_CONFIG");
-}
-Observable<bool>& DVR::NewstarbotsEnabled() {
-    return Bool("NEWSTARBOTS_ENABLED", true);
 }
 Observable<int>& DVR::PooledLeaderboardBotVersion() {
     return Int("POOLED_LEADERBOARD_BOT_VERSION", 1);
@@ -262,9 +250,6 @@ Observable<std::string>& DVR::PooledLeaderboardV5BotArchetypeIds() {
 }
 Observable<std::string>& DVR::PoolLeaderboardTitleDataBotRules() {
     return Document("POOL_LEADERBOARD_TITLE_DATA_BOT_RULES");
-}
-Observable<int>& DVR::PremiumBotsPercentage() {
-    return Int("PREMIUM_BOTS_PERCENTAGE", 20);
 }
 Observable<std::string>& DVR::StartTournamentTitleDataBotRules() {
     return Document("START_TOURNAMENT_TITLE_DATA_BOT_RULES");

@@ -90,18 +90,13 @@ public:
     static Observable<int>& WeeklyLeaderboardLevelAppearance();
 
     // Events, races and bots
-    static Observable<std::string>& CentralBotConfig();
     static Observable<std::string>& ClassicRaceRankedRewards();
     static Observable<std::string>& ClassicRaceTitleDataBotRules();
     static Observable<std::string>& FlashEventTitleDataBotRules();
-    static Observable<std::string>& NewstarbotsConfig();
-    static Observable<std::string>& NewstarbotsDifficultyTiersConfig();
-    static Observable<bool>& NewstarbotsEnabled();
     static Observable<int>& PooledLeaderboardBotVersion();
     static Observable<std::string>& PooledLeaderboardRankedRewards();
     static Observable<std::string>& PooledLeaderboardV5BotArchetypeIds();
     static Observable<std::string>& PoolLeaderboardTitleDataBotRules();
-    static Observable<int>& PremiumBotsPercentage();
     static Observable<std::string>& StartTournamentTitleDataBotRules();
     static Observable<std::string>& StarTournamentRankedRewards();
 

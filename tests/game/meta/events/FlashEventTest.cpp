@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/events/FlashEventTunables.h"
@@ -124,7 +125,7 @@ protected:
     }
     ~FlashEventTest() override {
         FlashEventTunables::Remote::Config().SetValue(_config);
-        DVR::CentralBotConfig().SetValue(_bots);
+        BotTunables::Remote::CentralBotConfig().SetValue(_bots);
     }
 
     void Close() {
@@ -151,7 +152,7 @@ protected:
     }
 
     /// Opponents that never score: without an archetype table there is nobody to simulate.
-    void WithoutOpponents() { DVR::CentralBotConfig().SetValue("not a table"); }
+    void WithoutOpponents() { BotTunables::Remote::CentralBotConfig().SetValue("not a table"); }
 
     static FlashEventManager::ClaimRewardsResult Claim(FlashEventManager& flash, int stage) {
         FlashEventManager::ClaimRewardsResult result;
@@ -162,7 +163,7 @@ protected:
 private:
     Ref<Node> _node;
     const std::string _config = FlashEventTunables::Remote::Config().Value();
-    const std::string _bots = DVR::CentralBotConfig().Value();
+    const std::string _bots = BotTunables::Remote::CentralBotConfig().Value();
 };
 
 TEST_F(FlashEventTest, OpensFromLevelFiftyOneForAWholeDuelBeforeTheWindowEnds) {

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/framework/IPopupManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -40,7 +41,7 @@ protected:
         Player().SetLevel(29);
         IPopupManager::Destroy();
         IPopupManager::InitializeInstance({});
-        BotsSystemProxy::Initialize(ABTestManager::Instance->CentralBotSystemConfig());
+        BotsSystemProxy::Initialize(BotTunables::CentralBotSystemConfig(*ABTestManager::Instance));
     }
 
     ~StrikeRushControllerTest() override {

@@ -4,7 +4,8 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
-#include "game/config/tunables/DVR.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
+#include "game/config/tunables/ABTestManager.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -41,8 +42,10 @@ const auto& AtOrLast(const List& list, int index) {
 
 void SocialEventBot::LoadConfig(std::string eventId) {
     _eventId = std::move(eventId);
-    ReadConfig(DVR::NewstarbotsConfig(), BotConfigs, "Error loading bot config: ");
-    ReadConfig(DVR::NewstarbotsDifficultyTiersConfig(), BotDifficultyConfigs, "Error loading bot difficulty config: ");
+    const ABTestManager& tunables = *Require(ABTestManager::Instance, "the tunables");
+    ReadConfig(BotTunables::NewstarbotsConfig(tunables), BotConfigs, "Error loading bot config: ");
+    ReadConfig(BotTunables::NewstarbotsDifficultyTiers(tunables), BotDifficultyConfigs,
+               "Error loading bot difficulty config: ");
 }
 
 int SocialEventBot::GetLevelbracket() const {

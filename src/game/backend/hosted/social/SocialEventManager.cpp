@@ -9,6 +9,7 @@
 #include "game/backend/hosted/social/BotEvent.h"
 #include "game/backend/hosted/social/BotNames.h"
 #include "game/backend/hosted/social/SocialEventBot.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
@@ -47,7 +48,9 @@ int PickBotsVersion(const std::string& eventId) {
     if (Text::ContainsIgnoreCase(eventId, FlashEventId) || Text::ContainsIgnoreCase(eventId, RaceId))
         return SocialEventData::FeatureBots;
     if (eventId == PlayfabConfigsModule::PoolLeaderboardEventKey) return DVR::PooledLeaderboardBotVersion().Value();
-    if (eventId == StarTournamentId && DVR::NewstarbotsEnabled().Value()) return SocialEventData::SessionBots;
+    if (eventId == StarTournamentId &&
+        BotTunables::NewstarbotsEnabled(*Require(ABTestManager::Instance, "the tunables")))
+        return SocialEventData::SessionBots;
     return SocialEventData::ArchetypeBots;
 }
 
@@ -212,8 +215,8 @@ std::shared_ptr<SocialEventPlayersData> GetMainPlayerData() {
 
 const BotsProcessors& DefaultBotsGeneratedProcessors() {
     static const BotsProcessors processors = {[](SocialEventPlayers& players) {
-        DistributeSeasonPassPremiumToBots(players,
-                                          Require(ABTestManager::Instance, "the tunables")->PremiumBotsPercentage());
+        DistributeSeasonPassPremiumToBots(
+            players, BotTunables::PremiumBotsPercentage(*Require(ABTestManager::Instance, "the tunables")));
     }};
     return processors;
 }

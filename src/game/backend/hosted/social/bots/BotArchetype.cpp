@@ -1,5 +1,6 @@
 #include "game/backend/hosted/social/bots/BotArchetype.h"
 
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/config/tunables/ABTestManager.h"
 
 namespace pitfold {
@@ -59,7 +60,7 @@ const BotArchetype* BotArchetypeRepository::GetById(std::string_view id) const {
 
 std::shared_ptr<IBotArchetypeRepository> LoadCentralArchetypes(std::string_view who) {
     try {
-        const std::string json = Require(ABTestManager::Instance, "the tunables")->CentralBotSystemConfig();
+        const std::string json = BotTunables::CentralBotSystemConfig(*Require(ABTestManager::Instance, "the tunables"));
         return std::make_shared<BotArchetypeRepository>(BotArchetypeConfigProcessor::Process(json));
     } catch (const std::runtime_error& error) {
         Log::Error("{}: Failed to parse JSON configuration: {}", who, error.what());

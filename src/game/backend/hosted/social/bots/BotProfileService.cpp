@@ -2,6 +2,7 @@
 
 #include "core/math/Random.h"
 #include "game/backend/hosted/social/BotNames.h"
+#include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/config/tunables/ABTestManager.h"
 
 namespace pitfold {
@@ -18,8 +19,8 @@ constexpr int DefaultPremiumPercentage = 20;
 } // namespace
 
 SocialEventPlayers DefaultBotProfileService::GenerateBotProfiles(int count, int seed) const {
-    const int premiumPercentage =
-        ABTestManager::Instance ? ABTestManager::Instance->PremiumBotsPercentage() : DefaultPremiumPercentage;
+    const int premiumPercentage = ABTestManager::Instance ? BotTunables::PremiumBotsPercentage(*ABTestManager::Instance)
+                                                          : DefaultPremiumPercentage;
     SeededRandom random(seed);
     SocialEventPlayers profiles;
     // Running events depend on the order of these draws.

@@ -6,7 +6,6 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/IApp.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/PremiumPass.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/save/PfdSaveGame.h"
@@ -92,7 +91,7 @@ void SegmentationManager::SendAttributes() {
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     const SegmentationState& state = PfdSaveGame::Get<SegmentationState>();
     const PackBasedProgressionData& pack = *Require(player.CurrentPackProgression(), "the player's pack");
-    const int noAdsLevel = Require(ABTestManager::Instance, "the tunables")->NoAdsPackLevelAppearance();
+    const bool noAdsUnlocked = NoAdsPackLevel && player.Level() + 1 >= NoAdsPackLevel();
     Nimbra::Analytics().SetUserAttributes(Json::Object({
         {"player_level", player.Level()},
         {"lives", player.Lives()},
@@ -101,7 +100,7 @@ void SegmentationManager::SendAttributes() {
         {"session_count", player.SessionsCount()},
         {"battle_pass", PremiumPass::IsHeld()},
         {"fails_current_level", state.FailsCurrentLevel},
-        {"noads_pack_unlocked", player.Level() + 1 >= noAdsLevel},
+        {"noads_pack_unlocked", noAdsUnlocked},
         {"last_battle_royale_revive_count", state.LastBattleRoyalePlayerRevives},
         {"progression_pack_id", pack.PackId},
         {"progression_level_id", pack.CurrentLevel},

@@ -23,6 +23,10 @@ public:
     static Task<> SendAfterDelay();
     static void SendAttributes();
 
+    /// The level from which the no-ads pack is on sale, which the no-ads offer fills from its folder as the game
+    /// starts. Left empty, the pack is never reported unlocked.
+    static inline int (*NoAdsPackLevel)() = nullptr;
+
 private:
     static Task<> CountPlayTime();
     static Task<> WaitForBackend();

@@ -14,11 +14,13 @@
 #include "game/config/external/ResourcesConfigSource.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
+#include "game/gameflow/SegmentationManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/ladder/LadderTunables.h"
+#include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
@@ -56,7 +58,7 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
     EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 26);
     EXPECT_EQ(MetaFeatureTunables::ItemsAmounts(tunables, FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
-    EXPECT_EQ(tunables.NoAdsPackLevelAppearance(), 35);
+    EXPECT_EQ(NoAdsTunables::PackLevelAppearance(tunables), 35);
     EXPECT_EQ(RateUsTunables::PostponedAppearance(tunables), (std::vector{2, 4}));
     EXPECT_EQ(tunables.FeatureGroupId(FeatureId::TeamBattle), 5);
     EXPECT_EQ(tunables.FeatureGroupId(LegacyFeatureId::StrikeRush), 2);
@@ -99,13 +101,15 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
 TEST_F(TunablesTest, TheLevelAndTheBackendHearTheEventsSwitchesFromTheirFolders) {
     const LiveEventSwitches& events = LiveEventItems::Switches;
     Deliver(R"({"LADDER_ENABLED": false, "SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE": 9, "SOLO_EVENT_LEVEL_APPEARANCE": 41,
-                "SOLO_EVENT_ITEMS_PER_LEVEL_COUNT": 5, "SEASON_PASS_ENABLED": false})");
+                "SOLO_EVENT_ITEMS_PER_LEVEL_COUNT": 5, "SEASON_PASS_ENABLED": false, "NO_ADS_PACK_LEVEL_APPEARANCE": 12})");
     EXPECT_FALSE(events.LadderOn());
     EXPECT_EQ(events.LadderLevelAppearance(), 9);
     EXPECT_TRUE(events.TeamEventOn() && events.SoloEventOn());
     EXPECT_EQ(events.SoloEventLevelAppearance(), 41);
     EXPECT_EQ(events.SoloEventItemsPerLevel(), 5);
     EXPECT_FALSE(RunningGame::SeasonPassOffered());
+    ASSERT_TRUE(SegmentationManager::NoAdsPackLevel);
+    EXPECT_EQ(SegmentationManager::NoAdsPackLevel(), 12);
 
     Deliver(R"({"LADDER_ENABLED": true, "SEASON_PASS_ENABLED": true})");
     EXPECT_TRUE(events.LadderOn() && RunningGame::SeasonPassOffered());

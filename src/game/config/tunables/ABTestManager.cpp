@@ -128,11 +128,6 @@ bool ABTestManager::InterstitialsEnabled() const {
     return DVR::IsEnabled();
 }
 
-int ABTestManager::NoAdsPackLevelAppearance() const {
-    const int level = Select(LocalParameters->noAdsPackLevelAppearance, DVR::NoAdsPackLevelAppearance());
-    return std::min(level, InterstitialsLevelAppearance());
-}
-
 void ABTestManager::WhenMade(void (*start)(const ABTestManager& tunables)) {
     Starts().push_back(start);
 }

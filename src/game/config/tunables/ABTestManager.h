@@ -103,7 +103,6 @@ public:
     int InterstitialsLevelAppearance() const;
     int InterstitialsFrequencyLevelCompleted() const;
     int InterstitialsFrequencyLevelAttempt() const;
-    int NoAdsPackLevelAppearance() const;
 
     // Live events
     int WeeklyLeaderboardLevelAppearance() const;

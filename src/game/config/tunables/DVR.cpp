@@ -178,9 +178,6 @@ Observable<int>& DVR::IsFrequencyLevelCompleted() {
 Observable<int>& DVR::IsLevelAppearance() {
     return Int("IS_LEVEL_APPEARANCE", 35);
 }
-Observable<int>& DVR::NoAdsPackLevelAppearance() {
-    return Int("NO_ADS_PACK_LEVEL_APPEARANCE", 20);
-}
 Observable<std::string>& DVR::PlayfabStoreCatalogBundles() {
     return Document("PLAYFAB_STORE_CATALOG_BUNDLES");
 }

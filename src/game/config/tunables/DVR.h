@@ -70,7 +70,6 @@ public:
     static Observable<int>& IsFrequencyLevelAttempt();
     static Observable<int>& IsFrequencyLevelCompleted();
     static Observable<int>& IsLevelAppearance();
-    static Observable<int>& NoAdsPackLevelAppearance();
     static Observable<std::string>& PlayfabStoreCatalogBundles();
     static Observable<std::string>& ZeroLivesOffering();
 

@@ -76,7 +76,7 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
     if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
     if (HasShownNoAdsPopup)
         return refuse("Can't show NoAds offering popup because it has already been shown this session.");
-    if (!AdManager::IsLevelReached(tunables.NoAdsPackLevelAppearance()))
+    if (!AdManager::IsLevelReached(NoAdsTunables::PackLevelAppearance(tunables)))
         return refuse("Can't show NoAds offering popup because it has not been unlocked yet.");
     if (!IStore::Instance || !IStore::Instance->IsReady())
         return refuse("Can't show NoAds offering popup because the store is not ready.");
@@ -97,7 +97,7 @@ void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) 
         const bool forSale =
             NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);
-        badge->LevelUnlock(tunables.NoAdsPackLevelAppearance(), [badge](bool unlocked) {
+        badge->LevelUnlock(NoAdsTunables::PackLevelAppearance(tunables), [badge](bool unlocked) {
             if (badge) badge->SetShouldBeVisible(unlocked);
         });
     } catch (...) {

@@ -1,9 +1,12 @@
 #include "game/meta/offers/noads/NoAdsTunables.h"
 
+#include <algorithm>
+
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
+#include "game/gameflow/SegmentationManager.h"
 
 namespace pitfold::NoAdsTunables {
 
@@ -13,6 +16,9 @@ Observable<bool>& Remote::ChoicePopupEnabled() {
 Observable<bool>& Remote::PackAutomaticOpening() {
     return DVR::Bool("SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING", true);
 }
+Observable<int>& Remote::PackLevelAppearance() {
+    return DVR::Int("NO_ADS_PACK_LEVEL_APPEARANCE", 20);
+}
 
 using namespace tunables;
 
@@ -21,6 +27,13 @@ namespace {
 bool IsOn() {
     return !FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::NoAds);
 }
+
+[[maybe_unused]] const bool ToldToTheSegment = [] {
+    SegmentationManager::NoAdsPackLevel = [] {
+        return PackLevelAppearance(*Require(ABTestManager::Instance, "the tunables"));
+    };
+    return true;
+}();
 
 } // namespace
 
@@ -35,6 +48,11 @@ bool PackPopupAutomaticOpening(const ABTestManager& tunables) {
 bool AdChoicePopupEnabled(const ABTestManager& tunables) {
     return IAPsEnabled(tunables) &&
            Select(tunables.LocalParameters->adChoicePopupEnabled, Remote::ChoicePopupEnabled());
+}
+
+int PackLevelAppearance(const ABTestManager& tunables) {
+    const int level = Select(tunables.LocalParameters->noAdsPackLevelAppearance, Remote::PackLevelAppearance());
+    return std::min(level, tunables.InterstitialsLevelAppearance());
 }
 
 } // namespace pitfold::NoAdsTunables

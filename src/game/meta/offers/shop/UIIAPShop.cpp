@@ -225,7 +225,7 @@ Routine UIIAPShop::BuildContent(Face& face) {
     const std::vector<Ref<Node>> children = face.Content->Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
     const bool noAdsShown = NoAdsTunables::IAPsEnabled(*ABTestManager::Instance);
-    const int noAdsLevel = ABTestManager::Instance->NoAdsPackLevelAppearance();
+    const int noAdsLevel = NoAdsTunables::PackLevelAppearance(*ABTestManager::Instance);
     co_await NextFrame();
     if (&face == _main.get()) TryAddSeasonPassOffer();
 

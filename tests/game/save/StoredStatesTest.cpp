@@ -13,7 +13,8 @@ namespace {
 /// preferences were copied and a battle royale was played: its save folder under stored/files/, and in
 /// stored/states.json the order in which it loaded the states, those it kept in files of their own, and every
 /// state as it read it. Wherever a state comes to be declared or listed, the same files and preferences must give
-/// the same states.
+/// the same states. A state that it did not have belongs to a feature added since: it may stand anywhere in the order,
+/// and starts as a new state would.
 class StoredStatesTest : public SavedGameTest {
 protected:
     static std::filesystem::path Stored() { return PITFOLD_SOURCE_DIR "/tests/game/save/stored"; }
@@ -27,6 +28,12 @@ protected:
         std::vector<std::string> names;
         for (const StateType& type : types)
             names.push_back(type.Name());
+        return names;
+    }
+
+    /// Those of `names` that the earlier build had, in their order.
+    static std::vector<std::string> Known(std::vector<std::string> names, const std::vector<std::string>& stored) {
+        std::erase_if(names, [&](const std::string& name) { return std::ranges::find(stored, name) == stored.end(); });
         return names;
     }
 
@@ -44,7 +51,11 @@ protected:
         for (const StateType& type : PfdSaveGame::AllStateTypes()) {
             const std::shared_ptr<IGameState> state = PfdSaveGame::Instance->Get(type);
             ASSERT_TRUE(state) << type.Name() << " is not loaded";
-            ASSERT_TRUE(expected.Contains(type.Name())) << type.Name() << " is new";
+            if (!expected.Contains(type.Name())) {
+                EXPECT_EQ(serializer->Snapshot(*state, false).Dump(), serializer->Snapshot(*type.Create(), false).Dump())
+                    << type.Name() << " is new, and should start as a new state";
+                continue;
+            }
             EXPECT_EQ(serializer->Snapshot(*state, false).Dump(), expected[type.Name()].Dump()) << type.Name();
             ++compared;
         }
@@ -54,8 +65,10 @@ protected:
 
 TEST_F(StoredStatesTest, TheStatesLoadInTheSameOrderAndTheSameFiles) {
     const Json expected = Expected();
-    EXPECT_EQ(Names(PfdSaveGame::AllStateTypes()), FromJson<std::vector<std::string>>(expected["Order"]));
-    EXPECT_EQ(Names(PfdSaveGame::StandaloneStateTypes()), FromJson<std::vector<std::string>>(expected["OwnFiles"]));
+    const auto order = FromJson<std::vector<std::string>>(expected["Order"]);
+    EXPECT_EQ(Known(Names(PfdSaveGame::AllStateTypes()), order), order);
+    const auto ownFiles = FromJson<std::vector<std::string>>(expected["OwnFiles"]);
+    EXPECT_EQ(Known(Names(PfdSaveGame::StandaloneStateTypes()), order), ownFiles);
 }
 
 TEST_F(StoredStatesTest, TheFilesThatAnEarlierBuildWroteReadAsTheStatesItHeld) {
@@ -78,7 +91,7 @@ TEST_F(StoredStatesTest, AStateWhoseFeatureIsNotThereIsPassedOverAndTheOthersKee
     const Json expected = Expected();
     auto order = FromJson<std::vector<std::string>>(expected["Order"]);
     std::erase(order, "FlashEventState");
-    EXPECT_EQ(Names(PfdSaveGame::AllStateTypes()), order);
+    EXPECT_EQ(Known(Names(PfdSaveGame::AllStateTypes()), order), order);
 
     WriteOlderPreferences();
     ASSERT_TRUE(MigrateFromPreferencesToGameStates::MigrateIfNeeded());

@@ -3,6 +3,7 @@
 #include "engine/assets/BundleBuilder.h"
 #include "engine/ui/UiInspector.h"
 #include "engine/ui/controls/Button.h"
+#include "game/backend/BackendTelemetry.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/progression/ProgressionService.h"
@@ -16,6 +17,8 @@
 #include "platform/http/HttpTransport.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/foundation/FileSystem.h"
+#include "sdk/metrics/IMetricRecorder.h"
+#include "sdk/metrics/MetricLabel.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -132,6 +135,56 @@ TEST_F(LevelDownloadTest, HoldsThePlayerOnRetryUntilLayoutAndBundlesHaveArrived)
 
     HttpTransport::SetOffline(true);
     Await(DownloadCurrent());
+}
+
+/// Keeps the labels of each counter made under one name, as "name=value".
+class CountedMetrics : public NoMetricsRecorderFactory {
+public:
+    explicit CountedMetrics(std::string name) : _name(std::move(name)) {}
+
+    std::shared_ptr<IMetricRecorder> CreateCounter(std::string name, Unit unit, MetricLabels labels) override {
+        if (name == _name) {
+            std::vector<std::string>& texts = Made.emplace_back();
+            for (const auto& label : labels)
+                if (label) texts.push_back(label->Name() + "=" + label->StringValue().value_or("?"));
+        }
+        return NoMetricsRecorderFactory::CreateCounter(std::move(name), std::move(unit), std::move(labels));
+    }
+
+    std::vector<std::vector<std::string>> Made;
+
+private:
+    std::string _name;
+};
+
+TEST_F(LevelDownloadTest, CountsEachRetryOfferedWithThePlayersCountryAndWhy) {
+    const auto metrics = std::make_shared<CountedMetrics>("pfd.cdn.retry_shown");
+    /// The metrics and the country as the telemetry had them, whatever the test ends with.
+    const struct Restored {
+        std::shared_ptr<IMetricRecorderFactory> Metrics = IMetricRecorderFactory::Default();
+        std::function<std::shared_ptr<IMetricLabel>()> Country = BackendTelemetry::Filled().countryLabel;
+        ~Restored() {
+            IMetricRecorderFactory::SetDefault(Metrics);
+            BackendTelemetry::Filled().countryLabel = Country;
+        }
+    } restored;
+    IMetricRecorderFactory::SetDefault(metrics);
+    BackendTelemetry::Filled().countryLabel = [] { return MakeLabel("country", "nz"); };
+
+    HttpTransport::SetOffline(true);
+    const Task<> ready = DownloadCurrent();
+    ASSERT_TRUE(Shows("noConnectionView"));
+    HttpTransport::SetOffline(false);
+    Files::Write(Served() / "1.json", "{}");
+    Retry();
+    ASSERT_TRUE(Shows("downloadFailedView"));
+    TakeErrors();
+    Files::Write(Served() / "1.json", Layout);
+    Retry();
+    Await(ready);
+
+    EXPECT_THAT(metrics->Made,
+                ElementsAre(ElementsAre("country=nz", "reason=conn"), ElementsAre("country=nz", "reason=fail")));
 }
 
 TEST_F(LevelDownloadTest, FetchesComingLevelsInChunksAndWithinItsLimits) {

@@ -1,3 +1,4 @@
+#include "engine/ui/Image.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/save/states/AccountState.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::Contains;
 using testing::IsSupersetOf;
+using testing::UnorderedElementsAre;
 
 class ProfileTest : public BackendTest {
 protected:
@@ -125,6 +127,49 @@ TEST_F(ProfileTest, EveryIdThatABotCanDrawHasItsOwnArt) {
     for (int i = 0; i < 39; ++i)
         EXPECT_TRUE(ProfileArt::TeamLogos().Sprites.contains(fmt::format("b_{:05}", i)));
     EXPECT_EQ(ProfileArt::AvatarFrames().GetWithId("unknown").Id(), "af_00");
+}
+
+TEST_F(ProfileTest, TheArtIsTheOneThatTheBackendsPrefabNamesAndTheShippedArtOnlyWhereItNamesNone) {
+    MountFiles({{"test/pictures.json", R"({"$type": "PlayfabSpriteCollectionParameters",
+                                          "DefaultSprite": "sprites/profile/avatars/ap_03",
+                                          "Sprites": {"ap_01": "sprites/profile/avatars/ap_02"}})"},
+                {"test/frames.json", R"({"$type": "AvatarFramesCollection", "goldenFrameId": "af_05",
+                                        "Default": {"sprite": "sprites/profile/frames/af_04"},
+                                        "Frames": [{"sprite": "sprites/profile/frames/af_05"}]})"},
+                {"test/logos.json", R"({"$type": "PlayfabSpriteCollectionParameters",
+                                       "DefaultSprite": "sprites/profile/emblems/b_00007", "Sprites": {}})"}});
+    const Ref<PlayfabManager> running = PlayfabManager::Instance();
+    // A backend whose prefab names other art, or names some or none.
+    const auto backend = [](const char* art) {
+        const Ref<Node> node =
+            Spawn(fmt::format(R"({{"use": "{}", "ProfileArtCollections": {}}})", PlayfabManager::TemplateKey, art));
+        PlayfabManager::InitializeInstance(node->Get<PlayfabManager>());
+    };
+    const Ref<UIAvatar> avatar = profile->GetInChildren<UIAvatar>(Search::IncludeInactive);
+    PlayerProfileData gold;
+    gold.AvatarPictureId = "ap_01";
+    gold.HasSeasonPass = true;
+    const auto shown = [&] {
+        avatar->FromPlayerProfile(gold);
+        std::vector<std::string> sprites;
+        for (const Ref<Image>& image : avatar->GetAllInChildren<Image>(Search::IncludeInactive))
+            if (image->GetSprite()) sprites.push_back(image->GetSprite().Key());
+        return sprites;
+    };
+
+    backend(R"({"AvatarPictures": "test/pictures", "AvatarFrames": "test/frames", "TeamLogos": "test/logos"})");
+    EXPECT_THAT(shown(), UnorderedElementsAre("sprites/profile/avatars/ap_02", "sprites/profile/frames/af_05"));
+    EXPECT_EQ(avatar->FrameId(), "af_05");
+    EXPECT_EQ(ProfileArt::AvatarPictures().GetSpriteWithId("ap_09").Key(), "sprites/profile/avatars/ap_03");
+    EXPECT_EQ(ProfileArt::TeamLogos().GetSpriteWithId("b_00001").Key(), "sprites/profile/emblems/b_00007");
+
+    // A prefab that names only the pictures, and one that names none: the rest is the shipped art.
+    backend(R"({"AvatarPictures": "test/pictures", "AvatarFrames": null, "TeamLogos": null})");
+    EXPECT_THAT(shown(), UnorderedElementsAre("sprites/profile/avatars/ap_02", "sprites/profile/frames/af_golden"));
+    backend("null");
+    EXPECT_THAT(shown(), UnorderedElementsAre("sprites/profile/avatars/ap_01", "sprites/profile/frames/af_golden"));
+    EXPECT_EQ(ProfileArt::TeamLogos().GetSpriteWithId("b_00001").Key(), "sprites/profile/emblems/b_00001");
+    PlayfabManager::InitializeInstance(running);
 }
 
 } // namespace

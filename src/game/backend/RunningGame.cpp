@@ -1,7 +1,6 @@
 #include "game/backend/RunningGame.h"
 
 #include "core/Log.h"
-#include "game/config/Rewards.h"
 
 namespace pitfold {
 
@@ -26,7 +25,7 @@ void RunningGame::ShowLoadingProgress(float value) {
     if (Filled().showLoadingProgress) Filled().showLoadingProgress(value);
 }
 
-Task<> RunningGame::ShowRewards(std::vector<RewardSettings> rewards, std::string title) {
+Task<> RunningGame::ShowRewards(HeldRewardList rewards, std::string title) {
     if (Filled().showRewards) co_await Filled().showRewards(std::move(rewards), std::move(title));
 }
 

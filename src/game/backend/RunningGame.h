@@ -4,7 +4,7 @@
 
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
-#include "game/config/RewardsForward.h"
+#include "game/config/HeldRewardList.h"
 
 namespace pitfold {
 
@@ -21,7 +21,7 @@ public:
         std::function<void(DateTime)> onSecond;
         std::function<Task<>()> startLoading;
         std::function<void(float)> showLoadingProgress;
-        std::function<Task<>(std::vector<RewardSettings>, std::string)> showRewards;
+        std::function<Task<>(HeldRewardList, std::string)> showRewards;
         std::function<ITeamPage*()> teamPage;
         std::function<ITeamLivesBank*()> teamLivesBank;
         std::function<void()> clearChatBadge;
@@ -42,7 +42,7 @@ public:
     static void ShowLoadingProgress(float value);
 
     /// Opens a chest of the rewards, under the title, until the player has collected them. Does not grant them.
-    static Task<> ShowRewards(std::vector<RewardSettings> rewards, std::string title);
+    static Task<> ShowRewards(HeldRewardList rewards, std::string title);
     /// The teams page of the running game, or null while there is none.
     static ITeamPage* TeamPage();
     static ITeamLivesBank* TeamLivesBank();

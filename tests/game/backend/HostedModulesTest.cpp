@@ -401,7 +401,7 @@ TEST_F(HostedModulesTest, WeeklyWinsCountAcrossLaunchesAndSeedTheNextWeek) {
     EXPECT_EQ(DateTime::FromBinary(week->EndDate), DateTime::Utc(2027, 1, 11));
     EXPECT_THAT(week->PlayersData, SizeIs(10));
     EXPECT_EQ(score(), 2);
-    EXPECT_FALSE(Events().GetRewardForRank("pooledLeaderboard", 3, 0).empty());
+    EXPECT_FALSE(Events().GetRewardForRank("pooledLeaderboard", 3, 0).Empty());
 
     PlayfabManager::InitializeInstance(Prefab<PlayfabManager>(PlayfabManager::TemplateKey).Instantiate());
     win();

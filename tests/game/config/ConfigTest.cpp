@@ -5,6 +5,7 @@
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/HeldReward.h"
+#include "game/config/HeldRewardList.h"
 #include "game/config/JObjectExtensions.h"
 #include "game/config/Maintenance.h"
 #include "game/config/Rewards.h"
@@ -334,6 +335,58 @@ TEST(HeldRewardTest, ReadsWritesAndCopiesAsTheRewardInPlace) {
         EXPECT_EQ((*other->Maybe)->Quantity, 2);
     }
     EXPECT_EQ(*HeldReward(), RewardSettings{});
+}
+
+struct ListInPlace {
+    std::vector<RewardSettings> Rewards;
+    void Describe(Fields& fields) { fields("Rewards", Rewards); }
+};
+struct ListApart {
+    HeldRewardList Rewards;
+    void Describe(Fields& fields) { fields("Rewards", Rewards); }
+};
+
+TEST(HeldRewardListTest, ReadsWritesCopiesAndMovesAsTheListInPlace) {
+    for (const std::string_view text : {
+             R"({"Rewards": [{"Type": "Coin", "Quantity": 5},
+                             {"Type": 15, "Quantity": "1", "ContainerStyle": "Epic",
+                              "ContainedRewards": [{"Type": "Star", "Quantity": 3}]},
+                             {"Type": "UnlimitedLives", "Quantity": 30}]})",
+             R"({"Rewards": []})",
+             R"({"Rewards": null})",
+             R"({})",
+         }) {
+        SCOPED_TRACE(text);
+        const Json json = Json::Parse(text);
+        const ListInPlace inPlace = FromJson<ListInPlace>(json);
+        const ListApart apart = FromJson<ListApart>(json);
+        const std::vector<RewardSettings>& handedOn = apart.Rewards;
+        EXPECT_EQ(handedOn, inPlace.Rewards);
+        EXPECT_EQ(apart.Rewards.Count(), int(inPlace.Rewards.size()));
+        EXPECT_EQ(apart.Rewards.Empty(), inPlace.Rewards.empty());
+        EXPECT_EQ(ToJson(apart).Dump(), ToJson(inPlace).Dump());
+        EXPECT_EQ(ToJson(apart, {.SkipDefaults = true}).Dump(), ToJson(inPlace, {.SkipDefaults = true}).Dump());
+    }
+    EXPECT_THROW(FromJson<ListApart>(Json::Parse(R"({"Rewards": [{"Type": "Nothing"}]})")), JsonError);
+
+    // A copy, a deep copy and an assignment share nothing with the original; a move leaves it empty.
+    const std::vector<RewardSettings> rewards{{RewardType::Coin, 250}, {RewardType::Star, 2}, {RewardType::Life, 1}};
+    ListApart original{rewards};
+    const ListApart copy = original;
+    const ListApart deep = DeepCopy(original);
+    ListApart assigned;
+    assigned = original;
+    original.Rewards->front().Quantity = 1;
+    original.Rewards->push_back({RewardType::FreeLife, 3});
+    for (const ListApart* other : std::initializer_list<const ListApart*>{&copy, &deep, &assigned})
+        EXPECT_EQ(*other->Rewards, rewards);
+    HeldRewardList moved(std::move(assigned.Rewards));
+    EXPECT_EQ(*moved, rewards);
+    EXPECT_TRUE(assigned.Rewards.Empty());
+    assigned.Rewards = std::move(moved);
+    EXPECT_EQ(*assigned.Rewards, rewards);
+    EXPECT_TRUE(moved.Empty());
+    EXPECT_TRUE(HeldRewardList().Empty());
 }
 
 } // namespace

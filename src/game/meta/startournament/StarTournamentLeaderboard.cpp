@@ -100,7 +100,7 @@ StarTournamentBoard::StarTournamentBoard(const SocialEventPlayers& ranking, std:
     const Ref<PlayfabSocialEventsModule> social = Social();
     for (int place = 1; place <= LastPaidPlace; ++place)
         _rewards.emplace_back(place,
-                              social ? social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>());
+                              social ? *social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>());
     for (const auto& participant : ranking) {
         participant->SetCanParticipate(true);
         participant->SetIsLocalPlayer(participant->id == _playerId);
@@ -190,7 +190,7 @@ AssetRef<Sprite> StarTournamentLeaderboard::GetRewardSprite(int place) const {
 std::vector<RewardSettings> StarTournamentLeaderboard::RewardsOfPlace(int place) const {
     const Ref<PlayfabSocialEventsModule> social = Social();
     if (!social || place < 1) return {};
-    return social->GetRewardForRank(Key(), place, 0);
+    return *social->GetRewardForRank(Key(), place, 0);
 }
 
 int StarTournamentLeaderboard::CurrentPlayerRewardsAmount() const {

@@ -57,9 +57,9 @@ void ShowAlert(std::string_view key) {
 /// their pages and badges up to date.
 const struct FillsRunningGame {
     FillsRunningGame() {
-        RunningGame::Filled().showRewards = [](std::vector<RewardSettings> rewards, std::string title) {
+        RunningGame::Filled().showRewards = [](HeldRewardList rewards, std::string title) {
             std::vector<Chest::RewardObject> contents;
-            for (const RewardSettings& reward : rewards)
+            for (const RewardSettings& reward : *rewards)
                 contents.push_back({.Type = reward.Type,
                                     .Sprite = App::Settings().GetRewardSprite(reward.Type),
                                     .Quantity = reward.Quantity});

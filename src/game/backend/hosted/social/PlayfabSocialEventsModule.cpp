@@ -9,7 +9,6 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -132,14 +131,13 @@ int PlayfabSocialEventsModule::GetPlayerRank(const std::string& eventId) const {
                    players.begin());
 }
 
-std::vector<RewardSettings> PlayfabSocialEventsModule::GetRewardForRank(const std::string& eventId, int rank,
-                                                                        int difficultyIndex) {
+HeldRewardList PlayfabSocialEventsModule::GetRewardForRank(const std::string& eventId, int rank, int difficultyIndex) {
     const std::shared_ptr<const RewardsByDifficulty> config = GetRewardsConfigForEvent(eventId);
     RewardsByRank table;
     if (config && !config->TryGetRewards(difficultyIndex, table))
         Log::Error("No rewards found for difficulty index {} in event {}", difficultyIndex, eventId);
-    std::vector<RewardSettings> rewards;
-    table.TryGetRewards(rank, rewards);
+    HeldRewardList rewards;
+    table.TryGetRewards(rank, *rewards);
     return rewards;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "game/backend/hosted/social/RankRewards.h"
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/config/HeldRewardList.h"
 
 namespace pitfold {
 
@@ -41,7 +42,7 @@ public:
 
     /// From 1; -1 when there are no participants.
     int GetPlayerRank(const std::string& eventId) const;
-    std::vector<RewardSettings> GetRewardForRank(const std::string& eventId, int rank, int difficultyIndex);
+    HeldRewardList GetRewardForRank(const std::string& eventId, int rank, int difficultyIndex);
     std::shared_ptr<const RewardsByDifficulty> GetRewardsConfigForEvent(const std::string& eventId);
     static std::string SelectRewardsConfigJson(const std::string& eventId);
     static bool TryGetRewardType(const std::string& rewardId, RewardType& result);

@@ -68,7 +68,7 @@ void UILastSeasonResult::Refresh(const std::vector<AssetRef<Sprite>>& rewardIcon
 
     const int foundRank = WeeklyBoard::RankPlayer(*event);
     const int rank = foundRank > 0 ? foundRank : int(event->PlayersData.size()) + 1;
-    const bool hasReward = !WeeklyBoard::RewardsForRank(rank).empty();
+    const bool hasReward = !WeeklyBoard::RewardsForRank(rank).Empty();
     _lastSeasonRank->SetText(LocalizedStringsDatabase::LastRank.Format(rank));
     _lastSeasonWithRewardContainer->SetActive(hasReward);
     _lastSeasonWithoutRewardContainer->SetActive(!hasReward);

@@ -4,7 +4,6 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
-#include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 
@@ -24,7 +23,7 @@ std::shared_ptr<SocialEventData> Event() {
     return events.contains(EventKey) ? events.at(EventKey) : nullptr;
 }
 
-std::vector<RewardSettings> RewardsForRank(int rank) {
+HeldRewardList RewardsForRank(int rank) {
     return Module().GetRewardForRank(EventKey, rank, 0);
 }
 

@@ -309,10 +309,12 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
         });
     };
     EXPECT_EQ(unpaidRankWarnings(), 1);
-    for (int redraw = 0; redraw < 3; ++redraw) EXPECT_THAT(ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
+    for (int redraw = 0; redraw < 3; ++redraw)
+        EXPECT_THAT(*ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
     EXPECT_EQ(unpaidRankWarnings(), 0);
     ASSERT_TRUE(race.TryCacheConfigParameters());
-    for (int redraw = 0; redraw < 3; ++redraw) EXPECT_THAT(ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
+    for (int redraw = 0; redraw < 3; ++redraw)
+        EXPECT_THAT(*ClassicRaceManager::GetRewardsForUIDisplay(1), IsEmpty());
     EXPECT_EQ(unpaidRankWarnings(), 1);
 }
 

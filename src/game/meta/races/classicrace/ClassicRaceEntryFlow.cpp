@@ -85,14 +85,13 @@ std::vector<RewardSettings> ClassicRaceManager::GetRewardsForPosition(int positi
     return rewards;
 }
 
-std::vector<RewardSettings> ClassicRaceManager::GetRewardsForCurrentEntry() const {
+HeldRewardList ClassicRaceManager::GetRewardsForCurrentEntry() const {
     return IsParticipating() ? GetRewardsForPosition(CurrentEntryPlayerPosition()) : std::vector<RewardSettings>{};
 }
 
-std::vector<RewardSettings> ClassicRaceManager::GetRewardsForUIDisplay(int rank) {
+HeldRewardList ClassicRaceManager::GetRewardsForUIDisplay(int rank) {
     const Ref<ClassicRaceManager> manager = Instance();
-    if (!manager || !manager->IsInitialized())
-        return SocialEvents()->GetRewardForRank(PlayFabKey, rank, 0);
+    if (!manager || !manager->IsInitialized()) return SocialEvents()->GetRewardForRank(PlayFabKey, rank, 0);
     std::vector<RewardSettings> rewards = manager->GetRewardsForPosition(rank - 1);
     // Screens ask at every redraw; an unpaid place is worth one line per configuration, not one per frame.
     if (rewards.empty() && manager->_ranksWithoutRewardsLogged.emplace(manager->CurrentEntryStageIndex(), rank).second)

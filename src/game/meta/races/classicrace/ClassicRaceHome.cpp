@@ -1,6 +1,5 @@
 #include "core/async/Wait.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/RewardsForward.h"
+#include "game/config/HeldRewardList.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceRecords.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
@@ -164,8 +164,8 @@ public:
     bool IsPositionRewarded(int position) const;
     static ChestType GetChestType(int position);
     std::vector<RewardSettings> GetRewardsForPosition(int position) const;
-    std::vector<RewardSettings> GetRewardsForCurrentEntry() const;
-    static std::vector<RewardSettings> GetRewardsForUIDisplay(int rank);
+    HeldRewardList GetRewardsForCurrentEntry() const;
+    static HeldRewardList GetRewardsForUIDisplay(int rank);
     static bool TryConvertRewardType(const std::string& text, RewardType& type);
     void TryClaimRewards(const std::function<void(const ClaimRewardsResult&)>& callback);
     /// Lives on after its caller, so that a claim always reaches the save.

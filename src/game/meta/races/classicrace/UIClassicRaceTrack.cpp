@@ -5,7 +5,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/shared/GiftSpritesContainer.h"
@@ -204,7 +203,7 @@ void UIClassicRaceTrack::DisplayWithAnimation(Owner owner, const ClassicRaceTrac
 }
 
 void UIClassicRaceTrack::DisplayBubbles(int position) {
-    const std::vector<RewardSettings> rewards = ClassicRaceManager::GetRewardsForUIDisplay(position + 1);
+    const HeldRewardList rewards = ClassicRaceManager::GetRewardsForUIDisplay(position + 1);
     for (const Ref<RewardsListView>& bubble : bubbles) bubble->SetRewards(rewards);
     if (rewardListView) rewardListView->SetRewards(rewards);
 }

@@ -671,13 +671,13 @@ int RaceSoloManager::GetPointsPlayerWillLoseIfTheyLoseLevel() const {
 
 // ---- Rewards --------------------------------------------------------------------------------------------------------
 
-std::vector<std::vector<RewardSettings>>
-RaceSoloManager::GetRewardsPerCheckpoint(int start, int end, const CheckpointFilter& filter) const {
-    std::vector<std::vector<RewardSettings>> rewards;
+std::vector<HeldRewardList> RaceSoloManager::GetRewardsPerCheckpoint(int start, int end,
+                                                                     const CheckpointFilter& filter) const {
+    std::vector<HeldRewardList> rewards;
     if (!IsParticipating()) return rewards;
     const auto& checkpoints = Entry().Checkpoints();
     for (int i = std::max(start, 0); i <= end && i < int(checkpoints.size()); ++i)
-        if (!filter || filter(i)) rewards.push_back(checkpoints[size_t(i)].Rewards);
+        if (!filter || filter(i)) rewards.emplace_back(checkpoints[size_t(i)].Rewards);
     return rewards;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/async/Task.h"
 #include "core/object/Event.h"
+#include "game/config/HeldRewardList.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/util/SingletonMB.h"
@@ -94,8 +95,8 @@ public:
     std::string DebugDescribe() const;
     int GetPointsPlayerWillLoseIfTheyLoseLevel() const;
     using CheckpointFilter = std::function<bool(int)>;
-    std::vector<std::vector<RewardSettings>> GetRewardsPerCheckpoint(int checkPointStart, int checkPointEnd,
-                                                                     const CheckpointFilter& filter = {}) const;
+    std::vector<HeldRewardList> GetRewardsPerCheckpoint(int checkPointStart, int checkPointEnd,
+                                                        const CheckpointFilter& filter = {}) const;
     std::vector<RewardSettings> GetAllRewards(int checkPointStart, int checkPointEnd,
                                               const CheckpointFilter& filter = {},
                                               const std::function<void(int)>& onNotClaimedRewardFound = {});

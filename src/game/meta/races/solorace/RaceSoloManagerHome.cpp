@@ -3,7 +3,6 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/backend/IConnectivityManager.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"

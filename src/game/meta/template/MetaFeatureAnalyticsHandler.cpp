@@ -1,7 +1,6 @@
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 
 #include "core/text/NumberFormat.h"
-#include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/util/ITime.h"
 #include "game/util/StringExtensions.h"
@@ -10,16 +9,16 @@ namespace pitfold {
 namespace {
 
 /// One entry that sums what the feature granted, and how many of those entries count as claimed.
-std::pair<GrantedRewardList, int> GrantedEntry(const std::vector<RewardSettings>& rewards, bool pending) {
-    if (rewards.empty()) return {};
-    auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewards);
+std::pair<GrantedRewardList, int> GrantedEntry(const HeldRewardList& rewards, bool pending) {
+    if (rewards.Empty()) return {};
+    auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(*rewards);
     granted->Claimed = !pending;
     return {{granted}, pending ? 0 : 1};
 }
 
 } // namespace
 
-std::vector<RewardSettings> MetaFeatureAnalyticsHandler::GetGrantedRewards() const {
+HeldRewardList MetaFeatureAnalyticsHandler::GetGrantedRewards() const {
     return {};
 }
 

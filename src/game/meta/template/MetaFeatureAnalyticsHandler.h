@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/RewardsForward.h"
+#include "game/config/HeldRewardList.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 
 namespace pitfold {
@@ -38,7 +38,7 @@ public:
     virtual void TrackMenuClosed(float timeSpent);
 
     virtual unsigned GetMilestoneReached() const { return 0; }
-    virtual std::vector<RewardSettings> GetGrantedRewards() const;
+    virtual HeldRewardList GetGrantedRewards() const;
     virtual int GetAnalyticsStage() const { return 1; }
     virtual int GetDifficulty() const { return 1; }
     virtual int GetLeaderboardPlace() const { return 0; }

@@ -1,5 +1,4 @@
 #include "core/Environment.h"
-#include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManagerInternals.h"
 #include "game/config/tunables/FeatureSwitches.h"
 

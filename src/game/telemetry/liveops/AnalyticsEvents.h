@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "core/object/Event.h"
 #include "platform/store/StoreEvents.h"
 
 namespace pitfold {
@@ -13,12 +13,6 @@ public:
 
     static inline Event<> CtaClicked;
     static inline Event<StoreProduct> ProductPresented;
-};
-
-/// Marks the button on its node as a call to action.
-class CtaAnalyticsRaiser final : public Component {
-private:
-    void OnCreate() override;
 };
 
 } // namespace pitfold

@@ -1,8 +1,16 @@
 #include "sdk/ads/mediation/ApplicationEvents.h"
 
 #include "core/time/Time.h"
+#include "sdk/ads/mediation/OneGameObject.h"
 
 namespace pitfold {
+
+class ApplicationEvents::ApplicationEventBroadcaster final : public OneGameObjectOf<ApplicationEventBroadcaster> {
+private:
+    void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
+    void OnQuit() override;
+};
 
 ApplicationEvents::Events& ApplicationEvents::Get() {
     static Events& events = []() -> Events& {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdk/ads/mediation/OneGameObject.h"
+#include "core/object/Event.h"
 
 namespace pitfold {
 
@@ -12,14 +12,10 @@ public:
     static Event<bool>& ApplicationFocused();
     static Event<>& ApplicationQuit();
 
-    class ApplicationEventBroadcaster final : public OneGameObjectOf<ApplicationEventBroadcaster> {
-    private:
-        void OnPause(bool paused) override;
-        void OnFocus(bool focused) override;
-        void OnQuit() override;
-    };
-
 private:
+    /// The hidden object that receives them.
+    class ApplicationEventBroadcaster;
+
     struct Events {
         Event<bool> Paused;
         Event<bool> Focused;

@@ -5,6 +5,7 @@
 
 namespace pitfold {
 
+class IPlayfabInventory;
 class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
 
@@ -13,8 +14,9 @@ using FunctionFailureCallback = std::function<void(const BackendRequestFailureDe
 /// The player's data on the backend, every value as text.
 using PlayerDataMap = OrderedMap<std::string, std::string>;
 
-/// What the game asks of the backend manager without holding the component: its clock, cloud functions and the
-/// once-a-second timer. `PlayfabManager` is the one that answers; a file that needs its modules includes that.
+/// What the game asks of the backend manager without holding the component: its clock, cloud functions, the
+/// once-a-second timer and the modules that callers only ask something. `PlayfabManager` is the one that answers; a
+/// file that sets up or drives the modules includes that.
 class IPlayfabManager {
 public:
     virtual ~IPlayfabManager() = default;
@@ -43,6 +45,8 @@ public:
     virtual void OnServerTimeResponse() = 0;
     /// Null when the team events are not served.
     virtual PlayfabTeamEventModule* TeamEvents() const = 0;
+    /// The uploads of the player's data; null when the manager has none.
+    virtual IPlayfabInventory* Inventory() const = 0;
 };
 
 } // namespace pitfold

@@ -1,32 +1,25 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
 
 namespace pitfold {
 
-enum class GameRecordType;
-
 /// The older way of saving to the backend: changed kinds of data go up as player-data keys. While state sync is on,
 /// which is the default, every request succeeds at once and nothing is sent.
-class PlayfabInventoryModule : public Component {
+class PlayfabInventoryModule : public Component, public IPlayfabInventory {
 public:
-    using Callback = std::function<void(bool success)>;
-
     static constexpr int InventoryDebounceDelayMs = 2000;
 
-    /// Unless `instant`, the upload waits until the minimum interval since the last one is over.
-    void SendCurrentInventoryChanges(Callback onFinished = {}, bool instant = false);
-    /// The same, with an answer only while `owner` lives.
-    void SendCurrentInventoryChanges(Owner owner, Callback onFinished, bool instant = false);
-    /// Exactly these kinds, even over newer data on the backend.
-    void SendCustomInventoryChanges(Callback onFinished, std::vector<GameRecordType> records);
-    /// Replaces the request before it, whose callback is then never called.
-    void DebouncedSendInventoryChanges(Callback onFinished = {}, bool instant = false);
+    void SendCurrentInventoryChanges(Callback onFinished = {}, bool instant = false) override;
+    void SendCurrentInventoryChanges(Owner owner, Callback onFinished, bool instant = false) override;
+    void SendCustomInventoryChanges(Callback onFinished, std::vector<GameRecordType> records) override;
+    void DebouncedSendInventoryChanges(Callback onFinished = {}, bool instant = false) override;
 
     void PreloadData(const OrderedMap<std::string, std::string>& playerData);
     /// Lets the next upload go without waiting for the interval.
     void Reset();
-    void RefillLives(Action onSuccess, const std::string& source);
+    void RefillLives(Action onSuccess, const std::string& source) override;
 
 private:
     void Update() override;

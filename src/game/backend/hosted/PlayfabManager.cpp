@@ -106,6 +106,10 @@ DateTime IPlayfabManager::GetSecuredLocalDateTime() {
     return GetSecuredDateTime().ToLocalTime();
 }
 
+IPlayfabInventory* PlayfabManager::Inventory() const {
+    return InventoryModule.Get();
+}
+
 SubscriptionId PlayfabManager::RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) {
     if (!callback) return SubscriptionId::None;
     Log::Guarded([&] { callback(GetSecuredDateTime()); });

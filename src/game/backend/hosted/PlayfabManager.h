@@ -47,6 +47,7 @@ public:
     void UnregisterTimerCallback(SubscriptionId id) override;
     void UnregisterTimerCallback(Owner owner) override;
     PlayfabTeamEventModule* TeamEvents() const override { return TeamEventModule.get(); }
+    IPlayfabInventory* Inventory() const override;
 
     /// Queues one of `HostedClient`'s own operations, behind the same calls.
     template <class Request, class Result>

@@ -1,7 +1,7 @@
 #include "game/gameflow/resources/GameResourcesManager.h"
 
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
@@ -155,8 +155,8 @@ void GameResourcesManager::ClampMaxLives() {
     if (surplus <= 0) return;
     UIHome::PendingLives = 0;
     ConsumeGameResource(RewardType::Life, surplus, "clamp_max_lives", ResourceFlowReason::Other, {}, true);
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
-        backend->InventoryModule->DebouncedSendInventoryChanges({}, true);
+    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+        backend->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
 } // namespace pitfold

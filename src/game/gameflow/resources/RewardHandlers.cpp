@@ -1,5 +1,5 @@
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
@@ -26,8 +26,8 @@ PlayerState& Player() {
 void Commit(GameRecordType change) {
     Player().AddToRecordData(change, ITime::Default->UtcNow());
     PfdSaveGame::SetDirty<PlayerState>();
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
-        backend->InventoryModule->SendCurrentInventoryChanges();
+    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+        backend->Inventory()->SendCurrentInventoryChanges();
 }
 
 /// A running timer gets longer; one that has run out starts again from now.

@@ -1,8 +1,8 @@
 #include "game/meta/battleroyale/BattleRoyaleState.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -44,11 +44,11 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
 
 void BattleRoyaleState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateBattleRoyaleState,
-                                                    PlayfabManager::GetSecuredDateTime());
+                                                    IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->SendCurrentInventoryChanges();
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->SendCurrentInventoryChanges();
     BattleRoyaleLogger::Log("Battle Royale state saved and synced with backend.");
 }
 

@@ -1,8 +1,8 @@
 #include "game/meta/strikerush/StrikeRushController.h"
 
 #include "engine/scene/Template.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
@@ -520,8 +520,8 @@ void StrikeRushController::GetRewards(const std::vector<RewardSettings>& rewards
 void StrikeRushController::GrantRewards(const RewardSettings& reward, const std::string& eventId) {
     Require(IGameResourcesManager::Instance, "the resources manager")
         ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->DebouncedSendInventoryChanges({}, true);
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
 void StrikeRushController::UIStrikeRushBadgeAnimateRewardFinished(const RewardSettings& reward) {

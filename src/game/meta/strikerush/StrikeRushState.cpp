@@ -1,8 +1,8 @@
 #include "game/meta/strikerush/StrikeRushState.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -112,11 +112,11 @@ void StrikeRushState::ProcessServerSnapshot(const std::string& json) {
 
 void StrikeRushState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateStrikeRushState,
-                                                    PlayfabManager::GetSecuredDateTime());
+                                                    IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->SendCurrentInventoryChanges();
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->SendCurrentInventoryChanges();
     StrikeRushLogger::Log("Strike Rush state saved and synced with backend.");
 }
 

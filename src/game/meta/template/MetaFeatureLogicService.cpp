@@ -1,7 +1,7 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
 
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureModel.h"
@@ -170,8 +170,8 @@ void MetaFeatureLogicService::PushInstantPlayerStateChange() {
     const auto& save = Require(PfdSaveGame::Instance, "the save");
     if (const auto player = save->Get<PlayerState>()) player->AddToRecordData(GameRecordType::UpdateScore, Now());
     save->SetDirty<PlayerState>();
-    if (const auto manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->SendCurrentInventoryChanges({}, true);
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->SendCurrentInventoryChanges({}, true);
 }
 
 } // namespace pitfold

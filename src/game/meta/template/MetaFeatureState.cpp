@@ -1,7 +1,7 @@
 #include "game/meta/template/MetaFeatureState.h"
 
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -28,8 +28,8 @@ void MetaFeatureState::TrySave() {
         save->SetDirty<PlayerState>();
     }
     if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->RegisterStateChangeForBackend(FeatureId);
-    if (const auto manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->SendCurrentInventoryChanges({}, false);
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->SendCurrentInventoryChanges({}, false);
     Log::Info("{} state saved and synced with backend.", TypeName(TypeOf(*this)));
     OnStateSave.Raise();
 }

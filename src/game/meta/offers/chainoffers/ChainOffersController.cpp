@@ -1,8 +1,8 @@
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -112,8 +112,8 @@ void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>&
 void ChainOffersController::GiveRewards(const RewardSettings& reward, const std::string& eventId) {
     Require(IGameResourcesManager::Instance, "the resources manager")
         ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->DebouncedSendInventoryChanges({}, true);
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
 void ChainOffersController::SaveState(std::string_view reason) {

@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "core/data/ValueBounds.h"
 #include "core/text/Text.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
@@ -190,11 +190,11 @@ void ChainOffersState::ForceCurrentIndex(int index) {
 
 void ChainOffersState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateChainOffersState,
-                                                    PlayfabManager::GetSecuredDateTime());
+                                                    IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<ChainOffersState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (const Ref<PlayfabManager> manager = PlayfabManager::Instance(); manager && manager->InventoryModule)
-        manager->InventoryModule->SendCurrentInventoryChanges();
+    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+        manager->Inventory()->SendCurrentInventoryChanges();
     ChainOffersLogger::Log("Chain Offers state saved and synced with backend.");
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/text/Text.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
@@ -70,8 +70,8 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
         Log::Error("[PlayfabIAPModule]: No bundle holds the product {}, so nothing is granted.", product.Id);
     }
 
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
-        backend->InventoryModule->SendCurrentInventoryChanges({}, true);
+    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+        backend->Inventory()->SendCurrentInventoryChanges({}, true);
     if (const Ref<StateSyncService> sync = StateSyncService::Instance) sync->SynchronizeStates();
     // A product sold once leaves the shop with its purchase; one that sells again keeps its card.
     if (PurchaseHelper::IsBoughtOutByPlayer(product.Id)) UIIAPShop::RefreshShopItemEntries(product.Id);

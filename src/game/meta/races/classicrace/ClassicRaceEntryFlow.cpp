@@ -1,4 +1,4 @@
-#include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -300,8 +300,8 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
         IGameResourcesManager::Instance->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,
                                                       ResourceFlowReason::Other, {}, true);
         UIHome::PendingLivesTimer -= minutes * 60;
-        if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->InventoryModule)
-            backend->InventoryModule->DebouncedSendInventoryChanges();
+        if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+            backend->Inventory()->DebouncedSendInventoryChanges();
     }
 
     const bool otherEvent = settings.WeekInYearIndex != PreviousEntry().WeekInYearIndex ||

@@ -1,7 +1,7 @@
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 
 #include "game/backend/RunningGame.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -112,7 +112,7 @@ void PlayfabRewardsModule::ClaimRewards(Action onComplete) {
         Log::Guarded([&] { KeepClaimed(result.FunctionResult.ToText()); });
         GrantClaimedRewards(onComplete);
     };
-    PlayfabManager::CallServer(
+    IPlayfabManager::CallServer(
         this, "ClaimPendingRewards", {}, onClaimed, [onComplete](const BackendRequestFailureDetails& failure) {
             failure.Log("PlayfabRewardsModule", "claim player rewards (Reward claiming failed.)");
             if (onComplete) onComplete();

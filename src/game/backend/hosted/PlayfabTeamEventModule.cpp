@@ -1,7 +1,7 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 
 #include "game/backend/BackendRequestFailureDetails.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/registry/IFeatureManager.h"
 #include "platform/hosted/HostedModels.h"
@@ -62,7 +62,7 @@ void GetTeamEventWindowResult::Describe(Fields& fields) {
 void PlayfabTeamEventModule::GetTeamEventData(std::optional<int64_t> joinedEventStart) {
     const Json stamp = joinedEventStart ? Json(*joinedEventStart) : Json();
     Log::Info("Get TeamEvent data - current timestamp: {}", stamp.IsNull() ? std::string() : stamp.Dump());
-    PlayfabManager::CallServer(
+    IPlayfabManager::CallServer(
         "GetTeamEventData", Json::Object({{"currentStartTimestamp", stamp}}),
         [this](const ExecuteFunctionResult& result) { OnTeamEventData(result.FunctionResult); },
         LogFailure("get team event data (GetTeamEventData)"));
@@ -77,7 +77,7 @@ void PlayfabTeamEventModule::UpdateTeamEventData(int scoreToAdd) {
                             "(event ended, player left team, or not initialized)");
     Log::Info("Team Event: Start update team event data with score: {} and timestamp: {}", scoreToAdd,
               event->StartTimestamp);
-    PlayfabManager::CallServer(
+    IPlayfabManager::CallServer(
         "UpdateTeamEventData",
         Json::Object({{"startTimestamp", event->StartTimestamp}, {"collectiblesScore", scoreToAdd}}),
         [this](const ExecuteFunctionResult& result) { OnTeamEventUpdated(result.FunctionResult); },
@@ -86,7 +86,7 @@ void PlayfabTeamEventModule::UpdateTeamEventData(int scoreToAdd) {
 
 void PlayfabTeamEventModule::GetTeamEventWindow() {
     Log::Info("Team Event: Get team event window call");
-    PlayfabManager::CallServer(
+    IPlayfabManager::CallServer(
         "GetTeamEventWindow", Json(),
         [this](const ExecuteFunctionResult& result) { OnTeamEventWindow(result.FunctionResult); },
         LogFailure("get team event window (GetTeamEventWindow)"));

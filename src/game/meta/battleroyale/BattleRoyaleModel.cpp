@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
 #include "game/save/PfdSaveGame.h"
@@ -35,7 +35,7 @@ std::unique_ptr<BattleRoyaleModel> BattleRoyaleModel::CreateFromConfig() {
     return std::make_unique<BattleRoyaleModel>(Tunables::WeekAppearance(config), Tunables::StartDateAndDuration(config),
                                                Tunables::MinLevel(config), Tunables::BotsConfig(config),
                                                Tunables::DifficultyTierModifier(config), Tunables::CoinsShared(config),
-                                               PlayfabManager::GetSecuredDateTime());
+                                               IPlayfabManager::GetSecuredDateTime());
 }
 
 BattleRoyaleModel::BattleRoyaleModel(std::vector<int> weekAppearance, EventSchedule startDateAndDuration, int minLevel,
@@ -99,7 +99,7 @@ bool BattleRoyaleModel::WasLevelStartedWithinEventTime(const BattleRoyaleState& 
 }
 
 bool BattleRoyaleModel::HasRunOutOfTime(const BattleRoyaleState& state) const {
-    return IsEnrolled(state) && !IsWithinTime(PlayfabManager::GetSecuredDateTime());
+    return IsEnrolled(state) && !IsWithinTime(IPlayfabManager::GetSecuredDateTime());
 }
 
 bool BattleRoyaleModel::IsExpired(const BattleRoyaleState& state) const {

@@ -1,6 +1,6 @@
 #include "game/meta/daily/DailyRewardsManager.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsState.h"
@@ -76,8 +76,8 @@ void DailyRewardsManager::Init() {
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
     Refresh();
-    if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
+    if (IPlayfabManager::Instance())
+        IPlayfabManager::Instance()->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
 }
 
 void DailyRewardsManager::OnTimer() {

@@ -1,6 +1,6 @@
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentState.h"
@@ -45,7 +45,7 @@ std::vector<int> Scores(const SocialEventPlayers& ranking) {
 
 std::string GetEventId() {
     const auto manager = StarTournamentManager::Instance();
-    if (!manager || !PlayfabManager::Instance()) {
+    if (!manager || !IPlayfabManager::Instance()) {
         Log::Error("[StarTournamentAnalytics] Cannot generate event ID: manager instances are null");
         return UnknownId;
     }

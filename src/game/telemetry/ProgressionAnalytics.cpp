@@ -3,7 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AnalyticsState.h"
-#include "game/util/schedule/DayManager.h"
+#include "game/util/schedule/IDayManager.h"
 #include "sdk/Nimbra.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -17,7 +17,7 @@ constexpr int LastLevelWithoutTokens = 700;
 } // namespace
 
 void D1ProgressionAnalytics::UpdateD1Progress(int levelCompleted) {
-    const Ref<DayManager> days = DayManager::Instance();
+    const IDayManager* days = IDayManager::Instance();
     if (!days || days->ElapsedDaysSinceFirstLaunch() > 1) return;
     AnalyticsState& state = PfdSaveGame::Get<AnalyticsState>();
     for (int milestone : DayOneMilestones) {

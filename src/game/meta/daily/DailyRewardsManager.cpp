@@ -10,7 +10,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
-#include "game/util/schedule/DayManager.h"
+#include "game/util/schedule/IDayManager.h"
 
 namespace pitfold {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr int Set = 1;
 
 int DayOfDayManager() {
-    const Ref<DayManager> days = DayManager::Instance();
+    const IDayManager* days = IDayManager::Instance();
     return days ? days->TotalDays() : 1;
 }
 

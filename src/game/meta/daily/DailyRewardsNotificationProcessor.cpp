@@ -7,7 +7,7 @@
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/util/schedule/DayManager.h"
+#include "game/util/schedule/IDayManager.h"
 
 namespace pitfold {
 namespace {
@@ -21,7 +21,7 @@ bool IsUnlocked() {
 }
 
 bool IsTodayClaimed() {
-    const Ref<DayManager> days = DayManager::Instance();
+    const IDayManager* days = IDayManager::Instance();
     return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed == days->ElapsedDaysSinceFirstLaunch() + 1;
 }
 

@@ -32,6 +32,10 @@ Ref<DayManager> DayManager::Instance() {
     return _instance;
 }
 
+IDayManager* IDayManager::Instance() {
+    return DayManager::Instance().Get();
+}
+
 void DayManager::OnCreate() {
     if (!_instance) BecomeInstance(dontDestroyOnLoad);
 }

@@ -2,21 +2,18 @@
 
 #include "core/time/DateTime.h"
 #include "engine/scene/Component.h"
+#include "game/util/schedule/IDayManager.h"
 
 namespace pitfold {
 
 /// Counts the local calendar days since the game was first launched on this device.
-class DayManager : public Component {
+class DayManager : public Component, public IDayManager {
 public:
     /// Empty when no loaded scene has one.
     static Ref<DayManager> Instance();
 
     DateTime FirstLaunchTime() const { return _firstLaunchTime; }
-    int ElapsedDaysSinceFirstLaunch() const;
-    /// These three count from 1.
-    int TotalDays() const { return ElapsedDaysSinceFirstLaunch() + 1; }
-    int CurrentWeek() const { return ElapsedDaysSinceFirstLaunch() / 7 + 1; }
-    int CurrentDay() const { return ElapsedDaysSinceFirstLaunch() % 7 + 1; }
+    int ElapsedDaysSinceFirstLaunch() const override;
 
     /// For developers: moves the first launch one day back.
     void SimulateEndOfDay();

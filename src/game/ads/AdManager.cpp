@@ -2,7 +2,7 @@
 
 #include "engine/scene/FrameLoop.h"
 #include "game/ads/NoAdsService.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/ApplicationState.h"
@@ -124,7 +124,7 @@ void AdManager::OnInterstitialAdClosed(const AdInfoRef& adInfo) {
     _logger->LogTrace(fmt::format("Closed interstitial \"{}\".", PlacementOf(adInfo)));
     // The ad had the sound while it showed.
     if (const auto settings = PfdSaveGame::TryGet<ApplicationState>())
-        SoundManager::ReapplyAudioSettings(settings->IsMusicEnabled, settings->IsSoundsEnabled);
+        ISoundManager::ReapplyAudioSettings(settings->IsMusicEnabled, settings->IsSoundsEnabled);
     CompleteInterstitial();
 }
 

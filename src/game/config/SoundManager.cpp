@@ -38,13 +38,15 @@ Ref<AudioSource> SoundManager::CreateSource(std::string name) {
     return Node::Create(std::move(name), GetNode())->Add<AudioSource>();
 }
 
-const SoundParameters& SoundManager::Sounds() {
+const SoundParameters& ISoundManager::Sounds() {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
     static const SoundParameters silence;
-    return _instance && _instance->_soundParameters ? *_instance->_soundParameters : silence;
+    return instance && instance->_soundParameters ? *instance->_soundParameters : silence;
 }
 
-Ref<AudioSource> SoundManager::PlaySFX(const AudioData& clip, bool loop) {
-    return _instance && _instance->_soundsEnabled && clip.Audio ? _instance->StartEffect(clip, loop) : nullptr;
+Ref<AudioSource> ISoundManager::PlaySFX(const AudioData& clip, bool loop) {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
+    return instance && instance->_soundsEnabled && clip.Audio ? instance->StartEffect(clip, loop) : nullptr;
 }
 
 Ref<AudioSource> SoundManager::StartEffect(const AudioData& clip, bool loop) {
@@ -69,8 +71,9 @@ Routine SoundManager::ReleaseWhenSilent(Ref<AudioSource> source) {
     _sfxSourcePool.Release(source);
 }
 
-void SoundManager::PlayMusic(const AudioData& clip, bool loop) {
-    if (_instance) _instance->StartTune(clip, loop);
+void ISoundManager::PlayMusic(const AudioData& clip, bool loop) {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
+    if (instance) instance->StartTune(clip, loop);
 }
 
 void SoundManager::StartTune(const AudioData& clip, bool loop) {
@@ -91,8 +94,9 @@ void SoundManager::StartTune(const AudioData& clip, bool loop) {
     outgoing->FadeTo(0, CrossFadeSeconds).Unscaled().OnComplete([outgoing] { outgoing->Stop(); });
 }
 
-void SoundManager::EnableMusic(bool state) {
-    if (_instance && _instance->_musicEnabled != state) _instance->ApplyMusic(state);
+void ISoundManager::EnableMusic(bool state) {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
+    if (instance && instance->_musicEnabled != state) instance->ApplyMusic(state);
 }
 
 void SoundManager::ApplyMusic(bool state) {
@@ -103,17 +107,19 @@ void SoundManager::ApplyMusic(bool state) {
     if (state && _musicSourceMain->Loop && !_musicSourceMain->IsPlaying()) _musicSourceMain->Play();
 }
 
-void SoundManager::ReapplyAudioSettings(bool musicEnabled, bool soundsEnabled) {
-    if (!_instance) return;
-    _instance->ApplyMusic(musicEnabled);
+void ISoundManager::ReapplyAudioSettings(bool musicEnabled, bool soundsEnabled) {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
+    if (!instance) return;
+    instance->ApplyMusic(musicEnabled);
     EnableSounds(soundsEnabled);
 }
 
-void SoundManager::EnableSounds(bool state) {
-    if (!_instance) return;
-    _instance->_soundsEnabled = state;
-    for (const Ref<AudioSource>& source : _instance->GetAllInChildren<AudioSource>(Search::IncludeInactive))
-        if (source != _instance->_musicSourceMain && source != _instance->_musicSourceSecondary)
+void ISoundManager::EnableSounds(bool state) {
+    const Ref<SoundManager>& instance = SoundManager::_instance;
+    if (!instance) return;
+    instance->_soundsEnabled = state;
+    for (const Ref<AudioSource>& source : instance->GetAllInChildren<AudioSource>(Search::IncludeInactive))
+        if (source != instance->_musicSourceMain && source != instance->_musicSourceSecondary)
             source->SetEnabled(state);
 }
 

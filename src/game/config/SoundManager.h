@@ -2,32 +2,20 @@
 
 #include "core/object/Pool.h"
 #include "engine/scene/Component.h"
-#include "game/config/SoundParameters.h"
+#include "game/config/ISoundManager.h"
 
 namespace pitfold {
 
-class AudioSource;
-
-/// Plays all music and effects: `SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble)`.
-/// Without a manager in the scene the game is silent.
-class SoundManager : public Component {
+/// The component behind `ISoundManager`: it holds the sources that play the music and the effects.
+class SoundManager : public Component, public ISoundManager {
 public:
     static Ref<SoundManager> Instance() { return _instance; }
-    static const SoundParameters& Sounds();
-
-    /// Empty when nothing was played. Keep the source of a looping effect, and stop it.
-    static Ref<AudioSource> PlaySFX(const AudioData& clip, bool loop = false);
-    /// Cross-fades if a tune is playing.
-    static void PlayMusic(const AudioData& clip, bool loop = false);
-    static void EnableMusic(bool state);
-    static void EnableSounds(bool state);
-    /// Music and effects as the player has set them, once something else has had the sound (an ad): the background
-    /// tune plays again if music is on, and what is off stays off.
-    static void ReapplyAudioSettings(bool musicEnabled, bool soundsEnabled);
 
     void Describe(Fields& fields) override;
 
 private:
+    friend class ISoundManager;
+
     void OnCreate() override;
     Ref<AudioSource> CreateSource(std::string name);
     Ref<AudioSource> StartEffect(const AudioData& clip, bool loop);

@@ -8,8 +8,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/MetaState.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/LevelAnalytics.h"
@@ -246,7 +246,8 @@ void GameManager::GameWin(int coinReward, int stars) {
     AdvanceToNextLevel();
 
     _localPlayer->OnGameWin();
-    Invoke("GameWinAnimation", VictoryTuneDelay, [] { SoundManager::PlayMusic(SoundManager::Sounds().Music_Victory); });
+    Invoke("GameWinAnimation", VictoryTuneDelay,
+           [] { ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Victory); });
     if (Player().Level() < IApp::Settings().TutorialLevelCount) Analytics::TutorialStepCompleted();
     Player().TotalPointsCollected += LevelManager::Instance()->LevelState()->CollectedPoints;
     LevelAnalytics::SendPointsCollected();
@@ -300,13 +301,13 @@ GameSettings::ExtraTimeSetting GameManager::GetExtraTimeSetting() const {
 }
 
 void GameManager::ResumeGame() {
-    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game, true);
+    ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game, true);
     LevelManager::Instance()->EndGameFreezeAllItems(false);
     RestartGameLoop();
 }
 
 void GameManager::ReviveAfterExplosion() {
-    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game, true);
+    ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game, true);
     SetState(GameState::Playing);
     _localPlayer->Revive();
     ++Edit<PlayerState>().NumberOfRevivesLastLevel;

@@ -6,8 +6,8 @@
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -104,10 +104,10 @@ bool GameManager::CheckLivesAndStartGame() {
     if (IsInHomeAnimationsLoop()) return false;
     if (Player().Lives() <= 0 && !PlayerBonusesHelper::HasInfiniteLives()) {
         UIManager::Instance()->NoMoreLivesPopup->Open();
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
         return false;
     }
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Game_Start);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Game_Start);
     RunGameStart(false);
     return true;
 }
@@ -155,7 +155,7 @@ Task<> GameManager::GameStart() {
     Player().NumberOfRevivesLastLevel = 0;
     LevelAnalytics::SaveInfosForAnalyticsAtLevelStart(*visibleWait);
     NoteLevelTried();
-    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game, true);
+    ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game, true);
     if (IsInHomeAnimationsLoop()) StopHomeAnimations();
     queue->AddCallback(this, "Start Game", [this](Action end) {
         StartGameCallback();

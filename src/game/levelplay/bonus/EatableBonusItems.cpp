@@ -2,7 +2,7 @@
 
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/ItemIds.h"
@@ -21,12 +21,12 @@ namespace {
 
 void AddTime(int seconds) {
     IGameManager::Instance()->AddTime(seconds);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Chrono);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Chrono);
 }
 
 void AddXp(int xp) {
     LevelScene::Player()->AddBonusXp(xp);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Lightning);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Lightning);
 }
 
 void CountBagUse(const std::string& boosterId, RewardType type) {
@@ -81,11 +81,11 @@ void ApplyMalus(FallingItem& item, LevelManager& level) {
     const GameSettings& settings = IApp::Settings();
     if (item.Id() == ItemIds::Bomb) {
         level.PlayerExplode();
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_Bomb);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Malus_Bomb);
         item.SetActive(false);
     } else if (item.Id() == "Malus_Gigantism") {
         level.EnlargeSurroundingItems(settings.MalusGigantismDistanceScale, settings.MalusGigantismScale);
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_RadioactiveBarrel);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Malus_RadioactiveBarrel);
     } else if (item.Id() == "Malus_Antichrono") {
         IGameManager::Instance()->RemoveTime(settings.MalusAntiChronoTimeInGame);
     }

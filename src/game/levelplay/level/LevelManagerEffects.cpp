@@ -2,7 +2,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioSource.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelcontent/items/SpawnSettings.h"
@@ -103,14 +103,14 @@ void LevelManager::EnableCompass() {
     RefreshCompassMarkers();
 
     StopCompassSound();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Compass_On);
-    _compassSource = SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Compass_Ongoing);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Compass_On);
+    _compassSource = ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Compass_Ongoing);
 }
 
 void LevelManager::DisableCompass() {
     std::ranges::for_each(std::exchange(CompassTargetItems, {}), RemoveMarker);
     ShowCompass(false);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Compass_Off);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Compass_Off);
     StopCompassSound();
 }
 

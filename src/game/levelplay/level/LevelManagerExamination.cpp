@@ -1,7 +1,7 @@
 #include "engine/anim/Tween.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItem_Coin.h"
 #include "game/levelcontent/items/ItemIds.h"
@@ -33,7 +33,7 @@ Vec3 TakeOffPoint(const FallingItem& item) {
 }
 
 void OnGoalIconArrived(const std::string& id, int left) {
-    if (left == 0) SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_CollectGoalItemComplete);
+    if (left == 0) ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_CollectGoalItemComplete);
     LevelScene::Hud()->UpdateGoal(id, left);
     if (left == 0 && id == ItemIds::TutorialGoal && LevelScene::LevelNumber() == 1)
         LevelScene::Hud()->FirstTutoPlayerHasCollectAll();
@@ -68,14 +68,14 @@ void LevelManager::OnValidateItem(Ref<FallingItem> item) {
 void LevelManager::CheckCoinItem(Ref<FallingItem> item) {
     if (LevelScene::HasEnded() || item->Definition()->SetType != FallingItemSetType::COIN) return;
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowNormalItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowNormalItem);
 
     const Ref<FallingItem_Coin> coin = item->Get<FallingItem_Coin>();
     const int amount = coin ? coin->CoinValue : 0;
     _coins += amount;
     StartRoutine(DelayedCallCoroutine(CoinCardDelay, [total = _coins] {
         LevelScene::Hud()->UpdateGoalOnly(ItemIds::BreaktimeCoin, total, true);
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_CollectCoinItem_P2);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_CollectCoinItem_P2);
     }));
 
     const int flying = std::min(amount, MaxFlyingCoins);
@@ -91,17 +91,17 @@ void LevelManager::CheckCoinItem(Ref<FallingItem> item) {
 
 void LevelManager::CheckGoalItem(Ref<FallingItem> item) {
     const FallingItemDefinition& definition = *item->Definition();
-    const SoundParameters& sounds = SoundManager::Sounds();
+    const SoundParameters& sounds = ISoundManager::Sounds();
     _levelState->CollectedPoints += definition.Xp;
     if (!IsGoalItem(item)) {
-        SoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem);
+        ISoundManager::PlaySFX(sounds.SFX_Game_SwallowNormalItem);
         VibrationsManager::VibrateHaptic(definition.Level <= MaxLightItemLevel ? VibrationType::Medium
                                                                                : VibrationType::Hard);
         return;
     }
 
-    SoundManager::PlaySFX(sounds.SFX_Game_SwallowGoalItem);
-    SoundManager::PlaySFX(sounds.SFX_Game_CollectGoalItem_P1);
+    ISoundManager::PlaySFX(sounds.SFX_Game_SwallowGoalItem);
+    ISoundManager::PlaySFX(sounds.SFX_Game_CollectGoalItem_P1);
     ++_levelState->CollectedTargetItems;
     _levelState->CollectedTargetItemXp += definition.Xp;
     const int left = --_levelState->Goal[definition.ID];
@@ -115,7 +115,7 @@ void LevelManager::CheckSpecialItem(Ref<FallingItem> item) {
     const std::shared_ptr<FallingItemDefinition> ladderItem = LiveEventItems::LadderItem();
     if (!ladderItem || item->Id() != ladderItem->ID) return;
     const int collected = LiveEventItems::CollectLadderItem();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowSpecialItem);
     LevelScene::Hud()->ShowWeeklyIcon(this, item, [collected] { LevelScene::Hud()->SetWeeklyItemCount(collected); });
     LevelScene::Hud()->SetReward(RewardType::WeeklyItem, collected);
 }
@@ -123,7 +123,7 @@ void LevelManager::CheckSpecialItem(Ref<FallingItem> item) {
 void LevelManager::CheckInGameCoinItem(Ref<FallingItem> item) {
     if (item->Id() != ItemIds::FloorCoin) return;
     ++_coins;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowCoinItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowCoinItem);
     LevelScene::Hud()->ShowSpecialItemIcon(this, item, [this, definition = item->Definition()] {
         LevelScene::Hud()->SetSpecialItemCount(*definition, _coins);
     });
@@ -134,7 +134,7 @@ void LevelManager::CheckTeamEventItem(Ref<FallingItem> item) {
     if (item->Id() != ItemIds::TeamEventItem) return;
     const auto& collect = LiveEventItems::CollectTeamEventItem;
     const int collected = collect ? collect() : 0;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowSpecialItem);
     LevelScene::Hud()->ShowSpecialItemIcon(this, item, [definition = item->Definition(), collected] {
         LevelScene::Hud()->SetSpecialItemCount(*definition, collected);
     });
@@ -148,7 +148,7 @@ void LevelManager::CheckSoloEventItem(Ref<FallingItem> item) {
     if (item->Id() != ItemIds::SoloEventItem || !LiveEventItems::CollectSoloEventItem) return;
     const std::optional<int> collected = LiveEventItems::CollectSoloEventItem();
     if (!collected) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowSpecialItem);
     LevelScene::Hud()->ShowSpecialItemIcon(this, item, [definition = item->Definition(), count = *collected] {
         LevelScene::Hud()->SetSpecialItemCount(*definition, count);
     });

@@ -3,7 +3,7 @@
 #include "core/math/Random.h"
 #include "engine/scene/Template.h"
 #include "game/config/AssetsManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/items/FallingItemList.h"
@@ -99,7 +99,7 @@ Task<Ref<UISpecialItemDisplay>> MetaFeatureItemHandler::TrySpawnItemUIDisplay() 
 void MetaFeatureItemHandler::PickupItem(Ref<FallingItem> item) {
     if (item->Definition()->ID != ItemId()) return;
     OnItemPickup(item);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SwallowSpecialItem);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowSpecialItem);
     // The counter shows the count as it stands when the icon lands, not when the item fell.
     const Ref<UIGame> hud = UIManager::HasInstance() ? UIManager::Instance()->Game : Ref<UIGame>();
     if (!hud) return;

@@ -1,7 +1,7 @@
 #include "game/ui/home/HomeFeedback.h"
 
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/VibrationsManager.h"
@@ -14,7 +14,7 @@ void Play(AudioData SoundParameters::* sound) {
 }
 
 void PlaySound(AudioData SoundParameters::* sound) {
-    SoundManager::PlaySFX(SoundManager::Sounds().*sound);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().*sound);
 }
 
 void Pulse() {

@@ -5,8 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
@@ -99,10 +99,10 @@ void UIGame::SetWeeklyItem(AssetRef<Sprite> icon) {
 void UIGame::FlyToCounter(Ref<FallingItem> item, Ref<UISpecialItemDisplay> counter, Action onComplete) {
     auto land = [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_CollectSpecialItem_P2);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_CollectSpecialItem_P2);
     };
     ShowCollectableContainer(counter->MainObject, [=] {
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_CollectSpecialItem_P1);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_CollectSpecialItem_P1);
         Icon3DTo2D::Instance()->ShowSpecialIcon(item, counter->ImageTarget->GetNode()->Position(), land);
     });
 }

@@ -6,8 +6,8 @@
 #include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
@@ -537,18 +537,18 @@ void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {
 void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
     const Ref<FlashEventManager> manager = Manager();
     if (!manager || IsClosing()) return;
-    const auto& sounds = SoundManager::Sounds();
+    const auto& sounds = ISoundManager::Sounds();
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
         Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
-        SoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
+        ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return;
     }
     const int price = manager->PricingCoins();
     if (PfdSaveGame::Get<PlayerState>().Coins() < price) {
-        SoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
+        ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return UIManager::ShowNotEnoughCoinsMessage();
     }
-    SoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
     _hasJoined = true;
     manager->TrackInvitation(true, Invitation::Home);
     manager->Join([this, price] {

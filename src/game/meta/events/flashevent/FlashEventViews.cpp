@@ -7,8 +7,8 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -310,7 +310,7 @@ void UIFlashEventProgressionScreenBase::PlayOpponentReveal(Action callback) {
     SetButtonsInteractability(false);
     if (opponentAvatar) Show(opponentAvatar->GetNode(), false);
     if (opponentAvatarAnimation) Show(opponentAvatarAnimation->GetNode(), true);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     Action end = Guard(this, [this, callback] {
         DisplayState();
         if (opponentAvatarTransform)
@@ -445,7 +445,7 @@ void UIFlashEventStage::OnRewardButtonClicked() {
 void UIFlashEventStage::OnClaimButtonClicked() {
     Show(claimButton, false);
     nextChestAnimation = "Opening";
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     Tween::After(this, ClaimDelaySeconds, [this] { ClaimButtonClicked.Raise(this); });
 }
 
@@ -485,7 +485,7 @@ void UIFlashEventInfoScreen::Open() {
     GetNode()->SetActive(true);
     GetNode()->SetLocalScale(Vec3(0.6f));
     if (button) button->Interactable = false;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     Tween::Scale(GetNode(), 1.0f, 0.25f).Ease(Ease::OutBack).Target(this).OnComplete([this] {
         if (button) button->Interactable = true;
         if (const Ref<FlashEventManager> manager = Manager()) manager->OnInfoScreenShown();
@@ -892,17 +892,17 @@ void UIZezevozUvavBanner::OnJoinButtonClicked() {
 void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
     const Ref<FlashEventManager> manager = Manager();
     if (!manager) return;
-    const auto& sounds = SoundManager::Sounds();
+    const auto& sounds = ISoundManager::Sounds();
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
-        SoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
+        ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     }
     const int price = manager->PricingCoins();
     if (PfdSaveGame::Get<PlayerState>().Coins() < price) {
-        SoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
+        ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return UIManager::ShowNotEnoughCoinsMessage();
     }
-    SoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(sounds.SFX_Menu_Coin_CTA);
     _hasJoined = true;
     SetJoinButtonsInteractable(false);
     manager->Join(

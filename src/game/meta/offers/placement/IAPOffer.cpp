@@ -1,8 +1,8 @@
 #include "game/meta/offers/placement/IAPOffer.h"
 
 #include "core/time/Clock.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
@@ -61,7 +61,7 @@ void CurrentLevelExtraTimeItem::Describe(Fields& fields) {
 void CurrentLevelExtraTimeItem::Apply() {
     const Ref<GameManager> game = GameManager::Instance();
     if (!game) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     game->AddTime(extraTime);
     game->Exploded() ? game->ReviveAfterExplosion() : game->ResumeGame();
 }

@@ -7,7 +7,7 @@ namespace pitfold {
 
 REGISTER_TYPE(PlayfabConfigsModule);
 
-bool PlayfabConfigsModule::TryConvert(const ServerRewardSettings& serverReward, RewardSettings& reward) {
+bool IPlayfabConfigs::TryConvert(const ServerRewardSettings& serverReward, RewardSettings& reward) {
     const std::optional<RewardType> type = ParseEnum<RewardType>(serverReward.Type);
     if (!type || (EnumName(*type) != serverReward.Type && !Text::ParseInt(serverReward.Type))) return false;
     reward = {.Type = *type, .Quantity = serverReward.Quantity};

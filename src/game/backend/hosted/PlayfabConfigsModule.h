@@ -1,30 +1,11 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/config/RewardsForward.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 
 namespace pitfold {
 
-/// A reward as remote configuration names it.
-struct ServerRewardSettings {
-    std::string Type;
-    int Quantity = 0;
-
-    static bool SequenceEquals(const std::vector<ServerRewardSettings>& a, const std::vector<ServerRewardSettings>& b) {
-        return a == b;
-    }
-    std::string ToString() const;
-    void Describe(Fields& fields);
-    bool operator==(const ServerRewardSettings&) const = default;
-};
-
-/// Turns what the backend configures into the game's own terms.
-class PlayfabConfigsModule : public Component {
-public:
-    static constexpr const char* PoolLeaderboardEventKey = "pooledLeaderboard";
-
-    /// The type must be a name in its exact case, or a number.
-    static bool TryConvert(const ServerRewardSettings& serverReward, RewardSettings& reward);
-};
+/// The component behind `IPlayfabConfigs`, which the backend manager holds.
+class PlayfabConfigsModule : public Component, public IPlayfabConfigs {};
 
 } // namespace pitfold

@@ -6,7 +6,7 @@
 #include "game/backend/hosted/ILeaderboardPage.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
-#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr int RowLimit = 100;
 constexpr float PreloadGuardSeconds = 3;
 constexpr int DaysPerWeek = 7;
-constexpr const char* WeeklyEventId = PlayfabConfigsModule::PoolLeaderboardEventKey;
+constexpr const char* WeeklyEventId = IPlayfabConfigs::PoolLeaderboardEventKey;
 
 PlayfabCacheModule& Cache() {
     return *PlayfabManager::Instance()->CacheModule;

@@ -4,8 +4,8 @@
 #include "core/math/Random.h"
 #include "core/text/Text.h"
 #include "game/backend/RunningGame.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/backend/hosted/PlayfabConfigsModule.h"
 #include "game/backend/hosted/social/BotEvent.h"
 #include "game/backend/hosted/social/BotNames.h"
 #include "game/backend/hosted/social/SocialEventBot.h"
@@ -47,7 +47,7 @@ int64_t Now() {
 int PickBotsVersion(const std::string& eventId) {
     if (Text::ContainsIgnoreCase(eventId, FlashEventId) || Text::ContainsIgnoreCase(eventId, RaceId))
         return SocialEventData::FeatureBots;
-    if (eventId == PlayfabConfigsModule::PoolLeaderboardEventKey) return DVR::PooledLeaderboardBotVersion().Value();
+    if (eventId == IPlayfabConfigs::PoolLeaderboardEventKey) return DVR::PooledLeaderboardBotVersion().Value();
     if (eventId == StarTournamentId &&
         BotTunables::NewstarbotsEnabled(*Require(ABTestManager::Instance, "the tunables")))
         return SocialEventData::SessionBots;
@@ -59,7 +59,7 @@ bool HasSessionBots(const std::string& eventId, const SocialEventData& event) {
 }
 
 std::string RulesText(const std::string& eventId) {
-    if (eventId == PlayfabConfigsModule::PoolLeaderboardEventKey) return DVR::PoolLeaderboardTitleDataBotRules();
+    if (eventId == IPlayfabConfigs::PoolLeaderboardEventKey) return DVR::PoolLeaderboardTitleDataBotRules();
     if (eventId == RaceId) return DVR::ClassicRaceTitleDataBotRules();
     if (eventId == FlashEventId) return DVR::FlashEventTitleDataBotRules();
     if (eventId == StarTournamentId) return DVR::StartTournamentTitleDataBotRules();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
 namespace pitfold {

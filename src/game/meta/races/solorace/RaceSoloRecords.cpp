@@ -181,7 +181,7 @@ void RaceSoloEntry::BuildCheckpoints() const {
         RaceSoloCheckpointData converted{checkpoint.PointsRequired, {}};
         for (const ServerRewardSettings& serverReward : checkpoint.Rewards) {
             RewardSettings reward;
-            if (PlayfabConfigsModule::TryConvert(serverReward, reward))
+            if (IPlayfabConfigs::TryConvert(serverReward, reward))
                 converted.Rewards.push_back(reward);
             else
                 Log::Error("[Race Solo] Unidentified reward of type \"{}\".", serverReward.Type);

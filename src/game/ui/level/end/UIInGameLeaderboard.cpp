@@ -6,7 +6,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
-#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
@@ -90,7 +90,7 @@ void UIInGameLeaderboard::OnDisable() {
 
 void UIInGameLeaderboard::SetCountDown(DateTime now) {
     const auto& events = PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData;
-    auto found = events.find(PlayfabConfigsModule::PoolLeaderboardEventKey);
+    auto found = events.find(IPlayfabConfigs::PoolLeaderboardEventKey);
     DateTime end = found != events.end() && found->second ? DateTime::FromBinary(found->second->EndDate) : now;
     _chronoText->SetText(end > now ? TimeSpanUtils::ToReadableTimerString(end - now) : "Finished!");
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/AssetsManager.h"
@@ -45,7 +45,7 @@ bool IsOnWeeklyLeaderboard() {
     if (PfdSaveGame::Get<PlayerState>().Level() < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance())
         return false;
     const auto& events = PfdSaveGame::Get<PlayFabSocialEventsState>().EventsData;
-    auto found = events.find(PlayfabConfigsModule::PoolLeaderboardEventKey);
+    auto found = events.find(IPlayfabConfigs::PoolLeaderboardEventKey);
     return found != events.end() && found->second && !found->second->PlayersData.empty();
 }
 

@@ -6,6 +6,7 @@
 namespace pitfold {
 
 class IPlayfabInventory;
+class IPlayfabSocialEvents;
 class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
 
@@ -47,6 +48,8 @@ public:
     virtual PlayfabTeamEventModule* TeamEvents() const = 0;
     /// The uploads of the player's data; null when the manager has none.
     virtual IPlayfabInventory* Inventory() const = 0;
+    /// The features' competitions; empty when the manager has none.
+    virtual Ref<IPlayfabSocialEvents> SocialEvents() const = 0;
 };
 
 } // namespace pitfold

@@ -110,6 +110,10 @@ IPlayfabInventory* PlayfabManager::Inventory() const {
     return InventoryModule.Get();
 }
 
+Ref<IPlayfabSocialEvents> PlayfabManager::SocialEvents() const {
+    return SocialEventsModule;
+}
+
 SubscriptionId PlayfabManager::RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) {
     if (!callback) return SubscriptionId::None;
     Log::Guarded([&] { callback(GetSecuredDateTime()); });

@@ -1,7 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 
 #include "core/math/Random.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -69,7 +69,7 @@ SocialEventPlayers BattleRoyaleBotsSystem::GetFailingBots(int stageNumber) const
 SocialEventPlayers BattleRoyaleBotsSystem::GetParticipantsDataAtEndOfStage(int stageNumber) const {
     SocialEventPlayers participants;
     if (!_isInitialized) return participants;
-    if (auto player = PlayfabSocialEventsModule::GetLocalPlayerData()) participants.push_back(std::move(player));
+    if (auto player = IPlayfabSocialEvents::GetLocalPlayerData()) participants.push_back(std::move(player));
     const int amount = GetParticipantsAmountAtEndOfStage(stageNumber);
     const int bots = int(_profiles.size());
     if (amount > bots + 1) LogShortage(amount, bots + 1);

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/backend/hosted/PlayfabConfigsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
@@ -44,7 +44,7 @@ void PlayfabSocialEventsModule::OnCreate() {
 
 void PlayfabSocialEventsModule::Update() {
     if (Input::WasKeyPressed(Key::P) && !Input::IsTyping() && PfdSaveGame::TryGet<PlayFabSocialEventsState>())
-        CleanSocialEventData(PlayfabConfigsModule::PoolLeaderboardEventKey);
+        CleanSocialEventData(IPlayfabConfigs::PoolLeaderboardEventKey);
 }
 
 std::shared_ptr<SocialEventData> PlayfabSocialEventsModule::CreateSocialEventAndGetData(
@@ -160,14 +160,14 @@ PlayfabSocialEventsModule::GetRewardsConfigForEvent(const std::string& eventId) 
     return config;
 }
 
-std::string PlayfabSocialEventsModule::SelectRewardsConfigJson(const std::string& eventId) {
+std::string IPlayfabSocialEvents::SelectRewardsConfigJson(const std::string& eventId) {
     if (eventId == SocialEventManager::RaceId) return DVR::ClassicRaceRankedRewards();
     if (eventId == SocialEventManager::StarTournamentId) return DVR::StarTournamentRankedRewards();
-    if (eventId == PlayfabConfigsModule::PoolLeaderboardEventKey) return DVR::PooledLeaderboardRankedRewards();
+    if (eventId == IPlayfabConfigs::PoolLeaderboardEventKey) return DVR::PooledLeaderboardRankedRewards();
     return {};
 }
 
-bool PlayfabSocialEventsModule::TryGetRewardType(const std::string& rewardId, RewardType& result) {
+bool IPlayfabSocialEvents::TryGetRewardType(const std::string& rewardId, RewardType& result) {
     const std::string name = rewardId == "GC" ? "Coin" : rewardId;
     for (const std::string& candidate : {name, "Bonus_" + name, Text::Replace(name, " ", "")}) {
         if (const std::optional<RewardType> type = ParseEnum<RewardType>(candidate)) {
@@ -178,7 +178,7 @@ bool PlayfabSocialEventsModule::TryGetRewardType(const std::string& rewardId, Re
     return false;
 }
 
-std::shared_ptr<SocialEventPlayersData> PlayfabSocialEventsModule::GetLocalPlayerData() {
+std::shared_ptr<SocialEventPlayersData> IPlayfabSocialEvents::GetLocalPlayerData() {
     const auto account = PfdSaveGame::TryGet<AccountState>();
     if (!account || !IPlayerIdentity::Default || !IPlayerIdentity::Default->HasIdentity()) return nullptr;
 

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/DVR.h"
@@ -76,7 +76,7 @@ void RestorePooledLeaderboard(Events& events) {
         events.erase(PooledLeaderboardKey);
         return Log::Info("Restarting pooled leaderboard event to regenerate bots (legacy bots version).");
     }
-    if (const auto player = PlayfabSocialEventsModule::GetLocalPlayerData()) {
+    if (const auto player = IPlayfabSocialEvents::GetLocalPlayerData()) {
         player->Score = event.LocalPlayerScore;
         event.PlayersData.push_back(player);
     }

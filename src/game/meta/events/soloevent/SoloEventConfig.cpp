@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/data/Json.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
@@ -107,7 +107,7 @@ std::vector<SoloEventConfiguration> SoloEventConfigParameters::ParseConfiguratio
                 std::vector<RewardSettings>& rewards = configuration.MilestoneRewards.emplace_back();
                 for (const Json& reward : Items(checkpoint, "Rewards")) {
                     RewardType type{};
-                    if (!PlayfabSocialEventsModule::TryGetRewardType(Member(reward, "id").AsString(), type)) continue;
+                    if (!IPlayfabSocialEvents::TryGetRewardType(Member(reward, "id").AsString(), type)) continue;
                     rewards.push_back({.Type = type, .Quantity = Member(reward, "qty").AsInt()});
                 }
             }

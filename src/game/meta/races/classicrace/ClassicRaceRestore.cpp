@@ -1,6 +1,6 @@
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
 
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
@@ -53,7 +53,7 @@ void RestoreRacePlayer(SocialEventData& event, ClassicRaceEntry& entry) {
     const auto found = std::ranges::find(event.PlayersData, playerId, &SocialEventPlayersData::id);
     if (found == event.PlayersData.end()) {
         Log::Info("Player data isn't present, restoring it.");
-        const auto player = PlayfabSocialEventsModule::GetLocalPlayerData();
+        const auto player = IPlayfabSocialEvents::GetLocalPlayerData();
         if (!player) return Log::Warning("Failed to restore player data, local data is null!");
         player->Score = event.LocalPlayerScore;
         event.PlayersData.push_back(player);

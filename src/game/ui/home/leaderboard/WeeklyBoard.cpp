@@ -1,8 +1,8 @@
 #include "game/ui/home/leaderboard/WeeklyBoard.h"
 
-#include "game/backend/hosted/PlayfabConfigsModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -10,10 +10,10 @@
 namespace pitfold::WeeklyBoard {
 namespace {
 
-constexpr const char* EventKey = PlayfabConfigsModule::PoolLeaderboardEventKey;
+constexpr const char* EventKey = IPlayfabConfigs::PoolLeaderboardEventKey;
 
-PlayfabSocialEventsModule& Module() {
-    return *PlayfabManager::Instance()->SocialEventsModule;
+IPlayfabSocialEvents& Module() {
+    return *Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
 }
 
 } // namespace

@@ -35,6 +35,13 @@ constexpr FeatureHookList AllLists[] = {
 
 } // namespace
 
+FeatureRegistration FeatureRegistration::GameState(std::string slot, StateType type, void (*copyPreferences)(),
+                                                   bool ownFile) {
+    FeatureRegistration registration{.Name = slot, .States = {{.Type = type, .OwnFile = ownFile, .Slot = slot}}};
+    if (copyPreferences) registration.PreferenceCopies.emplace(std::move(slot), copyPreferences);
+    return registration;
+}
+
 FeatureRegistry& FeatureRegistry::Global() {
     static auto& registry = *new FeatureRegistry;
     return registry;
@@ -130,6 +137,13 @@ const FeatureRegistration* FeatureRegistry::HavingSceneScreen(std::string_view n
     for (const FeatureRegistration& feature : Features())
         if (std::ranges::count(feature.SceneScreens, name) > 0) return &feature;
     return nullptr;
+}
+
+const FeatureRegistration::SavedState* FeatureRegistry::StateIn(std::string_view slot) {
+    const FeatureRegistration* feature = Filling(FeatureHookList::StateOrder, slot);
+    if (!feature) return nullptr;
+    const auto state = std::ranges::find(feature->States, slot, &FeatureRegistration::SavedState::Slot);
+    return state != feature->States.end() ? &*state : nullptr;
 }
 
 const FeatureRegistration* FeatureRegistry::Running(FeatureHookList list, std::string_view slot) {

@@ -17,7 +17,9 @@ struct Notification;
 /// bootstrapper ends its lifetime when that scene goes.
 class IBootedFeature : public FeatureLifetime {};
 
-/// The lists whose order is fixed where they are kept. Each names the slots that features may fill.
+/// The lists whose order is fixed where they are kept. Each names the slots that features may fill; in the save's order
+/// of loading and in the copy of the older preferences, so may a folder above the save that keeps one of the game's own
+/// states (`FeatureRegistration::GameState`).
 enum class FeatureHookList {
     HomeCheck,
     ScreensToOpen,
@@ -176,6 +178,12 @@ struct FeatureRegistration {
     std::function<bool()> ShopOverScreen;
     /// For the one feature that sells a premium pass; one that fills `IsHeld` sells it.
     PremiumPassHooks PremiumPass;
+
+    /// One of the game's own states that a folder above the save keeps beside the code that owns it, such as the
+    /// backend's: registered under the name of its slot of the save's order of loading, with `copyPreferences` as the
+    /// step of the slot of that name among the copies of the older preferences.
+    static FeatureRegistration GameState(std::string slot, StateType type, void (*copyPreferences)() = nullptr,
+                                         bool ownFile = false);
 };
 
 /// The features that the game knows of, in name order. Registrations are checked when the registry is first read
@@ -203,6 +211,8 @@ public:
     std::string ScreenTemplate(std::string_view id);
     /// The feature that names that node of the game scene among its screens, or null.
     const FeatureRegistration* HavingSceneScreen(std::string_view name);
+    /// The state that fills `slot` of the save's order of loading, or null.
+    const FeatureRegistration::SavedState* StateIn(std::string_view slot);
 
     /// Whether its kill switch leaves it on and every one of its tunables can be used, as the remote configuration
     /// stands. Logs what keeps it off when that changes: a switch that is off is a choice, a tunable that cannot be

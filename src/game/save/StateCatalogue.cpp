@@ -2,7 +2,6 @@
 
 #include "game/registry/FeatureRegistration.h"
 #include "game/registry/IFeatureManager.h"
-#include "game/save/PlacedState.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -19,37 +18,30 @@ namespace {
 /// Where the older layout kept a state.
 enum OldFile { Shared, Own };
 
-/// One of the game's own states, or a slot that a feature's registration fills with one of its states.
+/// One of the game's own states, or a slot that a registration fills with a state: a feature's, or one of the game's
+/// own that a folder above the save keeps.
 struct Listing {
     Listing(StateType type, OldFile file = Shared) : Type(type), File(file) {}
     Listing(const char* slot) : Slot(slot) {}
-    /// The slot of one of the game's own states that a folder above the save places.
-    static Listing Placed(const char* slot, OldFile file = Shared) {
-        Listing listing(slot);
-        listing.IsPlaced = true;
-        listing.File = file;
-        return listing;
-    }
 
     std::optional<StateType> Type;
     const char* Slot = nullptr;
-    bool IsPlaced = false;
     OldFile File = Shared;
 };
 
-/// The game's own states and the slots of the features' states that load among them, in the order of loading; the
-/// features' other states follow. A new state needs a line here, or in its feature's registration, and a
-/// `ServerStateKey` if it is to be synced. A slot that no feature fills is passed over.
+/// The game's own states and the slots of the registered states that load among them, in the order of loading; the
+/// features' other states follow. A new state needs a line here, or in its registration, and a `ServerStateKey` if it
+/// is to be synced. A slot that no registration fills is passed over.
 const Listing Catalogue[] = {
     {StateType::Of<PlayerState>()},
-    Listing::Placed("PlayFab"),
+    {"PlayFab"},
     {StateType::Of<AccountState>()},
-    Listing::Placed("PlayFabChat"),
-    Listing::Placed("PlayFabLeaderboard"),
-    Listing::Placed("PlayFabTeam"),
-    Listing::Placed("PlayFabCacheModule", Own),
-    Listing::Placed("PlayFabSocialEvents"),
-    Listing::Placed("Meta"),
+    {"PlayFabChat"},
+    {"PlayFabLeaderboard"},
+    {"PlayFabTeam"},
+    {"PlayFabCacheModule"},
+    {"PlayFabSocialEvents"},
+    {"Meta"},
     {"StarTournament"},
     {"ClassicRace"},
     {"RaceSolo"},
@@ -65,24 +57,15 @@ const Listing Catalogue[] = {
     {StateType::Of<SystemsState>()},
     {StateType::Of<DebugState>(), Own},
     {StateType::Of<SaveMigrationsState>()},
-    Listing::Placed("PopupManager"),
+    {"PopupManager"},
 };
 
 const FeatureSlots StateSlots(FeatureHookList::StateOrder, [] {
     std::vector<std::string> slots;
     for (const Listing& listing : Catalogue)
-        if (listing.Slot && !listing.IsPlaced) slots.emplace_back(listing.Slot);
+        if (listing.Slot) slots.emplace_back(listing.Slot);
     return slots;
 }());
-
-/// The state that fills the slot, or none.
-const FeatureRegistration::SavedState* Filling(const char* slot) {
-    const FeatureRegistration* feature = FeatureRegistry::Global().Filling(FeatureHookList::StateOrder, slot);
-    if (!feature) return nullptr;
-    const auto state =
-        std::ranges::find(feature->States, std::string_view(slot), &FeatureRegistration::SavedState::Slot);
-    return state != feature->States.end() ? &*state : nullptr;
-}
 
 /// The catalogue's states in order, its slots filled; with `ownFilesOnly`, those kept in files of their own.
 std::vector<StateType> Listed(bool ownFilesOnly) {
@@ -90,10 +73,7 @@ std::vector<StateType> Listed(bool ownFilesOnly) {
     for (const Listing& listing : Catalogue)
         if (listing.Type) {
             if (listing.File == Own || !ownFilesOnly) types.push_back(*listing.Type);
-        } else if (listing.IsPlaced) {
-            const PlacedState* placed = PlacedState::In(listing.Slot);
-            if (placed && (listing.File == Own || !ownFilesOnly)) types.push_back(placed->Type);
-        } else if (const FeatureRegistration::SavedState* state = Filling(listing.Slot)) {
+        } else if (const FeatureRegistration::SavedState* state = FeatureRegistry::Global().StateIn(listing.Slot)) {
             if (state->OwnFile || !ownFilesOnly) types.push_back(state->Type);
         }
     return types;

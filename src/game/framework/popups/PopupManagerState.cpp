@@ -1,11 +1,11 @@
 #include "game/framework/popups/PopupManagerState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 
 namespace pitfold {
 namespace {
 
-const PlacedState placed("PopupManager", StateType::Of<PopupManagerState>());
+const FeatureRegistrar registered(FeatureRegistration::GameState("PopupManager", StateType::Of<PopupManagerState>()));
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include "core/time/Clock.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/PlacedState.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/ApplicationState.h"
@@ -163,30 +162,24 @@ void MigrateDebug() {
 struct Step {
     const char* name;
     void (*run)() = nullptr;
-    /// The slot of one of the game's own states that a folder above the save places, with the step that fills it.
-    bool isPlaced = false;
 };
 
-constexpr Step Placed(const char* slot) {
-    return {slot, nullptr, true};
-}
-
-/// The steps in the order in which they run. A row without a function is a slot that a feature, or the folder that
-/// places a state, fills with its own step, named "Migrate" and the slot in the log; a slot that none fills is passed
-/// over.
+/// The steps in the order in which they run. A row without a function is a slot that a registration (a feature's, or
+/// that of a folder that keeps one of the game's own states) fills with its own step, named "Migrate" and the slot in
+/// the log; a slot that none fills is passed over.
 const Step Steps[] = {
     {"MigratePlayer", MigratePlayer},
     {"MigrateApplication", MigrateApplication},
     {"MigrateStore", MigrateStore},
-    Placed("PlayFab"),
-    Placed("PlayFabLeaderboard"),
-    Placed("PlayFabChat"),
-    Placed("PlayFabTeam"),
-    Placed("PlayFabCacheModule"),
-    Placed("PlayFabSocialEvents"),
+    {"PlayFab"},
+    {"PlayFabLeaderboard"},
+    {"PlayFabChat"},
+    {"PlayFabTeam"},
+    {"PlayFabCacheModule"},
+    {"PlayFabSocialEvents"},
     {"MigrateAnalytics", MigrateAnalytics},
     {"MigrateSegmentation", MigrateSegmentation},
-    Placed("Meta"),
+    {"Meta"},
     {"ClassicRace"},
     {"FlashEvent"},
     {"Ladder"},
@@ -202,7 +195,7 @@ const Step Steps[] = {
 const FeatureSlots CopySlots(FeatureHookList::PreferenceCopy, [] {
     std::vector<std::string> slots;
     for (const Step& step : Steps)
-        if (!step.run && !step.isPlaced) slots.emplace_back(step.name);
+        if (!step.run) slots.emplace_back(step.name);
     return slots;
 }());
 
@@ -270,9 +263,6 @@ void ExecuteMigrationSteps() {
     for (const Step& step : Steps) {
         if (step.run) {
             SafeExecute(step.name, step.run);
-        } else if (step.isPlaced) {
-            if (const PlacedState* placed = PlacedState::In(step.name); placed && placed->CopyPreferences)
-                SafeExecute(fmt::format("Migrate{}", step.name), placed->CopyPreferences);
         } else if (const FeatureRegistration* feature =
                        FeatureRegistry::Global().Filling(FeatureHookList::PreferenceCopy, step.name)) {
             SafeExecute(fmt::format("Migrate{}", step.name), feature->PreferenceCopies.at(step.name));

@@ -1,8 +1,8 @@
 #include "game/save/migration/SaveMigrations.h"
 
 #include "core/text/Version.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/ISaveGame.h"
-#include "game/save/PlacedState.h"
 #include "game/save/migration/FieldMoveRule.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
@@ -25,7 +25,7 @@ std::shared_ptr<ISaveMigrationRule> Move(const char* version, const char* member
 /// From a state that a folder above the save places, by its slot.
 template <class To>
 std::shared_ptr<ISaveMigrationRule> MoveOutOf(const char* slot, const char* version, const char* member) {
-    return Move(version, Require(PlacedState::In(slot), slot)->Type, member, StateType::Of<To>());
+    return Move(version, Require(FeatureRegistry::Global().StateIn(slot), slot)->Type, member, StateType::Of<To>());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/MetaState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 
 namespace pitfold {
@@ -12,7 +12,8 @@ void CopyFromPreferences() {
         Older::Int("LastWeeklyRank", MetaState::NoWeeklyRank);
 }
 
-const PlacedState placed("Meta", StateType::Of<MetaState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("Meta", StateType::Of<MetaState>(),
+                                                                 CopyFromPreferences));
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabCacheModuleState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/CollectionsHelper.h"
 
@@ -14,7 +14,9 @@ void CopyFromPreferences() {
         Older::FromText<PlayFabCacheModuleState::Profiles>("PF_PlayerProfiles", "{}");
 }
 
-const PlacedState placed("PlayFabCacheModule", StateType::Of<PlayFabCacheModuleState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabCacheModule",
+                                                                 StateType::Of<PlayFabCacheModuleState>(),
+                                                                 CopyFromPreferences, true));
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabChatState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 
 namespace pitfold {
@@ -21,7 +21,8 @@ void CopyFromPreferences() {
     chat.IsBanned = Older::Flag("Banned");
 }
 
-const PlacedState placed("PlayFabChat", StateType::Of<PlayFabChatState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabChat", StateType::Of<PlayFabChatState>(),
+                                                                 CopyFromPreferences));
 
 } // namespace
 

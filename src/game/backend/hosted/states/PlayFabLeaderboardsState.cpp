@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabLeaderboardsState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 
 namespace pitfold {
@@ -15,7 +15,9 @@ void CopyFromPreferences() {
         Older::FromText<OrderedMap<std::string, std::vector<LeaderboardData>>>("LeaderBoards", "{}");
 }
 
-const PlacedState placed("PlayFabLeaderboard", StateType::Of<PlayFabLeaderboardsState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabLeaderboard",
+                                                                 StateType::Of<PlayFabLeaderboardsState>(),
+                                                                 CopyFromPreferences));
 
 } // namespace
 

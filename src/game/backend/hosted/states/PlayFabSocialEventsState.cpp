@@ -6,7 +6,6 @@
 #include "game/config/tunables/DVR.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/save/PlacedState.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/CollectionsHelper.h"
@@ -31,7 +30,9 @@ void CopyFromPreferences() {
     }
 }
 
-const PlacedState placed("PlayFabSocialEvents", StateType::Of<PlayFabSocialEventsState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabSocialEvents",
+                                                                 StateType::Of<PlayFabSocialEventsState>(),
+                                                                 CopyFromPreferences));
 
 using Events = PlayFabSocialEventsState::Events;
 

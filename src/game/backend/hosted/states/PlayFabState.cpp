@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/AccountState.h"
 
@@ -19,7 +19,8 @@ void CopyFromPreferences() {
     Migration::StateToFill<PlayFabState>().PlayFabConnectionId = Older::Text("playfabConnectionId");
 }
 
-const PlacedState placed("PlayFab", StateType::Of<PlayFabState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFab", StateType::Of<PlayFabState>(),
+                                                                 CopyFromPreferences));
 
 } // namespace
 

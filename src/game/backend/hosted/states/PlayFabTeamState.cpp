@@ -1,6 +1,6 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 
-#include "game/save/PlacedState.h"
+#include "game/registry/FeatureRegistration.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/CollectionsHelper.h"
 
@@ -35,7 +35,8 @@ void CopyFromPreferences() {
         team.CachedTeamEntries[id] = PlayFabTeamEntryExtensions::ToPlayFabTeamEntry(entry);
 }
 
-const PlacedState placed("PlayFabTeam", StateType::Of<PlayFabTeamState>(), CopyFromPreferences);
+const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabTeam", StateType::Of<PlayFabTeamState>(),
+                                                                 CopyFromPreferences));
 
 } // namespace
 

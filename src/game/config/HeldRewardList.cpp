@@ -5,7 +5,9 @@
 namespace pitfold {
 
 HeldRewardList::HeldRewardList() : _rewards(std::make_unique<std::vector<RewardSettings>>()) {}
-HeldRewardList::HeldRewardList(std::vector<RewardSettings> rewards)
+HeldRewardList::HeldRewardList(const std::vector<RewardSettings>& rewards)
+    : _rewards(std::make_unique<std::vector<RewardSettings>>(rewards)) {}
+HeldRewardList::HeldRewardList(std::vector<RewardSettings>&& rewards)
     : _rewards(std::make_unique<std::vector<RewardSettings>>(std::move(rewards))) {}
 HeldRewardList::HeldRewardList(const HeldRewardList& other) : HeldRewardList(*other) {}
 HeldRewardList::HeldRewardList(HeldRewardList&& other) : HeldRewardList(std::move(*other)) {
@@ -27,7 +29,7 @@ HeldRewardList& HeldRewardList::operator=(HeldRewardList&& other) {
 }
 
 int HeldRewardList::Count() const {
-    return int(_rewards->size());
+    return RewardCountOf(*_rewards);
 }
 
 bool HeldRewardList::Empty() const {
@@ -44,6 +46,10 @@ void ReadValue(Reader& reader, const Json& json, HeldRewardList& value) {
 
 Json WriteValue(Writer& writer, const HeldRewardList& value) {
     return ValueTypeOf<std::vector<RewardSettings>>.Write(writer, &*value);
+}
+
+int RewardCountOf(const std::vector<RewardSettings>& rewards) {
+    return int(rewards.size());
 }
 
 } // namespace pitfold

@@ -13,7 +13,8 @@ namespace pitfold {
 class HeldRewardList {
 public:
     HeldRewardList();
-    HeldRewardList(std::vector<RewardSettings> rewards);
+    HeldRewardList(const std::vector<RewardSettings>& rewards);
+    HeldRewardList(std::vector<RewardSettings>&& rewards);
     HeldRewardList(const HeldRewardList& other);
     /// Leaves `other` empty.
     HeldRewardList(HeldRewardList&& other);
@@ -36,5 +37,8 @@ private:
     std::unique_ptr<std::vector<RewardSettings>> _rewards;
 };
 PITFOLD_DECLARE_VALUE(HeldRewardList);
+
+/// How many rewards a list holds, for a file that reads no more of it.
+int RewardCountOf(const std::vector<RewardSettings>& rewards);
 
 } // namespace pitfold

@@ -7,7 +7,6 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/Rewards.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/home/profile/UIAvatar.h"
 #include "game/ui/home/profile/UIPlayerName.h"
@@ -67,7 +66,7 @@ void UILeaderboardParticipantItem::SetNameAndAvatar() {
 
 void UILeaderboardParticipantItem::SetReward(AssetRef<Sprite> sprite, const std::vector<RewardSettings>* rewards) {
     SetRewardSprite(std::move(sprite));
-    _reward = rewards ? std::optional(*rewards) : std::nullopt;
+    _reward = rewards ? std::optional<HeldRewardList>(*rewards) : std::nullopt;
 }
 
 void UILeaderboardParticipantItem::SetRewardSprite(AssetRef<Sprite> sprite) {
@@ -102,7 +101,7 @@ void UILeaderboardParticipantItem::OnClickButton() {
 }
 
 void UILeaderboardParticipantItem::OnClickRewardIconButton() {
-    if (_reward) TooltipProxy::ShowTooltip(_rewardButton->Get<RectTransform>(), *_reward);
+    if (_reward) TooltipProxy::ShowTooltip(_rewardButton->Get<RectTransform>(), **_reward);
 }
 
 Task<> UILeaderboardParticipantItem::PlayBounceParticlesAsync() {

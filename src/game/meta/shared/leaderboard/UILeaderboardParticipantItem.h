@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
+#include "game/config/HeldRewardList.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
 
 namespace pitfold {
@@ -67,7 +68,7 @@ private:
     Ref<UiParticles> _barParticles;
 
     std::shared_ptr<ILeaderboardParticipant> _participantData;
-    std::optional<std::vector<RewardSettings>> _reward;
+    std::optional<HeldRewardList> _reward;
     mutable Ref<RectTransform> _rect;
 };
 

@@ -144,8 +144,8 @@ protected:
         if (_leaderboard ? !controller->HasUnclaimedLeaderboardRewards()
                          : !controller->HasUnclaimedSoloMilestonesRewards())
             co_return true;
-        const std::vector<RewardSettings> rewards = _leaderboard ? controller->GetUnclaimedLeaderboardRewards()
-                                                                 : controller->GetUnclaimedSoloMilestonesRewards();
+        const HeldRewardList rewards = _leaderboard ? controller->GetUnclaimedLeaderboardRewards()
+                                                    : controller->GetUnclaimedSoloMilestonesRewards();
         const std::string id = _leaderboard ? UIScreenId::StrikeRushUnclaimedLeaderboardRewardsScreen
                                             : UIScreenId::StrikeRushUnclaimedSoloMilestonesRewardsScreen;
         const std::string key = _leaderboard ? "StrikeRushUnclaimedLeaderboardRewards" : "StrikeRushUnclaimedRewards";

@@ -470,7 +470,7 @@ bool StrikeRushController::HasUnclaimedLeaderboardRewards() const {
     return _model->HasUnclaimedLeaderboardRewards(_botService->GetPlayerRank(_model->Points));
 }
 
-std::vector<RewardSettings> StrikeRushController::GetUnclaimedLeaderboardRewards() const {
+HeldRewardList StrikeRushController::GetUnclaimedLeaderboardRewards() const {
     if (!_model || !_botService) return {};
     return _model->GetUnclaimedLeaderboardRewards(_botService->GetPlayerRank(_model->Points));
 }
@@ -479,7 +479,7 @@ bool StrikeRushController::HasUnclaimedSoloMilestonesRewards() const {
     return _model && _model->HasUnclaimedSoloMilestonesRewards();
 }
 
-std::vector<RewardSettings> StrikeRushController::GetUnclaimedSoloMilestonesRewards() const {
+HeldRewardList StrikeRushController::GetUnclaimedSoloMilestonesRewards() const {
     return _model ? _model->GetUnclaimedSoloMilestonesRewards() : std::vector<RewardSettings>{};
 }
 

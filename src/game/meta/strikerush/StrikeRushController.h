@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/OrderedMap.h"
+#include "game/config/HeldRewardList.h"
 #include "game/framework/IManagedFeature.h"
 #include "game/meta/strikerush/StrikeRushOutcomes.h"
 #include "game/progression/LevelCompletedData.h"
@@ -59,9 +60,9 @@ public:
     StrikeRushStateFlags& Flags();
 
     bool HasUnclaimedLeaderboardRewards() const;
-    std::vector<RewardSettings> GetUnclaimedLeaderboardRewards() const;
+    HeldRewardList GetUnclaimedLeaderboardRewards() const;
     bool HasUnclaimedSoloMilestonesRewards() const;
-    std::vector<RewardSettings> GetUnclaimedSoloMilestonesRewards() const;
+    HeldRewardList GetUnclaimedSoloMilestonesRewards() const;
     /// The level-end record's block; null before enrolment or when it cannot be built.
     Json GetAnalytics() const;
     /// A window of the schedule holds the weekday and time of now; the weeks are not asked.

@@ -307,7 +307,7 @@ Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewa
 
 void UIStrikeRushBadge::OnRewardAnimationEventTrigger() {
     if (!_animatedReward) return;
-    if (FliesToTopBar(_animatedReward->Type)) {
+    if (FliesToTopBar(_animatedReward->Type())) {
         StrikeRushLogger::Log("Reward Animation Call");
         AnimateRewardToHud(*_animatedReward);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/ui/text/Strings.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
@@ -97,7 +97,7 @@ private:
     std::shared_ptr<StrikeRushBadgeViewModel> _viewModel;
     /// What the badge hears of its view model, until it is bound to another.
     OwnerSpan _binding;
-    std::optional<RewardSettings> _animatedReward;
+    std::optional<HeldReward> _animatedReward;
     bool _isSpecialItemX2BonusActive = false;
     bool _hasPendingPointsAnimation = false;
 

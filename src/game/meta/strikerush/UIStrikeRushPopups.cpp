@@ -3,8 +3,9 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
@@ -137,8 +138,8 @@ void UIStrikeRushUnclaimedRewardsScreen::Describe(Fields& fields) {
 
 void UIStrikeRushUnclaimedRewardsScreen::RetrievingScreenDataFromParameters() {
     UIScreenBase::RetrievingScreenDataFromParameters();
-    const auto rewards = GetParameter<std::vector<RewardSettings>>(ParameterKey());
-    if (rewards.empty()) return Log::Error("The Unclaimed Rewards list could not be retrieved.");
+    const auto rewards = GetParameter<HeldRewardList>(ParameterKey());
+    if (rewards.Empty()) return Log::Error("The Unclaimed Rewards list could not be retrieved.");
     _rewards = RewardUtils::CombineRewards(GameSettings::UnpackRewards(rewards));
 }
 

@@ -4,6 +4,8 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/backend/hosted/social/bots/BotTunables.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/Rewards.h"
 #include "game/framework/IPopupManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -291,9 +293,9 @@ protected:
 
     /// Opens the popup of checkpoint rewards with those, and counts the cells that show them.
     static int CellsShowing(std::vector<RewardSettings> rewards) {
-        const Ref<UIScreenBase> screen =
-            Await(UIProxy::OpenScreenByIdAsync(UIScreenId::StrikeRushUnclaimedSoloMilestonesRewardsScreen,
-                                               ScreenParameters{{"StrikeRushUnclaimedRewards", std::move(rewards)}}));
+        const Ref<UIScreenBase> screen = Await(UIProxy::OpenScreenByIdAsync(
+            UIScreenId::StrikeRushUnclaimedSoloMilestonesRewardsScreen,
+            ScreenParameters{{"StrikeRushUnclaimedRewards", HeldRewardList(std::move(rewards))}}));
         RunSeconds(1);
         int shown = 0;
         for (const auto& cell : screen->GetNode()->GetAllInChildren<VisualRewardInLeaderboard>()) shown += cell ? 1 : 0;

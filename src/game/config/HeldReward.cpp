@@ -5,7 +5,8 @@
 namespace pitfold {
 
 HeldReward::HeldReward() : _reward(std::make_unique<RewardSettings>()) {}
-HeldReward::HeldReward(RewardSettings reward) : _reward(std::make_unique<RewardSettings>(std::move(reward))) {}
+HeldReward::HeldReward(const RewardSettings& reward) : _reward(std::make_unique<RewardSettings>(reward)) {}
+HeldReward::HeldReward(RewardSettings&& reward) : _reward(std::make_unique<RewardSettings>(std::move(reward))) {}
 HeldReward::HeldReward(const HeldReward& other) : HeldReward(*other) {}
 HeldReward::~HeldReward() = default;
 
@@ -14,7 +15,12 @@ HeldReward& HeldReward::operator=(const HeldReward& other) {
     return *this;
 }
 
-HeldReward& HeldReward::operator=(RewardSettings reward) {
+HeldReward& HeldReward::operator=(const RewardSettings& reward) {
+    *_reward = reward;
+    return *this;
+}
+
+HeldReward& HeldReward::operator=(RewardSettings&& reward) {
     *_reward = std::move(reward);
     return *this;
 }
@@ -41,6 +47,14 @@ void ReadValue(Reader& reader, const Json& json, HeldReward& value) {
 
 Json WriteValue(Writer& writer, const HeldReward& value) {
     return ValueTypeOf<RewardSettings>.Write(writer, &*value);
+}
+
+RewardType RewardTypeOf(const RewardSettings& reward) {
+    return reward.Type;
+}
+
+int RewardQuantityOf(const RewardSettings& reward) {
+    return reward.Quantity;
 }
 
 } // namespace pitfold

@@ -12,10 +12,12 @@ namespace pitfold {
 class HeldReward {
 public:
     HeldReward();
-    HeldReward(RewardSettings reward);
+    HeldReward(const RewardSettings& reward);
+    HeldReward(RewardSettings&& reward);
     HeldReward(const HeldReward& other);
     HeldReward& operator=(const HeldReward& other);
-    HeldReward& operator=(RewardSettings reward);
+    HeldReward& operator=(const RewardSettings& reward);
+    HeldReward& operator=(RewardSettings&& reward);
     ~HeldReward();
 
     RewardSettings& operator*() { return *_reward; }
@@ -35,5 +37,9 @@ private:
     std::unique_ptr<RewardSettings> _reward;
 };
 PITFOLD_DECLARE_VALUE(HeldReward);
+
+/// A reward's type and quantity, for a file that reads no more of it.
+RewardType RewardTypeOf(const RewardSettings& reward);
+int RewardQuantityOf(const RewardSettings& reward);
 
 } // namespace pitfold

@@ -2,9 +2,9 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
+#include "game/config/IApp.h"
 #include "game/meta/shared/RewardIconView.h"
 
 namespace pitfold {
@@ -17,7 +17,7 @@ void UISeasonPassReward::Describe(Fields& fields) {
 }
 
 void UISeasonPassReward::SetItem(const RewardSettings& reward) {
-    const AssetRef<Sprite> sprite = IApp::Settings().GetRewardSprite(reward.Type, std::nullopt);
+    const AssetRef<Sprite> sprite = IApp::Settings().GetRewardSprite(RewardTypeOf(reward), std::nullopt);
     for (const Ref<Image>& icon : iconsList)
         if (icon) icon->SetSprite(sprite);
     SetAmount(RewardIconView::AmountText(reward));

@@ -1,9 +1,9 @@
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 
-#include "game/config/IApp.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
+#include "game/config/IApp.h"
 
 namespace pitfold {
 
@@ -55,7 +55,7 @@ UILeaderboardChestSpritesConfigSo::GetRewardForIndex(int rankIndex, const std::v
     for (const SerializableChestTypeSpriteTuple& entry : ChestSprites)
         if (entry.ChestType == kind) return entry.Sprite;
     if (rewards.empty()) return nullptr;
-    return IApp::Settings().GetRewardSprite(rewards.front().Type);
+    return IApp::Settings().GetRewardSprite(RewardTypeOf(rewards.front()));
 }
 
 } // namespace pitfold

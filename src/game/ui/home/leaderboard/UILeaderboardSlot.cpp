@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/HeldReward.h"
 #include "game/config/IApp.h"
-#include "game/config/Rewards.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeScreenLeaderboard.h"
 #include "game/ui/home/profile/UIAvatar.h"
@@ -77,8 +77,8 @@ void UILeaderboardRewardSlot::Describe(Fields& fields) {
 }
 
 void UILeaderboardRewardSlot::Populate(const RewardSettings& reward) {
-    _icon->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
-    _quantity->SetText(fmt::to_string(reward.Quantity));
+    _icon->SetSprite(IApp::Settings().GetRewardSprite(RewardTypeOf(reward)));
+    _quantity->SetText(fmt::to_string(RewardQuantityOf(reward)));
 }
 
 } // namespace pitfold

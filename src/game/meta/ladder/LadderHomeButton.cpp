@@ -280,16 +280,16 @@ Task<> LadderHomeButton::StartRewardAnimationAsync() {
     if (Manager()) co_await Manager()->GetReward();
 }
 
-Task<> LadderHomeButton::SendRewardToFinalLocation(RewardSettings reward) {
+Task<> LadderHomeButton::SendRewardToFinalLocation(HeldReward reward) {
     rewardIconContainer->SetLocalEuler(Vec3(0));
     rewardIconContainer->SetActive(true);
-    const Ref<Node> target = reward.Type == RewardType::UnlimitedLives ? unlimitedLivesTarget : bonusTarget;
+    const Ref<Node> target = reward.Type() == RewardType::UnlimitedLives ? unlimitedLivesTarget : bonusTarget;
     co_await Tween::Move(rewardIconContainer, target->Position(), 0.35f).Ease(Ease::InSine);
     Light();
     IGameResourcesManager::Instance->GrantRewards(reward, "TreasureHunt", ResourceFlowReason::Other, {}, true);
     const Ref<UIManager> screens = UIManager::Instance();
-    if (reward.Type == RewardType::UnlimitedLives) {
-        UIHome::PendingLivesTimer -= reward.Quantity * 60;
+    if (reward.Type() == RewardType::UnlimitedLives) {
+        UIHome::PendingLivesTimer -= reward.Quantity() * 60;
         if (screens && screens->Home) screens->Home->DoBumpLives();
     } else if (screens && screens->Home && screens->Home->PlayButton()) {
         screens->Home->PlayButton()->Bump();

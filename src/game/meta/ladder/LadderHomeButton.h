@@ -70,7 +70,7 @@ public:
 
     Task<> StartRewardAnimationAsync();
     Task<> PlaceNewReward();
-    Task<> SendRewardToFinalLocation(RewardSettings reward);
+    Task<> SendRewardToFinalLocation(HeldReward reward);
 
 private:
     void Start() override;

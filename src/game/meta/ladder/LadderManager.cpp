@@ -3,7 +3,8 @@
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
+#include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
@@ -433,13 +434,13 @@ Task<> LadderManager::GetReward() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     // Zeroed at once, whatever is open: a popup must not leave the next step filled.
     SetCurrentItemsProgressDirect(0);
-    const RewardSettings reward = *Require(CurrentReward(), "the step's reward");
+    const HeldReward reward(*Require(CurrentReward(), "the step's reward"));
     const Ref<UIManager> screens = UIManager::Instance();
-    if (reward.Type == RewardType::Coin || !_homeButton) {
-        const std::string source = reward.Type == RewardType::Coin ? "special_item" : "TreasureHunt";
+    if (reward.Type() == RewardType::Coin || !_homeButton) {
+        const std::string source = reward.Type() == RewardType::Coin ? "special_item" : "TreasureHunt";
         IGameResourcesManager::Instance->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
-        if (reward.Type == RewardType::Coin && _homeButton && screens && screens->HomeCollectAnimations) {
-            screens->HomeCollectAnimations->GiveCoins(CoinSource, reward.Quantity);
+        if (reward.Type() == RewardType::Coin && _homeButton && screens && screens->HomeCollectAnimations) {
+            screens->HomeCollectAnimations->GiveCoins(CoinSource, reward.Quantity());
             co_await WaitSeconds(CoinFlightSeconds);
         }
         co_await PlaceNewRewardAfterRewardAnim();

@@ -7,8 +7,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/config/HeldRewardList.h"
 #include "game/config/ISoundManager.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -396,7 +397,7 @@ void UIFlashEventStage::Describe(Fields& fields) {
 void UIFlashEventStage::SetSettings(int index, int stagesCount, const std::vector<RewardSettings>& rewards) {
     Index = index;
     StagesCount = stagesCount;
-    rewardsCount = int(rewards.size());
+    rewardsCount = RewardCountOf(rewards);
     if (rewardsBubble) rewardsBubble->SetRewards(rewards);
     if (rewardsPreview) rewardsPreview->SetRewards(rewards);
     if (titleLabel) titleLabel->SetText(LocalizedStringsDatabase::StageNumber.Format(index + 1));

@@ -58,10 +58,6 @@ public:
     double EaseMechanicCap() const;
     std::string StarCalculationConfig() const;
     bool ConfigBasedStarCalculationEnabled() const;
-    bool SuperBlackHoleEnabled() const;
-    int SuperBlackHoleLevelAppearance() const;
-    int SupperBlackHoleWinStreak() const;
-    std::string SuperBlackHoleConfig() const;
 
     // Level content, progression and game flow
     bool PersistentMainScene() const;

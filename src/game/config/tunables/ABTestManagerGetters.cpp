@@ -70,18 +70,6 @@ std::string ABTestManager::StarCalculationConfig() const {
 bool ABTestManager::ConfigBasedStarCalculationEnabled() const {
     return Select(LocalParameters->config_based_star_calculation_enabled, DVR::ConfigBasedStarCalculationEnabled());
 }
-bool ABTestManager::SuperBlackHoleEnabled() const {
-    return Select(LocalParameters->super_black_hole_enabled, DVR::SbhFeatureEnabled());
-}
-int ABTestManager::SuperBlackHoleLevelAppearance() const {
-    return Select(LocalParameters->super_black_hole_level_appearance, DVR::SbhLevelWin());
-}
-int ABTestManager::SupperBlackHoleWinStreak() const {
-    return Select(LocalParameters->super_black_hole_win_streak, DVR::SbhWinNeeded());
-}
-std::string ABTestManager::SuperBlackHoleConfig() const {
-    return SelectDocument(LocalParameters->super_black_hole_config, DVR::SbhConfig());
-}
 
 // Level content, progression and game flow
 bool ABTestManager::PersistentMainScene() const {

@@ -99,18 +99,6 @@ Observable<int>& DVR::MaxSpecialItemsInLevel() {
 Observable<int>& DVR::MinSpecialItemsInLevel() {
     return Int("MIN_SPECIAL_ITEMS_IN_LEVEL", 3);
 }
-Observable<std::string>& DVR::SbhConfig() {
-    return Document("SBH_CONFIG");
-}
-Observable<bool>& DVR::SbhFeatureEnabled() {
-    return Bool("SBH_FEATURE_ENABLED", true);
-}
-Observable<int>& DVR::SbhLevelWin() {
-    return Int("SBH_LEVEL_WIN", 250);
-}
-Observable<int>& DVR::SbhWinNeeded() {
-    return Int("SBH_WIN_NEEDED", 10);
-}
 Observable<int>& DVR::SpecialItemsInFirst2Levels() {
     return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4);
 }

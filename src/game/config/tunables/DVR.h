@@ -41,10 +41,6 @@ public:
     static Observable<bool>& ImprovedMagnetEnabled();
     static Observable<int>& MaxSpecialItemsInLevel();
     static Observable<int>& MinSpecialItemsInLevel();
-    static Observable<std::string>& SbhConfig();
-    static Observable<bool>& SbhFeatureEnabled();
-    static Observable<int>& SbhLevelWin();
-    static Observable<int>& SbhWinNeeded();
     static Observable<int>& SpecialItemsInFirst2Levels();
     static Observable<std::string>& StarCalculationConfig();
 

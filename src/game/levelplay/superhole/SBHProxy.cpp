@@ -6,6 +6,7 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/superhole/SbhConfigProvider.h"
 #include "game/levelplay/superhole/SuperBlackHole.h"
+#include "game/levelplay/superhole/SuperBlackHoleTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 
@@ -34,19 +35,19 @@ bool IsBreaktime() {
 } // namespace
 
 bool IsEnabled() {
-    return ABTestManager::Instance->SuperBlackHoleEnabled();
+    return SuperBlackHoleTunables::Enabled(*ABTestManager::Instance);
 }
 
 int MinimumLevel() {
-    return ABTestManager::Instance->SuperBlackHoleLevelAppearance();
+    return SuperBlackHoleTunables::LevelAppearance(*ABTestManager::Instance);
 }
 
 int WinStreak() {
-    return ABTestManager::Instance->SupperBlackHoleWinStreak();
+    return SuperBlackHoleTunables::WinStreak(*ABTestManager::Instance);
 }
 
 std::string ConfigString() {
-    return ABTestManager::Instance->SuperBlackHoleConfig();
+    return SuperBlackHoleTunables::Config(*ABTestManager::Instance);
 }
 
 const SuperBlackHoleConfigObject* Config() {

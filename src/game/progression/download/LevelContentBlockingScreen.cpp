@@ -1,6 +1,7 @@
 #include "game/progression/download/LevelContentBlockingScreen.h"
 
 #include "engine/scene/Handlers.h"
+#include "game/progression/download/ILoadingView.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
 
@@ -12,6 +13,12 @@ double BytesToKB(double bytes) {
 }
 
 } // namespace
+
+Ref<LevelContentBlockingScreen> ILoadingView::ShowContentDownloadPopup() {
+    const auto screen = Node::FindFirst<LevelContentBlockingScreen>(Search::IncludeInactive);
+    if (screen) screen->Show();
+    return screen;
+}
 
 REGISTER_TYPE(LevelContentBlockingScreen);
 REGISTER_HANDLER(LevelContentBlockingScreen, OnRetryClicked);

@@ -13,7 +13,6 @@
 #include "game/startup/session/SessionService.h"
 #include "game/startup/session/SessionTelemetry.h"
 #include "game/ui/loading/InitLoadingView.h"
-#include "game/ui/loading/PlayFabLoadingView.h"
 #include "game/util/ITime.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/logging/ILogger.h"
@@ -38,9 +37,7 @@ void ApplicationServices::CreateStateSync() {
 
 Task<> InitBootLoadingView() {
     if (Scenes::ActiveName() != "Init") co_await Scenes::Load("Init");
-    const Ref<PlayFabLoadingView> view = Node::FindFirst<PlayFabLoadingView>();
-    if (!view) Log::Error("Could not find loading view on the init scene");
-    ILoadingView::Current = view ? std::make_shared<InitLoadingView>(view) : nullptr;
+    ILoadingView::Current = InitLoadingView::FromScene();
 }
 
 } // namespace pitfold

@@ -5,6 +5,12 @@
 
 namespace pitfold {
 
+std::shared_ptr<InitLoadingView> InitLoadingView::FromScene() {
+    const Ref<PlayFabLoadingView> view = Node::FindFirst<PlayFabLoadingView>();
+    if (!view) Log::Error("Could not find loading view on the init scene");
+    return view ? std::make_shared<InitLoadingView>(view) : nullptr;
+}
+
 Task<> InitLoadingView::Hide() {
     try {
         co_await _loadingView->Hide();

@@ -10,6 +10,8 @@ class PlayFabLoadingView;
 class InitLoadingView final : public Service, public ILoadingView {
 public:
     explicit InitLoadingView(Ref<PlayFabLoadingView> loadingView) : _loadingView(loadingView) {}
+    /// Over the loading view of the loaded scene "Init"; null, with an error logged, when it has none.
+    static std::shared_ptr<InitLoadingView> FromScene();
 
     Task<> Show() override { return {}; }
     Task<> Hide() override;

@@ -2,8 +2,8 @@
 #include "game/gameflow/GameManager.h"
 
 #include "game/ads/AdManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/states/MetaState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/RewardType.h"
@@ -71,7 +71,8 @@ Task<> GameManager::HardReload() {
     PfdSaveGame::SetDirty<MetaState>();
     if (const auto checkpoints = PfdSaveGame::Checkpoints)
         co_await checkpoints->TriggerAsync(GameFlowCheckpointKind::HardReload);
-    if (const auto backend = PlayfabManager::Instance()) backend->LoadingModule->ResetLoading();
+    if (IPlayfabManager* backend = IPlayfabManager::Instance())
+        Require(backend->Loading(), "the backend's loading")->ResetLoading();
     co_await IApplication::Restart();
 }
 

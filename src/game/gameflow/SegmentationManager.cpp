@@ -1,10 +1,11 @@
 #include "game/gameflow/SegmentationManager.h"
 
+#include "core/async/Wait.h"
 #include "core/time/Clock.h"
 #include "engine/scene/FrameLoop.h"
 #include "game/ads/NoAdsService.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/IApp.h"
 #include "game/framework/PremiumPass.h"
 #include "game/levelplay/state/GameplayProxy.h"
@@ -42,8 +43,9 @@ Task<> SegmentationManager::CountPlayTime() {
 }
 
 Task<> SegmentationManager::WaitForBackend() {
-    co_await WaitUntil(PlayfabManager::HasInstance);
-    PlayfabManager::Instance()->LoadingModule->RegisterLoadingCallback(Forever, OnLoaded);
+    co_await WaitUntil(IPlayfabManager::HasInstance);
+    Require(IPlayfabManager::Instance()->Loading(), "the backend's loading")
+        ->RegisterLoadingCallback(Forever, OnLoaded);
     Log::Info("GAID: {}, ASID: {}", Identifiers::Gaid(), Identifiers::Asid());
 }
 

@@ -6,6 +6,7 @@
 namespace pitfold {
 
 class IPlayfabInventory;
+class IPlayfabLoading;
 class IPlayfabSocialEvents;
 class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
@@ -48,6 +49,8 @@ public:
     virtual PlayfabTeamEventModule* TeamEvents() const = 0;
     /// The uploads of the player's data; null when the manager has none.
     virtual IPlayfabInventory* Inventory() const = 0;
+    /// Whether the player's data has come; null when the manager has no loading module.
+    virtual IPlayfabLoading* Loading() const = 0;
     /// The features' competitions; empty when the manager has none.
     virtual Ref<IPlayfabSocialEvents> SocialEvents() const = 0;
 };

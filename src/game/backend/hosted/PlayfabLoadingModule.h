@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "engine/scene/Component.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
 
 namespace pitfold {
 
@@ -11,25 +12,23 @@ ENUM_NAMES(PlayfabLoadingPhase, Login, Timers, Inventory, SendSavedRecordData)
 
 /// Holds the game back until the backend has delivered the player's data or has been given up on, and then runs the
 /// waiting callbacks, once for each load.
-class PlayfabLoadingModule : public Component {
+class PlayfabLoadingModule : public Component, public IPlayfabLoading {
 public:
     using AsyncCallback = std::function<Task<>()>;
 
     /// When the game scene starts. A load that has ended stays so.
     void Show();
-    /// Before a hard reload: everything is to be loaded again.
-    void ResetLoading();
-    bool IsLoaded() const { return _isLoaded; }
+    void ResetLoading() override;
+    bool IsLoaded() const override { return _isLoaded; }
 
     void SetLoadingPhaseComplete(PlayfabLoadingPhase phase);
     bool GetPhaseStatus(PlayfabLoadingPhase phase) const;
     void ResetLoadingPhaseComplete(PlayfabLoadingPhase phase);
 
-    /// Runs at once if the loading is over. A callback ends with its owner.
-    void RegisterLoadingCallback(Owner owner, Action callback);
+    void RegisterLoadingCallback(Owner owner, Action callback) override;
     /// These run one after another, after the plain ones; at once if the callbacks have run since the last scene load.
     void RegisterLoadingAsyncCallback(Owner owner, AsyncCallback callback);
-    void UnregisterLoadingCallback(Owner owner);
+    void UnregisterLoadingCallback(Owner owner) override;
     void UnregisterLoadingAsyncCallback(Owner owner);
 
     void OnSceneLoaded();

@@ -110,6 +110,10 @@ IPlayfabInventory* PlayfabManager::Inventory() const {
     return InventoryModule.Get();
 }
 
+IPlayfabLoading* PlayfabManager::Loading() const {
+    return LoadingModule.Get();
+}
+
 Ref<IPlayfabSocialEvents> PlayfabManager::SocialEvents() const {
     return SocialEventsModule;
 }

@@ -48,6 +48,7 @@ public:
     void UnregisterTimerCallback(Owner owner) override;
     PlayfabTeamEventModule* TeamEvents() const override { return TeamEventModule.get(); }
     IPlayfabInventory* Inventory() const override;
+    IPlayfabLoading* Loading() const override;
     Ref<IPlayfabSocialEvents> SocialEvents() const override;
 
     /// Queues one of `HostedClient`'s own operations, behind the same calls.

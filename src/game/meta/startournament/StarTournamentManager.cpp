@@ -3,8 +3,8 @@
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -87,11 +87,11 @@ bool StarTournamentManager::TournamentEnabled() {
 
 Task<> StarTournamentManager::PreInitializeAsync() {
     todayDateTime = Now();
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
-    if (playfab && playfab->LoadingModule && !playfab->LoadingModule->IsLoaded()) {
+    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    if (IPlayfabLoading* loading = playfab ? playfab->Loading() : nullptr; loading && !loading->IsLoaded()) {
         const CompletionSource<> loaded;
         const Object waiting;
-        playfab->LoadingModule->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
+        loading->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
         co_await loaded.GetTask();
     }
     _isPreInitialized =

@@ -1,6 +1,6 @@
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -11,20 +11,20 @@
 namespace pitfold {
 namespace {
 
-Ref<PlayfabSocialEventsModule> SocialEvents() {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
-    return backend ? backend->SocialEventsModule : Ref<PlayfabSocialEventsModule>();
+Ref<IPlayfabSocialEvents> SocialEvents() {
+    IPlayfabManager* backend = IPlayfabManager::Instance();
+    return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
 /// The store keeps a cleaned record, with nobody in it: that is no duel.
 std::shared_ptr<SocialEventData> FindRecord(const std::string& id) {
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     const auto record = events ? events->GetSocialEventData(id) : nullptr;
     return record && !record->PlayersData.empty() ? record : nullptr;
 }
 
 void Clean(const std::string& id, const char* when) {
-    if (const Ref<PlayfabSocialEventsModule> events = SocialEvents()) events->CleanSocialEventData(id);
+    if (const Ref<IPlayfabSocialEvents> events = SocialEvents()) events->CleanSocialEventData(id);
     Log::Info("{}Cleaned PlayFab event data after finding it while {}.", FlashEventManager::DEBUG_PREFIX, when);
 }
 
@@ -46,15 +46,15 @@ void FlashEventManager::OnSingletonAwake() {
 }
 
 void FlashEventManager::Start() {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
-    if (!backend || !backend->LoadingModule)
+    IPlayfabManager* backend = IPlayfabManager::Instance();
+    if (!backend || !backend->Loading())
         return Log::Error("{}The backend is missing; the event stays off.", DEBUG_PREFIX);
-    backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+    backend->Loading()->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void FlashEventManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
     TryLoadState(state);
     Initialize();
     shouldReinitializeOnSceneLoad = true;

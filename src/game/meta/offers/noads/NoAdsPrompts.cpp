@@ -3,8 +3,8 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/NoAdsService.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
@@ -80,8 +80,8 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
         return refuse("Can't show NoAds offering popup because it has not been unlocked yet.");
     if (!IStore::Instance || !IStore::Instance->IsReady())
         return refuse("Can't show NoAds offering popup because the store is not ready.");
-    if (!PlayfabManager::HasInstance() || !PlayfabManager::Instance()->LoadingModule ||
-        !PlayfabManager::Instance()->LoadingModule->IsLoaded())
+    if (!IPlayfabManager::HasInstance() || !IPlayfabManager::Instance()->Loading() ||
+        !IPlayfabManager::Instance()->Loading()->IsLoaded())
         return refuse("Can't show NoAds offering popup because PlayfabManager is not loaded.");
     if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();

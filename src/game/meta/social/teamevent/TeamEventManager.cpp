@@ -2,7 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
@@ -230,11 +230,11 @@ void TeamEventManager::SetDataDirty() {
 // Life of the feature
 
 Task<> TeamEventManager::PreInitializeAsync() {
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
-    if (playfab && playfab->LoadingModule && !playfab->LoadingModule->IsLoaded()) {
+    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    if (IPlayfabLoading* loading = playfab ? playfab->Loading() : nullptr; loading && !loading->IsLoaded()) {
         const CompletionSource<> loaded;
         const Object waiting;
-        playfab->LoadingModule->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
+        loading->RegisterLoadingCallback(&waiting, [loaded] { loaded.SetResult(); });
         co_await loaded.GetTask();
     }
     if (State().PlayerIsInTeamEvent) {

@@ -31,6 +31,10 @@ std::string ReachabilityName() {
 
 REGISTER_TYPE(ConnectivityManager);
 
+IConnectivityManager* IConnectivityManager::Instance() {
+    return ConnectivityManager::Instance().Get();
+}
+
 bool IConnectivityManager::IsOnline() {
     const Ref<ConnectivityManager> manager = ConnectivityManager::Instance();
     return manager && manager->IsConnected();

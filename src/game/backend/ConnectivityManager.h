@@ -12,7 +12,6 @@ using ConnectivityChangedEvent = Event<bool, std::string>;
 class ConnectivityManager : public Component, public IConnectivityManager {
 public:
     enum class MessageType { Verbose, Warning, Error };
-    using Callback = std::function<void(bool connected, const std::string& message)>;
 
     static inline const std::string TemplateKey = "prefabs/ConnectivityManager";
 
@@ -25,11 +24,10 @@ public:
 
     void StartConnectionCheck();
     void StopConnectionCheck();
-    SubscriptionId AddConnectivityListener(Owner owner, Callback listener);
+    SubscriptionId AddConnectivityListener(Owner owner, Callback listener) override;
     void RemoveConnectivityListener(Owner owner);
 
-    /// Gives the last known state at once and asks for a fresh one, which goes to `callback` and the listeners.
-    bool PseudoinstantConnectivityTest(Callback callback = {});
+    bool PseudoinstantConnectivityTest(Callback callback = {}) override;
     /// One ping of its own, which changes no state.
     void CheckFirstConnexionWithCallback(std::function<void(bool success)> callback);
     void ToggleConnectivity(bool isConnected, const std::string& message);

@@ -1,7 +1,7 @@
 #include "game/levelcontent/spawn/SpecialSpawnSteps.h"
 
 #include "core/math/Random.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/RunningLevel.h"
 #include "game/levelcontent/items/FallingItem.h"
@@ -93,7 +93,7 @@ Task<> SpawnSoloEventItemsStep::Execute(SpecialItemSpawnRequest request) {
     if (!IsOrdinaryLevel() || count >= drops.HostCount()) co_return;
     const auto& canCollect = LiveEventItems::PlayerCanCollectItemsForSoloEvent;
     if (!canCollect || !canCollect()) co_return;
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     if (!connectivity || !connectivity->PseudoinstantConnectivityTest()) co_return;
 
     const bool isFirstTime = RunningLevel::LevelNumber() == events.SoloEventLevelAppearance();

@@ -2,7 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
@@ -38,7 +38,7 @@ int PlayerLevelNumber() {
 }
 
 bool IsOnline() {
-    return ConnectivityManager::IsOnline();
+    return IConnectivityManager::IsOnline();
 }
 
 Ref<StarTournamentLeaderboard> Board() {
@@ -213,7 +213,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             if (!TournamentEnabled()) co_return SetInTournament(false);
             if (!IsOnline()) {
                 SetInTournament(false);
-                if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+                if (IConnectivityManager* connectivity = IConnectivityManager::Instance())
                     connectivity->AddConnectivityListener(
                         _waitingForConnection.Begin(Lifetime()),
                         [this](bool connected, const std::string&) { OnConnectionChange(connected); });
@@ -355,7 +355,7 @@ Task<> StarTournamentManager::CheckStarTournament() {
 
 Task<> StarTournamentManager::GiveStarsVisuallyIfLevelWon() {
     const Ref<UIManager> screens = UIManager::Instance();
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance();
     if (screens && screens->HomeCollectAnimations && badge && inTournament && !IsTournamentOver() && connectivity &&
         connectivity->PseudoinstantConnectivityTest()) {

@@ -3,7 +3,7 @@
 #include "game/meta/template/MetaFeatureController.h"
 
 #include "engine/scene/FrameLoop.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -356,7 +356,7 @@ void MetaFeatureController::SubscribeToEvents() {
     GameManager::OnGameLost.Subscribe(lifetime, this, &MetaFeatureController::OnLevelLost);
     GameManager::OnGameQuit.Subscribe(lifetime, this, &MetaFeatureController::OnLevelQuit);
     FrameLoop::Quitting.Subscribe(lifetime, this, &MetaFeatureController::OnApplicationQuit);
-    const auto connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow()))
         connectivity->AddConnectivityListener(
             lifetime, [this](bool connected, const std::string& reason) { OnConnectivityChanged(connected, reason); });

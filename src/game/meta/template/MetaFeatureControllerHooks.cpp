@@ -3,7 +3,7 @@
 #include "core/async/Wait.h"
 #include "core/time/Time.h"
 #include "engine/scene/FrameLoop.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/config/GameState.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -137,7 +137,7 @@ Task<bool> MetaFeatureController::ShowMainRequest() {
 }
 
 Task<bool> MetaFeatureController::ShowFinishedRequest() {
-    const auto connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     if (_model->RequiresOnlineConnectionForEndFlow() && connectivity && !connectivity->IsConnected()) co_return false;
     co_await ShowFinishedPopup();
     co_return true;

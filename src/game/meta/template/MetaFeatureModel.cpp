@@ -1,6 +1,6 @@
 #include "game/meta/template/MetaFeatureModel.h"
 
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -327,12 +327,12 @@ bool MetaFeatureModel::ShouldAutoClaimRewards() const {
 
 bool MetaFeatureModel::IsOfflineWhenOnlineRequired() const {
     if (!Config->RequiresOnlineConnection) return false;
-    const auto connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     return !connectivity || !connectivity->PseudoinstantConnectivityTest();
 }
 
 bool MetaFeatureModel::IsOfflineForEndFlow() const {
-    return RequiresOnlineConnectionForEndFlow() && !ConnectivityManager::IsOnline();
+    return RequiresOnlineConnectionForEndFlow() && !IConnectivityManager::IsOnline();
 }
 
 } // namespace pitfold

@@ -1,5 +1,5 @@
 #include "core/async/Wait.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/gameflow/EventAtStartOfSession.h"
@@ -24,7 +24,7 @@ int GamesOfSession() {
 }
 
 bool IsOnline() {
-    const Ref<ConnectivityManager> monitor = ConnectivityManager::Instance();
+    IConnectivityManager* monitor = IConnectivityManager::Instance();
     return monitor && monitor->IsConnected();
 }
 

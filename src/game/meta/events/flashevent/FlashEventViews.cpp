@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/HeldRewardList.h"
 #include "game/config/ISoundManager.h"
@@ -742,7 +742,7 @@ void UIFlashEventButton::OnValueChangedDuringAnimation(int value) {
 }
 
 void UIFlashEventButton::OnButtonClick() {
-    if (const Ref<ConnectivityManager> monitor = ConnectivityManager::Instance();
+    if (IConnectivityManager* monitor = IConnectivityManager::Instance();
         monitor && !monitor->PseudoinstantConnectivityTest())
         return Toast(LocalizedStringsDatabase::ZezevozUvavErrorNoConnection);
     const Ref<FlashEventManager> manager = Manager();
@@ -819,7 +819,7 @@ UIZezevozUvavBanner::Screens UIZezevozUvavBanner::GetScreenToShow(const FlashEve
 
 bool UIZezevozUvavBanner::CanShow() const {
     const Ref<FlashEventManager> manager = Manager();
-    return manager && ConnectivityManager::IsOnline() && GetScreenToShow(*manager) != Screens::None;
+    return manager && IConnectivityManager::IsOnline() && GetScreenToShow(*manager) != Screens::None;
 }
 
 Task<bool> UIZezevozUvavBanner::ShowAsync(Ref<RectTransform> container) {
@@ -838,7 +838,7 @@ Task<> UIZezevozUvavBanner::HideAsync() {
 
 void UIZezevozUvavBanner::OnEnable() {
     FlashEventManager::CurrentDuelStateChanged.Subscribe(WhileEnabled(), [this] { Refresh(); });
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    IConnectivityManager* connectivity = IConnectivityManager::Instance();
     if (connectivity)
         connectivity->AddConnectivityListener(WhileEnabled(), [this](bool connected, const std::string&) {
             connected ? Refresh() : Display(Screens::None);

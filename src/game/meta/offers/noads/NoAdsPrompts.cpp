@@ -2,7 +2,7 @@
 
 #include "game/ads/AdManager.h"
 #include "game/ads/NoAdsService.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -68,7 +68,7 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
     if (std::exchange(_hasCheckedWhetherToShowNoAdsPopup, true))
         return refuse("Can't show NoAds offering popup because this is not the first time the Player goes to the home "
                       "screen.");
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    if (IConnectivityManager* connectivity = IConnectivityManager::Instance();
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return refuse("Can't show NoAds offering popup because there is no connection.");
     const ABTestManager& tunables = *ABTestManager::Instance;
@@ -95,7 +95,7 @@ void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) 
     try {
         const ABTestManager& tunables = *ABTestManager::Instance;
         const bool forSale =
-            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && ConnectivityManager::IsOnline();
+            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && IConnectivityManager::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);
         badge->LevelUnlock(NoAdsTunables::PackLevelAppearance(tunables), [badge](bool unlocked) {
             if (badge) badge->SetShouldBeVisible(unlocked);

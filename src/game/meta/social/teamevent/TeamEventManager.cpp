@@ -1,7 +1,7 @@
 #include "game/meta/social/teamevent/TeamEventManager.h"
 
 #include "core/async/Wait.h"
-#include "game/backend/ConnectivityManager.h"
+#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -53,7 +53,7 @@ DateTime FromTicks(int64_t ticks) {
 }
 
 bool IsConnected() {
-    return ConnectivityManager::IsOnline();
+    return IConnectivityManager::IsOnline();
 }
 
 PlayfabTeamEventModule* Module() {
@@ -313,7 +313,7 @@ void TeamEventManager::ItemCollected() {
 void TeamEventManager::OnPlayfabInit() {
     if (IsConnected()) return CheckTeamEvent();
     if (_waitingForConnection.IsUnderWay()) return;
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+    if (IConnectivityManager* connectivity = IConnectivityManager::Instance())
         connectivity->AddConnectivityListener(_waitingForConnection.Begin(Lifetime()),
                                               [this](bool, const std::string&) { CheckTeamEvent(); });
 }

@@ -8,6 +8,7 @@
 #include "game/backend/NetworkConfiguration.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/ServerRequestTelemetry.h"
 #include "game/config/tunables/DVR.h"
 #include "game/save/PfdSaveGame.h"

@@ -3,6 +3,7 @@
 #include "game/backend/BackendFunctionInvoker.h"
 #include "game/backend/MaskSecrets.h"
 #include "game/backend/hosted/PlayfabDebugModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/ServerRequestTelemetry.h"
 
 namespace pitfold {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "platform/hosted/HostedClient.h"
 #include "sdk/foundation/Stopwatch.h"
 

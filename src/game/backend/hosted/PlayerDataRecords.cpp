@@ -3,6 +3,7 @@
 #include "core/text/Text.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/save/states/GameRecordData.h"
 
 /// How the saved states map to the backend's player data, in both directions.

@@ -6,6 +6,7 @@
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/MetaState.h"
 #include "game/backend/hosted/states/PlayFabCacheModuleState.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"

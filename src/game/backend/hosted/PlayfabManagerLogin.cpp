@@ -9,6 +9,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabOfflineModule.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"

@@ -3,6 +3,7 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"

@@ -11,6 +11,7 @@
 #include "game/backend/hosted/PlayfabErrorModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
+#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/RewardType.h"

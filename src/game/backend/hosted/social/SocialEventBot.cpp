@@ -124,7 +124,7 @@ void SocialEventBot::UpdateBots() const {
     for (const auto& entry : event->PlayersData) {
         if (entry->id == playerId) continue;
         entry->Score = GetBotPoints(*event, entry->BotDifficulty, entry->PointVariance, 0);
-        entry->LastConnexion = PlayfabManager::GetSecuredDateTime().ToBinary();
+        entry->LastConnexion = IPlayfabManager::GetSecuredDateTime().ToBinary();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/config/App.h"
 #include "game/config/tunables/DVR.h"
+#include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/balance/EaseMechService.h"
 #include "game/levelplay/balance/StarCalculator.h"
@@ -51,7 +52,8 @@ TEST_F(BalanceTest, StatesRunTheirEntryWorkBeforeAnyoneHearsOfTheChange) {
 }
 
 TEST_F(BalanceTest, PacksAreMatchedExactlyOrByTheContainCheck) {
-    const auto config = StarThresholdsConfig::ParseFromJson(ABTestManager::Instance->StarCalculationConfig());
+    const auto config =
+        StarThresholdsConfig::ParseFromJson(BalanceTunables::StarCalculationConfig(*ABTestManager::Instance));
     EXPECT_EQ(config->GetThresholds("fruits", "NormalPlus")->ThreeStarThreshold, 70);
     EXPECT_EQ(config->GetThresholds("Winter_ENDLESS_2", "extrahard")->ThreeStarThreshold, 30);
     EXPECT_FALSE(config->GetThresholds("Fruits", "normal"));

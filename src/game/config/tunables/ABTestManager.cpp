@@ -20,14 +20,6 @@ void Follow(Owner owner, Observable<std::string>& variable, T& record) {
     variable.Subscribe(owner, read, !variable.Value().empty());
 }
 
-/// A remote array that cannot be read, or is empty, gives way to the one that shipped.
-template <class T>
-std::vector<T> ReadArray(const std::string& key) {
-    std::vector<T> values;
-    if (TryRead(DVR::Document(key), values, "Error deserializing " + key) && !values.empty()) return values;
-    return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
-}
-
 std::vector<void (*)(const ABTestManager&)>& Starts() {
     static std::vector<void (*)(const ABTestManager&)> starts;
     return starts;
@@ -86,17 +78,6 @@ bool ABTestManager::UseBonusInCoinLevels() const {
 
 const AssetRef<BonusListParameters>& ABTestManager::BoostersAlternative() const {
     return LocalParameters->boostersAlternative;
-}
-
-const std::vector<float>& ABTestManager::EaseMechanicProgressiveCoef() const {
-    if (!_cache->EaseCoefficients) _cache->EaseCoefficients = ReadArray<float>("EASE_MECHANIC_PROGRESSIVE_COEF");
-    return *_cache->EaseCoefficients;
-}
-
-const std::vector<int>& ABTestManager::EaseActivationLevelList() const {
-    if (!_cache->EaseActivationLevels)
-        _cache->EaseActivationLevels = ReadArray<int>("EASE_MECHANIC_ACTIVATION_LEVEL_LIST");
-    return *_cache->EaseActivationLevels;
 }
 
 CoinsPerLevelType ABTestManager::CoinsPerLevelType() const {

@@ -48,16 +48,6 @@ public:
     int BoosterMagnetDuration() const;
     int BoosterCompassDuration() const;
     int BoosterTimeFreezeDuration() const;
-    std::string EaseMechanicConfig() const;
-    bool IsNewEaseMechanicEnabled() const;
-    bool EaseMechanicEnabled() const;
-    const std::vector<float>& EaseMechanicProgressiveCoef() const;
-    const std::vector<int>& EaseActivationLevelList() const;
-    double EaseMechanicCoeff() const;
-    double EaseMechanicAdditional() const;
-    double EaseMechanicCap() const;
-    std::string StarCalculationConfig() const;
-    bool ConfigBasedStarCalculationEnabled() const;
 
     // Level content, progression and game flow
     bool PersistentMainScene() const;

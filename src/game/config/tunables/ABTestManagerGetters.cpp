@@ -46,30 +46,6 @@ int ABTestManager::BoosterCompassDuration() const {
 int ABTestManager::BoosterTimeFreezeDuration() const {
     return Select(LocalParameters->boosterTimeFreezeDuration, _cache->Boosters.TimeFreezeDuration);
 }
-std::string ABTestManager::EaseMechanicConfig() const {
-    return SelectDocument(LocalParameters->easeMechanicConfig, DVR::EaseMechConfig());
-}
-bool ABTestManager::IsNewEaseMechanicEnabled() const {
-    return Select(LocalParameters->newEaseMechanicEnabled, DVR::EaseMechNewVersion());
-}
-bool ABTestManager::EaseMechanicEnabled() const {
-    return Select(LocalParameters->easeMechanicEnabled, DVR::EaseMechanicEnabled());
-}
-double ABTestManager::EaseMechanicCoeff() const {
-    return Select(LocalParameters->easeMechanicCoeff, DVR::EaseMechanicCoeff());
-}
-double ABTestManager::EaseMechanicAdditional() const {
-    return Select(LocalParameters->easeMechanicAdditional, DVR::EaseMechanicAdditional());
-}
-double ABTestManager::EaseMechanicCap() const {
-    return Select(LocalParameters->easeMechanicCap, DVR::EaseMechanicCap());
-}
-std::string ABTestManager::StarCalculationConfig() const {
-    return SelectDocument(LocalParameters->star_calculation_config, DVR::StarCalculationConfig());
-}
-bool ABTestManager::ConfigBasedStarCalculationEnabled() const {
-    return Select(LocalParameters->config_based_star_calculation_enabled, DVR::ConfigBasedStarCalculationEnabled());
-}
 
 // Level content, progression and game flow
 bool ABTestManager::PersistentMainScene() const {

@@ -23,8 +23,6 @@ struct ABTestManager::Cache {
     /// These are read once, on first use.
     std::optional<BadgeMap> LocalBadgePositions;
     std::optional<OrderedMap<int, std::vector<std::string>>> FeatureGroups;
-    std::optional<std::vector<float>> EaseCoefficients;
-    std::optional<std::vector<int>> EaseActivationLevels;
 
     std::map<std::type_index, std::shared_ptr<void>> Kept;
 };

@@ -48,9 +48,6 @@ Observable<int>& DVR::CoinsOnFloorMax() {
 Observable<int>& DVR::CoinsOnFloorMin() {
     return Int("COINS_ON_FLOOR_MIN", 5);
 }
-Observable<bool>& DVR::ConfigBasedStarCalculationEnabled() {
-    return Bool("CONFIG_BASED_STAR_CALCULATION_ENABLED", true);
-}
 Observable<std::string>& DVR::DynamicDifficultyBrackets() {
     return Document("DYNAMIC_DIFFICULTY_BRACKETS");
 }
@@ -60,32 +57,8 @@ Observable<bool>& DVR::DynamicDifficultyEnabled() {
 Observable<std::string>& DVR::DynamicDifficultyTiers() {
     return Document("DYNAMIC_DIFFICULTY_TIERS");
 }
-Observable<std::string>& DVR::EaseMechanicActivationLevelList() {
-    return Document("EASE_MECHANIC_ACTIVATION_LEVEL_LIST");
-}
-Observable<double>& DVR::EaseMechanicAdditional() {
-    return Double("EASE_MECHANIC_ADDITIONAL", 0.0);
-}
-Observable<double>& DVR::EaseMechanicCap() {
-    return Double("EASE_MECHANIC_CAP", 0.5);
-}
-Observable<double>& DVR::EaseMechanicCoeff() {
-    return Double("EASE_MECHANIC_COEFF", 0.6);
-}
-Observable<bool>& DVR::EaseMechanicEnabled() {
-    return Bool("EASE_MECHANIC_ENABLED", true);
-}
 Observable<double>& DVR::EaseMechanicMalusReductionCoeff() {
     return Double("EASE_MECHANIC_MALUS_REDUCTION_COEFF", 0.5);
-}
-Observable<std::string>& DVR::EaseMechanicProgressiveCoef() {
-    return Document("EASE_MECHANIC_PROGRESSIVE_COEF");
-}
-Observable<std::string>& DVR::EaseMechConfig() {
-    return Document("EASE_MECH_CONFIG");
-}
-Observable<bool>& DVR::EaseMechNewVersion() {
-    return Bool("EASE_MECH_NEW_VERSION", true);
 }
 Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() {
     return Bool("ENTERMAINMENUBEFOREITEMSSPAWNED", false);
@@ -101,9 +74,6 @@ Observable<int>& DVR::MinSpecialItemsInLevel() {
 }
 Observable<int>& DVR::SpecialItemsInFirst2Levels() {
     return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4);
-}
-Observable<std::string>& DVR::StarCalculationConfig() {
-    return Document("STAR_CALCULATION_CONFIG");
 }
 
 // Economy

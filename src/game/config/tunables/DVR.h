@@ -24,25 +24,15 @@ public:
     static Observable<std::string>& BoostersConfig();
     static Observable<int>& CoinsOnFloorMax();
     static Observable<int>& CoinsOnFloorMin();
-    static Observable<bool>& ConfigBasedStarCalculationEnabled();
     static Observable<std::string>& DynamicDifficultyBrackets();
     static Observable<bool>& DynamicDifficultyEnabled();
     static Observable<std::string>& DynamicDifficultyTiers();
-    static Observable<std::string>& EaseMechanicActivationLevelList();
-    static Observable<double>& EaseMechanicAdditional();
-    static Observable<double>& EaseMechanicCap();
-    static Observable<double>& EaseMechanicCoeff();
-    static Observable<bool>& EaseMechanicEnabled();
     static Observable<double>& EaseMechanicMalusReductionCoeff();
-    static Observable<std::string>& EaseMechanicProgressiveCoef();
-    static Observable<std::string>& EaseMechConfig();
-    static Observable<bool>& EaseMechNewVersion();
     static Observable<bool>& EnterMainMenuBeforeItemsSpawned();
     static Observable<bool>& ImprovedMagnetEnabled();
     static Observable<int>& MaxSpecialItemsInLevel();
     static Observable<int>& MinSpecialItemsInLevel();
     static Observable<int>& SpecialItemsInFirst2Levels();
-    static Observable<std::string>& StarCalculationConfig();
 
     // Economy
     static Observable<int>& BonusBiggerPrice();

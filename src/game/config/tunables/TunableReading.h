@@ -5,6 +5,8 @@
 
 #include "core/Environment.h"
 #include "core/data/Fields.h"
+#include "engine/assets/Assets.h"
+#include "game/config/tunables/DVR.h"
 
 namespace pitfold::tunables {
 
@@ -31,6 +33,15 @@ bool TryRead(const std::string& text, T& value, std::string_view failure) {
         Log::Error("{}: {}", failure, error.what());
         return false;
     }
+}
+
+/// The remote array under `key`; one that cannot be read, or is empty, gives way to the one that shipped
+/// ("config/remote/KEY").
+template <class T>
+std::vector<T> ReadArray(const std::string& key) {
+    std::vector<T> values;
+    if (TryRead(DVR::Document(key), values, "Error deserializing " + key) && !values.empty()) return values;
+    return FromJson<std::vector<T>>(Assets::ReadJson("config/remote/" + key));
 }
 
 } // namespace pitfold::tunables

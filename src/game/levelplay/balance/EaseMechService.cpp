@@ -2,6 +2,7 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/RunningLevel.h"
+#include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -35,7 +36,7 @@ const struct FillsRunningLevel {
 } // namespace
 
 EaseMechService& EaseMechService::Instance() {
-    static EaseMechService instance(ABTestManager::Instance->EaseMechanicConfig());
+    static EaseMechService instance(BalanceTunables::EaseMechanicConfig(*ABTestManager::Instance));
     return instance;
 }
 
@@ -44,7 +45,7 @@ void EaseMechService::OnConfigChanged(const std::string& newConfig) {
 }
 
 bool EaseMechService::IsNewEaseMechanicActive() const {
-    return ABTestManager::Instance->IsNewEaseMechanicEnabled();
+    return BalanceTunables::IsNewEaseMechanicEnabled(*ABTestManager::Instance);
 }
 
 int EaseMechService::ApplyEaseMechanic(int xp, int holeLevel, int aps) {

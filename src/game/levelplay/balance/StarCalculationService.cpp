@@ -2,6 +2,7 @@
 
 #include "game/config/GameSettings.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/StarCalculator.h"
 #include "game/progression/IProgressionService.h"
 
@@ -28,7 +29,7 @@ int StarCalculationService::CalculateStars(float duration, float completeLevelDu
 }
 
 std::optional<StarThresholdsData> StarCalculationService::FindThresholds(const std::string& levelType) {
-    if (!_configProvider.ConfigBasedStarCalculationEnabled()) {
+    if (!BalanceTunables::ConfigBasedStarCalculationEnabled(_configProvider)) {
         Log::Info("Config-based star calculation disabled. Using legacy calculation.");
         return std::nullopt;
     }
@@ -51,7 +52,7 @@ int StarCalculationService::CalculateStarsLegacy(float duration, float completeL
 }
 
 const std::optional<StarThresholdsConfig>& StarCalculationService::GetStarThresholdsConfig() {
-    std::string json = _configProvider.StarCalculationConfig();
+    std::string json = BalanceTunables::StarCalculationConfig(_configProvider);
     if (!_cachedStarConfig || json != _cachedConfigJson) {
         _cachedStarConfig = StarThresholdsConfig::ParseFromJson(json);
         _cachedConfigJson = std::move(json);

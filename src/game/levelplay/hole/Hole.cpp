@@ -9,6 +9,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItem.h"
+#include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/balance/EaseMechService.h"
 #include "game/levelplay/hole/HoleConfig.h"
@@ -67,9 +68,10 @@ float LegacyEaseFactor(int threshold, int level) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     if (PfdSaveGame::Get<DebugState>().EaseMechanicForce) threshold = 0;
     const int extraDefeats = PfdSaveGame::Get<PlayerState>().EaseMechanicDefeatCount - threshold;
-    const double coefficient = std::max(tunables.EaseMechanicCoeff() - extraDefeats * tunables.EaseMechanicAdditional(),
-                                        tunables.EaseMechanicCap());
-    return 1 - (1 - float(coefficient)) * ClampedAt(tunables.EaseMechanicProgressiveCoef(), level, 0);
+    const double coefficient = std::max(BalanceTunables::EaseMechanicCoeff(tunables) -
+                                            extraDefeats * BalanceTunables::EaseMechanicAdditional(tunables),
+                                        BalanceTunables::EaseMechanicCap(tunables));
+    return 1 - (1 - float(coefficient)) * ClampedAt(BalanceTunables::EaseMechanicProgressiveCoef(tunables), level, 0);
 }
 
 } // namespace

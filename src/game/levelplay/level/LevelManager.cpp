@@ -15,6 +15,7 @@
 #include "game/levelcontent/items/Mechanic_Balloon.h"
 #include "game/levelcontent/spawn/IItemSpawnService.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/hole/FallingItemFollow.h"
 #include "game/levelplay/hole/Hole.h"
@@ -176,7 +177,7 @@ bool LevelManager::CanSpawnTeamEventItems() const {
 }
 
 std::optional<int> LevelManager::LegacyEaseThreshold() const {
-    const std::vector<int>& thresholds = ABTestManager::Instance->EaseActivationLevelList();
+    const std::vector<int>& thresholds = BalanceTunables::EaseActivationLevelList(*ABTestManager::Instance);
     if (!thresholds.empty()) return ClampedAt(thresholds, CurrentLevel->FailNumberForActivation, 0);
     Log::Error("ABTestManager.Instance.EaseActivationLevelList is null");
     return std::nullopt;
@@ -184,7 +185,7 @@ std::optional<int> LevelManager::LegacyEaseThreshold() const {
 
 bool LevelManager::IsLegacyEaseMechanicActive() const {
     const std::optional<int> threshold = LegacyEaseThreshold();
-    return threshold && ABTestManager::Instance->EaseMechanicEnabled() &&
+    return threshold && BalanceTunables::EaseMechanicEnabled(*ABTestManager::Instance) &&
            PfdSaveGame::Get<PlayerState>().DefeatCount >= *threshold;
 }
 

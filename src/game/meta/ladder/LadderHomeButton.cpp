@@ -10,7 +10,7 @@
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -84,7 +84,7 @@ void LadderClaimRewardAnim::OnDestroy() {
 
 void LadderClaimRewardAnim::Init(const RewardSettings& reward) {
     rewardInfos = reward;
-    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
+    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(RewardTypeOf(reward)));
     rewardAmount->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
 }
 
@@ -94,7 +94,7 @@ Task<> LadderClaimRewardAnim::ShowAsync() {
     const Task<bool> finished = _animationFinishedSource->GetTask();
     SetActive(true);
     isShowing = true;
-    coins->SetActive(rewardInfos->Type == RewardType::Coin);
+    coins->SetActive(rewardInfos.Type() == RewardType::Coin);
     content->SetLocalScale(0.2f);
     Tween::Scale(content, 1, ShowSeconds).Ease(Ease::OutBack).OnComplete([this] {
         LightHaptic();
@@ -208,7 +208,7 @@ void LadderHomeButton::UpdateTimerEachSecond() {
 }
 
 void LadderHomeButton::UpdateReward(const RewardSettings& reward) {
-    rewardImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
+    rewardImage->SetSprite(IApp::Settings().GetRewardSprite(RewardTypeOf(reward)));
     rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
 }
 

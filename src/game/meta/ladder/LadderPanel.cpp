@@ -9,9 +9,10 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameSettings.h"
+#include "game/config/HeldReward.h"
 #include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
@@ -64,9 +65,9 @@ void LadderStep::OnEnable() {
 
 void LadderStep::Init(const LadderStepData& stepData, int stepIndex, bool isLastStep) {
     _stepIndex = stepIndex;
-    _isX2 = stepData.rewardInfos->Type == RewardType::SpecialItem_x2;
+    _isX2 = stepData.rewardInfos.Type() == RewardType::SpecialItem_x2;
     rewardIndexTmp->SetText(std::to_string(stepIndex + 1));
-    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(stepData.rewardInfos->Type));
+    rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(stepData.rewardInfos.Type()));
     rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(stepData.rewardInfos));
     unlimitedIcon->SetActive(false);
     lines->SetActive(!isLastStep);
@@ -153,7 +154,7 @@ void LadderPanel::Refresh() {
     everythingUnlockedRoot->SetActive(done);
     if (const auto item = manager->CurrentSpecialItem()) specialItemIcon->SetSprite(item->Icon);
     if (const RewardSettings* reward = manager->CurrentReward()) {
-        rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(reward->Type));
+        rewardIcon->SetSprite(IApp::Settings().GetRewardSprite(RewardTypeOf(*reward)));
         rewardAmountTmp->SetText(RewardQuantityTextHelper::GetRewardQuantityText(*reward));
     }
     const int target = manager->CurrentSpecialNumberOfItemsToGet();

@@ -3,7 +3,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldReward.h"
 
 namespace pitfold {
 
@@ -34,7 +34,7 @@ private:
 
 /// A prize, and the score that wins it.
 struct TournamentReward {
-    RewardSettings Reward;
+    HeldReward Reward;
     int RequiredScore = 0;
 
     void Describe(Fields& fields);

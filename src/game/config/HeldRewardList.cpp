@@ -52,4 +52,12 @@ int RewardCountOf(const std::vector<RewardSettings>& rewards) {
     return int(rewards.size());
 }
 
+std::vector<RewardAmount> RewardAmountsOf(const std::vector<RewardSettings>& rewards) {
+    std::vector<RewardAmount> amounts;
+    amounts.reserve(rewards.size());
+    for (const RewardSettings& reward : rewards)
+        amounts.push_back({reward.Type, reward.Quantity});
+    return amounts;
+}
+
 } // namespace pitfold

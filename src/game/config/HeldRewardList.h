@@ -41,4 +41,15 @@ PITFOLD_DECLARE_VALUE(HeldRewardList);
 /// How many rewards a list holds, for a file that reads no more of it.
 int RewardCountOf(const std::vector<RewardSettings>& rewards);
 
+/// A reward's type and quantity: all that a log, an analytics entry or a chest's contents read of it.
+struct RewardAmount {
+    RewardType Type{};
+    int Quantity = 0;
+
+    bool operator==(const RewardAmount&) const = default;
+};
+
+/// Each reward's type and quantity, in the list's order, for a file that reads no more of them.
+std::vector<RewardAmount> RewardAmountsOf(const std::vector<RewardSettings>& rewards);
+
 } // namespace pitfold

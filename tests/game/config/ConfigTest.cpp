@@ -387,6 +387,8 @@ TEST(HeldRewardListTest, ReadsWritesCopiesAndMovesAsTheListInPlace) {
     EXPECT_EQ(*assigned.Rewards, rewards);
     EXPECT_TRUE(moved.Empty());
     EXPECT_TRUE(HeldRewardList().Empty());
+    EXPECT_EQ(RewardAmountsOf(rewards),
+              (std::vector<RewardAmount>{{RewardType::Coin, 250}, {RewardType::Star, 2}, {RewardType::Life, 1}}));
 }
 
 } // namespace

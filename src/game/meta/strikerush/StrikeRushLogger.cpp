@@ -1,7 +1,8 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 
 #include "core/Log.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/RewardType.h"
 #include "game/meta/shared/FeatureLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushSavedModels.h"
@@ -23,7 +24,7 @@ std::string_view StateColour(StrikeRushSoloMilestoneState state) {
 
 std::string Rewards(const std::vector<RewardSettings>& rewards) {
     std::string text;
-    for (const RewardSettings& reward : rewards)
+    for (const RewardAmount& reward : RewardAmountsOf(rewards))
         text += fmt::format(" {} x{}", EnumName(reward.Type), reward.Quantity);
     return text;
 }

@@ -1,7 +1,8 @@
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
 
 #include "core/text/NumberFormat.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/RewardType.h"
 
 namespace pitfold {
 
@@ -12,7 +13,7 @@ Json MenuClosedAnalyticsGrantedReward::ToDictionary() const {
 
 MenuClosedAnalyticsExtendedGrantedReward::MenuClosedAnalyticsExtendedGrantedReward(
     const std::vector<RewardSettings>& rewards) {
-    for (const RewardSettings& reward : rewards)
+    for (const RewardAmount& reward : RewardAmountsOf(rewards))
         Count(reward.Type, reward.Quantity);
 }
 

@@ -6,7 +6,7 @@
 #include "game/config/App.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
-#include "game/config/Rewards.h"
+#include "game/config/HeldRewardList.h"
 #include "game/levelplay/bonus/BagBonus.h"
 #include "game/levelplay/compass/OffScreenIndicator.h"
 #include "game/levelplay/level/GameMechanicsTutorialManager.h"
@@ -59,7 +59,7 @@ const struct FillsRunningGame {
     FillsRunningGame() {
         RunningGame::Filled().showRewards = [](HeldRewardList rewards, std::string title) {
             std::vector<Chest::RewardObject> contents;
-            for (const RewardSettings& reward : *rewards)
+            for (const RewardAmount& reward : RewardAmountsOf(rewards))
                 contents.push_back({.Type = reward.Type,
                                     .Sprite = App::Settings().GetRewardSprite(reward.Type),
                                     .Quantity = reward.Quantity});

@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleModel.h"
 
-#include "game/config/Rewards.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/RewardType.h"
 #include "game/meta/template/IMetaFeatureViewModel.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
@@ -116,7 +117,7 @@ GrantedRewardList TeamBattleModel::GetGrantedSoloRewards(const TeamBattleDTO* ba
     for (const MetaFeatureMilestone& milestone : Milestones()) {
         const bool completed = last || (current && milestone.Step < current->Step);
         if (!completed) break;
-        for (const RewardSettings& reward : milestone.Rewards) {
+        for (const RewardAmount& reward : RewardAmountsOf(milestone.Rewards)) {
             auto entry = std::make_shared<MenuClosedAnalyticsGrantedReward>();
             entry->Step = unsigned(std::max(milestone.Step, 0));
             entry->ProductID = EnumName(reward.Type);

@@ -5,9 +5,10 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
+#include "game/config/HeldRewardList.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
@@ -73,7 +74,7 @@ Action ContinuationOf(const std::optional<ScreenParameters>& parameters) {
 
 UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards contents;
-    for (const RewardSettings& reward : rewards)
+    for (const RewardAmount& reward : RewardAmountsOf(rewards))
         contents.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type, ContainerStyle::None),
                             reward.Quantity});
     return contents;

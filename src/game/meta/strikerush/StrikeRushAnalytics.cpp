@@ -1,6 +1,7 @@
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 
-#include "game/config/Rewards.h"
+#include "game/config/HeldRewardList.h"
+#include "game/config/RewardType.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushState.h"
@@ -20,7 +21,7 @@ struct StrikeRushProgressAnalyticsData final : EventProgressAnalyticsData {
     }
 };
 
-std::shared_ptr<MenuClosedAnalyticsGrantedReward> Granted(const RewardSettings& reward, int step, bool claimed) {
+std::shared_ptr<MenuClosedAnalyticsGrantedReward> Granted(const RewardAmount& reward, int step, bool claimed) {
     auto granted = std::make_shared<MenuClosedAnalyticsGrantedReward>();
     granted->ProductID = EnumName(reward.Type);
     granted->Step = unsigned(std::max(step, 0));
@@ -136,7 +137,7 @@ void StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed() {
     data.TimeSpent = seconds;
     data.MilestoneReached = unsigned(std::max(_model->GetCurrentMilestoneIndex() + 1, 0));
     for (const auto& milestone : _model->GetCompletedSoloMilestones())
-        for (const RewardSettings& reward : milestone->Rewards())
+        for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
             data.GrantedRewards.push_back(Granted(reward, milestone->Id + 1, true));
     data.ClaimedRewards = int(data.GrantedRewards.size());
     data.Track();
@@ -146,11 +147,11 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
     GrantedRewardList granted;
     for (const auto& milestone : _model->SoloMilestones)
         if (milestone->Id != 0 && milestone->IsDone())
-            for (const RewardSettings& reward : milestone->Rewards())
+            for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
     if (const std::vector<RewardSettings>* rewards =
             _model->LeaderboardConfig.GetRewardsForRank(_model->LastLeaderboardRank))
-        for (const RewardSettings& reward : *rewards)
+        for (const RewardAmount& reward : RewardAmountsOf(*rewards))
             granted.push_back(Granted(reward, 0, _model->LeaderboardRewardsClaimed));
     return granted;
 }

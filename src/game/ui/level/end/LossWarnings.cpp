@@ -1,8 +1,9 @@
 #include "game/ui/level/end/LossWarnings.h"
 
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/HeldRewardList.h"
 #include "game/config/IGameManager.h"
-#include "game/config/Rewards.h"
+#include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/levelplay/superhole/SBHProxy.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
@@ -55,9 +56,10 @@ void UIDeadLossWarningPopUp::OnOpening() {
 void UIDeadLossWarningPopUp::FillBonusArea() {
     constexpr float CrowdedScale = 0.9f;
     GameSettings::ExtraTimeSetting offer = IGameManager::Instance()->GetExtraTimeSetting();
-    auto includes = [&](RewardType type) { return std::ranges::count(offer.Rewards, type, &RewardSettings::Type) > 0; };
+    const std::vector<RewardAmount> rewards = RewardAmountsOf(offer.Rewards);
+    auto includes = [&](RewardType type) { return std::ranges::count(rewards, type, &RewardAmount::Type) > 0; };
     _timeText->SetText(fmt::format("+{}s", offer.Time + offer.AdditionalTime));
-    _bonusContainer->SetLocalScale(offer.Rewards.size() > 1 ? CrowdedScale : 1);
+    _bonusContainer->SetLocalScale(rewards.size() > 1 ? CrowdedScale : 1);
     _extraBonusLightning.SetShown(includes(RewardType::Bonus_Lightning));
     _extraBonusCompass.SetShown(includes(RewardType::Bonus_Compass));
     _extraBonusMagnet.SetShown(includes(RewardType::Bonus_Magnet));

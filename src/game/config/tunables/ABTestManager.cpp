@@ -9,7 +9,6 @@ using namespace tunables;
 namespace {
 
 constexpr const char* ParametersKey = "config/ABTestParameters";
-constexpr double EditorMalusReduction = 0.5;
 
 /// Keeps `record` at the last value of `variable` that could be read. A key with no value at all leaves it as it is.
 template <class T>
@@ -61,10 +60,6 @@ bool ABTestManager::IsOn(LegacyFeatureId feature) {
 
 bool ABTestManager::IsSocialOn(LegacyFeatureId feature) const {
     return IsOn(feature) && !LocalParameters->forceDisableSocialMeta;
-}
-
-double ABTestManager::EaseMechanicMalusReductionCoeff() const {
-    return Select(EditorMalusReduction, DVR::EaseMechanicMalusReductionCoeff());
 }
 
 bool ABTestManager::UseNewBoosters() const {

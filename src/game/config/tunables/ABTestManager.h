@@ -32,9 +32,6 @@ public:
 
     // Level play and boosters
     int BombsUnlockLevel() const;
-    double EaseMechanicMalusReductionCoeff() const;
-    int CoinsOnFloorMax() const;
-    int CoinsOnFloorMin() const;
     bool ImprovedMagnetEnabled() const;
     bool UseNewBoosters() const;
     bool UseBonusInCoinLevels() const;
@@ -52,9 +49,6 @@ public:
     // Level content, progression and game flow
     bool PersistentMainScene() const;
     std::string AddressablesContentPath() const;
-    int SpecialItemsInFirst2Levels() const;
-    int MinSpecialItemsInLevel() const;
-    int MaxSpecialItemsInLevel() const;
     std::string ThematicOverrideConfig() const;
     bool EolFailScreenPriorityToggle() const;
     int EolFailMaxScreens() const;

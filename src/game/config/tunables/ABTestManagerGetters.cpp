@@ -10,12 +10,6 @@ using namespace tunables;
 int ABTestManager::BombsUnlockLevel() const {
     return DVR::BombsUnlockLevel();
 }
-int ABTestManager::CoinsOnFloorMax() const {
-    return DVR::CoinsOnFloorMax();
-}
-int ABTestManager::CoinsOnFloorMin() const {
-    return DVR::CoinsOnFloorMin();
-}
 bool ABTestManager::ImprovedMagnetEnabled() const {
     return Select(LocalParameters->improvedMagnetEnabled, DVR::ImprovedMagnetEnabled());
 }
@@ -53,15 +47,6 @@ bool ABTestManager::PersistentMainScene() const {
 }
 std::string ABTestManager::AddressablesContentPath() const {
     return Select(LocalParameters->addressablesContentPath, DVR::AddressablesContentPath());
-}
-int ABTestManager::SpecialItemsInFirst2Levels() const {
-    return Select(LocalParameters->specialItemsInFirst2Levels, DVR::SpecialItemsInFirst2Levels());
-}
-int ABTestManager::MinSpecialItemsInLevel() const {
-    return Select(LocalParameters->minSpecialItemsInLevel, DVR::MinSpecialItemsInLevel());
-}
-int ABTestManager::MaxSpecialItemsInLevel() const {
-    return Select(LocalParameters->maxSpecialItemsInLevel, DVR::MaxSpecialItemsInLevel());
 }
 std::string ABTestManager::ThematicOverrideConfig() const {
     return SelectDocument(LocalParameters->thematicOverrideConfig, DVR::ThematicOverrideConfig());

@@ -42,12 +42,6 @@ Observable<int>& DVR::BombsUnlockLevel() {
 Observable<std::string>& DVR::BoostersConfig() {
     return Document("BOOSTERS_CONFIG");
 }
-Observable<int>& DVR::CoinsOnFloorMax() {
-    return Int("COINS_ON_FLOOR_MAX", 10);
-}
-Observable<int>& DVR::CoinsOnFloorMin() {
-    return Int("COINS_ON_FLOOR_MIN", 5);
-}
 Observable<std::string>& DVR::DynamicDifficultyBrackets() {
     return Document("DYNAMIC_DIFFICULTY_BRACKETS");
 }
@@ -57,23 +51,11 @@ Observable<bool>& DVR::DynamicDifficultyEnabled() {
 Observable<std::string>& DVR::DynamicDifficultyTiers() {
     return Document("DYNAMIC_DIFFICULTY_TIERS");
 }
-Observable<double>& DVR::EaseMechanicMalusReductionCoeff() {
-    return Double("EASE_MECHANIC_MALUS_REDUCTION_COEFF", 0.5);
-}
 Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() {
     return Bool("ENTERMAINMENUBEFOREITEMSSPAWNED", false);
 }
 Observable<bool>& DVR::ImprovedMagnetEnabled() {
     return Bool("IMPROVED_MAGNET_ENABLED", false);
-}
-Observable<int>& DVR::MaxSpecialItemsInLevel() {
-    return Int("MAX_SPECIAL_ITEMS_IN_LEVEL", 5);
-}
-Observable<int>& DVR::MinSpecialItemsInLevel() {
-    return Int("MIN_SPECIAL_ITEMS_IN_LEVEL", 3);
-}
-Observable<int>& DVR::SpecialItemsInFirst2Levels() {
-    return Int("SPECIAL_ITEMS_IN_FIRST_2_LEVELS", 4);
 }
 
 // Economy

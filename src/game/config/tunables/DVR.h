@@ -22,17 +22,11 @@ public:
     static Observable<bool>& AwaitAllLevelTasks();
     static Observable<int>& BombsUnlockLevel();
     static Observable<std::string>& BoostersConfig();
-    static Observable<int>& CoinsOnFloorMax();
-    static Observable<int>& CoinsOnFloorMin();
     static Observable<std::string>& DynamicDifficultyBrackets();
     static Observable<bool>& DynamicDifficultyEnabled();
     static Observable<std::string>& DynamicDifficultyTiers();
-    static Observable<double>& EaseMechanicMalusReductionCoeff();
     static Observable<bool>& EnterMainMenuBeforeItemsSpawned();
     static Observable<bool>& ImprovedMagnetEnabled();
-    static Observable<int>& MaxSpecialItemsInLevel();
-    static Observable<int>& MinSpecialItemsInLevel();
-    static Observable<int>& SpecialItemsInFirst2Levels();
 
     // Economy
     static Observable<int>& BonusBiggerPrice();

@@ -9,6 +9,7 @@
 #include "game/levelcontent/items/FallingItemProvider.h"
 #include "game/levelcontent/items/ItemIds.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
+#include "game/levelcontent/spawn/SpawnTunables.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
@@ -82,7 +83,7 @@ int DrawBombCount(const ItemSpawnRequest& request) {
         return Math::CeilToInt(float(count) *
                                RunningLevel::EaseBombModifier(request.LevelData->FailNumberForActivation));
     if (RunningLevel::Manager()->IsLegacyEaseMechanicActive())
-        return Math::CeilToInt(count * ABTestManager::Instance->EaseMechanicMalusReductionCoeff());
+        return Math::CeilToInt(count * SpawnTunables::EaseMechanicMalusReductionCoeff(*ABTestManager::Instance));
     return Math::CeilToInt(count);
 }
 
@@ -122,11 +123,13 @@ Task<> SpawnCoinsStep::Execute(Context context) {
     const ItemDrops drops(*context->State, context->Request.LevelContainer);
     if (RunningLevel::IsBreaktime() || RunningLevel::IsDebugForced()) co_return;
     if (LevelNumber(*context) < IApp::Settings().UnlockInGameCoinsLevel) co_return;
-    if (drops.HostCount() - 1 <= std::max(tunables.CoinsOnFloorMax(), 0)) co_return;
+    if (drops.HostCount() - 1 <= std::max(SpawnTunables::CoinsOnFloorMax(tunables), 0)) co_return;
 
     const Ref<FallingItem> coin = co_await context->Request.FallingItemProvider->GetFallingItem(ItemIds::FloorCoin);
     if (!coin) co_return;
-    const int count = std::min(Random::Range(tunables.CoinsOnFloorMin(), tunables.CoinsOnFloorMax() + 1), MaxCoins);
+    const int count =
+        std::min(Random::Range(SpawnTunables::CoinsOnFloorMin(tunables), SpawnTunables::CoinsOnFloorMax(tunables) + 1),
+                 MaxCoins);
     for (int i = 0; i < count; ++i) {
         const Vec3 host = Random::Pick(context->State->AvailableItemsToSpawnOn)->Position();
         const float scale = Random::Range(MinCoinScale, MaxCoinScale);

@@ -9,6 +9,7 @@
 #include "game/levelcontent/spawn/IFeatureItems.h"
 #include "game/levelcontent/spawn/ItemDrops.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/levelcontent/spawn/SpawnTunables.h"
 #include "game/registry/IFeatureManager.h"
 
 namespace pitfold {
@@ -40,12 +41,12 @@ constexpr int MostLadderDrops = 1000;
 int LadderDropCount(int levelsSinceAppearance) {
     const ABTestManager& tunables = *ABTestManager::Instance;
     if (!IsOn(LiveEventItems::Switches.LadderOn)) return 0;
-    const int firstLevels = std::clamp(tunables.SpecialItemsInFirst2Levels(), 0, MostLadderDrops);
+    const int firstLevels = std::clamp(SpawnTunables::SpecialItemsInFirst2Levels(tunables), 0, MostLadderDrops);
     // On the first level one of the items stands in front.
     if (levelsSinceAppearance == 0) return firstLevels - 1;
     if (levelsSinceAppearance == 1) return firstLevels;
-    const int fewest = std::clamp(tunables.MinSpecialItemsInLevel(), 0, MostLadderDrops);
-    const int most = std::clamp(tunables.MaxSpecialItemsInLevel(), fewest, MostLadderDrops);
+    const int fewest = std::clamp(SpawnTunables::MinSpecialItemsInLevel(tunables), 0, MostLadderDrops);
+    const int most = std::clamp(SpawnTunables::MaxSpecialItemsInLevel(tunables), fewest, MostLadderDrops);
     return Random::Range(fewest, most + 1);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdManager.h"
 
 #include "engine/scene/FrameLoop.h"
+#include "game/ads/AdTunables.h"
 #include "game/ads/NoAdsService.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -77,7 +78,7 @@ Task<> AdManager::TryShowOnWinInterstitial() {
     // Every win ends a run of losses, whether or not an ad may show.
     LoseOrQuitToInterstitialCount = 0;
     if (!CanShowInterstitial()) return {};
-    if (++WinsToInterstitialCount >= ABTestManager::Instance->InterstitialsFrequencyLevelCompleted()) {
+    if (++WinsToInterstitialCount >= AdTunables::InterstitialsFrequencyLevelCompleted(*ABTestManager::Instance)) {
         WinsToInterstitialCount = 0;
         return TryShowInterstitial(OnWin);
     }
@@ -88,7 +89,7 @@ Task<> AdManager::TryShowOnWinInterstitial() {
 Task<> AdManager::TryShowOnExitInterstitial() {
     _logger->LogTrace("TryShowOnExitInterstitial");
     if (!CanShowInterstitial()) return {};
-    if (++LoseOrQuitToInterstitialCount >= ABTestManager::Instance->InterstitialsFrequencyLevelAttempt()) {
+    if (++LoseOrQuitToInterstitialCount >= AdTunables::InterstitialsFrequencyLevelAttempt(*ABTestManager::Instance)) {
         LoseOrQuitToInterstitialCount = 0;
         return TryShowInterstitial(OnExit);
     }

@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 
 #include "game/backend/RunningGame.h"
+#include "game/backend/hosted/InventoryTunables.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -56,7 +57,8 @@ void PlayfabInventoryModule::RefillLives(Action onSuccess, const std::string& so
 
 void PlayfabInventoryModule::Update() {
     if (!_isInventoryDirty) return;
-    const int interval = Require(ABTestManager::Instance, "the tunables")->MinPlayfabInventorySyncInterval();
+    const int interval =
+        InventoryTunables::MinPlayfabInventorySyncInterval(*Require(ABTestManager::Instance, "the tunables"));
     if (Time::Real() <= double(_lastInventorySendTimestamp) + interval) return;
     _isInventoryDirty = false;
     TryRecordInventoryChanges(false, std::nullopt);

@@ -48,7 +48,6 @@ public:
 
     // Level content, progression and game flow
     bool PersistentMainScene() const;
-    std::string AddressablesContentPath() const;
     std::string ThematicOverrideConfig() const;
     bool EolFailScreenPriorityToggle() const;
     int EolFailMaxScreens() const;
@@ -59,10 +58,8 @@ public:
     int PopupManagerViewCounterResetHour() const;
     std::string UpdatePromptConfig() const;
     std::string HelpshiftIapSegment() const;
-    int MinPlayfabInventorySyncInterval() const;
 
     // Economy
-    int StartingCoins() const;
     pitfold::CoinsPerLevelType CoinsPerLevelType() const;
     std::vector<int> ExtraTimePrice() const;
     int RevivePrice() const;
@@ -81,8 +78,6 @@ public:
     // Advertising and offers
     bool InterstitialsEnabled() const;
     int InterstitialsLevelAppearance() const;
-    int InterstitialsFrequencyLevelCompleted() const;
-    int InterstitialsFrequencyLevelAttempt() const;
 
     // Live events
     int WeeklyLeaderboardLevelAppearance() const;

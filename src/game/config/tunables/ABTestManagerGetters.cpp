@@ -45,9 +45,6 @@ int ABTestManager::BoosterTimeFreezeDuration() const {
 bool ABTestManager::PersistentMainScene() const {
     return Select(LocalParameters->persistent_main_scene, DVR::PersistentMainScene());
 }
-std::string ABTestManager::AddressablesContentPath() const {
-    return Select(LocalParameters->addressablesContentPath, DVR::AddressablesContentPath());
-}
 std::string ABTestManager::ThematicOverrideConfig() const {
     return SelectDocument(LocalParameters->thematicOverrideConfig, DVR::ThematicOverrideConfig());
 }
@@ -78,14 +75,8 @@ std::string ABTestManager::UpdatePromptConfig() const {
 std::string ABTestManager::HelpshiftIapSegment() const {
     return Select(LocalParameters->helpshiftIapSegment, DVR::HelpshiftIapSegment());
 }
-int ABTestManager::MinPlayfabInventorySyncInterval() const {
-    return Select(LocalParameters->minPlayfabInventorySyncInterval, DVR::MinPlayfabInventorySyncInterval());
-}
 
 // Economy
-int ABTestManager::StartingCoins() const {
-    return DVR::StartingCoins();
-}
 int ABTestManager::RevivePrice() const {
     return DVR::RevivePrice();
 }
@@ -120,12 +111,6 @@ int ABTestManager::CreateTeamPrice() const {
 // Advertising and offers
 int ABTestManager::InterstitialsLevelAppearance() const {
     return Select(LocalParameters->interstitialsLevelAppearance, DVR::IsLevelAppearance());
-}
-int ABTestManager::InterstitialsFrequencyLevelCompleted() const {
-    return Select(LocalParameters->interstitialsFrequencyLevelCompleted, DVR::IsFrequencyLevelCompleted());
-}
-int ABTestManager::InterstitialsFrequencyLevelAttempt() const {
-    return Select(LocalParameters->interstitialsFrequencyLevelAttempt, DVR::IsFrequencyLevelAttempt());
 }
 
 // Live events

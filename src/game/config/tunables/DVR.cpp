@@ -92,9 +92,6 @@ Observable<int>& DVR::RefillLivesPrice() {
 Observable<int>& DVR::RevivePrice() {
     return Int("REVIVE_PRICE", 900);
 }
-Observable<int>& DVR::StartingCoins() {
-    return Int("STARTING_COINS", 2000);
-}
 Observable<int>& DVR::TeamHelpReward() {
     return Int("TEAM_HELP_REWARD", 5);
 }
@@ -108,12 +105,6 @@ Observable<std::string>& DVR::IapShopContentSmaller() {
 }
 Observable<bool>& DVR::IsEnabled() {
     return Bool("IS_ENABLED", true);
-}
-Observable<int>& DVR::IsFrequencyLevelAttempt() {
-    return Int("IS_FREQUENCY_LEVEL_ATTEMPT", 2);
-}
-Observable<int>& DVR::IsFrequencyLevelCompleted() {
-    return Int("IS_FREQUENCY_LEVEL_COMPLETED", 2);
 }
 Observable<int>& DVR::IsLevelAppearance() {
     return Int("IS_LEVEL_APPEARANCE", 35);
@@ -196,9 +187,6 @@ Observable<std::string>& DVR::StarTournamentRankedRewards() {
 }
 
 // Start-up, backend, content and telemetry
-Observable<std::string>& DVR::AddressablesContentPath() {
-    return String("ADDRESSABLES_CONTENT_PATH", "http://services.pitfold.local/content/bundles/v8.3/Primary/");
-}
 Observable<int>& DVR::BackendRequestsDnsTimeout() {
     return Int("BACKEND_REQUESTS_DNS_TIMEOUT", 5);
 }
@@ -231,9 +219,6 @@ Observable<std::string>& DVR::LocalNotificationSettings() {
 }
 Observable<std::string>& DVR::MetricsConfig() {
     return Document("METRICS_CONFIG");
-}
-Observable<int>& DVR::MinPlayfabInventorySyncInterval() {
-    return Int("MIN_PLAYFAB_INVENTORY_SYNC_INTERVAL", 180);
 }
 Observable<std::string>& DVR::OutdatedDevicePromptBehaviour() {
     return String("OUTDATED_DEVICE_PROMPT_BEHAVIOUR", "None");

@@ -40,15 +40,12 @@ public:
     static Observable<std::string>& ExtraTimePrice();
     static Observable<int>& RefillLivesPrice();
     static Observable<int>& RevivePrice();
-    static Observable<int>& StartingCoins();
     static Observable<int>& TeamHelpReward();
 
     // Advertising, offers, shop and daily rewards
     static Observable<std::string>& IapShopContentMain();
     static Observable<std::string>& IapShopContentSmaller();
     static Observable<bool>& IsEnabled();
-    static Observable<int>& IsFrequencyLevelAttempt();
-    static Observable<int>& IsFrequencyLevelCompleted();
     static Observable<int>& IsLevelAppearance();
     static Observable<std::string>& PlayfabStoreCatalogBundles();
     static Observable<std::string>& ZeroLivesOffering();
@@ -80,7 +77,6 @@ public:
     static Observable<std::string>& StarTournamentRankedRewards();
 
     // Start-up, backend, content and telemetry
-    static Observable<std::string>& AddressablesContentPath();
     static Observable<int>& BackendRequestsDnsTimeout();
     static Observable<int>& BackendRequestsTimeout();
     static Observable<int>& BackendRequestRetriesAmount();
@@ -92,7 +88,6 @@ public:
     static Observable<std::string>& LevelDownloaderConfig();
     static Observable<std::string>& LocalNotificationSettings();
     static Observable<std::string>& MetricsConfig();
-    static Observable<int>& MinPlayfabInventorySyncInterval();
     static Observable<std::string>& OutdatedDevicePromptBehaviour();
     static Observable<bool>& OverridePhysicsTimestep();
     static Observable<bool>& PersistentMainScene();

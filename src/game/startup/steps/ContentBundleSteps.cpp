@@ -7,6 +7,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/progression/ContentServer.h"
 #include "game/progression/bundles/ContentBundleService.h"
+#include "game/startup/steps/StartupTunables.h"
 #include "game/util/StringExtensions.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
@@ -29,7 +30,7 @@ bool IsDvrPathValid(const std::string& path) {
 }
 
 void ConfigureDynamicPath() {
-    std::string path = Require(ABTestManager::Instance, "the tunables")->AddressablesContentPath();
+    std::string path = StartupTunables::AddressablesContentPath(*Require(ABTestManager::Instance, "the tunables"));
     if (!IsDvrPathValid(path)) path = ContentServer::Current().DefaultBundlesUrl;
     Log::Info("Dynamic Paths will be set to {}", path);
     ContentBundleService::Instance().AddResourceLocationTransformer(std::make_unique<ContentBundlePathResolver>(path));

@@ -18,6 +18,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/EventGauge.h"
+#include "game/startup/steps/StartupTunables.h"
 #include "game/util/ITime.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
@@ -92,7 +93,7 @@ Task<> SetupNewPlayerInitStep::SetupNewPlayer() {
     for (const char* booster : {"Compass", "Enlarge", "Magnet", "TimeFreeze", "Chrono", "Lightning"})
         player.SetInventoryCount(booster, settings.BonusNewPlayerGiftCount);
     player.SetLives(settings.MaxLives());
-    player.SetCoins(Require(ABTestManager::Instance, "the tunables")->StartingCoins());
+    player.SetCoins(StartupTunables::StartingCoins(*Require(ABTestManager::Instance, "the tunables")));
     for (const GameRecordType record : {UpdateLives, UpdateCoins, UpdateInventory})
         player.AddToRecordData(record, now);
 

@@ -2,7 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/HeldReward.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"

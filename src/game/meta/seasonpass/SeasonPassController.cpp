@@ -1,8 +1,8 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 
 #include "core/async/Wait.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
@@ -61,7 +61,7 @@ BackendPremiumTrigger& Trigger() {
 
 void RecordForUpload() {
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateSeasonPassState, PlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateSeasonPassState, IPlayfabManager::GetSecuredDateTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }
@@ -73,7 +73,7 @@ void SetPremiumStatus(bool premium) {
     account->HasSeasonPass = premium;
     const Ref<StateSyncService> sync = StateSyncService::Instance;
     if (!sync || !sync->IsNewStateSyncEnabled()) {
-        player->AddToRecordData(GameRecordType::UpdateCustomData, PlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateCustomData, IPlayfabManager::GetSecuredDateTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }
@@ -366,9 +366,9 @@ void SeasonPassController::ActivatePremiumPass(bool isFromBackend) {
 
 Task<> SeasonPassController::GrantLivesBonus() {
     // The lives are granted once the backend's inventory can record them; a game without a backend grants them now.
-    while (PlayfabManager::HasInstance() && !PlayfabManager::Instance()->InventoryModule)
+    while (IPlayfabManager::HasInstance() && !IPlayfabManager::Instance()->Inventory())
         co_await NextFrame();
-    if (PlayfabManager::HasInstance()) co_await NextFrame();
+    if (IPlayfabManager::HasInstance()) co_await NextFrame();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
         const int missing = IApp::Settings().MaxLives() - player->Lives();
         if (missing > 0) {
@@ -431,7 +431,7 @@ void SeasonPassController::HandleGoldenFrameRemoval() {
     account->SetAvatarFrameID(DataAvatarFrameId);
     PfdSaveGame::SetDirty<AccountState>();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateCustomData, PlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateCustomData, IPlayfabManager::GetSecuredDateTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }

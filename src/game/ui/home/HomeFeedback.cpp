@@ -1,6 +1,6 @@
 #include "game/ui/home/HomeFeedback.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -22,14 +22,14 @@ void Pulse() {
 }
 
 void TickEverySecond(Owner owner, std::function<void(DateTime)> callback) {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (IPlayfabManager* backend = IPlayfabManager::Instance())
         backend->RegisterTimerCallback(owner, std::move(callback));
     else
-        callback(PlayfabManager::GetSecuredDateTime());
+        callback(IPlayfabManager::GetSecuredDateTime());
 }
 
 void StopTicking(Owner owner) {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance()) backend->UnregisterTimerCallback(owner);
+    if (IPlayfabManager* backend = IPlayfabManager::Instance()) backend->UnregisterTimerCallback(owner);
 }
 
 int NextLevel() {

@@ -2,7 +2,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameConstants.h"
 #include "game/config/GameSettings.h"
 #include "game/config/HeldRewardList.h"
@@ -442,8 +442,8 @@ Task<> UIFlashEventOnboardingScreen::Open(std::optional<ScreenParameters> parame
 }
 
 void UIFlashEventOnboardingScreen::OnEnable() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance()) {
-        UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
+    if (IPlayfabManager* backend = IPlayfabManager::Instance()) {
+        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
     if (_initialized) return;

@@ -6,7 +6,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/HeldRewardList.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
@@ -52,9 +52,9 @@ void Show(const Ref<Node>& node, bool shown) {
 }
 
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    IPlayfabManager* backend = IPlayfabManager::Instance();
     if (!backend) return;
-    tick(PlayfabManager::GetSecuredDateTime());
+    tick(IPlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 
@@ -696,7 +696,7 @@ void UIFlashEventButton::DisplayState() {
         Show(timeLeftLabelGo, false);
         const bool claimNow = claimable && manager &&
                               (manager->CurrentEntryLevelsPlayedSinceLastTimeRewardBecameAvailableCount() == 0 ||
-                               PlayfabManager::GetSecuredDateTime() >= state._endTimeUtc.Value());
+                               IPlayfabManager::GetSecuredDateTime() >= state._endTimeUtc.Value());
         Show(claimLabelGo, claimNow);
         Show(finishedLabelGo, !claimNow);
         break;

@@ -1,7 +1,7 @@
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/offers/IAPCatalogService.h"
@@ -127,7 +127,7 @@ TimeSpan IAPTimedSpecialOfferManager::TimeLeft(DateTime now) const {
 }
 
 DateTime IAPTimedSpecialOfferManager::GetCurrentEventEndTime() const {
-    return GetEventEndTime(PlayfabManager::GetSecuredDateTime());
+    return GetEventEndTime(IPlayfabManager::GetSecuredDateTime());
 }
 
 int IAPTimedSpecialOfferManager::GetCurrentISOWeekIndex(DateTime time) {
@@ -145,7 +145,7 @@ void IAPTimedSpecialOfferManager::ConfigureAfterConfigParametersAreCached() {
 
 void IAPTimedSpecialOfferManager::CheckAvailability() {
     _isEventAvailable = false;
-    const int week = GetCurrentISOWeekIndex(GetEventStartTime(PlayfabManager::GetSecuredDateTime()));
+    const int week = GetCurrentISOWeekIndex(GetEventStartTime(IPlayfabManager::GetSecuredDateTime()));
     _weekApperanceValue = week != 0 ? ValueForWeek(_configParameters.weekAppearance, week, 0) : 0;
     if (!_configParameters.enabled || _weekApperanceValue == 0) return ToggleHomeButton(false);
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
@@ -156,7 +156,7 @@ void IAPTimedSpecialOfferManager::CheckAvailability() {
 void IAPTimedSpecialOfferManager::CheckConditions(int level) {
     _availableByLevel = level + 1 >= _configParameters.levelAppearance;
     _availableToPurchase = CheckPurchasingAvailability();
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    IPlayfabManager* backend = IPlayfabManager::Instance();
     if (backend) backend->UnregisterTimerCallback(std::exchange(_timer, SubscriptionId::None));
     if (_availableByLevel && _availableToPurchase && _parametersAlreadyCached && backend) {
         _timer = backend->RegisterTimerCallback(Forever, [this](DateTime now) { CheckDailyAvailability(now); });
@@ -167,7 +167,7 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
     const DateTime lastPurchase = Storage().LastPurchaseDate;
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     if (lastPurchase.Year() != now.Year()) return true;
     return GetCurrentISOWeekIndex(lastPurchase) != GetCurrentISOWeekIndex(GetEventStartTime(now));
 }

@@ -1,8 +1,8 @@
 #include "game/gameflow/HomeAnimationChecks.h"
 
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/states/MetaState.h"
 #include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -214,8 +214,10 @@ void CheckLockStartButton() {
 
 Task<> CheckRewards() {
     Log::Info("[Home Animation] CheckRewards");
-    while (PlayfabManager::Instance()->RewardsModule->HasReward())
-        co_await Played([](Action end) { PlayfabManager::Instance()->RewardsModule->ClaimRewards(std::move(end)); });
+    while (Require(IPlayfabManager::Instance(), "the backend")->Rewards()->HasReward())
+        co_await Played([](Action end) {
+            Require(IPlayfabManager::Instance(), "the backend")->Rewards()->ClaimRewards(std::move(end));
+        });
 }
 
 Routine RunCheck(const char* name, std::function<Task<>()> work, CancellationToken token) {
@@ -237,7 +239,8 @@ Routine RunCheck(const char* name, std::function<Task<>()> work, CancellationTok
 void ShowWeeklyLeaderboardPosition() {
     constexpr int PodiumPlaces = 3;
     if (Player().Level() < ABTestManager::Instance->WeeklyLeaderboardLevelAppearance()) return;
-    const int rank = PlayfabManager::Instance()->SocialEventsModule->GetPlayerRank("pooledLeaderboard");
+    const int rank =
+        Require(IPlayfabManager::Instance(), "the backend")->SocialEvents()->GetPlayerRank("pooledLeaderboard");
     if (rank <= 0) return;
     const int lastRank = std::exchange(Edit<MetaState>().LastWeeklyRank, rank);
     if (rank <= PodiumPlaces && rank < lastRank) Footer()->ShowRankingPopup(rank);

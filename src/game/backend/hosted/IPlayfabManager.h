@@ -8,6 +8,7 @@ namespace pitfold {
 class IPlayfabInventory;
 class IPlayfabLoading;
 class IPlayfabSocialEvents;
+class PlayfabRewardsModule;
 class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
 
@@ -47,6 +48,8 @@ public:
     virtual void OnServerTimeResponse() = 0;
     /// Null when the team events are not served.
     virtual PlayfabTeamEventModule* TeamEvents() const = 0;
+    /// The rewards that the backend holds for the player.
+    virtual PlayfabRewardsModule* Rewards() const = 0;
     /// The uploads of the player's data; null when the manager has none.
     virtual IPlayfabInventory* Inventory() const = 0;
     /// Whether the player's data has come; null when the manager has no loading module.

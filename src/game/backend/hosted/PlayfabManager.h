@@ -47,6 +47,7 @@ public:
     void UnregisterTimerCallback(SubscriptionId id) override;
     void UnregisterTimerCallback(Owner owner) override;
     PlayfabTeamEventModule* TeamEvents() const override { return TeamEventModule.get(); }
+    PlayfabRewardsModule* Rewards() const override { return RewardsModule.get(); }
     IPlayfabInventory* Inventory() const override;
     IPlayfabLoading* Loading() const override;
     Ref<IPlayfabSocialEvents> SocialEvents() const override;

@@ -5,8 +5,8 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
@@ -46,9 +46,9 @@ std::string Key() {
     return StarTournamentManager::CurrentStarTournamentPlayfabKey;
 }
 
-Ref<PlayfabSocialEventsModule> Social() {
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
-    return playfab ? playfab->SocialEventsModule : Ref<PlayfabSocialEventsModule>();
+Ref<IPlayfabSocialEvents> Social() {
+    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    return playfab ? playfab->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
 std::shared_ptr<StarTournamentManager> Manager() {
@@ -97,7 +97,7 @@ REGISTER_HANDLER(StarTournamentLeaderboard, DebugEarn1Star);
 StarTournamentBoard::StarTournamentBoard(const SocialEventPlayers& ranking, std::string playerId, int lastRank,
                                          bool over)
     : _playerId(std::move(playerId)), _lastRank(lastRank), _over(over) {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     for (int place = 1; place <= LastPaidPlace; ++place)
         _rewards.emplace_back(place,
                               social ? *social->GetRewardForRank(Key(), place, 0) : std::vector<RewardSettings>());
@@ -160,8 +160,8 @@ void StarTournamentLeaderboard::OnDestroy() {
 
 void StarTournamentLeaderboard::OnEnable() {
     UIPopup::OnEnable();
-    if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimer(); });
+    if (IPlayfabManager::Instance())
+        IPlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimer(); });
     UpdateTimer();
 }
 
@@ -188,7 +188,7 @@ AssetRef<Sprite> StarTournamentLeaderboard::GetRewardSprite(int place) const {
 }
 
 std::vector<RewardSettings> StarTournamentLeaderboard::RewardsOfPlace(int place) const {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (!social || place < 1) return {};
     return *social->GetRewardForRank(Key(), place, 0);
 }
@@ -222,10 +222,10 @@ void StarTournamentLeaderboard::InitNewTournament(DateTime endDate, int duration
 }
 
 void StarTournamentLeaderboard::CreateTournament(DateTime endDate) {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (!social) return OnGetTournamentDataFailedNewTournament();
     social->CreateSocialEventAndGetData(
-        Key(), DifficultyForNewTournament(), endDate, PlayfabManager::GetSecuredDateTime(),
+        Key(), DifficultyForNewTournament(), endDate, IPlayfabManager::GetSecuredDateTime(),
         [this](const std::shared_ptr<SocialEventData>& data) { OnUpdateSocialEventDataSuccess(data); },
         [this] { OnGetTournamentDataFailedNewTournament(); }, SocialEventManager::DefaultBotsGeneratedProcessors(), 0);
 }
@@ -244,7 +244,7 @@ void StarTournamentLeaderboard::RefreshLeaderboard() {
 }
 
 void StarTournamentLeaderboard::ReadTournament() {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (!social) return OnGetTournamentDataFailed();
     social->GetSocialEventData(
         Key(), [this](const std::shared_ptr<SocialEventData>& data) { OnUpdateSocialEventDataSuccess(data); },
@@ -269,7 +269,7 @@ void StarTournamentLeaderboard::OnUpdateSocialEventDataSuccess(const std::shared
     std::ranges::sort(rankingInfos, [&](const auto& a, const auto& b) { return RanksBefore(*a, *b, playerId); });
     UpdateRanking();
     LoadingRanks(false);
-    minTimeBeforeUpdate = PlayfabManager::GetSecuredDateTime() + FreshFor;
+    minTimeBeforeUpdate = IPlayfabManager::GetSecuredDateTime() + FreshFor;
 }
 
 std::string StarTournamentLeaderboard::TournamentOverText(int place, bool hasRewards) {
@@ -368,7 +368,7 @@ void StarTournamentLeaderboard::OpenLeaderboard() {
     Analytics::MenuOpened(MenuName);
     state.LastTournamentFinalRank = PlayerRank;
     if (!fetchingData) {
-        const DateTime now = PlayfabManager::GetSecuredDateTime();
+        const DateTime now = IPlayfabManager::GetSecuredDateTime();
         if (now < minTimeBeforeUpdate) {
             UpdateRanking();
         } else if (!over) {
@@ -427,10 +427,10 @@ void StarTournamentLeaderboard::PlayerWinsStars(int starsWon) {
 }
 
 void StarTournamentLeaderboard::AddStars(int starsWon) {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (!mainPlayerRankingInfos || !social) return;
     social->UpdateSocialEventScore(Key(), mainPlayerRankingInfos->Score + starsWon, 1.0f, [this, starsWon] {
-        const Ref<PlayfabSocialEventsModule> module = Social();
+        const Ref<IPlayfabSocialEvents> module = Social();
         if (!module) return;
         module->GetSocialEventData(
             Key(),
@@ -468,7 +468,7 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
     VibrationsManager::VibrateHaptic(VibrationType::Medium);
     endTournamentLoading->SetActive(false);
     startNewTournamentButton->SetActive(true);
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (social) social->ClaimRewardForEvent(Key());
     pendingRewardsToGrant = RewardsOfPlace(PlayerRank);
     SendAnalyticsEndTournament(true);
@@ -505,7 +505,7 @@ void StarTournamentLeaderboard::AfterClosingChestCallback() {
 
 void StarTournamentLeaderboard::FinishTournamentWithoutRewards(bool sendAnalytics) {
     if (sendAnalytics) SendAnalyticsEndTournament(false);
-    if (const Ref<PlayfabSocialEventsModule> social = Social()) social->ClaimRewardForEvent(Key());
+    if (const Ref<IPlayfabSocialEvents> social = Social()) social->ClaimRewardForEvent(Key());
     rewardClaimed = true;
     if (const auto manager = Manager()) manager->ResetStarTournament();
 }
@@ -533,7 +533,7 @@ void StarTournamentLeaderboard::Add1HoursToBots() {
 }
 
 void StarTournamentLeaderboard::FastForwardBots(int minutes) {
-    const Ref<PlayfabSocialEventsModule> social = Social();
+    const Ref<IPlayfabSocialEvents> social = Social();
     if (!social) return;
     LoadingRanks(true);
     social->FastForwardInEvent(Key(), minutes, [this](const std::shared_ptr<SocialEventData>& data) {

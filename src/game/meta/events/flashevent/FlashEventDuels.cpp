@@ -1,5 +1,5 @@
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
 #include "game/gameflow/GameManager.h"
@@ -14,9 +14,9 @@
 namespace pitfold {
 namespace {
 
-Ref<PlayfabSocialEventsModule> SocialEvents() {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
-    return backend ? backend->SocialEventsModule : Ref<PlayfabSocialEventsModule>();
+Ref<IPlayfabSocialEvents> SocialEvents() {
+    IPlayfabManager* backend = IPlayfabManager::Instance();
+    return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
 std::string PlayerId() {
@@ -66,7 +66,7 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
         return refuse([] {
             Log::Warning("{}Tried to join Event \"FlashEvent\", but could not calculate join settings.", DEBUG_PREFIX);
         });
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     if (!events) return refuse([] { Log::Error("{}Failed to join Event \"FlashEvent\".", DEBUG_PREFIX); });
 
     const DateTime windowEnd = GetEventEndTime(joinTime, index);
@@ -141,7 +141,7 @@ void FlashEventManager::JoinDuel(Callback onSuccess, Callback onFailure) {
     if (CurrentEntryIsParticipatingInDuel())
         return refuse("Can not join duel \"FlashEvent\" with PlayFab key \"FlashEvent\" because player is already "
                       "participating in duel.");
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     if (!events) return refuse("Failed to join duel \"FlashEvent\" with PlayFab key \"FlashEvent\".");
 
     const DateTime joinTime = Now();
@@ -245,7 +245,7 @@ int FlashEventManager::GetBotScore() const {
         return 0;
     }
     if (!CurrentDuel()) return 0;
-    const double left = (CurrentEntryCurrentDuelEndTime() - PlayfabManager::GetSecuredDateTime()).TotalMinutes();
+    const double left = (CurrentEntryCurrentDuelEndTime() - IPlayfabManager::GetSecuredDateTime()).TotalMinutes();
     const int minute = BattleDuration() - int(std::trunc(left));
     return _botSystem->GetScoreAtMinute(minute);
 }
@@ -263,7 +263,7 @@ void FlashEventManager::MoveEntryTimesBack(int minutes) {
         moveBack(duel.EndTimeUtc);
         moveBack(duel.JoinTimeUtc);
         // The record's times drive the opponent's score, and are read back over the entry's.
-        if (const Ref<PlayfabSocialEventsModule> events = SocialEvents())
+        if (const Ref<IPlayfabSocialEvents> events = SocialEvents())
             Log::Guarded(
                 [&] {
                     events->FastForwardInEvent(duel.PlayFabEventId, minutes,
@@ -309,7 +309,7 @@ void FlashEventManager::OnDuelTimedOutInGame() {
     const std::string id = CurrentEntryCurrentDuelPlayFabEventId();
     Log::Info("{}Duel \"FlashEvent\" with PlayFab key \"{}\" timed out in-game. Getting event data.", DEBUG_PREFIX, id);
     _isSyncing = true;
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     if (const auto record = events ? events->GetSocialEventData(id) : nullptr) {
         _lastSyncTime = Now();
         UpdateCurrentDuelStateFromPlayFab(*record);
@@ -372,7 +372,7 @@ void FlashEventManager::LeaveDuel(Callback onSuccess, Callback onFailure) {
         return;
     }
     const std::string id = CurrentEntryCurrentDuelPlayFabEventId();
-    if (const Ref<PlayfabSocialEventsModule> events = SocialEvents()) events->CleanSocialEventData(id);
+    if (const Ref<IPlayfabSocialEvents> events = SocialEvents()) events->CleanSocialEventData(id);
     TrackEventEnded(CurrentEntryCurrentDuelEndState() == FlashEventDuelEndStates::Won ? EndReasonType::Completed
                                                                                       : EndReasonType::Failed);
     FlashEventEntry& entry = *MutableEntry();
@@ -421,7 +421,7 @@ void FlashEventManager::Leave(Callback onSuccess, Callback onFailure) {
     if (CurrentEntryIsParticipatingInDuel()) {
         const std::string id = CurrentEntryCurrentDuelPlayFabEventId();
         _isSyncing = true;
-        if (const Ref<PlayfabSocialEventsModule> events = SocialEvents()) events->CleanSocialEventData(id);
+        if (const Ref<IPlayfabSocialEvents> events = SocialEvents()) events->CleanSocialEventData(id);
         Log::Info("{}Left duel \"FlashEvent\" with PlayFab key \"{}\" with PlayFab.", DEBUG_PREFIX, id);
         _lastSyncTime = Now();
         _isSyncing = false;

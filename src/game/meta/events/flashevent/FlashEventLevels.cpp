@@ -1,5 +1,5 @@
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -14,9 +14,9 @@ namespace {
 
 constexpr double MinutesBetweenRereads = 3;
 
-Ref<PlayfabSocialEventsModule> SocialEvents() {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
-    return backend ? backend->SocialEventsModule : Ref<PlayfabSocialEventsModule>();
+Ref<IPlayfabSocialEvents> SocialEvents() {
+    IPlayfabManager* backend = IPlayfabManager::Instance();
+    return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void FlashEventManager::GivePoints(int pointsToGrant, Callback onSuccess, Callba
     _isSyncing = true;
     const int score = pointsToGrant + CurrentEntryCurrentDuelPlayerScore();
     const std::string id = CurrentEntryCurrentDuelPlayFabEventId();
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     bool written = false;
     if (events) events->UpdateSocialEventScore(id, score, [&written](bool success) { written = success; });
     _lastSyncTime = Now();
@@ -197,7 +197,7 @@ void FlashEventManager::ProcessDuelParticipation(DateTime now) {
               "minutes since last sync.",
               DEBUG_PREFIX, id);
     _isSyncing = true;
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     const auto record = events ? events->GetSocialEventData(id) : nullptr;
     _lastSyncTime = Now();
     if (record) {

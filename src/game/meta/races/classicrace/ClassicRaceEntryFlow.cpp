@@ -1,6 +1,6 @@
 #include "game/backend/hosted/IPlayfabInventory.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/ChestType.h"
@@ -26,8 +26,8 @@ constexpr const char* JoinLivesSource = "Zivoduzod Adiz Join";
 constexpr int DefaultIncreaseMinRank = 1;
 constexpr int DefaultStayMinRank = 3;
 
-Ref<PlayfabSocialEventsModule> SocialEvents() {
-    return Require(PlayfabManager::Instance(), "the backend")->SocialEventsModule;
+Ref<IPlayfabSocialEvents> SocialEvents() {
+    return Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
 }
 
 std::string KeyedName(const std::string& key) {
@@ -100,7 +100,7 @@ HeldRewardList ClassicRaceManager::GetRewardsForUIDisplay(int rank) {
 }
 
 bool ClassicRaceManager::TryConvertRewardType(const std::string& text, RewardType& type) {
-    return PlayfabSocialEventsModule::TryGetRewardType(text, type);
+    return IPlayfabSocialEvents::TryGetRewardType(text, type);
 }
 
 ClassicRaceManager::ClaimRewardsResult ClassicRaceManager::ClaimRewardsResult::CreateFailure() {
@@ -244,7 +244,7 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     Log::Info("{}Join operation starting. Stage {} configured for {} opponents (total players: {}).", LogTag, stage,
               opponents, opponents + 1);
 
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->CleanSocialEventData(key);
     const std::shared_ptr<SocialEventData> data =
         events->CreateSocialEventAndGetData(key, difficulty, end, ITime::Default->UtcNow(),
@@ -467,7 +467,7 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
     _isSyncing = true;
     const std::string id = state->CurrentEntryState->Data.PlayFabEventId;
     const int score = CurrentEntryPlayerScore() + pointsToGrant;
-    const Ref<PlayfabSocialEventsModule> events = SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->UpdateSocialEventScore(id, score);
     _lastSyncTime = ITime::Default->UtcNow();
     Log::Info("{}Updated scores. Player's score is now {}. Retrieving event data.", LogTag, score);
@@ -482,7 +482,7 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
         if (onSuccess) onSuccess();
         return;
     }
-    _lastSyncTime = PlayfabManager::GetSecuredDateTime();
+    _lastSyncTime = IPlayfabManager::GetSecuredDateTime();
     Log::Error("{}Could not retrieve event data after updating scores. Manually updating local Player's score to  {} "
                "in local data, but it could be un-synchronized.",
                LogTag, score);
@@ -505,9 +505,9 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
 
 void ClassicRaceManager::OnFocus(bool focused) {
     if (!focused || !_isInitialized || !IsParticipating() || CurrentEntryIsFinished() || _isSyncing ||
-        !PlayfabManager::Instance())
+        !IPlayfabManager::Instance())
         return;
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     if (now < _lastSyncTime + TimeSpan::FromHours(1)) return;
     const std::string id = state->CurrentEntryState->Data.PlayFabEventId;
     Log::Info("{}Application regained focus more than 1 hour after the last time {} update event data from server. "
@@ -515,7 +515,7 @@ void ClassicRaceManager::OnFocus(bool focused) {
               LogTag, KeyedName(id));
     _isSyncing = true;
     const std::shared_ptr<SocialEventData> data = SocialEvents()->GetSocialEventData(id);
-    _lastSyncTime = PlayfabManager::GetSecuredDateTime();
+    _lastSyncTime = IPlayfabManager::GetSecuredDateTime();
     _isSyncing = false;
     if (!data || data->PlayersData.empty())
         return Log::Error("{}Could not retrieve event data after application regaining focus.", LogTag);

@@ -1,5 +1,5 @@
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -209,7 +209,7 @@ void ClassicRaceManager::DoInitialize() {
 }
 
 void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
-    const Ref<PlayfabSocialEventsModule> events = PlayfabManager::Instance()->SocialEventsModule;
+    const Ref<IPlayfabSocialEvents> events = Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
     if (const auto data = events->GetSocialEventData(PlayFabKey)) {
         Log::Warning("{}Found no saved data for event \"Race\", but found PlayFab data for {}, which might be "
                      "incorrect. Player should not be participating, so will leave PlayFab event.",
@@ -229,7 +229,7 @@ void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
 void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
     const std::string entryId = IsParticipating() ? state->CurrentEntryState->Data.PlayFabEventId : std::string();
     const std::string key = entryId.empty() ? std::string(PlayFabKey) : entryId;
-    const Ref<PlayfabSocialEventsModule> events = PlayfabManager::Instance()->SocialEventsModule;
+    const Ref<IPlayfabSocialEvents> events = Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
     if (const auto data = events->GetSocialEventData(key)) {
         Log::Info("{}Found saved data for event \"Race\": Player is participating in race. Found PlayFab data for {}, "
                   "which makes sense. Updating saved data.",
@@ -326,7 +326,7 @@ void ClassicRaceManager::Update() {
     if (!_isInitialized) return;
     CacheAvailability();
     if (!IsParticipating() || CurrentEntryIsFinished() || _isSyncing) return;
-    if (PlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc()) OnEventTimedOutInGame();
+    if (IPlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc()) OnEventTimedOutInGame();
 }
 
 } // namespace pitfold

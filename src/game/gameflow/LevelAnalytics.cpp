@@ -67,9 +67,9 @@ Json FeatureBlock(const char* key) {
 
 /// Every record has every key: those of features that are not running are empty.
 Json TakeFeatureReports() {
-    const auto boosters = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>();
-    const auto lives = AnalyticsManager::GetHandler<LivesInfoAnalyticsHandler>();
-    const auto lossScreens = AnalyticsManager::GetHandler<LossScreenAnalyticsHandler>();
+    const auto boosters = IAnalyticsManager::GetHandler<BoosterAnalyticsHandler>();
+    const auto lives = IAnalyticsManager::GetHandler<LivesInfoAnalyticsHandler>();
+    const auto lossScreens = IAnalyticsManager::GetHandler<LossScreenAnalyticsHandler>();
     Json reports = Json::Object({
         {"eol_banner_info", FeatureBlock("eol_banner_info")},
         {"eol_shop_open", FeatureBlock("eol_shop_open")},

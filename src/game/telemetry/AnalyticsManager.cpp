@@ -9,8 +9,8 @@ namespace pitfold {
 
 REGISTER_TYPE(AnalyticsManager);
 
-std::shared_ptr<IAnalyticsHandler> AnalyticsManager::Find(std::type_index type) {
-    const Ref<AnalyticsManager> manager = Instance();
+std::shared_ptr<IAnalyticsHandler> IAnalyticsManager::Find(std::type_index type) {
+    const Ref<AnalyticsManager> manager = AnalyticsManager::Instance();
     return manager && manager->_handlers.contains(type) ? manager->_handlers.at(type) : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "game/telemetry/DeepLinkManager.h"
 #include "game/telemetry/InitializationTelemetry.h"
 #include "game/telemetry/PerformanceMonitor.h"
+#include "game/telemetry/AnalyticsManager.h"
 #include "game/telemetry/ProgressionAnalytics.h"
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"

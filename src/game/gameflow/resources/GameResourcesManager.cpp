@@ -12,7 +12,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 #include "game/ui/home/UIHome.h"
 
@@ -23,7 +23,7 @@ constexpr std::string_view GameResourcesManagerLogId = "[GameResourcesManager] "
 
 /// Null while analytics is not running.
 auto FlowAnalytics() {
-    return AnalyticsManager::GetHandler<ResourcesFlowAnalyticsHandler>();
+    return IAnalyticsManager::GetHandler<ResourcesFlowAnalyticsHandler>();
 }
 
 } // namespace

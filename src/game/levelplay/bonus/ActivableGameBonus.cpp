@@ -2,7 +2,7 @@
 
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 
 namespace pitfold {
@@ -17,7 +17,7 @@ void ActivableGameBonus::OnActivateBonus(bool isFree) {
     Percent = 1;
     if (isFree) return;
     ConsumeBonus();
-    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
+    if (const auto analytics = IAnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
         analytics->AddAnalyticsBoosterUsed(Id);
     DynamicDifficultyService::Instance().BoosterUsed();
 }

@@ -12,7 +12,7 @@
 #include "game/levelplay/level/LevelManager.h"
 #include "game/levelplay/level/LevelScene.h"
 #include "game/levelplay/superhole/SuperBlackHole.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 
@@ -30,9 +30,9 @@ void AddXp(int xp) {
 }
 
 void CountBagUse(const std::string& boosterId, RewardType type) {
-    if (const auto boosters = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
+    if (const auto boosters = IAnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
         boosters->AddAnalyticsBoosterUsed(BoosterAnalyticsConstants::ToTivvysBagUsedId(boosterId));
-    if (const auto resources = AnalyticsManager::GetHandler<ResourcesFlowAnalyticsHandler>())
+    if (const auto resources = IAnalyticsManager::GetHandler<ResourcesFlowAnalyticsHandler>())
         resources->AddTivvysBagUsage(type);
 }
 

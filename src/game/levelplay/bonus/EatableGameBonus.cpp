@@ -6,7 +6,7 @@
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelScene.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 
 namespace pitfold {
@@ -17,7 +17,7 @@ REGISTER_TYPE(EatableGameBonus_Lightning);
 namespace {
 
 void CountInventoryUse(const std::string& id) {
-    if (const auto analytics = AnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
+    if (const auto analytics = IAnalyticsManager::GetHandler<BoosterAnalyticsHandler>())
         analytics->TryAddInventoryBoosterUsed(id);
 }
 

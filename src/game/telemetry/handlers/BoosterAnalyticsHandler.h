@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 
 namespace pitfold {
 

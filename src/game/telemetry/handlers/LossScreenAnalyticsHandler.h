@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/object/Lifespan.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 
 namespace pitfold {
 

@@ -2,7 +2,7 @@
 
 #include "game/config/RewardType.h"
 #include "game/config/RewardsForward.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace pitfold {

@@ -17,7 +17,7 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
-#include "game/telemetry/AnalyticsManager.h"
+#include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/screens/UIManager.h"
@@ -42,7 +42,7 @@ void StrikeFreeLightning() {
 }
 
 void RecordLossScreen(const std::function<void(LossScreenAnalyticsHandler&)>& record) {
-    if (auto handler = AnalyticsManager::GetHandler<LossScreenAnalyticsHandler>()) record(*handler);
+    if (auto handler = IAnalyticsManager::GetHandler<LossScreenAnalyticsHandler>()) record(*handler);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
+#include "game/telemetry/IPerformanceMonitor.h"
 #include "game/telemetry/MetricsHelper.h"
-#include "game/telemetry/PerformanceMonitor.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/loading/ReloadLoadingView.h"
 #include "game/ui/screens/UIManager.h"
@@ -96,7 +96,7 @@ void TrackFullReload() {
 }
 
 void LeaveLevel() {
-    PerformanceMonitor::SetLoading();
+    IPerformanceMonitor::SetLoading();
     PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges();
     if (const Ref<CameraManager> camera = CameraManager::Instance())
         camera->OnGameEnd();

@@ -41,8 +41,8 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/ApplicationState.h"
+#include "game/telemetry/IPerformanceMonitor.h"
 #include "game/telemetry/InitializationTelemetry.h"
-#include "game/telemetry/PerformanceMonitor.h"
 #include "game/telemetry/ProgressionAnalytics.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -327,7 +327,7 @@ Task<> GameManager::ShowHomeScreen(bool goToHome) {
         co_return OfferRetry(error);
     }
     if (!goToHome) co_return co_await RunGameStart(true);
-    PerformanceMonitor::SetMenu();
+    IPerformanceMonitor::SetMenu();
     StartHomeAnimations();
 }
 

@@ -27,7 +27,7 @@
 #include "game/save/states/AnalyticsState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/SegmentationState.h"
-#include "game/telemetry/PerformanceMonitor.h"
+#include "game/telemetry/IPerformanceMonitor.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
@@ -125,7 +125,7 @@ Task<> GameManager::RunGameStart(bool skipHome) {
 
 Task<> GameManager::GameStart() {
     Config::AutomaticallyApplyConfigUpdates = false;
-    PerformanceMonitor::SetGameplay();
+    IPerformanceMonitor::SetGameplay();
     IsGameStarting = true;
     const std::optional<float> visibleWait = co_await WaitForLevelSpawn();
     if (!visibleWait) {

@@ -36,7 +36,7 @@ void PerformanceMonitor::Window::TakeSample() {
     secondCounter = 0;
 }
 
-void PerformanceMonitor::Create() {
+void IPerformanceMonitor::Create() {
     if (instance) return;
     const Ref<Node> node = Node::Create("__performance_monitor");
     Scenes::KeepAcrossLoads(node);

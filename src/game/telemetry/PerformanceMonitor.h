@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/telemetry/IPerformanceMonitor.h"
 
 namespace pitfold {
 
@@ -8,18 +9,7 @@ class IMetricRecorder;
 
 /// Measures frame rate, long frames and memory, separately for the home screen and for levels, and reports them about
 /// every 30 seconds. Loading is not measured.
-class PerformanceMonitor final : public Component {
-public:
-    enum class Phase { Loading, Menu, Game };
-
-    /// Does nothing while one exists.
-    static void Create();
-    static void SetMenu() { State = Phase::Menu; }
-    static void SetGameplay() { State = Phase::Game; }
-    static void SetLoading() { State = Phase::Loading; }
-
-    static inline Phase State = Phase::Loading;
-
+class PerformanceMonitor final : public Component, public IPerformanceMonitor {
 private:
     /// The frames since the last report.
     struct Window {

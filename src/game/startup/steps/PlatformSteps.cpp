@@ -8,8 +8,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/tunables/DVR.h"
 #include "game/progression/download/TextContentDownloader.h"
+#include "game/telemetry/IPerformanceMonitor.h"
 #include "game/telemetry/InitializationTelemetry.h"
-#include "game/telemetry/PerformanceMonitor.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/CrashReporter.h"
 #include "sdk/Nimbra.h"
@@ -103,7 +103,7 @@ Task<> ApplyDvrUpdatesStep::ExecuteAsync() {
 }
 
 Task<> StartPerformanceMonitoring::ExecuteAsync() {
-    PerformanceMonitor::Create();
+    IPerformanceMonitor::Create();
     return {};
 }
 

@@ -6,7 +6,7 @@
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/account/RestoreAccountDialog.h"
+#include "game/startup/account/IAccountChoiceDialog.h"
 #include "game/startup/identity/IdentityConstants.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -75,7 +75,7 @@ bool AccountTransferService::ShouldShowDialog(const AccountInfo& local, const Ac
 }
 
 Task<> AccountTransferService::RecoverWithDialog(AccountInfo local, AccountInfo shared) {
-    const bool selectRemote = co_await RestoreAccountDialog::Instance()->ShowWithSelection(shared, local);
+    const bool selectRemote = co_await IAccountChoiceDialog::RestoreAccount()->ShowWithSelection(shared, local);
     if (selectRemote) PfdSaveGame::ResetAndDeleteAllFiles();
     OverwritePrefs(selectRemote);
 
@@ -116,7 +116,7 @@ void AccountTransferService::NotifyTransferCompletion() {
     if (previousDevice != thisDevice) _platformPreferences->SetShared(LastActiveDeviceIdKey, previousDevice);
 
     TransferStatus = AccountTransferStatus::Completed;
-    if (const auto dialog = RestoreAccountDialog::Instance()) dialog->Close();
+    if (const auto dialog = IAccountChoiceDialog::RestoreAccount()) dialog->Close();
 }
 
 bool AccountTransferService::IsDonorDevice() const {

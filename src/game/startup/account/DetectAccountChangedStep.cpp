@@ -10,7 +10,7 @@
 #include "game/save/identity/AccountInfo.h"
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/AccountChangeService.h"
-#include "game/startup/account/StateConflictDialog.h"
+#include "game/startup/account/IAccountChoiceDialog.h"
 #include "game/startup/session/SessionService.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/foundation/FileSystem.h"
@@ -65,7 +65,7 @@ Task<> DetectAccountChangedStep::HandleConflict(std::string currentId, std::stri
     } catch (const std::exception& error) {
         _logger->LogError("There was an error while resolving account change conflict.", error);
     }
-    if (const auto dialog = StateConflictDialog::Instance()) dialog->Close();
+    if (const auto dialog = IAccountChoiceDialog::StateConflict()) dialog->Close();
 }
 
 Task<bool> DetectAccountChangedStep::GetUserResolutionWithConflictDialog(std::string lastId) {
@@ -78,7 +78,7 @@ Task<bool> DetectAccountChangedStep::GetUserResolutionWithConflictDialog(std::st
     const UserMetaState& meta = MetaState();
     const AccountInfo localCard{"", local->Level(), local->Coins(), LastUseOfThisDevice(meta, *_logger)};
     const AccountInfo remoteCard{meta.Name, meta.Level, meta.Coins, LastUsedDevice().LastUsed};
-    co_return co_await StateConflictDialog::Instance()->ShowWithSelection(remoteCard, localCard);
+    co_return co_await IAccountChoiceDialog::StateConflict()->ShowWithSelection(remoteCard, localCard);
 }
 
 Task<> DetectAccountChangedStep::ResolveLocal(std::string currentId, std::string lastId,

@@ -7,6 +7,10 @@
 namespace pitfold {
 
 REGISTER_TYPE(RestoreAccountDialog);
+
+Ref<IAccountChoiceDialog> IAccountChoiceDialog::RestoreAccount() {
+    return RestoreAccountDialog::Instance();
+}
 REGISTER_HANDLER(RestoreAccountDialog, OnChooseCloud);
 REGISTER_HANDLER(RestoreAccountDialog, OnChooseLocal);
 

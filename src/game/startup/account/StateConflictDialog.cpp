@@ -16,6 +16,10 @@ void FillCard(AccountDetailsView& card, const AccountInfo& account) {
 
 REGISTER_TYPE(StateConflictDialog);
 
+Ref<IAccountChoiceDialog> IAccountChoiceDialog::StateConflict() {
+    return StateConflictDialog::Instance();
+}
+
 void StateConflictDialog::Describe(Fields& fields) {
     fields("_remoteAccountDetails", _remoteAccountDetails);
     fields("_localAccountDetails", _localAccountDetails);

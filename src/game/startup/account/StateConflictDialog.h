@@ -2,6 +2,7 @@
 
 #include "core/object/Lifespan.h"
 #include "engine/scene/Component.h"
+#include "game/startup/account/IAccountChoiceDialog.h"
 
 namespace pitfold {
 
@@ -10,13 +11,13 @@ class Button;
 struct AccountInfo;
 
 /// Shows the progress on this device beside that on the backend, and lets the player keep one.
-class StateConflictDialog : public Component {
+class StateConflictDialog : public Component, public IAccountChoiceDialog {
 public:
     static Ref<StateConflictDialog> Instance() { return _instance; }
 
     /// Gives true for the backend's progress. A spinner then shows until `Close`.
-    Task<bool> ShowWithSelection(const AccountInfo& remoteAccount, const AccountInfo& localAccount);
-    void Close();
+    Task<bool> ShowWithSelection(const AccountInfo& remoteAccount, const AccountInfo& localAccount) override;
+    void Close() override;
 
     void Describe(Fields& fields) override;
 

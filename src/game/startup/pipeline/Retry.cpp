@@ -1,7 +1,7 @@
 #include "game/startup/pipeline/Retry.h"
 
 #include "core/async/Wait.h"
-#include "game/ui/loading/UIOfflinePromptPopup.h"
+#include "game/ui/loading/OfflinePrompt.h"
 
 namespace pitfold::Retry {
 
@@ -13,7 +13,7 @@ Task<> Pause(int attemptsMade) {
 
 Task<> AskPlayer() {
     const CompletionSource<> pressed;
-    UIOfflinePromptPopup::Instance()->Show([pressed] { pressed.SetResult(); });
+    OfflinePrompt::Show([pressed] { pressed.SetResult(); });
     return pressed.GetTask();
 }
 

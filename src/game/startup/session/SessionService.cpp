@@ -3,7 +3,7 @@
 #include "core/text/Text.h"
 #include "game/backend/BackendService.h"
 #include "game/startup/account/PlayerDeletionService.h"
-#include "game/startup/session/SessionInvalidatedDialog.h"
+#include "game/startup/session/SessionInvalidatedPrompt.h"
 #include "game/startup/session/SessionTelemetry.h"
 #include "platform/http/HttpMessage.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -79,7 +79,7 @@ Task<> SessionService::ValidateSession(std::shared_ptr<const HttpResponseMessage
 }
 
 Task<> SessionService::ThrowAfterDialogPrompt() {
-    co_await SessionInvalidatedDialog::Instance()->Open();
+    co_await SessionInvalidatedPrompt::Open();
     throw SessionInvalidatedException();
 }
 

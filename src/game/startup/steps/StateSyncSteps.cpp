@@ -10,7 +10,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/startup/account/AccountChangeService.h"
 #include "game/startup/account/DetectAccountChangedStep.h"
-#include "game/startup/account/StateConflictDialog.h"
+#include "game/startup/account/IAccountChoiceDialog.h"
 #include "game/startup/session/SessionService.h"
 #include "game/startup/session/SessionTelemetry.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -56,7 +56,7 @@ Task<> StatesSyncInitStep::ExecuteAsync() {
     } catch (const std::exception& error) {
         _logger->LogError("There was an error while synchronizing states.", error);
     }
-    if (const auto dialog = StateConflictDialog::Instance()) dialog->Close();
+    if (const auto dialog = IAccountChoiceDialog::StateConflict()) dialog->Close();
     if (!isSessionInvalidated) co_return;
     _sessionTelemetry->RecordSessionInvalidatedDuringStateSync();
     throw InitPipelineRestartRequestException("StateSyncInitStep: Session invalidated.");
@@ -134,7 +134,7 @@ Task<Policy> StatesSyncInitStep::GetResolutionForStateConflict(UserMetaState met
     _stateConflictAnalytics.ConflictPromptShown(local, ApplicationInfo::DeviceUniqueIdentifier(), remote,
                                                 lastUsedDevice.DeviceId);
 
-    const bool choseRemote = co_await StateConflictDialog::Instance()->ShowWithSelection(remote, local);
+    const bool choseRemote = co_await IAccountChoiceDialog::StateConflict()->ShowWithSelection(remote, local);
     _logger->LogInfo(fmt::format("Resolving conflict using {} states.", choseRemote ? "remote" : "local"));
     co_return choseRemote ? Policy::Download : Policy::ForceUpload;
 }

@@ -1,6 +1,7 @@
 #include "game/ui/loading/UIOfflinePromptPopup.h"
 
 #include "engine/ui/controls/Button.h"
+#include "game/ui/loading/OfflinePrompt.h"
 
 namespace pitfold {
 
@@ -29,6 +30,10 @@ void UIRetryPrompt::Retry() {
 void UIOfflinePromptPopup::OnCreate() {
     _instance = this;
     UIRetryPrompt::OnCreate();
+}
+
+void OfflinePrompt::Show(Action onRetry) {
+    UIOfflinePromptPopup::Instance()->Show(std::move(onRetry));
 }
 
 } // namespace pitfold

@@ -20,6 +20,10 @@ class IGameManager {
 public:
     /// The controller of the game scene, or null while there is none.
     static IGameManager* Instance();
+    /// Loads the game scene afresh.
+    static Task<> ReloadScene();
+    /// Saves, and starts the whole application again. The home of the game being left stops its checks first.
+    static Task<> HardReload();
 
     /// Results of the last level; all but the duration are 0 after a loss or quit.
     static inline int LastWonStars = 0;

@@ -111,6 +111,14 @@ IGameManager* IGameManager::Instance() {
     return GameManager::Instance().Get();
 }
 
+Task<> IGameManager::ReloadScene() {
+    return GameManager::ReloadScene();
+}
+
+Task<> IGameManager::HardReload() {
+    return GameManager::HardReload();
+}
+
 GameManager::GameManager() : _homeChecks(std::make_unique<HomeAnimationChecks>(this)) {}
 
 GameManager::~GameManager() = default;

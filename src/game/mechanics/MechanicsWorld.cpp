@@ -1,7 +1,7 @@
 #include "game/mechanics/MechanicsWorld.h"
 
 #include "core/math/Random.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -9,12 +9,12 @@
 namespace pitfold::MechanicsWorld {
 
 bool IsBeingPlayed() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game && !game->IsPause && game->State() == GameState::Playing;
 }
 
 Ref<Hole> LocalHole() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     return game ? game->LocalPlayer() : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "game/rateus/RateUsManager.h"
 
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/GameManager.h"
 #include "game/rateus/RateUsPopup.h"
 #include "game/rateus/RateUsTunables.h"
 #include "game/save/PfdSaveGame.h"
@@ -52,7 +52,7 @@ bool RateUsManager::WillShowPopup() {
     const SystemsState& systems = Systems();
     if (systems.HasPlayerRated || systems.HasPlayerGivenFeedback) return false;
     // Only right after a win: the game flow clears it on a loss or a quit.
-    if (GameManager::LastWonLevel == 0 || !IsEnabled()) return false;
+    if (IGameManager::LastWonLevel == 0 || !IsEnabled()) return false;
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.Level() + 1 < RateUsTunables::FirstLevelAppearance(*ABTestManager::Instance)) return false;
     if (!Popup()) return false;

@@ -1,6 +1,6 @@
 #include "game/mechanics/conditions/LogicConditions.h"
 
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/mechanics/EffectController.h"
 
 namespace pitfold {
@@ -75,10 +75,10 @@ private:
 class GameStartedCondition final : public ICondition {
 public:
     void StartCondition(Ref<EffectController>) override {
-        if (GameManager::Instance()->HasGameStarted)
+        if (Require(IGameManager::Instance(), "the game")->HasGameStarted)
             Report();
         else
-            GameManager::OnGameStarted.Subscribe(this, &GameStartedCondition::Report);
+            IGameManager::OnGameStarted.Subscribe(this, &GameStartedCondition::Report);
     }
     bool IsChecking() const override { return true; }
 

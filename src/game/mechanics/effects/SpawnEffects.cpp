@@ -2,7 +2,7 @@
 
 #include "core/math/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -72,7 +72,7 @@ struct WeightedItem {
 
     /// `EndWeight` while nine tenths of the level's time are left, drifting to `StartWeight` as it runs out.
     float Weight() const {
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         if (!game) return StartWeight;
         return Math::Lerp(StartWeight, EndWeight,
                           float(game->Duration()) / (0.9f * float(game->CompleteLevelDuration())));

@@ -3,9 +3,9 @@
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
+#include "game/config/IGameManager.h"
 #include "game/framework/IPopupManager.h"
 #include "game/gameflow/Bootstrapper.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsBehaviour.h"
@@ -99,7 +99,7 @@ BattleRoyaleController::BattleRoyaleController() {
     GameEventsProxy::OnLevelStarted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelStarted);
     GameEventsProxy::OnLevelCompleted.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelCompleted);
     GameEventsProxy::OnPlayerRevived.Subscribe(Lifetime(), this, &BattleRoyaleController::OnPlayerRevived);
-    GameManager::OnGameLost.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelFailed);
+    IGameManager::OnGameLost.Subscribe(Lifetime(), this, &BattleRoyaleController::OnLevelFailed);
     _isInitialized = true;
     if (IsActive()) BindEndOfLevelViews();
 

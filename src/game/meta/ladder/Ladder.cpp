@@ -1,6 +1,6 @@
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
@@ -44,8 +44,8 @@ public:
 
         LiveEventItems::LadderItem = [manager = _manager.get()] { return manager->CurrentSpecialItem(); };
         LiveEventItems::CollectLadderItem = [manager = _manager.get()] { return manager->CollectItem(); };
-        GameManager::OnGameLost.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
-        GameManager::OnGameQuit.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
+        IGameManager::OnGameLost.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
+        IGameManager::OnGameQuit.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
     }
 
     void Dispose() override {
@@ -84,9 +84,9 @@ Task<bool> UnlockLadder() {
 }
 
 Task<> CheckLastWonLevelForWeeklyUnlock() {
-    if (GameManager::LastWonLevelForWeeklyUnlock <= 0) co_return;
+    if (IGameManager::LastWonLevelForWeeklyUnlock <= 0) co_return;
     Log::Info("[Home Animation] CheckLastWonLevelForWeeklyUnlock");
-    GameManager::LastWonLevelForWeeklyUnlock = 0;
+    IGameManager::LastWonLevelForWeeklyUnlock = 0;
     unlockAskedThisVisit = true;
     co_await HomeRequests::Tutorial(UnlockLadder);
 }

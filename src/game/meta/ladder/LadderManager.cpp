@@ -4,9 +4,9 @@
 #include "engine/ui/Sprite.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/HeldReward.h"
+#include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -201,7 +201,7 @@ void LadderManager::SetLadderEndDateTime(int ladderIndex) {
 
 void LadderManager::CheckExpiry() {
     if (!_initialized || Now() < _endLadderDateTime) return;
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (game && game->HasGameStarted) return;
     _initialized = false;
     _panelInitialized = false;
@@ -335,7 +335,7 @@ bool LadderManager::HasReward() const {
 }
 
 bool LadderManager::CanShowRewardAnimation() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (game && (game->IsGameStarting || game->HasGameStarted)) return false;
     return UIScreensTracker::OpenedScreensCount() < 1;
 }

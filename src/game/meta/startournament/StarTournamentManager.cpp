@@ -7,11 +7,11 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
@@ -102,7 +102,7 @@ Task<> StarTournamentManager::InitializeAsync() {
     if (State().FirstTimeOpened)
         if (const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance())
             session->OnStartOfSession.Subscribe(Lifetime(), [this] { ListenToRanking(); });
-    GameManager::OnPlayerWinsStars.Subscribe(Lifetime(), this, &StarTournamentManager::OnPlayerWinStars);
+    IGameManager::OnPlayerWinsStars.Subscribe(Lifetime(), this, &StarTournamentManager::OnPlayerWinStars);
     CheckCurrentTournament();
     co_return;
 }
@@ -303,8 +303,8 @@ Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration wind
         _rankingUpdate.End();
         co_return;
     }
-    co_await WaitUntil([] { return bool(GameManager::Instance()); });
-    if (GameManager::Instance()->HasFinishedAnimationsLoop()) {
+    co_await WaitUntil([] { return IGameManager::Instance() != nullptr; });
+    if (Require(IGameManager::Instance(), "the game")->HasFinishedAnimationsLoop()) {
         if (const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance()) popup->Show({});
     } else {
         ShowPopUpDuringRewardsLoop = true;
@@ -319,7 +319,7 @@ Task<> StarTournamentManager::CheckIfTournamentAvailableAsync() {
     _checkCts = std::make_shared<CancellationSource>();
     const CancellationToken token = _checkCts->Token();
     while (!token.IsCancelled()) {
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         if (!game || game->HasGameStarted) co_return;
         if (WindowOfThisHour()) {
             CheckCurrentTournament();

@@ -5,9 +5,9 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProgressionEngine.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
@@ -288,7 +288,7 @@ void StrikeRushController::SubscribeEvents() {
     // Subscribing again, as a reinitialisation does, keeps the one subscription that each already has.
     const Owner lifetime = Lifetime();
     GameEventsProxy::OnLevelCompleted.Subscribe(lifetime, this, &StrikeRushController::OnLevelCompleted);
-    GameManager::OnGameLost.Subscribe(lifetime, this, &StrikeRushController::OnLevelFailed);
+    IGameManager::OnGameLost.Subscribe(lifetime, this, &StrikeRushController::OnLevelFailed);
     GameEventsProxy::OnLevelQuit.Subscribe(lifetime, this, &StrikeRushController::OnLevelQuit);
     _strikeRushTimer->OnTimerFinished.Subscribe(lifetime, this, &StrikeRushController::OnTimerFinished);
     _viewModel->OnSaveLastState.Subscribe(lifetime, this, &StrikeRushController::SaveViewModelState);

@@ -2,7 +2,7 @@
 #include <numeric>
 
 #include "core/async/Wait.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushController.h"
@@ -57,7 +57,7 @@ Task<> StrikeRushController::Reset() {
     // The next event is made on the real clock.
     StrikeRushProxy::ClearDebugTimeOffset();
     try {
-        co_await GameManager::HardReload();
+        co_await IGameManager::HardReload();
     } catch (const std::exception& error) {
         StrikeRushLogger::LogError(fmt::format("The reload after the reset failed: {}", error.what()));
     }

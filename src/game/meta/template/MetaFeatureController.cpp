@@ -4,8 +4,8 @@
 
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/IConnectivityManager.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureConfig.h"
@@ -353,8 +353,8 @@ void MetaFeatureController::SubscribeToEvents() {
     GameEventsProxy::OnLevelStarted.Subscribe(lifetime, this, &MetaFeatureController::OnLevelStarted);
     GameEventsProxy::OnLevelCompleted.Subscribe(lifetime, this, &MetaFeatureController::OnLevelCompleted);
     GameEventsProxy::OnPlayerRevived.Subscribe(lifetime, this, &MetaFeatureController::OnPlayerRevived);
-    GameManager::OnGameLost.Subscribe(lifetime, this, &MetaFeatureController::OnLevelLost);
-    GameManager::OnGameQuit.Subscribe(lifetime, this, &MetaFeatureController::OnLevelQuit);
+    IGameManager::OnGameLost.Subscribe(lifetime, this, &MetaFeatureController::OnLevelLost);
+    IGameManager::OnGameQuit.Subscribe(lifetime, this, &MetaFeatureController::OnLevelQuit);
     FrameLoop::Quitting.Subscribe(lifetime, this, &MetaFeatureController::OnApplicationQuit);
     IConnectivityManager* connectivity = IConnectivityManager::Instance();
     if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow()))

@@ -5,9 +5,9 @@
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/IConnectivityManager.h"
 #include "game/config/GameState.h"
+#include "game/config/IGameManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/gameflow/EventAtStartOfSession.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/template/MetaFeatureController.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
@@ -286,7 +286,7 @@ void MetaFeatureController::OnPlayerRevived() {
 }
 
 void MetaFeatureController::OnApplicationQuit() {
-    if (GameManager::HasInstance() && GameManager::Instance()->State() == GameState::Playing) OnLevelFailed(true);
+    if (IGameManager::Instance() && IGameManager::Instance()->State() == GameState::Playing) OnLevelFailed(true);
 }
 
 void MetaFeatureController::OnFeatureEnded(EndReasonType endReasonType) {

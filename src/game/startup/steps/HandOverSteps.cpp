@@ -7,8 +7,8 @@
 #include "engine/render/Quality.h"
 #include "engine/render/ShaderVariantCollection.h"
 #include "engine/scene/Scenes.h"
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/DVR.h"
-#include "game/gameflow/GameManager.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/creator/TestLevelModel.h"
 #include "sdk/foundation/ApplicationInfo.h"
@@ -63,7 +63,7 @@ Task<> QualityInitStep::ExecuteAsync() {
     // Home and the loading views are cheap to draw and say nothing of how a level will run.
     Display::JudgeQualityWhile(
         [] {
-            const Ref<GameManager> game = GameManager::Instance();
+            IGameManager* const game = IGameManager::Instance();
             return game && game->HasGameStarted && !game->HasGameEnded;
         },
         Quality::Current().Level());
@@ -94,7 +94,7 @@ Task<> ApplyTestLevelStep::ExecuteAsync() {
     if (!ApplicationInfo::IsEditor()) return {};
     TestLevelModel& model = *TestLevelModel::Load();
     if (!std::exchange(model.IsPendingTest, false)) return {};
-    GameManager::ForceLevel = Require(model.PendingLevel, "the level to test");
+    IGameManager::ForceLevel = Require(model.PendingLevel, "the level to test");
     Log::Info("[ApplyTestLevelStep] Applied testing level {}", model.PendingLevel->FileId());
     return {};
 }

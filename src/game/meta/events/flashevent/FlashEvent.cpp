@@ -1,7 +1,7 @@
 // What the rest of the game needs of the flash event: its manager, its screens, home button and start-game banner, the
 // duel's points on the HUD, and its rows in the home checks, the loss warnings and the notifications.
 #include "engine/scene/Template.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -37,7 +37,7 @@ const MetaEventManagersInitializer::Registrar ManagerSlot("FlashEvent", Initiali
 class FlashEventScene final : public Object, public IBootedFeature {
 public:
     FlashEventScene() : _widgets("screens/flashevent/home_button", "FlashEventButton", "screens/flashevent/banner") {
-        GameManager::OnGameStarted.Subscribe(this, [] { ShowPointsAtStake(); });
+        IGameManager::OnGameStarted.Subscribe(this, [] { ShowPointsAtStake(); });
     }
 
     void Dispose() override { _widgets.Dispose(); }
@@ -47,7 +47,7 @@ private:
     static void ShowPointsAtStake() {
         const Ref<FlashEventManager> manager = FlashEventManager::Instance();
         const Ref<UIManager> screens = UIManager::Instance();
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance || (game && game->IsBreaktimeLevel))
             return;
         const int points =

@@ -2,7 +2,7 @@
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotArchetype.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
@@ -349,7 +349,7 @@ void FlashEventManager::OnPlayerWonOffline() {
 
 void FlashEventManager::OnEventTimedOutInGame() {
     Log::Info("{}Event \"FlashEvent\" timed out in-game.", DEBUG_PREFIX);
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game || !PfdSaveGame::TryGet<PlayerState>()) return;
     if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
     EndEntry(FlashEventEndStates::TimedOut, SessionsCount());
@@ -358,7 +358,7 @@ void FlashEventManager::OnEventTimedOutInGame() {
 
 void FlashEventManager::OnEventTimedOutOffline() {
     Log::Info("{}Event \"FlashEvent\" timed out offline.", DEBUG_PREFIX);
-    if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted && !game->HasGameEnded)
+    if (IGameManager* const game = IGameManager::Instance(); game && game->HasGameStarted && !game->HasGameEnded)
         shouldCompensateForTimingOutInLevel = true;
     EndEntry(FlashEventEndStates::TimedOut, SessionsCount() - 1);
 }

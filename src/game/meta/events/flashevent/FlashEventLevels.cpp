@@ -1,6 +1,6 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -177,14 +177,14 @@ void FlashEventManager::Update() {
 }
 
 void FlashEventManager::OpenProgressionScreenIfAtHome() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game || game->HasGameStarted || game->IsGameStarting || !game->HasFinishedAnimationsLoop()) return;
     if (PfdSaveGame::Get<PlayerState>().StartWithoutHome || !UIManager::Instance()) return;
     OpenProgressionScreen();
 }
 
 void FlashEventManager::ProcessDuelParticipation(DateTime now) {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game || game->HasGameStarted || game->IsGameStarting || PfdSaveGame::Get<PlayerState>().StartWithoutHome)
         return;
     if (CurrentEntryCurrentDuelIsFinished()) {

@@ -7,10 +7,10 @@
 #include "game/config/GameSettings.h"
 #include "game/config/HeldRewardList.h"
 #include "game/config/IApp.h"
+#include "game/config/IGameManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
@@ -299,7 +299,7 @@ void UIFlashEventProgressionScreen::OnJoinButtonClicked() {
 
 void UIFlashEventProgressionScreen::OnPlayButtonClicked() {
     if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->StartGame) ui->StartGame->Open();
-    if (const Ref<GameManager> game = GameManager::Instance()) game->HasOpenedStartGamePopup = true;
+    if (IGameManager* const game = IGameManager::Instance()) game->HasOpenedStartGamePopup = true;
     // The start-game popup now stands for the flow that opened this screen.
     continuationCallback.Take();
     Close();

@@ -1,7 +1,7 @@
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -41,8 +41,8 @@ void FlashEventManager::OnSingletonAwake() {
     GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData& level) {
         if (!level.IsBreakTime) OnLevelWon(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
     });
-    GameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
-    GameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });
+    IGameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
+    IGameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });
 }
 
 void FlashEventManager::Start() {

@@ -8,11 +8,11 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/HeldRewardList.h"
+#include "game/config/IGameManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
@@ -811,7 +811,7 @@ void UIZezevozUvavBanner::Describe(Fields& fields) {
 }
 
 UIZezevozUvavBanner::Screens UIZezevozUvavBanner::GetScreenToShow(const FlashEventManager& manager) {
-    if (const Ref<GameManager> game = GameManager::Instance(); game && game->IsBreaktimeLevel) return Screens::None;
+    if (IGameManager* const game = IGameManager::Instance(); game && game->IsBreaktimeLevel) return Screens::None;
     if (manager.IsParticipating() && manager.CurrentEntryIsParticipatingInDuel()) return Screens::Participating;
     if (manager.CanPlayerJoin() || manager.CanPlayerJoinDuel()) return Screens::Join;
     return Screens::None;

@@ -1,7 +1,7 @@
 // What the rest of the game needs of the solo event: its manager, its screen and home button, its items in the levels,
 // and its rows in the home checks, the Play locks, the loss warnings and the notifications.
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
@@ -73,7 +73,7 @@ public:
 private:
     /// On the home screen only, once its own checks are done.
     void OnAvailabilityChanged(bool available) {
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         const Ref<SoloEventManager> manager = SoloEventManager::Instance();
         const Ref<UIManager> screens = UIManager::Instance();
         if (!game || !manager || !screens || !screens->IsActive() || game->HasGameStarted ||

@@ -3,9 +3,9 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ChestType.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
@@ -215,7 +215,7 @@ void SoloEventManager::OnPlayerWonInGame() {
 void SoloEventManager::OnEventTimedOutInGame() {
     SoloEventLog::Log(
         Finished("Event \"{}\" timed out. Player finished in {} position.", CurrentLocalPlayerPosition()));
-    if (!GameManager::HasInstance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
+    if (!IGameManager::Instance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
     EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
     if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance(); button && button->IsActive())
         button->UpdateStateAndDisplayWithAnimation(*State(), {});

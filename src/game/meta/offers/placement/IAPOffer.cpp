@@ -1,9 +1,9 @@
 #include "game/meta/offers/placement/IAPOffer.h"
 
 #include "core/time/Clock.h"
+#include "game/config/IGameManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -59,7 +59,7 @@ void CurrentLevelExtraTimeItem::Describe(Fields& fields) {
 }
 
 void CurrentLevelExtraTimeItem::Apply() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game) return;
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     game->AddTime(extraTime);

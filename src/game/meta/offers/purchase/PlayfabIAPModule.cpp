@@ -5,7 +5,7 @@
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/sync/StateSyncService.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/chainoffers/ChainOfferPurchaseMediator.h"
@@ -62,7 +62,7 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
     const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
     if (const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt) {
         HandleProductPurchase(product.Id, *bundle);
-        if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted) {
+        if (IGameManager* const game = IGameManager::Instance(); game && game->HasGameStarted) {
             UIHome::ResetPendingCoins();
             UIHome::ResetPendingLives();
         }

@@ -1,5 +1,5 @@
+#include "game/config/IGameManager.h"
 #include "game/config/tunables/ABTestManager.h"
-#include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
@@ -32,7 +32,7 @@ public:
 private:
     /// On the home screen only, once its own checks are done.
     void OnAvailabilityChanged() {
-        const Ref<GameManager> game = GameManager::Instance();
+        IGameManager* const game = IGameManager::Instance();
         const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
         const Ref<UIClassicRaceButton> button = _widgets.Badge<UIClassicRaceButton>();
         if (!game || !manager || !button || game->HasGameStarted || game->IsInHomeAnimationsLoop()) return;

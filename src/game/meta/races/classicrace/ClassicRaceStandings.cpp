@@ -1,6 +1,6 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
@@ -157,7 +157,7 @@ void ClassicRaceManager::OnPlayerCompletedAllStages() {
 
 void ClassicRaceManager::OnEventTimedOutInGame() {
     EndEntry("", " timed out in-game. Player finished in ", ClassicRaceEndStates::TimedOut, SessionsCount(), true);
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game) return;
     if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
     if (!UIManager::Instance()) return;
@@ -168,7 +168,7 @@ void ClassicRaceManager::OnEventTimedOutInGame() {
 
 void ClassicRaceManager::OnEventTimedOutOffline() {
     EndEntry("", " timed out offline. Player finished in ", ClassicRaceEndStates::TimedOut, SessionsCount() - 1, true);
-    if (const Ref<GameManager> game = GameManager::Instance();
+    if (IGameManager* const game = IGameManager::Instance();
         game && game->HasGameStarted && !game->HasGameEnded)
         shouldCompensateForTimingOutInLevel = true;
 }

@@ -6,13 +6,13 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/EventAtStartOfSession.h"
-#include "game/gameflow/GameManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
@@ -263,9 +263,9 @@ Task<> TeamEventManager::InitializeAsync() {
         if (const auto manager = Instance()) manager->SendAnalyticsProgressTeamEvent();
     };
     const Owner lifetime = Lifetime();
-    GameManager::OnGameStarted.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
-    GameManager::OnGameLost.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
-    GameManager::OnGameQuit.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
+    IGameManager::OnGameStarted.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
+    IGameManager::OnGameLost.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
+    IGameManager::OnGameQuit.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
         playfab->TeamModule->PlayerJoinedTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerJoinTeam);
         playfab->TeamModule->PlayerLeftTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerLeftTeam);
@@ -532,7 +532,7 @@ Task<> TeamEventManager::CheckIfTeamEventIsOverEverySecondAsync(CancellationToke
                 co_return;
             }
             co_await WaitRealSeconds(CheckSeconds, token);
-            const Ref<GameManager> game = GameManager::Instance();
+            IGameManager* const game = IGameManager::Instance();
             if ((game && game->HasGameStarted) || !State().PlayerIsInTeamEvent) co_return;
         }
     } catch (const TaskCancelled&) {
@@ -544,7 +544,7 @@ Task<> TeamEventManager::CheckIfTeamEventAvailableAsync(CancellationToken token)
     try {
         while (true) {
             co_await WaitRealSeconds(CheckSeconds, token);
-            const Ref<GameManager> game = GameManager::Instance();
+            IGameManager* const game = IGameManager::Instance();
             if (!game || game->IsGameStarting || game->HasGameStarted) co_return;
             if (GetTimeUntilStartOfNextTeamEvent() < TimeSpan()) {
                 OnPlayfabInit();
@@ -592,7 +592,7 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
 }
 
 void TeamEventManager::PlanningToAutomaticallyClaimRewards() {
-    const Ref<GameManager> game = GameManager::Instance();
+    IGameManager* const game = IGameManager::Instance();
     if (!game) return;
     if (game->HasFinishedAnimationsLoop())
         AutomaticallyClaimRewards();

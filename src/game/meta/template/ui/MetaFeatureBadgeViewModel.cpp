@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "game/backend/IConnectivityManager.h"
-#include "game/gameflow/GameManager.h"
+#include "game/config/IGameManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -90,7 +90,7 @@ Task<> MetaFeatureBadgeViewModel::OnBadgeClickAsync() {
 }
 
 Task<> MetaFeatureBadgeViewModel::RunBadgeClick() {
-    if (GameManager::HasInstance() && GameManager::Instance()->IsInHomeAnimationsLoop()) co_return;
+    if (IGameManager::Instance() && IGameManager::Instance()->IsInHomeAnimationsLoop()) co_return;
     switch (FeatureStatus) {
     case Hidden: co_await OnHiddenBadgeClickAsync(); break;
     case Locked: co_await OnLockedBadgeClickAsync(); break;

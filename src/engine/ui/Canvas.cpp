@@ -15,11 +15,11 @@ void Canvas::Describe(Fields& fields) {
     InWorld.Describe(fields);
 }
 
-Vec2 Canvas::ScreenSize() {
+Vec2 CanvasMetrics::ScreenSize() {
     return glm::max(Vec2(Display::Size()), Vec2(1));
 }
 
-float Canvas::ScaleFactor() {
+float CanvasMetrics::ScaleFactor() {
     const Vec2 ratio = ScreenSize() / ReferenceSize;
     return std::min(ratio.x, ratio.y);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/CanvasMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WorldDrawing.h"
 
@@ -10,17 +11,9 @@ ENUM_NAMES(CanvasSpace, Screen, World)
 
 /// The root of a tree of UI. A screen canvas covers the window, scaled so that at least 1080 x 1920 units fit. A nested
 /// one with `overrideSorting` lifts its subtree out of the tree's order and its masks, for drawing and for the pointer.
-class Canvas final : public Component {
+class Canvas final : public Component, public CanvasMetrics {
 public:
-    static inline const Vec2 ReferenceSize{1080, 1920};
-
     void Describe(Fields& fields) override;
-
-    /// The window in pixels, and how many of them a unit of a screen canvas takes.
-    static Vec2 ScreenSize();
-    static float ScaleFactor();
-    /// The part of the screen that nothing covers, in pixels: on a desktop, the whole window.
-    static Rect SafeArea() { return Rect::FromMinMax({}, ScreenSize()); }
 
     CanvasSpace Space() const { return _space; }
     bool IsRoot() const;

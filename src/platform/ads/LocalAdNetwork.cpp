@@ -5,7 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMetrics.h"
 #include "platform/ads/HouseAdCard.h"
 
 namespace pitfold {
@@ -178,7 +178,7 @@ void LocalAdNetwork::DestroyBanner(const std::string& adUnitId) {
 Rect LocalAdNetwork::GetBannerLayout(const std::string& adUnitId) {
     const auto banner = _banners.find(adUnitId);
     if (banner == _banners.end() || !banner->second.IsLoaded) return {};
-    const Vec2 screen = Canvas::ScreenSize() / ScreenDensity();
+    const Vec2 screen = CanvasMetrics::ScreenSize() / ScreenDensity();
     const float y = banner->second.Position == AdNetworkBannerPosition::TopCenter ? 0 : screen.y - BannerSize.y;
     return {(screen.x - BannerSize.x) / 2, y, BannerSize.x, BannerSize.y};
 }

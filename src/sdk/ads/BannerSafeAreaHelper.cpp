@@ -1,13 +1,13 @@
 #include "sdk/ads/BannerSafeAreaHelper.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMetrics.h"
 #include "sdk/Nimbra.h"
 #include "sdk/ads/IAdverts.h"
 
 namespace pitfold {
 
 Rect BannerSafeAreaHelper::GetBannerAdjustedSafeArea() {
-    Rect safe = Canvas::SafeArea();
+    Rect safe = CanvasMetrics::SafeArea();
     IAdverts* ads = Nimbra::Ads();
     if (!ads || !Nimbra::Initialization().IsInitialized()) return safe;
     const AdRect banner = ads->Banner().GetAdRect();

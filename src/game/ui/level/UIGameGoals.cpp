@@ -1,7 +1,7 @@
+#include "engine/ui/CanvasMetrics.h"
 #include "game/ui/level/UIGame.h"
 
 #include "core/math/Random.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/Layout.h"
@@ -19,7 +19,7 @@ constexpr ptrdiff_t FirstCardOnTheRight = 3;
 /// Swings out to one side, and comes up to its end from below.
 std::vector<Vec3> FlightPath(Vec3 start, Vec3 end, float side) {
     constexpr int Samples = 20;
-    float height = Canvas::ScreenSize().y;
+    float height = CanvasMetrics::ScreenSize().y;
     float sideways = Random::Range(0.1f, 0.2f) * side;
     Vec3 outward = start + Vec3(sideways, Random::Range(-0.05f, 0.1f), 0) * height;
     Vec3 below = end - Math::Up * (0.1f * height);

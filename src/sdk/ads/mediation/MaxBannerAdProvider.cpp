@@ -1,6 +1,6 @@
 #include "sdk/ads/mediation/MaxBannerAdProvider.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMetrics.h"
 #include "sdk/ads/mediation/EventSafeInvoker.h"
 
 namespace pitfold {
@@ -119,7 +119,7 @@ AdRect ApplovinMaxBannerAdProvider::GetAdRect(const std::string& adId) {
     const Rect layout = network.GetBannerLayout(adId);
     if (layout.width * layout.width + layout.height * layout.height < NoArea) return {};
     const double density = network.ScreenDensity();
-    const double screenHeight = Canvas::ScreenSize().y;
+    const double screenHeight = CanvasMetrics::ScreenSize().y;
     const auto round = [](double value) { return int(std::nearbyint(value)); };
     return {round(layout.x * density), round(screenHeight - layout.y * density - layout.height * density),
             round(layout.width * density), round(layout.height * density)};

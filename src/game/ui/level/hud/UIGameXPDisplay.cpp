@@ -1,6 +1,6 @@
 #include "game/ui/level/hud/UIGameXPDisplay.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
@@ -36,8 +36,8 @@ int UIGameXPDisplay::TakeNearby(Vec3 where) {
     std::erase_if(_recent, [now](const Shown& shown) { return !shown.Graphic || now - shown.At > FreshSeconds; });
     int taken = 0;
     std::erase_if(_recent, [&](const Shown& shown) {
-        if (glm::distance(Vec2(shown.Graphic->GetNode()->Position()), Vec2(where)) > Reach * Canvas::ScaleFactor())
-            return false;
+        const float distance = glm::distance(Vec2(shown.Graphic->GetNode()->Position()), Vec2(where));
+        if (distance > Reach * CanvasMetrics::ScaleFactor()) return false;
         taken = Math::SaturatingAdd(taken, shown.Value);
         // Ending its drift at once hands the picture back to the pool.
         Tween::Complete(shown.Graphic);

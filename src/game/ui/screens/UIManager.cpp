@@ -192,16 +192,16 @@ void UIManager::ForceCoinsUI(int coins) {
         forced(coins);
 }
 
-void UIManager::SendPlayerToTeamPageWithPopup() {
-    const Ref<UIManager> ui = Instance();
+void CommonPrompts::SendPlayerToTeamPageWithPopup() {
+    const Ref<UIManager> ui = UIManager::Instance();
     if (!ui || !ui->TeamJoinPopup) return SendPlayerToTeamPage();
     // Heard once: the popup's opening ends with the close that it tells of.
     ui->TeamJoinPopup->Open();
     ui->TeamJoinPopup->OnClose.Subscribe(ui->TeamJoinPopup->WhileOpen(), [] { SendPlayerToTeamPage(); });
 }
 
-void UIManager::SendPlayerToTeamPage() {
-    const Ref<UIManager> ui = Instance();
+void CommonPrompts::SendPlayerToTeamPage() {
+    const Ref<UIManager> ui = UIManager::Instance();
     if (!ui) return;
     ui->Footer->RemoveFooterLock("Home Animation");
     ui->Footer->MoveToTeam();
@@ -211,19 +211,19 @@ void UIManager::ForceLivesUI(int lives) {
     Home->SetLives(lives);
 }
 
-void UIManager::ShowNoInternetMessageAsync() {
+void CommonPrompts::ShowNoInternetMessageAsync() {
     ShowAlert("no_internet_connection");
 }
 
-void UIManager::ShowGenericEventNoInternetMessageAsync() {
+void CommonPrompts::ShowGenericEventNoInternetMessageAsync() {
     ShowAlert("generic_event_error_no_connection");
 }
 
-void UIManager::ShowInsufficientTeamSizeMessage(int minTeamCount) {
+void CommonPrompts::ShowInsufficientTeamSizeMessage(int minTeamCount) {
     AlertMessage::Instance()->ShowMessage(Strings::Format("insufficient_team_size", minTeamCount));
 }
 
-void UIManager::ShowNotEnoughCoinsMessage() {
+void CommonPrompts::ShowNotEnoughCoinsMessage() {
     for (const auto& open : FeatureHooks(&FeatureRegistration::ShopOverScreen))
         if (open()) return;
     ShowAlert("not_enough_coins");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ui/screens/CommonPrompts.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {
@@ -48,7 +49,7 @@ class UITeamPendingLives;
 
 /// Where game code finds the screens, popups and widgets that lie in the game scene. Each field binds to the node of
 /// its name (content/scenes/Game.json).
-class UIManager final : public SingletonMB<UIManager> {
+class UIManager final : public SingletonMB<UIManager>, public CommonPrompts {
 public:
     void Describe(Fields& fields) override;
 
@@ -104,16 +105,6 @@ public:
     void ForceLivesUI(int lives);
     /// Keeps an empty animation queue from unlocking the footer and the Play button.
     void DisableAutomaticUnlock(bool disable) { _isAutomaticUnlockDisabled = disable; }
-
-    static void ShowNoInternetMessageAsync();
-    static void ShowGenericEventNoInternetMessageAsync();
-    /// For an event that the player's team is too small to join.
-    static void ShowInsufficientTeamSizeMessage(int minTeamCount);
-    /// For whatever the player cannot afford: the shop, over the current screen.
-    static void ShowNotEnoughCoinsMessage();
-    /// For a player in no team whom a team's feature wants: says what teams are for, then turns to the teams page.
-    static void SendPlayerToTeamPageWithPopup();
-    static void SendPlayerToTeamPage();
 
     /// A feature's screen in the game scene: the `T` of the node of that name, which the feature's registration
     /// names among its `SceneScreens`. Empty without the game scene, or when no feature names it.

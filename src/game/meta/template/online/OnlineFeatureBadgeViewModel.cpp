@@ -1,7 +1,7 @@
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
-#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/CommonPrompts.h"
 
 namespace pitfold {
 
@@ -27,25 +27,25 @@ Task<bool> OnlineFeatureBadgeViewModel::CanOpenMainScreenAsync() {
     co_await LogicService->RefreshOnlineDataAsync(false);
     CacheData();
     if (OnlineModel->OnlineState().CachedDTO) co_return true;
-    UIManager::ShowGenericEventNoInternetMessageAsync();
+    CommonPrompts::ShowGenericEventNoInternetMessageAsync();
     co_return false;
 }
 
 Task<> OnlineFeatureBadgeViewModel::OnOngoingBadgeClickAsync() {
     if (co_await HandleOfflineWhenOnlineRequiredAsync()) co_return;
     if (!OnlineModel->IsInTeam()) {
-        UIManager::SendPlayerToTeamPageWithPopup();
+        CommonPrompts::SendPlayerToTeamPageWithPopup();
         co_return;
     }
     co_await OnlineModel->RefreshTeamSizeAsync();
     if (!OnlineModel->IsInEligibleTeam()) {
-        UIManager::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
+        CommonPrompts::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
         co_return;
     }
     if (co_await CanOpenMainScreenAsync())
         co_await MetaFeatureOpenScreenCommand::Run(OpenMainCommand, false);
     else
-        UIManager::ShowGenericEventNoInternetMessageAsync();
+        CommonPrompts::ShowGenericEventNoInternetMessageAsync();
 }
 
 Task<> OnlineFeatureBadgeViewModel::OnFinishedBadgeClickAsync() {
@@ -60,17 +60,17 @@ Task<> OnlineFeatureBadgeViewModel::OnWaitingToOnboardBadgeClickAsync() {
         co_return;
     }
     if (!OnlineModel->IsInTeam()) {
-        UIManager::SendPlayerToTeamPageWithPopup();
+        CommonPrompts::SendPlayerToTeamPageWithPopup();
         co_return;
     }
     if (!OnlineModel->IsInEligibleTeam()) {
-        UIManager::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
+        CommonPrompts::ShowInsufficientTeamSizeMessage(OnlineModel->OnlineConfig().MinTeamMembers);
         co_return;
     }
     // With an event that has expired there is nothing to say.
     if (!OnlineModel->OnlineState().CachedDTO) {
         Log::Info("{}: cannot onboard because DTO is null", EnumName(OnlineModel->Config->FeatureId));
-        UIManager::ShowGenericEventNoInternetMessageAsync();
+        CommonPrompts::ShowGenericEventNoInternetMessageAsync();
     }
 }
 

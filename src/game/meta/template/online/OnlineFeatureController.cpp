@@ -5,7 +5,7 @@
 #include "game/meta/template/online/OnlineFeatureBadgeViewModel.h"
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
-#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/CommonPrompts.h"
 
 namespace pitfold {
 
@@ -68,7 +68,7 @@ Task<> OnlineFeatureController::OnOnboardingStartAsync() {
         co_return;
     }
     if (!OnlineModel().IsInTeam()) {
-        UIManager::SendPlayerToTeamPageWithPopup();
+        CommonPrompts::SendPlayerToTeamPageWithPopup();
         co_return;
     }
     co_await OnlineModel().RefreshTeamSizeAsync();
@@ -77,9 +77,9 @@ Task<> OnlineFeatureController::OnOnboardingStartAsync() {
         co_return;
     }
     if (!OnlineModel().IsInEligibleTeam())
-        UIManager::ShowInsufficientTeamSizeMessage(OnlineModel().OnlineConfig().MinTeamMembers);
+        CommonPrompts::ShowInsufficientTeamSizeMessage(OnlineModel().OnlineConfig().MinTeamMembers);
     else if (!OnlineModel().OnlineState().CachedDTO)
-        UIManager::ShowGenericEventNoInternetMessageAsync();
+        CommonPrompts::ShowGenericEventNoInternetMessageAsync();
 }
 
 Task<> OnlineFeatureController::OnPlayerSetTeamData(SetTeamDataMode mode) {

@@ -4,7 +4,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
-#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/CommonPrompts.h"
 
 namespace pitfold {
 
@@ -148,7 +148,7 @@ Task<bool> MetaFeatureBadgeViewModel::HandleOfflineWhenOnlineRequiredAsync() {
     const bool endFlow = FeatureStatus == Finished || FeatureStatus == OngoingExpired;
     const bool offline = Model->IsOfflineWhenOnlineRequired() ||
                          (endFlow && Model->RequiresOnlineConnectionForEndFlow() && !IConnectivityManager::IsOnline());
-    if (offline) UIManager::ShowGenericEventNoInternetMessageAsync();
+    if (offline) CommonPrompts::ShowGenericEventNoInternetMessageAsync();
     co_return offline;
 }
 

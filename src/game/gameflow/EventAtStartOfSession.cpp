@@ -6,6 +6,10 @@ namespace pitfold {
 
 REGISTER_TYPE(EventAtStartOfSession);
 
+SessionStart* SessionStart::Instance() {
+    return EventAtStartOfSession::Instance().Get();
+}
+
 void EventAtStartOfSession::OnCreate() {
     if (_instance) return;
     _instance = this;

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/gameflow/SessionStart.h"
 
 namespace pitfold {
 
-/// Announces the start of the session and counts its levels, so that features can wait until the player has played.
-/// The first one outlives its scene: a session is not over when a level is.
-class EventAtStartOfSession final : public Component {
+/// Announces the start of the session and counts its levels. The first one outlives its scene: a session is not over
+/// when a level is.
+class EventAtStartOfSession final : public Component, public SessionStart {
 public:
     static Ref<EventAtStartOfSession> Instance() { return _instance; }
-
-    void IncrementGamesOfSession() { ++CurrentGamesOfSession; }
-
-    Event<> OnStartOfSession;
-    int CurrentGamesOfSession = 0;
-    int CurrentGamesOfSessionWithDailyRewardsClaimable = 0;
 
 private:
     void OnCreate() override;

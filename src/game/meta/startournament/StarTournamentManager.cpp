@@ -11,7 +11,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
@@ -100,7 +100,7 @@ Task<> StarTournamentManager::PreInitializeAsync() {
 
 Task<> StarTournamentManager::InitializeAsync() {
     if (State().FirstTimeOpened)
-        if (const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance())
+        if (SessionStart* const session = SessionStart::Instance())
             session->OnStartOfSession.Subscribe(Lifetime(), [this] { ListenToRanking(); });
     IGameManager::OnPlayerWinsStars.Subscribe(Lifetime(), this, &StarTournamentManager::OnPlayerWinStars);
     CheckCurrentTournament();
@@ -265,7 +265,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
                 CheckCurrentTournament();
                 co_return;
             }
-            const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+            SessionStart* const session = SessionStart::Instance();
             if (IsTournamentOver() || !session || session->CurrentGamesOfSession == 0) ListenToRanking();
             if (const Ref<StarTournamentLeaderboard> board = Board()) board->InitExistingTournament();
         }
@@ -387,7 +387,7 @@ Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {
 
 Task<> StarTournamentManager::CheckAutomaticReward() {
     AutomaticRewardChecked = true;
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     if (!inTournament || !IsTournamentOver() || !session || session->CurrentGamesOfSession < 1) co_return;
     if (!CheckAutoclaimRewards()) co_return;
     const Ref<StarTournamentLeaderboard> board = Board();

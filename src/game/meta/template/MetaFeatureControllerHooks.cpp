@@ -7,7 +7,7 @@
 #include "game/config/GameState.h"
 #include "game/config/IGameManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/meta/template/MetaFeatureController.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
@@ -32,7 +32,7 @@ using enum MetaFeatureScreenKind;
 using Invitation = InvitationParameters::Type;
 
 int GamesOfSession() {
-    const auto session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     return session ? session->CurrentGamesOfSession : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
@@ -36,7 +36,7 @@ bool IsBreaktimeLevelNext() {
 }
 
 int GamesOfSession() {
-    const auto session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     return session ? session->CurrentGamesOfSession : 0;
 }
 

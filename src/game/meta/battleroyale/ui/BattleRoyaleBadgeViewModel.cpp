@@ -4,7 +4,7 @@
 
 #include "core/math/Random.h"
 #include "game/framework/IPopupManager.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/meta/battleroyale/BattleRoyaleAnalyticsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
@@ -94,7 +94,7 @@ bool BattleRoyaleBadgeViewModel::ShouldDisplayRewardScreen() const {
 bool BattleRoyaleBadgeViewModel::ShouldShowOnboardPopUp() const {
     if (CachedBadgeState != WaitingToEnrollPopupNotOpened && CachedBadgeState != WaitingToEnrollPopupOpened)
         return false;
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     return State.TotalEventsPlayed == 0 || (session && session->CurrentGamesOfSession == 1);
 }
 

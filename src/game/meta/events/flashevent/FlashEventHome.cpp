@@ -2,7 +2,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr double LookAheadSeconds = 10;
 
 int GamesOfSession() {
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     return session ? session->CurrentGamesOfSession : 0;
 }
 

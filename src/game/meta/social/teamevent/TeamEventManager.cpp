@@ -12,7 +12,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
@@ -62,7 +62,7 @@ PlayfabTeamEventModule* Module() {
 }
 
 int GamesOfSession() {
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    SessionStart* const session = SessionStart::Instance();
     return session ? session->CurrentGamesOfSession : 0;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Layer.h"
 
 namespace pitfold {
+
+class Collider;
 
 struct RaycastHit {
     Ref<Collider> Other;

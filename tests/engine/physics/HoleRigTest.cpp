@@ -1,6 +1,8 @@
 #include "core/async/Workers.h"
 #include "core/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/FrameLoop.h"
 #include "support/EngineTest.h"
 

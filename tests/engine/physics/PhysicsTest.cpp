@@ -1,6 +1,8 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {

@@ -2,7 +2,9 @@
 
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/simulation/Convert.h"
 
 namespace pitfold::physics {

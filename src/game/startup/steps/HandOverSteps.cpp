@@ -1,6 +1,7 @@
 #include "game/startup/steps/HandOverSteps.h"
 
 #include "core/Log.h"
+#include "core/time/Time.h"
 #include "engine/assets/Bundles.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"

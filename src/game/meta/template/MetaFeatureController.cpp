@@ -23,6 +23,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/home/ShowTutorialHandOverlayCommand.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIQuitConfirm.h"

@@ -5,7 +5,7 @@
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureStatus.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModel.h"
-#include "game/ui/home/badges/UIBannerManager.h"
+#include "game/ui/home/badges/IBanner.h"
 
 namespace pitfold {
 

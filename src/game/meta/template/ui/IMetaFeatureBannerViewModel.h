@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/home/badges/UIBannerManager.h"
+#include "game/ui/home/badges/IBanner.h"
 
 namespace pitfold {
 

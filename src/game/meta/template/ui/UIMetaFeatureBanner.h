@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "game/framework/OwnerSpan.h"
 #include "game/meta/template/IMetaFeatureViewModel.h"
 #include "game/meta/template/MetaFeatureStatus.h"

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "game/ui/home/badges/IBanner.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {
 
 class RectTransform;
-
-enum class BannerPlacement { StartLevel };
-ENUM_NAMES(BannerPlacement, StartLevel)
-
-/// A feature's strip of advertisement for itself.
-class IBanner {
-public:
-    virtual ~IBanner() = default;
-    /// Larger goes first.
-    virtual int Priority() const = 0;
-    virtual bool CanShow() const = 0;
-    /// Whether it was shown.
-    virtual Task<bool> ShowAsync(Ref<RectTransform> container) = 0;
-    virtual Task<> HideAsync() = 0;
-};
 
 /// Shows, in each place for banners, the first one that is willing.
 class UIBannerManager : public SingletonMB<UIBannerManager> {

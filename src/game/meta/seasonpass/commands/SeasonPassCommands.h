@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/ui/screens/IUIService.h"
 #include "game/util/async/BaseCommand.h"
-#include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
 

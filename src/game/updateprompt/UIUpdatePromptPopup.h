@@ -2,21 +2,17 @@
 
 #include "game/ui/screens/UIPopup.h"
 #include "game/updateprompt/IStorePlatformPopup.h"
+#include "game/updateprompt/UpdatePromptEvents.h"
 
 namespace pitfold {
 
 /// Asks for the update. The hard form has no close button, and the update button closes neither form.
-class UIUpdatePromptPopup final : public UIPopup {
+class UIUpdatePromptPopup final : public UIPopup, public UpdatePromptEvents {
 public:
     /// The name of its node in the game scene.
     static constexpr const char* SceneName = "UpdatePromptPopup";
     /// The one that was created last.
     static Ref<UIUpdatePromptPopup> Instance() { return _instance; }
-
-    static inline Event<> OnUpdatePromptScreenOpened;
-    static inline Event<> OnUpdatePromptScreenClosed;
-    /// The argument, if set, is to be called once the acceptance is saved.
-    static inline Event<Action> OnUpdatePromptUpdateButtonClicked;
 
     void Describe(Fields& fields) override;
 

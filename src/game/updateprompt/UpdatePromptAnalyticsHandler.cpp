@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/updateprompt/UpdatePromptEvents.h"
 #include "game/updateprompt/UpdatePromptState.h"
-#include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/foundation/ApplicationInfo.h"
 
@@ -39,9 +39,9 @@ int CountOfLastType(const UpdatePromptState& state) {
 
 UpdatePromptAnalyticsHandler::UpdatePromptAnalyticsHandler(UpdatePromptModel model) : _model(model) {
     using Self = UpdatePromptAnalyticsHandler;
-    UIUpdatePromptPopup::OnUpdatePromptScreenOpened.Subscribe(this, &Self::OnScreenOpened);
-    UIUpdatePromptPopup::OnUpdatePromptScreenClosed.Subscribe(this, &Self::IncrementPromptSkip);
-    UIUpdatePromptPopup::OnUpdatePromptUpdateButtonClicked.Subscribe(this, &Self::IncrementPromptAcceptance);
+    UpdatePromptEvents::OnUpdatePromptScreenOpened.Subscribe(this, &Self::OnScreenOpened);
+    UpdatePromptEvents::OnUpdatePromptScreenClosed.Subscribe(this, &Self::IncrementPromptSkip);
+    UpdatePromptEvents::OnUpdatePromptUpdateButtonClicked.Subscribe(this, &Self::IncrementPromptAcceptance);
 }
 
 void UpdatePromptAnalyticsHandler::SendPendingAnalyticsIfNeeded() {

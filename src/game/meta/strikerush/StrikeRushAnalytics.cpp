@@ -4,8 +4,8 @@
 #include "game/config/RewardType.h"
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/meta/strikerush/StrikeRushScreenEvents.h"
 #include "game/meta/strikerush/StrikeRushState.h"
-#include "game/meta/strikerush/UIStrikeRushScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -34,8 +34,10 @@ std::shared_ptr<MenuClosedAnalyticsGrantedReward> Granted(const RewardAmount& re
 StrikeRushAnalyticsHandler::StrikeRushAnalyticsHandler(std::shared_ptr<StrikeRushModel> model,
                                                        std::shared_ptr<StrikeRushBotService> botService)
     : _model(std::move(model)), _botService(std::move(botService)) {
-    UIStrikeRushScreen::OnStrikeRushScreenOpened.Subscribe(this, &StrikeRushAnalyticsHandler::OnStrikeRushScreenOpened);
-    UIStrikeRushScreen::OnStrikeRushScreenClosed.Subscribe(this, &StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed);
+    StrikeRushScreenEvents::OnStrikeRushScreenOpened.Subscribe(this,
+                                                               &StrikeRushAnalyticsHandler::OnStrikeRushScreenOpened);
+    StrikeRushScreenEvents::OnStrikeRushScreenClosed.Subscribe(this,
+                                                               &StrikeRushAnalyticsHandler::OnStrikeRushScreenClosed);
 }
 
 std::string StrikeRushAnalyticsHandler::GetEventId(const StrikeRushModel& model) {

@@ -6,6 +6,7 @@
 #include "game/framework/OwnerSpan.h"
 #include "game/meta/shared/leaderboard/UILeaderboardAnimationsConfigSo.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
+#include "game/meta/strikerush/StrikeRushScreenEvents.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/util/async/UserInteractionManager.h"
 
@@ -100,15 +101,10 @@ private:
 /// One strike rush event in full: the ladder, the countdown, the board against the opponents, the solo track with its
 /// rewards, and once it is over the results. What changed while it was shut is replayed as it opens, and what it showed
 /// is remembered as it closes.
-class UIStrikeRushScreen final : public UIScreenBase, public IUserInteractionProvider {
+class UIStrikeRushScreen final : public UIScreenBase, public IUserInteractionProvider, public StrikeRushScreenEvents {
 public:
     static constexpr const char* StrikeRushViewModelKey = "STRIKE_RUSH_VIEW_MODEL";
     static constexpr const char* StrikeRushProviderKey = "StrikeRushScreen";
-
-    static inline Event<> OnStrikeRushScreenOpened;
-    static inline Event<> OnStrikeRushScreenClosed;
-    static inline Event<> OnStrikeRushInfoClicked;
-    static inline Event<> OnStrikeSeeFirstPositionTooltip;
 
     void Describe(Fields& fields) override;
     Task<> Open(std::optional<ScreenParameters> parameters = {}) override;

@@ -2,9 +2,9 @@
 
 #include "core/text/Text.h"
 #include "game/config/Rewards.h"
+#include "game/meta/offers/chainoffers/ChainOfferScreenEvents.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
-#include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "game/util/ITime.h"
 #include "platform/store/IStore.h"
 
@@ -14,8 +14,10 @@ ChainOffersAnalyticsHandler::ChainOffersAnalyticsHandler(std::shared_ptr<ChainOf
     : _state(std::move(state)) {
     if (!_state) throw std::invalid_argument("state");
     _state->OnSuccessfulSlotClaim.Subscribe(this, &ChainOffersAnalyticsHandler::OnSuccessfulSlotClaim);
-    UIChainOfferScreen::OnChainOfferScreenOpened.Subscribe(this, &ChainOffersAnalyticsHandler::OnChainOfferScreenOpened);
-    UIChainOfferScreen::OnChainOfferScreenClosed.Subscribe(this, &ChainOffersAnalyticsHandler::OnChainOfferScreenClosed);
+    ChainOfferScreenEvents::OnChainOfferScreenOpened.Subscribe(this,
+                                                               &ChainOffersAnalyticsHandler::OnChainOfferScreenOpened);
+    ChainOfferScreenEvents::OnChainOfferScreenClosed.Subscribe(this,
+                                                               &ChainOffersAnalyticsHandler::OnChainOfferScreenClosed);
 }
 
 std::string ChainOffersAnalyticsHandler::GetEventId() const {

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/text/Strings.h"
 #include "game/framework/OwnerSpan.h"
+#include "game/meta/offers/chainoffers/ChainOfferScreenEvents.h"
 #include "game/ui/screens/UIScreenBase.h"
 
 namespace pitfold {
@@ -37,11 +38,8 @@ private:
 /// The week's chain as a few positions: the first holds the current slot, the others the slots after it. A claim
 /// collapses the first, slides the others one place on, and brings the freed object back at the end with the next
 /// slot of the chain. Both layouts use it, with their own slots, anchors and timings.
-class UIChainOfferScreen final : public UIScreenBase {
+class UIChainOfferScreen final : public UIScreenBase, public ChainOfferScreenEvents {
 public:
-    static inline Event<> OnChainOfferScreenOpened;
-    static inline Event<> OnChainOfferScreenClosed;
-
     void Describe(Fields& fields) override;
 
     Task<> Open(std::optional<ScreenParameters> parameters = {}) override;

@@ -12,6 +12,7 @@ namespace pitfold {
 class FallingItem;
 class GroundBuilder;
 class Sprite;
+struct LevelState;
 enum class CollisionDetectionMode;
 
 /// The player's hole, as the level's content sees it. `Hole` is the one.
@@ -45,6 +46,8 @@ public:
     virtual void OnValidateItem(Ref<FallingItem> item) = 0;
     virtual bool IsLegacyEaseMechanicActive() const = 0;
     virtual bool CanSpawnTeamEventItems() const = 0;
+    /// What the level has spawned and what the player has collected of it so far.
+    virtual const std::shared_ptr<pitfold::LevelState>& LevelState() const = 0;
 
 protected:
     ~ILevelManager() = default;

@@ -2,9 +2,9 @@
 
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/RunningLevel.h"
+#include "game/levelcontent/spawn/LevelState.h"
 #include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/ClampedAt.h"
-#include "game/levelplay/level/LevelManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 
@@ -66,7 +66,7 @@ float EaseMechService::GetBombModifier(int aps) {
 
 bool EaseMechService::ShouldTrackEaseMechanicDefeatCount(float timeSpentInLevel) const {
     if (!IsNewEaseMechanicActive() || timeSpentInLevel < MinSecondsOfCountedLoss) return false;
-    const LevelState& level = *LevelManager::Instance()->LevelState();
+    const LevelState& level = *Require(RunningLevel::Manager(), "the level")->LevelState();
     return IsBelowShare(level.CollectedTargetItemXp, level.TotalTargetItemXp, FailCompletionPercent()) &&
            IsBelowShare(level.CollectedTargetItems, level.TotalTargetItems, FailItemPercentage());
 }

@@ -36,7 +36,7 @@ public:
     /// Starts ticking the items and watching the goals.
     void OnGameStart();
 
-    const std::shared_ptr<pitfold::LevelState>& LevelState() const { return _levelState; }
+    const std::shared_ptr<pitfold::LevelState>& LevelState() const override { return _levelState; }
     /// Swallowed in this level.
     int Coins() const { return _coins; }
     bool IsLevelComplete() const;

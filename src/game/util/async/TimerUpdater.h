@@ -1,25 +1,16 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "core/object/Ref.h"
 
 namespace pitfold {
 
 class Timer;
 
-/// Ticks every running `Timer`. The first timer creates it, and it survives scene loads.
-class TimerUpdater : public Component {
-public:
-    static void RegisterTimer(Ref<Timer> timer);
-    static void UnregisterTimer(Ref<Timer> timer);
+/// Ticks every running `Timer`. The first timer creates the component that does it, and that survives scene loads.
+namespace TimerUpdater {
 
-private:
-    void Update() override;
-    void OnFocus(bool focused) override;
+void RegisterTimer(Ref<Timer> timer);
+void UnregisterTimer(Ref<Timer> timer);
 
-    static inline Ref<TimerUpdater> _instance;
-
-    /// Unregistering leaves a gap until the next tick, so that a listener may stop any timer during the walk.
-    std::vector<Ref<Timer>> _activeTimers;
-};
-
+} // namespace TimerUpdater
 } // namespace pitfold

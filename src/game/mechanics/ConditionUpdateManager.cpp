@@ -12,6 +12,16 @@ void ConditionUpdateManager::OnCreate() {
     _instance = this;
 }
 
+void PolledCondition::StartCondition(Ref<EffectController>) {
+    _isChecking = true;
+    ConditionUpdateManager::Instance()->RegisterCondition(this);
+}
+
+void PolledCondition::StopCondition() {
+    _isChecking = false;
+    if (const auto manager = ConditionUpdateManager::Instance()) manager->UnRegisterCondition(this);
+}
+
 void ConditionUpdateManager::RegisterCondition(Ref<ICondition> condition) {
     if (_registered.insert_or_assign(condition, true).second) _conditions.push_back(condition);
 }

@@ -1,18 +1,8 @@
 #include "game/mechanics/ICondition.h"
 
-#include "game/mechanics/ConditionUpdateManager.h"
-
 namespace pitfold {
 
-void PolledCondition::StartCondition(Ref<EffectController>) {
-    _isChecking = true;
-    ConditionUpdateManager::Instance()->RegisterCondition(this);
-}
-
-void PolledCondition::StopCondition() {
-    _isChecking = false;
-    if (const auto manager = ConditionUpdateManager::Instance()) manager->UnRegisterCondition(this);
-}
+// Starting and stopping a polled condition is in ConditionUpdateManager.cpp, beside the manager that polls it.
 
 bool PolledCondition::ReportChange(bool value) {
     if (std::exchange(_lastValue, value) == value) return false;

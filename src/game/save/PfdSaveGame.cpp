@@ -12,7 +12,7 @@
 #include "game/save/identity/PfdPlayerIdentifier.h"
 #include "game/save/identity/PlayerFolderName.h"
 #include "game/save/monitoring/DefaultSaveMonitor.h"
-#include "game/save/monitoring/SaveGameIndicator.h"
+#include "game/save/monitoring/ShownSaveMonitor.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/store/IStatesBlacklist.h"
 #include "game/save/store/SaveGame.h"
@@ -74,7 +74,7 @@ Task<> PfdSaveGame::InitializeAsync(std::shared_ptr<ISaveGameFileHandler> fileHa
     const auto store = std::make_shared<SaveGame>(std::move(fileHandler), std::make_shared<PfdStatesBlacklist>(),
                                                   checkpoints.get(), monitor);
     Instance = store;
-    SaveGameIndicator::Initialize(monitor);
+    ShownSaveMonitor::Set(monitor);
     co_await LoadAllStatesAsync();
 
     checkpoints->StartAutoSaveHeartbeat();

@@ -3,8 +3,23 @@
 #include "engine/anim/Tween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/save/monitoring/ISaveMonitor.h"
+#include "game/save/monitoring/ShownSaveMonitor.h"
 
 namespace pitfold {
+
+namespace {
+
+std::shared_ptr<ISaveMonitor> shown;
+
+} // namespace
+
+void ShownSaveMonitor::Set(std::shared_ptr<ISaveMonitor> monitor) {
+    shown = std::move(monitor);
+}
+
+const std::shared_ptr<ISaveMonitor>& ShownSaveMonitor::Get() {
+    return shown;
+}
 
 REGISTER_TYPE(SaveGameIndicator);
 
@@ -14,8 +29,9 @@ void SaveGameIndicator::Describe(Fields& fields) {
 }
 
 void SaveGameIndicator::Start() {
-    if (!_saveMonitor) return SetActive(false);
-    _saveMonitor->StatesWriteFinished.Subscribe(this, &SaveGameIndicator::Show);
+    const std::shared_ptr<ISaveMonitor>& monitor = ShownSaveMonitor::Get();
+    if (!monitor) return SetActive(false);
+    monitor->StatesWriteFinished.Subscribe(this, &SaveGameIndicator::Show);
 }
 
 void SaveGameIndicator::Show(int statesWritten) {

@@ -16,6 +16,7 @@
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/ui/level/UIEndOfLevel.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/hud/HudCopies.h"
@@ -279,7 +280,7 @@ TEST_F(StagedLevelJourney, AWinStreakAddsItsWarningUnlessTheRemoteLimitCutsIt) {
     EXPECT_THAT(Texts(), Contains("0/3"));
 
     DVR::EolFailScreenPriorityToggle().SetValue(true);
-    DVR::EolFailMaxScreens().SetValue(0);
+    ScreenTunables::Remote::EolFailMaxScreens().SetValue(0);
     Start();
     DriveAhead(0.1);
     LookAt("GameOver");

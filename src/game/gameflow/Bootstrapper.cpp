@@ -8,6 +8,7 @@
 #include "game/framework/IHomeTutorialManager.h"
 #include "game/framework/IPopupManager.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/gameflow/GameFlowTunables.h"
 #include "game/gameflow/resources/GameResourcesManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/levelplay/state/GameplayProxy.h"
@@ -44,10 +45,10 @@ bool IsScreenShowing() {
 }
 
 void InitializePopups(const ABTestManager& config) {
-    IPopupManager::InitializeInstance({config.PopupManagerEnabled(), config.PopupManagerConfig(),
-                                       config.PopupManagerSchedule(), config.PopupManagerPopupConfig(),
-                                       config.PopupManagerViewCounterResetHour(), PfdSaveGame::Instance,
-                                       IsScreenShowing});
+    IPopupManager::InitializeInstance(
+        {config.PopupManagerEnabled(), config.PopupManagerConfig(), GameFlowTunables::PopupManagerSchedule(config),
+         GameFlowTunables::PopupManagerPopupConfig(config), GameFlowTunables::PopupManagerViewCounterResetHour(config),
+         PfdSaveGame::Instance, IsScreenShowing});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
     IPopupManager::Instance->BeginHomeVisit();
 }

@@ -7,6 +7,7 @@
 #include "game/backend/login/ILoginService.h"
 #include "game/config/AssetsManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameFlowTunables.h"
 #include "game/gameflow/IApplication.h"
 #include "game/levelplay/level/CameraManager.h"
 #include "game/progression/PlayerDataProgression.h"
@@ -146,8 +147,9 @@ Task<> Reload() {
     co_await StartLoading();
     co_await Require(PfdSaveGame::Checkpoints, "the save")->TriggerAsync(GameFlowCheckpointKind::ReloadStarted);
     // In one frame, since each of the two scenes calls into the other.
-    co_await WhenAll({Scenes::Unload("Gameplay"),
-                      ABTestManager::Instance->PersistentMainScene() ? Task<>() : Scenes::Unload("Game")});
+    co_await WhenAll({Scenes::Unload("Gameplay"), GameFlowTunables::PersistentMainScene(*ABTestManager::Instance)
+                                                      ? Task<>()
+                                                      : Scenes::Unload("Game")});
     AssetsManager::SwitchToNewLevelContext();
     co_await IApplication::Current->Reload();
 }

@@ -12,6 +12,7 @@
 #include "game/config/RewardType.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameFlowTunables.h"
 #include "game/gameflow/LevelAnalytics.h"
 #include "game/gameflow/PlayerRecords.h"
 #include "game/levelcontent/spawn/LevelState.h"
@@ -290,7 +291,7 @@ void GameManager::SetLevelFailedReason(std::string reason) {
 
 GameSettings::ExtraTimeSetting GameManager::GetExtraTimeSetting() const {
     const std::vector<GameSettings::ExtraTimeSetting>& settings = IApp::Settings().ExtraTimeSettings;
-    const std::vector<int> prices = ABTestManager::Instance->ExtraTimePrice();
+    const std::vector<int> prices = GameFlowTunables::ExtraTimePrice(*ABTestManager::Instance);
     if (settings.empty() || prices.empty()) throw std::runtime_error("There is no extra-time offer to make.");
 
     const size_t index = std::min(size_t(NbExtraTimeUsed), settings.size() - 1);

@@ -15,6 +15,7 @@
 #include "game/config/external/ResourcesConfigSource.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/config/tunables/ABTestParameters.h"
+#include "game/gameflow/GameFlowTunables.h"
 #include "game/gameflow/SegmentationManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
@@ -71,7 +72,7 @@ TEST_F(TunablesTest, RubbishIsLoggedAndLeavesTheLastGoodValue) {
         for (const char* key : {"BOOSTERS_CONFIG", "EXTRA_TIME_PRICE", "TIMED_SPECIAL_OFFER_CONFIG"})
             Config::DvrDatabase.SetCollectionParameter(key, rubbish);
         EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
-        EXPECT_EQ(tunables.ExtraTimePrice(), (std::vector{900, 1900, 2900, 3900}));
+        EXPECT_EQ(GameFlowTunables::ExtraTimePrice(tunables), (std::vector{900, 1900, 2900, 3900}));
         EXPECT_EQ(TimedSpecialOfferTunables::LevelAppearance(tunables), 12);
         EXPECT_EQ(TakeErrors().size(), 3u) << rubbish;
     }

@@ -9,6 +9,7 @@
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/framework/popups/PopupManagerConfigService.h"
 #include "game/framework/popups/PopupManagerState.h"
+#include "game/gameflow/GameFlowTunables.h"
 #include "game/registry/FeatureRegistration.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "sdk/remote/Config.h"
@@ -47,8 +48,9 @@ class PopupManagerTest : public SavedGameTest {
 protected:
     PopupManagerTest() {
         const ABTestManager& config = *ABTestManager::Instance;
-        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
-                                           config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance});
+        IPopupManager::InitializeInstance(
+            {true, config.PopupManagerConfig(), GameFlowTunables::PopupManagerSchedule(config),
+             GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance});
     }
 
     /// The popups that one home visit shows, out of these.
@@ -119,8 +121,9 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
     const auto begin = [&screenShows] {
         IPopupManager::Destroy();
         const ABTestManager& config = *ABTestManager::Instance;
-        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
-                                           config.PopupManagerPopupConfig(), 8, PfdSaveGame::Instance,
+        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(),
+                                           GameFlowTunables::PopupManagerSchedule(config),
+                                           GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance,
                                            [&screenShows] { return screenShows; }});
     };
     std::vector<std::string> shown;
@@ -161,13 +164,13 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
 TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows) {
     IPopupManager::Destroy();
     const ABTestManager& config = *ABTestManager::Instance;
-    IPopupManager::InitializeInstance(
-        {true, config.PopupManagerConfig(), config.PopupManagerSchedule(),
-         R"([{"id": "ask", "view_limit": 1, "cooldown": 720, "trigger_type": "Mandatory",
+    IPopupManager::InitializeInstance({true, config.PopupManagerConfig(),
+                                       GameFlowTunables::PopupManagerSchedule(config),
+                                       R"([{"id": "ask", "view_limit": 1, "cooldown": 720, "trigger_type": "Mandatory",
               "trigger_event": "NotificationsPermission"},
              {"id": "sp_start", "view_limit": 9, "cooldown": 0, "trigger_type": "EventStart",
               "trigger_event": "SeasonPass"}])",
-         8, PfdSaveGame::Instance});
+                                       8, PfdSaveGame::Instance});
     // At 09:00 UTC; the counters start again each day at 08:00.
     Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
     const std::vector<AutoPopupStateEntry> visit = {{NotificationsPermission, Mandatory}, {UpdatePrompt, Mandatory},

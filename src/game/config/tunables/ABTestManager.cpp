@@ -82,19 +82,6 @@ CoinsPerLevelType ABTestManager::CoinsPerLevelType() const {
     return coins;
 }
 
-std::vector<int> ABTestManager::ExtraTimePrice() const {
-    return ReadArray<int>("EXTRA_TIME_PRICE");
-}
-
-int ABTestManager::GetBonusPrice(std::string_view name) const {
-    if (name == "Compass") return BonusCompassPrice();
-    if (name == "Enlarge") return BonusBiggerPrice();
-    if (name == "TimeFreeze") return BonusFreezePrice();
-    if (name == "Chrono") return BonusChronoPrice();
-    if (name == "Lightning") return BonusLightningPrice();
-    return BonusMagnetPrice();
-}
-
 bool ABTestManager::InterstitialsEnabled() const {
     if (IsEditorEnvironment()) return LocalParameters->interstitialsEnabled;
     if (Environment::Current().IsDevelopment() &&

@@ -36,7 +36,6 @@ public:
     bool UseNewBoosters() const;
     bool UseBonusInCoinLevels() const;
     const AssetRef<BonusListParameters>& BoostersAlternative() const;
-    bool StartGamePopupBeforeBoosters() const;
     int BoosterLightningXp_Home() const;
     int BoosterLightningXp_WinStreak() const;
     int BoosterChronoTime_Home() const;
@@ -47,33 +46,14 @@ public:
     int BoosterTimeFreezeDuration() const;
 
     // Level content, progression and game flow
-    bool PersistentMainScene() const;
-    std::string ThematicOverrideConfig() const;
     bool EolFailScreenPriorityToggle() const;
-    int EolFailMaxScreens() const;
     bool PopupManagerEnabled() const;
-    std::string PopupManagerSchedule() const;
-    std::string PopupManagerPopupConfig() const;
     std::string PopupManagerConfig() const;
-    int PopupManagerViewCounterResetHour() const;
-    std::string UpdatePromptConfig() const;
-    std::string HelpshiftIapSegment() const;
 
     // Economy
     pitfold::CoinsPerLevelType CoinsPerLevelType() const;
-    std::vector<int> ExtraTimePrice() const;
-    int RevivePrice() const;
     int RefillLivesPrice() const;
-    int BonusBiggerPrice() const;
-    int BonusMagnetPrice() const;
-    int BonusCompassPrice() const;
-    int BonusFreezePrice() const;
-    int BonusLightningPrice() const;
-    int BonusChronoPrice() const;
-    /// The magnet's price for a name that is not a booster's.
-    int GetBonusPrice(std::string_view name) const;
     int TeamHelpReward() const;
-    int CreateTeamPrice() const;
 
     // Advertising and offers
     bool InterstitialsEnabled() const;

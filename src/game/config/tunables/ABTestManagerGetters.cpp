@@ -13,9 +13,6 @@ int ABTestManager::BombsUnlockLevel() const {
 bool ABTestManager::ImprovedMagnetEnabled() const {
     return Select(LocalParameters->improvedMagnetEnabled, DVR::ImprovedMagnetEnabled());
 }
-bool ABTestManager::StartGamePopupBeforeBoosters() const {
-    return Select(LocalParameters->startGamePopupBeforeBoosters, DVR::StartGamePopupBeforeBoosters());
-}
 int ABTestManager::BoosterLightningXp_Home() const {
     return Select(LocalParameters->boosterLightingXp_home, _cache->Boosters.LightningXpHome);
 }
@@ -42,70 +39,22 @@ int ABTestManager::BoosterTimeFreezeDuration() const {
 }
 
 // Level content, progression and game flow
-bool ABTestManager::PersistentMainScene() const {
-    return Select(LocalParameters->persistent_main_scene, DVR::PersistentMainScene());
-}
-std::string ABTestManager::ThematicOverrideConfig() const {
-    return SelectDocument(LocalParameters->thematicOverrideConfig, DVR::ThematicOverrideConfig());
-}
 bool ABTestManager::EolFailScreenPriorityToggle() const {
     return Select(LocalParameters->eol_fail_screen_priority_toggle, DVR::EolFailScreenPriorityToggle());
-}
-int ABTestManager::EolFailMaxScreens() const {
-    return Select(LocalParameters->eol_fail_max_screens, DVR::EolFailMaxScreens());
 }
 bool ABTestManager::PopupManagerEnabled() const {
     return Select(LocalParameters->PopupManagerEnabled, DVR::PopupManagerEnabled());
 }
-std::string ABTestManager::PopupManagerSchedule() const {
-    return SelectDocument(LocalParameters->PopupManagerSchedule, DVR::PopupManagerSchedule());
-}
-std::string ABTestManager::PopupManagerPopupConfig() const {
-    return SelectDocument(LocalParameters->PopupManagerPopupConfig, DVR::PopupManagerPopupConfig());
-}
 std::string ABTestManager::PopupManagerConfig() const {
     return SelectDocument(LocalParameters->PopupManagerConfig, DVR::PopupManagerConfig());
 }
-int ABTestManager::PopupManagerViewCounterResetHour() const {
-    return Select(LocalParameters->PopupManagerViewCounterResetHour, DVR::PopupManagerViewCounterResetHour());
-}
-std::string ABTestManager::UpdatePromptConfig() const {
-    return SelectDocument(LocalParameters->updatePromptConfig, DVR::UpdatePromptConfig());
-}
-std::string ABTestManager::HelpshiftIapSegment() const {
-    return Select(LocalParameters->helpshiftIapSegment, DVR::HelpshiftIapSegment());
-}
 
 // Economy
-int ABTestManager::RevivePrice() const {
-    return DVR::RevivePrice();
-}
 int ABTestManager::RefillLivesPrice() const {
     return DVR::RefillLivesPrice();
 }
-int ABTestManager::BonusBiggerPrice() const {
-    return DVR::BonusBiggerPrice();
-}
-int ABTestManager::BonusMagnetPrice() const {
-    return DVR::BonusMagnetPrice();
-}
-int ABTestManager::BonusCompassPrice() const {
-    return DVR::BonusCompassPrice();
-}
-int ABTestManager::BonusFreezePrice() const {
-    return DVR::BonusFreezePrice();
-}
-int ABTestManager::BonusLightningPrice() const {
-    return DVR::BonusLightningPrice();
-}
-int ABTestManager::BonusChronoPrice() const {
-    return DVR::BonusChronoPrice();
-}
 int ABTestManager::TeamHelpReward() const {
     return DVR::TeamHelpReward();
-}
-int ABTestManager::CreateTeamPrice() const {
-    return DVR::CreateTeamPrice();
 }
 
 // Advertising and offers

@@ -59,38 +59,11 @@ Observable<bool>& DVR::ImprovedMagnetEnabled() {
 }
 
 // Economy
-Observable<int>& DVR::BonusBiggerPrice() {
-    return Int("BONUS_BIGGER_PRICE", 1800);
-}
-Observable<int>& DVR::BonusChronoPrice() {
-    return Int("BONUS_CHRONO_PRICE", 1800);
-}
-Observable<int>& DVR::BonusCompassPrice() {
-    return Int("BONUS_COMPASS_PRICE", 1800);
-}
-Observable<int>& DVR::BonusFreezePrice() {
-    return Int("BONUS_FREEZE_PRICE", 1800);
-}
-Observable<int>& DVR::BonusLightningPrice() {
-    return Int("BONUS_LIGHTNING_PRICE", 1800);
-}
-Observable<int>& DVR::BonusMagnetPrice() {
-    return Int("BONUS_MAGNET_PRICE", 1800);
-}
 Observable<std::string>& DVR::CoinsPerLevel() {
     return Document("COINS_PER_LEVEL");
 }
-Observable<int>& DVR::CreateTeamPrice() {
-    return Int("CREATE_TEAM_PRICE", 100);
-}
-Observable<std::string>& DVR::ExtraTimePrice() {
-    return Document("EXTRA_TIME_PRICE");
-}
 Observable<int>& DVR::RefillLivesPrice() {
     return Int("REFILL_LIVES_PRICE", 900);
-}
-Observable<int>& DVR::RevivePrice() {
-    return Int("REVIVE_PRICE", 900);
 }
 Observable<int>& DVR::TeamHelpReward() {
     return Int("TEAM_HELP_REWARD", 5);
@@ -117,9 +90,6 @@ Observable<std::string>& DVR::ZeroLivesOffering() {
 }
 
 // Home screen, pop-ups and feature framework
-Observable<int>& DVR::EolFailMaxScreens() {
-    return Int("EOL_FAIL_MAX_SCREENS", 3);
-}
 Observable<bool>& DVR::EolFailScreenPriorityToggle() {
     return Bool("EOL_FAIL_SCREEN_PRIORITY_TOGGLE", false);
 }
@@ -135,23 +105,8 @@ Observable<std::string>& DVR::PopupManagerConfig() {
 Observable<bool>& DVR::PopupManagerEnabled() {
     return Bool("POPUP_MANAGER_ENABLED", false);
 }
-Observable<std::string>& DVR::PopupManagerPopupConfig() {
-    return Document("POPUP_MANAGER_POPUP_CONFIG");
-}
-Observable<std::string>& DVR::PopupManagerSchedule() {
-    return Document("POPUP_MANAGER_SCHEDULE");
-}
-Observable<int>& DVR::PopupManagerViewCounterResetHour() {
-    return Int("POPUP_MANAGER_VIEW_COUNTER_RESET_HOUR", 8);
-}
-Observable<bool>& DVR::StartGamePopupBeforeBoosters() {
-    return Bool("START_GAME_POPUP_BEFORE_BOOSTERS", true);
-}
 Observable<int>& DVR::TeamsLevelAppearance() {
     return Int("TEAMS_LEVEL_APPEARANCE", 21);
-}
-Observable<std::string>& DVR::ThematicOverrideConfig() {
-    return Document("THEMATIC_OVERRIDE_CONFIG");
 }
 Observable<int>& DVR::WeeklyLeaderboardLevelAppearance() {
     return Int("WEEKLY_LEADERBOARD_LEVEL_APPEARANCE", 22);
@@ -208,9 +163,6 @@ Observable<std::string>& DVR::CrossDeviceInitConfig() {
 Observable<bool>& DVR::EnableParallelAssetsLoading() {
     return Bool("ENABLE_PARALLEL_ASSETS_LOADING", true);
 }
-Observable<std::string>& DVR::HelpshiftIapSegment() {
-    return String("HELPSHIFT_IAP_SEGMENT", "F2P");
-}
 Observable<std::string>& DVR::LevelDownloaderConfig() {
     return Document("LEVEL_DOWNLOADER_CONFIG");
 }
@@ -225,9 +177,6 @@ Observable<std::string>& DVR::OutdatedDevicePromptBehaviour() {
 }
 Observable<bool>& DVR::OverridePhysicsTimestep() {
     return Bool("OVERRIDE_PHYSICS_TIMESTEP", false);
-}
-Observable<bool>& DVR::PersistentMainScene() {
-    return Bool("PERSISTENT_MAIN_SCENE", false);
 }
 Observable<int>& DVR::PhysicsDefaultSolverIterations() {
     return Int("PHYSICS_DEFAULT_SOLVER_ITERATIONS", 6);
@@ -267,9 +216,6 @@ Observable<bool>& DVR::StateSyncSetPlayerStateWithJsonPatchPersistence() {
 }
 Observable<bool>& DVR::TaUseReducedHttpExpireTime() {
     return Bool("TA_USE_REDUCED_HTTP_EXPIRE_TIME", false);
-}
-Observable<std::string>& DVR::UpdatePromptConfig() {
-    return Document("UPDATE_PROMPT_CONFIG");
 }
 Observable<bool>& DVR::UseDirectBackendCalls() {
     return Bool("USE_DIRECT_BACKEND_CALLS", true);

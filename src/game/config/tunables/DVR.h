@@ -29,17 +29,8 @@ public:
     static Observable<bool>& ImprovedMagnetEnabled();
 
     // Economy
-    static Observable<int>& BonusBiggerPrice();
-    static Observable<int>& BonusChronoPrice();
-    static Observable<int>& BonusCompassPrice();
-    static Observable<int>& BonusFreezePrice();
-    static Observable<int>& BonusLightningPrice();
-    static Observable<int>& BonusMagnetPrice();
     static Observable<std::string>& CoinsPerLevel();
-    static Observable<int>& CreateTeamPrice();
-    static Observable<std::string>& ExtraTimePrice();
     static Observable<int>& RefillLivesPrice();
-    static Observable<int>& RevivePrice();
     static Observable<int>& TeamHelpReward();
 
     // Advertising, offers, shop and daily rewards
@@ -51,18 +42,12 @@ public:
     static Observable<std::string>& ZeroLivesOffering();
 
     // Home screen, pop-ups and feature framework
-    static Observable<int>& EolFailMaxScreens();
     static Observable<bool>& EolFailScreenPriorityToggle();
     static Observable<std::string>& FeatureGroupingConfig();
     static Observable<std::string>& MetaFeatureBadgesConfig();
     static Observable<std::string>& PopupManagerConfig();
     static Observable<bool>& PopupManagerEnabled();
-    static Observable<std::string>& PopupManagerPopupConfig();
-    static Observable<std::string>& PopupManagerSchedule();
-    static Observable<int>& PopupManagerViewCounterResetHour();
-    static Observable<bool>& StartGamePopupBeforeBoosters();
     static Observable<int>& TeamsLevelAppearance();
-    static Observable<std::string>& ThematicOverrideConfig();
     static Observable<int>& WeeklyLeaderboardLevelAppearance();
 
     // Events, races and bots
@@ -84,13 +69,11 @@ public:
     static Observable<std::string>& CoralogixMonitoringDevConfig();
     static Observable<std::string>& CrossDeviceInitConfig();
     static Observable<bool>& EnableParallelAssetsLoading();
-    static Observable<std::string>& HelpshiftIapSegment();
     static Observable<std::string>& LevelDownloaderConfig();
     static Observable<std::string>& LocalNotificationSettings();
     static Observable<std::string>& MetricsConfig();
     static Observable<std::string>& OutdatedDevicePromptBehaviour();
     static Observable<bool>& OverridePhysicsTimestep();
-    static Observable<bool>& PersistentMainScene();
     static Observable<int>& PhysicsDefaultSolverIterations();
     static Observable<double>& PhysicsFixedTimestep();
     static Observable<double>& PhysicsMaximumTimestep();
@@ -104,7 +87,6 @@ public:
     static Observable<bool>& StateSyncSetPlayerStateWithJsonPatch();
     static Observable<bool>& StateSyncSetPlayerStateWithJsonPatchPersistence();
     static Observable<bool>& TaUseReducedHttpExpireTime();
-    static Observable<std::string>& UpdatePromptConfig();
     static Observable<bool>& UseDirectBackendCalls();
     static Observable<bool>& UseNewStateSync();
 };

@@ -1,11 +1,12 @@
 #include "game/gameflow/proxies/UpdatePromptProxy.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/gameflow/GameFlowTunables.h"
 
 namespace pitfold {
 
 std::string UpdatePromptProxy::Config() {
-    return ABTestManager::Instance->UpdatePromptConfig();
+    return GameFlowTunables::UpdatePromptConfig(*ABTestManager::Instance);
 }
 
 } // namespace pitfold

@@ -4,6 +4,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItemList.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
@@ -59,7 +60,8 @@ void ThematicOverrideManager::Initialize() {
     for (const auto& theme : thematicOverrides)
         thematicOverrideDict[theme->GetThematicEvent()] = theme;
     try {
-        leanConfig = ParseConfig(Require(ABTestManager::Instance, "the tunables")->ThematicOverrideConfig());
+        leanConfig =
+            ParseConfig(ScreenTunables::ThematicOverrideConfig(*Require(ABTestManager::Instance, "the tunables")));
     } catch (const std::exception& error) {
         Log::Error("Failed to parse Thematic Override config JSON: {}", error.what());
     }

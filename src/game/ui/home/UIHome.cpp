@@ -19,6 +19,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/HomeOnboarding.h"
 #include "game/ui/home/UIFooter.h"
@@ -241,7 +242,7 @@ void UIHome::OpenStartGamePopup() {
 
 void UIHome::DoOpenStartGamePopup() {
     IGameManager* const game = IGameManager::Instance();
-    const bool hasPopup = ABTestManager::Instance->StartGamePopupBeforeBoosters() ||
+    const bool hasPopup = ScreenTunables::StartGamePopupBeforeBoosters(*ABTestManager::Instance) ||
                           HomeFeedback::NextLevel() >= IApp::Settings().UnlockStartGamePopup;
     if (hasPopup) return UIManager::Instance()->StartGame->Open();
     game->CheckLivesAndStartGame();

@@ -7,6 +7,7 @@
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/ui/level/UIGameOver.h"
 #include "game/ui/level/end/IEndOfLevelOffer.h"
 #include "game/ui/level/end/LossWarnings.h"
@@ -126,7 +127,7 @@ void UIEndOfLevel::LevelFailed() {
 UIEndOfLevel::Warnings UIEndOfLevel::GetScreensToShow() const {
     if (!ABTestManager::Instance->EolFailScreenPriorityToggle()) return FixedScreens();
     Warnings warnings = InOrder(_loseWarnings);
-    warnings.resize(Math::Clamp(ABTestManager::Instance->EolFailMaxScreens(), 0, int(warnings.size())));
+    warnings.resize(Math::Clamp(ScreenTunables::EolFailMaxScreens(*ABTestManager::Instance), 0, int(warnings.size())));
     return warnings;
 }
 

@@ -8,6 +8,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
+#include "game/ui/ScreenTunables.h"
 #include "sdk/foundation/ApplicationInfo.h"
 #include "sdk/privacy/Identifiers.h"
 #include "sdk/remote/Config.h"
@@ -37,7 +38,8 @@ void AddPlayer(Json& details) {
     details.Set("Player Name", PfdSaveGame::Get<AccountState>().DisplayName());
     details.Set("Player Team", PfdSaveGame::Get<PlayFabTeamState>().TeamName);
     details.Set("Is Payer", Text::ToString(!PfdSaveGame::Get<StoreState>().PurchasedProducts.empty()));
-    if (ABTestManager::Instance) details.Set("Spender Category", ABTestManager::Instance->HelpshiftIapSegment());
+    if (ABTestManager::Instance)
+        details.Set("Spender Category", ScreenTunables::HelpshiftIapSegment(*ABTestManager::Instance));
 }
 
 std::function<void(Json&)>& AccountMetadata() {

@@ -13,6 +13,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/home/profile/UITeamLogo.h"
 #include "game/ui/screens/UIManager.h"
@@ -33,7 +34,7 @@ void ShowError(const std::string& text) {
 }
 
 int Price() {
-    return ABTestManager::Instance->CreateTeamPrice();
+    return ScreenTunables::CreateTeamPrice(*ABTestManager::Instance);
 }
 
 /// What the font can draw, without raising the field's change event.

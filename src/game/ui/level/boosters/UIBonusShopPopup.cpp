@@ -16,6 +16,7 @@
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/UIGameOver.h"
+#include "game/ui/level/boosters/BonusShopTunables.h"
 #include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
@@ -53,7 +54,7 @@ void UIBonusShopPopup::OnClosing() {
 }
 
 int UIBonusShopPopup::Price() const {
-    return ABTestManager::Instance->GetBonusPrice(_bonus->Id);
+    return BonusShopTunables::GetBonusPrice(*ABTestManager::Instance, _bonus->Id);
 }
 
 void UIBonusShopPopup::UpdateCoins() {

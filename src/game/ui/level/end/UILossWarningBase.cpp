@@ -19,6 +19,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
+#include "game/ui/ScreenTunables.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/buttons/AnalyticsButton.h"
@@ -108,7 +109,7 @@ void UILossWarningBase::OnClosed() {
 
 int UILossWarningBase::GetPrice() const {
     return IsOutOfTime() ? IGameManager::Instance()->GetExtraTimeSetting().Price
-                         : ABTestManager::Instance->RevivePrice();
+                         : ScreenTunables::RevivePrice(*ABTestManager::Instance);
 }
 
 void UILossWarningBase::OnBuy() {

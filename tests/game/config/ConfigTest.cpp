@@ -18,6 +18,7 @@
 #include "game/gameflow/GameFlowTunables.h"
 #include "game/gameflow/SegmentationManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/levelplay/bonus/BoosterTunables.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
@@ -87,9 +88,9 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
     EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
     EXPECT_TRUE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamGardening));
-    EXPECT_FALSE(tunables.UseNewBoosters() || tunables.UseBonusInCoinLevels());
+    EXPECT_FALSE(BoosterTunables::UseNewBoosters(tunables) || tunables.UseBonusInCoinLevels());
     debug.UseNewBoosters = debug.UseBonusInCoinLevels = true;
-    EXPECT_TRUE(tunables.UseNewBoosters() && tunables.UseBonusInCoinLevels());
+    EXPECT_TRUE(BoosterTunables::UseNewBoosters(tunables) && tunables.UseBonusInCoinLevels());
 
     debug.SwitchAllMetaFeatures(true);
     EXPECT_TRUE(FlashEventTunables::Config(tunables).Enabled);

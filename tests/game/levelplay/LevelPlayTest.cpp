@@ -15,6 +15,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/levelplay/bonus/BonusManager.h"
+#include "game/levelplay/bonus/BoosterTunables.h"
 #include "game/levelplay/compass/Target.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -205,7 +206,7 @@ TEST_P(MagnetTest, PullsRestingItemsForTenSecondsOfPlay) {
         Setup.Place(Small, position);
     Setup.Place("Malus_Bomb", {-2.2f, 0.5f, -1});
     Start();
-    DVR::ImprovedMagnetEnabled().SetValue(GetParam());
+    BoosterTunables::Remote::ImprovedMagnetEnabled().SetValue(GetParam());
     Booster("Magnet")->OnActivateBonus(true);
     Frames::RunFor(3);
     EXPECT_EQ(Count(Small), 2);
@@ -228,7 +229,7 @@ TEST_P(MagnetTest, PullsRestingItemsForTenSecondsOfPlay) {
 TEST_P(MagnetTest, AMagnetItemDuringTheBoosterLeavesNoHumBehind) {
     Setup.Place("Bonus_Magnet", {10, 0.2f, 0});
     Start();
-    DVR::ImprovedMagnetEnabled().SetValue(GetParam());
+    BoosterTunables::Remote::ImprovedMagnetEnabled().SetValue(GetParam());
     const auto looping = [] {
         return std::ranges::count_if(Node::FindAll<AudioSource>(),
                                      [](const auto& source) { return source->Loop && source->IsPlaying(); });

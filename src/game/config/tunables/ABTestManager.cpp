@@ -62,17 +62,9 @@ bool ABTestManager::IsSocialOn(LegacyFeatureId feature) const {
     return IsOn(feature) && !LocalParameters->forceDisableSocialMeta;
 }
 
-bool ABTestManager::UseNewBoosters() const {
-    return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseNewBoosters) || LocalParameters->useNewBoosters;
-}
-
 bool ABTestManager::UseBonusInCoinLevels() const {
     return FeatureSwitches::IsOn(FeatureSwitches::DebugFlag::UseBonusInCoinLevels) ||
            LocalParameters->useBonusInCoinLevels;
-}
-
-const AssetRef<BonusListParameters>& ABTestManager::BoostersAlternative() const {
-    return LocalParameters->boostersAlternative;
 }
 
 CoinsPerLevelType ABTestManager::CoinsPerLevelType() const {

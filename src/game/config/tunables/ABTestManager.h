@@ -32,10 +32,7 @@ public:
 
     // Level play and boosters
     int BombsUnlockLevel() const;
-    bool ImprovedMagnetEnabled() const;
-    bool UseNewBoosters() const;
     bool UseBonusInCoinLevels() const;
-    const AssetRef<BonusListParameters>& BoostersAlternative() const;
     int BoosterLightningXp_Home() const;
     int BoosterLightningXp_WinStreak() const;
     int BoosterChronoTime_Home() const;

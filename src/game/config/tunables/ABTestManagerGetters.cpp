@@ -10,9 +10,6 @@ using namespace tunables;
 int ABTestManager::BombsUnlockLevel() const {
     return DVR::BombsUnlockLevel();
 }
-bool ABTestManager::ImprovedMagnetEnabled() const {
-    return Select(LocalParameters->improvedMagnetEnabled, DVR::ImprovedMagnetEnabled());
-}
 int ABTestManager::BoosterLightningXp_Home() const {
     return Select(LocalParameters->boosterLightingXp_home, _cache->Boosters.LightningXpHome);
 }

@@ -54,9 +54,6 @@ Observable<std::string>& DVR::DynamicDifficultyTiers() {
 Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() {
     return Bool("ENTERMAINMENUBEFOREITEMSSPAWNED", false);
 }
-Observable<bool>& DVR::ImprovedMagnetEnabled() {
-    return Bool("IMPROVED_MAGNET_ENABLED", false);
-}
 
 // Economy
 Observable<std::string>& DVR::CoinsPerLevel() {

@@ -26,7 +26,6 @@ public:
     static Observable<bool>& DynamicDifficultyEnabled();
     static Observable<std::string>& DynamicDifficultyTiers();
     static Observable<bool>& EnterMainMenuBeforeItemsSpawned();
-    static Observable<bool>& ImprovedMagnetEnabled();
 
     // Economy
     static Observable<std::string>& CoinsPerLevel();

@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
+#include "game/levelplay/bonus/BoosterTunables.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/level/LevelScreens.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -56,7 +57,9 @@ void MetaBonus::Describe(Fields& fields) {
 
 const BonusListParameters& MetaBonus::ListInUse() const {
     const ABTestManager& tunables = *ABTestManager::Instance;
-    return tunables.UseNewBoosters() && tunables.BoostersAlternative() ? *tunables.BoostersAlternative() : *_parameters;
+    return BoosterTunables::UseNewBoosters(tunables) && BoosterTunables::BoostersAlternative(tunables)
+               ? *BoosterTunables::BoostersAlternative(tunables)
+               : *_parameters;
 }
 
 std::vector<Ref<ActivableGameBonus>> MetaBonus::ActivableGameBonus() const {

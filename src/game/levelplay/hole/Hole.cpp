@@ -12,6 +12,7 @@
 #include "game/levelplay/balance/BalanceTunables.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/balance/EaseMechService.h"
+#include "game/levelplay/bonus/BoosterTunables.h"
 #include "game/levelplay/hole/HoleConfig.h"
 #include "game/levelplay/hole/HoleGroundGlow.h"
 #include "game/levelplay/hole/HoleTrigger.h"
@@ -338,7 +339,7 @@ void Hole::RetriggerLargeObjects() {
 void Hole::EnableMagnet(bool state, float size, bool playEffects, bool useLegacyMagnet) {
     Ref<MagnetBase> chosen = _legacyMagnetController;
     Ref<MagnetBase> other = _improvedMagnetController;
-    if (ABTestManager::Instance->ImprovedMagnetEnabled() && !useLegacyMagnet) std::swap(chosen, other);
+    if (BoosterTunables::ImprovedMagnetEnabled(*ABTestManager::Instance) && !useLegacyMagnet) std::swap(chosen, other);
     if (other) other->SetActivated(false, 1, false);
     if (chosen) chosen->SetActivated(state, size, playEffects);
 }

@@ -1,7 +1,7 @@
 #include "game/gameflow/LevelAnalytics.h"
 
 #include "core/Environment.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/IPlayfabTeam.h"
 #include "game/config/IApp.h"
 #include "game/gameflow/GameManager.h"
 #include "game/gameflow/PlayerRecords.h"
@@ -80,7 +80,7 @@ Json TakeFeatureReports() {
         {"strike_rush_info", FeatureBlock("strike_rush_info")},
         {"battle_royale_info", FeatureBlock("battle_royale_info")},
         {"loss_screen_info", lossScreens ? lossScreens->GetLossScreenAnalytics() : Json()},
-        {"teams_info", PlayfabTeamModule::GetTeamAnalytics()},
+        {"teams_info", IPlayfabTeam::GetTeamAnalytics()},
     });
     if (boosters) boosters->ResetAnalyticsSavedValues();
     if (lossScreens) lossScreens->ResetAnalyticsSavedValues();

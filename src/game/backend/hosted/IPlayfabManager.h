@@ -8,6 +8,7 @@ namespace pitfold {
 class IPlayfabInventory;
 class IPlayfabLoading;
 class IPlayfabSocialEvents;
+class IPlayfabTeam;
 class PlayfabRewardsModule;
 class PlayfabTeamEventModule;
 struct ExecuteFunctionResult;
@@ -56,6 +57,8 @@ public:
     virtual IPlayfabLoading* Loading() const = 0;
     /// The features' competitions; empty when the manager has none.
     virtual Ref<IPlayfabSocialEvents> SocialEvents() const = 0;
+    /// The player's team; empty when the manager has none.
+    virtual Ref<IPlayfabTeam> Team() const = 0;
 };
 
 } // namespace pitfold

@@ -118,6 +118,10 @@ Ref<IPlayfabSocialEvents> PlayfabManager::SocialEvents() const {
     return SocialEventsModule;
 }
 
+Ref<IPlayfabTeam> PlayfabManager::Team() const {
+    return TeamModule;
+}
+
 SubscriptionId PlayfabManager::RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) {
     if (!callback) return SubscriptionId::None;
     Log::Guarded([&] { callback(GetSecuredDateTime()); });

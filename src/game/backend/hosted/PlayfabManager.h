@@ -51,6 +51,7 @@ public:
     IPlayfabInventory* Inventory() const override;
     IPlayfabLoading* Loading() const override;
     Ref<IPlayfabSocialEvents> SocialEvents() const override;
+    Ref<IPlayfabTeam> Team() const override;
 
     /// Queues one of `HostedClient`'s own operations, behind the same calls.
     template <class Request, class Result>

@@ -672,7 +672,7 @@ const GroupDBEntry* PlayfabTeamModule::GetPreloadedPlayerTeam() const {
     return found == TeamInfos.end() ? nullptr : &found->second;
 }
 
-Json PlayfabTeamModule::GetTeamAnalytics() {
+Json IPlayfabTeam::GetTeamAnalytics() {
     const GroupDBEntry* team = PlayfabManager::HasInstance() && Manager().TeamModule
                                    ? Manager().TeamModule->GetPreloadedPlayerTeam()
                                    : nullptr;

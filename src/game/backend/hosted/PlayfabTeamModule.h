@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/backend/hosted/IPlayfabTeam.h"
 #include "game/backend/hosted/records/GroupDBEntry.h"
 
 namespace pitfold {
@@ -8,7 +9,7 @@ namespace pitfold {
 /// The player's team and every other team seen in this run, and all that a player does with teams: find, found,
 /// change, join and leave one, manage its members, and give and take lives. Every change of the player's team goes
 /// through here, so that the features hear of it.
-class PlayfabTeamModule : public Component {
+class PlayfabTeamModule : public Component, public IPlayfabTeam {
 public:
     static constexpr const char* TeamExperimentCustomUserAttribute = "team_test_group_id";
     static constexpr int MaxPendingLives = 15;
@@ -28,9 +29,7 @@ public:
     /// Asks again up to five times at once before giving up; `onComplete` runs once either way. The callbacks of
     /// these requests are `owner`'s: the module still takes in the answer once it has ended, but calls nobody back.
     void GetCurrentTeam(Owner owner, Action onComplete, int retryCount = 0);
-    /// Fetches the player's team record again for its member count, which the cache otherwise keeps from the run's
-    /// first fetch. Nothing else of the team changes. `onComplete` runs once either way.
-    void RefreshTeamEntry(Action onComplete);
+    void RefreshTeamEntry(Action onComplete) override;
 
     /// `paidCoins` come back when no team is founded.
     void CreateTeam(std::string teamName, std::string description, std::string logoId, bool isClosed,
@@ -70,8 +69,6 @@ public:
 
     /// The player's team, by the saved id; null when it is not known in this run.
     const GroupDBEntry* GetPreloadedPlayerTeam() const;
-    /// "team_name", "team_id" and "members_in_team", each null without a known team.
-    static Json GetTeamAnalytics();
     static int GetTeamExperimentStatus();
 
     bool IsPreloading = false;
@@ -85,10 +82,6 @@ public:
     std::map<std::string, GroupDBEntry> TeamInfos;
     /// Member ids by team, in the team's order.
     std::map<std::string, std::vector<std::string>> TeamMemberInfos;
-
-    /// After the player has joined a team and it has been loaded, and after the player has left one.
-    Event<> PlayerJoinedTeam;
-    Event<> PlayerLeftTeam;
 
 private:
     void OnCurrentTeam(const Json& answer, const Action& onComplete);

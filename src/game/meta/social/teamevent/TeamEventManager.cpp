@@ -3,8 +3,8 @@
 #include "core/async/Wait.h"
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/IPlayfabTeam.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
@@ -45,7 +45,7 @@ constexpr double CheckSeconds = 1;
 constexpr double GrantHoldSeconds = 2;
 
 DateTime ServerTime() {
-    return PlayfabManager::GetSecuredDateTime();
+    return IPlayfabManager::GetSecuredDateTime();
 }
 
 DateTime FromTicks(int64_t ticks) {
@@ -57,8 +57,8 @@ bool IsConnected() {
 }
 
 PlayfabTeamEventModule* Module() {
-    const Ref<PlayfabManager> manager = PlayfabManager::Instance();
-    return manager ? manager->TeamEventModule.get() : nullptr;
+    IPlayfabManager* manager = IPlayfabManager::Instance();
+    return manager ? manager->TeamEvents() : nullptr;
 }
 
 int GamesOfSession() {
@@ -266,9 +266,10 @@ Task<> TeamEventManager::InitializeAsync() {
     IGameManager::OnGameStarted.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     IGameManager::OnGameLost.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     IGameManager::OnGameQuit.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
-    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance(); playfab && playfab->TeamModule) {
-        playfab->TeamModule->PlayerJoinedTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerJoinTeam);
-        playfab->TeamModule->PlayerLeftTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerLeftTeam);
+    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    if (const Ref<IPlayfabTeam> team = playfab ? playfab->Team() : Ref<IPlayfabTeam>()) {
+        team->PlayerJoinedTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerJoinTeam);
+        team->PlayerLeftTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerLeftTeam);
     }
     if (IsConnected())
         CheckTeamEvent();

@@ -1,8 +1,8 @@
 #include "game/meta/template/online/OnlineFeatureModel.h"
 
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
-#include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/backend/hosted/IPlayfabManager.h"
+#include "game/backend/hosted/IPlayfabTeam.h"
 
 namespace pitfold {
 namespace {
@@ -13,10 +13,11 @@ constexpr int Gone = 410, NotFound = 404;
 
 /// Free, since the model may be rebuilt before the answer comes.
 Task<> FetchTeamEntryAsync() {
-    const Ref<PlayfabManager> playfab = PlayfabManager::HasInstance() ? PlayfabManager::Instance() : Ref<PlayfabManager>();
-    if (!playfab || !playfab->TeamModule) co_return;
+    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    const Ref<IPlayfabTeam> team = playfab ? playfab->Team() : Ref<IPlayfabTeam>();
+    if (!team) co_return;
     const CompletionSource<> fetched;
-    playfab->TeamModule->RefreshTeamEntry([fetched] { fetched.SetResult(); });
+    team->RefreshTeamEntry([fetched] { fetched.SetResult(); });
     co_await fetched.GetTask();
 }
 

@@ -1,7 +1,7 @@
 // From a tap on Play to the first step of the level timer.
 #include "game/gameflow/GameManager.h"
 
-#include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/backend/hosted/IPlayfabChat.h"
 
 #include "core/time/Clock.h"
 #include "engine/anim/Tween.h"
@@ -248,7 +248,7 @@ void GameManager::QueueBagBonus() {
 
 void GameManager::StartGameCallback() {
     HasGameStarted = true;
-    if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance()) chat->Disconnect();
+    if (IPlayfabChat* chat = IPlayfabChat::Instance()) chat->Disconnect();
     OnGameStarted.Raise();
     RestartGameLoop();
     PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::LevelStarted);

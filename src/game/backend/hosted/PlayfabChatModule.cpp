@@ -66,6 +66,10 @@ void AddUnique(std::vector<std::string>& list, const std::vector<std::string>& m
 
 REGISTER_TYPE(PlayfabChatModule);
 
+IPlayfabChat* IPlayfabChat::Instance() {
+    return PlayfabChatModule::Instance().Get();
+}
+
 void PlayfabChatModule::Describe(Fields&) {}
 
 void PlayfabChatModule::OnCreate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/backend/hosted/IPlayfabChat.h"
 #include "game/backend/hosted/records/ChatMessageData.h"
 #include "platform/chat/ChatClient.h"
 
@@ -9,7 +10,7 @@ namespace pitfold {
 /// The team chat as the teams page shows it: the team's texts, its life requests with who answered them, and its
 /// season-pass notices, on the team's three channels. It tells the team module when the player's own request has
 /// gained answers, so that the gifted lives come down.
-class PlayfabChatModule : public Component, public IChatClientListener {
+class PlayfabChatModule : public Component, public IChatClientListener, public IPlayfabChat {
 public:
     static constexpr double MinReconnectionDelaySeconds = 3;
     static constexpr size_t MaxReportedMessagesHistory = 35;
@@ -20,7 +21,7 @@ public:
     /// With false, connects at once; with true, after a pause and once there is a team and a connection.
     void Connect(bool disconnected);
     void SafeConnect();
-    void Disconnect();
+    void Disconnect() override;
     bool IsConnected() const { return _isConnected; }
     bool IsConnecting() const { return _isConnecting; }
     /// The connection has dropped and is being made again: the page shows the chat as connecting until it is back.
@@ -45,8 +46,7 @@ public:
     void SendSeasonPassGift();
     void ReportMessage(const std::string& uniqId);
 
-    /// The player's own active request, while in a team.
-    std::shared_ptr<RequestMessageData> GetMyLifeRequest() const;
+    std::shared_ptr<RequestMessageData> GetMyLifeRequest() const override;
     /// How many team mates answered it; 0 when unknown.
     int GetRequestProgress(const std::string& uniqId) const;
     /// Team mates' active requests that the player has not answered and that are not full.

@@ -1,6 +1,7 @@
 #include "core/time/Clock.h"
+#include "game/backend/hosted/IPlayfabChat.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/backend/hosted/PlayfabChatModule.h"
+#include "game/backend/hosted/records/ChatMessageData.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -29,7 +30,7 @@ void ProposeTeamHelp(std::vector<Notification>& notifications) {
     if (team.TeamID.empty()) return;
     DateTime last = team.LastHelpRequestSentTime;
     if (last == DateTime::MinValue())
-        if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance())
+        if (const IPlayfabChat* chat = IPlayfabChat::Instance())
             if (const auto own = chat->GetMyLifeRequest()) last = own->GetTime();
     if (last == DateTime::MinValue()) return;
     const TimeSpan remaining = TimeSpan::FromSeconds(IApp::Settings().TeamLifeRequestCooldownInSeconds) -

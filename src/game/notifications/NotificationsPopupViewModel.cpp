@@ -1,7 +1,7 @@
 #include "game/notifications/NotificationsPopupViewModel.h"
 
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/notifications/PfdLocalNotifications.h"
+#include "game/notifications/ILocalNotifications.h"
 #include "game/registry/FeatureRegistration.h"
 #include "platform/notify/DeviceNotifications.h"
 #include "sdk/analytics/Analytics.h"
@@ -10,7 +10,7 @@
 namespace pitfold {
 
 bool NotificationsPopupViewModel::ShouldShowPopup() const {
-    const Ref<PfdLocalNotifications> notifications = PfdLocalNotifications::Instance();
+    const Ref<ILocalNotifications> notifications = ILocalNotifications::Instance();
     if (!notifications || notifications->IsUserPreferenceSetOnce()) return false;
     if (FeatureSwitches::IsMetaFeatureDisabled(LegacyFeatureId::NotificationsPopup)) return false;
     const NotificationPermissionAvailability availability = notifications->GetPermissionAvailability();
@@ -23,7 +23,7 @@ bool NotificationsPopupViewModel::ShouldShowPopup() const {
 }
 
 Task<> NotificationsPopupViewModel::HandleEnableNotificationsButton() {
-    const Ref<PfdLocalNotifications> notifications = Require(PfdLocalNotifications::Instance(), "the notifications");
+    const Ref<ILocalNotifications> notifications = Require(ILocalNotifications::Instance(), "the notifications");
     const NotificationPermissionAvailability answer = co_await notifications->RequestPermissionAsync();
     const bool allowed = answer == NotificationPermissionAvailability::Allowed;
     notifications->SetUserPreference(allowed);
@@ -31,7 +31,7 @@ Task<> NotificationsPopupViewModel::HandleEnableNotificationsButton() {
 }
 
 void NotificationsPopupViewModel::HandleDisableNotificationsButton() {
-    PfdLocalNotifications::Instance()->SetUserPreference(false);
+    ILocalNotifications::Instance()->SetUserPreference(false);
     Analytics::CustomEvent("notification_request_disabled");
 }
 

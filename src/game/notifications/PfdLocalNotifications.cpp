@@ -161,6 +161,10 @@ NotificationsService& PfdLocalNotifications::RequireService() const {
     return *_service;
 }
 
+Ref<ILocalNotifications> ILocalNotifications::Instance() {
+    return PfdLocalNotifications::Instance();
+}
+
 Task<NotificationPermissionAvailability> PfdLocalNotifications::RequestPermissionAsync() {
     return RequireService().RequestPermissionAsync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/notifications/ILocalNotifications.h"
 #include "game/notifications/NotificationsService.h"
 #include "game/util/SingletonMB.h"
 
@@ -26,18 +27,20 @@ public:
 /// Lives for the whole run. Rebuilds the game's notifications from the game as it stands whenever the player leaves
 /// (minimising or closing the window), and takes them all back when the player returns: nothing is sent while the
 /// game is in front.
-class PfdLocalNotifications final : public SingletonMB<PfdLocalNotifications> {
+class PfdLocalNotifications final : public SingletonMB<PfdLocalNotifications>, public ILocalNotifications {
 public:
+    using SingletonMB<PfdLocalNotifications>::Instance;
+
     void Describe(Fields& fields) override;
 
     /// Null before the host has started.
     NotificationsService* Service() const { return _service.get(); }
 
-    Task<NotificationPermissionAvailability> RequestPermissionAsync();
-    NotificationPermissionAvailability GetPermissionAvailability();
-    void SetUserPreference(bool value);
-    bool GetUserPreference();
-    bool IsUserPreferenceSetOnce();
+    Task<NotificationPermissionAvailability> RequestPermissionAsync() override;
+    NotificationPermissionAvailability GetPermissionAvailability() override;
+    void SetUserPreference(bool value) override;
+    bool GetUserPreference() override;
+    bool IsUserPreferenceSetOnce() override;
     void RegisterProcessor(std::shared_ptr<INotificationProcessor> processor);
     void ClearAllNotifications();
     /// The next pause neither clears nor schedules; the next resume ends that.

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Scenes.h"
 #include "game/backend/RunningGame.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/config/AssetsManager.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -98,7 +98,8 @@ void TrackFullReload() {
 
 void LeaveLevel() {
     IPerformanceMonitor::SetLoading();
-    PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges();
+    IPlayfabManager& backend = *Require(IPlayfabManager::Instance(), "the backend");
+    Require(backend.Inventory(), "the backend's inventory")->SendCurrentInventoryChanges();
     if (const Ref<CameraManager> camera = CameraManager::Instance())
         camera->OnGameEnd();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Task.h"
 #include "core/time/DateTime.h"
 #include "game/backend/BackendRequestFailureDetails.h"
 
@@ -45,6 +46,8 @@ public:
     virtual SubscriptionId RegisterTimerCallback(Owner owner, std::function<void(DateTime)> callback) = 0;
     virtual void UnregisterTimerCallback(SubscriptionId id) = 0;
     virtual void UnregisterTimerCallback(Owner owner) = 0;
+    /// The player's data under these keys; nothing on any failure.
+    virtual Task<std::optional<Json>> GetUserDataAsync(std::vector<std::string> keys) = 0;
     /// The backend has answered with its time: the launch is counted once.
     virtual void OnServerTimeResponse() = 0;
     /// Null when the team events are not served.

@@ -68,8 +68,7 @@ public:
     void UpdateUserData(const PlayerDataMap& data, Action onSuccess, FunctionFailureCallback onFailure);
     void GetUserJsonData(Owner owner, std::function<void(const Json&)> resultCallback, Action errorCallback,
                          std::optional<std::vector<std::string>> keys = {});
-    /// Gives nothing on any failure.
-    Task<std::optional<Json>> GetUserDataAsync(std::vector<std::string> keys);
+    Task<std::optional<Json>> GetUserDataAsync(std::vector<std::string> keys) override;
 
     /// Loads the player's data if both succeeded, and otherwise starts offline. Either way the loading ends.
     void TriggerLoginEvents(std::shared_ptr<LoginAttemptResult> loginAttempt,

@@ -1,8 +1,8 @@
 #include "game/startup/account/AccountTransferSteps.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/login/LoginAttemptResult.h"
 #include "game/backend/sync/StateSyncService.h"
@@ -76,8 +76,10 @@ Task<bool> CompleteAccountTransferInitStep::TryUpload() {
         co_return result.IsSuccess;
     }
     const CompletionSource<bool> sent;
-    PlayfabManager::Instance()->InventoryModule->SendCustomInventoryChanges(
-        [sent](bool success) { sent.SetResult(success); }, {GameRecordType::UpdateActiveDeviceId});
+    IPlayfabManager& backend = *Require(IPlayfabManager::Instance(), "the backend");
+    Require(backend.Inventory(), "the backend's inventory")
+        ->SendCustomInventoryChanges([sent](bool success) { sent.SetResult(success); },
+                                     {GameRecordType::UpdateActiveDeviceId});
     co_return co_await sent.GetTask();
 }
 
@@ -91,7 +93,8 @@ Task<> GetActiveDeviceIdInitStep::ExecuteAsync() {
     if (player->RecordData.Contains(GameRecordType::UpdateActiveDeviceId))
         co_return Log::Info("[GetActiveDeviceId]: Active device ID update is pending, skipping step...");
 
-    const std::optional<Json> data = co_await PlayfabManager::Instance()->GetUserDataAsync({ActiveDeviceIdKey});
+    const std::optional<Json> data =
+        co_await Require(IPlayfabManager::Instance(), "the backend")->GetUserDataAsync({ActiveDeviceIdKey});
     const std::string activeDeviceId = data ? (*data)[ActiveDeviceIdKey].ToText() : "";
     if (activeDeviceId.empty()) co_return;
     Log::Info("[GetActiveDeviceId]: Found active device ID, setting value to {}", activeDeviceId);

@@ -14,7 +14,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/IAnalyticsManager.h"
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 
 namespace pitfold {
 namespace {
@@ -153,7 +153,7 @@ void GameResourcesManager::TrackBoosterUnlockEvents() {
 void GameResourcesManager::ClampMaxLives() {
     const int surplus = PfdSaveGame::Get<PlayerState>().Lives() - IApp::Settings().MaxLives();
     if (surplus <= 0) return;
-    UIHome::PendingLives = 0;
+    HomePending::PendingLives = 0;
     ConsumeGameResource(RewardType::Life, surplus, "clamp_max_lives", ResourceFlowReason::Other, {}, true);
     if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
         backend->Inventory()->DebouncedSendInventoryChanges({}, true);

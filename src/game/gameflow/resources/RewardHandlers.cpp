@@ -10,7 +10,7 @@
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/resources/UnlimitedBooster.h"
 #include "game/save/states/GameRecordType.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -74,7 +74,7 @@ class CoinRewardHandler : public IGrantableReward, public IConsumableReward {
         Player().AddCoins(reward.Quantity);
         // Only what was really added flies in: the coins stop at the end of their bounds.
         if (!isPurchase || GameplayProxy::GameState() == GameState::Waiting)
-            UIHome::PendingCoins = Math::SaturatingAdd(UIHome::PendingCoins, Player().Coins() - before);
+            HomePending::PendingCoins = Math::SaturatingAdd(HomePending::PendingCoins, Player().Coins() - before);
         Commit(GameRecordType::UpdateCoins);
         flow.TrackSource(reward);
     }
@@ -90,7 +90,7 @@ class UnlimitedLivesRewardHandler : public IGrantableReward {
     std::vector<RewardType> Types() const override { return {UnlimitedLives}; }
 
     void Grant(const RewardSettings& reward, const ResourceFlow& flow) override {
-        UIHome::PendingLivesTimer = Math::TruncateToInt(UIHome::PendingLivesTimer + reward.Quantity * 60.0);
+        HomePending::PendingLivesTimer = Math::TruncateToInt(HomePending::PendingLivesTimer + reward.Quantity * 60.0);
         Extend(Player().UnlimitedLivesTimer, reward.Quantity, GameRecordType::UpdateUnlimitedLivesTimer);
         if (!flow.TrackAnalytics) return;
         flow.TrackSource(reward);
@@ -161,7 +161,7 @@ class LifeRefillRewardHandler : public IGrantableReward {
     std::vector<RewardType> Types() const override { return {LifeRefill}; }
 
     void Grant(const RewardSettings& reward, const ResourceFlow& flow) override {
-        UIHome::PendingLives += reward.Quantity;
+        HomePending::PendingLives += reward.Quantity;
         ChangeLives(reward.Quantity);
         flow.TrackSource(reward);
     }

@@ -3,7 +3,7 @@
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/VibrationsManager.h"
@@ -18,7 +18,7 @@ void Grant(const RewardSettings& granted) {
     const RewardSettings reward{.Type = granted.Type, .Quantity = granted.Quantity};
     Require(IGameResourcesManager::Instance, "the resources")->GrantRewards(reward, Source, ResourceFlowReason::Other);
     if (reward.Type == RewardType::UnlimitedLives) {
-        UIHome::PendingLivesTimer -= reward.Quantity * 60;
+        HomePending::PendingLivesTimer -= reward.Quantity * 60;
     } else if (reward.Type == RewardType::Coin) {
         const Ref<UIManager> screens = UIManager::Instance();
         if (screens && screens->HomeCollectAnimations)

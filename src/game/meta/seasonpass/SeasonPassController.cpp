@@ -30,7 +30,7 @@
 #include "game/save/states/AccountState.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 #include "game/ui/home/profile/AvatarFramesCollection.h"
 #include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/screens/IUIService.h"
@@ -375,7 +375,7 @@ Task<> SeasonPassController::GrantLivesBonus() {
             Require(IGameResourcesManager::Instance, "the game resources")
                 ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {},
                                true);
-            UIHome::PendingLives = 0;
+            HomePending::PendingLives = 0;
         }
     }
     SetPremiumStatus(SeasonPassProxy::HasSeasonPass());

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/ui/home/HomePending.h"
 
 namespace pitfold {
 
@@ -17,15 +18,8 @@ enum class GameBonusType;
 enum class LevelDifficulty;
 
 /// The middle page of the home screen: Play, the lives and coins, and the ways to the profile and the settings.
-class UIHome : public Component {
+class UIHome : public Component, public HomePending {
 public:
-    /// Granted and saved, but not yet flown into their counters, which show that much less. The timer is in seconds.
-    static inline int PendingCoins = 0;
-    static inline int PendingLives = 0;
-    static inline int PendingLivesTimer = 0;
-    static void ResetPendingCoins() { PendingCoins = 0; }
-    static void ResetPendingLives() { PendingLives = 0; }
-
     /// "Player 123", as new accounts are called.
     static bool IsDefaultName(std::string_view name);
 

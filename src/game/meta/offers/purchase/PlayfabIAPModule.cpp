@@ -14,7 +14,7 @@
 #include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/meta/seasonpass/SeasonPassPurchaseMediator.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 #include "sdk/metrics/IMetricRecorder.h"
 
 namespace pitfold {
@@ -63,8 +63,8 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
     if (const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt) {
         HandleProductPurchase(product.Id, *bundle);
         if (IGameManager* const game = IGameManager::Instance(); game && game->HasGameStarted) {
-            UIHome::ResetPendingCoins();
-            UIHome::ResetPendingLives();
+            HomePending::ResetPendingCoins();
+            HomePending::ResetPendingLives();
         }
     } else {
         Log::Error("[PlayfabIAPModule]: No bundle holds the product {}, so nothing is granted.", product.Id);

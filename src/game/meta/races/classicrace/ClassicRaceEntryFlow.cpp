@@ -14,7 +14,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/home/UIHome.h"
+#include "game/ui/home/HomePending.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
@@ -299,7 +299,7 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
         Log::Info("{} Granting unlimited lives for {} minutes on join.", LogTag, minutes);
         IGameResourcesManager::Instance->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,
                                                       ResourceFlowReason::Other, {}, true);
-        UIHome::PendingLivesTimer -= minutes * 60;
+        HomePending::PendingLivesTimer -= minutes * 60;
         if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
             backend->Inventory()->DebouncedSendInventoryChanges();
     }

@@ -8,8 +8,7 @@
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/ui/home/UIHomeCollectAnimations.h"
-#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/CommonPrompts.h"
 #include "game/ui/screens/UIProxy.h"
 
 namespace pitfold {
@@ -110,9 +109,7 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
     const int coins = PlayerPrize();
     IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
                                                   {}, true);
-    if (!_isLevelCompleteFlow)
-        if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->HomeCollectAnimations)
-            screens->HomeCollectAnimations->GiveCoins(Vec2(0, 0), coins);
+    if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
     _state.LastClaimedRewardTime = IPlayfabManager::GetSecuredDateTime();
     BattleRoyaleState::SaveAndSyncWithBackend();
 }

@@ -4,8 +4,7 @@
 #include "game/config/IApp.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/HomePending.h"
-#include "game/ui/home/UIHomeCollectAnimations.h"
-#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/CommonPrompts.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
@@ -20,9 +19,7 @@ void Grant(const RewardSettings& granted) {
     if (reward.Type == RewardType::UnlimitedLives) {
         HomePending::PendingLivesTimer -= reward.Quantity * 60;
     } else if (reward.Type == RewardType::Coin) {
-        const Ref<UIManager> screens = UIManager::Instance();
-        if (screens && screens->HomeCollectAnimations)
-            screens->HomeCollectAnimations->GiveCoins(Vec2(0, 0), reward.Quantity);
+        CommonPrompts::FlyCoinsHome(reward.Quantity);
     }
 }
 

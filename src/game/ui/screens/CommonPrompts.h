@@ -2,8 +2,8 @@
 
 namespace pitfold {
 
-/// The messages that any feature may show over the current screen, and the way to the teams page, for code that asks
-/// for them without holding the screens' manager. `UIManager` has these too.
+/// The messages that any feature may show over the current screen, the way to the teams page and the coins' flight
+/// home, for code that asks for them without holding the screens' manager. `UIManager` has these too.
 struct CommonPrompts {
     static void ShowNoInternetMessageAsync();
     static void ShowGenericEventNoInternetMessageAsync();
@@ -14,6 +14,8 @@ struct CommonPrompts {
     /// For a player in no team whom a team's feature wants: says what teams are for, then turns to the teams page.
     static void SendPlayerToTeamPageWithPopup();
     static void SendPlayerToTeamPage();
+    /// Flies coins from the middle of the screen into the home's counter, when the home is there to show them.
+    static void FlyCoinsHome(int quantity);
 };
 
 } // namespace pitfold

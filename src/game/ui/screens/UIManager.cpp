@@ -200,6 +200,11 @@ void CommonPrompts::SendPlayerToTeamPageWithPopup() {
     ui->TeamJoinPopup->OnClose.Subscribe(ui->TeamJoinPopup->WhileOpen(), [] { SendPlayerToTeamPage(); });
 }
 
+void CommonPrompts::FlyCoinsHome(int quantity) {
+    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->HomeCollectAnimations)
+        ui->HomeCollectAnimations->GiveCoins(Vec2(0, 0), quantity);
+}
+
 void CommonPrompts::SendPlayerToTeamPage() {
     const Ref<UIManager> ui = UIManager::Instance();
     if (!ui) return;

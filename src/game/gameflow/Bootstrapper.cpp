@@ -46,9 +46,9 @@ bool IsScreenShowing() {
 
 void InitializePopups(const ABTestManager& config) {
     IPopupManager::InitializeInstance(
-        {config.PopupManagerEnabled(), config.PopupManagerConfig(), GameFlowTunables::PopupManagerSchedule(config),
-         GameFlowTunables::PopupManagerPopupConfig(config), GameFlowTunables::PopupManagerViewCounterResetHour(config),
-         PfdSaveGame::Instance, IsScreenShowing});
+        {config.PopupManagerEnabled(), GameFlowTunables::PopupManagerConfig(config),
+         GameFlowTunables::PopupManagerSchedule(config), GameFlowTunables::PopupManagerPopupConfig(config),
+         GameFlowTunables::PopupManagerViewCounterResetHour(config), PfdSaveGame::Instance, IsScreenShowing});
     IHomeTutorialManager::InitializeInstance(!config.PopupManagerEnabled());
     IPopupManager::Instance->BeginHomeVisit();
 }

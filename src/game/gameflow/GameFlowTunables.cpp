@@ -10,6 +10,9 @@ namespace pitfold::GameFlowTunables {
 Observable<bool>& Remote::PersistentMainScene() {
     return DVR::Bool("PERSISTENT_MAIN_SCENE", false);
 }
+Observable<std::string>& Remote::PopupManagerConfig() {
+    return DVR::Document("POPUP_MANAGER_CONFIG");
+}
 Observable<std::string>& Remote::PopupManagerPopupConfig() {
     return DVR::Document("POPUP_MANAGER_POPUP_CONFIG");
 }
@@ -30,6 +33,10 @@ using namespace tunables;
 
 bool PersistentMainScene(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->persistent_main_scene, Remote::PersistentMainScene());
+}
+
+std::string PopupManagerConfig(const ABTestManager& tunables) {
+    return SelectDocument(tunables.LocalParameters->PopupManagerConfig, Remote::PopupManagerConfig());
 }
 
 std::string PopupManagerSchedule(const ABTestManager& tunables) {

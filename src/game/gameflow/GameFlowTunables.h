@@ -13,6 +13,7 @@ namespace GameFlowTunables {
 /// Whether the game's scene stays loaded under a level.
 bool PersistentMainScene(const ABTestManager& tunables);
 /// The pop-up manager's schedule and pop-ups, as JSON, and the hour at which its counters of views start again.
+std::string PopupManagerConfig(const ABTestManager& tunables);
 std::string PopupManagerSchedule(const ABTestManager& tunables);
 std::string PopupManagerPopupConfig(const ABTestManager& tunables);
 int PopupManagerViewCounterResetHour(const ABTestManager& tunables);
@@ -25,6 +26,7 @@ std::vector<int> ExtraTimePrice(const ABTestManager& tunables);
 /// The remote values, with their keys and defaults.
 namespace Remote {
 Observable<bool>& PersistentMainScene();
+Observable<std::string>& PopupManagerConfig();
 Observable<std::string>& PopupManagerPopupConfig();
 Observable<std::string>& PopupManagerSchedule();
 Observable<int>& PopupManagerViewCounterResetHour();

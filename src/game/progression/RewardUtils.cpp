@@ -3,6 +3,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/progression/LevelData.h"
+#include "game/progression/ProgressionTunables.h"
 
 namespace pitfold::RewardUtils {
 
@@ -20,7 +21,8 @@ std::vector<RewardSettings> CombineRewards(const std::vector<RewardSettings>& re
 
 int GetCoinRewardByLevelType(const LevelData& levelDefinition) {
     using namespace LevelDifficultyType;
-    const CoinsPerLevelType coins = Require(ABTestManager::Instance, "the tunables")->CoinsPerLevelType();
+    const CoinsPerLevelType coins =
+        ProgressionTunables::CoinsPerLevelType(*Require(ABTestManager::Instance, "the tunables"));
     const std::string& type = levelDefinition.Type;
     if (type == Normal || type == NormalPlus || type == Tutorial) return coins.Normal;
     if (type == Hard) return coins.Hard;

@@ -30,6 +30,7 @@
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/meta/template/MetaFeatureTunables.h"
 #include "game/progression/LevelData.h"
+#include "game/progression/ProgressionTunables.h"
 #include "game/rateus/RateUsTunables.h"
 #include "game/save/states/DebugState.h"
 #include "sdk/foundation/FileSystem.h"
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(tunables.RefillLivesPrice(), 900);
-    EXPECT_EQ(tunables.CoinsPerLevelType().Hard, 75);
+    EXPECT_EQ(ProgressionTunables::CoinsPerLevelType(tunables).Hard, 75);
     EXPECT_EQ(StarTournamentTunables::WeekAppearance(tunables).size(), 54u);
     EXPECT_EQ(tunables.GetMetaFeatureBadgePosition("level_chest").Column, ColumnType::Right);
     EXPECT_FALSE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamBattle));

@@ -49,7 +49,7 @@ protected:
     PopupManagerTest() {
         const ABTestManager& config = *ABTestManager::Instance;
         IPopupManager::InitializeInstance(
-            {true, config.PopupManagerConfig(), GameFlowTunables::PopupManagerSchedule(config),
+            {true, GameFlowTunables::PopupManagerConfig(config), GameFlowTunables::PopupManagerSchedule(config),
              GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance});
     }
 
@@ -121,7 +121,7 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
     const auto begin = [&screenShows] {
         IPopupManager::Destroy();
         const ABTestManager& config = *ABTestManager::Instance;
-        IPopupManager::InitializeInstance({true, config.PopupManagerConfig(),
+        IPopupManager::InitializeInstance({true, GameFlowTunables::PopupManagerConfig(config),
                                            GameFlowTunables::PopupManagerSchedule(config),
                                            GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance,
                                            [&screenShows] { return screenShows; }});
@@ -164,7 +164,7 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
 TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows) {
     IPopupManager::Destroy();
     const ABTestManager& config = *ABTestManager::Instance;
-    IPopupManager::InitializeInstance({true, config.PopupManagerConfig(),
+    IPopupManager::InitializeInstance({true, GameFlowTunables::PopupManagerConfig(config),
                                        GameFlowTunables::PopupManagerSchedule(config),
                                        R"([{"id": "ask", "view_limit": 1, "cooldown": 720, "trigger_type": "Mandatory",
               "trigger_event": "NotificationsPermission"},

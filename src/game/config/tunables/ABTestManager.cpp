@@ -67,13 +67,6 @@ bool ABTestManager::UseBonusInCoinLevels() const {
            LocalParameters->useBonusInCoinLevels;
 }
 
-CoinsPerLevelType ABTestManager::CoinsPerLevelType() const {
-    if (IsEditorEnvironment()) return LocalParameters->CoinsPerLevelType;
-    pitfold::CoinsPerLevelType coins;
-    TryRead(DVR::CoinsPerLevel(), coins, "Error deserializing CoinsPerLevelType");
-    return coins;
-}
-
 bool ABTestManager::InterstitialsEnabled() const {
     if (IsEditorEnvironment()) return LocalParameters->interstitialsEnabled;
     if (Environment::Current().IsDevelopment() &&

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "engine/assets/AssetRef.h"
-#include "game/config/tunables/CoinsPerLevelType.h"
 #include "game/config/tunables/FeatureId.h"
 #include "game/config/tunables/TunableRecords.h"
 
@@ -45,10 +44,8 @@ public:
     // Level content, progression and game flow
     bool EolFailScreenPriorityToggle() const;
     bool PopupManagerEnabled() const;
-    std::string PopupManagerConfig() const;
 
     // Economy
-    pitfold::CoinsPerLevelType CoinsPerLevelType() const;
     int RefillLivesPrice() const;
     int TeamHelpReward() const;
 

@@ -42,9 +42,6 @@ bool ABTestManager::EolFailScreenPriorityToggle() const {
 bool ABTestManager::PopupManagerEnabled() const {
     return Select(LocalParameters->PopupManagerEnabled, DVR::PopupManagerEnabled());
 }
-std::string ABTestManager::PopupManagerConfig() const {
-    return SelectDocument(LocalParameters->PopupManagerConfig, DVR::PopupManagerConfig());
-}
 
 // Economy
 int ABTestManager::RefillLivesPrice() const {

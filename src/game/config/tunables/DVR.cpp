@@ -56,9 +56,6 @@ Observable<bool>& DVR::EnterMainMenuBeforeItemsSpawned() {
 }
 
 // Economy
-Observable<std::string>& DVR::CoinsPerLevel() {
-    return Document("COINS_PER_LEVEL");
-}
 Observable<int>& DVR::RefillLivesPrice() {
     return Int("REFILL_LIVES_PRICE", 900);
 }
@@ -95,9 +92,6 @@ Observable<std::string>& DVR::FeatureGroupingConfig() {
 }
 Observable<std::string>& DVR::MetaFeatureBadgesConfig() {
     return Document("META_FEATURE_BADGES_CONFIG");
-}
-Observable<std::string>& DVR::PopupManagerConfig() {
-    return Document("POPUP_MANAGER_CONFIG");
 }
 Observable<bool>& DVR::PopupManagerEnabled() {
     return Bool("POPUP_MANAGER_ENABLED", false);

@@ -28,7 +28,6 @@ public:
     static Observable<bool>& EnterMainMenuBeforeItemsSpawned();
 
     // Economy
-    static Observable<std::string>& CoinsPerLevel();
     static Observable<int>& RefillLivesPrice();
     static Observable<int>& TeamHelpReward();
 
@@ -44,7 +43,6 @@ public:
     static Observable<bool>& EolFailScreenPriorityToggle();
     static Observable<std::string>& FeatureGroupingConfig();
     static Observable<std::string>& MetaFeatureBadgesConfig();
-    static Observable<std::string>& PopupManagerConfig();
     static Observable<bool>& PopupManagerEnabled();
     static Observable<int>& TeamsLevelAppearance();
     static Observable<int>& WeeklyLeaderboardLevelAppearance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/progression/download/ContentBlockingView.h"
 
 namespace pitfold {
 
@@ -10,7 +11,7 @@ class TextLabel;
 /// Covers the loading view while a level downloads, and offers Retry when that fails.
 class LevelContentBlockingScreen : public Component {
 public:
-    enum class ViewType { Downloading, NoConnection, Failed };
+    using ViewType = ContentBlockingView;
 
     void Describe(Fields& fields) override;
 

@@ -7,6 +7,7 @@
 #include "game/progression/ProgressionService.h"
 #include "game/progression/bundles/DownloadHandle.h"
 #include "game/progression/download/ILoadingView.h"
+#include "game/progression/download/LevelContentBlockingScreen.h"
 #include "game/progression/download/LevelDataSource.h"
 #include "game/progression/download/LevelDownloadPopupTelemetry.h"
 #include "sdk/foundation/INetworkInformation.h"

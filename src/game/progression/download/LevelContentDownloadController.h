@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/async/Task.h"
+#include "core/object/Object.h"
+#include "game/progression/download/ContentBlockingView.h"
 #include "game/progression/download/LevelCheckResult.h"
-#include "game/progression/download/LevelContentBlockingScreen.h"
 
 namespace pitfold {
 
 class IPlayerProgression;
+class LevelContentBlockingScreen;
 class IProgressionService;
 struct LevelData;
 
@@ -30,7 +32,7 @@ private:
     Task<> WaitForNetwork(Screen screen);
     Task<bool> DownloadLevel(Screen screen, std::shared_ptr<LevelData> levelData, LevelAvailability levelAvailability);
     Task<> ShowFailureUntilRetry(std::string reason, std::string details);
-    Task<> WaitForRetry(Screen screen, LevelContentBlockingScreen::ViewType viewType);
+    Task<> WaitForRetry(Screen screen, ContentBlockingView viewType);
 
     std::shared_ptr<IProgressionService> _progressionService;
     std::shared_ptr<IPlayerProgression> _playerProgression;

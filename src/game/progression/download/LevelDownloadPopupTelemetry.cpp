@@ -23,8 +23,8 @@ void TrackPopupClosed(int currentPlayerLevel) {
     Send("close", currentPlayerLevel, "", "");
 }
 
-void TrackRetryPopup(LevelContentBlockingScreen::ViewType viewType) {
-    using enum LevelContentBlockingScreen::ViewType;
+void TrackRetryPopup(ContentBlockingView viewType) {
+    using enum ContentBlockingView;
     if (viewType == Downloading) return;
     const MetricLabels labels{BackendTelemetry::CountryLabel(),
                               MakeLabel("reason", viewType == NoConnection ? "conn" : "fail")};

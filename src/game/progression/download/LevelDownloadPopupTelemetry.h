@@ -1,12 +1,14 @@
 #pragma once
 
-#include "game/progression/download/LevelContentBlockingScreen.h"
+#include <string>
+
+#include "game/progression/download/ContentBlockingView.h"
 
 /// Reports what the player saw of the blocking download.
 namespace pitfold::LevelDownloadPopupTelemetry {
 
 void TrackPopupOpened(int currentPlayerLevel, const std::string& reason, const std::string& details = {});
 void TrackPopupClosed(int currentPlayerLevel);
-void TrackRetryPopup(LevelContentBlockingScreen::ViewType viewType);
+void TrackRetryPopup(ContentBlockingView viewType);
 
 } // namespace pitfold::LevelDownloadPopupTelemetry

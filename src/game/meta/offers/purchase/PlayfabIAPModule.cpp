@@ -12,7 +12,7 @@
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/meta/offers/purchase/ShopItemPurchaseMediators.h"
-#include "game/meta/offers/shop/UIIAPShop.h"
+#include "game/meta/offers/shop/ShopEntries.h"
 #include "game/meta/seasonpass/SeasonPassPurchaseMediator.h"
 #include "game/ui/home/HomePending.h"
 #include "sdk/metrics/IMetricRecorder.h"
@@ -74,7 +74,7 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
         backend->Inventory()->SendCurrentInventoryChanges({}, true);
     if (const Ref<StateSyncService> sync = StateSyncService::Instance) sync->SynchronizeStates();
     // A product sold once leaves the shop with its purchase; one that sells again keeps its card.
-    if (PurchaseHelper::IsBoughtOutByPlayer(product.Id)) UIIAPShop::RefreshShopItemEntries(product.Id);
+    if (PurchaseHelper::IsBoughtOutByPlayer(product.Id)) ShopEntries::RemoveProduct(product.Id);
 }
 
 OrderedMap<std::string, std::string> PlayfabIAPModule::HandleProductPurchase(const std::string& productId,

@@ -20,6 +20,7 @@
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
+#include "game/meta/offers/shop/ShopEntries.h"
 #include "game/meta/offers/shop/UIIAPBase.h"
 #include "game/meta/offers/shop/UIIAPSeasonPass.h"
 #include "game/meta/offers/shop/UIPurchaseResult.h"
@@ -423,6 +424,10 @@ void UIIAPShop::RefreshShopItemEntries(const std::string& productId) {
     if (productId.empty() || !UIManager::HasInstance()) return;
     if (const Ref<UIIAPShop> page = HomePage()) page->RemoveEntries(productId);
     if (const Ref<UIIAPShop> popup = PopupShopInstance()) popup->RemoveEntries(productId);
+}
+
+void ShopEntries::RemoveProduct(const std::string& productId) {
+    UIIAPShop::RefreshShopItemEntries(productId);
 }
 
 Ref<UIIAPShop> UIIAPShop::HomePage() {

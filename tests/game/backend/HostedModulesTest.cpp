@@ -12,6 +12,7 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/social/BotEvent.h"
 #include "game/backend/hosted/social/BotNames.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
@@ -416,6 +417,18 @@ TEST_F(HostedModulesTest, WeeklyWinsCountAcrossLaunchesAndSeedTheNextWeek) {
     Manager().LeaderboardModule->InitializePooledLeaderboard();
     EXPECT_EQ(score(), 1);
     EXPECT_EQ(PfdSaveGame::Get<PlayFabTeamState>().PendingWeeklyScore, 0);
+}
+
+TEST_F(HostedModulesTest, ThePlainInterfaceHandsOutTheRunningManagersOwnModules) {
+    IPlayfabManager* const backend = IPlayfabManager::Instance();
+    ASSERT_EQ(backend, &Manager());
+    ASSERT_TRUE(Manager().InventoryModule && Manager().LoadingModule && Manager().SocialEventsModule &&
+                Manager().TeamModule);
+    EXPECT_EQ(backend->Inventory(), Manager().InventoryModule.Get());
+    EXPECT_EQ(backend->Loading(), Manager().LoadingModule.Get());
+    EXPECT_EQ(backend->SocialEvents().Get(), Manager().SocialEventsModule.Get());
+    EXPECT_EQ(backend->Team().Get(), Manager().TeamModule.Get());
+    EXPECT_EQ(backend->Rewards(), Manager().RewardsModule.get());
 }
 
 TEST_F(HostedModulesTest, ArchetypeOpponentsScoreByTheHourAndEaseOffAtTheEnd) {

@@ -3,7 +3,7 @@
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/config/RewardsForward.h"
 #include "game/meta/shared/leaderboard/ILeaderboardViewModel.h"
-#include "game/meta/shared/progression/UIMilestoneBar.h"
+#include "game/meta/shared/progression/IMilestoneBarViewModel.h"
 
 /// Made-up events for the widget gallery: a board of fifty on which the player has just climbed from fourth to third,
 /// and a ladder of milestones part of the way up.

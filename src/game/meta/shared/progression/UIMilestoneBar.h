@@ -4,6 +4,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Strings.h"
+#include "game/meta/shared/progression/IMilestoneBarViewModel.h"
 #include "game/meta/shared/progression/IProgressionBarMilestone.h"
 
 namespace pitfold {
@@ -13,22 +14,6 @@ class Image;
 class RectTransform;
 class Slider;
 class TextLabel;
-
-/// A whole ladder on one scale, for shared progress: on this bar a milestone's `PointsRequired` is its place on the
-/// scale, which ends at the last milestone's.
-class IMilestoneBarViewModel {
-public:
-    virtual ~IMilestoneBarViewModel() = default;
-
-    virtual int LastViewedProgress() const = 0;
-    virtual int CurrentProgress() const = 0;
-    virtual std::vector<ProgressionBarMilestone> Milestones() const = 0;
-    virtual bool IsClaimed(const IProgressionBarMilestone& milestone) const = 0;
-    virtual bool IsClaimable(const IProgressionBarMilestone& milestone) const = 0;
-    virtual bool IsUnclaimable(const IProgressionBarMilestone& milestone) const = 0;
-    /// Only a player who helped may claim.
-    virtual bool LocalPlayerContributed() const = 0;
-};
 
 enum class MilestoneViewState { Locked, Claimable, Unclaimable, Claimed };
 ENUM_NAMES(MilestoneViewState, Locked, Claimable, Unclaimable, Claimed)

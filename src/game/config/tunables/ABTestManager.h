@@ -9,10 +9,10 @@
 namespace pitfold {
 
 class ABTestParameters;
-class BonusListParameters;
 
-/// How game code reads its tunables: `ABTestManager::Instance->RevivePrice()`. A getter asks the testers' kill switches
-/// first, then `LocalParameters` if this is the editor, and then the remote variable. None of them throws.
+/// How game code reads the tunables that several folders read: `ABTestManager::Instance->RefillLivesPrice()`. A getter
+/// asks the testers' kill switches first, then `LocalParameters` if this is the editor, and then the remote variable.
+/// None of them throws. A value that one folder alone reads has its getter in a `...Tunables.cpp` of that folder.
 class ABTestManager : public Service {
 public:
     static inline std::shared_ptr<ABTestManager> Instance;

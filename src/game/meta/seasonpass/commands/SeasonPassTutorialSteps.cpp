@@ -5,6 +5,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/ui/screens/UIProxy.h"
+#include "game/ui/widgets/buttons/FrameEventsBroadcaster.h"
 #include "game/util/async/AsyncHelpers.h"
 
 namespace pitfold {

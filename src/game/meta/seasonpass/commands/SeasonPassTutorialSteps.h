@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/meta/seasonpass/SeasonPassEvents.h"
-#include "game/ui/widgets/buttons/FrameEventsBroadcaster.h"
+#include "game/ui/widgets/buttons/IFrameEventListener.h"
 #include "game/util/async/BaseCommand.h"
 
 namespace pitfold {

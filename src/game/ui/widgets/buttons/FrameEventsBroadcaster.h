@@ -1,15 +1,9 @@
 #pragma once
 
+#include "game/ui/widgets/buttons/IFrameEventListener.h"
 #include "game/util/SingletonMB.h"
 
 namespace pitfold {
-
-class IFrameEventListener {
-public:
-    virtual ~IFrameEventListener() = default;
-    virtual void OnUpdate() = 0;
-    virtual void OnAnyTap() = 0;
-};
 
 /// Tells objects that are not components about every frame, and about every press anywhere on the screen.
 class FrameEventsBroadcaster final : public SingletonMB<FrameEventsBroadcaster> {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "core/object/Ref.h"
 #include "core/time/DateTime.h"
-#include "engine/scene/Component.h"
 #include "game/config/SoundParameters.h"
 
 /// Small things that all the home screens do alike.

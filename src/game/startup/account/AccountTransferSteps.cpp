@@ -10,7 +10,7 @@
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
-#include "game/startup/account/AccountTransferCompletedDialog.h"
+#include "game/startup/account/AccountTransferCompletedPrompt.h"
 #include "game/startup/account/AccountTransferService.h"
 #include "game/startup/pipeline/Retry.h"
 #include "sdk/analytics/Analytics.h"
@@ -123,7 +123,7 @@ bool CheckAccountTransferredInitStep::IsDonor(const std::string& activeDeviceId)
 
 Task<> CheckAccountTransferredInitStep::NotifyCompletionAndReload() {
     Log::Info("[CheckAccountTransferred]: Donor device detected, notifying the user...");
-    co_await AccountTransferCompletedDialog::Instance()->Open();
+    co_await AccountTransferCompletedPrompt::Open();
 
     _loginService->Logout();
     PfdSaveGame::ResetAndDeleteAllFiles();

@@ -2,6 +2,7 @@
 
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -22,7 +23,7 @@ void PlayFabChatSeasonPassListener::Listener::OnPremiumPassPurchased() {
     if (SeasonPassEvents::IsActivatingFromBackend()) return;
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (!team || team->TeamID.empty()) return;
-    if (const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance()) chat->SendSeasonPassGift();
+    if (const Ref<PlayfabChatModule> chat = SeasonPassServices::Chat()) chat->SendSeasonPassGift();
 }
 
 } // namespace pitfold

@@ -18,6 +18,7 @@
 #include "game/ui/screens/UIScreenId.h"
 #include "game/ui/screens/UIScreenManager.h"
 
+#include "game/meta/seasonpass/SeasonPassServices.h"
 namespace pitfold {
 namespace {
 
@@ -27,15 +28,14 @@ const Prefab<UISeasonPassBadge> BadgeTemplate(std::string("screens/seasonpass/ba
 class SeasonPassFeature final : public IBootedFeature {
 public:
     SeasonPassFeature() {
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = SeasonPassServices::Screens();
         if (SeasonPassProxy::IsAvailable() && screens && screens->Home && screens->Home->BadgeManager()) {
             _badge = BadgeTemplate.Instantiate();
             _badge->GetNode()->SetName("SeasonPassButton");
             _badge->Init();
             screens->Home->BadgeManager()->RegisterBadge(_badge, true);
         }
-        _controller =
-            SeasonPassInitializationHandler::Initialize(Ref<IUIService>(UIScreenManager::Instance()), Lifetime());
+        _controller = SeasonPassInitializationHandler::Initialize(SeasonPassServices::ScreenService(), Lifetime());
         SeasonPassProxy::SetController(_controller);
     }
 
@@ -53,7 +53,8 @@ private:
 };
 
 std::shared_ptr<SeasonPassController> Running() {
-    const auto feature = Bootstrapper::Instance() ? Bootstrapper::Instance()->Feature<SeasonPassFeature>() : nullptr;
+    const Ref<Bootstrapper> boot = SeasonPassServices::Boot();
+    const auto feature = boot ? boot->Feature<SeasonPassFeature>() : nullptr;
     return feature ? feature->Controller() : nullptr;
 }
 
@@ -100,7 +101,7 @@ const FeatureRegistrar Registered({
     .TooltipStyles = SeasonPassTooltipStyles::RegisterStyles,
     .HostedServicesStarted =
         [] {
-            if (const Ref<PlayfabManager> manager = PlayfabManager::Instance())
+            if (const Ref<PlayfabManager> manager = SeasonPassServices::BackendComponent())
                 if (const Ref<PlayFabChatSeasonPassListener> chat = manager->Get<PlayFabChatSeasonPassListener>())
                     chat->Initialize();
         },

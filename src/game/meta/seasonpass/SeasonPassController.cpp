@@ -14,6 +14,7 @@
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/commands/SeasonPassCommandManager.h"
 #include "game/meta/seasonpass/model/ModelProvider.h"
@@ -71,7 +72,7 @@ void SetPremiumStatus(bool premium) {
     const auto account = PfdSaveGame::TryGet<AccountState>();
     if (!player || !account) return;
     account->HasSeasonPass = premium;
-    const Ref<StateSyncService> sync = StateSyncService::Instance;
+    const Ref<StateSyncService> sync = SeasonPassServices::Sync();
     if (!sync || !sync->IsNewStateSyncEnabled()) {
         player->AddToRecordData(GameRecordType::UpdateCustomData, IPlayfabManager::GetSecuredDateTime());
         PfdSaveGame::SetDirty<PlayerState>();
@@ -354,7 +355,7 @@ void SeasonPassController::ActivatePremiumPass(bool isFromBackend) {
     GrantLivesBonus();
     RecordForUpload();
     if (isFromBackend) {
-        if (const auto& popups = IPopupManager::Instance)
+        if (const auto& popups = SeasonPassServices::Popups())
             (void)popups->RegisterRequest(
                 {TriggerSource::SeasonPass, TriggerType::Mandatory,
                  [commands = _commandManager] { return ShowPurchaseConfirmation(commands); }});
@@ -366,13 +367,14 @@ void SeasonPassController::ActivatePremiumPass(bool isFromBackend) {
 
 Task<> SeasonPassController::GrantLivesBonus() {
     // The lives are granted once the backend's inventory can record them; a game without a backend grants them now.
-    while (IPlayfabManager::HasInstance() && !IPlayfabManager::Instance()->Inventory())
+    for (IPlayfabManager* backend = SeasonPassServices::Backend(); backend && !backend->Inventory();
+         backend = SeasonPassServices::Backend())
         co_await NextFrame();
-    if (IPlayfabManager::HasInstance()) co_await NextFrame();
+    if (SeasonPassServices::Backend()) co_await NextFrame();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
         const int missing = IApp::Settings().MaxLives() - player->Lives();
         if (missing > 0) {
-            Require(IGameResourcesManager::Instance, "the game resources")
+            Require(SeasonPassServices::Resources(), "the game resources")
                 ->GrantRewards(RewardType::Life, missing, PurchaseLivesSource, ResourceFlowReason::InAppPurchase, {},
                                true);
             HomePending::PendingLives = 0;
@@ -461,7 +463,7 @@ void SeasonPassController::SeasonPassControllerListener::OnProgressAdded(const s
 }
 
 void SeasonPassController::SeasonPassControllerListener::SeasonPassInitialized() {
-    if (IGameResourcesManager::Instance) IGameResourcesManager::Instance->ClampMaxLives();
+    if (const auto& resources = SeasonPassServices::Resources()) resources->ClampMaxLives();
     _controller->UpdatePremiumPassStatus();
     HandleGoldenFrameRemoval();
 }

@@ -8,6 +8,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/ISeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/SeasonPassTunables.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/save/PfdSaveGame.h"
@@ -27,13 +28,14 @@ Ref<OnboardingPopup> ShownPointer;
 } // namespace
 
 bool SeasonPassProxy::IsFeatureEnabled() {
-    return ABTestManager::Instance && SeasonPassTunables::Enabled(*ABTestManager::Instance);
+    const auto& tunables = SeasonPassServices::Tunables();
+    return tunables && SeasonPassTunables::Enabled(*tunables);
 }
 
 bool SeasonPassProxy::IsAvailable() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     return IsFeatureEnabled() && player &&
-           player->Level() + 1 >= SeasonPassTunables::MinLevel(*ABTestManager::Instance);
+           player->Level() + 1 >= SeasonPassTunables::MinLevel(*SeasonPassServices::Tunables());
 }
 
 std::shared_ptr<ISeasonPassController> SeasonPassProxy::Controller() {
@@ -55,15 +57,18 @@ bool SeasonPassProxy::HasSeasonPass() {
 }
 
 int SeasonPassProxy::LivesBonus() {
-    return ABTestManager::Instance ? SeasonPassTunables::LivesBonus(*ABTestManager::Instance) : 0;
+    const auto& tunables = SeasonPassServices::Tunables();
+    return tunables ? SeasonPassTunables::LivesBonus(*tunables) : 0;
 }
 
 std::string SeasonPassProxy::ScheduleJson() {
-    return ABTestManager::Instance ? SeasonPassTunables::ScheduleConfig(*ABTestManager::Instance) : std::string();
+    const auto& tunables = SeasonPassServices::Tunables();
+    return tunables ? SeasonPassTunables::ScheduleConfig(*tunables) : std::string();
 }
 
 std::string SeasonPassProxy::RuleJson() {
-    return ABTestManager::Instance ? SeasonPassTunables::RulesConfig(*ABTestManager::Instance) : std::string();
+    const auto& tunables = SeasonPassServices::Tunables();
+    return tunables ? SeasonPassTunables::RulesConfig(*tunables) : std::string();
 }
 
 DateTime SeasonPassProxy::GetSecuredDateTime() {
@@ -78,7 +83,7 @@ bool SeasonPassProxy::IsSpecialItemX2BonusActive() {
 void SeasonPassProxy::GiveRewards(const RewardSettings& reward, const std::string& source) {
     // The empty reward of the first premium milestone hands out nothing.
     if (reward.Type == RewardType::None || (reward.Quantity <= 0 && reward.Type != RewardType::RewardContainer)) return;
-    Require(IGameResourcesManager::Instance, "the game resources")
+    Require(SeasonPassServices::Resources(), "the game resources")
         ->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
 }
 
@@ -91,12 +96,13 @@ void SeasonPassProxy::InitializeViews(std::shared_ptr<SeasonPassBadgeViewModel> 
 }
 
 Task<bool> SeasonPassProxy::PerformPurchase() {
-    if (!IStore::Instance) co_return false;
-    co_return co_await IStore::Instance->Buy(StoreProducts::Id(PremiumProductSuffix), "SeasonPassController");
+    const std::shared_ptr<IStore>& store = SeasonPassServices::Store();
+    if (!store) co_return false;
+    co_return co_await store->Buy(StoreProducts::Id(PremiumProductSuffix), "SeasonPassController");
 }
 
 void SeasonPassProxy::ShowSeasonPassOnboarding(Action onComplete) {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = SeasonPassServices::Screens();
     const Ref<UISeasonPassBadge> badge = UISeasonPassBadge::Current();
     if (!screens || !screens->Canvas || !badge) {
         if (onComplete) onComplete();

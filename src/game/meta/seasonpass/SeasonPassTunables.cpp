@@ -5,6 +5,7 @@
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 
 namespace pitfold::SeasonPassTunables {
 
@@ -29,7 +30,9 @@ using namespace tunables;
 namespace {
 
 [[maybe_unused]] const bool TellsTheBackend = [] {
-    RunningGame::Filled().seasonPassOffered = [] { return Enabled(*Require(ABTestManager::Instance, "the tunables")); };
+    RunningGame::Filled().seasonPassOffered = [] {
+        return Enabled(*Require(SeasonPassServices::Tunables(), "the tunables"));
+    };
     return true;
 }();
 

@@ -6,6 +6,7 @@
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/SeasonPassState.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
@@ -61,7 +62,7 @@ Task<> WaitForAnswer(Ref<UIScreenBase> screen, std::shared_ptr<bool> answered) {
 } // namespace SeasonPassScreenWaits
 
 Task<bool> CheckBadgeCommand::ExecuteCommand(std::any) {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = SeasonPassServices::Screens();
     if (const Ref<UISeasonPassBadge> badge = screens ? screens->Home ? UISeasonPassBadge::Current() : nullptr : nullptr)
         co_await badge->AnimateBadgeUpdate();
     co_return true;
@@ -237,7 +238,7 @@ Task<bool> ScrollToTopCommand::ExecuteCommand(std::any) {
 }
 
 Task<bool> TriggerPendingRewardAnimationCommand::ExecuteCommand(std::any) {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = SeasonPassServices::Screens();
     if (!screens || !screens->HomeCollectAnimations || !screens->Home) co_return true;
     const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
     const Ref<Node> livesIcon = screens->Home->LivesIconTransform();

@@ -2,6 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/ui/screens/UIProxy.h"
@@ -40,7 +41,7 @@ void ShowSeasonPassTutorialStep::CleanUp() {
 
 Task<bool> ShowSeasonPassTutorialStep::ExecuteCommand(std::any) {
     const Ref<UISeasonPassScreen> screen = UIProxy::GetOpenScreen<UISeasonPassScreen>();
-    const Ref<FrameEventsBroadcaster> broadcaster = FrameEventsBroadcaster::Instance();
+    const Ref<FrameEventsBroadcaster> broadcaster = SeasonPassServices::FrameEvents();
     if (!screen || !broadcaster) co_return false;
     const auto completed = std::make_shared<bool>(false);
     broadcaster->Register(Ref<IFrameEventListener>(this));

@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 
 #include "core/data/CountLimits.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 
 #include "game/config/Rewards.h"
 #include "game/meta/offers/IAPCatalogService.h"
@@ -92,9 +93,9 @@ void SeasonPassModel::Initialize() {
 
 bool SeasonPassModel::CanPurchasePremiumPass() const {
     const std::string id = StoreProducts::Id(SeasonPassProxy::PremiumProductSuffix);
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
-    return IStore::Instance && IStore::Instance->IsAvailable(id) && IStore::Instance->GetProduct(id) && catalogue &&
-           catalogue->HasBundleId(id);
+    const std::shared_ptr<IIAPCatalogService>& catalogue = SeasonPassServices::Catalogue();
+    const std::shared_ptr<IStore>& store = SeasonPassServices::Store();
+    return store && store->IsAvailable(id) && store->GetProduct(id) && catalogue && catalogue->HasBundleId(id);
 }
 
 std::shared_ptr<SeasonPassMilestone> SeasonPassModel::FindMilestone(uint32_t number) const {

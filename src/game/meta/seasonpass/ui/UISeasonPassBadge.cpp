@@ -1,12 +1,13 @@
 #include "game/meta/seasonpass/ui/UISeasonPassBadge.h"
 
 #include "core/async/Wait.h"
+#include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/home/collect/UITimer.h"
-#include "engine/scene/Handlers.h"
 
 namespace pitfold {
 namespace {
@@ -103,7 +104,7 @@ void UISeasonPassBadge::Click() {
 }
 
 MetaFeatureBadgePosition UISeasonPassBadge::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("season_pass"));
+    return SeasonPassServices::Tunables()->GetMetaFeatureBadgePosition(std::string("season_pass"));
 }
 
 Task<> UISeasonPassBadge::AnimateBadgeUpdate() {

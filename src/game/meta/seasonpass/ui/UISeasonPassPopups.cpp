@@ -12,6 +12,7 @@
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassReward.h"
 #include "game/progression/RewardUtils.h"
@@ -127,7 +128,8 @@ void UISeasonPassPurchasePremiumScreen::RetrievingScreenDataFromParameters() {
 Task<> UISeasonPassPurchasePremiumScreen::Open(std::optional<ScreenParameters> parameters) {
     co_await UIScreenBase::Open(std::move(parameters));
     const std::string id = StoreProducts::Id(SeasonPassProxy::PremiumProductSuffix);
-    const std::optional<StoreProduct> product = IStore::Instance ? IStore::Instance->GetProduct(id) : std::nullopt;
+    const std::shared_ptr<IStore>& store = SeasonPassServices::Store();
+    const std::optional<StoreProduct> product = store ? store->GetProduct(id) : std::nullopt;
     if (product)
         _priceLabel->SetPlainText(product->LocalizedPriceString);
     else

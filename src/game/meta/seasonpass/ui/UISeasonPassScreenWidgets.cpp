@@ -12,6 +12,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/meta/shared/RewardIconView.h"
@@ -234,7 +235,7 @@ Task<> UISeasonPassScreenMilestoneReward::Claim(Ref<UISeasonPassScreenMilestoneR
                                                 std::optional<RewardSettings> reward) {
     co_await viewModel->ClaimReward(milestone, pathType);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = SeasonPassServices::Screens();
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!reward || !screens || !player) co_return;
     switch (reward->Type) {

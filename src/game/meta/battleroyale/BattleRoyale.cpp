@@ -12,6 +12,7 @@
 #include "game/save/states/GameRecordType.h"
 #include "game/util/ITime.h"
 
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 namespace pitfold {
 namespace {
 
@@ -52,7 +53,8 @@ bool ProposeNotifications(std::vector<Notification>& notifications) {
 
 // The tunables' getter also heeds the testers' switch of the legacy feature.
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && BattleRoyaleTunables::Enabled(*ABTestManager::Instance);
+    const auto& tunables = BattleRoyaleServices::Tunables();
+    return tunables && BattleRoyaleTunables::Enabled(*tunables);
 }
 
 /// The older upload road sends the whole record, what stays on the device included.

@@ -4,6 +4,7 @@
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
@@ -61,7 +62,7 @@ int BattleRoyaleAnalyticsHandler::PlayersCoins() const {
 }
 
 int BattleRoyaleAnalyticsHandler::DynamicRewardSegment() {
-    if (!PfdSaveGame::Instance) {
+    if (!BattleRoyaleServices::Save()) {
         BattleRoyaleLogger::LogError("PfdSaveGame.Instance is null");
         return 0;
     }

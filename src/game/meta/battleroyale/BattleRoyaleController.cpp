@@ -14,6 +14,7 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleNotificationsHandler.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleEndOfLevel.h"
@@ -46,14 +47,14 @@ bool IsRunGoingOrJustEnded(BattleRoyaleBadgeState state) {
 } // namespace
 
 std::shared_ptr<BattleRoyaleController> BattleRoyaleController::Current() {
-    const Ref<Bootstrapper> bootstrapper = Bootstrapper::Instance();
+    const Ref<Bootstrapper> bootstrapper = BattleRoyaleServices::Boot();
     auto controller = bootstrapper ? bootstrapper->Feature<BattleRoyaleController>() : nullptr;
     return controller && controller->IsInitialized() ? controller : nullptr;
 }
 
 BattleRoyaleController::BattleRoyaleController() {
     _model = BattleRoyaleModel::CreateFromConfig();
-    _state = PfdSaveGame::Instance->Get<BattleRoyaleState>();
+    _state = BattleRoyaleServices::Save()->Get<BattleRoyaleState>();
 
     _botsSystem = std::make_unique<BattleRoyaleBotsSystem>(
         std::make_shared<BattleRoyaleBotsBehaviour>(_model->BotsConfig, _model->NumberOfStages),
@@ -67,8 +68,8 @@ BattleRoyaleController::BattleRoyaleController() {
     _mainScreenViewModel =
         std::make_shared<BattleRoyaleMainScreenViewModel>(_model.get(), _state.get(), _botsSystem.get());
     _badgeViewModel = std::make_shared<BattleRoyaleBadgeViewModel>(_model.get(), _mainScreenViewModel, _state.get(),
-                                                                   _botsSystem.get(), _analyticsHandler.get(),
-                                                                   EventId, IPopupManager::Instance, Lifetime());
+                                                                   _botsSystem.get(), _analyticsHandler.get(), EventId,
+                                                                   BattleRoyaleServices::Popups(), Lifetime());
     const Ref<BattleRoyaleController> self(this);
     _endOfLevelScreenViewModel =
         std::make_shared<BattleRoyaleEndOfLevelScreenViewModel>(_model.get(), _state.get(), [self]() -> Task<> {
@@ -110,7 +111,7 @@ BattleRoyaleController::BattleRoyaleController() {
 BattleRoyaleController::~BattleRoyaleController() = default;
 
 void BattleRoyaleController::BindViews() {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = BattleRoyaleServices::Screens();
     if (!screens) return;
     // Below the event's level the badge would only stay hidden; the scene is built again after every level.
     if (screens->Home && screens->Home->BadgeManager() && _model->IsLevelReached()) {
@@ -125,7 +126,7 @@ void BattleRoyaleController::BindEndOfLevelViews() {
     // Binding makes the loss rows of every feature, which otherwise wait until a level is lost: a player who is
     // not in a run does not pay for them.
     if (std::exchange(_endOfLevelViewsBound, true)) return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = BattleRoyaleServices::Screens();
     if (!screens) return;
     if (screens->EndOfLevel) {
         screens->EndOfLevel->InitializeView<UIBattleRoyaleLossWarningPopup>(_endOfLevelScreenViewModel);
@@ -150,7 +151,8 @@ bool BattleRoyaleController::ShouldSkipCurrentLevel() const {
 }
 
 void BattleRoyaleController::OnLevelStarted(bool) {
-    const auto level = ProgressionService::Instance() ? ProgressionService::Instance()->GetActiveLevelData() : nullptr;
+    IProgressionService* const progression = BattleRoyaleServices::Progression();
+    const auto level = progression ? progression->GetActiveLevelData() : nullptr;
     _isBreaktimeLevel = level && level->Type == LevelDifficultyType::Breaktime;
     if (ShouldSkipCurrentLevel()) return;
     BindEndOfLevelViews();

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/DebugState.h"
@@ -31,7 +32,7 @@ bool IsRunInPlay(BattleRoyaleBadgeState badgeState) {
 
 std::unique_ptr<BattleRoyaleModel> BattleRoyaleModel::CreateFromConfig() {
     namespace Tunables = BattleRoyaleTunables;
-    const ABTestManager& config = *ABTestManager::Instance;
+    const ABTestManager& config = *BattleRoyaleServices::Tunables();
     return std::make_unique<BattleRoyaleModel>(Tunables::WeekAppearance(config), Tunables::StartDateAndDuration(config),
                                                Tunables::MinLevel(config), Tunables::BotsConfig(config),
                                                Tunables::DifficultyTierModifier(config), Tunables::CoinsShared(config),
@@ -61,7 +62,8 @@ void BattleRoyaleModel::RefreshDates(DateTime now) {
 int BattleRoyaleModel::CooldownMinutes() {
     if (const auto debug = PfdSaveGame::TryGet<DebugState>(); debug && debug->OverrideBattleRoyaleCooldown)
         return debug->BattleRoyaleCooldown;
-    return ABTestManager::Instance ? BattleRoyaleTunables::Cooldown(*ABTestManager::Instance) : 30;
+    const auto& tunables = BattleRoyaleServices::Tunables();
+    return tunables ? BattleRoyaleTunables::Cooldown(*tunables) : 30;
 }
 
 bool BattleRoyaleModel::IsLevelReached() const {

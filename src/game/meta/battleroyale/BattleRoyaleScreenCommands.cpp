@@ -5,6 +5,7 @@
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleScreenModels.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -107,8 +108,8 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
         return;
     }
     const int coins = PlayerPrize();
-    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
-                                                  {}, true);
+    BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
+                                                    {}, true);
     if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
     _state.LastClaimedRewardTime = IPlayfabManager::GetSecuredDateTime();
     BattleRoyaleState::SaveAndSyncWithBackend();

@@ -4,6 +4,7 @@
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -36,7 +37,7 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
         BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);
         auto state = std::make_shared<BattleRoyaleState>();
         ReadJson(Json::Parse(entry->second), *state);
-        PfdSaveGame::Instance->Replace<BattleRoyaleState>(std::move(state));
+        BattleRoyaleServices::Save()->Replace<BattleRoyaleState>(std::move(state));
     } catch (const std::exception& error) {
         BattleRoyaleLogger::LogError("Battle Royale state from backend could not be read", error);
     }
@@ -47,7 +48,7 @@ void BattleRoyaleState::SaveAndSyncWithBackend() {
                                                     IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = BattleRoyaleServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->SendCurrentInventoryChanges();
     BattleRoyaleLogger::Log("Battle Royale state saved and synced with backend.");
 }

@@ -10,6 +10,7 @@
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 #include "game/save/PfdSaveGame.h"
@@ -94,7 +95,7 @@ bool BattleRoyaleBadgeViewModel::ShouldDisplayRewardScreen() const {
 bool BattleRoyaleBadgeViewModel::ShouldShowOnboardPopUp() const {
     if (CachedBadgeState != WaitingToEnrollPopupNotOpened && CachedBadgeState != WaitingToEnrollPopupOpened)
         return false;
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = BattleRoyaleServices::Session();
     return State.TotalEventsPlayed == 0 || (session && session->CurrentGamesOfSession == 1);
 }
 
@@ -178,7 +179,7 @@ void BattleRoyaleBadgeViewModel::TryRefresh(bool invokeEvent) {
 }
 
 void BattleRoyaleBadgeViewModel::RefreshDifficultyTierModifier() const {
-    DynamicDifficultyService& difficulty = DynamicDifficultyService::Instance();
+    DynamicDifficultyService& difficulty = BattleRoyaleServices::Difficulty();
     const bool firstRunAlive = Model.IsEnrolled(State) && State.TotalEventsPlayed <= 1 &&
                                (State.LastResult == Result::None || State.LastResult == Result::Progressed);
     if (firstRunAlive)

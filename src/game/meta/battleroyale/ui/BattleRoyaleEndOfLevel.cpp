@@ -6,17 +6,19 @@
 #include "game/gameflow/Bootstrapper.h"
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 
 namespace pitfold {
 namespace {
 
 std::shared_ptr<BattleRoyaleController> Controller() {
-    const Ref<Bootstrapper> bootstrapper = Bootstrapper::Instance();
+    const Ref<Bootstrapper> bootstrapper = BattleRoyaleServices::Boot();
     return bootstrapper ? bootstrapper->Feature<BattleRoyaleController>() : nullptr;
 }
 
 bool IsPriorityMode() {
-    return ABTestManager::Instance && ABTestManager::Instance->EolFailScreenPriorityToggle();
+    const auto& tunables = BattleRoyaleServices::Tunables();
+    return tunables && tunables->EolFailScreenPriorityToggle();
 }
 
 } // namespace

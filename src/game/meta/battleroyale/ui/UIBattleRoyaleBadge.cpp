@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "engine/scene/Handlers.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/home/collect/UITimer.h"
@@ -25,7 +26,7 @@ void UIBattleRoyaleBadge::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition UIBattleRoyaleBadge::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("battle_royale");
+    return BattleRoyaleServices::Tunables()->GetMetaFeatureBadgePosition("battle_royale");
 }
 
 void UIBattleRoyaleBadge::Initialize(std::shared_ptr<BattleRoyaleBadgeViewModel> viewModel) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "core/object/Ref.h"
+
+namespace pitfold {
+
+class ABTestManager;
+class AlertMessage;
+class Bootstrapper;
+class ConnectivityManager;
+class GameManager;
+class IConnectivityManager;
+class IGameManager;
+class IGameResourcesManager;
+class IIAPCatalogService;
+class IPlayfabManager;
+class IPopupManager;
+class IProgressionService;
+class ISaveGame;
+class IStore;
+class LevelManager;
+class MetaFeatureManager;
+class PlayfabManager;
+class SessionStart;
+class StateSyncService;
+class UIBannerManager;
+class UIManager;
+
+/// The services that several features use. A feature reads them through a struct of its own folder that derives
+/// from this one, such as `SeasonPassServices`, and adds there what only it uses, so that each feature looks its
+/// services up in one place. Many of them live in the game scene, come after the feature is set up or change with
+/// the scene, so each is looked up when asked and never kept; every getter may answer null.
+struct FeatureServices {
+    static const std::shared_ptr<ABTestManager>& Tunables();
+    static Ref<AlertMessage> Alerts();
+    static Ref<Bootstrapper> Boot();
+    static IPlayfabManager* Backend();
+    /// The backend's component itself, for what only the component offers, such as its modules.
+    static Ref<PlayfabManager> BackendComponent();
+    static IConnectivityManager* Connectivity();
+    /// The connectivity component itself, for its events.
+    static Ref<ConnectivityManager> ConnectivityComponent();
+    static const std::shared_ptr<IIAPCatalogService>& Catalogue();
+    static const std::shared_ptr<MetaFeatureManager>& Features();
+    static IGameManager* Game();
+    /// The game manager's component itself, for what only the component offers.
+    static Ref<GameManager> GameComponent();
+    static Ref<LevelManager> Levels();
+    static const std::shared_ptr<IPopupManager>& Popups();
+    static IProgressionService* Progression();
+    static const std::shared_ptr<IGameResourcesManager>& Resources();
+    static const std::shared_ptr<ISaveGame>& Save();
+    static Ref<UIBannerManager> Banners();
+    static Ref<UIManager> Screens();
+    static SessionStart* Session();
+    static const std::shared_ptr<IStore>& Store();
+    static const Ref<StateSyncService>& Sync();
+};
+
+} // namespace pitfold

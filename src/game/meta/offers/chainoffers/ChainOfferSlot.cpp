@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "platform/store/IStore.h"
 
@@ -60,7 +61,8 @@ std::vector<RewardSettings> ChainOfferSlot::RewardSettingsList() const {
 
 void ChainOfferSlot::TryRaisePresentedProductAnalyticsEvent() const {
     if (!IsClaimable() || !IsPaid() || _sku.empty()) return;
-    const std::optional<StoreProduct> product = IStore::Instance ? IStore::Instance->GetProduct(_sku) : std::nullopt;
+    const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
+    const std::optional<StoreProduct> product = store ? store->GetProduct(_sku) : std::nullopt;
     if (!product) return Log::Warning("[ChainOfferSlot] Product " + _sku + " not found in store.");
     AnalyticsEvents::RaiseProductPresented(*product);
 }

@@ -1,6 +1,7 @@
 #include "game/gameflow/Bootstrapper.h"
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/offers/chainoffers/UIChainOfferBadge.h"
@@ -25,7 +26,7 @@ public:
     ChainOffersFeature() {
         if (!ChainOffersProxy::IsAvailable()) return;
         _controller = std::make_shared<ChainOffersController>(Lifetime());
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = ChainOffersServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) {
             _controller->InitializeViews({});
             return;
@@ -50,7 +51,7 @@ private:
 };
 
 Task<> CheckChainOffers() {
-    const auto feature = Bootstrapper::Instance()->Feature<ChainOffersFeature>();
+    const auto feature = ChainOffersServices::Boot()->Feature<ChainOffersFeature>();
     if (feature && feature->Controller() && ChainOffersProxy::IsAvailable())
         co_await feature->Controller()->TryShowScreenAutomatically();
 }

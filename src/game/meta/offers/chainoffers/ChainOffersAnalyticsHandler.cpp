@@ -4,6 +4,7 @@
 #include "game/config/Rewards.h"
 #include "game/meta/offers/chainoffers/ChainOfferScreenEvents.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/util/ITime.h"
 #include "platform/store/IStore.h"
@@ -138,8 +139,8 @@ void ChainOffersAnalyticsHandler::SetRewards(MenuClosedAnalyticsData& data) cons
         granted->Step = unsigned(std::max(step, 0));
         granted->Claimed = true;
         granted->Price = "0";
-        if (slot->IsPaid() && IStore::Instance)
-            if (const std::optional<StoreProduct> product = IStore::Instance->GetProduct(slot->Sku()))
+        if (const std::shared_ptr<IStore>& store = ChainOffersServices::Store(); slot->IsPaid() && store)
+            if (const std::optional<StoreProduct> product = store->GetProduct(slot->Sku()))
                 granted->Price = product->LocalizedPriceString;
         data.GrantedRewards.push_back(std::move(granted));
         ++step;

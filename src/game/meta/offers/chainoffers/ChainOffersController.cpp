@@ -10,6 +10,7 @@
 #include "game/meta/offers/chainoffers/ChainOffersAnalyticsHandler.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/meta/offers/chainoffers/ChainOffersTimer.h"
@@ -18,7 +19,6 @@
 #include "game/meta/shared/PendingRewardAnimations.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "platform/store/IStore.h"
@@ -79,7 +79,8 @@ bool ChainOffersController::TryInitializeController() {
 }
 
 void ChainOffersController::InitializeViews(Ref<UIChainOfferBadge> badge) {
-    if (!UIManager::Instance()) return ChainOffersLogger::LogWarning("UIManager.Instance is null. Skipping badge initialization.");
+    if (!ChainOffersServices::Screens())
+        return ChainOffersLogger::LogWarning("UIManager.Instance is null. Skipping badge initialization.");
     if (!badge) return ChainOffersLogger::LogWarning("UIChainOfferBadge is null. Skipping badge initialization.");
     if (!_viewModel) return ChainOffersLogger::LogWarning("ViewModel is null. Skipping badge initialization.");
     badge->Initialize(_viewModel);
@@ -110,9 +111,9 @@ void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>&
 }
 
 void ChainOffersController::GiveRewards(const RewardSettings& reward, const std::string& eventId) {
-    Require(IGameResourcesManager::Instance, "the resources manager")
+    Require(ChainOffersServices::Resources(), "the resources manager")
         ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = ChainOffersServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 
@@ -132,7 +133,8 @@ void ChainOffersController::OnTimerExpired() {
 }
 
 bool ChainOffersController::ArePurchasesAvailable() {
-    return IConnectivityManager::IsOnline() && (!IStore::Instance || IStore::Instance->IsReady());
+    const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
+    return IConnectivityManager::IsOnline() && (!store || store->IsReady());
 }
 
 bool ChainOffersController::DeliverPurchase(const std::string& productId) {
@@ -171,7 +173,7 @@ Task<> ChainOffersController::TryShowScreenAutomatically() {
         co_return;
     }
     const bool seen = _state->HasSeenAutomaticScreen;
-    if (seen && !ABTestManager::Instance->PopupManagerEnabled()) co_return;
+    if (seen && !ChainOffersServices::Tunables()->PopupManagerEnabled()) co_return;
     const TriggerType trigger = seen ? TriggerType::EventStart : TriggerType::Mandatory;
     co_await HomeRequests::Popup(
         {TriggerSource::ChainedOffers, trigger, [viewModel = _viewModel] { return ShowAutomatically(viewModel); }});
@@ -201,7 +203,7 @@ Task<> ChainOffersController::UIChainOffersBadgeOnClicked() {
     _isOpening = true;
     try {
         if (!ArePurchasesAvailable()) {
-            if (const Ref<AlertMessage> alert = AlertMessage::Instance())
+            if (const Ref<AlertMessage> alert = ChainOffersServices::Alerts())
                 alert->ShowMessage(LocalizedStringsDatabase::GenericEventErrorNoConnection.Get());
         } else {
             co_await OpenMainScreen(_viewModel);

@@ -1,8 +1,8 @@
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
 
 #include "core/Log.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -12,7 +12,7 @@ namespace pitfold {
 namespace {
 
 const ABTestManager& Tunables() {
-    return *Require(ABTestManager::Instance, "the tunables");
+    return *Require(ChainOffersServices::Tunables(), "the tunables");
 }
 
 std::optional<ChainOffersConfigObject> ParseConfig() {
@@ -44,7 +44,7 @@ std::optional<ChainOffersConfigObject> ParseConfig() {
 
 bool ChainOffersProxy::IsAvailable() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    return ABTestManager::Instance && ChainOffersTunables::Enabled(Tunables()) && player &&
+    return ChainOffersServices::Tunables() && ChainOffersTunables::Enabled(Tunables()) && player &&
            player->Level() + 1 >= ChainOffersTunables::MinLevel(Tunables());
 }
 

@@ -8,6 +8,7 @@
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
 #include "game/meta/offers/chainoffers/ChainOffersProxy.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersStateProvider.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
@@ -193,7 +194,7 @@ void ChainOffersState::SaveAndSyncWithBackend() {
                                                     IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<ChainOffersState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = ChainOffersServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->SendCurrentInventoryChanges();
     ChainOffersLogger::Log("Chain Offers state saved and synced with backend.");
 }

@@ -3,6 +3,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "platform/store/IStore.h"
 
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
@@ -59,7 +60,7 @@ void ChainOffersViewModel::HandleSlotClicked(const std::shared_ptr<ChainOfferSlo
         return;
     }
     const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ChainOffersServices::Catalogue();
     if (current && CanPurchaseCurrentSlot() && catalogue && catalogue->HasBundleId(current->Sku())) {
         (void)BuySlot(shared_from_this(), slot);
         return;
@@ -67,7 +68,7 @@ void ChainOffersViewModel::HandleSlotClicked(const std::shared_ptr<ChainOfferSlo
     const std::string why = "Error when attempting to purchase the Current Slot because the store is not available "
                             "or the Bundle ID cannot be found.";
     // A build without a store sells nothing, and that is no fault.
-    if (IStore::Instance)
+    if (ChainOffersServices::Store())
         ChainOffersLogger::LogError(why);
     else
         ChainOffersLogger::LogWarning(why);
@@ -96,7 +97,7 @@ Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
 }
 
 bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {
-    const std::shared_ptr<IStore>& store = IStore::Instance;
+    const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
     const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
     if (!store || !store->IsReady() || !IConnectivityManager::IsOnline() || !current) return false;
     return store->GetProduct(current->Sku()).has_value();
@@ -111,7 +112,8 @@ Task<bool> ChainOffersViewModel::PurchaseAsync() {
     StoreEvents::PurchaseFailed.Subscribe(_awaitingFailure.Begin(), this,
                                           &ChainOffersViewModel::PurchaseServiceOnPurchaseFailed);
     try {
-        co_return co_await Require(IStore::Instance, "the store")->Buy(_purchasingSku, "Chain Offers View Model");
+        co_return co_await Require(ChainOffersServices::Store(), "the store")
+            ->Buy(_purchasingSku, "Chain Offers View Model");
     } catch (const std::exception& error) {
         ChainOffersLogger::LogError("Purchase slot error " + std::string(error.what()));
     }

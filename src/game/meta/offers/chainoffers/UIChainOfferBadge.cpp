@@ -5,6 +5,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersState.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferBadgeIconDirectory.h"
@@ -52,7 +53,7 @@ void UIChainOfferBadge::Click() {
 }
 
 MetaFeatureBadgePosition UIChainOfferBadge::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("chain_offer"));
+    return ChainOffersServices::Tunables()->GetMetaFeatureBadgePosition(std::string("chain_offer"));
 }
 
 void UIChainOfferBadge::Init() {

@@ -13,6 +13,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
+#include "game/meta/offers/chainoffers/ChainOffersServices.h"
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenAnimationsConfigSo.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreenRewards.h"
@@ -87,7 +88,7 @@ void UIChainOfferScreenBaseSlotTemplate::SetVisualState() {
     if (_slot->IsPaid()) {
         // An unknown product leaves the label empty, rather than with the price of the slot that this object showed
         // before. A build without a store shows no prices at all.
-        const std::shared_ptr<IStore>& store = IStore::Instance;
+        const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
         const std::optional<StoreProduct> product = store ? store->GetProduct(_slot->Sku()) : std::nullopt;
         if (store && !product) LogScreenError("You can't get product: " + _slot->Sku());
         buttonLabel->SetText(product ? product->LocalizedPriceString : std::string());
@@ -151,7 +152,7 @@ void UIChainOfferScreenBaseSlotTemplate::ClaimReward() {
 }
 
 void UIChainOfferScreenBaseSlotTemplate::DisplayLockedMessage() {
-    const Ref<AlertMessage> alert = AlertMessage::Instance();
+    const Ref<AlertMessage> alert = ChainOffersServices::Alerts();
     if (!alert) return;
     alert->ShowMessage(LocalizedStringsDatabase::ChainOffersClaimPreviousOffer.Get(),
                        [self = Ref<UIChainOfferScreenBaseSlotTemplate>(this)](Ref<TextLabel> text) {

@@ -3,6 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/meta/shared/SharedServices.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -15,8 +16,9 @@ int WholeHoursSince(int dayOfWeekStart, int hourStart, DateTime now) {
 }
 
 bool HasStarTournament() {
-    if (!MetaFeatureManager::Instance) return false;
-    return std::ranges::any_of(MetaFeatureManager::Instance->LegacyFeatures(), [](const auto& feature) {
+    const auto& features = SharedServices::Features();
+    if (!features) return false;
+    return std::ranges::any_of(features->LegacyFeatures(), [](const auto& feature) {
         return std::get<LegacyFeatureId>(feature->Id()) == LegacyFeatureId::StarTournament;
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/meta/shared/SharedServices.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIAnimationQueue.h"
@@ -31,8 +32,8 @@ void PlaySound(AudioData SoundParameters::* sound) {
 
 /// Runs the step at once when there is no queue, as between two scenes.
 void Enqueue(const std::string& tag, UIAnimationQueue::AnimationQueueCallBack step, Action onComplete) {
-    if (UIManager::HasInstance() && UIManager::Instance()->AnimationQueue) {
-        UIManager::Instance()->AnimationQueue->AddCallback(tag, std::move(step), std::move(onComplete));
+    if (SharedServices::HasScreens() && SharedServices::Screens()->AnimationQueue) {
+        SharedServices::Screens()->AnimationQueue->AddCallback(tag, std::move(step), std::move(onComplete));
         return;
     }
     step([onComplete = std::move(onComplete)] {
@@ -112,7 +113,7 @@ void MetaButtonAnimation::AnimateProgress(std::string tagName, int startAmount, 
 
     const Ref<MetaButtonAnimation> self = this;
     if (displayX2) {
-        UIManager::Instance()->HomeCollectAnimations->PlayTreasureItemsGivingAnimation(
+        SharedServices::Screens()->HomeCollectAnimations->PlayTreasureItemsGivingAnimation(
             tagName,
             {.Icon = _animationTemplate->GetNode()->GetInChildren<Image>(Search::IncludeInactive)->GetSprite(),
              .Amount = amount / 2,

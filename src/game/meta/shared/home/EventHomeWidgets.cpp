@@ -1,6 +1,7 @@
 #include "game/meta/shared/home/EventHomeWidgets.h"
 
 #include "engine/scene/Template.h"
+#include "game/meta/shared/SharedServices.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/home/badges/UIHomeBadgeManager.h"
@@ -11,13 +12,13 @@ namespace pitfold {
 
 EventHomeWidgets::EventHomeWidgets(const std::string& badgeTemplate, const std::string& badgeName,
                                    const std::string& bannerTemplate) {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = SharedServices::Screens();
     if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
     _badge = Prefab<UILegacyFeatureBadge>(badgeTemplate).Instantiate();
     _badge->GetNode()->SetName(badgeName);
     _badge->Init();
     screens->Home->BadgeManager()->RegisterBadge(_badge, true);
-    if (const Ref<UIBannerManager> banners = UIBannerManager::Instance()) {
+    if (const Ref<UIBannerManager> banners = SharedServices::Banners()) {
         _banner = Prefab<IBanner>(bannerTemplate).Instantiate();
         _banner.As<Component>()->GetNode()->SetActive(false);
         banners->RegisterBanner(BannerPlacement::StartLevel, _banner);
@@ -25,8 +26,8 @@ EventHomeWidgets::EventHomeWidgets(const std::string& badgeTemplate, const std::
 }
 
 void EventHomeWidgets::Dispose() {
-    if (_banner && UIBannerManager::HasInstance())
-        UIBannerManager::Instance()->UnregisterBanner(BannerPlacement::StartLevel, _banner);
+    if (_banner && SharedServices::HasBanners())
+        SharedServices::Banners()->UnregisterBanner(BannerPlacement::StartLevel, _banner);
     if (const Ref<Component> banner = _banner.As<Component>()) banner->GetNode()->Destroy();
     if (_badge) _badge->GetNode()->Destroy();
 }

@@ -1,8 +1,8 @@
 #include "engine/scene/Template.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/offers/noads/NoAdsBadge.h"
 #include "game/meta/offers/noads/NoAdsPrompts.h"
+#include "game/meta/offers/noads/NoAdsServices.h"
 #include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/registry/FeatureRegistration.h"
@@ -19,7 +19,7 @@ const Prefab<NoAdsBadge> BadgeTemplate(std::string("screens/shop/noads_badge"));
 class NoAdsOfferBoot final : public IBootedFeature {
 public:
     NoAdsOfferBoot() {
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = NoAdsServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
         _badge = BadgeTemplate.Instantiate();
         _badge->GetNode()->SetName("NoAdsButton");
@@ -37,14 +37,14 @@ private:
 
 /// Offers the pack once a run, at the first home visit, when the configuration asks for it.
 Task<> CheckNoAds() {
-    if (!NoAdsTunables::PackPopupAutomaticOpening(*ABTestManager::Instance)) co_return;
+    if (!NoAdsTunables::PackPopupAutomaticOpening(*NoAdsServices::Tunables())) co_return;
     co_await HomeRequests::Popup({TriggerSource::NoAds, TriggerType::Offer,
-                                  [] { return NoAdsPrompts::Instance().ShowNoAdsOfferingPopupIfAppropriate(); }});
+                                  [] { return NoAdsServices::Prompts().ShowNoAdsOfferingPopupIfAppropriate(); }});
 }
 
 /// The first time interstitials are due, the player is asked first, and plays on from the question.
 bool AskBeforePlay(Action play) {
-    return NoAdsPrompts::Instance().ShowAdsChoicePopupIfAppropriate(std::move(play), nullptr);
+    return NoAdsServices::Prompts().ShowAdsChoicePopupIfAppropriate(std::move(play), nullptr);
 }
 
 const FeatureRegistrar Registered({

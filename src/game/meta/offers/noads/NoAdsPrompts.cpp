@@ -6,12 +6,12 @@
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/noads/NoAdsServices.h"
 #include "game/meta/offers/noads/NoAdsTunables.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/StoreState.h"
 #include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
-#include "game/ui/screens/UIManager.h"
 #include "platform/store/IStore.h"
 #include "sdk/logging/ILogger.h"
 
@@ -30,15 +30,15 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
         _logger->LogInfo(line);
         return false;
     };
-    if (!NoAdsTunables::AdChoicePopupEnabled(*ABTestManager::Instance))
+    if (!NoAdsTunables::AdChoicePopupEnabled(*NoAdsServices::Tunables()))
         return refuse("Can't show Ads Choice popup because it is not enabled.");
     StoreState& store = PfdSaveGame::Get<StoreState>();
     if (store.HasShownAdsChoicePopup) return refuse("Can't show Ads Choice popup because it has already been shown.");
     // A player who has bought the pack has nothing left to choose.
     if (NoAdsService::HasNoAds()) return refuse("Can't show Ads Choice popup because the player has no ads.");
-    if (!AdManager::IsLevelReached(ABTestManager::Instance->InterstitialsLevelAppearance()))
+    if (!AdManager::IsLevelReached(NoAdsServices::Tunables()->InterstitialsLevelAppearance()))
         return refuse("Can't show Ads Choice popup because interstitials have not been unlocked yet.");
-    if (!UIManager::HasInstance()) return refuse("Can't show Ads Choice popup because UIManager is null.");
+    if (!NoAdsServices::HasScreens()) return refuse("Can't show Ads Choice popup because UIManager is null.");
     const Ref<UIAdsChoicePopup> popup = UIAdsChoicePopup::InScene();
     if (!popup) return refuse("Can't show Ads Choice popup because popup is null.");
 
@@ -50,9 +50,9 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
 
 void NoAdsPrompts::ShowNoAdsOfferingPopup() {
     const auto refuse = [this](std::string_view line) { _logger->LogInfo(line); };
-    if (!NoAdsTunables::IAPsEnabled(*ABTestManager::Instance))
+    if (!NoAdsTunables::IAPsEnabled(*NoAdsServices::Tunables()))
         return refuse("Can't show NoAds offering popup because it is not enabled.");
-    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
+    if (!NoAdsServices::HasScreens()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
     if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
@@ -68,22 +68,22 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
     if (std::exchange(_hasCheckedWhetherToShowNoAdsPopup, true))
         return refuse("Can't show NoAds offering popup because this is not the first time the Player goes to the home "
                       "screen.");
-    if (IConnectivityManager* connectivity = IConnectivityManager::Instance();
+    if (IConnectivityManager* connectivity = NoAdsServices::Connectivity();
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return refuse("Can't show NoAds offering popup because there is no connection.");
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const ABTestManager& tunables = *NoAdsServices::Tunables();
     if (!NoAdsTunables::IAPsEnabled(tunables)) return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
     if (HasShownNoAdsPopup)
         return refuse("Can't show NoAds offering popup because it has already been shown this session.");
     if (!AdManager::IsLevelReached(NoAdsTunables::PackLevelAppearance(tunables)))
         return refuse("Can't show NoAds offering popup because it has not been unlocked yet.");
-    if (!IStore::Instance || !IStore::Instance->IsReady())
+    if (!NoAdsServices::Store() || !NoAdsServices::Store()->IsReady())
         return refuse("Can't show NoAds offering popup because the store is not ready.");
-    if (!IPlayfabManager::HasInstance() || !IPlayfabManager::Instance()->Loading() ||
-        !IPlayfabManager::Instance()->Loading()->IsLoaded())
+    if (!NoAdsServices::HasBackend() || !NoAdsServices::Backend()->Loading() ||
+        !NoAdsServices::Backend()->Loading()->IsLoaded())
         return refuse("Can't show NoAds offering popup because PlayfabManager is not loaded.");
-    if (!UIManager::HasInstance()) return refuse("Can't show NoAds offering popup because UIManager is null.");
+    if (!NoAdsServices::HasScreens()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
     if (!popup) return refuse("Can't show NoAds offering popup because popup is null.");
     HasShownNoAdsPopup = true;
@@ -93,7 +93,7 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
 void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) {
     if (!badge) return;
     try {
-        const ABTestManager& tunables = *ABTestManager::Instance;
+        const ABTestManager& tunables = *NoAdsServices::Tunables();
         const bool forSale =
             NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && IConnectivityManager::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);

@@ -7,6 +7,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
 #include "game/gameflow/SegmentationManager.h"
+#include "game/meta/offers/noads/NoAdsServices.h"
 
 namespace pitfold::NoAdsTunables {
 
@@ -30,7 +31,7 @@ bool IsOn() {
 
 [[maybe_unused]] const bool ToldToTheSegment = [] {
     SegmentationManager::NoAdsPackLevel = [] {
-        return PackLevelAppearance(*Require(ABTestManager::Instance, "the tunables"));
+        return PackLevelAppearance(*Require(NoAdsServices::Tunables(), "the tunables"));
     };
     return true;
 }();

@@ -1,11 +1,12 @@
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/notifications/Notification.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
 #include "game/registry/FeatureRegistration.h"
-#include "game/save/PfdSaveGame.h"
+#include "game/save/ISaveGame.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
 #include "game/save/states/GameRecordType.h"
 
@@ -13,23 +14,23 @@ namespace pitfold {
 namespace {
 
 Task<> CheckTeamEvent() {
-    if (const auto manager = TeamEventManager::Instance()) co_await manager->CheckGardeningEvent();
+    if (const auto manager = TeamEventServices::Manager()) co_await manager->CheckGardeningEvent();
 }
 
 /// Play waits for the join popup, and for a claim that the home visit has started.
 bool IsTeamEventAboutToShow() {
-    const auto manager = TeamEventManager::Instance();
+    const auto manager = TeamEventServices::Manager();
     return manager && (manager->ShowPopUpDuringRewardsLoop() || TeamEventManager::IsHomeAnimationsLockEnabled);
 }
 
 /// Replaces the saved state with the one in the player's data, when it holds one that can be read.
 void RestoreFromPlayerData(const OrderedMap<std::string, std::string>& playerData) {
     const auto found = playerData.find(PlayfabTeamEventModule::TeamEventUserDataKey);
-    if (found == playerData.end() || !PfdSaveGame::Instance) return;
+    if (found == playerData.end() || !TeamEventServices::Save()) return;
     try {
         auto state = std::make_shared<TeamEventState>();
         ReadJson(Json::Parse(found->second), *state);
-        PfdSaveGame::Instance->Replace(state);
+        TeamEventServices::Save()->Replace(state);
     } catch (const std::exception& error) {
         Log::Error("[PlayfabTeamEventModule]: The saved team event cannot be restored - {}", error.what());
     }
@@ -59,7 +60,7 @@ void CopyFromPreferences() {
 
 /// A reminder of an event that runs for the player's team, one a day before its end, and one at its end.
 void ProposeReminders(DateTime utcNow, std::vector<Notification>& notifications) {
-    const auto manager = TeamEventManager::Instance();
+    const auto manager = TeamEventServices::Manager();
     if (!manager || manager->IsExcludedFromEvents() || manager->IsTeamEventOver()) return;
     std::optional<std::pair<DateTime, DateTime>> window;
     if (const auto& event = manager->CurrentTeamEventData())
@@ -80,7 +81,7 @@ void ProposeReminders(DateTime utcNow, std::vector<Notification>& notifications)
 
 /// The event's progress over the team page's chat, while the team still has rewards to unlock in it.
 bool TeamPageBar() {
-    const auto event = TeamEventManager::Instance();
+    const auto event = TeamEventServices::Manager();
     return event && event->TeamEventEnabled() && !event->AllTeamRewardsUnlocked && !event->IsTeamEventOver() &&
            event->CurrentTeamEventData();
 }
@@ -88,7 +89,7 @@ bool TeamPageBar() {
 /// Back on the home page, the lock that held the home's animations for the event is let go.
 void HomePageSelected(std::string_view page) {
     if (page != "home") return;
-    if (const auto manager = TeamEventManager::Instance()) manager->CheckIfHomeLoopAnimationIsPending();
+    if (const auto manager = TeamEventServices::Manager()) manager->CheckIfHomeLoopAnimationIsPending();
 }
 
 const FeatureRegistrar Registered({

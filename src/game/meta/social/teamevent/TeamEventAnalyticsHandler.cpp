@@ -3,6 +3,7 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -54,7 +55,7 @@ std::vector<std::pair<std::string, int>> Ranking(const TeamEventData& eventData)
 }
 
 std::string GetEventId() {
-    const std::shared_ptr<TeamEventManager> manager = TeamEventManager::Instance();
+    const std::shared_ptr<TeamEventManager> manager = TeamEventServices::Manager();
     if (manager && manager->CurrentTeamEventData())
         return fmt::format(
             "{}_{}_attempt_1", EventName,
@@ -110,7 +111,7 @@ void SendEventProgressAnalytics(const TeamEventData& eventData) {
 }
 
 void SendEventEndAnalytics(const TeamEventData& eventData) {
-    const std::shared_ptr<TeamEventManager> manager = TeamEventManager::Instance();
+    const std::shared_ptr<TeamEventManager> manager = TeamEventServices::Manager();
     if (TeamName().empty() || !manager) return;
     const auto ranking = Ranking(eventData);
     const std::optional<int> rank = PlayerRank(ranking);
@@ -136,7 +137,7 @@ void SendEventEndAnalytics(const TeamEventData& eventData) {
 }
 
 void SendMenuClosedAnalytics(float timeSpentInSeconds) {
-    const std::shared_ptr<TeamEventManager> manager = TeamEventManager::Instance();
+    const std::shared_ptr<TeamEventManager> manager = TeamEventServices::Manager();
     if (!manager) return;
     MenuClosedAnalyticsData data;
     data.MenuName = EventName;

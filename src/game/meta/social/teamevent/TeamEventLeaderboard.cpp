@@ -16,6 +16,7 @@
 #include "game/config/SoundManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
@@ -143,7 +144,7 @@ void TeamEventLeaderboardCell::ShowPlace(int place) {
 }
 
 void TeamEventLeaderboardCell::SetRewards(int rankIndex) {
-    const auto manager = TeamEventManager::Instance();
+    const auto manager = TeamEventServices::Manager();
     const std::vector<RewardSettings>* rewards = manager ? manager->Infos.GetIndividualRewards(rankIndex) : nullptr;
     // A member who has brought nothing earns nothing, whatever the place.
     const bool earns = rewards && !rewards->empty() && _row->Score() >= 1;
@@ -162,7 +163,7 @@ void TeamEventLeaderboardCell::OnRewardClick() {
 }
 
 void TeamEventLeaderboardCell::ShowRewards() {
-    const auto manager = TeamEventManager::Instance();
+    const auto manager = TeamEventServices::Manager();
     if (_showingRewards || !manager) return;
     if (manager->LastIndividualRewardsShown && manager->LastIndividualRewardsShown != Ref<TeamEventLeaderboardCell>(this))
         manager->LastIndividualRewardsShown->HideRewards();

@@ -16,6 +16,7 @@
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventTunables.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
@@ -57,12 +58,12 @@ bool IsConnected() {
 }
 
 PlayfabTeamEventModule* Module() {
-    IPlayfabManager* manager = IPlayfabManager::Instance();
+    IPlayfabManager* manager = TeamEventServices::Backend();
     return manager ? manager->TeamEvents() : nullptr;
 }
 
 int GamesOfSession() {
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = TeamEventServices::Session();
     return session ? session->CurrentGamesOfSession : 0;
 }
 
@@ -99,7 +100,8 @@ TeamEventManager::TeamEventManager() = default;
 TeamEventManager::~TeamEventManager() = default;
 
 std::shared_ptr<TeamEventManager> TeamEventManager::Instance() {
-    return MetaFeatureManager::Instance ? MetaFeatureManager::Instance->GetFeature<TeamEventManager>() : nullptr;
+    const auto& features = TeamEventServices::Features();
+    return features ? features->GetFeature<TeamEventManager>() : nullptr;
 }
 
 TeamEventState& TeamEventManager::State() {
@@ -107,7 +109,7 @@ TeamEventState& TeamEventManager::State() {
 }
 
 int TeamEventManager::FeatureGroupId() const {
-    return ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::TeamEvent);
+    return TeamEventServices::Tunables()->FeatureGroupId(LegacyFeatureId::TeamEvent);
 }
 
 DateTime TeamEventManager::StartDate() const {
@@ -115,18 +117,18 @@ DateTime TeamEventManager::StartDate() const {
 }
 
 bool TeamEventManager::ShouldBeInitialized() const {
-    return _isPreInitialized && TeamEventTunables::Enabled(*ABTestManager::Instance);
+    return _isPreInitialized && TeamEventTunables::Enabled(*TeamEventServices::Tunables());
 }
 
 // What the screens and the level ask
 
 bool TeamEventManager::TeamEventEnabled() const {
-    return _teamEventEnabled && TeamEventTunables::Enabled(*ABTestManager::Instance);
+    return _teamEventEnabled && TeamEventTunables::Enabled(*TeamEventServices::Tunables());
 }
 
 void TeamEventManager::SetTeamEventEnabled(bool enabled) {
     _teamEventEnabled = enabled;
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetShouldBeVisible(TeamEventEnabled());
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetShouldBeVisible(TeamEventEnabled());
 }
 
 bool TeamEventManager::PlayerHasTeam() {
@@ -136,7 +138,7 @@ bool TeamEventManager::PlayerHasTeam() {
 
 bool TeamEventManager::IsExcludedFromEvents() const {
     return ServerTime().Ticks() < State().PlayerExcludedFromEventsUntil ||
-           PlayerLevelShown() < TeamEventTunables::LevelAppearance(*ABTestManager::Instance);
+           PlayerLevelShown() < TeamEventTunables::LevelAppearance(*TeamEventServices::Tunables());
 }
 
 bool TeamEventManager::PlayerCanCollectItemsForTeamEvent() const {
@@ -212,7 +214,7 @@ void TeamEventManager::SetCurrentTeamEventData(std::shared_ptr<TeamEventData> da
 
 void TeamEventManager::SetNumberOfTeamRewardsToClaim(int count) {
     _numberOfTeamRewardsToClaim = count;
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge())
         badge->SetGreenNotificationIcon(ClaimCount(), false);
 }
 
@@ -230,7 +232,7 @@ void TeamEventManager::SetDataDirty() {
 // Life of the feature
 
 Task<> TeamEventManager::PreInitializeAsync() {
-    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    IPlayfabManager* playfab = TeamEventServices::Backend();
     if (IPlayfabLoading* loading = playfab ? playfab->Loading() : nullptr; loading && !loading->IsLoaded()) {
         const CompletionSource<> loaded;
         const Object waiting;
@@ -241,13 +243,13 @@ Task<> TeamEventManager::PreInitializeAsync() {
         _isPreInitialized = true;
         co_return;
     }
-    if (!TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) co_return;
+    if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables()) || IsExcludedFromEvents()) co_return;
     _isPreInitialized = IsConnected();
 }
 
 Task<> TeamEventManager::InitializeAsync() {
     SetTeamEventEnabled(false);
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->WaitForAnimToUpdate = false;
     BindLevelEndScreens();
     LiveEventItems::PlayerCanCollectItemsForTeamEvent = [] {
         const auto manager = Instance();
@@ -266,7 +268,7 @@ Task<> TeamEventManager::InitializeAsync() {
     IGameManager::OnGameStarted.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     IGameManager::OnGameLost.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
     IGameManager::OnGameQuit.Subscribe(lifetime, this, &TeamEventManager::ResetItemsOfLevel);
-    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    IPlayfabManager* playfab = TeamEventServices::Backend();
     if (const Ref<IPlayfabTeam> team = playfab ? playfab->Team() : Ref<IPlayfabTeam>()) {
         team->PlayerJoinedTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerJoinTeam);
         team->PlayerLeftTeam.Subscribe(lifetime, this, &TeamEventManager::PlayerLeftTeam);
@@ -288,8 +290,8 @@ void TeamEventManager::Dispose() {
 }
 
 void TeamEventManager::BindLevelEndScreens() {
-    if (!UIManager::HasInstance()) return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    if (!TeamEventServices::HasScreens()) return;
+    const Ref<UIManager> screens = TeamEventServices::Screens();
     if (screens->EndOfLevel)
         screens->EndOfLevel->InitializeLoseWarningInfoItem<UITeamEventLossWarningInfoItem>(
             std::make_shared<TeamEventEndOfLevelScreenViewModel>());
@@ -314,14 +316,14 @@ void TeamEventManager::ItemCollected() {
 void TeamEventManager::OnPlayfabInit() {
     if (IsConnected()) return CheckTeamEvent();
     if (_waitingForConnection.IsUnderWay()) return;
-    if (IConnectivityManager* connectivity = IConnectivityManager::Instance())
+    if (IConnectivityManager* connectivity = TeamEventServices::Connectivity())
         connectivity->AddConnectivityListener(_waitingForConnection.Begin(Lifetime()),
                                               [this](bool, const std::string&) { CheckTeamEvent(); });
 }
 
 void TeamEventManager::CheckTeamEvent() {
     Log::Info("Team Event: Checking Team Event");
-    if (!IsConnected() || !TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) return;
+    if (!IsConnected() || !TeamEventTunables::Enabled(*TeamEventServices::Tunables()) || IsExcludedFromEvents()) return;
     PlayfabTeamEventModule* module = Module();
     if (!module) return;
     if (!PlayerHasTeam()) return module->GetTeamEventWindow();
@@ -336,7 +338,7 @@ void TeamEventManager::CheckTeamEvent() {
 bool TeamEventManager::ParseInfos() {
     // A table that cannot be read keeps the event off rather than throwing out of every check.
     try {
-        Infos = FromJson<TeamEventInfos>(Json::Parse(TeamEventTunables::Infos(*ABTestManager::Instance)));
+        Infos = FromJson<TeamEventInfos>(Json::Parse(TeamEventTunables::Infos(*TeamEventServices::Tunables())));
         return true;
     } catch (const std::exception& error) {
         Log::Error("TeamEventManager: TEAM_EVENT_INFOS cannot be read, the team event stays off - {}", error.what());
@@ -349,13 +351,13 @@ bool TeamEventManager::ParseInfos() {
 void TeamEventManager::LoadPreviousTeamEventInfosWhenPlayerIsParticipating() {
     if (!PlayerHasTeam()) return PlayerLeftTeam();
     TeamEventProgressUI::InitAll();
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge())
         badge->SetRedNotificationIcon(!State().ProgressionPopUpOpenedForThisEvent);
     if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData(JoinedEventStart());
 }
 
 void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindowResult> window) {
-    if (!TeamEventTunables::Enabled(*ABTestManager::Instance)) return;
+    if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables())) return;
     if (!window) {
         Log::Error("TeamEventManager: TeamEventWindowReceived - window is null");
         return SetTeamEventEnabled(false);
@@ -369,7 +371,7 @@ void TeamEventManager::TeamEventWindowReceived(std::shared_ptr<GetTeamEventWindo
 void TeamEventManager::OnTeamResultsReceivedFromServer(
     std::shared_ptr<TeamEventData> eventData, std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,
     int64_t nextTeamEventTimestamp) {
-    if (!TeamEventTunables::Enabled(*ABTestManager::Instance)) return;
+    if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables())) return;
     Log::Info("TeamEventManager: OnTeamResultsReceivedFromServer {}", eventData ? ToJson(*eventData).Dump() : "null");
     if (!eventData && State().PlayerIsInTeamEvent) SendEndAnalytics();
     SetCurrentTeamEventData(eventData);
@@ -383,20 +385,21 @@ void TeamEventManager::OnTeamResultsReceivedFromServer(
         ResetTeamEventForPlayer(inMenu);
 
     if (!inMenu) return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = TeamEventServices::Screens();
     if (!screens)
         return Log::Error(
             "TeamEventManager: OnTeamResultsReceivedFromServer - UIManager has no instance, skipping UI updates");
-    if (!TeamEventUI::Instance()) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - teamEventUi is null");
+    if (!TeamEventServices::Window())
+        Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - teamEventUi is null");
     if (!screens->Home) Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - Home is null");
     // The badge lies hidden on the home screen until the event first shows it.
-    if (!TeamEventButton::Instance() &&
+    if (!TeamEventServices::Badge() &&
         !(screens->Home && screens->Home->GetNode()->GetInChildren<TeamEventButton>(Search::IncludeInactive)))
         Log::Error("TeamEventManager: OnTeamResultsReceivedFromServer - _teamEventButton is null");
-    if (const Ref<TeamEventUI> screen = TeamEventUI::Instance()) screen->RefreshOrInitTeamEventUI();
+    if (const Ref<TeamEventUI> screen = TeamEventServices::Window()) screen->RefreshOrInitTeamEventUI();
     if (State().PlayerIsInTeamEvent) {
         SetTeamEventEnabled(true);
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetProgression();
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetProgression();
         TeamEventProgressUI::InitAll();
         CheckIfIndividualRewardsAvailable();
         CheckIfTeamRewardsAvailable();
@@ -413,7 +416,7 @@ void TeamEventManager::JoinTeamEvent(bool isInMenu) {
     state.HasSentEndAnalyticsForThisEvent = false;
     ++state.NumberOfTeamEventJoined;
     if (isInMenu)
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(true);
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
     SetDataDirty();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
@@ -444,9 +447,9 @@ void TeamEventManager::CheckIfIndividualRewardsAvailable() {
 
 Task<> TeamEventManager::GiveItemsCollectedDuringLevelAsync() {
     const int items = State().ItemsCollectedDuringLevel;
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge())
         co_await badge->AnimateSpecialItemsAsync(std::clamp(items, 0, MostFlyingItems));
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) {
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) {
         badge->WaitForAnimToUpdate = false;
         badge->SetGreenNotificationIcon(ClaimCount(), false);
     }
@@ -459,7 +462,7 @@ Task<> TeamEventManager::GiveItemsCollectedDuringLevelAsync() {
 
 Task<> TeamEventManager::CheckGardeningEvent() {
     Log::Info("[Home Animation] CheckGardeningEvent");
-    if (!TeamEventTunables::Enabled(*ABTestManager::Instance) || IsExcludedFromEvents()) co_return;
+    if (!TeamEventTunables::Enabled(*TeamEventServices::Tunables()) || IsExcludedFromEvents()) co_return;
     CheckTeamEvent();
     if (!State().PlayerIsInTeamEvent) co_return;
     if (GamesOfSession() >= 1) OnBackOnHomeScreen();
@@ -480,7 +483,7 @@ Task<> TeamEventManager::CheckGardeningEvent() {
         .TryShowPopupCallback = []() -> Task<bool> {
             // The popup manager outlives this scene's feature: it asks for whichever one runs then.
             const std::shared_ptr<TeamEventManager> manager = Instance();
-            const Ref<TeamEventJoinPopUp> popup = TeamEventJoinPopUp::Instance();
+            const Ref<TeamEventJoinPopUp> popup = TeamEventServices::JoinPopup();
             if (!manager || !popup) co_return false;
             manager->PendingHomeLoopAnimationCallback = true;
             co_await popup->OpenAsync();
@@ -504,7 +507,7 @@ void TeamEventManager::OnBackOnHomeScreen() {
     if (!State().PlayerIsInTeamEvent || !_currentTeamEventData) return OnPlayfabInit();
     StartEndCheck();
     if (PlayerCanCollectItemsForTeamEvent() && State().ItemsCollectedDuringLevel < 1) {
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->WaitForAnimToUpdate = false;
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->WaitForAnimToUpdate = false;
         if (PlayfabTeamEventModule* module = Module()) module->GetTeamEventData(JoinedEventStart());
     }
 }
@@ -533,7 +536,7 @@ Task<> TeamEventManager::CheckIfTeamEventIsOverEverySecondAsync(CancellationToke
                 co_return;
             }
             co_await WaitRealSeconds(CheckSeconds, token);
-            IGameManager* const game = IGameManager::Instance();
+            IGameManager* const game = TeamEventServices::Game();
             if ((game && game->HasGameStarted) || !State().PlayerIsInTeamEvent) co_return;
         }
     } catch (const TaskCancelled&) {
@@ -545,7 +548,7 @@ Task<> TeamEventManager::CheckIfTeamEventAvailableAsync(CancellationToken token)
     try {
         while (true) {
             co_await WaitRealSeconds(CheckSeconds, token);
-            IGameManager* const game = IGameManager::Instance();
+            IGameManager* const game = TeamEventServices::Game();
             if (!game || game->IsGameStarting || game->HasGameStarted) co_return;
             if (GetTimeUntilStartOfNextTeamEvent() < TimeSpan()) {
                 OnPlayfabInit();
@@ -571,7 +574,7 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
     if (HasRewardsToClaim()) {
         Log::Info("Team Event: Checking if Team Event over - Has rewards to claim");
         if (GamesOfSession() >= 1) ++state.NumberOfLevelsPlayedSinceEventIsOver;
-        const ABTestManager& tunables = *ABTestManager::Instance;
+        const ABTestManager& tunables = *TeamEventServices::Tunables();
         if (TeamEventTunables::AutomaticRewards(tunables)) {
             if (state.NumberOfLevelsPlayedSinceEventIsOver >= TeamEventTunables::AutomaticRewardGamesRequired(tunables))
                 PlanningToAutomaticallyClaimRewards();
@@ -593,7 +596,7 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
 }
 
 void TeamEventManager::PlanningToAutomaticallyClaimRewards() {
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = TeamEventServices::Game();
     if (!game) return;
     if (game->HasFinishedAnimationsLoop())
         AutomaticallyClaimRewards();
@@ -603,7 +606,7 @@ void TeamEventManager::PlanningToAutomaticallyClaimRewards() {
 
 void TeamEventManager::AutomaticallyClaimRewards() {
     IsHomeAnimationsLockEnabled = true;
-    const Ref<TeamEventUI> screen = TeamEventUI::Instance();
+    const Ref<TeamEventUI> screen = TeamEventServices::Window();
     if (!screen || !PlayerHasTeam()) {
         // Nothing can show the claim: the lock must not hold the home checks for ever.
         DisableHomeAnimationsLock();
@@ -638,8 +641,8 @@ void TeamEventManager::ResetTeamEventForPlayer(bool updateUi) {
     AllTeamRewardsUnlocked = false;
     IndividualRewards.clear();
     if (updateUi) {
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(true);
-        if (const Ref<TeamEventUI> screen = TeamEventUI::Instance()) screen->ResetUI();
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(true);
+        if (const Ref<TeamEventUI> screen = TeamEventServices::Window()) screen->ResetUI();
         TeamEventProgressUI::ResetAll();
     }
     state.NumberOfRewardsCollected = 0;

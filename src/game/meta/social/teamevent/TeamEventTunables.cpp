@@ -5,6 +5,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 
 namespace pitfold::TeamEventTunables {
 
@@ -32,7 +33,7 @@ using namespace tunables;
 namespace {
 
 [[maybe_unused]] const bool ReadByTheSpawn = [] {
-    LiveEventItems::Switches.TeamEventOn = [] { return Enabled(*ABTestManager::Instance); };
+    LiveEventItems::Switches.TeamEventOn = [] { return Enabled(*TeamEventServices::Tunables()); };
     return true;
 }();
 

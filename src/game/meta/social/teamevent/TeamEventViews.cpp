@@ -29,6 +29,7 @@
 #include "game/meta/social/teamevent/TeamEventAnalyticsHandler.h"
 #include "game/meta/social/teamevent/TeamEventLeaderboard.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventServices.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventTunables.h"
 #include "game/save/PfdSaveGame.h"
@@ -51,7 +52,8 @@ namespace {
 
 /// The team page shows the bar over its chat only while the event has one to show.
 void RefreshTeamPage() {
-    if (const Ref<UITeam> page = UIManager::Instance() ? UIManager::Instance()->Teams : nullptr)
+    if (const Ref<UIManager> screens = TeamEventServices::Screens();
+        const Ref<UITeam> page = screens ? screens->Teams : nullptr)
         page->RefreshTeamEventUi();
 }
 
@@ -61,20 +63,16 @@ constexpr double ProgressDelaySeconds = 1;
 constexpr const char* RewardSource = "TeamGardening";
 constexpr const char* TeamEventFooterLock = "TeamEventUI";
 
-std::shared_ptr<TeamEventManager> Manager() {
-    return TeamEventManager::Instance();
-}
-
 void LightHaptic() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
 }
 
 void Toast(const LocalizedString& text) {
-    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(text.Get());
+    if (const Ref<AlertMessage> alert = TeamEventServices::Alerts()) alert->ShowMessage(text.Get());
 }
 
 const std::vector<VariationData>* Steps() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     return manager && manager->CurrentDifficultyVariation ? &manager->CurrentDifficultyVariation->variationData
                                                           : nullptr;
 }
@@ -83,7 +81,7 @@ const std::vector<VariationData>* Steps() {
 UIChestReward::Rewards Grant(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards shown;
     for (const RewardSettings& reward : rewards) {
-        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+        TeamEventServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
         shown.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
     }
     return shown;
@@ -132,7 +130,7 @@ void TeamEventButton::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition TeamEventButton::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("team_event");
+    return TeamEventServices::Tunables()->GetMetaFeatureBadgePosition("team_event");
 }
 
 void TeamEventButton::OnCreate() {
@@ -146,15 +144,15 @@ void TeamEventButton::OnDestroy() {
 
 void TeamEventButton::Init() {
     _instance = this;
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     SetShouldBeVisible(manager && manager->TeamEventEnabled());
 }
 
 void TeamEventButton::OnEnable() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager) return;
     SetGreenNotificationIcon(manager->ClaimCount(), true);
-    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     if (manager->CurrentTeamEventData()) {
         SetProgression();
@@ -165,12 +163,12 @@ void TeamEventButton::OnEnable() {
 }
 
 void TeamEventButton::UpdateTimerLabel() {
-    if (const auto manager = Manager(); manager && _timerTmp)
+    if (const auto manager = TeamEventServices::Manager(); manager && _timerTmp)
         _timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTeamEvent());
 }
 
 void TeamEventButton::SetProgression() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     const std::vector<VariationData>* steps = Steps();
     if (!manager || !manager->CurrentTeamEventData() || !steps || steps->empty() || !_teamEventButtonAnimation) return;
     std::vector<int> checkpoints;
@@ -181,7 +179,7 @@ void TeamEventButton::SetProgression() {
 }
 
 void TeamEventButton::SetGreenNotificationIcon(int amount, bool overrideWaitForAnim) {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager || (WaitForAnimToUpdate && !overrideWaitForAnim && !manager->IsTeamEventOver())) return;
     const bool claimable = amount >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
     if (_greenNotif) _greenNotif->SetActive(claimable);
@@ -201,8 +199,8 @@ Task<> TeamEventButton::AnimateSpecialItemsAsync(int amount) {
 }
 
 void TeamEventButton::OnButtonClick() {
-    const auto manager = Manager();
-    const Ref<GameManager> game = GameManager::Instance();
+    const auto manager = TeamEventServices::Manager();
+    const Ref<GameManager> game = TeamEventServices::GameComponent();
     if (!manager || (game && !game->HasFinishedAnimationsLoop())) return;
     if (!IConnectivityManager::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
     const TeamEventState& state = TeamEventManager::State();
@@ -210,14 +208,15 @@ void TeamEventButton::OnButtonClick() {
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (!team || team->TeamID.empty()) {
-        if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+        if (const Ref<UIManager> screens = TeamEventServices::Screens();
+            const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
             footer->MoveToTeam();
         return;
     }
     if (state.ProgressionPopUpOpenedForThisEvent || manager->PopUpShownThisSession || !manager->TeamEventEnabled() ||
         manager->IsTeamEventOver())
         return TeamEventUI::OpenTeamEventWindow();
-    if (const Ref<TeamEventJoinPopUp> popup = TeamEventJoinPopUp::Instance()) (void)popup->OpenAsync();
+    if (const Ref<TeamEventJoinPopUp> popup = TeamEventServices::JoinPopup()) (void)popup->OpenAsync();
 }
 
 // The reward steps
@@ -273,7 +272,7 @@ void TeamEventRewardPreviewButton::SetRewards(const std::vector<RewardSettings>&
 }
 
 void TeamEventRewardPreviewButton::RefreshRewardState(bool isClaimable, bool isClaimed) {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     const bool brought = manager && manager->PlayerHasAtLeastBringOneItemToTeam();
     const bool open = isClaimable && !isClaimed;
     if (_checkpointTmp) _checkpointTmp->SetActive(!isClaimable);
@@ -286,7 +285,7 @@ void TeamEventRewardPreviewButton::RefreshRewardState(bool isClaimable, bool isC
 
 void TeamEventRewardPreviewButton::SetRewardGoalState() {
     if (!_remainingTmp) return;
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager || !manager->CurrentTeamEventData()) return _remainingTmp->SetText("");
     const int total = manager->TeamTotal();
     _remainingTmp->SetText(total < _checkPointValue
@@ -301,7 +300,7 @@ void TeamEventRewardPreviewButton::Reset() {
 }
 
 void TeamEventRewardPreviewButton::ShowBubble(Ref<CanvasGroup> bubble, bool& showing, bool rewards) {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (showing || !bubble || !manager) return;
     Ref<TeamEventRewardPreviewButton>& last = rewards ? manager->LastRewardsShown : manager->LastCantClaimShown;
     if (last && last != Ref<TeamEventRewardPreviewButton>(this))
@@ -340,8 +339,8 @@ void TeamEventRewardPreviewButton::HideCantClaimBubble() {
 }
 
 void TeamEventRewardPreviewButton::OnClaimClick() {
-    const auto manager = Manager();
-    const Ref<TeamEventUI> screen = TeamEventUI::Instance();
+    const auto manager = TeamEventServices::Manager();
+    const Ref<TeamEventUI> screen = TeamEventServices::Window();
     if (!manager || manager->GetRewardClaimedState(Index)) return;
     if (manager->IsTeamEventOver()) {
         if (screen) screen->OnClickClaimAllRewards();
@@ -351,9 +350,10 @@ void TeamEventRewardPreviewButton::OnClaimClick() {
     if (screen) screen->Close();
     const UIChestReward::Rewards shown = Grant(_rewards);
     manager->SaveRewardClaimed(Index);
-    UIManager::Instance()->ChestRewards->Show(TeamChest(Index), shown, Strings::Get("reward"), [] {
-        if (const Ref<TeamEventUI> again = TeamEventUI::Instance()) {
-            if (const auto current = Manager(); current && current->IsTeamEventOver()) again->SetUiWhenEventIsOver();
+    TeamEventServices::Screens()->ChestRewards->Show(TeamChest(Index), shown, Strings::Get("reward"), [] {
+        if (const Ref<TeamEventUI> again = TeamEventServices::Window()) {
+            if (const auto current = TeamEventServices::Manager(); current && current->IsTeamEventOver())
+                again->SetUiWhenEventIsOver();
             again->Show();
         }
     });
@@ -392,7 +392,7 @@ void TeamEventProgressUI::RefreshAll() {
 }
 
 void TeamEventProgressUI::OnEnable() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager || !manager->CurrentDifficultyVariation) return;
     if (_initialized) {
         SetProgressBars();
@@ -429,7 +429,7 @@ void TeamEventProgressUI::SetProgressBars() {
 }
 
 void TeamEventProgressUI::CheckIfProgressBarNeedsUpdate() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager || !manager->CurrentTeamEventData()) return;
     const int total = manager->TeamTotal();
     AnimateProgressBars(total, TeamEventManager::State().CurrentProgress < total ? ProgressDelaySeconds : 0);
@@ -474,7 +474,7 @@ void TeamEventProgressUI::AnimateProgressBars(int newValue, double delay) {
     if (delay <= 0) {
         state->CurrentProgress = newValue;
         RefreshRewardsButtons();
-        if (const auto manager = Manager()) manager->SetDataDirty();
+        if (const auto manager = TeamEventServices::Manager()) manager->SetDataDirty();
         return;
     }
     Tween::Value(this, float(start), float(newValue), float(delay), [this](float value) {
@@ -483,12 +483,12 @@ void TeamEventProgressUI::AnimateProgressBars(int newValue, double delay) {
     }).OnComplete([this, newValue] {
         TeamEventManager::State().CurrentProgress = newValue;
         RefreshRewardsButtons();
-        if (const auto manager = Manager()) manager->SetDataDirty();
+        if (const auto manager = TeamEventServices::Manager()) manager->SetDataDirty();
     });
 }
 
 void TeamEventProgressUI::RefreshRewardsButtons() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager) return;
     const int shown = TeamEventManager::State().CurrentProgress;
     int claimable = 0;
@@ -511,7 +511,7 @@ void TeamEventProgressUI::Reset() {
     for (const Ref<TeamEventRewardPreviewButton>& step : _rewardPreviewButtons)
         step->Reset();
     TeamEventManager::State().CurrentProgress = 0;
-    if (const auto manager = Manager()) manager->SetDataDirty();
+    if (const auto manager = TeamEventServices::Manager()) manager->SetDataDirty();
     for (const Ref<Slider>& bar : _progressBars)
         bar->SetValue(0);
     RefreshTeamPage();
@@ -550,11 +550,11 @@ void TeamEventUI::OnDestroy() {
 
 void TeamEventUI::OpenTeamEventWindow() {
     const Ref<TeamEventUI> screen = Instance();
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!screen || !manager) return;
     LightHaptic();
     manager->TeamEventWindowOpened();
-    if (const Ref<TeamEventButton> badge = TeamEventButton::Instance()) badge->SetRedNotificationIcon(false);
+    if (const Ref<TeamEventButton> badge = TeamEventServices::Badge()) badge->SetRedNotificationIcon(false);
     screen->Show();
 }
 
@@ -569,12 +569,13 @@ void TeamEventUI::OnEnable() {
         _teamNameTmp->SetPlainText(team->TeamName);
         if (_teamIcon) _teamIcon->SetLogo(team->TeamEmblemId);
     }
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (manager && manager->CurrentTeamEventData() && (!_initialized || RefreshOnOpen)) RefreshOrInitTeamEventUI();
     FocusOnTopPlayers();
-    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
-            if (const auto current = Manager()) _timerTmp->SetText(current->GetFormattedTimeUntilEndOfTeamEvent());
+            if (const auto current = TeamEventServices::Manager())
+                _timerTmp->SetText(current->GetFormattedTimeUntilEndOfTeamEvent());
         });
     if (manager) manager->OnTeamEventDataReceived.Subscribe(WhileEnabled(), [this] { RefreshOrInitTeamEventUI(); });
 }
@@ -588,7 +589,7 @@ void TeamEventUI::OnClosed() {
     UIPopup::OnClosed();
     _timeTracker.StopTracking();
     TeamEventAnalyticsHandler::SendMenuClosedAnalytics(_timeTracker.GetElapsedSeconds());
-    if (const auto manager = Manager()) manager->CheckIfHomeLoopAnimationIsPending();
+    if (const auto manager = TeamEventServices::Manager()) manager->CheckIfHomeLoopAnimationIsPending();
     SetActive(false);
 }
 
@@ -606,7 +607,7 @@ void TeamEventUI::RefreshOrInitTeamEventUI() {
 
 Task<> TeamEventUI::InitializeLeaderboard() {
     Log::Info("Team Event: Try initializing the leaderboard UI.");
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (_initialized || _initializing || !manager || !manager->CurrentTeamEventData() ||
         !manager->CurrentDifficultyVariation) {
         Log::Info("Team Event: Leaderboard UI Already initialized or no team event data for player.");
@@ -617,7 +618,7 @@ Task<> TeamEventUI::InitializeLeaderboard() {
     // The team's members come with its preload; one that cannot start, as offline, leaves the board to those who
     // brought points.
     ShowLoading(true);
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent();
     if (const Ref<PlayfabTeamModule> teams = playfab ? playfab->TeamModule : nullptr; teams && teams->CanPreload()) {
         if (!teams->IsPreloading && !teams->IsPreloaded) teams->Preload();
         while (teams && teams->IsPreloading && !teams->IsPreloaded)
@@ -635,7 +636,7 @@ void TeamEventUI::ShowLoading(bool loading) {
 }
 
 void TeamEventUI::UpdateItemsCount() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     const std::vector<VariationData>* steps = Steps();
     if (!manager || !steps || steps->empty()) return _itemsCountTmp->SetText("");
     const int last = steps->back().Checkpoint;
@@ -645,7 +646,7 @@ void TeamEventUI::UpdateItemsCount() {
 }
 
 void TeamEventUI::RefreshLeaderboard() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager) return;
     if (_refreshingLeaderboard) {
         _needToRefreshAgain = true;
@@ -656,7 +657,7 @@ void TeamEventUI::RefreshLeaderboard() {
     ShowLoading(true);
     if (_itemsCountLoadingGo) _itemsCountLoadingGo->SetActive(false);
     UpdateItemsCount();
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent();
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (playfab && playfab->TeamModule && team && !team->TeamID.empty()) {
         // The team mates come first, with their profiles; a failed list still shows those who brought points.
@@ -677,13 +678,13 @@ void TeamEventUI::RefreshLeaderboard() {
 }
 
 void TeamEventUI::BuildLeaderboard() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     const std::shared_ptr<TeamEventData> event = manager ? manager->CurrentTeamEventData() : nullptr;
     if (!event) {
         _refreshingLeaderboard = false;
         return Log::Error("Team Event: Cannot update leaderboard, no team event data available.");
     }
-    const Ref<PlayfabManager> playfab = PlayfabManager::Instance();
+    const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent();
     std::vector<std::string> members;
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
     if (playfab && playfab->TeamModule && team)
@@ -706,7 +707,7 @@ void TeamEventUI::BuildLeaderboard() {
     ShowLoading(false);
     _leaderboard->Initialize(
         std::make_shared<TeamEventBoard>(*event, members, profileOf, own,
-                                         TeamEventTunables::LevelAppearance(*ABTestManager::Instance),
+                                         TeamEventTunables::LevelAppearance(*TeamEventServices::Tunables()),
                                          manager->IsTeamEventOver()),
         false);
 }
@@ -722,7 +723,7 @@ void TeamEventUI::FocusOnTopPlayers() {
 }
 
 void TeamEventUI::OpenInfo() {
-    if (const Ref<TeamEventInfoPopup> info = TeamEventInfoPopup::Instance()) info->Show();
+    if (const Ref<TeamEventInfoPopup> info = TeamEventServices::InfoPopup()) info->Show();
 }
 
 void TeamEventUI::ResetUI() {
@@ -733,7 +734,7 @@ void TeamEventUI::ResetUI() {
 }
 
 void TeamEventUI::SetUiWhenEventIsOver() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     _closeButton->SetActive(false);
     const bool claimAll =
         manager && manager->NumberOfTeamRewardsToClaim() >= 1 && manager->PlayerHasAtLeastBringOneItemToTeam();
@@ -743,15 +744,17 @@ void TeamEventUI::SetUiWhenEventIsOver() {
 }
 
 void TeamEventUI::SetUiForAutomaticRewardsClaim() {
-    if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+    if (const Ref<UIManager> screens = TeamEventServices::Screens();
+        const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
         footer->AddFooterLock(TeamEventFooterLock);
     SetUiWhenEventIsOver();
 }
 
 void TeamEventUI::ReleaseLocks() {
-    if (const Ref<UIFooter> footer = UIManager::Instance() ? UIManager::Instance()->Footer : nullptr)
+    if (const Ref<UIManager> screens = TeamEventServices::Screens();
+        const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
         footer->RemoveFooterLock(TeamEventFooterLock);
-    if (const auto manager = Manager()) manager->DisableHomeAnimationsLock();
+    if (const auto manager = TeamEventServices::Manager()) manager->DisableHomeAnimationsLock();
 }
 
 void TeamEventUI::OnClickClaimAllRewards() {
@@ -763,7 +766,7 @@ void TeamEventUI::OnClickClaimAllRewards() {
 void TeamEventUI::ClaimAllTeamRewards() {
     try {
         TeamEventProgressUI::RefreshAll();
-        const auto manager = Manager();
+        const auto manager = TeamEventServices::Manager();
         const std::vector<VariationData>* steps = Steps();
         if (manager && steps)
             for (size_t i = 0; i < steps->size() && i < 3; ++i)
@@ -785,21 +788,21 @@ void TeamEventUI::ClaimAllTeamRewards() {
 void TeamEventUI::ClaimRewards(int index, std::vector<RewardSettings> rewards, Action callback, bool individual) {
     Close();
     const UIChestReward::Rewards shown = Grant(rewards);
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (individual) {
         if (manager) manager->IndividualRewardClaimed();
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance(); badge && manager)
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge(); badge && manager)
             badge->SetGreenNotificationIcon(manager->NumberOfTeamRewardsToClaim(), true);
     } else if (manager) {
         manager->SaveRewardClaimed(index);
     }
-    UIManager::Instance()->ChestRewards->Show(individual ? ChestType::NONE : TeamChest(index), shown,
-                                              Strings::Get(individual ? "team_event_contribution_reward" : "reward"),
-                                              std::move(callback));
+    TeamEventServices::Screens()->ChestRewards->Show(
+        individual ? ChestType::NONE : TeamChest(index), shown,
+        Strings::Get(individual ? "team_event_contribution_reward" : "reward"), std::move(callback));
 }
 
 void TeamEventUI::OnAllTeamRewardsClaimedAutomatically() {
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (!manager) return ReleaseLocks();
     manager->SetNumberOfTeamRewardsToClaim(0);
     TeamEventProgressUI::RefreshAll();
@@ -818,7 +821,7 @@ void TeamEventUI::OnAllTeamRewardsClaimedAutomatically() {
 
 void TeamEventUI::OnClickContinue() {
     if (_autoClaimingIndividualReward) return;
-    const auto manager = Manager();
+    const auto manager = TeamEventServices::Manager();
     if (manager && manager->HasIndividualRewardsToClaim() && manager->PlayerHasAtLeastBringOneItemToTeam()) {
         _autoClaimingIndividualReward = true;
         return ClaimRewards(
@@ -836,10 +839,10 @@ void TeamEventUI::OnClickContinue() {
 
 void TeamEventUI::OnIndividualRewardsClaimed() {
     _autoClaimingIndividualReward = false;
-    if (const auto manager = Manager()) {
+    if (const auto manager = TeamEventServices::Manager()) {
         manager->IndividualRewardClaimed();
         manager->AutomaticallyClaimRewardsDuringHomeLoop = false;
-        if (const Ref<TeamEventButton> badge = TeamEventButton::Instance())
+        if (const Ref<TeamEventButton> badge = TeamEventServices::Badge())
             badge->SetGreenNotificationIcon(manager->NumberOfTeamRewardsToClaim(), true);
     }
     ReleaseLocks();
@@ -872,7 +875,7 @@ Task<> TeamEventJoinPopUp::OpenAsync() {
 
 void TeamEventJoinPopUp::OnOpened() {
     UIPopup::OnOpened();
-    if (const auto manager = Manager()) manager->PopUpShownThisSession = true;
+    if (const auto manager = TeamEventServices::Manager()) manager->PopUpShownThisSession = true;
 }
 
 void TeamEventJoinPopUp::OnClosed() {
@@ -888,13 +891,14 @@ void TeamEventJoinPopUp::OnClickJoin() {
 }
 
 void TeamEventJoinPopUp::CloseTuto() {
-    if (const auto manager = Manager()) manager->SeenTutorial();
+    if (const auto manager = TeamEventServices::Manager()) manager->SeenTutorial();
     _tutoPopup->SetActive(false);
     OnJoinEvent();
 }
 
 void TeamEventJoinPopUp::OnJoinEvent() {
-    if (const Ref<UIHome> home = UIManager::Instance() ? UIManager::Instance()->Home : nullptr)
+    if (const Ref<UIManager> screens = TeamEventServices::Screens();
+        const Ref<UIHome> home = screens ? screens->Home : nullptr)
         home->LockStartButton(false);
     AnalyticsEvents::RaiseCtaClicked();
     if (TeamEventManager::PlayerHasTeam()) TeamEventUI::OpenTeamEventWindow();
@@ -933,9 +937,10 @@ void TeamEventInfoPopup::OnClosed() {
 void TeamEventInfoPopup::OnEnable() {
     UIPopup::OnEnable();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
-    if (const Ref<PlayfabManager> playfab = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
-            if (const auto manager = Manager()) _timeLabel->SetText(manager->GetFormattedTimeUntilEndOfTeamEvent());
+            if (const auto manager = TeamEventServices::Manager())
+                _timeLabel->SetText(manager->GetFormattedTimeUntilEndOfTeamEvent());
         });
 }
 
@@ -947,11 +952,11 @@ void TeamEventInfoPopup::_ClosePopup() {
 // The end of a level
 
 bool TeamEventEndOfLevelScreenViewModel::IsActive() const {
-    return Manager() != nullptr;
+    return TeamEventServices::Manager() != nullptr;
 }
 
 bool TeamEventEndOfLevelScreenViewModel::CanSpawnTeamEventItems() const {
-    const Ref<LevelManager> level = LevelManager::Instance();
+    const Ref<LevelManager> level = TeamEventServices::Levels();
     return level && level->CanSpawnTeamEventItems();
 }
 

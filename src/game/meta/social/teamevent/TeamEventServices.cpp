@@ -1,0 +1,33 @@
+#include "game/meta/social/teamevent/TeamEventServices.h"
+
+#include "game/meta/social/teamevent/TeamEventManager.h"
+#include "game/meta/social/teamevent/TeamEventViews.h"
+#include "game/ui/screens/UIManager.h"
+
+namespace pitfold {
+
+std::shared_ptr<TeamEventManager> TeamEventServices::Manager() {
+    return TeamEventManager::Instance();
+}
+
+Ref<TeamEventButton> TeamEventServices::Badge() {
+    return TeamEventButton::Instance();
+}
+
+Ref<TeamEventUI> TeamEventServices::Window() {
+    return TeamEventUI::Instance();
+}
+
+Ref<TeamEventJoinPopUp> TeamEventServices::JoinPopup() {
+    return TeamEventJoinPopUp::Instance();
+}
+
+Ref<TeamEventInfoPopup> TeamEventServices::InfoPopup() {
+    return TeamEventInfoPopup::Instance();
+}
+
+bool TeamEventServices::HasScreens() {
+    return UIManager::HasInstance();
+}
+
+} // namespace pitfold

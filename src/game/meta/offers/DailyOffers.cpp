@@ -1,5 +1,6 @@
 #include "engine/scene/Template.h"
 #include "game/framework/HomeRequests.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
@@ -19,17 +20,17 @@ const Prefab<UIIAPTimedSpecialOfferButton> TimedBadgeTemplate(std::string("scree
 class DailyOffersBoot final : public IBootedFeature {
 public:
     DailyOffersBoot() {
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = DailyOffersServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
         _beginnerBadge = BeginnerBadgeTemplate.Instantiate();
         _beginnerBadge->GetNode()->SetName("BeginnerOfferButton");
-        IAPBeginnerOfferManager::Instance().Badge = _beginnerBadge;
+        DailyOffersServices::BeginnerOffer().Badge = _beginnerBadge;
         _beginnerBadge->Init();
         screens->Home->BadgeManager()->RegisterBadge(_beginnerBadge, true);
 
         _timedBadge = TimedBadgeTemplate.Instantiate();
         _timedBadge->GetNode()->SetName("TimedSpecialOfferButton");
-        IAPTimedSpecialOfferManager& timed = IAPTimedSpecialOfferManager::Instance();
+        IAPTimedSpecialOfferManager& timed = DailyOffersServices::TimedOffer();
         timed.Badge = _timedBadge;
         screens->Home->BadgeManager()->RegisterBadge(_timedBadge, true);
         timed.Initialize();
@@ -50,10 +51,10 @@ private:
 /// The beginner pack's popup, then the weekly offer's.
 Task<> CheckDailyIAPsAsync() {
     try {
-        co_await IAPBeginnerOfferManager::Instance().CheckHomeScreen();
+        co_await DailyOffersServices::BeginnerOffer().CheckHomeScreen();
         // The beginner pack's popup ends its wait when it goes with its scene; the weekly offer then has no home.
         if (HomeRequests::IsHomeOver()) co_return;
-        co_await IAPTimedSpecialOfferManager::Instance().CheckHomeScreen();
+        co_await DailyOffersServices::TimedOffer().CheckHomeScreen();
     } catch (const std::exception& error) {
         Log::Exception(error);
     }

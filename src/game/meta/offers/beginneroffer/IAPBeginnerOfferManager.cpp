@@ -1,14 +1,13 @@
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 
 #include "core/Log.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -24,12 +23,12 @@ void IAPBeginnerOfferManager::SetIsOfferActive(bool value) {
 }
 
 void IAPBeginnerOfferManager::ToggleHomeButton(bool toggle) {
-    if (Badge)
-        Badge->Show(toggle && ABTestManager::Instance && BeginnerOfferTunables::Enabled(*ABTestManager::Instance));
+    const std::shared_ptr<ABTestManager>& tunables = DailyOffersServices::Tunables();
+    if (Badge) Badge->Show(toggle && tunables && BeginnerOfferTunables::Enabled(*tunables));
 }
 
 bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
-    const ABTestManager* tunables = ABTestManager::Instance.get();
+    const ABTestManager* tunables = DailyOffersServices::Tunables().get();
     if (!tunables) {
         Log::Error("BeginnerOffer: ABManager not found.");
         return false;
@@ -42,7 +41,7 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
 }
 
 Task<> IAPBeginnerOfferManager::CheckHomeScreen() {
-    if (!TryOpenDailyPopUpForBO() || !UIManager::HasInstance()) co_return;
+    if (!TryOpenDailyPopUpForBO() || !DailyOffersServices::HasScreens()) co_return;
     const Ref<UIIAPBeginnerOffer> popup = UIIAPBeginnerOffer::InScene();
     if (!popup) co_return;
     co_await HomeRequests::Popup({TriggerSource::BeginnerOffer, TriggerType::Offer,

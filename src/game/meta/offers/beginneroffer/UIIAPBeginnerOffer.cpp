@@ -4,6 +4,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
@@ -91,24 +92,25 @@ void UIIAPBeginnerOffer::SendAnalyticEvent() {
 }
 
 MetaFeatureBadgePosition UIBeginnerOfferBadge::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("beginner_offer"));
+    return DailyOffersServices::Tunables()->GetMetaFeatureBadgePosition(std::string("beginner_offer"));
 }
 
 void UIBeginnerOfferBadge::Init() {
-    Show(IAPBeginnerOfferManager::Instance().IsOfferActive() &&
-         BeginnerOfferTunables::Enabled(*ABTestManager::Instance));
+    Show(DailyOffersServices::BeginnerOffer().IsOfferActive() &&
+         BeginnerOfferTunables::Enabled(*DailyOffersServices::Tunables()));
 }
 
 void UIBeginnerOfferBadge::Show(bool show) {
     if (!show) return SetShouldBeVisible(false);
-    LevelUnlock(BeginnerOfferTunables::IconLevelAppearance(*ABTestManager::Instance),
+    LevelUnlock(BeginnerOfferTunables::IconLevelAppearance(*DailyOffersServices::Tunables()),
                 [self = Ref<UIBeginnerOfferBadge>(this)](bool unlocked) {
                     if (self) self->SetShouldBeVisible(unlocked);
                 });
 }
 
 void UIBeginnerOfferBadge::OnClickButton() {
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance(); connectivity && !connectivity->IsConnected())
+    if (const Ref<ConnectivityManager> connectivity = DailyOffersServices::ConnectivityComponent();
+        connectivity && !connectivity->IsConnected())
         return UIManager::ShowNoInternetMessageAsync();
     if (const Ref<UIIAPBeginnerOffer> offer = UIIAPBeginnerOffer::InScene()) offer->OpenAsync();
 }

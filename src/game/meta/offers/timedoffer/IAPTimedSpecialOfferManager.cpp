@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/timedoffer/TimedSpecialOfferTunables.h"
@@ -12,7 +12,6 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -57,7 +56,7 @@ void IAPTimedSpecialOfferManager::Initialize() {
 }
 
 bool IAPTimedSpecialOfferManager::TryCacheConfigParameters() {
-    const ABTestManager* tunables = ABTestManager::Instance.get();
+    const ABTestManager* tunables = DailyOffersServices::Tunables().get();
     if (!tunables) {
         Log::Warning("{}Can not cache config parameters because could not find ABTestManager.", DEBUG_PREFIX);
         return false;
@@ -80,9 +79,10 @@ bool IAPTimedSpecialOfferManager::TryCacheConfigParameters() {
     parameters.specialOfferAutoDisplayPopupHours = TimedSpecialOfferTunables::AutoDisplayPopupHours(*tunables);
     parameters.userwiseEnabled = TimedSpecialOfferTunables::UserwiseEnabled(*tunables);
     parameters.specialOfferLevels.clear();
+    const std::shared_ptr<IIAPCatalogService>& catalogue = DailyOffersServices::Catalogue();
     for (int level = 1; level <= Levels; ++level) {
         const std::shared_ptr<StoreItemCustomData> custom =
-            IIAPCatalogService::Instance ? IIAPCatalogService::Instance->GetBundleCustomData(LevelSku(level)) : nullptr;
+            catalogue ? catalogue->GetBundleCustomData(LevelSku(level)) : nullptr;
         parameters.specialOfferLevels.push_back(custom ? custom->discount : 0);
     }
     return true;
@@ -156,7 +156,7 @@ void IAPTimedSpecialOfferManager::CheckAvailability() {
 void IAPTimedSpecialOfferManager::CheckConditions(int level) {
     _availableByLevel = level + 1 >= _configParameters.levelAppearance;
     _availableToPurchase = CheckPurchasingAvailability();
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = DailyOffersServices::Backend();
     if (backend) backend->UnregisterTimerCallback(std::exchange(_timer, SubscriptionId::None));
     if (_availableByLevel && _availableToPurchase && _parametersAlreadyCached && backend) {
         _timer = backend->RegisterTimerCallback(Forever, [this](DateTime now) { CheckDailyAvailability(now); });
@@ -253,7 +253,8 @@ std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
     if (level >= 1 && level <= int(_configParameters.specialOfferLevels.size()))
         _currentTSODiscount = _configParameters.specialOfferLevels[size_t(level - 1)];
     const std::string id = LevelSku(level);
-    if (IIAPCatalogService::Instance && IIAPCatalogService::Instance->HasBundleId(id)) {
+    if (const std::shared_ptr<IIAPCatalogService>& catalogue = DailyOffersServices::Catalogue();
+        catalogue && catalogue->HasBundleId(id)) {
         _availableToPurchase = true;
         return id;
     }
@@ -281,7 +282,7 @@ bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
 }
 
 Task<> IAPTimedSpecialOfferManager::CheckHomeScreen() {
-    if (!TryOpenDailyPopUpForTSO() || !UIManager::HasInstance()) co_return;
+    if (!TryOpenDailyPopUpForTSO() || !DailyOffersServices::HasScreens()) co_return;
     const Ref<UIIAPTimedSpecialOffer> popup = UIIAPTimedSpecialOffer::InScene();
     if (!popup) co_return;
     co_await HomeRequests::Popup({TriggerSource::TimedOffer, TriggerType::Offer,

@@ -9,6 +9,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/meta/offers/timedoffer/IAPTimedSpecialOfferManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -34,11 +35,11 @@ Ref<UIIAPTimedSpecialOffer> UIIAPTimedSpecialOffer::InScene() {
 namespace {
 
 IAPTimedSpecialOfferManager& Manager() {
-    return IAPTimedSpecialOfferManager::Instance();
+    return DailyOffersServices::TimedOffer();
 }
 
 void Toast(const char* key) {
-    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(Strings::Get(key));
+    if (const Ref<AlertMessage> alert = DailyOffersServices::Alerts()) alert->ShowMessage(Strings::Get(key));
 }
 
 } // namespace
@@ -72,10 +73,10 @@ bool UIIAPTimedSpecialOffer::CanBeShowed() {
 }
 
 Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
-    if (_state != States::Closed || !PlayfabManager::HasInstance() || !_iapPackBundle) {
+    if (_state != States::Closed || !DailyOffersServices::HasBackendComponent() || !_iapPackBundle) {
         Log::Error("Trying to open UIIAPTimedSpecialOffer while in invalid state: state-{}, iapPackBundle-{}, "
                    "PlayfabManager-{}",
-                   int(_state), bool(_iapPackBundle), PlayfabManager::HasInstance());
+                   int(_state), bool(_iapPackBundle), DailyOffersServices::HasBackendComponent());
         return Task<bool>::Completed(false);
     }
     if (!CanBeShowed()) {
@@ -92,7 +93,8 @@ Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
     const CompletionSource<bool> closed;
     _shown = closed;
     _continuationCallback = [closed] { closed.SetResult(true); };
-    PlayfabManager::Instance()->RegisterTimerCallback(open, [this](DateTime now) { UpdateTimerLabel(now); });
+    DailyOffersServices::BackendComponent()->RegisterTimerCallback(open,
+                                                                   [this](DateTime now) { UpdateTimerLabel(now); });
     UIPopup::Open();
     _purchaseButton->SetActive(true);
     SendAnalyticEvent();
@@ -163,11 +165,11 @@ void UIIAPTimedSpecialOfferButton::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition UIIAPTimedSpecialOfferButton::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("timed_special_offer");
+    return DailyOffersServices::Tunables()->GetMetaFeatureBadgePosition("timed_special_offer");
 }
 
 void UIIAPTimedSpecialOfferButton::OnEnable() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> backend = DailyOffersServices::BackendComponent())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     UpdateWeeklyTheme();
 }
@@ -188,7 +190,7 @@ void UIIAPTimedSpecialOfferButton::UpdateTimerLabel() {
 
 void UIIAPTimedSpecialOfferButton::OnButtonClick() {
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    if (const Ref<ConnectivityManager> connectivity = DailyOffersServices::ConnectivityComponent();
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return Toast("offer_error_no_connection");
     if (!Manager().IsEventAvailable()) return Toast("offer_msg_new_offer_later");

@@ -1,12 +1,13 @@
 #include "game/meta/template/MetaFeatureConfig.h"
 
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/meta/template/MetaFeatureTunables.h"
 
 namespace pitfold {
 
 void MetaFeatureConfig::Init(pitfold::FeatureId featureId) {
-    const ABTestManager& config = *Require(ABTestManager::Instance, "the tunables");
+    const ABTestManager& config = *Require(MetaFeatureServices::Tunables(), "the tunables");
     FeatureId = featureId;
     IsEnabled = MetaFeatureTunables::Enabled(config, featureId);
     MinLevel = MetaFeatureTunables::MinLevel(config, featureId);

@@ -5,13 +5,13 @@
 #include "engine/scene/FrameLoop.h"
 #include "game/backend/IConnectivityManager.h"
 #include "game/config/IGameManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureConfig.h"
 #include "game/meta/template/MetaFeatureItemHandler.h"
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/meta/template/MetaFeatureStateMigrator.h"
 #include "game/meta/template/MetaFeatureTunables.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
@@ -20,7 +20,7 @@
 #include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/MetaFeatureOpenScreenCommand.h"
 #include "game/meta/template/ui/MetaFeatureScreenViewModels.h"
-#include "game/save/PfdSaveGame.h"
+#include "game/save/ISaveGame.h"
 #include "game/ui/home/ShowTutorialHandOverlayCommand.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/badges/UIBannerManager.h"
@@ -63,7 +63,7 @@ std::string MetaFeatureController::FeatureName() const {
 
 std::shared_ptr<MetaFeatureState> MetaFeatureController::State() const {
     if (_model) return _model->State;
-    const auto& save = PfdSaveGame::Instance;
+    const auto& save = MetaFeatureServices::Save();
     return save ? std::dynamic_pointer_cast<MetaFeatureState>(save->Get(GetStateType())) : nullptr;
 }
 
@@ -81,7 +81,7 @@ bool MetaFeatureController::HasPendingRewards() const {
 
 bool MetaFeatureController::IsEnabled() const {
     if (_model) return _model->Config->IsEnabled;
-    return MetaFeatureTunables::Enabled(*Require(ABTestManager::Instance, "the tunables"), _featureId);
+    return MetaFeatureTunables::Enabled(*Require(MetaFeatureServices::Tunables(), "the tunables"), _featureId);
 }
 
 std::shared_ptr<IFeatureItems> MetaFeatureController::ItemHandler() const {
@@ -98,7 +98,8 @@ std::string MetaFeatureController::BackendIdentifier() const {
 }
 
 std::string MetaFeatureController::GetAssetProviderVariantLabel() const {
-    return MetaFeatureTunables::AssetVariantLabel(*Require(ABTestManager::Instance, "the tunables"), _featureId);
+    return MetaFeatureTunables::AssetVariantLabel(*Require(MetaFeatureServices::Tunables(), "the tunables"),
+                                                  _featureId);
 }
 
 std::shared_ptr<MetaFeatureConfig> MetaFeatureController::CreateConfig() {
@@ -108,7 +109,7 @@ std::shared_ptr<MetaFeatureConfig> MetaFeatureController::CreateConfig() {
 }
 
 Task<> MetaFeatureController::LoadOrCreateStateAsync() {
-    co_await Require(PfdSaveGame::Instance, "the save")->LoadOrCreateNewAsync(GetStateType());
+    co_await Require(MetaFeatureServices::Save(), "the save")->LoadOrCreateNewAsync(GetStateType());
 }
 
 Task<> MetaFeatureController::PreInitializeAsync() {
@@ -288,7 +289,7 @@ void MetaFeatureController::SetupUI(bool onlyBadge) {
         if (const auto component = _badge.As<Component>())
             component->GetNode()->SetName(fmt::format("{}Badge", EnumName(GetFeatureId())));
         _badge->Init(_badgeViewModel);
-        Require(UIManager::Instance(), "the screens")->Home->BadgeManager()->RegisterBadge(_badge, true);
+        Require(MetaFeatureServices::Screens(), "the screens")->Home->BadgeManager()->RegisterBadge(_badge, true);
         OnBadgeInit();
     }
     if (onlyBadge) return;
@@ -297,12 +298,12 @@ void MetaFeatureController::SetupUI(bool onlyBadge) {
         _banner = _assetProvider->InstantiateBanner();
         _banner->Initialize(_bannerViewModel);
         for (const BannerPlacement placement : BannerPlacements())
-            Require(UIBannerManager::Instance(), "the banners")->RegisterBanner(placement, _banner);
+            Require(MetaFeatureServices::Banners(), "the banners")->RegisterBanner(placement, _banner);
         OnBannerInit();
     }
     if (!_endOfLevelViewModel) return;
 
-    const Ref<UIManager> screens = Require(UIManager::Instance(), "the screens");
+    const Ref<UIManager> screens = Require(MetaFeatureServices::Screens(), "the screens");
     if ((_lossWarningPopup = _assetProvider->InstantiateLossWarningPopup())) {
         _lossWarningPopup->BindViewModel(_endOfLevelViewModel);
         _lossWarningPopup->GetNode()->SetActive(false);
@@ -357,7 +358,7 @@ void MetaFeatureController::SubscribeToEvents() {
     IGameManager::OnGameLost.Subscribe(lifetime, this, &MetaFeatureController::OnLevelLost);
     IGameManager::OnGameQuit.Subscribe(lifetime, this, &MetaFeatureController::OnLevelQuit);
     FrameLoop::Quitting.Subscribe(lifetime, this, &MetaFeatureController::OnApplicationQuit);
-    IConnectivityManager* connectivity = IConnectivityManager::Instance();
+    IConnectivityManager* connectivity = MetaFeatureServices::Connectivity();
     if (connectivity && (_model->Config->RequiresOnlineConnection || _model->RequiresOnlineConnectionForEndFlow()))
         connectivity->AddConnectivityListener(
             lifetime, [this](bool connected, const std::string& reason) { OnConnectivityChanged(connected, reason); });
@@ -390,7 +391,8 @@ void MetaFeatureController::Dispose() {
         _itemHandler.reset();
         _assetProvider.reset();
     });
-    const Ref<UIManager> screens = UIManager::HasInstance() ? UIManager::Instance() : Ref<UIManager>();
+    const Ref<UIManager> screens =
+        MetaFeatureServices::HasScreens() ? MetaFeatureServices::Screens() : Ref<UIManager>();
     group([&] {
         if (!_badge) return;
         if (screens && screens->Home) screens->Home->BadgeManager()->UnregisterBadge(_badge);
@@ -399,9 +401,9 @@ void MetaFeatureController::Dispose() {
     });
     group([&] {
         if (!_banner) return;
-        if (UIBannerManager::HasInstance())
+        if (MetaFeatureServices::HasBanners())
             for (const BannerPlacement placement : BannerPlacements())
-                UIBannerManager::Instance()->UnregisterBanner(placement, _banner);
+                MetaFeatureServices::Banners()->UnregisterBanner(placement, _banner);
         if (const auto component = _banner.As<Component>()) component->GetNode()->Destroy();
         _banner = {};
     });

@@ -12,6 +12,7 @@
 #include "game/meta/template/MetaFeatureLogicService.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeViewModel.h"
 #include "game/meta/template/ui/IMetaFeatureBadgeWidget.h"
 #include "game/meta/template/ui/IMetaFeatureBannerViewModel.h"
@@ -32,7 +33,7 @@ using enum MetaFeatureScreenKind;
 using Invitation = InvitationParameters::Type;
 
 int GamesOfSession() {
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = MetaFeatureServices::Session();
     return session ? session->CurrentGamesOfSession : 0;
 }
 
@@ -137,7 +138,7 @@ Task<bool> MetaFeatureController::ShowMainRequest() {
 }
 
 Task<bool> MetaFeatureController::ShowFinishedRequest() {
-    IConnectivityManager* connectivity = IConnectivityManager::Instance();
+    IConnectivityManager* connectivity = MetaFeatureServices::Connectivity();
     if (_model->RequiresOnlineConnectionForEndFlow() && connectivity && !connectivity->IsConnected()) co_return false;
     co_await ShowFinishedPopup();
     co_return true;
@@ -188,7 +189,8 @@ void MetaFeatureController::OnboardingStart() {
     TrackInvitation({Invitation::Home, true});
     if (_model->Config->OnboardingMode == MetaFeatureOnboardingMode::LevelEvent) {
         // The player joins through the level that this starts.
-        if (const auto screens = UIManager::Instance(); screens && screens->StartGame) screens->StartGame->Open();
+        if (const auto screens = MetaFeatureServices::Screens(); screens && screens->StartGame)
+            screens->StartGame->Open();
         return;
     }
     (void)OnOnboardingStartAsync();
@@ -286,7 +288,8 @@ void MetaFeatureController::OnPlayerRevived() {
 }
 
 void MetaFeatureController::OnApplicationQuit() {
-    if (IGameManager::Instance() && IGameManager::Instance()->State() == GameState::Playing) OnLevelFailed(true);
+    IGameManager* const game = MetaFeatureServices::Game();
+    if (game && game->State() == GameState::Playing) OnLevelFailed(true);
 }
 
 void MetaFeatureController::OnFeatureEnded(EndReasonType endReasonType) {
@@ -318,7 +321,7 @@ void MetaFeatureController::RestoreFromBackend(const std::string& data) {
     Log::Guarded(
         [&] {
             const std::shared_ptr<MetaFeatureState> state = GetStateFromBackendString(data);
-            Require(PfdSaveGame::Instance, "the save")->Replace(GetStateType(), state);
+            Require(MetaFeatureServices::Save(), "the save")->Replace(GetStateType(), state);
             Log::Info("MetaFeatureController: Setting {} state from backend: {}", GetStateType().Name(), data);
         },
         "MetaFeatureController: " + FeatureName() + " could not restore its state");

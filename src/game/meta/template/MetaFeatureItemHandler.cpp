@@ -12,6 +12,7 @@
 #include "game/levelplay/level/LevelScene.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/level/hud/UISpecialItemDisplay.h"
 #include "game/ui/screens/UIManager.h"
@@ -101,7 +102,7 @@ void MetaFeatureItemHandler::PickupItem(Ref<FallingItem> item) {
     OnItemPickup(item);
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SwallowSpecialItem);
     // The counter shows the count as it stands when the icon lands, not when the item fell.
-    const Ref<UIGame> hud = UIManager::HasInstance() ? UIManager::Instance()->Game : Ref<UIGame>();
+    const Ref<UIGame> hud = MetaFeatureServices::HasScreens() ? MetaFeatureServices::Screens()->Game : Ref<UIGame>();
     if (!hud) return;
     hud->ShowSpecialItemIcon(Forever, item, [hud, handler = weak_from_this(), definition = item->Definition()] {
         if (const auto alive = handler.lock(); alive && hud)

@@ -5,8 +5,9 @@
 #include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureAnalyticsHandler.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/progression/LevelCompletedData.h"
-#include "game/save/PfdSaveGame.h"
+#include "game/save/ISaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/GameRecordData.h"
 #include "game/save/states/GameRecordType.h"
@@ -137,7 +138,7 @@ void MetaFeatureLogicService::Onboard() {
 
 void MetaFeatureLogicService::ClaimPendingRewards(const std::string& source) {
     MetaFeatureState& state = *Model->State;
-    const auto& resources = Require(IGameResourcesManager::Instance, "the resources manager");
+    const auto& resources = Require(MetaFeatureServices::Resources(), "the resources manager");
     // Each reward leaves the list as soon as it is granted, so that a grant that fails cannot have the ones before it
     // granted a second time.
     while (!state.PendingRewards.empty()) {
@@ -167,10 +168,10 @@ void MetaFeatureLogicService::HandleShownFinishedBadge() {
 }
 
 void MetaFeatureLogicService::PushInstantPlayerStateChange() {
-    const auto& save = Require(PfdSaveGame::Instance, "the save");
+    const auto& save = Require(MetaFeatureServices::Save(), "the save");
     if (const auto player = save->Get<PlayerState>()) player->AddToRecordData(GameRecordType::UpdateScore, Now());
     save->SetDirty<PlayerState>();
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = MetaFeatureServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->SendCurrentInventoryChanges({}, true);
 }
 

@@ -1,7 +1,7 @@
 #include "game/meta/template/MetaFeatureMilestone.h"
 
 #include "game/config/Rewards.h"
-#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/meta/template/MetaFeatureTunables.h"
 
 namespace pitfold {
@@ -23,7 +23,8 @@ void MetaFeatureMilestone::Describe(Fields& fields) {
 }
 
 std::vector<MetaFeatureMilestone> MetaFeatureMilestone::ReadFor(FeatureId featureId) {
-    return MetaFeatureTunables::Milestones<MetaFeatureMilestone>(*Require(ABTestManager::Instance, "the tunables"), featureId);
+    return MetaFeatureTunables::Milestones<MetaFeatureMilestone>(
+        *Require(MetaFeatureServices::Tunables(), "the tunables"), featureId);
 }
 
 } // namespace pitfold

@@ -4,8 +4,9 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/SessionStart.h"
+#include "game/meta/template/MetaFeatureServices.h"
+#include "game/progression/IProgressionService.h"
 #include "game/progression/LevelData.h"
-#include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/save/states/PlayerState.h"
@@ -30,13 +31,13 @@ int PlayerSessions() {
 }
 
 bool IsBreaktimeLevelNext() {
-    const auto& progression = ProgressionService::Instance();
+    IProgressionService* const progression = MetaFeatureServices::Progression();
     const auto level = progression ? progression->GetActiveLevelData() : nullptr;
     return level && level->Type == LevelDifficultyType::Breaktime;
 }
 
 int GamesOfSession() {
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = MetaFeatureServices::Session();
     return session ? session->CurrentGamesOfSession : 0;
 }
 
@@ -327,7 +328,7 @@ bool MetaFeatureModel::ShouldAutoClaimRewards() const {
 
 bool MetaFeatureModel::IsOfflineWhenOnlineRequired() const {
     if (!Config->RequiresOnlineConnection) return false;
-    IConnectivityManager* connectivity = IConnectivityManager::Instance();
+    IConnectivityManager* connectivity = MetaFeatureServices::Connectivity();
     return !connectivity || !connectivity->PseudoinstantConnectivityTest();
 }
 

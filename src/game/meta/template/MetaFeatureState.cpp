@@ -4,7 +4,8 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/save/PfdSaveGame.h"
+#include "game/meta/template/MetaFeatureServices.h"
+#include "game/save/ISaveGame.h"
 #include "game/save/states/GameRecordData.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -17,18 +18,18 @@ MetaFeatureState::MetaFeatureState() = default;
 MetaFeatureState::~MetaFeatureState() = default;
 
 void MetaFeatureState::SetAsDirty() {
-    Require(PfdSaveGame::Instance, "the save")->SetDirty(TypeOf(*this));
+    Require(MetaFeatureServices::Save(), "the save")->SetDirty(TypeOf(*this));
 }
 
 void MetaFeatureState::TrySave() {
-    const auto& save = PfdSaveGame::Instance;
+    const auto& save = MetaFeatureServices::Save();
     if (!save || !save->IsDirty(*this)) return;
     if (const auto player = save->Get<PlayerState>()) {
         player->AddToRecordData(GameRecordType::UpdateMetaFeatureState, ITime::Default->UtcNow());
         save->SetDirty<PlayerState>();
     }
-    if (MetaFeatureManager::Instance) MetaFeatureManager::Instance->RegisterStateChangeForBackend(FeatureId);
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (const auto& features = MetaFeatureServices::Features()) features->RegisterStateChangeForBackend(FeatureId);
+    if (IPlayfabManager* manager = MetaFeatureServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->SendCurrentInventoryChanges({}, false);
     Log::Info("{} state saved and synced with backend.", TypeName(TypeOf(*this)));
     OnStateSave.Raise();

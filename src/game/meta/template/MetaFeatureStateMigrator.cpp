@@ -1,6 +1,7 @@
 #include "game/meta/template/MetaFeatureStateMigrator.h"
 
-#include "game/save/PfdSaveGame.h"
+#include "game/meta/template/MetaFeatureServices.h"
+#include "game/save/ISaveGame.h"
 
 namespace pitfold {
 
@@ -9,17 +10,18 @@ bool MetaFeatureStoredStateMigrator::ShouldMigrate() const {
 }
 
 std::shared_ptr<IGameState> MetaFeatureStoredStateMigrator::GetOldState() const {
-    return PfdSaveGame::Instance ? PfdSaveGame::Instance->Get(_old) : nullptr;
+    const auto& save = MetaFeatureServices::Save();
+    return save ? save->Get(_old) : nullptr;
 }
 
 Task<std::shared_ptr<IGameState>> MetaFeatureStoredStateMigrator::GetNewStateAsync() {
-    const auto save = Require(PfdSaveGame::Instance, "the save");
+    const auto save = Require(MetaFeatureServices::Save(), "the save");
     co_await save->LoadOrCreateNewAsync(_new);
     co_return save->Get(_new);
 }
 
 void MetaFeatureStoredStateMigrator::DeleteOldState() {
-    Require(PfdSaveGame::Instance, "the save")->Delete(_old);
+    Require(MetaFeatureServices::Save(), "the save")->Delete(_old);
 }
 
 } // namespace pitfold

@@ -3,6 +3,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/IPlayfabTeam.h"
+#include "game/meta/template/MetaFeatureServices.h"
 
 namespace pitfold {
 namespace {
@@ -13,7 +14,7 @@ constexpr int Gone = 410, NotFound = 404;
 
 /// Free, since the model may be rebuilt before the answer comes.
 Task<> FetchTeamEntryAsync() {
-    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    IPlayfabManager* playfab = MetaFeatureServices::Backend();
     const Ref<IPlayfabTeam> team = playfab ? playfab->Team() : Ref<IPlayfabTeam>();
     if (!team) co_return;
     const CompletionSource<> fetched;

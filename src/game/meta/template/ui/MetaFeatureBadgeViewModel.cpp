@@ -4,6 +4,7 @@
 #include "game/backend/IConnectivityManager.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/ui/screens/CommonPrompts.h"
 
 namespace pitfold {
@@ -90,7 +91,8 @@ Task<> MetaFeatureBadgeViewModel::OnBadgeClickAsync() {
 }
 
 Task<> MetaFeatureBadgeViewModel::RunBadgeClick() {
-    if (IGameManager::Instance() && IGameManager::Instance()->IsInHomeAnimationsLoop()) co_return;
+    IGameManager* const game = MetaFeatureServices::Game();
+    if (game && game->IsInHomeAnimationsLoop()) co_return;
     switch (FeatureStatus) {
     case Hidden: co_await OnHiddenBadgeClickAsync(); break;
     case Locked: co_await OnLockedBadgeClickAsync(); break;

@@ -10,6 +10,7 @@
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/collect/UITimer.h"
@@ -252,9 +253,9 @@ void UIMetaFeatureRewardScreen::OnClaimButtonClicked() {
 }
 
 Task<> UIMetaFeatureRewardScreen::ActionAfterClose() {
-    if (!UIManager::HasInstance()) co_return;
-    const Ref<UIHomeCollectAnimations> collect = UIManager::Instance()->HomeCollectAnimations;
-    const Ref<Node> livesIcon = UIManager::Instance()->Home->LivesIconTransform();
+    if (!MetaFeatureServices::HasScreens()) co_return;
+    const Ref<UIHomeCollectAnimations> collect = MetaFeatureServices::Screens()->HomeCollectAnimations;
+    const Ref<Node> livesIcon = MetaFeatureServices::Screens()->Home->LivesIconTransform();
     const auto flag = [] { return std::make_shared<bool>(false); };
     if (UIHome::PendingCoins > 0) {
         const auto done = flag();

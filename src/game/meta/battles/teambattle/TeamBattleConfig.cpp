@@ -1,15 +1,15 @@
 #include "game/meta/battles/teambattle/TeamBattleConfig.h"
 
-#include "game/config/tunables/ABTestManager.h"
-#include "game/meta/template/MetaFeatureTunables.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/meta/battles/teambattle/TeamBattleTunables.h"
+#include "game/meta/template/MetaFeatureTunables.h"
 #include "game/progression/LevelData.h"
 
 namespace pitfold {
 
 void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
     OnlineFeatureConfig::Init(featureId);
-    const ABTestManager& config = *ABTestManager::Instance;
+    const ABTestManager& config = *TeamBattleServices::Tunables();
     _itemsAmounts = MetaFeatureTunables::ItemsAmounts(config, featureId);
     SoloMilestones = MetaFeatureTunables::Milestones<MetaFeatureMilestone>(config, featureId);
     PlayerLeaderboardConfig = TeamBattleTunables::PlayerLeaderboardConfig(config);

@@ -5,6 +5,7 @@
 #include "game/meta/battles/teambattle/TeamBattleBadge.h"
 #include "game/meta/battles/teambattle/TeamBattleItems.h"
 #include "game/meta/battles/teambattle/TeamBattleMainScreen.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/meta/template/MetaFeatureAssetProvider.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureNotificationsHandler.h"
@@ -18,7 +19,7 @@ namespace {
 
 /// Leaving gives up the shields already brought to the team's battle.
 std::string TeamLeaveWarning() {
-    const auto features = MetaFeatureManager::Instance;
+    const auto features = TeamBattleServices::Features();
     const auto battle = features ? features->GetFeature<TeamBattleController>() : nullptr;
     return battle && battle->Model() && battle->Model()->IsOnboarded() ? Strings::Resolve("@team_leave_team_battle")
                                                                         : std::string();

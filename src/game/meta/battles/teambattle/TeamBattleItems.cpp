@@ -3,6 +3,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 
@@ -20,7 +21,7 @@ int TeamBattleItemHandler::CurrentCollectedItems() const {
 }
 
 int TeamBattleItemHandler::ItemsAmountPerLevel() const {
-    const Ref<LevelManager> level = LevelManager::Instance();
+    const Ref<LevelManager> level = TeamBattleServices::Levels();
     if (!level || !level->CurrentLevel) return 0;
     return _model->BattleConfig().GetItemsAmountPerLevel(level->CurrentLevel->Difficulty());
 }

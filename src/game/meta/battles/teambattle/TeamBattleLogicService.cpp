@@ -3,6 +3,7 @@
 #include "game/backend/BackendService.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "platform/http/HttpMessage.h"
@@ -22,7 +23,7 @@ TeamBattleLogicService::TeamBattleLogicService(std::shared_ptr<TeamBattleModel> 
     : OnlineFeatureLogicService(model, analyticsHandler), _model(std::move(model)), _analytics(std::move(analyticsHandler)) {}
 
 Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAsync(CancellationToken token) {
-    const Ref<BackendService> backend = BackendService::Instance;
+    const Ref<BackendService> backend = TeamBattleServices::GameBackend();
     if (!backend) co_return nullptr;
     const std::string player = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
     const std::shared_ptr<const HttpResponseMessage> answer =

@@ -1,8 +1,8 @@
 #include "game/config/IGameManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceRestore.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
@@ -21,7 +21,7 @@ class ClassicRaceScene final : public Object, public IBootedFeature {
 public:
     ClassicRaceScene()
         : _widgets("screens/races/classic/home_button", "ClassicRaceButton", "screens/races/classic/banner") {
-        const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+        const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
         if (manager && _widgets.Badge<UIClassicRaceButton>())
             manager->IsEventAvailableWithoutConsideringConnectivityChanged.Subscribe(
                 this, [this](bool) { OnAvailabilityChanged(); });
@@ -32,8 +32,8 @@ public:
 private:
     /// On the home screen only, once its own checks are done.
     void OnAvailabilityChanged() {
-        IGameManager* const game = IGameManager::Instance();
-        const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+        IGameManager* const game = ClassicRaceServices::Game();
+        const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
         const Ref<UIClassicRaceButton> button = _widgets.Badge<UIClassicRaceButton>();
         if (!game || !manager || !button || game->HasGameStarted || game->IsInHomeAnimationsLoop()) return;
         manager->UpdateButtonAndLeaveEventIfAppropriate(button);
@@ -44,16 +44,16 @@ private:
 };
 
 Task<> CheckSubmarine() {
-    if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) co_await manager->CheckSubmarine();
+    if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager()) co_await manager->CheckSubmarine();
 }
 
 Task<> CheckScreensToOpen() {
-    if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) co_await manager->CheckScreensToOpen();
+    if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager()) co_await manager->CheckScreensToOpen();
 }
 
 /// Two hours into a race's window for a player who has not joined it, or else into the next one.
 void ProposeRaceStart(DateTime utcNow, std::vector<Notification>& notifications) {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager || !manager->IsEventAvailable()) return;
     NotificationProcessorUtils::TryCreateEventStartOrNext(
         utcNow, PfdNotificationIDs::SubmarineRaceStart, manager->GetEventStartTime(utcNow), manager->IsParticipating(),
@@ -61,9 +61,9 @@ void ProposeRaceStart(DateTime utcNow, std::vector<Notification>& notifications)
 }
 
 bool WillDisplayClassicRacePopup() {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
-    return ABTestManager::Instance && ClassicRaceTunables::Enabled(*ABTestManager::Instance) && manager &&
-           manager->WillDisplayClassicRacePopup();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
+    const auto& tunables = ClassicRaceServices::Tunables();
+    return tunables && ClassicRaceTunables::Enabled(*tunables) && manager && manager->WillDisplayClassicRacePopup();
 }
 
 /// The race as the older version kept it in the preferences.

@@ -5,9 +5,9 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/save/PfdSaveGame.h"
@@ -15,7 +15,6 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/HomePending.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -27,7 +26,7 @@ constexpr int DefaultIncreaseMinRank = 1;
 constexpr int DefaultStayMinRank = 3;
 
 Ref<IPlayfabSocialEvents> SocialEvents() {
-    return Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
+    return Require(ClassicRaceServices::Backend(), "the backend")->SocialEvents();
 }
 
 std::string KeyedName(const std::string& key) {
@@ -133,7 +132,7 @@ void ClassicRaceManager::TryClaimRewards(const std::function<void(const ClaimRew
     else
         Log::Warning("{}No rewards found in stage config for position {}. Returning empty list.", LogTag, position);
     for (const RewardSettings& reward : rewards)
-        IGameResourcesManager::Instance->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
+        ClassicRaceServices::Resources()->GrantRewards(reward, ClaimSource, ResourceFlowReason::Other, {}, true);
     state->CurrentEntryState->IsRewardClaimed = true;
     SaveState();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::RewardsGranted);
@@ -203,8 +202,8 @@ int ClassicRaceManager::GetLevelsToBeat(int participationInEventIndex) const {
 }
 
 int ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes() {
-    return ABTestManager::Instance ? ClassicRaceTunables::GrantUnlimitedLivesForFirstStage(*ABTestManager::Instance)
-                                   : 0;
+    const auto& tunables = ClassicRaceServices::Tunables();
+    return tunables ? ClassicRaceTunables::GrantUnlimitedLivesForFirstStage(*tunables) : 0;
 }
 
 bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {
@@ -297,10 +296,10 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
     if (ShouldGrantUnlimitedLivesOnJoin()) {
         const int minutes = GrantedUnlimitedLivesForFirstStageDurationInMinutes();
         Log::Info("{} Granting unlimited lives for {} minutes on join.", LogTag, minutes);
-        IGameResourcesManager::Instance->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,
-                                                      ResourceFlowReason::Other, {}, true);
+        ClassicRaceServices::Resources()->GrantRewards(RewardType::UnlimitedLives, minutes, JoinLivesSource,
+                                                       ResourceFlowReason::Other, {}, true);
         HomePending::PendingLivesTimer -= minutes * 60;
-        if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+        if (IPlayfabManager* backend = ClassicRaceServices::Backend(); backend && backend->Inventory())
             backend->Inventory()->DebouncedSendInventoryChanges();
     }
 
@@ -322,9 +321,9 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
     _isSyncing = false;
     Log::Info("{}Joined event \"Race\".", LogTag);
 
-    if (UIManager::Instance()) {
+    if (ClassicRaceServices::Screens()) {
         UpdateAndDisplayProgression();
-        if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance()) {
+        if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button()) {
             if (button->IsActiveAndEnabled())
                 button->UpdateStateAndDisplayWithAnimation(*this, {});
             else
@@ -505,7 +504,7 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
 
 void ClassicRaceManager::OnFocus(bool focused) {
     if (!focused || !_isInitialized || !IsParticipating() || CurrentEntryIsFinished() || _isSyncing ||
-        !IPlayfabManager::Instance())
+        !ClassicRaceServices::Backend())
         return;
     const DateTime now = IPlayfabManager::GetSecuredDateTime();
     if (now < _lastSyncTime + TimeSpan::FromHours(1)) return;

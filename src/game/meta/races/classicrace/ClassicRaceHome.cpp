@@ -1,16 +1,15 @@
 #include "core/async/Wait.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/liveops/MenuClosedAnalyticsData.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/util/ITime.h"
@@ -29,7 +28,7 @@ int PlayerLevel() {
 
 Task<> ClassicRaceManager::CheckSubmarine() {
     // The home checks log this check's name as they start it.
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = ClassicRaceServices::Tunables();
     if (!tunables || !ClassicRaceTunables::Enabled(*tunables) ||
         PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*tunables) || !configParameters.enabled)
         co_return;
@@ -56,7 +55,7 @@ bool ClassicRaceManager::IsAutomaticRewardDue() const {
 
 void ClassicRaceManager::DoPlayClassicRaceHomeAnimations(const Action& onComplete) {
     _classicRaceScreenToOpen = ClassicRaceScreensToOpen::None;
-    const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance();
+    const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button();
     if (IsParticipating()) {
         Log::Info("{}Playing animations. Player is participating.", LogTag);
         const auto choose = [this, onComplete] {
@@ -198,7 +197,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
     EventSchedule windows;
     try {
         windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
-            ClassicRaceTunables::StartDateAndDuration(*ABTestManager::Instance));
+            ClassicRaceTunables::StartDateAndDuration(*ClassicRaceServices::Tunables()));
     } catch (const std::exception&) {
         windows.clear();
     }
@@ -207,7 +206,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
         return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
     });
     if (!open) return button->SetShouldBeVisible(false);
-    if (PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*ABTestManager::Instance)) {
+    if (PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*ClassicRaceServices::Tunables())) {
         button->SetShouldBeVisible(true);
         button->SetUnlocked(false);
     } else {
@@ -221,8 +220,8 @@ void ClassicRaceManager::OnOnboardingPopupShown() {
         state->HasOnboardingPopupBeenShown = true;
         SaveState();
     }
-    if (UIManager::Instance())
-        if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance()) button->DisplayNotificationGo(false);
+    if (ClassicRaceServices::Screens())
+        if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button()) button->DisplayNotificationGo(false);
 }
 
 void ClassicRaceManager::OnProgressionScreenShown() {

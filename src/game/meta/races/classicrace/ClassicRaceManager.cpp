@@ -4,18 +4,17 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 #include "sdk/config/TypedConfig.h"
 
@@ -25,7 +24,7 @@ namespace {
 constexpr float RetryCachingSeconds = 3;
 
 const MetaEventManagersInitializer::Registrar InitializerSlot("ClassicRace", [] {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager) return false;
     manager->OnSceneLoaded();
     return true;
@@ -71,13 +70,13 @@ void ClassicRaceManager::OnSingletonAwake() {
 }
 
 void ClassicRaceManager::Start() {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
     if (!backend || !backend->LoadingModule) return Log::Error("{}The backend is missing; the race stays off.", LogTag);
     backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void ClassicRaceManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->UnregisterLoadingCallback(this);
     TryLoadState(state);
     Initialize();
@@ -93,7 +92,7 @@ void ClassicRaceManager::OnSceneLoaded() {
 }
 
 bool ClassicRaceManager::TryLoadState(std::shared_ptr<ClassicRaceLocalState>& loaded) {
-    const auto saved = PfdSaveGame::Instance ? PfdSaveGame::TryGet<ClassicRaceEventState>() : nullptr;
+    const auto saved = ClassicRaceServices::Save() ? PfdSaveGame::TryGet<ClassicRaceEventState>() : nullptr;
     if (saved && saved->State) {
         loaded = saved->State;
         return true;
@@ -104,7 +103,7 @@ bool ClassicRaceManager::TryLoadState(std::shared_ptr<ClassicRaceLocalState>& lo
 }
 
 void ClassicRaceManager::SaveState() {
-    if (!PfdSaveGame::Instance) return;
+    if (!ClassicRaceServices::Save()) return;
     SavedState().State = state;
     PfdSaveGame::SetDirty<ClassicRaceEventState>();
 }
@@ -181,7 +180,7 @@ void ClassicRaceManager::EndInitializationAsOff() {
 bool ClassicRaceManager::TryCacheConfigParameters() {
     configParameters = {};
     _ranksWithoutRewardsLogged.clear();
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = ClassicRaceServices::Tunables();
     if (!tunables) {
         Warn("Can not cache config parameters because could not find ABTestManager.");
         return false;
@@ -215,7 +214,7 @@ bool ClassicRaceManager::TryCacheConfigParameters() {
 }
 
 void ClassicRaceManager::ParseTarvoLabConfig() {
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const ABTestManager& tunables = *ClassicRaceServices::Tunables();
     bool malformed = false;
     if (const std::string stages = ClassicRaceTunables::StagesConfig(tunables); stages.empty()) {
         Warn("Stages config JSON is empty, using fallback configuration.");
@@ -350,7 +349,7 @@ void ClassicRaceManager::CacheAvailability() {
         SetEventAvailableWithoutConnectivity(false);
     };
     if (!configParameters.enabled) return unavailable();
-    if (!PfdSaveGame::Instance) return;
+    if (!ClassicRaceServices::Save()) return;
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
     if (player->Level() + 1 < configParameters.level_appearance) return unavailable();
@@ -470,7 +469,7 @@ void ClassicRaceManager::DebugFastForwardBots(int minutes) {
     _botSystem->SetDebugOffsetMinutes(state->DebugOffsetMinutes);
     Log::Info("{}Opponents moved on by {} minutes ({} in all).", LogTag, minutes, state->DebugOffsetMinutes);
     DoUpdateScores(0, {}, {});
-    if (UIManager::Instance()) UpdateAndDisplayProgression();
+    if (ClassicRaceServices::Screens()) UpdateAndDisplayProgression();
 }
 
 void ClassicRaceManager::DebugTimeOut() {

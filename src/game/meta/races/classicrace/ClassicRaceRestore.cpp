@@ -2,10 +2,10 @@
 
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/backend/hosted/social/SocialEventData.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceConfig.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -29,18 +29,18 @@ std::optional<Config> ReadRaceDocument(const std::string& text) {
 }
 
 std::vector<int> RaceArchetypeIds(int stageIndex) {
-    if (!ABTestManager::Instance) return {};
-    const auto bots =
-        ReadRaceDocument<ClassicRaceBotsConfig>(ClassicRaceTunables::StageBotsConfig(*ABTestManager::Instance));
+    const auto& tunables = ClassicRaceServices::Tunables();
+    if (!tunables) return {};
+    const auto bots = ReadRaceDocument<ClassicRaceBotsConfig>(ClassicRaceTunables::StageBotsConfig(*tunables));
     if (!bots) return {};
     const std::vector<int>* ids = bots->GetStageBots(stageIndex);
     return ids ? *ids : std::vector<int>{};
 }
 
 int RaceOpponentsCount(int stageIndex) {
-    if (!ABTestManager::Instance) return ClassicRaceBotsCountFallback;
-    const auto stages =
-        ReadRaceDocument<ClassicRaceStagesConfig>(ClassicRaceTunables::StagesConfig(*ABTestManager::Instance));
+    const auto& tunables = ClassicRaceServices::Tunables();
+    if (!tunables) return ClassicRaceBotsCountFallback;
+    const auto stages = ReadRaceDocument<ClassicRaceStagesConfig>(ClassicRaceTunables::StagesConfig(*tunables));
     if (!stages) return ClassicRaceBotsCountFallback;
     const int last = int(stages->Stages.size()) - 1;
     const ClassicRaceStage* stage = stages->GetStageByIndex(last < 0 ? 0 : std::min(stageIndex, last));

@@ -3,10 +3,10 @@
 #include "game/config/IGameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/meta/races/classicrace/UIClassicRaceProgressionScreen.h"
 #include "game/save/PfdSaveGame.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
@@ -157,19 +157,18 @@ void ClassicRaceManager::OnPlayerCompletedAllStages() {
 
 void ClassicRaceManager::OnEventTimedOutInGame() {
     EndEntry("", " timed out in-game. Player finished in ", ClassicRaceEndStates::TimedOut, SessionsCount(), true);
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = ClassicRaceServices::Game();
     if (!game) return;
     if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
-    if (!UIManager::Instance()) return;
-    if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance(); button && button->IsActiveAndEnabled())
+    if (!ClassicRaceServices::Screens()) return;
+    if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button(); button && button->IsActiveAndEnabled())
         button->UpdateStateAndDisplay(*this);
     UpdateAndDisplayProgression();
 }
 
 void ClassicRaceManager::OnEventTimedOutOffline() {
     EndEntry("", " timed out offline. Player finished in ", ClassicRaceEndStates::TimedOut, SessionsCount() - 1, true);
-    if (IGameManager* const game = IGameManager::Instance();
-        game && game->HasGameStarted && !game->HasGameEnded)
+    if (IGameManager* const game = ClassicRaceServices::Game(); game && game->HasGameStarted && !game->HasGameEnded)
         shouldCompensateForTimingOutInLevel = true;
 }
 
@@ -209,7 +208,7 @@ void ClassicRaceManager::DoInitialize() {
 }
 
 void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
-    const Ref<IPlayfabSocialEvents> events = Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = Require(ClassicRaceServices::Backend(), "the backend")->SocialEvents();
     if (const auto data = events->GetSocialEventData(PlayFabKey)) {
         Log::Warning("{}Found no saved data for event \"Race\", but found PlayFab data for {}, which might be "
                      "incorrect. Player should not be participating, so will leave PlayFab event.",
@@ -229,7 +228,7 @@ void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
 void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
     const std::string entryId = IsParticipating() ? state->CurrentEntryState->Data.PlayFabEventId : std::string();
     const std::string key = entryId.empty() ? std::string(PlayFabKey) : entryId;
-    const Ref<IPlayfabSocialEvents> events = Require(IPlayfabManager::Instance(), "the backend")->SocialEvents();
+    const Ref<IPlayfabSocialEvents> events = Require(ClassicRaceServices::Backend(), "the backend")->SocialEvents();
     if (const auto data = events->GetSocialEventData(key)) {
         Log::Info("{}Found saved data for event \"Race\": Player is participating in race. Found PlayFab data for {}, "
                   "which makes sense. Updating saved data.",

@@ -8,6 +8,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/screens/UIProxy.h"
@@ -50,19 +51,20 @@ void UIClassicRaceButton::OnDestroy() {
 }
 
 MetaFeatureBadgePosition UIClassicRaceButton::Position() const {
-    if (!ABTestManager::Instance) return {};
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("classic_race");
+    const auto& tunables = ClassicRaceServices::Tunables();
+    if (!tunables) return {};
+    return tunables->GetMetaFeatureBadgePosition("classic_race");
 }
 
 void UIClassicRaceButton::Init() {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager) return SetShouldBeVisible(false);
     manager->UpdateButtonAndLeaveEventIfAppropriate(this);
     manager->IsEventAvailableChanged.Subscribe(this, &UIClassicRaceButton::OnAvailabilityChanged);
 }
 
 void UIClassicRaceButton::OnEnable() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance()) {
+    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent()) {
         UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
@@ -132,7 +134,7 @@ void UIClassicRaceButton::DisplayState() {
         claimLabelGo->SetActive(false);
         finishedLabelGo->SetActive(false);
         timeLeftLabelGo->SetActive(true);
-        const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+        const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
         notificationIndicator->SetActive(manager && !manager->HasOnboardingPopupBeenShown);
         return;
     }
@@ -151,19 +153,19 @@ void UIClassicRaceButton::DisplayState() {
 void UIClassicRaceButton::UpdateTimerLabel(DateTime now) {
     InitializeStateIfNeeded();
     if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::Format(state.EndTimeUtc() - now));
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager || !manager->IsEventAvailableWithoutConsideringConnectivity()) return timeLeftLabel->SetText("");
     timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(now) - now));
 }
 
 void UIClassicRaceButton::OnButtonClick() {
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<ConnectivityManager> connectivity = ClassicRaceServices::ConnectivityComponent();
     if (!connectivity || !connectivity->PseudoinstantConnectivityTest()) {
-        if (const Ref<AlertMessage> alert = AlertMessage::Instance())
+        if (const Ref<AlertMessage> alert = ClassicRaceServices::Alerts())
             alert->ShowMessage(LocalizedStringsDatabase::ClassicRaceErrorNoConnection.Get());
         return;
     }
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (manager && manager->IsParticipating())
         UIProxy::OpenScreenByIdAsync(UIScreenId::SubmarineRaceProgression);
     else
@@ -175,9 +177,10 @@ void UIClassicRaceButton::SetUnlocked(bool isActive) {
     unlockedObject->SetActive(isActive);
     lockedObject->SetActive(!isActive);
     button->Interactable = isActive;
-    if (!isActive && ABTestManager::Instance)
-        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
-            ClassicRaceTunables::LevelAppearance(*ABTestManager::Instance)));
+    const auto& tunables = ClassicRaceServices::Tunables();
+    if (!isActive && tunables)
+        lockedLevelText->SetText(
+            LocalizedStringsDatabase::MetaUnlock.Format(ClassicRaceTunables::LevelAppearance(*tunables)));
 }
 
 } // namespace pitfold

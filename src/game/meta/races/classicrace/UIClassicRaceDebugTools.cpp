@@ -3,6 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 
 namespace pitfold {
 
@@ -25,12 +26,12 @@ void UIClassicRaceDebugTools::OnEnable() {
 }
 
 void UIClassicRaceDebugTools::ShowInfo() {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     infoLabel->SetText(manager ? manager->DebugDescribe() : std::string("No race"));
 }
 
 void UIClassicRaceDebugTools::GainPoints(int points) {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager || !manager->IsParticipating() || manager->CurrentEntryIsFinished()) return;
     // As won levels would: the standings, the end of the race and the screen follow.
     manager->OnLevelWonIncreasePoints(points, [manager] {
@@ -40,12 +41,12 @@ void UIClassicRaceDebugTools::GainPoints(int points) {
 }
 
 void UIClassicRaceDebugTools::MoveBotsOn(int minutes) {
-    if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) manager->DebugFastForwardBots(minutes);
+    if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager()) manager->DebugFastForwardBots(minutes);
     ShowInfo();
 }
 
 void UIClassicRaceDebugTools::Debug_TimeOutEvent() {
-    if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance()) manager->DebugTimeOut();
+    if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager()) manager->DebugTimeOut();
     ShowInfo();
 }
 

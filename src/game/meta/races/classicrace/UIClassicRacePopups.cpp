@@ -6,6 +6,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/util/TimeSpanUtils.h"
@@ -17,7 +18,7 @@ namespace {
 using Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType;
 
 void RegisterTimer(Component& component, std::function<void(DateTime)> tick) {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
     if (!backend) return;
     tick(PlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
@@ -54,7 +55,7 @@ void UIClassicRaceOnboardingPopup::OnEnable() {
 
 Task<> UIClassicRaceOnboardingPopup::ActionBeforeOpen() {
     co_await UIScreenBase::ActionBeforeOpen();
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     if (!manager) co_return;
     manager->OnOnboardingPopupShown();
     ClassicRaceManager::JoinSettings join;
@@ -73,7 +74,7 @@ Task<> UIClassicRaceOnboardingPopup::ActionBeforeOpen() {
 }
 
 void UIClassicRaceOnboardingPopup::UpdateTimerLabel(DateTime now) {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     const DateTime end = manager ? manager->GetEventEndTime(now) : DateTime();
     if (end == DateTime()) return Close();
     timeLabel->SetText(MetaEventUtils::Format(end - now));
@@ -81,7 +82,7 @@ void UIClassicRaceOnboardingPopup::UpdateTimerLabel(DateTime now) {
 
 void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
     if (IsClosing()) return;
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     std::string failReason = "no race manager";
     if (manager && manager->Join(failReason)) {
         manager->TrackInvitation(Invitation::Home, true);
@@ -97,7 +98,7 @@ void UIClassicRaceOnboardingPopup::OnJoinButtonClicked() {
 }
 
 void UIClassicRaceOnboardingPopup::OnCloseButtonClicked() {
-    if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance())
+    if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager())
         manager->TrackInvitation(Invitation::Home, false);
     onClose.Subscribe(_closeAwaited.Continue(), this,
                       &UIClassicRaceOnboardingPopup::OnCloseInvokeContinuationCallbackAndForgetIt);
@@ -117,7 +118,7 @@ void UIClassicRaceOnboardingPopup::Close() {
 Task<> UIClassicRaceOnboardingPopup::OnCloseDisplayProgressionScreen(Action continuation) {
     // Free, since the popup closes underneath it: the progression screen now owns the continuation.
     try {
-        if (const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance())
+        if (const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager())
             manager->UpdateAndDisplayProgression();
         if (continuation) {
             ScreenParameters parameters;
@@ -144,14 +145,14 @@ void UIClassicRaceInfoPopup::Describe(Fields& fields) {
 
 void UIClassicRaceInfoPopup::OnEnable() {
     RegisterTimer(*this, [this](DateTime now) { UpdateTimerLabel(now); });
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     descriptionLabel->SetText(
         LocalizedStringsDatabase::ClassicRaceDesc.Format(manager ? manager->CurrentEntryLevelsToBeat() : 0));
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIClassicRaceInfoPopup::UpdateTimerLabel(DateTime now) {
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     timeLabel->SetText(manager ? MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now) : std::string());
 }
 

@@ -14,6 +14,7 @@
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/UIClassicRaceButton.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/UIManager.h"
@@ -32,7 +33,7 @@ constexpr float ParticlesSeconds = 2;
 constexpr float BubbleSeconds = 2;
 
 Ref<ClassicRaceManager> Manager() {
-    return ClassicRaceManager::Instance();
+    return ClassicRaceServices::Manager();
 }
 
 bool IsWinning(ClassicRaceEndStates state) {
@@ -41,7 +42,7 @@ bool IsWinning(ClassicRaceEndStates state) {
 
 void RefreshHomeButtonAsNotParticipating() {
     if (const Ref<ClassicRaceManager> manager = Manager())
-        manager->DisplayAsNotParticipating(UIClassicRaceButton::Instance());
+        manager->DisplayAsNotParticipating(ClassicRaceServices::Button());
 }
 
 } // namespace
@@ -77,7 +78,7 @@ void UIClassicRaceProgressionScreen::Start() {
 }
 
 void UIClassicRaceProgressionScreen::OnEnable() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance()) {
+    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent()) {
         UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
@@ -338,7 +339,7 @@ void UIClassicRaceProgressionScreen::RefreshUI() {
     const Ref<ClassicRaceManager> manager = Manager();
     if (!manager) return;
     UpdateStateAndDisplay(*manager);
-    if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance()) button->UpdateStateAndDisplay(*manager);
+    if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button()) button->UpdateStateAndDisplay(*manager);
 }
 
 void UIClassicRaceProgressionScreen::OnInfoButtonClicked() {
@@ -389,7 +390,7 @@ Task<> UIClassicRaceProgressionScreen::RunClaim(Ref<UIClassicRaceProgressionScre
                                    .Sprite = IApp::Settings().GetRewardSprite(reward.Type),
                                    .Quantity = reward.Quantity});
             if (screen) screen->Close();
-            if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->ChestRewards)
+            if (const Ref<UIManager> ui = ClassicRaceServices::Screens(); ui && ui->ChestRewards)
                 co_await ui->ChestRewards->ShowAsync(result.ChestType, objects, {}, true, true);
         }
         if (screen) screen->RefreshUI();
@@ -444,7 +445,7 @@ void UIClassicRaceProgressionScreen::LeaveAfterClose() {
         [this, leading] {
             const Ref<ClassicRaceManager> manager = Manager();
             UpdateStateAndDisplay(*manager);
-            if (const Ref<UIClassicRaceButton> button = UIClassicRaceButton::Instance())
+            if (const Ref<UIClassicRaceButton> button = ClassicRaceServices::Button())
                 button->UpdateStateAndDisplay(*manager);
             InvokeContinuationCallbackAndForgetIt();
         });

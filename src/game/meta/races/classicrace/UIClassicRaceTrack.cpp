@@ -7,6 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/shared/GiftSpritesContainer.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
@@ -119,7 +120,7 @@ void UIClassicRaceTrackRaceStyler::Display(int score, int maxScore, int position
         icon->SetActive(bool(prize));
         if (prize) icon->SetSprite(prize);
     }
-    const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+    const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     const bool rewarded = manager ? manager->IsPositionRewarded(position) : position < PodiumPlaces;
     if (!finished) {
         finishLineMedalIconsContainer->SetActive(rewarded);
@@ -214,7 +215,7 @@ Task<> UIClassicRaceTrack::OnClaimButtonClicked() {
     claimButton->Interactable = false;
     try {
         co_await ClaimButtonClicked();
-        const Ref<ClassicRaceManager> manager = ClassicRaceManager::Instance();
+        const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
         claimButton->Interactable = manager && !manager->CurrentEntryIsRewardClaimed();
     } catch (const TaskCancelled&) {
         throw;

@@ -7,6 +7,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/ui/home/UIStartGame.h"
 #include "game/ui/screens/UIManager.h"
@@ -22,7 +23,7 @@ namespace {
 using Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType;
 
 Ref<ClassicRaceManager> Manager() {
-    return ClassicRaceManager::Instance();
+    return ClassicRaceServices::Manager();
 }
 
 void ShowTimeLeft(TextLabel& label, DateTime end, DateTime now) {
@@ -30,7 +31,7 @@ void ShowTimeLeft(TextLabel& label, DateTime end, DateTime now) {
 }
 
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
-    const Ref<PlayfabManager> backend = PlayfabManager::Instance();
+    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
     if (!backend) return;
     tick(PlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
@@ -70,7 +71,7 @@ Task<> UISubmarineRaceBanner::HideAsync() {
 }
 
 void UISubmarineRaceBanner::OnEnable() {
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<ConnectivityManager> connectivity = ClassicRaceServices::ConnectivityComponent();
     if (!connectivity) return DisplayNone();
     connectivity->IsConnected() ? Refresh() : DisplayNone();
     connectivity->AddConnectivityListener(WhileEnabled(), [this](bool connected, const std::string&) {
@@ -85,7 +86,7 @@ void UISubmarineRaceBanner::OnDisable() {
 
 void UISubmarineRaceBanner::Refresh() {
     const Ref<ClassicRaceManager> manager = Manager();
-    const Ref<GameManager> game = GameManager::Instance();
+    const Ref<GameManager> game = ClassicRaceServices::GameComponent();
     if (!manager || (game && game->IsBreaktimeLevel)) return DisplayNone();
     if (manager->IsParticipating() && (!manager->CurrentEntryIsFinished() || manager->CurrentEntryIsRewardAvailable()))
         return DisplayInRaceReminder();
@@ -97,7 +98,8 @@ void UISubmarineRaceBanner::Display(BannerStatus status) {
     _status = status;
     joinRaceReminder->SetActive(status == BannerStatus::Join);
     inRaceReminder->SetActive(status == BannerStatus::InRace);
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->StartGame) ui->StartGame->RefreshOffsetForBanner();
+    if (const Ref<UIManager> ui = ClassicRaceServices::Screens(); ui && ui->StartGame)
+        ui->StartGame->RefreshOffsetForBanner();
 }
 
 void UISubmarineRaceBanner::DisplayNone() {

@@ -1,5 +1,6 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -13,19 +14,19 @@ namespace pitfold {
 namespace {
 
 Task<> CheckStarTournament() {
-    if (const auto manager = StarTournamentManager::Instance()) co_await manager->CheckStarTournament();
+    if (const auto manager = StarTournamentServices::Manager()) co_await manager->CheckStarTournament();
 }
 
 bool IsTournamentAboutToOpen() {
-    const auto manager = StarTournamentManager::Instance();
-    return manager && StarTournamentTunables::Enabled(*ABTestManager::Instance) &&
+    const auto manager = StarTournamentServices::Manager();
+    return manager && StarTournamentTunables::Enabled(*StarTournamentServices::Tunables()) &&
            (manager->WillOpenLeaderboard() || manager->ShowPopUpDuringRewardsLoop);
 }
 
 /// Two hours into a board that the player has neither joined nor opened, or else into the next one; and its end.
 void ProposeTournamentReminders(DateTime utcNow, std::vector<Notification>& notifications) {
     using namespace NotificationProcessorUtils;
-    const auto manager = StarTournamentManager::Instance();
+    const auto manager = StarTournamentServices::Manager();
     if (!manager || !manager->StarTournamentInitialized || !StarTournamentManager::TournamentEnabled()) return;
     const bool isRunning = manager->IsInTimeInterval(utcNow);
     bool proposedStart = false;

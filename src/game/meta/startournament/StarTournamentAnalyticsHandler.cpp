@@ -3,6 +3,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -19,7 +20,7 @@ DateTime Now() {
 
 /// Reports go out only while a window of the schedule is open.
 bool IsInWindow() {
-    const auto manager = StarTournamentManager::Instance();
+    const auto manager = StarTournamentServices::Manager();
     return manager && manager->GetEventIndex(Now()) >= 0;
 }
 
@@ -44,8 +45,8 @@ std::vector<int> Scores(const SocialEventPlayers& ranking) {
 } // namespace
 
 std::string GetEventId() {
-    const auto manager = StarTournamentManager::Instance();
-    if (!manager || !IPlayfabManager::Instance()) {
+    const auto manager = StarTournamentServices::Manager();
+    if (!manager || !StarTournamentServices::Backend()) {
         Log::Error("[StarTournamentAnalytics] Cannot generate event ID: manager instances are null");
         return UnknownId;
     }
@@ -83,7 +84,7 @@ void SendEventInvitationAnalytics() {
 
 void SendEventStartAnalytics() {
     if (!IsInWindow()) return;
-    const auto manager = StarTournamentManager::Instance();
+    const auto manager = StarTournamentServices::Manager();
     EventStartAnalyticsData record;
     FillEventKeys(record);
     record.Difficulty = State().LastTournamentDifficultyTiers;

@@ -17,6 +17,7 @@
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentViews.h"
 #include "game/save/PfdSaveGame.h"
@@ -47,12 +48,8 @@ std::string Key() {
 }
 
 Ref<IPlayfabSocialEvents> Social() {
-    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    IPlayfabManager* playfab = StarTournamentServices::Backend();
     return playfab ? playfab->SocialEvents() : Ref<IPlayfabSocialEvents>();
-}
-
-std::shared_ptr<StarTournamentManager> Manager() {
-    return StarTournamentManager::Instance();
 }
 
 StarTournamentState& Saved() {
@@ -160,13 +157,13 @@ void StarTournamentLeaderboard::OnDestroy() {
 
 void StarTournamentLeaderboard::OnEnable() {
     UIPopup::OnEnable();
-    if (IPlayfabManager::Instance())
-        IPlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimer(); });
+    if (IPlayfabManager* const playfab = StarTournamentServices::Backend())
+        playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimer(); });
     UpdateTimer();
 }
 
 void StarTournamentLeaderboard::UpdateTimer() {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (!manager) return;
     const std::string text = manager->GetFormattedTimeUntilEndOfTournament();
     timerTmp->SetText(text == "CLAIM" ? "FINISHED" : text);
@@ -178,7 +175,7 @@ void StarTournamentLeaderboard::OnScrollviewValueChanged(Vec2 position) {
 }
 
 bool StarTournamentLeaderboard::IsOver() const {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     return manager && manager->IsTournamentOver();
 }
 
@@ -255,7 +252,7 @@ void StarTournamentLeaderboard::OnUpdateSocialEventDataSuccess(const std::shared
     StarTournamentState& state = Saved();
     state.FirstTournamentDone = true;
     const DateTime end = DateTime::FromBinary(data->EndDate).WithKind(DateTimeKind::Utc);
-    if (const auto manager = Manager()) manager->SetEndTournamentDateTime(end);
+    if (const auto manager = StarTournamentServices::Manager()) manager->SetEndTournamentDateTime(end);
     state.StarTournamentEndDate = end;
     MarkDirty();
 
@@ -279,7 +276,7 @@ std::string StarTournamentLeaderboard::TournamentOverText(int place, bool hasRew
 }
 
 void StarTournamentLeaderboard::UpdateRanking() {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (!mainPlayerRankingInfos) {
         Log::Warning("No player in the Star Tournament corresponding to the player ID");
         if (manager) manager->SetInTournament(false);
@@ -320,7 +317,7 @@ void StarTournamentLeaderboard::UpdateRanking() {
 
     if (ClaimRewardAtEndOfLeaderboardUpdate && !_openingForClaim) {
         _onCloseCallback = [] {
-            if (const Ref<GameManager> game = GameManager::Instance()) game->StartHomeAnimations();
+            if (const Ref<GameManager> game = StarTournamentServices::GameComponent()) game->StartHomeAnimations();
         };
         _openingForClaim = true;
         OpenLeaderboard();
@@ -329,7 +326,7 @@ void StarTournamentLeaderboard::UpdateRanking() {
     }
     if (OpenAtEndOfUpdate) {
         _onCloseCallback = [] {
-            if (const Ref<GameManager> game = GameManager::Instance()) game->StartHomeAnimations();
+            if (const Ref<GameManager> game = StarTournamentServices::GameComponent()) game->StartHomeAnimations();
         };
         OpenAtEndOfUpdate = false;
         OpenLeaderboard();
@@ -382,7 +379,7 @@ void StarTournamentLeaderboard::OpenLeaderboard() {
     }
     state.FirstTimeOpened = true;
     MarkDirty();
-    if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
+    if (const Ref<StarTournamentHomeButton> badge = StarTournamentServices::Badge()) badge->UpdateRank();
     if (PfdSaveGame::Checkpoints) PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::JoinedEvent);
 }
 
@@ -418,7 +415,7 @@ void StarTournamentLeaderboard::EndOpenLeaderboardAnim() {
 }
 
 void StarTournamentLeaderboard::PlayerWinsStars(int starsWon) {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (!mainPlayerRankingInfos || !manager || !manager->InTournament() || manager->IsTournamentOver() || !Social())
         return;
     AddStars(starsWon);
@@ -476,11 +473,11 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
     if (paid) {
         UIChestReward::Rewards chest;
         for (const RewardSettings& reward : pendingRewardsToGrant) {
-            IGameResourcesManager::Instance->GrantRewards(reward, "star_tournament", ResourceFlowReason::Other, {},
-                                                          true);
+            StarTournamentServices::Resources()->GrantRewards(reward, "star_tournament", ResourceFlowReason::Other, {},
+                                                              true);
             chest.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
         }
-        if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->ChestRewards)
+        if (const Ref<UIManager> screens = StarTournamentServices::Screens(); screens && screens->ChestRewards)
             screens->ChestRewards->Show(ChestOfPlace(PlayerRank), std::move(chest), Strings::Get("reward"), [this] {
                 if (pendingRewardsToGrant.empty()) return;
                 pendingRewardsToGrant.clear();
@@ -490,15 +487,15 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
     } else {
         SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     }
-    if (const auto manager = Manager()) manager->ResetStarTournament();
+    if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
     CloseLeaderboard();
     if (!paid) AfterClosingChestCallback();
 }
 
 void StarTournamentLeaderboard::AfterClosingChestCallback() {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (manager && std::exchange(manager->AutoClaimingRewards, false))
-        if (const Ref<GameManager> game = GameManager::Instance()) game->StartHomeAnimations();
+        if (const Ref<GameManager> game = StarTournamentServices::GameComponent()) game->StartHomeAnimations();
     claimingRewards = false;
     if (manager) manager->CheckCurrentTournament();
 }
@@ -507,7 +504,7 @@ void StarTournamentLeaderboard::FinishTournamentWithoutRewards(bool sendAnalytic
     if (sendAnalytics) SendAnalyticsEndTournament(false);
     if (const Ref<IPlayfabSocialEvents> social = Social()) social->ClaimRewardForEvent(Key());
     rewardClaimed = true;
-    if (const auto manager = Manager()) manager->ResetStarTournament();
+    if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
 }
 
 void StarTournamentLeaderboard::EndTournament() {
@@ -521,7 +518,7 @@ void StarTournamentLeaderboard::StartNewTournament() {
     startNewTournamentButton->SetActive(false);
     endTournamentButton->SetActive(true);
     addTimeGo->SetActive(true);
-    if (const auto manager = Manager()) (void)manager->CheckCurrentTournament();
+    if (const auto manager = StarTournamentServices::Manager()) (void)manager->CheckCurrentTournament();
 }
 
 void StarTournamentLeaderboard::Add6HoursToBots() {

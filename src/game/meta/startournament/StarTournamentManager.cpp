@@ -13,6 +13,7 @@
 #include "game/framework/MetaFeatureManager.h"
 #include "game/gameflow/SessionStart.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/meta/startournament/StarTournamentViews.h"
@@ -41,10 +42,6 @@ bool IsOnline() {
     return IConnectivityManager::IsOnline();
 }
 
-Ref<StarTournamentLeaderboard> Board() {
-    return StarTournamentLeaderboard::Instance();
-}
-
 void MarkDirty() {
     PfdSaveGame::SetDirty<StarTournamentState>();
 }
@@ -61,7 +58,8 @@ DateTime StarTournamentManager::Now() {
 }
 
 std::shared_ptr<StarTournamentManager> StarTournamentManager::Instance() {
-    return MetaFeatureManager::Instance ? MetaFeatureManager::Instance->GetFeature<StarTournamentManager>() : nullptr;
+    const auto& features = StarTournamentServices::Features();
+    return features ? features->GetFeature<StarTournamentManager>() : nullptr;
 }
 
 StarTournamentState& StarTournamentManager::State() {
@@ -69,7 +67,7 @@ StarTournamentState& StarTournamentManager::State() {
 }
 
 int StarTournamentManager::FeatureGroupId() const {
-    return ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::StarTournament);
+    return StarTournamentServices::Tunables()->FeatureGroupId(LegacyFeatureId::StarTournament);
 }
 
 DateTime StarTournamentManager::StartDate() const {
@@ -81,13 +79,13 @@ bool StarTournamentManager::HasPendingRewards() const {
 }
 
 bool StarTournamentManager::TournamentEnabled() {
-    return StarTournamentTunables::Enabled(*ABTestManager::Instance) &&
-           PlayerLevelNumber() >= StarTournamentTunables::LevelAppearance(*ABTestManager::Instance);
+    return StarTournamentTunables::Enabled(*StarTournamentServices::Tunables()) &&
+           PlayerLevelNumber() >= StarTournamentTunables::LevelAppearance(*StarTournamentServices::Tunables());
 }
 
 Task<> StarTournamentManager::PreInitializeAsync() {
     todayDateTime = Now();
-    IPlayfabManager* playfab = IPlayfabManager::Instance();
+    IPlayfabManager* playfab = StarTournamentServices::Backend();
     if (IPlayfabLoading* loading = playfab ? playfab->Loading() : nullptr; loading && !loading->IsLoaded()) {
         const CompletionSource<> loaded;
         const Object waiting;
@@ -100,7 +98,7 @@ Task<> StarTournamentManager::PreInitializeAsync() {
 
 Task<> StarTournamentManager::InitializeAsync() {
     if (State().FirstTimeOpened)
-        if (SessionStart* const session = SessionStart::Instance())
+        if (SessionStart* const session = StarTournamentServices::Session())
             session->OnStartOfSession.Subscribe(Lifetime(), [this] { ListenToRanking(); });
     IGameManager::OnPlayerWinsStars.Subscribe(Lifetime(), this, &StarTournamentManager::OnPlayerWinStars);
     CheckCurrentTournament();
@@ -114,7 +112,7 @@ void StarTournamentManager::Dispose() {
 }
 
 void StarTournamentManager::SetInTournament(bool value) {
-    if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance())
+    if (const Ref<StarTournamentHomeButton> badge = StarTournamentServices::Badge())
         badge->ToggleAndCheckLockState(value);
     inTournament = value;
 }
@@ -130,7 +128,7 @@ TimeSpan StarTournamentManager::GetTimeUntilEndOfTournament() const {
 std::string StarTournamentManager::GetFormattedTimeUntilEndOfTournament() const {
     const TimeSpan left = GetTimeUntilEndOfTournament();
     if (left > TimeSpan()) return MetaEventUtils::Format(left);
-    const Ref<StarTournamentLeaderboard> board = Board();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (!board || !board->FirstInitDone) return {};
     return board->CurrentPlayerRewardsAmount() > 0 ? "CLAIM" : "FINISHED";
 }
@@ -142,7 +140,7 @@ bool StarTournamentManager::WillOpenLeaderboard() const {
 
 void StarTournamentManager::ReadSchedule() {
     tournamentStarsInfos =
-        GetStartDatesAndDurations(StarTournamentTunables::StartDateAndDuration(*ABTestManager::Instance));
+        GetStartDatesAndDurations(StarTournamentTunables::StartDateAndDuration(*StarTournamentServices::Tunables()));
 }
 
 int StarTournamentManager::GetEventIndex(DateTime time) const {
@@ -205,7 +203,7 @@ int StarTournamentManager::NextDifficulty(int current, int place, int increaseRa
 
 Task<> StarTournamentManager::CheckCurrentTournament() {
     try {
-        co_await WaitUntil([] { return bool(UIManager::Instance()); });
+        co_await WaitUntil([] { return bool(StarTournamentServices::Screens()); });
         if (_disposed) co_return;
         StarTournamentState& state = State();
         const int current = state.CurrentStarTournament;
@@ -213,7 +211,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             if (!TournamentEnabled()) co_return SetInTournament(false);
             if (!IsOnline()) {
                 SetInTournament(false);
-                if (IConnectivityManager* connectivity = IConnectivityManager::Instance())
+                if (IConnectivityManager* connectivity = StarTournamentServices::Connectivity())
                     connectivity->AddConnectivityListener(
                         _waitingForConnection.Begin(Lifetime()),
                         [this](bool connected, const std::string&) { OnConnectionChange(connected); });
@@ -223,11 +221,12 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
         }
         if (!state.CurrentStarTournamentPlayFabKey.empty())
             CurrentStarTournamentPlayfabKey = state.CurrentStarTournamentPlayFabKey;
-        const ABTestManager& tunables = *ABTestManager::Instance;
+        const ABTestManager& tunables = *StarTournamentServices::Tunables();
         if (!StarTournamentTunables::AutomaticReward(tunables) &&
             state.CurrentGamesPlayedSinceTournamentOver >=
                 StarTournamentTunables::NoAutomaticRewardIconDisappears(tunables)) {
-            if (const Ref<StarTournamentLeaderboard> board = Board()) board->FinishTournamentWithoutRewards(true);
+            if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
+                board->FinishTournamentWithoutRewards(true);
             state.FirstTimeOpened = true;
         }
         const int week = Now().IsoWeek();
@@ -259,15 +258,17 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
             SetEndTournamentDateTime(state.StarTournamentEndDate);
             SetInTournament(true);
             if (!state.HasJoinedTournament && IsTournamentOver()) {
-                if (const Ref<StarTournamentLeaderboard> board = Board()) board->FinishTournamentWithoutRewards(false);
+                if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
+                    board->FinishTournamentWithoutRewards(false);
                 state.FirstTimeOpened = true;
                 MarkDirty();
                 CheckCurrentTournament();
                 co_return;
             }
-            SessionStart* const session = SessionStart::Instance();
+            SessionStart* const session = StarTournamentServices::Session();
             if (IsTournamentOver() || !session || session->CurrentGamesOfSession == 0) ListenToRanking();
-            if (const Ref<StarTournamentLeaderboard> board = Board()) board->InitExistingTournament();
+            if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
+                board->InitExistingTournament();
         }
         StarTournamentInitialized = true;
         IncrementCurrentGamesPlayedSinceTournamentOverAtStartOfSession();
@@ -279,7 +280,7 @@ Task<> StarTournamentManager::CheckCurrentTournament() {
 }
 
 void StarTournamentManager::ListenToRanking() {
-    if (const Ref<StarTournamentLeaderboard> board = Board())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->onUpdateRanking.Subscribe(_rankingUpdate.Begin(Lifetime()), this,
                                          &StarTournamentManager::UpdateRankingOnHomeButton);
 }
@@ -296,16 +297,16 @@ Task<> StarTournamentManager::StartStarTournament(EventStartDateAndDuration wind
     state.StarTournamentEndDate = endTournamentDateTime;
     MarkDirty();
     ListenToRanking();
-    if (const Ref<StarTournamentLeaderboard> board = Board())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->InitNewTournament(endTournamentDateTime, int(window.DurationMinutesTotal()));
     SetInTournament(true);
     if (!state.HasJoinedTournament && GetTimeUntilEndOfTournament() < LastHourToJoin) {
         _rankingUpdate.End();
         co_return;
     }
-    co_await WaitUntil([] { return IGameManager::Instance() != nullptr; });
-    if (Require(IGameManager::Instance(), "the game")->HasFinishedAnimationsLoop()) {
-        if (const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance()) popup->Show({});
+    co_await WaitUntil([] { return StarTournamentServices::Game() != nullptr; });
+    if (Require(StarTournamentServices::Game(), "the game")->HasFinishedAnimationsLoop()) {
+        if (const Ref<StarTournamentPopUp> popup = StarTournamentServices::JoinPopup()) popup->Show({});
     } else {
         ShowPopUpDuringRewardsLoop = true;
     }
@@ -319,7 +320,7 @@ Task<> StarTournamentManager::CheckIfTournamentAvailableAsync() {
     _checkCts = std::make_shared<CancellationSource>();
     const CancellationToken token = _checkCts->Token();
     while (!token.IsCancelled()) {
-        IGameManager* const game = IGameManager::Instance();
+        IGameManager* const game = StarTournamentServices::Game();
         if (!game || game->HasGameStarted) co_return;
         if (WindowOfThisHour()) {
             CheckCurrentTournament();
@@ -347,16 +348,16 @@ Task<> StarTournamentManager::CheckStarTournament() {
     if (state.StarsWonByPlayer >= 1 && (state.HasJoinedTournament || GetTimeUntilEndOfTournament() >= LastHourToJoin)) {
         co_await GiveStarsVisuallyIfLevelWon();
         co_await ContinueLoopOfCheckHomeAnimations();
-        if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
+        if (const Ref<StarTournamentHomeButton> badge = StarTournamentServices::Badge()) badge->UpdateRank();
     }
     if (!AutomaticRewardChecked) co_await CheckAutomaticReward();
     co_await CheckTournamentStart();
 }
 
 Task<> StarTournamentManager::GiveStarsVisuallyIfLevelWon() {
-    const Ref<UIManager> screens = UIManager::Instance();
-    IConnectivityManager* connectivity = IConnectivityManager::Instance();
-    const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance();
+    const Ref<UIManager> screens = StarTournamentServices::Screens();
+    IConnectivityManager* connectivity = StarTournamentServices::Connectivity();
+    const Ref<StarTournamentHomeButton> badge = StarTournamentServices::Badge();
     if (screens && screens->HomeCollectAnimations && badge && inTournament && !IsTournamentOver() && connectivity &&
         connectivity->PseudoinstantConnectivityTest()) {
         const CompletionSource<> flown;
@@ -370,7 +371,7 @@ Task<> StarTournamentManager::GiveStarsVisuallyIfLevelWon() {
 
 Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {
     if (!WillOpenLeaderboard()) co_return true;
-    const Ref<StarTournamentLeaderboard> board = Board();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (!board) co_return true;
     if (!board->FirstInitDone) {
         board->OpenAtEndOfUpdate = true;
@@ -387,10 +388,10 @@ Task<bool> StarTournamentManager::ContinueLoopOfCheckHomeAnimations() {
 
 Task<> StarTournamentManager::CheckAutomaticReward() {
     AutomaticRewardChecked = true;
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = StarTournamentServices::Session();
     if (!inTournament || !IsTournamentOver() || !session || session->CurrentGamesOfSession < 1) co_return;
     if (!CheckAutoclaimRewards()) co_return;
-    const Ref<StarTournamentLeaderboard> board = Board();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (!board) co_return;
     if (!board->FirstInitDone) {
         board->ClaimRewardAtEndOfLeaderboardUpdate = true;
@@ -407,7 +408,7 @@ Task<> StarTournamentManager::CheckAutomaticReward() {
 }
 
 bool StarTournamentManager::CheckAutoclaimRewards() {
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const ABTestManager& tunables = *StarTournamentServices::Tunables();
     StarTournamentState& state = State();
     if (StarTournamentTunables::AutomaticReward(tunables) &&
         state.CurrentGamesPlayedSinceTournamentOver >= StarTournamentTunables::RewardAutomaticGamesRequired(tunables))
@@ -430,7 +431,7 @@ Task<> StarTournamentManager::CheckTournamentStart() {
     const TriggerType trigger =
         State().NumberOfStarTournamentJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
     co_await HomeRequests::Popup({TriggerSource::StarTournament, trigger, []() -> Task<bool> {
-                                      const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance();
+                                      const Ref<StarTournamentPopUp> popup = StarTournamentServices::JoinPopup();
                                       if (!popup) return Task<bool>::Completed(false);
                                       return popup->OpenAsync();
                                   }});
@@ -438,9 +439,9 @@ Task<> StarTournamentManager::CheckTournamentStart() {
 
 void StarTournamentManager::ResetStarTournament() {
     StarTournamentState& state = State();
-    const Ref<StarTournamentLeaderboard> board = Board();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     const int place = board ? board->PlayerRank : 0;
-    const std::vector<int> rule = StarTournamentTunables::DifficultyVariationRule(*ABTestManager::Instance);
+    const std::vector<int> rule = StarTournamentTunables::DifficultyVariationRule(*StarTournamentServices::Tunables());
     const std::shared_ptr<const SocialEventConfig> config =
         SocialEventManager::GetConfigForEvent(CurrentStarTournamentPlayfabKey);
     const int distributions = config && config->botRules ? int(config->botRules->botDistributions.size()) : 1;
@@ -464,12 +465,13 @@ void StarTournamentManager::ResetStarTournament() {
 void StarTournamentManager::OnPlayerWinStars(int stars) {
     // The level is still the won one's: the game moves on to the next after telling.
     if (!TournamentEnabled()) return;
-    if (const Ref<StarTournamentLeaderboard> board = Board(); board && UIManager::Instance())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
+        board && StarTournamentServices::Screens())
         board->PlayerWinsStars(stars);
 }
 
 void StarTournamentManager::UpdateRankingOnHomeButton() {
-    if (const Ref<StarTournamentHomeButton> badge = StarTournamentHomeButton::Instance()) badge->UpdateRank();
+    if (const Ref<StarTournamentHomeButton> badge = StarTournamentServices::Badge()) badge->UpdateRank();
     _rankingUpdate.End();
 }
 

@@ -22,6 +22,7 @@
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
 #include "game/meta/startournament/StarTournamentManager.h"
+#include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/save/PfdSaveGame.h"
@@ -39,16 +40,12 @@ constexpr float TooltipFadeSeconds = 0.2f;
 constexpr float TooltipShownSeconds = 2.5f;
 const TimeSpan LastHourToJoin = TimeSpan::FromHours(1);
 
-std::shared_ptr<StarTournamentManager> Manager() {
-    return StarTournamentManager::Instance();
-}
-
 void LightHaptic() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
 }
 
 void Toast(const LocalizedString& text) {
-    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(text.Get());
+    if (const Ref<AlertMessage> alert = StarTournamentServices::Alerts()) alert->ShowMessage(text.Get());
 }
 
 int Group(RewardType type) {
@@ -75,10 +72,12 @@ REGISTER_HANDLER(StarTournamentPopUp, ClickOnClose);
 REGISTER_HANDLER(StarTournamentPlayerRank, OnRewardClick);
 
 bool StarTournamentHomeButton::IsAvailable() {
-    if (!StarTournamentTunables::Enabled(*ABTestManager::Instance) || !PfdSaveGame::TryGet<StarTournamentState>()) return false;
+    if (!StarTournamentTunables::Enabled(*StarTournamentServices::Tunables()) ||
+        !PfdSaveGame::TryGet<StarTournamentState>())
+        return false;
     try {
         const EventSchedule windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
-            StarTournamentTunables::StartDateAndDuration(*ABTestManager::Instance));
+            StarTournamentTunables::StartDateAndDuration(*StarTournamentServices::Tunables()));
         const DateTime now = ITime::Default->UtcNow();
         return EventStartDateAndDurationHelper::GetActiveEventIndex(windows, now.Date().AddHours(now.Hour())) >= 0;
     } catch (const std::invalid_argument&) {
@@ -98,7 +97,7 @@ void StarTournamentHomeButton::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition StarTournamentHomeButton::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("star_tournament");
+    return StarTournamentServices::Tunables()->GetMetaFeatureBadgePosition("star_tournament");
 }
 
 void StarTournamentHomeButton::OnCreate() {
@@ -120,7 +119,7 @@ void StarTournamentHomeButton::ToggleAndCheckLockState(bool isEnabled) {
 }
 
 void StarTournamentHomeButton::Start() {
-    LevelUnlock(StarTournamentTunables::LevelAppearance(*ABTestManager::Instance),
+    LevelUnlock(StarTournamentTunables::LevelAppearance(*StarTournamentServices::Tunables()),
                 [this](bool unlocked) { SetLevelUnlocked(unlocked); });
 }
 
@@ -128,28 +127,28 @@ void StarTournamentHomeButton::SetLevelUnlocked(bool isUnlocked) {
     unlockedView->SetActive(isUnlocked);
     lockedView->SetActive(!isUnlocked);
     if (!isUnlocked)
-        lockedLevelText->SetText(
-            LocalizedStringsDatabase::MetaUnlock.Format(StarTournamentTunables::LevelAppearance(*ABTestManager::Instance)));
+        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
+            StarTournamentTunables::LevelAppearance(*StarTournamentServices::Tunables())));
 }
 
 void StarTournamentHomeButton::OnEnable() {
     const auto state = PfdSaveGame::TryGet<StarTournamentState>();
-    if (!StarTournamentTunables::Enabled(*ABTestManager::Instance) || !state) return;
+    if (!StarTournamentTunables::Enabled(*StarTournamentServices::Tunables()) || !state) return;
     timerTmp->SetText("");
     ShowRank(state->Rank != 0 && state->FirstTimeOpened && state->HasJoinedTournament ? std::to_string(state->Rank)
                                                                                       : std::string());
-    if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
+    if (const Ref<PlayfabManager> playfab = StarTournamentServices::BackendComponent())
+        playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     UpdateTimerLabel();
 }
 
 void StarTournamentHomeButton::UpdateTimerLabel() {
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (!manager) return;
     if (!manager->StarTournamentInitialized) return timerTmp->SetText("");
     timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTournament());
     const bool over = manager->IsTournamentOver();
-    const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     const int rewards = board ? board->CurrentPlayerRewardsAmount() : 0;
     claimableGo->SetActive(over && rewards > 0);
     finishedGo->SetActive(over && rewards < 1);
@@ -159,7 +158,7 @@ void StarTournamentHomeButton::UpdateTimerLabel() {
 }
 
 void StarTournamentHomeButton::UpdateRank() {
-    const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (!board) return;
     StarTournamentState& state = StarTournamentManager::State();
     const bool shown = state.FirstTimeOpened && board->PlayerRank != 0 && state.HasJoinedTournament;
@@ -176,17 +175,17 @@ void StarTournamentHomeButton::ShowRank(std::string rank) {
 
 void StarTournamentHomeButton::ClickOnButton() {
     LightHaptic();
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<ConnectivityManager> connectivity = StarTournamentServices::ConnectivityComponent();
     if (!connectivity || !connectivity->PseudoinstantConnectivityTest())
         return Toast(LocalizedStringsDatabase::StarTournamentErrorNoConnection);
-    const auto manager = Manager();
+    const auto manager = StarTournamentServices::Manager();
     if (!manager) return;
     if (StarTournamentManager::State().HasJoinedTournament) {
-        if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+        if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
             board->OpenLeaderboard();
     } else if (manager->GetTimeUntilEndOfTournament() < LastHourToJoin) {
         Toast(LocalizedStringsDatabase::StarTournamentErrorTooLate);
-    } else if (const Ref<StarTournamentPopUp> popup = StarTournamentPopUp::Instance()) {
+    } else if (const Ref<StarTournamentPopUp> popup = StarTournamentServices::JoinPopup()) {
         popup->Show({});
     }
 }
@@ -209,9 +208,11 @@ void StarTournamentPopUp::OnDestroy() {
 void StarTournamentPopUp::OnEnable() {
     UIPopup::OnEnable();
     const auto update = [this](DateTime) {
-        if (const auto manager = Manager()) timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTournament());
+        if (const auto manager = StarTournamentServices::Manager())
+            timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTournament());
     };
-    if (PlayfabManager::Instance()) PlayfabManager::Instance()->RegisterTimerCallback(WhileEnabled(), update);
+    if (const Ref<PlayfabManager> playfab = StarTournamentServices::BackendComponent())
+        playfab->RegisterTimerCallback(WhileEnabled(), update);
     update(DateTime());
 }
 
@@ -233,8 +234,8 @@ void StarTournamentPopUp::ClickOnStart() {
     LightHaptic();
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     clickedOnStart = true;
-    if (const auto manager = Manager())
-        if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+    if (const auto manager = StarTournamentServices::Manager())
+        if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
             board->onUpdateRanking.Subscribe(manager.get(), &StarTournamentManager::UpdateRankingOnHomeButton);
     Close();
 }
@@ -255,9 +256,9 @@ void StarTournamentPopUp::OnClosed() {
     StarTournamentAnalyticsHandler::SendEventStartAnalytics();
     if (clickedOnStart) {
         state.HasJoinedTournament = true;
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = StarTournamentServices::Screens();
         if (screens && screens->Home) screens->Home->OpenStartGamePopup();
-        if (const Ref<GameManager> game = GameManager::Instance()) game->HasOpenedStartGamePopup = true;
+        if (const Ref<GameManager> game = StarTournamentServices::GameComponent()) game->HasOpenedStartGamePopup = true;
     }
     PfdSaveGame::SetDirty<StarTournamentState>();
     if (Action closed = std::exchange(_callbackOnClose, {})) closed();
@@ -309,19 +310,19 @@ void StarTournamentPlayerRank::LateUpdate() {
 }
 
 void StarTournamentPlayerRank::OnBecomeVisible() {
-    if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->HidePlayerRankOutsideView();
 }
 
 void StarTournamentPlayerRank::OnBecomeInvisible(ListSide side) {
-    if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->ShowPlayerRankOutsideView(side);
 }
 
 void StarTournamentPlayerRank::OnEnable() {
     rewardsCanvasGroup->Alpha = 0;
     showingRewards = changingRewardState = false;
-    if (const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance())
+    if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
         board->OnScrollLeaderboard.Subscribe(WhileEnabled(), [this] {
             if (!showingRewards) return;
             rewardsCanvasGroup->Alpha = 0;
@@ -330,7 +331,7 @@ void StarTournamentPlayerRank::OnEnable() {
 }
 
 int StarTournamentPlayerRank::Rank() const {
-    const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (!board || !row || !row->ParticipantData()) return 0;
     const SocialEventPlayers& ranking = board->RankingInfos();
     const std::string id = row->ParticipantData()->Id();
@@ -339,7 +340,7 @@ int StarTournamentPlayerRank::Rank() const {
 }
 
 void StarTournamentPlayerRank::SetRewards(int rank) {
-    const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     rewards = board ? DisplayOrder(board->RewardsOfPlace(rank)) : std::vector<RewardSettings>();
     for (size_t slot = 0; slot < visualRewards.size(); ++slot) {
         const Ref<VisualRewardInLeaderboard>& view = visualRewards[slot];
@@ -359,7 +360,7 @@ void StarTournamentPlayerRank::OnRewardClick() {
 
 void StarTournamentPlayerRank::ShowRewards() {
     if (changingRewardState || showingRewards) return;
-    const Ref<StarTournamentLeaderboard> board = StarTournamentLeaderboard::Instance();
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
     if (board) {
         if (board->LastRewardsShown && board->LastRewardsShown != Ref<StarTournamentPlayerRank>(this))
             board->LastRewardsShown->HideRewards();

@@ -1,4 +1,3 @@
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/startournament/StarTournamentState.h"

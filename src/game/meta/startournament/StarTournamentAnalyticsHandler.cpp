@@ -1,6 +1,5 @@
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
 
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/shared/LiveOpsHelpers.h"
 #include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentServices.h"

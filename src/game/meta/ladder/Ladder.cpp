@@ -1,5 +1,4 @@
 #include "game/config/IGameManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
@@ -8,6 +7,7 @@
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/notifications/processors/NotificationProcessorUtils.h"
@@ -29,7 +29,7 @@ class LadderFeature final : public Object, public IBootedFeature {
 public:
     LadderFeature() {
         if (!LadderManager::IsEnabled()) return;
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = LadderServices::Screens();
         if (screens && screens->Home && screens->Home->BadgeManager()) {
             _button = HomeButtonTemplate.Instantiate();
             _button->GetNode()->SetName("LadderButton");
@@ -38,7 +38,7 @@ public:
             _button->SetShouldBeVisible(true);
             screens->Home->BadgeManager()->RegisterBadge(_button, true);
         }
-        _manager->SetViews(LadderPanel::Instance(), _button);
+        _manager->SetViews(LadderServices::Panel(), _button);
         _manager->Initialize();
         InitializeUI(screens);
 
@@ -93,7 +93,7 @@ Task<> CheckLastWonLevelForWeeklyUnlock() {
 
 Task<> CheckLadder() {
     const bool unlockAsked = std::exchange(unlockAskedThisVisit, false);
-    LadderManager* manager = LadderManager::Instance();
+    LadderManager* manager = LadderServices::Manager();
     if (!manager) co_return;
     // A visit at the unlock level that no win led to, as after a restart, shows the bubble all the same.
     if (!unlockAsked) LadderManager::CheckUnlockLadder({});
@@ -101,25 +101,25 @@ Task<> CheckLadder() {
 }
 
 bool IsLadderRewardWaiting() {
-    const LadderManager* manager = LadderManager::Instance();
+    const LadderManager* manager = LadderServices::Manager();
     return manager && LadderManager::IsEnabled() && manager->HasReward();
 }
 
 /// The next hunt begins where this one ends: two hours into it, and a day before this one closes.
 void ProposeHuntReminders(DateTime utcNow, std::vector<Notification>& notifications) {
-    const LadderManager* manager = LadderManager::Instance();
+    const LadderManager* manager = LadderServices::Manager();
     if (!manager || !LadderManager::IsEnabled() || !LadderManager::IsUnlocked()) return;
     const DateTime end = manager->EndLadderDateTime();
     NotificationProcessorUtils::TryCreateEventStartOrNext(
         utcNow, PfdNotificationIDs::TreasureHuntStart, end, false, false,
-        end.AddHours(LadderTunables::ResetTimeUtc(*ABTestManager::Instance)), notifications);
+        end.AddHours(LadderTunables::ResetTimeUtc(*LadderServices::Tunables())), notifications);
     if (utcNow <= end)
         NotificationProcessorUtils::TryCreateEventEnding(utcNow, PfdNotificationIDs::TreasureHuntEnding, end,
                                                          notifications);
 }
 
 void SendLevelEnd(bool won) {
-    if (LadderManager* ladder = LadderManager::Instance();
+    if (LadderManager* ladder = LadderServices::Manager();
         ladder && ladder->Initialized() && LadderManager::IsUnlocked())
         ladder->SendAnalyticsProgressLadder(won);
 }

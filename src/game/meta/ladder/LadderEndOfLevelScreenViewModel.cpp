@@ -1,6 +1,7 @@
 #include "game/meta/ladder/LadderEndOfLevelScreenViewModel.h"
 
 #include "engine/ui/Image.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/ui/level/UIGame.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -8,7 +9,7 @@ namespace pitfold {
 namespace {
 
 const UIGame::InGameReward* WeeklyItemReward() {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = LadderServices::Screens();
     if (!screens || !screens->Game) return nullptr;
     const auto entry = screens->Game->Rewards.find("WeeklyItem");
     return entry == screens->Game->Rewards.end() ? nullptr : &entry->second;

@@ -13,10 +13,10 @@
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/meta/ladder/LadderManager.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
@@ -39,7 +39,7 @@ constexpr float ShowSeconds = 0.35f;
 constexpr float ShownSeconds = 2.5f;
 
 LadderManager* Manager() {
-    return LadderManager::Instance();
+    return LadderServices::Manager();
 }
 
 void Play(const AudioData SoundParameters::* clip) {
@@ -51,7 +51,7 @@ void Light() {
 }
 
 void BurstAt(Ref<Node> target) {
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = LadderServices::Screens();
     if (!screens || !screens->HomeCollectAnimations || !screens->HomeCollectAnimations->MainCollectParticlePool())
         return;
     const Ref<UiParticles> burst = screens->HomeCollectAnimations->MainCollectParticlePool()->Get();
@@ -161,13 +161,13 @@ void LadderHomeButton::SetAvailable(bool available) {
     featureUnlockedGo->SetActive(available && !everythingUnlocked);
     allUnlockedGo->SetActive(available && everythingUnlocked);
     if (!available) {
-        featureLockedText->SetText(
-            LocalizedStringsDatabase::TivvyBagUnlock.Format(LadderTunables::LevelAppearance(*ABTestManager::Instance)));
+        featureLockedText->SetText(LocalizedStringsDatabase::TivvyBagUnlock.Format(
+            LadderTunables::LevelAppearance(*LadderServices::Tunables())));
         return;
     }
-    if (PlayfabManager::Instance()) {
-        PlayfabManager::Instance()->UnregisterTimerCallback(this);
-        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { UpdateTimerEachSecond(); });
+    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent()) {
+        backend->UnregisterTimerCallback(this);
+        backend->RegisterTimerCallback(this, [this](DateTime) { UpdateTimerEachSecond(); });
     }
     UpdateTimerEachSecond();
 }
@@ -194,7 +194,7 @@ void LadderHomeButton::SetTreasureItemIcon(AssetRef<Sprite> icon) {
 }
 
 void LadderHomeButton::OnClick() {
-    const Ref<LadderPanel> panel = LadderPanel::Instance();
+    const Ref<LadderPanel> panel = LadderServices::Panel();
     if (!panel || !Manager() || !_isEventAvailable) return;
     panel->Open();
     if (onboarding) onboarding->SetActive(false);
@@ -276,7 +276,7 @@ Task<> LadderHomeButton::StartRewardAnimationAsync() {
     co_await Tween::Move(rewardIconContainer, rewardIconTarget->Position(), 0.4f);
     Light();
     Play(&SoundParameters::SFX_Menu_TreasureItem_FillBarReward_P2);
-    if (const Ref<LadderPanel> panel = LadderPanel::Instance()) co_await panel->ShowRewardAnimationAsync();
+    if (const Ref<LadderPanel> panel = LadderServices::Panel()) co_await panel->ShowRewardAnimationAsync();
     if (Manager()) co_await Manager()->GetReward();
 }
 
@@ -286,8 +286,8 @@ Task<> LadderHomeButton::SendRewardToFinalLocation(HeldReward reward) {
     const Ref<Node> target = reward.Type() == RewardType::UnlimitedLives ? unlimitedLivesTarget : bonusTarget;
     co_await Tween::Move(rewardIconContainer, target->Position(), 0.35f).Ease(Ease::InSine);
     Light();
-    IGameResourcesManager::Instance->GrantRewards(reward, "TreasureHunt", ResourceFlowReason::Other, {}, true);
-    const Ref<UIManager> screens = UIManager::Instance();
+    LadderServices::Resources()->GrantRewards(reward, "TreasureHunt", ResourceFlowReason::Other, {}, true);
+    const Ref<UIManager> screens = LadderServices::Screens();
     if (reward.Type() == RewardType::UnlimitedLives) {
         UIHome::PendingLivesTimer -= reward.Quantity() * 60;
         if (screens && screens->Home) screens->Home->DoBumpLives();

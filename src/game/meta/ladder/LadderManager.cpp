@@ -6,7 +6,6 @@
 #include "game/config/HeldReward.h"
 #include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/levelcontent/items/FallingItemList.h"
 #include "game/levelplay/level/LevelManager.h"
@@ -14,6 +13,7 @@
 #include "game/meta/ladder/LadderEventState.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderPanel.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/meta/ladder/LadderTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -50,11 +50,11 @@ DateTime Now() {
 
 /// Remote values past what a week holds would run the dates off the calendar.
 int ResetHour() {
-    return std::clamp(LadderTunables::ResetTimeUtc(*ABTestManager::Instance), 0, 23);
+    return std::clamp(LadderTunables::ResetTimeUtc(*LadderServices::Tunables()), 0, 23);
 }
 
 int EarlyWeekDays() {
-    return std::clamp(LadderTunables::EarlyWeekDays(*ABTestManager::Instance), 0, 7);
+    return std::clamp(LadderTunables::EarlyWeekDays(*LadderServices::Tunables()), 0, 7);
 }
 
 } // namespace
@@ -98,11 +98,11 @@ void LadderManager::SetPendingItemsProgress(int progress) {
 }
 
 bool LadderManager::IsEnabled() {
-    return LadderTunables::Enabled(*ABTestManager::Instance);
+    return LadderTunables::Enabled(*LadderServices::Tunables());
 }
 
 bool LadderManager::IsUnlocked() {
-    return PlayerLevelNumber() >= LadderTunables::LevelAppearance(*ABTestManager::Instance);
+    return PlayerLevelNumber() >= LadderTunables::LevelAppearance(*LadderServices::Tunables());
 }
 
 bool LadderManager::SpecialItemX2BonusActive() {
@@ -123,17 +123,17 @@ void LadderManager::Initialize() {
 }
 
 void LadderManager::OverrideLaddersFromRemoteConfig() {
-    _config = LadderConfig::Parse(LadderTunables::Infos(*ABTestManager::Instance));
+    _config = LadderConfig::Parse(LadderTunables::Infos(*LadderServices::Tunables()));
 }
 
 void LadderManager::OnThematicOverrideInit() {
     ThematicEvent theme = ThematicEvent::Unassigned;
-    const Ref<ThematicOverrideManager> themes = ThematicOverrideManager::Instance();
+    const Ref<ThematicOverrideManager> themes = LadderServices::Themes();
     _specialItems = themes ? themes->TryGetAsset<FallingItemList>(OverridableFeature::TreasureHunt,
                                                                   OverridableElement::ItemTemplateList, theme)
                            : nullptr;
-    if (!_specialItems && LevelManager::Instance())
-        _specialItems = LevelManager::Instance()->SpecialPrefabsList.Shared();
+    if (!_specialItems && LadderServices::Levels())
+        _specialItems = LadderServices::Levels()->SpecialPrefabsList.Shared();
     if (_panel)
         _panel->ApplyTheme(themes ? themes->TryGetAsset<Sprite>(OverridableFeature::TreasureHunt,
                                                                 OverridableElement::BackgroundSprite, theme)
@@ -201,7 +201,7 @@ void LadderManager::SetLadderEndDateTime(int ladderIndex) {
 
 void LadderManager::CheckExpiry() {
     if (!_initialized || Now() < _endLadderDateTime) return;
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = LadderServices::Game();
     if (game && game->HasGameStarted) return;
     _initialized = false;
     _panelInitialized = false;
@@ -271,7 +271,7 @@ void LadderManager::SetCurrentSpecialItemIndex(int index) {
     State().LadderCurrentSpecialItemIndex = _currentSpecialItemIndex;
     SetDirty();
     if (const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem()) {
-        if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->Game)
+        if (const Ref<UIManager> screens = LadderServices::Screens(); screens && screens->Game)
             screens->Game->SetWeeklyItem(item->IconSDF ? item->IconSDF : item->Icon);
     }
     Changed.Raise();
@@ -335,14 +335,14 @@ bool LadderManager::HasReward() const {
 }
 
 bool LadderManager::CanShowRewardAnimation() {
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = LadderServices::Game();
     if (game && (game->IsGameStarting || game->HasGameStarted)) return false;
     return UIScreensTracker::OpenedScreensCount() < 1;
 }
 
 Task<> LadderManager::ExecuteHomeAnimation() {
     if (!IsEnabled() || !IsUnlocked() || !_panelInitialized) co_return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = LadderServices::Screens();
     const auto lock = [screens](bool locked) {
         if (!screens) return;
         screens->DisableAutomaticUnlock(locked);
@@ -386,7 +386,7 @@ Task<> LadderManager::ProcessCollectedItems() {
         if (HasReachedMaxSteps()) co_return SetCollectedSpecialItems(0);
         // With nothing collected, only a step filled before the game last closed is left to pay.
         if (collected > 0) {
-            const Ref<UIManager> screens = UIManager::Instance();
+            const Ref<UIManager> screens = LadderServices::Screens();
             if (_homeButton && screens && screens->HomeCollectAnimations &&
                 !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
                 co_await FlyCollectedItemsHome(screens->HomeCollectAnimations, collected);
@@ -435,10 +435,10 @@ Task<> LadderManager::GetReward() {
     // Zeroed at once, whatever is open: a popup must not leave the next step filled.
     SetCurrentItemsProgressDirect(0);
     const HeldReward reward(*Require(CurrentReward(), "the step's reward"));
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = LadderServices::Screens();
     if (reward.Type() == RewardType::Coin || !_homeButton) {
         const std::string source = reward.Type() == RewardType::Coin ? "special_item" : "TreasureHunt";
-        IGameResourcesManager::Instance->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
+        LadderServices::Resources()->GrantRewards(reward, source, ResourceFlowReason::Other, {}, true);
         if (reward.Type() == RewardType::Coin && _homeButton && screens && screens->HomeCollectAnimations) {
             screens->HomeCollectAnimations->GiveCoins(CoinSource, reward.Quantity());
             co_await WaitSeconds(CoinFlightSeconds);
@@ -459,7 +459,7 @@ Task<> LadderManager::PlaceNewRewardAfterRewardAnim() {
 
 void LadderManager::CheckUnlockLadder(std::function<void(bool)> onComplete) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    if (IsEnabled() && player && PlayerLevelNumber() == LadderTunables::LevelAppearance(*ABTestManager::Instance) &&
+    if (IsEnabled() && player && PlayerLevelNumber() == LadderTunables::LevelAppearance(*LadderServices::Tunables()) &&
         !player->HasFlag(OnboardingConstants::ONBOARDING_TREASURE_ITEMS) && _instance && _instance->_homeButton)
         return _instance->_homeButton->ShowTreasureItemOnboarding(std::move(onComplete));
     if (onComplete) onComplete(false);
@@ -482,7 +482,7 @@ void LadderManager::SendAnalyticsEndLadder(int ladderIndex, EndReasonType reason
 
 void LadderManager::SendAnalyticsWhenNewLadderStarted() {
     Log::Info("[TreasureHunt] Send started event at level {} with level appearance {}", PlayerLevelNumber(),
-              LadderTunables::LevelAppearance(*ABTestManager::Instance));
+              LadderTunables::LevelAppearance(*LadderServices::Tunables()));
     LadderAnalyticsHandler::TrackStarted();
 }
 

@@ -18,6 +18,7 @@
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderHomeButton.h"
 #include "game/meta/ladder/LadderManager.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/ui/level/InfoPopups.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/progress/ProgressBar.h"
@@ -31,7 +32,7 @@ constexpr float InfoShownSeconds = 3.3f;
 constexpr int FocusDelayMilliseconds = 100;
 
 LadderManager* Manager() {
-    return LadderManager::Instance();
+    return LadderServices::Manager();
 }
 
 } // namespace
@@ -186,8 +187,8 @@ void LadderPanel::OnOpening() {
     UIPopup::OnOpening();
     FocusOnCurrentReward();
     FocusOnCurrentRewardWithDelay(FocusDelayMilliseconds);
-    if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) {
+    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent())
+        backend->RegisterTimerCallback(this, [this](DateTime) {
             if (Manager()) timerTmp->SetText(Manager()->GetFormattedTimeUntilEndOfLadder());
         });
     if (Manager()) timerTmp->SetText(Manager()->GetFormattedTimeUntilEndOfLadder());
@@ -202,7 +203,7 @@ void LadderPanel::OnOpened() {
 
 void LadderPanel::OnClosed() {
     UIPopup::OnClosed();
-    if (PlayfabManager::Instance()) PlayfabManager::Instance()->UnregisterTimerCallback(this);
+    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent()) backend->UnregisterTimerCallback(this);
     if (Manager()) {
         if (const Ref<LadderHomeButton> button = Manager()->HomeButton())
             button->CompleteTreasureItemOnboardingIfVisible();
@@ -225,7 +226,7 @@ void LadderPanel::OnPanelHidden() {
 void LadderPanel::ClickOnInfosButton() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = LadderServices::Screens();
     if (!screens || !screens->TreasureItemInfoPopup || !Manager()) return;
     screens->TreasureItemInfoPopup->Populate(Manager()->CurrentSpecialItemIcon(), {});
     screens->TreasureItemInfoPopup->Open();
@@ -233,7 +234,7 @@ void LadderPanel::ClickOnInfosButton() {
 
 Task<> LadderPanel::ShowRewardAnimationAsync() {
     const RewardSettings* reward = Manager() ? Manager()->CurrentReward() : nullptr;
-    const Ref<LadderClaimRewardAnim> claim = LadderClaimRewardAnim::Instance();
+    const Ref<LadderClaimRewardAnim> claim = LadderServices::ClaimAnimation();
     if (!reward || !claim) co_return;
     claim->Init(*reward);
     co_await claim->ShowAsync();

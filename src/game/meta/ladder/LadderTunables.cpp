@@ -5,6 +5,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/meta/ladder/LadderServices.h"
 
 namespace pitfold::LadderTunables {
 
@@ -29,8 +30,8 @@ using namespace tunables;
 namespace {
 
 [[maybe_unused]] const bool ReadByTheSpawn = [] {
-    LiveEventItems::Switches.LadderOn = [] { return Enabled(*ABTestManager::Instance); };
-    LiveEventItems::Switches.LadderLevelAppearance = [] { return LevelAppearance(*ABTestManager::Instance); };
+    LiveEventItems::Switches.LadderOn = [] { return Enabled(*LadderServices::Tunables()); };
+    LiveEventItems::Switches.LadderLevelAppearance = [] { return LevelAppearance(*LadderServices::Tunables()); };
     return true;
 }();
 

@@ -2,6 +2,7 @@
 
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/meta/daily/DailyRewardsServices.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/HomePending.h"
 #include "game/ui/screens/CommonPrompts.h"
@@ -15,7 +16,8 @@ constexpr const char* Source = "DailyRewards";
 /// Grants one reward, and shows it at once where the home screen would hold it back for an animation.
 void Grant(const RewardSettings& granted) {
     const RewardSettings reward{.Type = granted.Type, .Quantity = granted.Quantity};
-    Require(IGameResourcesManager::Instance, "the resources")->GrantRewards(reward, Source, ResourceFlowReason::Other);
+    Require(DailyRewardsServices::Resources(), "the resources")
+        ->GrantRewards(reward, Source, ResourceFlowReason::Other);
     if (reward.Type == RewardType::UnlimitedLives) {
         HomePending::PendingLivesTimer -= reward.Quantity * 60;
     } else if (reward.Type == RewardType::Coin) {

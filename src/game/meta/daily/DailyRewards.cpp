@@ -1,5 +1,6 @@
 #include "game/meta/daily/DailyRewardsManager.h"
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
+#include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/UIDailyRewardsPanel.h"
 #include "game/save/migration/MigrateFromPreferencesToGameStates.h"
@@ -19,7 +20,7 @@ class DailyRewardsFeature final : public Object, public IBootedFeature {
 public:
     DailyRewardsFeature() {
         DailyRewardsManager::Initialize();
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = DailyRewardsServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
         _button = HomeButtonTemplate.Instantiate();
         _button->GetNode()->SetName("DailyRewardsButton");
@@ -39,7 +40,8 @@ private:
 
 /// The day's gift is what the notifications question asks leave to remind of.
 bool WantsNotifications() {
-    return DailyRewardsManager::Instance() && DailyRewardsManager::Instance()->IsEnabled();
+    const DailyRewardsManager* manager = DailyRewardsServices::Manager();
+    return manager && manager->IsEnabled();
 }
 
 /// The days as the older version kept them in the preferences.
@@ -51,7 +53,7 @@ void CopyFromPreferences() {
     daily.ConsecutiveDaysClaimed = Older::Int("DailyRewards_ConsecutiveDaysClaimed");
     daily.CurrentWeek = Older::Int("CurrentDailyRewardWeek", 1);
     daily.CanIncrementDailyReward = Older::Flag("CanIncrementDailyReward");
-    const DailyRewardsManager* manager = DailyRewardsManager::Instance();
+    const DailyRewardsManager* manager = DailyRewardsServices::Manager();
     if (!manager) return;
     constexpr int Set = 1;
     for (int day = 1; day <= int(manager->Rewards().size()); ++day) {

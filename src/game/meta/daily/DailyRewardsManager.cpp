@@ -1,8 +1,8 @@
 #include "game/meta/daily/DailyRewardsManager.h"
 
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/daily/DailyRewardData.h"
+#include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTable.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int Set = 1;
 
 int DayOfDayManager() {
-    const IDayManager* days = IDayManager::Instance();
+    const IDayManager* days = DailyRewardsServices::Days();
     return days ? days->TotalDays() : 1;
 }
 
@@ -52,13 +52,13 @@ int DailyRewardsManager::PlayerLevel() {
 }
 
 bool DailyRewardsManager::IsEnabled() const {
-    return _isActive && PlayerLevel() >= DailyRewardsTunables::LevelAppearance(*ABTestManager::Instance);
+    return _isActive && PlayerLevel() >= DailyRewardsTunables::LevelAppearance(*DailyRewardsServices::Tunables());
 }
 
 void DailyRewardsManager::Init() {
     if (_isInitialized) return;
     const std::optional<DailyRewardsTable> table =
-        DailyRewardsTable::Parse(DailyRewardsTunables::Rewards(*ABTestManager::Instance));
+        DailyRewardsTable::Parse(DailyRewardsTunables::Rewards(*DailyRewardsServices::Tunables()));
     _isInitialized = true;
     if (!table) return;
     for (const std::vector<RewardSettings>& day : table->DayRewards) {
@@ -67,7 +67,7 @@ void DailyRewardsManager::Init() {
         else
             _rewards.push_back(std::make_shared<DailyRewardsClaimReward>(day.front()));
     }
-    if (!DailyRewardsTunables::Enabled(*ABTestManager::Instance)) return;
+    if (!DailyRewardsTunables::Enabled(*DailyRewardsServices::Tunables())) return;
     _isActive = true;
 
     InitializeSetsAndRewards();
@@ -76,8 +76,8 @@ void DailyRewardsManager::Init() {
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
     Refresh();
-    if (IPlayfabManager::Instance())
-        IPlayfabManager::Instance()->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
+    if (IPlayfabManager* const backend = DailyRewardsServices::Backend())
+        backend->RegisterTimerCallback(Lifetime(), [this](DateTime) { OnTimer(); });
 }
 
 void DailyRewardsManager::OnTimer() {

@@ -1,7 +1,7 @@
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
 
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/tunables/ABTestManager.h"
+#include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -13,7 +13,7 @@ namespace pitfold {
 namespace {
 
 bool IsUnlocked() {
-    const ABTestManager* tunables = ABTestManager::Instance.get();
+    const ABTestManager* tunables = DailyRewardsServices::Tunables().get();
     // The saved level as it stands: the reminder comes one level after the badge, which counts the level being played.
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
     return tunables && player && DailyRewardsTunables::Enabled(*tunables) &&
@@ -21,7 +21,7 @@ bool IsUnlocked() {
 }
 
 bool IsTodayClaimed() {
-    const IDayManager* days = IDayManager::Instance();
+    const IDayManager* days = DailyRewardsServices::Days();
     return days && PfdSaveGame::Get<DailyRewardsState>().LastDayClaimed == days->ElapsedDaysSinceFirstLaunch() + 1;
 }
 

@@ -5,16 +5,17 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
-#include "game/gameflow/EventAtStartOfSession.h"
+#include "game/gameflow/SessionStart.h"
 #include "game/meta/daily/DailyRewardData.h"
 #include "game/meta/daily/DailyRewardsManager.h"
+#include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr const char* MenuName = "Daily_reward";
 
 DailyRewardsManager* Manager() {
-    return DailyRewardsManager::Instance();
+    return DailyRewardsServices::Manager();
 }
 
 bool IsFeatureOn() {
@@ -242,14 +243,14 @@ void UIDailyRewardsPanel::OnClaimedButtonClicked() {
 
 Task<> UIDailyRewardsPanel::CheckDailyRewards() {
     Log::Info("[Home Animation] CheckDailyRewards");
-    const ABTestManager& tunables = *ABTestManager::Instance;
+    const ABTestManager& tunables = *DailyRewardsServices::Tunables();
     const Ref<UIDailyRewardsPanel> panel = _instance;
     if (!panel || !IsFeatureOn() || !panel->CanClaimReward()) co_return;
     const bool popupManager = tunables.PopupManagerEnabled();
     if (!popupManager && !(DailyRewardsTunables::AutomaticReward(tunables) && !DailyRewardOpenedForThisLevel &&
                            !IncrementedDailyRewardsAutomaticReward))
         co_return;
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
+    SessionStart* const session = DailyRewardsServices::Session();
     if (!session) co_return;
     int& counter = session->CurrentGamesOfSessionWithDailyRewardsClaimable;
     const bool due = counter == DailyRewardsTunables::AutomaticRewardGamesRequired(tunables);
@@ -269,13 +270,14 @@ Task<> UIDailyRewardsPanel::CheckDailyRewards() {
 bool UIDailyRewardsPanel::CheckLockStartButton() {
     const Ref<UIDailyRewardsPanel> panel = _instance;
     if (!panel || !IsFeatureOn()) return false;
-    if (ABTestManager::Instance->PopupManagerEnabled()) return panel->CanClaimReward();
+    const ABTestManager& tunables = *DailyRewardsServices::Tunables();
+    if (tunables.PopupManagerEnabled()) return panel->CanClaimReward();
     if (!panel->CanClaimReward() || DailyRewardOpenedForThisLevel || IncrementedDailyRewardsAutomaticReward)
         return false;
-    const Ref<EventAtStartOfSession> session = EventAtStartOfSession::Instance();
-    return session && DailyRewardsTunables::AutomaticReward(*ABTestManager::Instance) &&
+    const SessionStart* const session = DailyRewardsServices::Session();
+    return session && DailyRewardsTunables::AutomaticReward(tunables) &&
            session->CurrentGamesOfSessionWithDailyRewardsClaimable ==
-               DailyRewardsTunables::AutomaticRewardGamesRequired(*ABTestManager::Instance);
+               DailyRewardsTunables::AutomaticRewardGamesRequired(tunables);
 }
 
 void DailyRewards_HomeButton::Describe(Fields& fields) {
@@ -286,13 +288,13 @@ void DailyRewards_HomeButton::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition DailyRewards_HomeButton::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("daily_rewards"));
+    return DailyRewardsServices::Tunables()->GetMetaFeatureBadgePosition(std::string("daily_rewards"));
 }
 
 void DailyRewards_HomeButton::Start() {
     UpdateView();
-    if (PlayfabManager::Instance())
-        PlayfabManager::Instance()->RegisterTimerCallback(this, [this](DateTime) { UpdateView(); });
+    if (const Ref<PlayfabManager> backend = DailyRewardsServices::BackendComponent())
+        backend->RegisterTimerCallback(this, [this](DateTime) { UpdateView(); });
     DailyRewardsManager::ViewsChanged.Subscribe(this, [this] { UpdateView(); });
     if (Manager()) Manager()->RewardClaimed.Subscribe(this, [this] { UpdateView(); });
 }
@@ -301,7 +303,7 @@ void DailyRewards_HomeButton::UpdateView() {
     const bool visible = IsFeatureOn();
     if (visible != ShouldBeVisible()) SetShouldBeVisible(visible);
     if (!visible) return;
-    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();
     const bool claimable = panel && panel->CanClaimReward();
     _claimCta->SetActive(claimable);
     _timer->SetActive(!claimable);
@@ -313,7 +315,7 @@ void DailyRewards_HomeButton::UpdateView() {
 }
 
 void DailyRewards_HomeButton::OnClickButton() {
-    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();
     if (!panel || !IsFeatureOn()) return;
     (void)panel->OpenAsync();
     UpdateView();

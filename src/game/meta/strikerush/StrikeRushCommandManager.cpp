@@ -6,6 +6,7 @@
 #include "game/meta/strikerush/StrikeRushAnalytics.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
@@ -71,8 +72,8 @@ protected:
 private:
     static void GoToPlayScreen(bool& interacted, const StrikeRushModel& model) {
         interacted = true;
-        if (const Ref<GameManager> game = GameManager::Instance()) game->StopHomeAnimations();
-        if (const Ref<UIManager> screens = UIManager::Instance(); screens && screens->Home)
+        if (const Ref<GameManager> game = StrikeRushServices::GameComponent()) game->StopHomeAnimations();
+        if (const Ref<UIManager> screens = StrikeRushServices::Screens(); screens && screens->Home)
             screens->Home->OpenStartGamePopup();
         StrikeRushAnalyticsHandler::SendInvitationAnalytics(model, true);
     }
@@ -315,7 +316,7 @@ Task<> StrikeRushCommandManager::HandleLeaderboardRewardsFlow() {
 }
 
 Task<> StrikeRushCommandManager::OnBadgeClicked() {
-    const Ref<GameManager> game = GameManager::Instance();
+    const Ref<GameManager> game = StrikeRushServices::GameComponent();
     if (game && !game->HasFinishedAnimationsLoop()) co_return;
     if (_model->IsEnrolled)
         (void)co_await OpenMainScreen();

@@ -18,6 +18,7 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
 #include "game/meta/strikerush/UIStrikeRushBadge.h"
@@ -54,7 +55,8 @@ StrikeRushController::~StrikeRushController() {
 }
 
 int StrikeRushController::FeatureGroupId() const {
-    return ABTestManager::Instance ? ABTestManager::Instance->FeatureGroupId(LegacyFeatureId::StrikeRush) : 0;
+    const auto& tunables = StrikeRushServices::Tunables();
+    return tunables ? tunables->FeatureGroupId(LegacyFeatureId::StrikeRush) : 0;
 }
 
 DateTime StrikeRushController::StartDate() const {
@@ -113,7 +115,7 @@ Task<> StrikeRushController::PreInitializeAsync() {
     if (!StrikeRushProxy::IsFeatureEnabled()) co_return;
     if (!StrikeRushProxy::IsAvailable()) {
         if (IsEventCurrentlyActive()) {
-            const Ref<UIManager> screens = UIManager::Instance();
+            const Ref<UIManager> screens = StrikeRushServices::Screens();
             if (screens && screens->Home && screens->Home->BadgeManager()) {
                 _badge = BadgeTemplate.Instantiate();
                 _badge->GetNode()->SetName("StrikeRushButton");
@@ -263,7 +265,7 @@ void StrikeRushController::SetupController() {
 
 void StrikeRushController::InitializeViews() {
     if (!_badgeViewModel || !_endOfLevelScreenViewModel) return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = StrikeRushServices::Screens();
     if (!screens) return;
     if (!_badge && screens->Home && screens->Home->BadgeManager()) {
         _badge = BadgeTemplate.Instantiate();
@@ -518,9 +520,9 @@ void StrikeRushController::GetRewards(const std::vector<RewardSettings>& rewards
 }
 
 void StrikeRushController::GrantRewards(const RewardSettings& reward, const std::string& eventId) {
-    Require(IGameResourcesManager::Instance, "the resources manager")
+    Require(StrikeRushServices::Resources(), "the resources manager")
         ->GrantRewards(reward, eventId, ResourceFlowReason::Other, {}, true);
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = StrikeRushServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->DebouncedSendInventoryChanges({}, true);
 }
 

@@ -5,6 +5,7 @@
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 
 namespace pitfold {
 
@@ -44,7 +45,8 @@ bool UIStrikeRushLossWarningInfoItem::ShouldShowLossInfoInQuitScreen() const {
 }
 
 bool UIStrikeRushLossWarningInfoItem::ShouldShowLossInfo() const {
-    if (ABTestManager::Instance && ABTestManager::Instance->EolFailScreenPriorityToggle()) return false;
+    const auto& tunables = StrikeRushServices::Tunables();
+    if (tunables && tunables->EolFailScreenPriorityToggle()) return false;
     return ShouldShowLossInfoInQuitScreen();
 }
 
@@ -62,7 +64,8 @@ void UIStrikeRushLossWarningPopup::Describe(Fields& fields) {
 bool UIStrikeRushLossWarningPopup::CanOpen() const {
     if (!ViewModel || !ViewModel->IsActive() || ViewModel->IsFinished() || ViewModel->MultiplierIndex() <= 0)
         return false;
-    const bool ranked = ABTestManager::Instance && ABTestManager::Instance->EolFailScreenPriorityToggle();
+    const auto& tunables = StrikeRushServices::Tunables();
+    const bool ranked = tunables && tunables->EolFailScreenPriorityToggle();
     return !ranked || GetOrderIndex() != -1;
 }
 

@@ -1,9 +1,9 @@
 #include "game/meta/strikerush/StrikeRushProxy.h"
 
 #include "game/config/GameConstants.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/MetaFeatureManager.h"
 #include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -13,7 +13,7 @@ namespace pitfold {
 namespace {
 
 const ABTestManager* Tunables() {
-    return ABTestManager::Instance.get();
+    return StrikeRushServices::Tunables().get();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ std::string StrikeRushProxy::DifficultyTiers() {
 }
 
 std::shared_ptr<StrikeRushController> StrikeRushProxy::Controller() {
-    const std::shared_ptr<MetaFeatureManager> manager = MetaFeatureManager::Instance;
+    const std::shared_ptr<MetaFeatureManager> manager = StrikeRushServices::Features();
     return manager ? manager->GetFeature<StrikeRushController>() : nullptr;
 }
 

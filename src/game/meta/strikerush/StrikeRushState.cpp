@@ -4,6 +4,7 @@
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -115,7 +116,7 @@ void StrikeRushState::SaveAndSyncWithBackend() {
                                                     IPlayfabManager::GetSecuredDateTime());
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<PlayerState>();
-    if (IPlayfabManager* manager = IPlayfabManager::Instance(); manager && manager->Inventory())
+    if (IPlayfabManager* manager = StrikeRushServices::Backend(); manager && manager->Inventory())
         manager->Inventory()->SendCurrentInventoryChanges();
     StrikeRushLogger::Log("Strike Rush state saved and synced with backend.");
 }

@@ -4,8 +4,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
@@ -13,6 +13,7 @@
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/UIStrikeRushScreenAnimationsConfigSo.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/home/collect/UITimer.h"
@@ -66,7 +67,7 @@ void UIStrikeRushBadge::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition UIStrikeRushBadge::Position() const {
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("strike_rush"));
+    return StrikeRushServices::Tunables()->GetMetaFeatureBadgePosition(std::string("strike_rush"));
 }
 
 void UIStrikeRushBadge::OnCreate() {

@@ -1,12 +1,12 @@
 // What the rest of the game needs of the solo race: its manager, its screens and home button, and its rows in the
 // home checks, the Play locks and the loss warnings.
 #include "engine/scene/Template.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/notifications/PfdNotificationIDs.h"
@@ -25,12 +25,12 @@ const Prefab<UIRaceSoloButton> HomeButtonTemplate(std::string("screens/racesolo/
 
 /// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
 bool InitializeManager() {
-    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance()) {
+    if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager()) {
         manager->OnSceneLoaded();
         return true;
     }
     Prefab<>(std::string(ManagerTemplate)).Instantiate();
-    return bool(RaceSoloManager::Instance());
+    return bool(RaceSoloServices::Manager());
 }
 
 const MetaEventManagersInitializer::Registrar ManagerSlot("RaceSolo", InitializeManager);
@@ -39,7 +39,7 @@ const MetaEventManagersInitializer::Registrar ManagerSlot("RaceSolo", Initialize
 class RaceSoloFeature final : public Object, public IBootedFeature {
 public:
     RaceSoloFeature() {
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = RaceSoloServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
         _button = HomeButtonTemplate.Instantiate();
         _button->GetNode()->SetName("RaceSoloButton");
@@ -56,18 +56,19 @@ private:
 };
 
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && RaceSoloTunables::Enabled(*ABTestManager::Instance);
+    const auto& tunables = RaceSoloServices::Tunables();
+    return tunables && RaceSoloTunables::Enabled(*tunables);
 }
 
 Task<> CheckScreensToOpen() {
-    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance()) co_await manager->CheckScreensToOpen();
+    if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager()) co_await manager->CheckScreensToOpen();
 }
 
 /// Two hours into a race that the player has not joined, or else into the next one; for a runner, a day before the
 /// end and at the end.
 void ProposeRaceReminders(DateTime utcNow, std::vector<Notification>& notifications) {
     using namespace NotificationProcessorUtils;
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     if (!manager || !manager->IsEventAvailable()) return;
     TryCreateEventStartOrNext(utcNow, PfdNotificationIDs::DrillUpStart, manager->GetEventStartTime(utcNow),
                               manager->IsParticipating(), manager->HasOnboardingPopupBeenShown(),
@@ -98,7 +99,7 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"RaceSolo", CheckScreensToOpen}},
     .PlayLocks = {{"RaceSolo",
                    [] {
-                       const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+                       const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
                    }}},
     .PreferenceCopies = {{"RaceSolo", CopyFromPreferences}},

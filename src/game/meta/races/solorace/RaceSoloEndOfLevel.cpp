@@ -4,6 +4,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/save/PfdSaveGame.h"
 
 namespace pitfold {
@@ -18,24 +19,24 @@ REGISTER_TYPE(UIRaceSoloLossWarningInfoItem);
 REGISTER_TYPE(UIRaceSoloLossWarningPopup);
 
 bool RaceSoloEndOfLevelScreenViewModel::IsActive() const {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     return manager && manager->IsActive();
 }
 
 int RaceSoloEndOfLevelScreenViewModel::PointsPlayerWillLoseIfTheyLoseLevel() const {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     return manager ? manager->GetPointsPlayerWillLoseIfTheyLoseLevel() : 0;
 }
 
 int RaceSoloEndOfLevelScreenViewModel::GetCurrentScore() const {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
-    if (!manager || !PfdSaveGame::Instance) return 0;
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
+    if (!manager || !RaceSoloServices::Save()) return 0;
     const int shown = PfdSaveGame::Get<RaceSoloEventState>().ScreenState.ScoreProgressionCount;
     return RaceSoloUtils::GetScoreAt(manager->CurrentEntryScoreProgression(), shown - 1);
 }
 
 int RaceSoloEndOfLevelScreenViewModel::GetLastCheckpointPoints() const {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     if (!manager) return 0;
     const auto& checkpoints = manager->CurrentEntryCheckpoints();
     const int next = RaceSoloUtils::GetLastCheckpointReachedIndex(GetCurrentScore(), checkpoints) + 1;
@@ -48,7 +49,8 @@ void UIRaceSoloLossWarningInfoItem::OnCreate() {
 }
 
 bool UIRaceSoloLossWarningInfoItem::ShouldShowLossInfo() const {
-    if (ABTestManager::Instance && ABTestManager::Instance->EolFailScreenPriorityToggle()) return false;
+    if (const auto& tunables = RaceSoloServices::Tunables(); tunables && tunables->EolFailScreenPriorityToggle())
+        return false;
     return ShouldShowLossInfoInQuitScreen();
 }
 

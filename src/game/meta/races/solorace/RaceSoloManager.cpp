@@ -8,11 +8,11 @@
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "game/save/PfdSaveGame.h"
@@ -39,7 +39,7 @@ const std::vector<int> NoIndices;
 
 /// The screen forgets what it showed too, when there is one.
 void ResetScreenState() {
-    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance())
+    if (const Ref<UIRaceSoloScreen> screen = RaceSoloServices::Screen())
         screen->ResetState();
     else
         RaceSoloScreenState::Delete();
@@ -103,17 +103,17 @@ void RaceSoloManager::Start() {
     GameEventsProxy::OnLevelCompleted.Subscribe(this, &RaceSoloManager::OnLevelWon);
     GameManager::OnGameLost.Subscribe(this, &RaceSoloManager::OnLevelLost);
     GameManager::OnGameQuit.Subscribe(this, &RaceSoloManager::OnLevelQuit);
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void RaceSoloManager::OnDestroy() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->UnregisterLoadingCallback(this);
 }
 
 void RaceSoloManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->UnregisterLoadingCallback(this);
     TryLoadState(_state);
     Initialize();
@@ -201,9 +201,9 @@ void RaceSoloManager::DoInitialize() {
 }
 
 void RaceSoloManager::BindLevelEndScreens() {
-    if (!UIManager::HasInstance()) return;
+    if (!RaceSoloServices::HasScreens()) return;
     const auto viewModel = std::make_shared<RaceSoloEndOfLevelScreenViewModel>();
-    const Ref<UIManager> screens = UIManager::Instance();
+    const Ref<UIManager> screens = RaceSoloServices::Screens();
     if (screens->EndOfLevel) {
         screens->EndOfLevel->InitializeView<UIRaceSoloLossWarningPopup>(viewModel);
         screens->EndOfLevel->InitializeLoseWarningInfoItem<UIRaceSoloLossWarningInfoItem>(viewModel);
@@ -290,7 +290,7 @@ void RaceSoloManager::DoInitializeAsNewSession() {
 // ---- Configuration --------------------------------------------------------------------------------------------------
 
 void RaceSoloManager::CacheConfigParameters() {
-    const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> config = RaceSoloServices::Tunables();
     if (!config) return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
     if (!TypedConfig::IsInitialized())
         Log::Warning(Prefixed("Caching config parameters before Caddis is initialized. This will probably cause problems."));
@@ -374,7 +374,7 @@ void RaceSoloManager::SetIsEventAvailableWithoutConsideringConnectivity(bool val
 void RaceSoloManager::CacheAvailability() {
     const DateTime now = Now();
     const int index = GetEventIndex(now);
-    bool available = _configParameters.enabled && PfdSaveGame::Instance &&
+    bool available = _configParameters.enabled && RaceSoloServices::Save() &&
                      Player().Level() + 1 >= _configParameters.level_appearance && index >= 0;
     if (available) {
         const size_t week = size_t(GetEventStartTime(now, index).IsoWeek());
@@ -482,18 +482,19 @@ void RaceSoloManager::OnPlayerWonOffline() {
 
 void RaceSoloManager::OnEventTimedOutInGame() {
     Log::Info(Prefixed(fmt::format("{} timed out in-game.", EventName)));
-    if (!GameManager::HasInstance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
-    const Ref<GameManager> game = GameManager::Instance();
+    const auto& save = RaceSoloServices::Save();
+    if (!RaceSoloServices::HasGame() || !save || !save->HasSave<PlayerState>()) return;
+    const Ref<GameManager> game = RaceSoloServices::GameComponent();
     if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
     EndEntry(RaceSoloEndStates::TimedOut, Player().SessionsCount());
-    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance(); screen && screen->IsActive())
+    if (const Ref<UIRaceSoloScreen> screen = RaceSoloServices::Screen(); screen && screen->IsActive())
         screen->UpdateStateAndDisplay(*this);
 }
 
 void RaceSoloManager::OnEventTimedOutOffline() {
     Log::Info(Prefixed(fmt::format("{} timed out offline.", EventName)));
-    if (GameManager::HasInstance()) {
-        const Ref<GameManager> game = GameManager::Instance();
+    if (RaceSoloServices::HasGame()) {
+        const Ref<GameManager> game = RaceSoloServices::GameComponent();
         if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
     }
     EndEntry(RaceSoloEndStates::TimedOut, Player().SessionsCount() - 1);
@@ -714,7 +715,7 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
     if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
     rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
     for (const RewardSettings& reward : rewards)
-        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+        RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
     SaveState();
     return true;
@@ -732,7 +733,7 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
         0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
         [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });
     for (const RewardSettings& reward : rewards)
-        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+        RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     SaveState();
     return true;
 }

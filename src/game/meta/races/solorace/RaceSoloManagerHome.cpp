@@ -3,11 +3,11 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/backend/IConnectivityManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/save/PfdSaveGame.h"
@@ -37,8 +37,8 @@ struct RaceSoloEventProgressAnalyticsData final : EventProgressAnalyticsData {
 };
 
 bool IsStartGameShowing() {
-    if (!UIManager::HasInstance()) return false;
-    const Ref<UIStartGame> start = UIManager::Instance()->StartGame;
+    if (!RaceSoloServices::HasScreens()) return false;
+    const Ref<UIStartGame> start = RaceSoloServices::Screens()->StartGame;
     return start && start->IsActive();
 }
 
@@ -46,9 +46,9 @@ bool IsStartGameShowing() {
 
 Task<> RaceSoloManager::CheckDrillUpAsync() {
     Log::Info("[Home Animation] CheckDrillUp");
-    const std::shared_ptr<ABTestManager> config = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> config = RaceSoloServices::Tunables();
     const Ref<RaceSoloManager> manager = Instance();
-    if (!config || !RaceSoloTunables::Enabled(*config) || !manager || !PfdSaveGame::Instance) co_return;
+    if (!config || !RaceSoloTunables::Enabled(*config) || !manager || !RaceSoloServices::Save()) co_return;
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < RaceSoloTunables::LevelAppearance(*config)) co_return;
     if (!manager->EventEnabled() && manager->IsInitialized()) co_return;
     try {

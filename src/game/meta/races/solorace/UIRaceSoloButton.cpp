@@ -11,6 +11,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloScreenIds.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -28,7 +29,7 @@ REGISTER_HANDLER(UIRaceSoloOnboardingScreen, OnCloseInfoScreenButtonClick);
 namespace {
 
 RaceSoloManager* Manager() {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     return manager ? &*manager : nullptr;
 }
 
@@ -37,7 +38,7 @@ void OpenClimb() {
 }
 
 bool IsOffline() {
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<ConnectivityManager> connectivity = RaceSoloServices::ConnectivityComponent();
     return connectivity && !connectivity->PseudoinstantConnectivityTest();
 }
 
@@ -55,8 +56,8 @@ void UIRaceSoloButton::Describe(Fields& fields) {
 }
 
 MetaFeatureBadgePosition UIRaceSoloButton::Position() const {
-    return ABTestManager::Instance ? ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("race_solo"))
-                                   : MetaFeatureBadgePosition{};
+    const auto& tunables = RaceSoloServices::Tunables();
+    return tunables ? tunables->GetMetaFeatureBadgePosition(std::string("race_solo")) : MetaFeatureBadgePosition{};
 }
 
 void UIRaceSoloButton::Init() {
@@ -74,7 +75,7 @@ void UIRaceSoloButton::OnEnable() {
     RaceSoloManager::ButtonAnimationRequested.Subscribe(WhileEnabled(), [this] {
         if (const RaceSoloManager* manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
     });
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     if (animator)
         animator->ValueChangedDuringAnimation.Subscribe(WhileEnabled(), [this](int value) {
@@ -204,14 +205,14 @@ void UIRaceSoloButton::OnButtonClick() {
     RaceSoloManager* manager = Manager();
     if (!manager) return;
     if (IsOffline()) {
-        if (const Ref<AlertMessage> toast = AlertMessage::Instance())
+        if (const Ref<AlertMessage> toast = RaceSoloServices::Alerts())
             toast->ShowMessage(LocalizedStringsDatabase::GenericEventErrorNoConnection.Get());
         return;
     }
     if (manager->IsParticipating()) return OpenClimb();
     if (!manager->JoinAutomatically() || !manager->CanPlayerJoin()) return;
     manager->Join([] {
-        const Ref<RaceSoloManager> joined = RaceSoloManager::Instance();
+        const Ref<RaceSoloManager> joined = RaceSoloServices::Manager();
         if (joined && joined->HasOnboardingPopupBeenShown())
             OpenClimb();
         else
@@ -240,7 +241,7 @@ void UIRaceSoloOnboardingScreen::LateUpdate() {
 
 void UIRaceSoloOnboardingScreen::FollowOriginalButton() {
     // Without the badge on the home screen the copy has nothing to stand over.
-    const Ref<UIRaceSoloButton> originalButton = UIRaceSoloButton::Instance();
+    const Ref<UIRaceSoloButton> originalButton = RaceSoloServices::Button();
     const bool shown = originalButton && originalButton->IsActive();
     if (onboardingButton->IsActive() != shown) onboardingButton->SetActive(shown);
     if (shown) onboardingButton->SetPosition(originalButton->GetNode()->Position());
@@ -261,7 +262,7 @@ Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
 
 void UIRaceSoloOnboardingScreen::OnButtonClick() {
     if (IsOffline()) {
-        if (const Ref<AlertMessage> toast = AlertMessage::Instance())
+        if (const Ref<AlertMessage> toast = RaceSoloServices::Alerts())
             toast->ShowMessage(LocalizedStringsDatabase::RaceSoloEventErrorNoConnection.Get());
         CallAfter(this, 0.5, [this] { Close(); });
         return;

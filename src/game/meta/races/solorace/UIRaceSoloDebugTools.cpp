@@ -5,6 +5,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 
 namespace pitfold {
@@ -35,15 +36,15 @@ void UIRaceSoloDebugTools::OnEnable() {
 }
 
 void UIRaceSoloDebugTools::Redisplay() {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     infoLabel->SetText(manager ? manager->DebugDescribe() : std::string("No climb"));
     // The screen digs through what the simulated levels did, as it would after real ones.
-    if (const Ref<UIRaceSoloScreen> screen = UIRaceSoloScreen::Instance(); screen && manager && screen->IsActive())
+    if (const Ref<UIRaceSoloScreen> screen = RaceSoloServices::Screen(); screen && manager && screen->IsActive())
         screen->UpdateStateAndDisplayWithAnimation(*manager);
 }
 
 void UIRaceSoloDebugTools::SimulateLevels(Outcome outcome, int count) {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     if (!manager) return;
     for (int level = 0; level < count; ++level) {
         switch (outcome) {
@@ -56,25 +57,25 @@ void UIRaceSoloDebugTools::SimulateLevels(Outcome outcome, int count) {
 }
 
 void UIRaceSoloDebugTools::BringEndNearer(int hours) {
-    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+    if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager())
         manager->DebugBringEndNearer(TimeSpan::FromHours(hours));
     Redisplay();
 }
 
 void UIRaceSoloDebugTools::Debug_AddTimeUntilOneMinuteBeforeEventTimesOut() {
-    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+    if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager())
         manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime() + TimeSpan::FromMinutes(1));
     Redisplay();
 }
 
 void UIRaceSoloDebugTools::Debug_TimeOutEvent() {
-    if (const Ref<RaceSoloManager> manager = RaceSoloManager::Instance())
+    if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager())
         manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime());
     Redisplay();
 }
 
 void UIRaceSoloDebugTools::PrintState() {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     if (manager && manager->CurrentEntry())
         Log::Info("{}{}", RaceSoloManager::DEBUG_PREFIX, manager->CurrentEntry()->ContentsToString("  "));
     Redisplay();

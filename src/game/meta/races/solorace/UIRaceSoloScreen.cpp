@@ -19,6 +19,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/UIRaceSoloCheckpoint.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/UIManager.h"
@@ -58,7 +59,7 @@ constexpr size_t MostRewardsOutOfChest = 3;
 constexpr int MostSeparators = 99;
 
 RaceSoloManager* Manager() {
-    const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+    const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
     return manager ? &*manager : nullptr;
 }
 
@@ -75,13 +76,13 @@ UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards)
 }
 
 void ShowChestPopup(const std::vector<RewardSettings>& rewards, bool collectAnimation, Action onClose = {}) {
-    if (!UIManager::HasInstance() || !UIManager::Instance()->ChestRewards) {
+    if (!RaceSoloServices::HasScreens() || !RaceSoloServices::Screens()->ChestRewards) {
         if (onClose) onClose();
         return;
     }
-    UIManager::Instance()->ChestRewards->Show(ChestType::NONE, ChestContents(rewards),
-                                              LocalizedStringsDatabase::Reward.Get(), std::move(onClose), true,
-                                              collectAnimation);
+    RaceSoloServices::Screens()->ChestRewards->Show(ChestType::NONE, ChestContents(rewards),
+                                                    LocalizedStringsDatabase::Reward.Get(), std::move(onClose), true,
+                                                    collectAnimation);
 }
 
 } // namespace
@@ -139,7 +140,7 @@ void UIRaceSoloScreen::OnDestroy() {
 
 void UIRaceSoloScreen::OnEnable() {
     UIScreenBase::OnEnable();
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 
@@ -519,7 +520,7 @@ void UIRaceSoloScreen::OnClaimButtonClicked(UIRaceSoloCheckpoint* checkpoint) {
 
 Task<> UIRaceSoloScreen::ClaimCheckpoint(Ref<UIRaceSoloScreen> screen, Ref<UIRaceSoloCheckpoint> checkpoint) {
     try {
-        const Ref<RaceSoloManager> manager = RaceSoloManager::Instance();
+        const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
         std::vector<RewardSettings> rewards;
         if (!manager || !checkpoint || !manager->TryClaimRewardsForCheckpoint(checkpoint->Index, rewards)) co_return;
         co_await checkpoint->OpenChestAsync();

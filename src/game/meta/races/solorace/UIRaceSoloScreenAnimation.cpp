@@ -7,6 +7,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
+#include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/UIRaceSoloCheckpoint.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "game/util/VibrationsManager.h"
@@ -97,7 +98,7 @@ struct AnimationEnd {
 
 Routine UIRaceSoloScreen::PointsUpdateRoutine() {
     const AnimationEnd end{this, [](UIRaceSoloScreen& screen) { screen.OnAnimationStopped(); }};
-    const RaceSoloManager* manager = RaceSoloManager::Instance() ? &*RaceSoloManager::Instance() : nullptr;
+    const RaceSoloManager* manager = RaceSoloServices::Manager().Get();
     if (!manager) co_return;
     const std::vector<int> progression = manager->CurrentEntryScoreProgression();
     LockClaimButtons(true);
@@ -166,7 +167,7 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
     const bool up = startValue < targetValue;
     const int best = state.BestScoreIndex < 1
                          ? targetValue
-                         : RaceSoloUtils::GetScoreAt(RaceSoloManager::Instance()->CurrentEntryScoreProgression(),
+                         : RaceSoloUtils::GetScoreAt(RaceSoloServices::Manager()->CurrentEntryScoreProgression(),
                                                      state.BestScoreIndex);
     const Progression goal = CalculateProgression(targetValue, best);
     float duration = std::abs(goal.Fill - progressBar->SizeDelta().y) * SecondsPerUnit;
@@ -174,7 +175,7 @@ Routine UIRaceSoloScreen::MovePointsRoutine(int startValue, int targetValue, boo
     _isAnimatingTivvy = true;
 
     const int reached = RaceSoloUtils::GetLastCheckpointReachedIndex(
-        targetValue, RaceSoloManager::Instance()->CurrentEntryCheckpoints());
+        targetValue, RaceSoloServices::Manager()->CurrentEntryCheckpoints());
     tivvyAOCaveObject->SetActive(false);
     for (const Ref<Node>& dirt : tivvyDirtCaveObject)
         dirt->SetActive(false);

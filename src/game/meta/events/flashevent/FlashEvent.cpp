@@ -4,6 +4,7 @@
 #include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/races/MetaEventManagersInitializer.h"
 #include "game/meta/shared/home/EventHomeWidgets.h"
@@ -23,12 +24,12 @@ const char* const ManagerTemplate = "prefabs/FlashEventManager";
 
 /// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
 bool InitializeManager() {
-    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) {
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) {
         manager->OnSceneLoaded();
         return true;
     }
     Prefab<>(std::string(ManagerTemplate)).Instantiate();
-    return bool(FlashEventManager::Instance());
+    return bool(FlashEventServices::Manager());
 }
 
 const MetaEventManagersInitializer::Registrar ManagerSlot("FlashEvent", InitializeManager);
@@ -45,10 +46,10 @@ public:
 private:
     /// What a win of this try would add to the running duel.
     static void ShowPointsAtStake() {
-        const Ref<FlashEventManager> manager = FlashEventManager::Instance();
-        const Ref<UIManager> screens = UIManager::Instance();
-        IGameManager* const game = IGameManager::Instance();
-        if (!manager || !screens || !screens->Game || !PfdSaveGame::Instance || (game && game->IsBreaktimeLevel))
+        const Ref<FlashEventManager> manager = FlashEventServices::Manager();
+        const Ref<UIManager> screens = FlashEventServices::Screens();
+        IGameManager* const game = FlashEventServices::Game();
+        if (!manager || !screens || !screens->Game || !FlashEventServices::Save() || (game && game->IsBreaktimeLevel))
             return;
         const int points =
             manager->GetPointsPlayerWillNotGainIfTheyQuitLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
@@ -59,17 +60,17 @@ private:
 };
 
 Task<> CheckFlashEvent() {
-    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) co_await manager->CheckZezeVozUvavAsync();
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) co_await manager->CheckZezeVozUvavAsync();
 }
 
 Task<> CheckScreensToOpen() {
-    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance()) co_await manager->CheckScreensToOpen();
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) co_await manager->CheckScreensToOpen();
 }
 
 /// Two hours into a window for a player who has not joined it, or else into the next one; and the window's end for a
 /// joined entry whose duel still runs.
 void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notifications) {
-    const Ref<FlashEventManager> manager = FlashEventManager::Instance();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || !manager->EventEnabled()) return;
     DateTime start;
     if (manager->IsEventAvailableWithoutConsideringConnectivity() && manager->TryGetEventStartTime(utcNow, start))

@@ -4,6 +4,7 @@
 #include "game/backend/hosted/social/bots/BotArchetype.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -15,7 +16,7 @@ namespace pitfold {
 namespace {
 
 Ref<IPlayfabSocialEvents> SocialEvents() {
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = FlashEventServices::Backend();
     return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
@@ -286,7 +287,7 @@ void FlashEventManager::SetDuelStatus(FlashEventDuelEndStates endState) {
     FlashEventEntry* entry = MutableEntry();
     if (!entry) return;
     entry->CurrentDuelState.EndState = endState;
-    if (PfdSaveGame::Instance) {
+    if (FlashEventServices::Save()) {
         FlashEventState& saved = SavedState();
         saved.LatestDuelState = endState;
         saved.LatestDuelEndTime = Now();
@@ -349,7 +350,7 @@ void FlashEventManager::OnPlayerWonOffline() {
 
 void FlashEventManager::OnEventTimedOutInGame() {
     Log::Info("{}Event \"FlashEvent\" timed out in-game.", DEBUG_PREFIX);
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = FlashEventServices::Game();
     if (!game || !PfdSaveGame::TryGet<PlayerState>()) return;
     if (game->HasGameStarted && !game->HasGameEnded) shouldCompensateForTimingOutInLevel = true;
     EndEntry(FlashEventEndStates::TimedOut, SessionsCount());
@@ -358,7 +359,7 @@ void FlashEventManager::OnEventTimedOutInGame() {
 
 void FlashEventManager::OnEventTimedOutOffline() {
     Log::Info("{}Event \"FlashEvent\" timed out offline.", DEBUG_PREFIX);
-    if (IGameManager* const game = IGameManager::Instance(); game && game->HasGameStarted && !game->HasGameEnded)
+    if (IGameManager* const game = FlashEventServices::Game(); game && game->HasGameStarted && !game->HasGameEnded)
         shouldCompensateForTimingOutInLevel = true;
     EndEntry(FlashEventEndStates::TimedOut, SessionsCount() - 1);
 }

@@ -1,6 +1,7 @@
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
 
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 
@@ -9,8 +10,8 @@ namespace pitfold {
 REGISTER_TYPE(UIFlashEventLossWarningInfoItem);
 
 int FlashEventEndOfLevelScreenViewModel::GetPointsPlayerWillLoseIfTheyLoseLevel() const {
-    const Ref<FlashEventManager> manager = FlashEventManager::Instance();
-    if (!manager || !PfdSaveGame::Instance) return 0;
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
+    if (!manager || !FlashEventServices::Save()) return 0;
     return manager->GetPointsPlayerWillNotGainIfTheyLoseLevel(PfdSaveGame::Get<PlayerState>().DefeatCount);
 }
 

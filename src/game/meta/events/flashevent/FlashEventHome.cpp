@@ -5,6 +5,7 @@
 #include "game/gameflow/SessionStart.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -19,12 +20,12 @@ namespace {
 constexpr double LookAheadSeconds = 10;
 
 int GamesOfSession() {
-    SessionStart* const session = SessionStart::Instance();
+    SessionStart* const session = FlashEventServices::Session();
     return session ? session->CurrentGamesOfSession : 0;
 }
 
 bool IsOnline() {
-    IConnectivityManager* monitor = IConnectivityManager::Instance();
+    IConnectivityManager* monitor = FlashEventServices::Connectivity();
     return monitor && monitor->IsConnected();
 }
 
@@ -75,7 +76,7 @@ void FlashEventManager::DoPlayFlashEventHomeAnimations() {
     const bool firstOfSession = !HasOnboardingPopupBeenShownThisSession && GamesOfSession() > 0;
     if (IsParticipating()) {
         Log::Info("{}Playing animations. Player is participating.", DEBUG_PREFIX);
-        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+        if (const Ref<UIFlashEventButton> button = FlashEventServices::Button())
             button->UpdateStateAndDisplayWithAnimationIfEnabled(*this, {});
         if (!CurrentEntryIsFinished()) {
             if (CurrentEntryIsParticipatingInDuel() && CurrentEntryCurrentDuelIsFinished() &&
@@ -91,8 +92,7 @@ void FlashEventManager::DoPlayFlashEventHomeAnimations() {
         }
     } else {
         Log::Info("{}Playing animations. Player is not participating.", DEBUG_PREFIX);
-        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
-            button->UpdateStateAndDisplay(*this);
+        if (const Ref<UIFlashEventButton> button = FlashEventServices::Button()) button->UpdateStateAndDisplay(*this);
         if (CanPlayerJoin() && firstOfSession && CouldPlayerJoinAtTimeIfConnected(soon))
             _flashEventScreenToOpen = FlashEventScreensToOpen::Onboarding;
     }
@@ -116,7 +116,7 @@ Task<> FlashEventManager::CheckScreensToOpen() {
             co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because player "
                                    "is not connected.",
                                    DEBUG_PREFIX);
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = FlashEventServices::Screens();
         if (screens && screens->StartGame && screens->StartGame->State() != UIOpenCloseComponent::States::Closed &&
             screens->StartGame->State() != UIOpenCloseComponent::States::Closing)
             co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because Start "
@@ -157,7 +157,7 @@ void FlashEventManager::OnOnboardingPopupShown() {
         state->HasOnboardingPopupBeenShown = true;
         SaveState();
     }
-    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance()) button->DisplayNotificationGo(false);
+    if (const Ref<UIFlashEventButton> button = FlashEventServices::Button()) button->DisplayNotificationGo(false);
 }
 
 void FlashEventManager::OnInfoScreenShown() {
@@ -185,8 +185,8 @@ void FlashEventManager::OnProgressionScreenShown() {
 }
 
 void FlashEventManager::RefreshViews() {
-    if (!UIManager::Instance()) return;
-    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+    if (!FlashEventServices::Screens()) return;
+    if (const Ref<UIFlashEventButton> button = FlashEventServices::Button())
         button->UpdateStateAndDisplayWithAnimationIfEnabled(*this, {});
     if (const Ref<UIFlashEventProgressionScreen> screen = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>())
         screen->UpdateStateAndDisplayWithAnimation(*this, {});

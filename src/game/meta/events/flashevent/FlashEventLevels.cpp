@@ -2,10 +2,10 @@
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr double MinutesBetweenRereads = 3;
 
 Ref<IPlayfabSocialEvents> SocialEvents() {
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = FlashEventServices::Backend();
     return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
@@ -177,18 +177,18 @@ void FlashEventManager::Update() {
 }
 
 void FlashEventManager::OpenProgressionScreenIfAtHome() {
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = FlashEventServices::Game();
     if (!game || game->HasGameStarted || game->IsGameStarting || !game->HasFinishedAnimationsLoop()) return;
-    if (PfdSaveGame::Get<PlayerState>().StartWithoutHome || !UIManager::Instance()) return;
+    if (PfdSaveGame::Get<PlayerState>().StartWithoutHome || !FlashEventServices::Screens()) return;
     OpenProgressionScreen();
 }
 
 void FlashEventManager::ProcessDuelParticipation(DateTime now) {
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = FlashEventServices::Game();
     if (!game || game->HasGameStarted || game->IsGameStarting || PfdSaveGame::Get<PlayerState>().StartWithoutHome)
         return;
     if (CurrentEntryCurrentDuelIsFinished()) {
-        if (UIManager::Instance() && game->HasFinishedAnimationsLoop()) OpenProgressionScreen();
+        if (FlashEventServices::Screens() && game->HasFinishedAnimationsLoop()) OpenProgressionScreen();
         return;
     }
     if (now < _lastSyncTime + TimeSpan::FromMinutes(MinutesBetweenRereads)) return;

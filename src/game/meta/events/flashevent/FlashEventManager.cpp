@@ -8,11 +8,11 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/FlashEventTunables.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -40,7 +40,7 @@ REGISTER_TYPE(FlashEventManager);
 const FlashEventConfig& FlashEventManager::Config() const {
     if (_config) return *_config;
     _config.emplace();
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = FlashEventServices::Tunables();
     if (!tunables) return *_config;
     *_config = FlashEventTunables::Config(*tunables);
     // The facade keeps the last document that it could read; one that is there but broken keeps the event off.
@@ -57,13 +57,13 @@ const FlashEventConfig& FlashEventManager::Config() const {
 }
 
 BotSelectionCriteria FlashEventManager::GetBotSelectionCriteria() const {
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = FlashEventServices::Tunables();
     return FlashEventBotSelection::ParseCriteria(tunables ? FlashEventTunables::BotSelectionCriteria(*tunables)
                                                           : "level");
 }
 
 std::string FlashEventManager::BotSelectionPlayerSkill() const {
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = FlashEventServices::Tunables();
     return tunables ? FlashEventTunables::BotSelectionPlayerSkill(*tunables) : "master";
 }
 
@@ -109,7 +109,7 @@ std::vector<FlashEventStageData> FlashEventManager::GetStages(int playerLevel) c
 // The state ---------------------------------------------------------------------------------------------------------
 
 bool FlashEventManager::TryLoadState(std::shared_ptr<FlashEventLocalState>& loaded) {
-    const auto saved = PfdSaveGame::Instance ? PfdSaveGame::TryGet<FlashEventState>() : nullptr;
+    const auto saved = FlashEventServices::Save() ? PfdSaveGame::TryGet<FlashEventState>() : nullptr;
     if (saved && saved->LocalState) {
         loaded = saved->LocalState;
         return true;
@@ -119,7 +119,7 @@ bool FlashEventManager::TryLoadState(std::shared_ptr<FlashEventLocalState>& load
 }
 
 void FlashEventManager::SaveState() {
-    if (!PfdSaveGame::Instance) return;
+    if (!FlashEventServices::Save()) return;
     SavedState().LocalState = state;
     PfdSaveGame::SetDirty<FlashEventState>();
 }
@@ -141,7 +141,7 @@ DateTime FlashEventManager::Now() {
 }
 
 void FlashEventManager::InitializeStateIfNeeded() {
-    if (ProgressionScreenState.IsInitialized || !PfdSaveGame::Instance) return;
+    if (ProgressionScreenState.IsInitialized || !FlashEventServices::Save()) return;
     ProgressionScreenState = SavedState().ScreenState;
     ProgressionScreenState.IsInitialized = true;
 }
@@ -410,7 +410,7 @@ bool FlashEventManager::CacheAvailability(int completedLevels, DateTime now) {
 }
 
 void FlashEventManager::RefreshAvailability(bool store) {
-    if (!PfdSaveGame::Instance) return;
+    if (!FlashEventServices::Save()) return;
     const bool before = _isEventAvailableWithoutConnectivity;
     const bool available = CacheAvailability(PlayerLevel(), Now());
     if (store) SetEventAvailable(available);
@@ -419,8 +419,8 @@ void FlashEventManager::RefreshAvailability(bool store) {
 }
 
 void FlashEventManager::OnEventBecameAvailable() {
-    const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance();
-    if (!UIManager::Instance()) return;
+    const Ref<UIFlashEventButton> button = FlashEventServices::Button();
+    if (!FlashEventServices::Screens()) return;
     UpdateButtonAndLeaveEventIfAppropriate(button);
     if (IsParticipating() || !CanPlayerJoin()) {
         Log::Info("{}{} became available. Updated button. Player is participating or can not join.", DEBUG_PREFIX,
@@ -436,7 +436,7 @@ void FlashEventManager::OnEventBecameAvailable() {
 }
 
 void FlashEventManager::OnEventBecameUnavailable() {
-    if (UIManager::Instance()) UpdateButtonAndLeaveEventIfAppropriate(UIFlashEventButton::Instance());
+    if (FlashEventServices::Screens()) UpdateButtonAndLeaveEventIfAppropriate(FlashEventServices::Button());
 }
 
 bool FlashEventManager::HasAlreadyParticipatedInThisEvent(int weekInYearIndex, int eventInWeekIndex) const {
@@ -540,7 +540,7 @@ void FlashEventManager::DisplayAsNotParticipating(Ref<UIFlashEventButton> button
 }
 
 bool FlashEventManager::IsPlayingALevel() {
-    const Ref<GameManager> game = GameManager::Instance();
+    const Ref<GameManager> game = FlashEventServices::GameComponent();
     return !game || game->HasGameStarted || game->IsGameStarting;
 }
 

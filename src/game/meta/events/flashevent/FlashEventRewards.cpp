@@ -1,6 +1,7 @@
 #include "game/config/Rewards.h"
 #include "game/meta/events/flashevent/FlashEventAnalytics.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
@@ -19,9 +20,8 @@ void Merge(std::vector<RewardSettings>& merged, const RewardSettings& reward) {
 }
 
 void Grant(const RewardSettings& reward) {
-    if (IGameResourcesManager::Instance)
-        IGameResourcesManager::Instance->GrantRewards(reward, FlashEventManager::ResourceSource,
-                                                      ResourceFlowReason::Other, {}, true);
+    if (const auto& resources = FlashEventServices::Resources())
+        resources->GrantRewards(reward, FlashEventManager::ResourceSource, ResourceFlowReason::Other, {}, true);
 }
 
 } // namespace
@@ -176,7 +176,7 @@ void FlashEventManager::TrackJoinedEvent() const {
     data.EventID = GetEventId(stage);
     data.Stage = stage;
     data.EventCount = EventsPlayedCount();
-    if (PfdSaveGame::Instance)
+    if (FlashEventServices::Save())
         if (const auto ended = SavedState().LastEventEndedTime)
             data.HoursGap = float(std::trunc((Now() - *ended).TotalHours()));
     data.Track();
@@ -202,7 +202,7 @@ void FlashEventManager::TrackProgress(bool won, int attemptIndex) const {
 }
 
 void FlashEventManager::TrackEventEnded(EndReasonType endReason) {
-    if (!PfdSaveGame::Instance || !CurrentEntry()) return;
+    if (!FlashEventServices::Save() || !CurrentEntry()) return;
     const int stage = (CurrentDuel() ? CurrentEntryCurrentDuelStageIndex() : CurrentEntryPreviousDuelStageIndex()) + 1;
     FlashEventState& saved = SavedState();
     if (std::ranges::count(saved.StageEndedTracked, stage) > 0) return;

@@ -12,6 +12,7 @@
 #include "game/config/RewardType.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/save/PfdSaveGame.h"
@@ -47,12 +48,8 @@ const LocalizedString NotJoinedDuelEventEndedText{"@flash_event_desc_not_joined_
 const LocalizedString RewardCurrentStageText{"@flash_event_reward_current"};
 const LocalizedString RewardNextStageText{"@flash_event_reward_next"};
 
-Ref<FlashEventManager> Manager() {
-    return FlashEventManager::Instance();
-}
-
 void Toast(const LocalizedString& message) {
-    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(message.Get());
+    if (const Ref<AlertMessage> alert = FlashEventServices::Alerts()) alert->ShowMessage(message.Get());
 }
 
 void Reveal(const Ref<Node>& node, bool shown) {
@@ -105,13 +102,13 @@ void LeaveEntryThen(std::vector<Action> continuations) {
     const auto runAll = [continuations] {
         for (const Action& action : continuations) action();
     };
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return runAll();
     manager->Leave(
         [runAll] {
-            if (const Ref<FlashEventManager> left = Manager()) {
+            if (const Ref<FlashEventManager> left = FlashEventServices::Manager()) {
                 SaveSnapshotAfterLeaving(*left);
-                left->DisplayAsNotParticipating(UIFlashEventButton::Instance());
+                left->DisplayAsNotParticipating(FlashEventServices::Button());
             }
             runAll();
         },
@@ -135,7 +132,7 @@ REGISTER_HANDLER(UIFlashEventOnboardingScreen, OnInfoButtonClicked);
 
 bool UIFlashEventProgressionScreen::IsShowingClaimedChest() {
     // The chest goes with its scene; a flag alone could outlive it.
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = FlashEventServices::Screens();
     return _chestShowing && ui && ui->ChestRewards && ui->ChestRewards->GetNode()->IsActive();
 }
 
@@ -183,12 +180,13 @@ void UIFlashEventProgressionScreen::OnDestroy() {
 Task<> UIFlashEventProgressionScreen::ActionBeforeOpen() {
     co_await UIScreenBase::ActionBeforeOpen();
     if (infoScreen) infoScreen->GetNode()->SetActive(false);
-    if (const Ref<FlashEventManager> manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
+        UpdateStateAndDisplayWithAnimation(*manager, {});
 }
 
 Task<> UIFlashEventProgressionScreen::ActionAfterOpen() {
     co_await UIScreenBase::ActionAfterOpen();
-    if (const Ref<FlashEventManager> manager = Manager()) manager->OnProgressionScreenShown();
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) manager->OnProgressionScreenShown();
     if (!_popupTimeTracker) _popupTimeTracker.emplace();
     _popupTimeTracker->StartTracking();
 }
@@ -196,7 +194,7 @@ Task<> UIFlashEventProgressionScreen::ActionAfterOpen() {
 void UIFlashEventProgressionScreen::OnCloseAnimationComplete() {
     UIScreenBase::OnCloseAnimationComplete();
     continuationCallback.RunAll();
-    if (const Ref<FlashEventManager> manager = Manager())
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
         manager->TrackMenuClosed(_popupTimeTracker ? _popupTimeTracker->GetElapsedSeconds() : 0);
 }
 
@@ -211,7 +209,7 @@ void UIFlashEventProgressionScreen::Show(const Ref<Node>& node, bool shown) {
 }
 
 void UIFlashEventProgressionScreen::DisplayState() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     manager->InitializeStateIfNeeded();
     const FlashEventProgressionScreenState& snapshot = manager->ProgressionScreenState;
@@ -276,7 +274,7 @@ void UIFlashEventProgressionScreen::DisplayState() {
             info->SetText(current || next ? RewardCurrentStageText.Get() : RewardNextStageText.Format(i + 1));
         }
     }
-    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance()) button->DisplayState();
+    if (const Ref<UIFlashEventButton> button = FlashEventServices::Button()) button->DisplayState();
 }
 
 void UIFlashEventProgressionScreen::SetButtonsInteractability(bool interactable) {
@@ -285,54 +283,56 @@ void UIFlashEventProgressionScreen::SetButtonsInteractability(bool interactable)
 }
 
 void UIFlashEventProgressionScreen::OnJoinButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     SetButtonsInteractability(false);
     manager->JoinDuel(
         [this] {
             SetButtonsInteractability(true);
-            if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
+            if (const Ref<FlashEventManager> m = FlashEventServices::Manager())
+                UpdateStateAndDisplayWithAnimation(*m, {});
         },
         [this] { SetButtonsInteractability(true); });
 }
 
 void UIFlashEventProgressionScreen::OnPlayButtonClicked() {
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->StartGame) ui->StartGame->Open();
-    if (IGameManager* const game = IGameManager::Instance()) game->HasOpenedStartGamePopup = true;
+    if (const Ref<UIManager> ui = FlashEventServices::Screens(); ui && ui->StartGame) ui->StartGame->Open();
+    if (IGameManager* const game = FlashEventServices::Game()) game->HasOpenedStartGamePopup = true;
     // The start-game popup now stands for the flow that opened this screen.
     continuationCallback.Take();
     Close();
 }
 
 void UIFlashEventProgressionScreen::OnContinueButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || !manager->CurrentEntryIsParticipatingInDuel()) return Close();
     SetButtonsInteractability(false);
     manager->LeaveDuel(
         [this] {
             SetButtonsInteractability(true);
-            const Ref<FlashEventManager> m = Manager();
+            const Ref<FlashEventManager> m = FlashEventServices::Manager();
             if (!m) return;
             UpdateStateAndDisplayWithAnimation(*m, {});
-            if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+            if (const Ref<UIFlashEventButton> button = FlashEventServices::Button())
                 button->UpdateStateAndDisplayWithAnimationIfEnabled(*m, {});
         },
         [this] {
             SetButtonsInteractability(true);
-            if (const Ref<FlashEventManager> m = Manager()) UpdateStateAndDisplayWithAnimation(*m, {});
+            if (const Ref<FlashEventManager> m = FlashEventServices::Manager())
+                UpdateStateAndDisplayWithAnimation(*m, {});
         });
 }
 
 void UIFlashEventProgressionScreen::OnCloseButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (manager) {
         const FlashEventProgressionScreenState& snapshot = manager->ProgressionScreenState;
         if (snapshot.IsParticipatingInDuel && snapshot.DuelEndState != FlashEventDuelEndStates::None &&
             snapshot.EndState == FlashEventEndStates::None)
             manager->LeaveDuel([] {
-                const Ref<FlashEventManager> m = Manager();
-                if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); m && button)
+                const Ref<FlashEventManager> m = FlashEventServices::Manager();
+                if (const Ref<UIFlashEventButton> button = FlashEventServices::Button(); m && button)
                     button->UpdateStateAndDisplayWithAnimationIfEnabled(*m, {});
             });
     }
@@ -349,7 +349,7 @@ void UIFlashEventProgressionScreen::OnRewardButtonClicked(Ref<UIFlashEventStage>
 
 void UIFlashEventProgressionScreen::ShowChest(const FlashEventManager::ClaimRewardsResult& result, Action onClose) {
     if (celebration) celebration->Play();
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = FlashEventServices::Screens();
     if (!ui || !ui->ChestRewards) {
         if (onClose) onClose();
         return;
@@ -359,10 +359,10 @@ void UIFlashEventProgressionScreen::ShowChest(const FlashEventManager::ClaimRewa
 }
 
 void UIFlashEventProgressionScreen::RefreshAfterClaim(bool leaveWhenAllClaimed) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     UpdateStateAndDisplayWithAnimation(*manager, {});
-    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance())
+    if (const Ref<UIFlashEventButton> button = FlashEventServices::Button())
         button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
     if (!leaveWhenAllClaimed || !manager->HasClaimedAllRewards()) return;
     Close();
@@ -370,7 +370,7 @@ void UIFlashEventProgressionScreen::RefreshAfterClaim(bool leaveWhenAllClaimed) 
 }
 
 void UIFlashEventProgressionScreen::OnClaimButtonClicked(Ref<UIFlashEventStage> stage) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || !stage) return;
     manager->TryClaimRewardsForStage(stage->Index, [this](const FlashEventManager::ClaimRewardsResult& result) {
         if (!result.Success) return RefreshAfterClaim(true);
@@ -386,8 +386,8 @@ void UIFlashEventProgressionScreen::OnClaimButtonClicked(Ref<UIFlashEventStage> 
 Task<> UIFlashEventProgressionScreen::ComeBackAfterClaim(std::vector<Action> continuations) {
     _chestShowing = false;
     try {
-        const Ref<FlashEventManager> manager = Manager();
-        if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); manager && button)
+        const Ref<FlashEventManager> manager = FlashEventServices::Manager();
+        if (const Ref<UIFlashEventButton> button = FlashEventServices::Button(); manager && button)
             button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
         if (!manager || manager->HasClaimedAllRewards()) co_return LeaveEntryThen(std::move(continuations));
         ScreenParameters parameters;
@@ -403,7 +403,7 @@ Task<> UIFlashEventProgressionScreen::ComeBackAfterClaim(std::vector<Action> con
 }
 
 void UIFlashEventProgressionScreen::OnClaimAllButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     manager->TryClaimAllAvailableRewards([this](const FlashEventManager::ClaimRewardsResult& result) {
         if (!result.Success) return RefreshAfterClaim(false);
@@ -413,8 +413,8 @@ void UIFlashEventProgressionScreen::OnClaimAllButtonClicked() {
         _chestShowing = true;
         ShowChest(result, [continuations] {
             _chestShowing = false;
-            const Ref<FlashEventManager> manager = Manager();
-            if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance(); manager && button)
+            const Ref<FlashEventManager> manager = FlashEventServices::Manager();
+            if (const Ref<UIFlashEventButton> button = FlashEventServices::Button(); manager && button)
                 button->UpdateStateAndDisplayWithAnimationIfEnabled(*manager, {});
             LeaveEntryThen(continuations);
         });
@@ -442,7 +442,7 @@ Task<> UIFlashEventOnboardingScreen::Open(std::optional<ScreenParameters> parame
 }
 
 void UIFlashEventOnboardingScreen::OnEnable() {
-    if (IPlayfabManager* backend = IPlayfabManager::Instance()) {
+    if (IPlayfabManager* backend = FlashEventServices::Backend()) {
         UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
@@ -464,14 +464,15 @@ Task<> UIFlashEventOnboardingScreen::ActionBeforeOpen() {
 Task<> UIFlashEventOnboardingScreen::ActionAfterOpen() {
     co_await UIScreenBase::ActionAfterOpen();
     if (joinButton) joinButton->Interactable = true;
-    if (const Ref<FlashEventManager> manager = Manager()) manager->OnOnboardingPopupShown();
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) manager->OnOnboardingPopupShown();
     _hasJoined = false;
 }
 
 Task<> UIFlashEventOnboardingScreen::ActionBeforeClose() {
     co_await UIScreenBase::ActionBeforeClose();
     if (!_hasJoined)
-        if (const Ref<FlashEventManager> manager = Manager()) manager->TrackInvitation(false, Invitation::Home);
+        if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
+            manager->TrackInvitation(false, Invitation::Home);
 }
 
 void UIFlashEventOnboardingScreen::OnCloseAnimationComplete() {
@@ -481,19 +482,19 @@ void UIFlashEventOnboardingScreen::OnCloseAnimationComplete() {
 }
 
 void UIFlashEventOnboardingScreen::Refresh() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     const int price = manager->PricingCoins();
     Reveal(joinWithPriceButton, price >= 1);
     Reveal(joinButton, price < 1);
     if (price >= 1 && joinPriceLabel) joinPriceLabel->SetText(std::to_string(price));
-    if (PfdSaveGame::Instance) {
+    if (FlashEventServices::Save()) {
         const AccountState& account = PfdSaveGame::Get<AccountState>();
         if (playerAvatar) playerAvatar->SetAvatar(account.AvatarPictureId(), account.AvatarFrameId());
         if (playerNickname) playerNickname->SetPlayerData(account.DisplayName(), true, false);
     }
     const std::vector<FlashEventStageData> ladder =
-        manager->GetStages(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().Level() + 1 : 1);
+        manager->GetStages(FlashEventServices::Save() ? PfdSaveGame::Get<PlayerState>().Level() + 1 : 1);
     const size_t rows = std::min(ladder.size(), stages.size());
     for (size_t row = 0; row < stages.size(); ++row) {
         if (!stages[row]) continue;
@@ -505,7 +506,7 @@ void UIFlashEventOnboardingScreen::Refresh() {
 }
 
 void UIFlashEventOnboardingScreen::UpdateTimerLabel(DateTime now) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     const TimeSpan duel = TimeSpan::FromMinutes(manager->BattleDuration());
     if (manager->IsParticipating()) {
@@ -527,7 +528,7 @@ void UIFlashEventOnboardingScreen::OnRewardButtonClicked(Ref<UIFlashEventStage> 
 }
 
 void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || IsClosing()) return;
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
@@ -536,7 +537,7 @@ void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {
 }
 
 void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || IsClosing()) return;
     const auto& sounds = ISoundManager::Sounds();
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
@@ -554,16 +555,15 @@ void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
     manager->TrackInvitation(true, Invitation::Home);
     manager->Join([this, price] {
         // Taken only once the join has gone through, at the price read when the button was tapped.
-        if (IGameResourcesManager::Instance)
-            IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, price,
-                                                                 FlashEventManager::ResourceSource,
-                                                                 ResourceFlowReason::Other, {}, true);
+        if (const auto& resources = FlashEventServices::Resources())
+            resources->ConsumeGameResource(RewardType::Coin, price, FlashEventManager::ResourceSource,
+                                           ResourceFlowReason::Other, {}, true);
         OnJoined();
     });
 }
 
 void UIFlashEventOnboardingScreen::OnJoined() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     const Action handOver = [this] {
         _handingOver = true;
         std::vector<Action> continuations = continuationCallback.Take();

@@ -4,6 +4,7 @@
 #include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -12,7 +13,7 @@ namespace pitfold {
 namespace {
 
 Ref<IPlayfabSocialEvents> SocialEvents() {
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = FlashEventServices::Backend();
     return backend ? backend->SocialEvents() : Ref<IPlayfabSocialEvents>();
 }
 
@@ -39,21 +40,22 @@ void FlashEventManager::OnSingletonAwake() {
     // After the other events, and before the level's own checkpoint saves what changed.
     // A break-time level is a pause between levels, and counts for no duel.
     GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData& level) {
-        if (!level.IsBreakTime) OnLevelWon(PfdSaveGame::Instance ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
+        if (!level.IsBreakTime)
+            OnLevelWon(FlashEventServices::Save() ? PfdSaveGame::Get<PlayerState>().DefeatCount : 0);
     });
     IGameManager::OnGameLost.Subscribe(this, [this] { OnLevelLost(); });
     IGameManager::OnGameQuit.Subscribe(this, [this] { OnLevelQuit(); });
 }
 
 void FlashEventManager::Start() {
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = FlashEventServices::Backend();
     if (!backend || !backend->Loading())
         return Log::Error("{}The backend is missing; the event stays off.", DEBUG_PREFIX);
     backend->Loading()->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void FlashEventManager::OnPlayFabLoaded() {
-    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Loading())
+    if (IPlayfabManager* backend = FlashEventServices::Backend(); backend && backend->Loading())
         backend->Loading()->UnregisterLoadingCallback(this);
     TryLoadState(state);
     Initialize();
@@ -81,7 +83,7 @@ void FlashEventManager::Initialize() {
         return Log::Warning("{}Requested initialization, but is already initializing {} or initialized {}.",
                             DEBUG_PREFIX, isInitializing ? "True" : "False", _isInitialized ? "True" : "False");
     isInitializing = true;
-    if (PfdSaveGame::Instance) CacheAvailability(PlayerLevel(), Now());
+    if (FlashEventServices::Save()) CacheAvailability(PlayerLevel(), Now());
     if (!EventEnabled()) {
         SetEventAvailable(false);
         SetEventAvailableWithoutConnectivity(false);

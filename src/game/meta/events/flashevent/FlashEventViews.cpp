@@ -14,6 +14,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
 #include "game/meta/events/flashevent/FlashEventUI.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
@@ -43,27 +44,23 @@ constexpr float BubbleSeconds = 3;
 constexpr float ClaimDelaySeconds = 0.3f;
 constexpr float OpponentScaleInBanner = 1;
 
-Ref<FlashEventManager> Manager() {
-    return FlashEventManager::Instance();
-}
-
 void Show(const Ref<Node>& node, bool shown) {
     if (node) node->SetActive(shown);
 }
 
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
-    IPlayfabManager* backend = IPlayfabManager::Instance();
+    IPlayfabManager* backend = FlashEventServices::Backend();
     if (!backend) return;
     tick(IPlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 
 void Toast(const LocalizedString& message) {
-    if (const Ref<AlertMessage> alert = AlertMessage::Instance()) alert->ShowMessage(message.Get());
+    if (const Ref<AlertMessage> alert = FlashEventServices::Alerts()) alert->ShowMessage(message.Get());
 }
 
 void ShowLocalPlayer(const Ref<UIAvatar>& avatar, const Ref<UIPlayerName>& name) {
-    if (!PfdSaveGame::Instance) return;
+    if (!FlashEventServices::Save()) return;
     const AccountState& account = PfdSaveGame::Get<AccountState>();
     if (avatar) avatar->SetAvatar(account.AvatarPictureId(), account.AvatarFrameId());
     if (name) name->SetPlayerData(account.DisplayName(), true, false);
@@ -241,7 +238,7 @@ void UIFlashEventProgressionScreenBase::UpdateState(FlashEventProgressionScreenS
 namespace {
 
 void SaveSnapshot(const FlashEventManager& manager) {
-    if (!PfdSaveGame::Instance) return;
+    if (!FlashEventServices::Save()) return;
     FlashEventProgressionScreenState saved = manager.ProgressionScreenState;
     saved.IsInitialized = false;
     PfdSaveGame::Get<FlashEventState>().ScreenState = saved;
@@ -349,7 +346,7 @@ void UIFlashEventProgressionScreenBase::OnDisable() {
 }
 
 void UIFlashEventProgressionScreenBase::UpdateTimerLabel(DateTime now) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     manager->InitializeStateIfNeeded();
     const FlashEventProgressionScreenState& snapshot = manager->ProgressionScreenState;
@@ -363,7 +360,7 @@ void UIFlashEventProgressionScreenBase::UpdateTimerLabel(DateTime now) {
 void UIFlashEventProgressionScreenBase::DisplayPlayers(const FlashEventProgressionScreenState& snapshot,
                                                        float opponentScale) {
     ShowLocalPlayer(playerAvatar, playerNickname);
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     const auto& bot = manager ? manager->CachedBotData() : nullptr;
     const bool known = snapshot.IsParticipatingInDuel && bot;
     Show(unknownOpponentAvatar, !known);
@@ -471,7 +468,7 @@ void UIFlashEventInfoScreen::Describe(Fields& fields) {
 }
 
 void UIFlashEventInfoScreen::OnEnable() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     // A list shorter than three tries reads 0 for the tries it does not name.
     const auto points = [&](int attempt) {
         return std::to_string(manager ? manager->GetPointsToGrant(attempt) : 0);
@@ -489,7 +486,7 @@ void UIFlashEventInfoScreen::Open() {
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     Tween::Scale(GetNode(), 1.0f, 0.25f).Ease(Ease::OutBack).Target(this).OnComplete([this] {
         if (button) button->Interactable = true;
-        if (const Ref<FlashEventManager> manager = Manager()) manager->OnInfoScreenShown();
+        if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) manager->OnInfoScreenShown();
     });
 }
 
@@ -523,7 +520,7 @@ void UIFlashEventProgressionDuelView::DisplayDuel(const FlashEventProgressionScr
     const bool duelRunning = running && snapshot.DuelEndState == FlashEventDuelEndStates::None;
     Show(duelTimeLeftLabelGo, duelRunning);
     Show(duelFinishedLabelGo, !duelRunning);
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     const bool known = snapshot.IsParticipatingInDuel && manager && manager->CachedBotData();
     Show(timeObject, !known);
     Show(duelTimeObject, known);
@@ -558,12 +555,12 @@ void UIFlashEventButton::OnDestroy() {
 }
 
 MetaFeatureBadgePosition UIFlashEventButton::Position() const {
-    if (!ABTestManager::Instance) return {};
-    return ABTestManager::Instance->GetMetaFeatureBadgePosition("flash_event");
+    if (!FlashEventServices::Tunables()) return {};
+    return FlashEventServices::Tunables()->GetMetaFeatureBadgePosition("flash_event");
 }
 
 void UIFlashEventButton::Init() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || !manager->IsInitialized()) return SetShouldBeVisible(false);
     manager->UpdateButtonAndLeaveEventIfAppropriate(this);
 }
@@ -576,7 +573,7 @@ void UIFlashEventButton::OnEnable() {
 }
 
 void UIFlashEventButton::InitializeStateIfNeeded() {
-    if (state.IsInitialized || !PfdSaveGame::Instance) return;
+    if (state.IsInitialized || !FlashEventServices::Save()) return;
     state = PfdSaveGame::Get<FlashEventState>().ButtonState;
     state.IsInitialized = true;
 }
@@ -597,7 +594,7 @@ void UIFlashEventButton::UpdateState(FlashEventButtonState& target, const FlashE
 namespace {
 
 void SaveButtonState(FlashEventButtonState state) {
-    if (!PfdSaveGame::Instance) return;
+    if (!FlashEventServices::Save()) return;
     state.IsInitialized = false;
     PfdSaveGame::Get<FlashEventState>().ButtonState = state;
     PfdSaveGame::SetDirty<FlashEventState>();
@@ -656,7 +653,7 @@ float UIFlashEventButton::GaugeFill(int playerScore, int opponentScore) {
 }
 
 void UIFlashEventButton::ShowGauge(int score) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     const float fill = GaugeFill(score, manager ? manager->GetBotScore() : 0);
     if (progressBarImage) progressBarImage->FillAmount = fill;
     Show(progressBarObject, true);
@@ -666,7 +663,7 @@ void UIFlashEventButton::ShowGauge(int score) {
 void UIFlashEventButton::DisplayState() {
     InitializeStateIfNeeded();
     if (animator) animator->maxValues = maxValues;
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!state.IsParticipating) {
         Show(notificationGo, manager && !manager->HasOnboardingPopupBeenShownThisSession);
         Show(claimLabelGo, false);
@@ -727,7 +724,7 @@ void UIFlashEventButton::DisplayAvailableRewardsCount(int count) {
 void UIFlashEventButton::UpdateTimerLabel(DateTime now) {
     InitializeStateIfNeeded();
     if (!timeLeftLabel) return;
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (state.IsParticipatingInDuel && state.DuelEndState == FlashEventDuelEndStates::None)
         return timeLeftLabel->SetText(MetaEventUtils::Format(state._duelEndTimeUtc.Value() - now));
     if (state.IsParticipating) return timeLeftLabel->SetText(MetaEventUtils::Format(state._endTimeUtc.Value() - now));
@@ -742,10 +739,10 @@ void UIFlashEventButton::OnValueChangedDuringAnimation(int value) {
 }
 
 void UIFlashEventButton::OnButtonClick() {
-    if (IConnectivityManager* monitor = IConnectivityManager::Instance();
+    if (IConnectivityManager* monitor = FlashEventServices::Connectivity();
         monitor && !monitor->PseudoinstantConnectivityTest())
         return Toast(LocalizedStringsDatabase::ZezevozUvavErrorNoConnection);
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     if (manager->IsParticipating()) {
         UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
@@ -765,7 +762,7 @@ void UIFlashEventGameStartJoinReminder::Describe(Fields& fields) {
 }
 
 void UIFlashEventGameStartJoinReminder::OnEnable() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     const int price = manager ? manager->PricingCoins() : 0;
     const bool free = (manager && manager->IsParticipating()) || price < 1;
     if (joinButton) Show(joinButton->GetNode(), free);
@@ -775,7 +772,7 @@ void UIFlashEventGameStartJoinReminder::OnEnable() {
 }
 
 void UIFlashEventGameStartJoinReminder::UpdateTimerLabel(DateTime now) {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!timeLeftLabel) return;
     if (manager && manager->IsParticipating())
         return timeLeftLabel->SetText(MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now));
@@ -788,11 +785,12 @@ void UIFlashEventGameStartJoinReminder::UpdateTimerLabel(DateTime now) {
 
 void UIFlashEventGameStartParticipating::OnEnable() {
     UIFlashEventProgressionScreenBase::OnEnable();
-    if (const Ref<FlashEventManager> manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
+        UpdateStateAndDisplayWithAnimation(*manager, {});
 }
 
 void UIFlashEventGameStartParticipating::DisplayState() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     manager->InitializeStateIfNeeded();
     const FlashEventProgressionScreenState& snapshot = manager->ProgressionScreenState;
@@ -801,7 +799,7 @@ void UIFlashEventGameStartParticipating::DisplayState() {
     Show(duelFinishedLabelGo, !running);
     Show(duelTimeLeftLabelGo, running);
     DisplayPlayers(snapshot, OpponentScaleInBanner);
-    if (const Ref<UIFlashEventButton> button = UIFlashEventButton::Instance()) button->DisplayState();
+    if (const Ref<UIFlashEventButton> button = FlashEventServices::Button()) button->DisplayState();
 }
 
 void UIZezevozUvavBanner::Describe(Fields& fields) {
@@ -811,14 +809,14 @@ void UIZezevozUvavBanner::Describe(Fields& fields) {
 }
 
 UIZezevozUvavBanner::Screens UIZezevozUvavBanner::GetScreenToShow(const FlashEventManager& manager) {
-    if (IGameManager* const game = IGameManager::Instance(); game && game->IsBreaktimeLevel) return Screens::None;
+    if (IGameManager* const game = FlashEventServices::Game(); game && game->IsBreaktimeLevel) return Screens::None;
     if (manager.IsParticipating() && manager.CurrentEntryIsParticipatingInDuel()) return Screens::Participating;
     if (manager.CanPlayerJoin() || manager.CanPlayerJoinDuel()) return Screens::Join;
     return Screens::None;
 }
 
 bool UIZezevozUvavBanner::CanShow() const {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     return manager && IConnectivityManager::IsOnline() && GetScreenToShow(*manager) != Screens::None;
 }
 
@@ -838,14 +836,14 @@ Task<> UIZezevozUvavBanner::HideAsync() {
 
 void UIZezevozUvavBanner::OnEnable() {
     FlashEventManager::CurrentDuelStateChanged.Subscribe(WhileEnabled(), [this] { Refresh(); });
-    IConnectivityManager* connectivity = IConnectivityManager::Instance();
+    IConnectivityManager* connectivity = FlashEventServices::Connectivity();
     if (connectivity)
         connectivity->AddConnectivityListener(WhileEnabled(), [this](bool connected, const std::string&) {
             connected ? Refresh() : Display(Screens::None);
         });
     if (connectivity && connectivity->IsConnected()) {
         Refresh();
-        const Ref<FlashEventManager> manager = Manager();
+        const Ref<FlashEventManager> manager = FlashEventServices::Manager();
         _needsToSendJoinAnalytics = manager && manager->IsEventAvailable() && _shown == Screens::Join;
     } else {
         Display(Screens::None);
@@ -856,11 +854,12 @@ void UIZezevozUvavBanner::OnEnable() {
 void UIZezevozUvavBanner::OnDisable() {
     if (!_needsToSendJoinAnalytics) return;
     _needsToSendJoinAnalytics = false;
-    if (const Ref<FlashEventManager> manager = Manager()) manager->TrackInvitation(_hasJoined, Invitation::StartLevel);
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
+        manager->TrackInvitation(_hasJoined, Invitation::StartLevel);
 }
 
 void UIZezevozUvavBanner::Refresh() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     Display(manager ? GetScreenToShow(*manager) : Screens::None);
 }
 
@@ -869,7 +868,8 @@ void UIZezevozUvavBanner::Display(Screens screen) {
     if (screen == Screens::Join) SetJoinButtonsInteractable(true);
     Show(participatingReminder, screen == Screens::Participating);
     Show(joinReminder, screen == Screens::Join);
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->StartGame) ui->StartGame->RefreshOffsetForBanner();
+    if (const Ref<UIManager> ui = FlashEventServices::Screens(); ui && ui->StartGame)
+        ui->StartGame->RefreshOffsetForBanner();
 }
 
 void UIZezevozUvavBanner::SetJoinButtonsInteractable(bool interactable) {
@@ -878,7 +878,7 @@ void UIZezevozUvavBanner::SetJoinButtonsInteractable(bool interactable) {
 }
 
 void UIZezevozUvavBanner::OnJoinButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
@@ -891,7 +891,7 @@ void UIZezevozUvavBanner::OnJoinButtonClicked() {
 }
 
 void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
-    const Ref<FlashEventManager> manager = Manager();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     const auto& sounds = ISoundManager::Sounds();
     if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
@@ -908,9 +908,9 @@ void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
     SetJoinButtonsInteractable(false);
     manager->Join(
         [this, price] {
-            if (IGameResourcesManager::Instance)
-                IGameResourcesManager::Instance->ConsumeGameResource(
-                    RewardType::Coin, price, FlashEventManager::ResourceSource, ResourceFlowReason::Other, {}, true);
+            if (const auto& resources = FlashEventServices::Resources())
+                resources->ConsumeGameResource(RewardType::Coin, price, FlashEventManager::ResourceSource,
+                                               ResourceFlowReason::Other, {}, true);
             Refresh();
         },
         [this] { Refresh(); });

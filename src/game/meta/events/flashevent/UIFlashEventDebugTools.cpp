@@ -6,6 +6,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventServices.h"
 
 namespace pitfold {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* Prefix = FlashEventManager::DEBUG_PREFIX;
 
 Ref<FlashEventManager> RunningEntry() {
-    const Ref<FlashEventManager> manager = FlashEventManager::Instance();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || !manager->IsParticipating() || manager->CurrentEntryIsFinished()) {
         Log::Warning("{}Debug: there is no running entry to change.", Prefix);
         return nullptr;
@@ -81,12 +82,12 @@ void UIFlashEventDebugTools::MoveTimeOn(int minutes) {
 }
 
 void UIFlashEventDebugTools::PrintConfig() {
-    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance())
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
         Log::Info("{}{}", Prefix, ToJson(manager->Config()).Dump(true));
 }
 
 void UIFlashEventDebugTools::PrintState() {
-    if (const Ref<FlashEventManager> manager = FlashEventManager::Instance())
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
         Log::Info("{}{}", Prefix, ToJson(manager->State()).Dump(true));
 }
 
@@ -95,7 +96,7 @@ void UIFlashEventDebugTools::ToggleLog() {
 }
 
 void UIFlashEventDebugTools::ShowInfo() {
-    const Ref<FlashEventManager> manager = FlashEventManager::Instance();
+    const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!infoLabel || !manager) return;
     if (!manager->IsParticipating()) return infoLabel->SetPlainText("Not joined");
     std::string text = fmt::format("Entry: {} min left", std::max(0, MinutesUntil(manager->CurrentEntryEndTimeUtc(), false)));

@@ -1,9 +1,9 @@
 // What the rest of the game needs of the solo event: its manager, its screen and home button, its items in the levels,
 // and its rows in the home checks, the Play locks, the loss warnings and the notifications.
 #include "game/config/IGameManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
@@ -26,12 +26,12 @@ const Prefab<UISoloEventButton> HomeButtonTemplate(std::string("screens/soloeven
 
 /// The manager is made once, with the first game scene, and lives on; each later scene start asks it to set up again.
 bool InitializeManager() {
-    if (const Ref<SoloEventManager> manager = SoloEventManager::Instance()) {
+    if (const Ref<SoloEventManager> manager = SoloEventServices::Manager()) {
         manager->OnSceneLoaded();
         return true;
     }
     Prefab<>(std::string(ManagerTemplate)).Instantiate();
-    return bool(SoloEventManager::Instance());
+    return bool(SoloEventServices::Manager());
 }
 
 const MetaEventManagersInitializer::Registrar ManagerSlot("SoloEvent", InitializeManager);
@@ -39,11 +39,11 @@ const MetaEventManagersInitializer::Registrar ManagerSlot("SoloEvent", Initializ
 /// The level side asks the manager through these while it exists.
 void ConnectLevelHooks() {
     LiveEventItems::PlayerCanCollectItemsForSoloEvent = [] {
-        const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+        const Ref<SoloEventManager> manager = SoloEventServices::Manager();
         return manager && manager->IsParticipating() && !manager->CurrentIsEventFinished();
     };
     LiveEventItems::CollectSoloEventItem = []() -> std::optional<int> {
-        const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+        const Ref<SoloEventManager> manager = SoloEventServices::Manager();
         if (!manager) return std::nullopt;
         return ++manager->ItemsCollectedDuringLevel;
     };
@@ -55,13 +55,13 @@ class SoloEventScene final : public Object, public IBootedFeature {
 public:
     SoloEventScene() {
         ConnectLevelHooks();
-        const Ref<UIManager> screens = UIManager::Instance();
+        const Ref<UIManager> screens = SoloEventServices::Screens();
         if (!screens || !screens->Home || !screens->Home->BadgeManager()) return;
         _button = HomeButtonTemplate.Instantiate();
         _button->GetNode()->SetName("SoloEventButton");
         _button->Init();
         screens->Home->BadgeManager()->RegisterBadge(_button, true);
-        if (const Ref<SoloEventManager> manager = SoloEventManager::Instance())
+        if (const Ref<SoloEventManager> manager = SoloEventServices::Manager())
             manager->IsEventAvailableWithoutConsideringConnectivityChanged.Subscribe(
                 this, [this](bool available) { OnAvailabilityChanged(available); });
     }
@@ -73,14 +73,14 @@ public:
 private:
     /// On the home screen only, once its own checks are done.
     void OnAvailabilityChanged(bool available) {
-        IGameManager* const game = IGameManager::Instance();
-        const Ref<SoloEventManager> manager = SoloEventManager::Instance();
-        const Ref<UIManager> screens = UIManager::Instance();
+        IGameManager* const game = SoloEventServices::Game();
+        const Ref<SoloEventManager> manager = SoloEventServices::Manager();
+        const Ref<UIManager> screens = SoloEventServices::Screens();
         if (!game || !manager || !screens || !screens->IsActive() || game->HasGameStarted ||
             !game->HasFinishedAnimationsLoop())
             return;
         manager->UpdateButtonAndLeaveEventIfAppropriate(_button);
-        const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance();
+        const Ref<UISoloEventScreen> screen = SoloEventServices::Screen();
         if (screen) screen->UpdateStateAndDisplay(*manager->State());
         if (manager->IsEventEnabled() && !available && manager->IsParticipating() &&
             manager->CurrentIsEventFinished() && manager->CurrentIsRewardAvailable() && manager->AutomaticReward() &&
@@ -92,17 +92,18 @@ private:
 };
 
 bool IsSwitchedOn() {
-    return ABTestManager::Instance && SoloEventTunables::Enabled(*ABTestManager::Instance);
+    const auto& tunables = SoloEventServices::Tunables();
+    return tunables && SoloEventTunables::Enabled(*tunables);
 }
 
 Task<> CheckScreensToOpen() {
-    if (const Ref<SoloEventManager> manager = SoloEventManager::Instance()) co_await manager->CheckScreensToOpen();
+    if (const Ref<SoloEventManager> manager = SoloEventServices::Manager()) co_await manager->CheckScreensToOpen();
 }
 
 /// Two hours into a window for a player who has not joined it, or else into the next one; and its end for one who has.
 void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notifications) {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
-    if (!manager || !manager->GetIsEventAvailable() || !PfdSaveGame::Instance) return;
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
+    if (!manager || !manager->GetIsEventAvailable() || !SoloEventServices::Save()) return;
     NotificationProcessorUtils::TryCreateEventStartOrNext(
         utcNow, PfdNotificationIDs::CookingPartyStarted, manager->GetEventStartTime(utcNow), manager->IsParticipating(),
         PfdSaveGame::Get<SoloEventState>().HasOnboardingPopupBeenShown, manager->GetNextEventStartTime(utcNow),
@@ -139,7 +140,7 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"SoloEvent", CheckScreensToOpen}},
     .PlayLocks = {{"SoloEvent",
                    [] {
-                       const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+                       const Ref<SoloEventManager> manager = SoloEventServices::Manager();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloEventPopup();
                    }}},
     .PreferenceCopies = {{"SoloEvent", CopyFromPreferences}},

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "sdk/config/TypedConfig.h"
 
@@ -67,7 +68,7 @@ SoloEventConfigParameters& SoloEventConfigParameters::operator=(SoloEventConfigP
 SoloEventConfigParameters::~SoloEventConfigParameters() = default;
 
 void SoloEventConfigParameters::Cache() {
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = SoloEventServices::Tunables();
     if (!tunables)
         return SoloEventLog::LogWarning("Can not cache config parameters because could not find ABTestManager.");
     if (!TypedConfig::IsInitialized())

@@ -1,13 +1,14 @@
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
 
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 
 namespace pitfold {
 
 REGISTER_TYPE(UISoloEventLossWarningInfoItem);
 
 int SoloEventEndOfLevelViewModel::ItemsCollectedDuringLevel() const {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     return manager ? manager->ItemsCollectedDuringLevel : 0;
 }
 

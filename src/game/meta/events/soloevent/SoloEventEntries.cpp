@@ -3,10 +3,9 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ChestType.h"
-#include "game/config/IGameManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
@@ -15,7 +14,6 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/PlayerState.h"
-#include "game/ui/screens/UIManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -37,9 +35,9 @@ int SessionsCount() {
 
 /// Both views of the event draw the entry again, without animation.
 void RedrawViews(const SoloEventManager& manager) {
-    if (const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance())
+    if (const Ref<UISoloEventScreen> screen = SoloEventServices::Screen())
         screen->UpdateStateAndDisplay(*manager.State());
-    if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance())
+    if (const Ref<UISoloEventButton> button = SoloEventServices::Button())
         button->UpdateStateAndDisplay(*manager.State());
 }
 
@@ -119,7 +117,8 @@ int SoloEventManager::GetNextDifficultyVariationIndex() const {
 
 void SoloEventManager::OnLevelEnded(bool won) {
     const int items = std::exchange(ItemsCollectedDuringLevel, 0);
-    if (!ABTestManager::Instance || !SoloEventTunables::Enabled(*ABTestManager::Instance) || !IsParticipating()) return;
+    const auto& tunables = SoloEventServices::Tunables();
+    if (!tunables || !SoloEventTunables::Enabled(*tunables) || !IsParticipating()) return;
     if (CurrentIsRewardAvailable())
         SetCurrentGamesPlayedSinceRewardBecameAvailable(CurrentGamesPlayedSinceRewardBecameAvailable() + 1);
     if (CurrentIsEventFinished()) {
@@ -173,7 +172,7 @@ bool SoloEventManager::ClaimRewards(int indexToClaim) {
         CurrentLocalPlayerScore() < table->MilestonePointsRequired[size_t(indexToClaim)])
         return false;
     for (const RewardSettings& reward : table->MilestoneRewards[size_t(indexToClaim)])
-        IGameResourcesManager::Instance->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
+        SoloEventServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     SetCurrentGamesPlayedSinceRewardBecameAvailable(0);
     SetCurrentGamesPlayedSinceEventEndedOrRewardCollected(0);
     SetCurrentMilestoneRewardsClaimed(CurrentMilestoneRewardsClaimed() + 1);
@@ -215,11 +214,12 @@ void SoloEventManager::OnPlayerWonInGame() {
 void SoloEventManager::OnEventTimedOutInGame() {
     SoloEventLog::Log(
         Finished("Event \"{}\" timed out. Player finished in {} position.", CurrentLocalPlayerPosition()));
-    if (!IGameManager::Instance() || !PfdSaveGame::Instance || !PfdSaveGame::Instance->HasSave<PlayerState>()) return;
+    const auto& save = SoloEventServices::Save();
+    if (!SoloEventServices::Game() || !save || !save->HasSave<PlayerState>()) return;
     EndEntry(SoloEventEndStates::TimedOut, EventEndAnalyticsData::EndReasonType::Expired);
-    if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance(); button && button->IsActive())
+    if (const Ref<UISoloEventButton> button = SoloEventServices::Button(); button && button->IsActive())
         button->UpdateStateAndDisplayWithAnimation(*State(), {});
-    if (const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance(); screen && screen->IsActive())
+    if (const Ref<UISoloEventScreen> screen = SoloEventServices::Screen(); screen && screen->IsActive())
         screen->UpdateStateAndDisplayWithAnimation(*State(), {});
 }
 
@@ -235,7 +235,7 @@ void SoloEventManager::Leave() {
     stateContainer = SoloEventLocalState::GetDefault();
     stateContainer->_disabledUntilUtc.SetValue(end);
     stateContainer->Save();
-    if (UIManager::HasInstance()) RedrawViews(*this);
+    if (SoloEventServices::HasScreens()) RedrawViews(*this);
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     saved.HasOnboardingPopupBeenShown = false;
     saved.HasProgressionScreenBeenShownSincePlayerLost = false;

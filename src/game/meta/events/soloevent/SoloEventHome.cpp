@@ -6,6 +6,7 @@
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/SoloEventTunables.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
@@ -32,9 +33,9 @@ bool SoloEventManager::IsWindowRunning() const {
 // ---- The home check -------------------------------------------------------------------------------------------------
 
 Task<> SoloEventManager::CheckCookingParty() {
-    const std::shared_ptr<ABTestManager> tunables = ABTestManager::Instance;
+    const std::shared_ptr<ABTestManager> tunables = SoloEventServices::Tunables();
     const Ref<SoloEventManager> manager = Instance();
-    if (!tunables || !manager || !PfdSaveGame::Instance || !SoloEventTunables::Enabled(*tunables) ||
+    if (!tunables || !manager || !SoloEventServices::Save() || !SoloEventTunables::Enabled(*tunables) ||
         PfdSaveGame::Get<PlayerState>().Level() + 1 < SoloEventTunables::LevelAppearance(*tunables))
         co_return;
     // A manager that set up switched off stays so until the next scene: there would be nothing to wait for.
@@ -53,7 +54,7 @@ Task<> SoloEventManager::CheckCookingParty() {
 
 void SoloEventManager::PlaySoloEventAnimations(Action onComplete) {
     soloEventScreenToOpen = SoloEventScreensToOpen::None;
-    const Ref<UISoloEventButton> button = UISoloEventButton::Instance();
+    const Ref<UISoloEventButton> button = SoloEventServices::Button();
     if (IsParticipating()) {
         const bool reward = CurrentIsRewardAvailable();
         const int sinceEnded = CurrentGamesPlayedSinceEventEnded();

@@ -6,6 +6,7 @@
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -42,17 +43,17 @@ void SoloEventManager::Start() {
     GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData&) { OnLevelEnded(true); });
     GameManager::OnGameLost.Subscribe(this, [this] { OnLevelEnded(false); });
     GameManager::OnGameQuit.Subscribe(this, [this] { ItemsCollectedDuringLevel = 0; });
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void SoloEventManager::OnDestroy() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->UnregisterLoadingCallback(this);
 }
 
 void SoloEventManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend && backend->LoadingModule)
+    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
         backend->LoadingModule->UnregisterLoadingCallback(this);
     Initialize();
     shouldReinitializeOnSceneLoad = true;
@@ -137,8 +138,8 @@ void SoloEventManager::DoInitialize() {
 }
 
 void SoloEventManager::BindLevelEndScreens() {
-    if (!UIManager::HasInstance()) return;
-    const Ref<UIManager> screens = UIManager::Instance();
+    if (!SoloEventServices::HasScreens()) return;
+    const Ref<UIManager> screens = SoloEventServices::Screens();
     if (screens->EndOfLevel)
         screens->EndOfLevel->InitializeLoseWarningInfoItem<UISoloEventLossWarningInfoItem>(
             std::make_shared<SoloEventEndOfLevelViewModel>());
@@ -166,7 +167,7 @@ bool SoloEventManager::IsConnected() {
 void SoloEventManager::CacheAvailability() {
     bool available = configParameters.Enabled;
     if (available) {
-        if (!PfdSaveGame::Instance) return;
+        if (!SoloEventServices::Save()) return;
         const auto saved = PfdSaveGame::TryGet<SoloEventState>();
         if (!saved) return;
         const DateTime now = Now();
@@ -234,7 +235,7 @@ DateTime SoloEventManager::GetNextEventStartTime(DateTime now) const {
 }
 
 std::string SoloEventManager::StateToStringFull() const {
-    const auto saved = PfdSaveGame::Instance ? PfdSaveGame::TryGet<SoloEventState>() : nullptr;
+    const auto saved = SoloEventServices::Save() ? PfdSaveGame::TryGet<SoloEventState>() : nullptr;
     if (!saved) return stateContainer->ToStringFull();
     return fmt::format("{}\nEventsPlayedCount: {}\nLastEnteredEventIndex: {}\nLastEnteredEventWeek: {}\n"
                        "LastFinishedEventFinalPosition: {}\nHasOnboardingPopupBeenShown: {}\n"

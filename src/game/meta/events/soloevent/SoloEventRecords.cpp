@@ -1,5 +1,6 @@
 #include "game/meta/events/soloevent/SoloEventRecords.h"
 
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/save/PfdSaveGame.h"
 
@@ -113,7 +114,7 @@ std::shared_ptr<SoloEventLocalState> SoloEventLocalState::GetDefault() {
 }
 
 void SoloEventLocalState::Save() {
-    if (!PfdSaveGame::Instance) return;
+    if (!SoloEventServices::Save()) return;
     std::shared_ptr<SoloEventLocalState> self = weak_from_this().lock();
     if (!self) self = std::make_shared<SoloEventLocalState>(*this);
     PfdSaveGame::Get<SoloEventState>().State = std::move(self);
@@ -225,7 +226,7 @@ SoloEventScreenState SoloEventScreenState::Load() {
 }
 
 void SoloEventScreenState::Save() const {
-    if (!PfdSaveGame::Instance) return;
+    if (!SoloEventServices::Save()) return;
     PfdSaveGame::Get<SoloEventState>().ScreenState = *this;
     PfdSaveGame::SetDirty<SoloEventState>();
 }
@@ -262,7 +263,7 @@ bool SoloEventScreenState::Equals(const SoloEventLocalState& state) const {
 // ---- The home button's snapshot -------------------------------------------------------------------------------------
 
 ButtonParticipatingState ButtonParticipatingState::Load() {
-    const auto saved = PfdSaveGame::Instance ? PfdSaveGame::TryGet<SoloEventState>() : nullptr;
+    const auto saved = SoloEventServices::Save() ? PfdSaveGame::TryGet<SoloEventState>() : nullptr;
     if (!saved) return {};
     ButtonParticipatingState state = saved->ButtonState;
     state.IsInitialized = true;
@@ -270,13 +271,13 @@ ButtonParticipatingState ButtonParticipatingState::Load() {
 }
 
 void ButtonParticipatingState::Save() const {
-    if (!PfdSaveGame::Instance) return;
+    if (!SoloEventServices::Save()) return;
     PfdSaveGame::Get<SoloEventState>().ButtonState = *this;
     PfdSaveGame::SetDirty<SoloEventState>();
 }
 
 bool ButtonParticipatingState::Exists() {
-    return PfdSaveGame::Instance && PfdSaveGame::TryGet<SoloEventState>();
+    return SoloEventServices::Save() && PfdSaveGame::TryGet<SoloEventState>();
 }
 
 } // namespace pitfold

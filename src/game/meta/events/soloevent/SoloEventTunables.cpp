@@ -5,6 +5,7 @@
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/config/tunables/TunableReading.h"
 #include "game/levelcontent/spawn/LiveEventItems.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/util/StringExtensions.h"
 
 namespace pitfold::SoloEventTunables {
@@ -48,9 +49,9 @@ using namespace tunables;
 namespace {
 
 [[maybe_unused]] const bool ReadByTheSpawn = [] {
-    LiveEventItems::Switches.SoloEventOn = [] { return Enabled(*ABTestManager::Instance); };
-    LiveEventItems::Switches.SoloEventLevelAppearance = [] { return LevelAppearance(*ABTestManager::Instance); };
-    LiveEventItems::Switches.SoloEventItemsPerLevel = [] { return ItemsPerLevelCount(*ABTestManager::Instance); };
+    LiveEventItems::Switches.SoloEventOn = [] { return Enabled(*SoloEventServices::Tunables()); };
+    LiveEventItems::Switches.SoloEventLevelAppearance = [] { return LevelAppearance(*SoloEventServices::Tunables()); };
+    LiveEventItems::Switches.SoloEventItemsPerLevel = [] { return ItemsPerLevelCount(*SoloEventServices::Tunables()); };
     return true;
 }();
 

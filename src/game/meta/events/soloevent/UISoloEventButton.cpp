@@ -9,6 +9,7 @@
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -54,12 +55,12 @@ void UISoloEventButton::OnCreate() {
 }
 
 MetaFeatureBadgePosition UISoloEventButton::Position() const {
-    return ABTestManager::Instance ? ABTestManager::Instance->GetMetaFeatureBadgePosition(std::string("solo_event"))
-                                   : MetaFeatureBadgePosition{};
+    const auto& tunables = SoloEventServices::Tunables();
+    return tunables ? tunables->GetMetaFeatureBadgePosition(std::string("solo_event")) : MetaFeatureBadgePosition{};
 }
 
 void UISoloEventButton::Init() {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!manager) return SetShouldBeVisible(false);
     manager->UpdateButtonAndLeaveEventIfAppropriate(this);
     // Owned by this badge, so it ends when the badge goes with its scene.
@@ -68,7 +69,7 @@ void UISoloEventButton::Init() {
 
 void UISoloEventButton::OnEnable() {
     UILegacyFeatureBadge::OnEnable();
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 
@@ -78,7 +79,7 @@ void UISoloEventButton::SetInteractable(bool value) {
 
 ButtonParticipatingState UISoloEventButton::Snapshot(const SoloEventLocalState& localState) {
     ButtonParticipatingState snapshot;
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     const int difficulty = localState._difficultyIndex;
     snapshot.IsParticipating = localState._isParticipating;
     snapshot.EndTimeUtc = SerializableDateTime(localState._endTimeUtc.Value());
@@ -92,7 +93,7 @@ ButtonParticipatingState UISoloEventButton::Snapshot(const SoloEventLocalState& 
 }
 
 void UISoloEventButton::RecalculateDisplayState(const ButtonParticipatingState& snapshot) {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!ButtonParticipatingState::Exists()) {
         displayState = DisplayStates::Basic;
     } else if (!snapshot.IsParticipating) {
@@ -115,7 +116,7 @@ void UISoloEventButton::ShowTimeLeft(DateTime end, DateTime now) {
 }
 
 void UISoloEventButton::Refresh(const ButtonParticipatingState& snapshot) {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     const DateTime now = Now();
     notificationIndicator->SetActive(displayState == DisplayStates::Available);
     rewardsCountIndicator->SetActive(displayState == DisplayStates::ParticipatingRewardAvailable);
@@ -170,7 +171,7 @@ void UISoloEventButton::UpdateStateAndDisplay(const SoloEventLocalState& localSt
 void UISoloEventButton::UpdateStateAndDisplayWithAnimation(const SoloEventLocalState& localState, Action callback) {
     const ButtonParticipatingState next = Snapshot(localState);
     const int start = ButtonParticipatingState::Load().Score;
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     const std::vector<int> points = manager ? MilestonePoints(*manager, next.ConfigurationIndex) : std::vector<int>{};
     if (!points.empty()) animator->maxValues = points;
     if (start == next.Score) {
@@ -186,7 +187,7 @@ void UISoloEventButton::UpdateStateAndDisplayWithAnimation(const SoloEventLocalS
 }
 
 void UISoloEventButton::UpdateTimerLabel(DateTime now) {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!manager) return;
     if (displayState == DisplayStates::Available) {
         if (!manager->IsInTimeInterval(now)) return DisplayState();
@@ -198,12 +199,12 @@ void UISoloEventButton::UpdateTimerLabel(DateTime now) {
 
 void UISoloEventButton::OnButtonClick() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance();
+    const Ref<ConnectivityManager> connectivity = SoloEventServices::ConnectivityComponent();
     if (connectivity && connectivity->PseudoinstantConnectivityTest()) {
         UISoloEventScreen::Open({});
         return;
     }
-    if (const Ref<AlertMessage> toast = AlertMessage::Instance())
+    if (const Ref<AlertMessage> toast = SoloEventServices::Alerts())
         toast->ShowMessage(LocalizedStringsDatabase::CookingPartyEventErrorNoConnection.Get());
 }
 

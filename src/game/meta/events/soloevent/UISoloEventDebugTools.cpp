@@ -4,6 +4,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
 
 namespace pitfold {
@@ -12,7 +13,7 @@ namespace {
 constexpr TimeSpan OneMinute = TimeSpan::FromTicks(TimeSpan::TicksPerMinute);
 
 Ref<SoloEventManager> RunningEntry() {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!manager || !manager->IsParticipating()) {
         SoloEventLog::LogWarning("Debug: there is no entry to change.");
         return nullptr;
@@ -64,7 +65,7 @@ void UISoloEventDebugTools::GainPoints(int points) {
     if (manager->CurrentIsEventFinished()) return SoloEventLog::LogWarning("Debug: the entry is over.");
     manager->IncreaseScore(points);
     SoloEventLog::Log(fmt::format("Debug: gained {} points, now {}.", points, manager->CurrentLocalPlayerScore()));
-    if (const Ref<UISoloEventScreen> screen = UISoloEventScreen::Instance())
+    if (const Ref<UISoloEventScreen> screen = SoloEventServices::Screen())
         screen->UpdateStateAndDisplay(*manager->State());
     ShowInfo();
 }
@@ -103,7 +104,8 @@ void UISoloEventDebugTools::MoveEntryTimesBack(SoloEventManager& manager, TimeSp
 }
 
 void UISoloEventDebugTools::PrintState() {
-    if (const Ref<SoloEventManager> manager = SoloEventManager::Instance()) SoloEventLog::Log(manager->StateToStringFull());
+    if (const Ref<SoloEventManager> manager = SoloEventServices::Manager())
+        SoloEventLog::Log(manager->StateToStringFull());
 }
 
 void UISoloEventDebugTools::ToggleLog() {
@@ -111,7 +113,7 @@ void UISoloEventDebugTools::ToggleLog() {
 }
 
 void UISoloEventDebugTools::ShowInfo() {
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!infoLabel || !manager) return;
     if (!manager->IsParticipating()) return infoLabel->SetPlainText("Not joined");
     const TimeSpan left = TimeLeft(*manager);

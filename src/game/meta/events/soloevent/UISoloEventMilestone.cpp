@@ -7,6 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
 
 namespace pitfold {
@@ -33,7 +34,7 @@ void UISoloEventMilestoneRewardsView::Describe(Fields& fields) {
 
 void UISoloEventMilestoneRewardsView::SetRewards(int pointsRequired, const std::vector<RewardSettings>& rewards) {
     if (bubble) bubble->SetRewards(rewards);
-    const Ref<SoloEventManager> manager = SoloEventManager::Instance();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     // A score that came from the services may be anything; the difference is taken wide so that it cannot overflow.
     const int64_t missing = int64_t(pointsRequired) - int64_t(manager ? manager->CurrentLocalPlayerScore() : 0);
     try {

@@ -12,6 +12,7 @@
 #include "game/config/Rewards.h"
 #include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
+#include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
 #include "game/meta/events/soloevent/UISoloEventButton.h"
 #include "game/meta/events/soloevent/UISoloEventMilestone.h"
@@ -36,12 +37,8 @@ namespace {
 constexpr float BarSeconds = 1;
 constexpr float NextChestDelay = 0.2f;
 
-Ref<SoloEventManager> Manager() {
-    return SoloEventManager::Instance();
-}
-
 const SoloEventConfiguration* TableAt(int index) {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     return manager ? manager->TableAt(index) : nullptr;
 }
 
@@ -79,7 +76,7 @@ void UISoloEventScreenStyler::Describe(Fields& fields) {
 }
 
 void UISoloEventScreenStyler::OnEnable() {
-    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance())
+    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 
@@ -92,14 +89,14 @@ void UISoloEventScreenStyler::Update() {
 }
 
 bool UISoloEventScreenStyler::CanClose() const {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     return !IsClaimingRewards &&
            !(manager && manager->IsParticipating() && manager->CurrentIsEventFinished() &&
              manager->CurrentIsRewardAvailable());
 }
 
 bool UISoloEventScreenStyler::ScreenStateExists() {
-    return PfdSaveGame::Instance && PfdSaveGame::TryGet<SoloEventState>();
+    return SoloEventServices::Save() && PfdSaveGame::TryGet<SoloEventState>();
 }
 
 const SoloEventScreenState& UISoloEventScreenStyler::ScreenState() {
@@ -114,7 +111,7 @@ void UISoloEventScreenStyler::SetScreenState(SoloEventScreenState state) {
 }
 
 void UISoloEventScreenStyler::RecalculateDisplayState() {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!ScreenStateExists())
         _displayedState = DisplayStates::Basic;
     else if (ScreenState().IsParticipating)
@@ -131,14 +128,14 @@ void UISoloEventScreenStyler::DisplayState() {
 }
 
 std::string UISoloEventScreenStyler::EndText() const {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     return (manager && manager->CurrentLocalPlayerPosition() == 0 ? completedLocalizationString
                                                                   : finishedLocalizationString)
         .Get();
 }
 
 void UISoloEventScreenStyler::Refresh() {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     const bool basic = _displayedState == DisplayStates::Basic || !manager;
     loadingScreen->SetActive(basic);
     contentsContainer->SetActive(!basic);
@@ -229,7 +226,7 @@ void UISoloEventScreenStyler::RefreshMilestones(const std::vector<int>& points,
 }
 
 void UISoloEventScreenStyler::UpdateTimerLabel(DateTime now) {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!manager || !timerLabel) return;
     if (_displayedState == DisplayStates::Participating) {
         if (manager->CurrentIsEventFinished()) return;
@@ -354,7 +351,7 @@ void UISoloEventScreen::RunContinuation() {
 
 void UISoloEventScreen::OnEnable() {
     UIScreenBase::OnEnable();
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (styler->IsAnimating() || (manager && manager->IsJoining())) return;
     styler->DisplayState();
     _needsToSendJoinAnalytics = styler->DisplayedState() == UISoloEventScreenStyler::DisplayStates::Available;
@@ -363,8 +360,8 @@ void UISoloEventScreen::OnEnable() {
 Task<> UISoloEventScreen::ActionBeforeOpen() {
     co_await UIScreenBase::ActionBeforeOpen();
     _hasJoined = false;
-    const Ref<SoloEventManager> manager = Manager();
-    if (!manager || !PfdSaveGame::Instance) co_return;
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
+    if (!manager || !SoloEventServices::Save()) co_return;
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
     if (manager->CurrentIsEventFinished()) {
         saved.HasProgressionScreenBeenShownSinceEventEnded = true;
@@ -378,7 +375,7 @@ Task<> UISoloEventScreen::ActionBeforeOpen() {
 }
 
 Task<> UISoloEventScreen::ActionAfterOpen() {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (manager && !manager->IsJoining()) styler->UpdateStateAndDisplayWithAnimation(*manager->State(), {});
     if (!_popupTimeTracker) _popupTimeTracker.emplace();
     _popupTimeTracker->StartTracking();
@@ -412,27 +409,28 @@ void UISoloEventScreen::OnCloseButtonClicked() {
 }
 
 void UISoloEventScreen::OnJoinButtonClicked() {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (!manager) return;
     _hasJoined = true;
     styler->SetButtonsInteractability(false);
     manager->Join(
         [this] {
-            if (const Ref<SoloEventManager> joined = Manager()) styler->UpdateStateAndDisplay(*joined->State());
+            if (const Ref<SoloEventManager> joined = SoloEventServices::Manager())
+                styler->UpdateStateAndDisplay(*joined->State());
             OnPlayButtonClicked();
         },
         [this] { styler->SetButtonsInteractability(true); });
 }
 
 void UISoloEventScreen::OnPlayButtonClicked() {
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->StartGame) ui->StartGame->Open();
-    if (GameManager::HasInstance()) GameManager::Instance()->HasOpenedStartGamePopup = true;
+    if (const Ref<UIManager> ui = SoloEventServices::Screens(); ui && ui->StartGame) ui->StartGame->Open();
+    if (SoloEventServices::HasGameComponent()) SoloEventServices::GameComponent()->HasOpenedStartGamePopup = true;
     Close();
 }
 
 void UISoloEventScreen::OnClaimRewardButtonClicked() {
     SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (styler->IsClaimingRewards || !manager) return;
     const std::vector<SoloEventMilestoneRewards> pending = manager->GetAllPendingClaimableRewards();
     // Nothing to claim: the tap changes nothing, and the screen stays usable.
@@ -443,7 +441,7 @@ void UISoloEventScreen::OnClaimRewardButtonClicked() {
 }
 
 Task<> UISoloEventScreen::ActionAfterClose() {
-    const Ref<SoloEventManager> manager = Manager();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (manager) {
         if (_needsToSendJoinAnalytics)
             manager->TrackInvitation(EventInvitationAnalyticsData::AnalyticsInvitationType::Home, _hasJoined);
@@ -459,8 +457,8 @@ Task<> UISoloEventScreen::ActionAfterClose() {
 }
 
 void UISoloEventScreen::ShowChestAnimation() {
-    const Ref<SoloEventManager> manager = Manager();
-    const Ref<UIManager> ui = UIManager::HasInstance() ? UIManager::Instance() : Ref<UIManager>();
+    const Ref<SoloEventManager> manager = SoloEventServices::Manager();
+    const Ref<UIManager> ui = SoloEventServices::HasScreens() ? SoloEventServices::Screens() : Ref<UIManager>();
     if (pendingRewardsToGrant.empty() || !manager || !ui || !ui->ChestRewards) {
         pendingRewardsToGrant.clear();
         styler->IsClaimingRewards = false;
@@ -479,9 +477,9 @@ void UISoloEventScreen::ShowChestAnimation() {
         rewards.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type), reward.Quantity});
     ui->ChestRewards->Show(claim.Chest, std::move(rewards), chestTitle.Get(), Guard(this, [this] {
                                styler->IsClaimingRewards = false;
-                               if (const Ref<SoloEventManager> claimed = Manager()) {
+                               if (const Ref<SoloEventManager> claimed = SoloEventServices::Manager()) {
                                    styler->UpdateStateAndDisplay(*claimed->State());
-                                   if (const Ref<UISoloEventButton> button = UISoloEventButton::Instance())
+                                   if (const Ref<UISoloEventButton> button = SoloEventServices::Button())
                                        button->UpdateStateAndDisplay(*claimed->State());
                                }
                                Invoke("NextChest", NextChestDelay, [this] { ShowChestAnimation(); });

@@ -1,14 +1,15 @@
 #include "game/meta/offers/ShopViewModel.h"
+#include "game/meta/offers/ShopServices.h"
 
 namespace pitfold {
 
 ShopViewModel& ShopViewModel::WindowViewModelInstance() {
-    static ShopViewModel instance(ShopCatalogKind::Window, CohortexShopCatalogService::Instance());
+    static ShopViewModel instance(ShopCatalogKind::Window, ShopServices::ShopCatalogue());
     return instance;
 }
 
 ShopViewModel& ShopViewModel::PopupViewModelInstance() {
-    static ShopViewModel instance(ShopCatalogKind::Popup, CohortexShopCatalogService::Instance());
+    static ShopViewModel instance(ShopCatalogKind::Popup, ShopServices::ShopCatalogue());
     return instance;
 }
 

@@ -5,6 +5,7 @@
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 #include "game/save/PfdSaveGame.h"
@@ -62,7 +63,8 @@ const IAPEntry* BannerConfigOfferSelector::ChooseEntry(const IAPConditionEntry& 
 
 std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers() {
     std::vector<std::shared_ptr<IAPOffer>> offers;
-    if (!_config || !_registry || !IStore::Instance || !IStore::Instance->IsReady()) return offers;
+    const std::shared_ptr<IStore>& seller = ShopServices::Store();
+    if (!_config || !_registry || !seller || !seller->IsReady()) return offers;
     const std::shared_ptr<StoreState> store = PfdSaveGame::TryGet<StoreState>();
     if (!store || !PfdSaveGame::TryGet<SegmentationState>()) return offers;
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < _config->minLevel || _config->IAPs_Banner.empty()) return offers;
@@ -71,7 +73,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
     for (const IAPConditionEntry& condition : _config->IAPs_Banner) {
         const IAPEntry* entry = ChooseEntry(condition);
         if (!entry || !SeasonPassOfferApplies(*entry) || PurchaseHelper::IsBoughtOutByPlayer(entry->sku)) continue;
-        if (!IStore::Instance->GetProduct(entry->sku)) {
+        if (!seller->GetProduct(entry->sku)) {
             Log::Error("[BannerConfigOfferSelector] Product {} not found in store", entry->sku);
             continue;
         }
@@ -93,7 +95,7 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
 namespace PlayfabDataConverter {
 
 std::shared_ptr<IAPOffer> ToIAPOffer(const IAPEntry& entry, const IAPRegistry& registry) {
-    if (!IPlayfabManager::HasInstance()) return nullptr;
+    if (!ShopServices::HasBackend()) return nullptr;
     const std::shared_ptr<IAPOffer> authored = registry.GetOffer(entry.sku);
     if (!authored) {
         Log::Warning("Offer {} not found in registry", entry.sku);
@@ -102,7 +104,7 @@ std::shared_ptr<IAPOffer> ToIAPOffer(const IAPEntry& entry, const IAPRegistry& r
     auto offer = std::make_shared<IAPOffer>(*authored);
     offer->timeLimit = entry.timeLimit;
     offer->version = entry.version;
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
     if (const std::optional<StoreItemData> item =
             catalogue ? catalogue->TryGetStoreItemById(entry.sku) : std::nullopt) {
         offer->isDiscounted = item->IsDiscounted;
@@ -174,7 +176,7 @@ Task<> OpenSeasonPassBannerTapBehaviour::Execute(std::string archetypeId, std::s
 Task<> DirectPurchaseBannerTapBehaviour::Execute(std::string archetypeId, std::shared_ptr<IAPOffer> offer) {
     offer->OnClick();
     const std::string source = fmt::format("DirectPurchaseBannerTapBehaviour-{}-{}", archetypeId, offer->productId);
-    const bool bought = IStore::Instance && co_await IStore::Instance->Buy(offer->productId, source);
+    const bool bought = ShopServices::Store() && co_await ShopServices::Store()->Buy(offer->productId, source);
     offer->OfferPurchases(bought);
     if (!bought) co_return;
     for (const std::shared_ptr<IAPOfferItem>& item : offer->items)

@@ -5,6 +5,7 @@
 #include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
 #include "game/levelplay/state/GameplayProxy.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/placement/UI_IAPPlacementBanner.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "platform/store/IStore.h"
@@ -46,7 +47,7 @@ std::string BonusItem::Id() const {
 void BonusItem::Apply() {
     if (reward->Type != RewardType::RewardContainer) return;
     for (const RewardSettings& contained : reward->ContainedRewards)
-        IGameResourcesManager::Instance->GrantRewards(contained, "iap_offer", ResourceFlowReason::Other);
+        ShopServices::Resources()->GrantRewards(contained, "iap_offer", ResourceFlowReason::Other);
 }
 
 bool BonusItem::Accept(IIAPOfferItemVisitor& visitor) {
@@ -59,7 +60,7 @@ void CurrentLevelExtraTimeItem::Describe(Fields& fields) {
 }
 
 void CurrentLevelExtraTimeItem::Apply() {
-    IGameManager* const game = IGameManager::Instance();
+    IGameManager* const game = ShopServices::Game();
     if (!game) return;
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     game->AddTime(extraTime);
@@ -153,8 +154,9 @@ IAPPlacement::IAPPlacement(std::shared_ptr<IOfferSelector> offerSelector, std::s
 
 void IAPPlacement::Begin() {
     Offers = _offerSelector->SelectOffers();
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
     for (const std::shared_ptr<IAPOffer>& offer : Offers) {
-        offer->Product = IStore::Instance ? IStore::Instance->GetProduct(offer->productId) : std::nullopt;
+        offer->Product = store ? store->GetProduct(offer->productId) : std::nullopt;
         if (!offer->Product) Log::Error("[IAPPlacement] Product {} not found", offer->productId);
         if (offer->timeLimit >= 1) offer->EndDateTime = Clock::Now() + TimeSpan::FromSeconds(offer->timeLimit);
     }

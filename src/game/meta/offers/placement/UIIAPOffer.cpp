@@ -1,7 +1,7 @@
 #include "game/meta/offers/placement/UIIAPOffer.h"
 
-#include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/placement/BannerConfigOfferSelector.h"
 #include "game/meta/offers/placement/IAPPlacementBannerTunables.h"
 #include "game/ui/level/UIEndOfLevel.h"
@@ -38,11 +38,11 @@ void UIIAPOffer::OnEnable() {
 }
 
 void UIIAPOffer::Initialize() {
-    if (!IAPPlacementBannerTunables::Enabled(*ABTestManager::Instance)) return Deactivate();
+    if (!IAPPlacementBannerTunables::Enabled(*ShopServices::Tunables())) return Deactivate();
     Activate();
     auto registry = _registry.Shared();
     auto selector = std::make_shared<BannerConfigOfferSelector>(
-        IAPPlacementBannerTunables::LoseScreenConfig(*ABTestManager::Instance), registry);
+        IAPPlacementBannerTunables::LoseScreenConfig(*ShopServices::Tunables()), registry);
     auto placement = std::make_shared<IAPPlacement>(selector, registry);
     placement->Begin();
     _uiIAPPlacementBanner->Bind(placement);
@@ -60,7 +60,8 @@ void UIIAPOffer::RefreshBanner(const Ref<UIEndOfLevelScreenBase>& screen) {
     const bool force = bool(screen.As<UIDeadLossWarningPopUp>());
     if (force) _offerPurchased = false;
     if (!force && _offerPurchased) return Deactivate();
-    const bool storeReady = IStore::Instance && IStore::Instance->IsReady();
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
+    const bool storeReady = store && store->IsReady();
     if (!screen || screen.As<UILevelComplete>() || screen.As<UIGameOver>() || !storeReady) {
         Deactivate();
         _bannerInitialized = false;
@@ -98,17 +99,17 @@ void UIIAPOffer::OnPurchase(bool isSuccess, const std::string& productId) {
     Deactivate();
     const auto entry = std::ranges::find(_data, productId, &IAPPlacementAnalyticData::eol_banner_presented_product);
     if (entry != _data.end()) entry->eol_banner_transaction_completed = 1;
-    const std::optional<CatalogItemData> bundle =
-        IIAPCatalogService::Instance ? IIAPCatalogService::Instance->TryGetBundleById(productId) : std::nullopt;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
+    const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(productId) : std::nullopt;
     if (!bundle) return Log::Warning("Bundle {} not found in Playfab catalog", productId);
     // The time that was bought lets the player go on: the loss ends here.
-    if (bundle->Content.contains("ExtraTime") && UIManager::HasInstance() && UIManager::Instance()->EndOfLevel)
-        UIManager::Instance()->EndOfLevel->EndWithPurchasedTime();
+    if (bundle->Content.contains("ExtraTime") && ShopServices::HasScreens() && ShopServices::Screens()->EndOfLevel)
+        ShopServices::Screens()->EndOfLevel->EndWithPurchasedTime();
 }
 
 Json UIIAPOffer::DataToDictionary() const {
     Json entries = Json::Array();
-    if (!IAPPlacementBannerTunables::Enabled(*ABTestManager::Instance)) return entries;
+    if (!IAPPlacementBannerTunables::Enabled(*ShopServices::Tunables())) return entries;
     for (const IAPPlacementAnalyticData& entry : _data) entries.Add(entry.ToDictionary());
     return entries;
 }

@@ -8,6 +8,7 @@
 #include "game/config/IGameManager.h"
 #include "game/levelplay/state/GameplayProxy.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/chainoffers/ChainOfferPurchaseMediator.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PurchaseHelper.h"
@@ -59,10 +60,10 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
     PurchaseHelper::TrackPurchase(product.Id, product.Price);
     IAPAnalyticsModule::SendAttributionEvents(product);
 
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
     if (const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt) {
         HandleProductPurchase(product.Id, *bundle);
-        if (IGameManager* const game = IGameManager::Instance(); game && game->HasGameStarted) {
+        if (IGameManager* const game = ShopServices::Game(); game && game->HasGameStarted) {
             HomePending::ResetPendingCoins();
             HomePending::ResetPendingLives();
         }
@@ -70,9 +71,9 @@ void PlayfabIAPModule::PurchaseOnPlayFab(const StoreProduct& product) {
         Log::Error("[PlayfabIAPModule]: No bundle holds the product {}, so nothing is granted.", product.Id);
     }
 
-    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+    if (IPlayfabManager* backend = ShopServices::Backend(); backend && backend->Inventory())
         backend->Inventory()->SendCurrentInventoryChanges({}, true);
-    if (const Ref<StateSyncService> sync = StateSyncService::Instance) sync->SynchronizeStates();
+    if (const Ref<StateSyncService> sync = ShopServices::Sync()) sync->SynchronizeStates();
     // A product sold once leaves the shop with its purchase; one that sells again keeps its card.
     if (PurchaseHelper::IsBoughtOutByPlayer(product.Id)) ShopEntries::RemoveProduct(product.Id);
 }

@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -34,7 +35,7 @@ void TrackPurchase(const std::string& productId, float price) {
 }
 
 bool IsBoughtOutByPlayer(const std::string& productId) {
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
     const std::optional<StoreItemData> item = catalogue ? catalogue->TryGetStoreItemById(productId) : std::nullopt;
     if (!item || !item->BuyableOnlyOnce) return false;
     const std::shared_ptr<StoreState> store = PfdSaveGame::TryGet<StoreState>();

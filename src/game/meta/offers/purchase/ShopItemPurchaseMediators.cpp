@@ -4,6 +4,7 @@
 #include "game/ads/NoAdsService.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/framework/RewardsSettingsHelper.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/GameRecordType.h"
@@ -37,7 +38,7 @@ bool RewardPurchaseMediator::ProcessPurchase(const std::pair<std::string, int>& 
                 Log::Error("[PlayfabIAPModule]: The item {} gives no hours, so it is skipped.", id);
         return false;
     }
-    Require(IGameResourcesManager::Instance, "the game resources")
+    Require(ShopServices::Resources(), "the game resources")
         ->GrantRewards(*reward, "IAP", ResourceFlowReason::InAppPurchase, {}, true);
     return true;
 }

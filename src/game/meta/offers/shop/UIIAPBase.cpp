@@ -3,6 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "game/config/SoundManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
 #include "game/util/VibrationsManager.h"
 #include "platform/store/IStore.h"
@@ -26,14 +27,16 @@ void UIIAPBase::Describe(Fields& fields) {
 void UIIAPBase::SetProductId(const std::string& value) {
     if (value == _productId) return;
     _productId = value;
-    if (IStore::Instance && IStore::Instance->IsReady()) CacheProductAndRefreshUI();
+    if (const std::shared_ptr<IStore>& store = ShopServices::Store(); store && store->IsReady())
+        CacheProductAndRefreshUI();
 }
 
 void UIIAPBase::OnEnable() {
-    if (!IStore::Instance) return;
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
+    if (!store) return;
     // A card made by code gets its product just after it is enabled.
-    if (IStore::Instance->IsReady() && !_productId.empty()) OnTarvoStoreInitialized();
-    IStore::Instance->Ready.Subscribe(WhileEnabled(), this, &UIIAPBase::OnTarvoStoreInitialized);
+    if (store->IsReady() && !_productId.empty()) OnTarvoStoreInitialized();
+    store->Ready.Subscribe(WhileEnabled(), this, &UIIAPBase::OnTarvoStoreInitialized);
 }
 
 void UIIAPBase::OnTarvoStoreInitialized() {
@@ -51,18 +54,20 @@ void UIIAPBase::CacheProduct() {
         _product.reset();
         return;
     }
-    if (std::optional<StoreProduct> found = IStore::Instance ? IStore::Instance->GetProduct(_productId) : std::nullopt)
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
+    if (std::optional<StoreProduct> found = store ? store->GetProduct(_productId) : std::nullopt)
         _product = std::move(found);
     else
         Log::Error("{}{}: Could not find product with ID \"{}\" in Tarvo Store.", Tag, NodeName(), _productId);
 }
 
 bool UIIAPBase::IsProductAvailable() const {
-    return IStore::Instance && IStore::Instance->GetProduct(_productId);
+    const std::shared_ptr<IStore>& store = ShopServices::Store();
+    return store && store->GetProduct(_productId);
 }
 
 std::optional<CatalogItemData> UIIAPBase::TryGetCatalogBundle() const {
-    const std::shared_ptr<IIAPCatalogService>& catalogue = IIAPCatalogService::Instance;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
     if (!catalogue) return std::nullopt;
     if (std::optional<CatalogItemData> bundle = catalogue->TryGetBundleById(_productId)) return bundle;
     return _product ? catalogue->TryGetBundleById(_product->Id) : std::nullopt;
@@ -86,7 +91,7 @@ Task<> UIIAPBase::Purchase() {
     TriggerClicked();
 
     _isPurchasing = true;
-    const bool bought = co_await IStore::Instance->Buy(_product->Id, SourcePath());
+    const bool bought = co_await ShopServices::Store()->Buy(_product->Id, SourcePath());
     _isPurchasing = false;
     if (!bought) {
         OnPurchaseFinished(false);

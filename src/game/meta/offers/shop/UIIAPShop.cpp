@@ -12,9 +12,9 @@
 #include "game/config/IApp.h"
 #include "game/config/RewardType.h"
 #include "game/config/SoundManager.h"
-#include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/ShopViewModel.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/beginneroffer/IAPBeginnerOfferManager.h"
@@ -117,7 +117,7 @@ void UIIAPShop::Start() {
 }
 
 void UIIAPShop::AddListeners() {
-    if (const Ref<ConnectivityManager> connectivity = ConnectivityManager::Instance())
+    if (const Ref<ConnectivityManager> connectivity = ShopServices::ConnectivityComponent())
         connectivity->OnConnectivityChange.Subscribe(this, &UIIAPShop::OnConnectionChange);
 }
 
@@ -134,7 +134,7 @@ void UIIAPShop::OnDestroy() {
 }
 
 void UIIAPShop::RefreshView() {
-    const bool connected = ConnectivityManager::IsOnline() || !ConnectivityManager::Instance();
+    const bool connected = ConnectivityManager::IsOnline() || !ShopServices::ConnectivityComponent();
     _activeContainer->SetActive(connected);
     _noInternetContainer->SetActive(!connected);
     _coinsCounterWidget->Initialize();
@@ -142,7 +142,7 @@ void UIIAPShop::RefreshView() {
 }
 
 void UIIAPShop::OnConnectionChange() {
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     const bool onItsPage = ui && ui->Footer && ui->Footer->SelectedPage() == MenuPage::IAP;
     if (IsPopupShopActive() || (!_isPopupCopy && onItsPage)) RefreshView();
 }
@@ -204,7 +204,8 @@ void UIIAPShop::StartCreation(Face& face) {
 }
 
 Routine UIIAPShop::CreateShopRoutine(Face& face) {
-    while (!IStore::Instance || !IStore::Instance->IsReady()) co_await NextFrame();
+    while (!ShopServices::Store() || !ShopServices::Store()->IsReady())
+        co_await NextFrame();
     face.LoadingIcon->SetActive(false);
     face.Content->SetActive(true);
     if (!face.Model.HasContentChanged() && !face.Entries.empty()) co_return;
@@ -225,8 +226,8 @@ Routine UIIAPShop::CreateShopRoutine(Face& face) {
 Routine UIIAPShop::BuildContent(Face& face) {
     const std::vector<Ref<Node>> children = face.Content->Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
-    const bool noAdsShown = NoAdsTunables::IAPsEnabled(*ABTestManager::Instance);
-    const int noAdsLevel = NoAdsTunables::PackLevelAppearance(*ABTestManager::Instance);
+    const bool noAdsShown = NoAdsTunables::IAPsEnabled(*ShopServices::Tunables());
+    const int noAdsLevel = NoAdsTunables::PackLevelAppearance(*ShopServices::Tunables());
     co_await NextFrame();
     if (&face == _main.get()) TryAddSeasonPassOffer();
 
@@ -245,7 +246,7 @@ Routine UIIAPShop::BuildContent(Face& face) {
                 continue;
             }
             face.Entries.push_back(entry);
-        } else if (const std::optional<StoreItemData> item = IIAPCatalogService::Instance->TryGetStoreItemById(id)) {
+        } else if (const std::optional<StoreItemData> item = ShopServices::Catalogue()->TryGetStoreItemById(id)) {
             // A pack sold only once leaves the shop, and the beginner offer its badge and popup, once bought.
             if (PurchaseHelper::IsBoughtOutByPlayer(item->Id)) continue;
             std::optional<int> levelUnlock;
@@ -253,7 +254,8 @@ Routine UIIAPShop::BuildContent(Face& face) {
                 if (!noAdsShown) continue;
                 levelUnlock = noAdsLevel;
             }
-            if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) IAPBeginnerOfferManager::Instance().SetIsOfferActive(true);
+            if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU)
+                ShopServices::BeginnerOffer().SetIsOfferActive(true);
             AddEntry(face, *item, levelUnlock);
         }
         co_await NextFrame();
@@ -421,7 +423,7 @@ void UIIAPShop::RemoveEntries(const std::string& productId) {
 }
 
 void UIIAPShop::RefreshShopItemEntries(const std::string& productId) {
-    if (productId.empty() || !UIManager::HasInstance()) return;
+    if (productId.empty() || !ShopServices::HasScreens()) return;
     if (const Ref<UIIAPShop> page = HomePage()) page->RemoveEntries(productId);
     if (const Ref<UIIAPShop> popup = PopupShopInstance()) popup->RemoveEntries(productId);
 }
@@ -464,27 +466,27 @@ Ref<UIIAPShop> UIIAPShop::PopupShopInstance() {
 }
 
 void UIIAPShop::ClosePopupShop() {
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     if (ui && _popupCopy) ui->StartRoutine(CloseInGameShop());
 }
 
 Routine UIIAPShop::CloseInGameShop() {
     co_await WaitRealSeconds(0.1f);
     if (!_popupCopy) co_return;
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->EndOfLevel)
+    if (const Ref<UIManager> ui = ShopServices::Screens(); ui && ui->EndOfLevel)
         ui->EndOfLevel->SetShopAnalytics(_popupCopy->EndOfLevelAnalytics());
     _popupCopy->GetNode()->Destroy();
     _popupCopy = nullptr;
 }
 
 void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose, Action onAnimationsFinished) {
-    const std::optional<StoreItemData> item =
-        IIAPCatalogService::Instance ? IIAPCatalogService::Instance->TryGetStoreItemById(productId) : std::nullopt;
-    if (!item || !UIManager::HasInstance()) return;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
+    const std::optional<StoreItemData> item = catalogue ? catalogue->TryGetStoreItemById(productId) : std::nullopt;
+    if (!item || !ShopServices::HasScreens()) return;
     const Ref<UIPurchaseSuccess> popup = UIPurchaseSuccess::InScene();
     popup->OnClose.Clear();
     popup->OnClose.Subscribe(popup, [item = *item, onClose, onAnimationsFinished] {
-        if (const Ref<GameManager> game = GameManager::Instance(); game && game->HasGameStarted) {
+        if (const Ref<GameManager> game = ShopServices::GameComponent(); game && game->HasGameStarted) {
             CloseInGamePurchase(item.Id);
             if (onClose) onClose();
             if (onAnimationsFinished) onAnimationsFinished();
@@ -494,7 +496,7 @@ void UIIAPShop::ShowPurchaseSuccess(const std::string& productId, Action onClose
         GoHomeAndGiveBundle(item, onAnimationsFinished);
     });
     popup->OpenWithDetails(*item);
-    if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) IAPBeginnerOfferManager::Instance().SetIsOfferActive(false);
+    if (StoreProducts::Suffix(item->Id) == BEGINNER_PACK_SKU) ShopServices::BeginnerOffer().SetIsOfferActive(false);
 }
 
 void UIIAPShop::ShowPurchaseCanceled(const std::string&, const std::string& playerMessage) {
@@ -502,7 +504,7 @@ void UIIAPShop::ShowPurchaseCanceled(const std::string&, const std::string& play
 }
 
 void UIIAPShop::CloseInGamePurchase(const std::string& productId) {
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     if (StoreProducts::Suffix(productId).starts_with(BOOSTER_PACK_SKU) && ui->BonusShopPopup &&
         ui->BonusShopPopup->State() != UIOpenCloseComponent::States::Closed)
         ui->BonusShopPopup->Close();
@@ -510,20 +512,20 @@ void UIIAPShop::CloseInGamePurchase(const std::string& productId) {
 }
 
 Task<> UIIAPShop::GoHomeAndGiveBundle(StoreItemData storeItem, Action onComplete) {
-    const std::optional<CatalogItemData> bundle = IIAPCatalogService::Instance->TryGetBundleById(storeItem.Id);
+    const std::optional<CatalogItemData> bundle = ShopServices::Catalogue()->TryGetBundleById(storeItem.Id);
     if (!bundle) Log::Error("[UIIAPShop] Bundle with id {} not found", storeItem.Id);
     ClosePopupShop();
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     ui->Footer->MoveToDefaultHome();
     ui->Home->LockStartButton(true);
     co_await WaitSeconds(ChestDelaySeconds);
     const std::vector<Chest::RewardObject> rewards = bundle ? ChestRewardsOf(*bundle) : std::vector<Chest::RewardObject>();
     if (rewards.empty()) {
         if (onComplete) onComplete();
-    } else if (const Ref<UIManager> now = UIManager::Instance()) {
+    } else if (const Ref<UIManager> now = ShopServices::Screens()) {
         now->ChestRewards->Show(ChestType::NONE, rewards, "", onComplete, true, true);
     }
-    if (const Ref<UIManager> now = UIManager::Instance()) now->Home->LockStartButton(false);
+    if (const Ref<UIManager> now = ShopServices::Screens()) now->Home->LockStartButton(false);
 }
 
 std::vector<Chest::RewardObject> UIIAPShop::ChestRewardsOf(const CatalogItemData& bundle) {

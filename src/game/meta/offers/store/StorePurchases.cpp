@@ -3,6 +3,7 @@
 #include "engine/ui/text/Strings.h"
 #include "game/ads/NoAdsService.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/StoreProducts.h"
 #include "game/meta/offers/purchase/IAPAnalyticsModule.h"
 #include "game/meta/offers/purchase/PlayfabIAPModule.h"
@@ -43,7 +44,7 @@ void OnNoAdsReported(bool ownsNoAds) {
 class StoreBoot final : public IBootedFeature {
 public:
     StoreBoot() {
-        const std::shared_ptr<IStore>& store = IStore::Instance;
+        const std::shared_ptr<IStore>& store = ShopServices::Store();
         if (!store) return;
         std::vector<std::string> ids;
         for (const auto& [suffix, price] : StoreSettings::Load().Prices) ids.push_back(StoreProducts::Id(suffix));
@@ -55,7 +56,7 @@ public:
 
 Json EndOfLevelShopInfo() {
     Json products = Json::Array();
-    if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->EndOfLevel)
+    if (const Ref<UIManager> ui = ShopServices::Screens(); ui && ui->EndOfLevel)
         for (const Json& product : ui->EndOfLevel->ShopData()) products.Add(product);
     return products;
 }
@@ -86,7 +87,7 @@ const FeatureRegistrar Registered({
             {"eol_shop_info", EndOfLevelShopInfo},
             {"eol_banner_info",
              [] {
-                 const Ref<UIManager> ui = UIManager::Instance();
+                 const Ref<UIManager> ui = ShopServices::Screens();
                  return ui && ui->EndOfLevel ? ui->EndOfLevel->IAPPlacementAnalytic() : Json();
              }},
         },
@@ -102,10 +103,11 @@ const FeatureRegistrar Registered({
 } // namespace
 
 void CreateStore() {
-    if (IStore::Instance) return;
-    IStore::Instance = std::make_shared<LocalStore>(StoreSettings::Load(), UIStorePurchaseSheet::Confirm);
+    if (ShopServices::Store()) return;
+    const auto store = std::make_shared<LocalStore>(StoreSettings::Load(), UIStorePurchaseSheet::Confirm);
+    IStore::Instance = store;
     StoreEvents::PurchaseFailed.Subscribe(Forever, OnPurchaseFailed);
-    IStore::Instance->NoAdsReported.Subscribe(Forever, OnNoAdsReported);
+    store->NoAdsReported.Subscribe(Forever, OnNoAdsReported);
 }
 
 Task<> Deliver(StoreProduct product, std::string orderId) {
@@ -115,7 +117,7 @@ Task<> Deliver(StoreProduct product, std::string orderId) {
         player.GrantedPurchases.push_back(orderId);
         PfdSaveGame::SetDirty<PlayerState>();
     }
-    const std::shared_ptr<ISaveGame> save = PfdSaveGame::Instance;
+    const std::shared_ptr<ISaveGame> save = ShopServices::Save();
     const std::uint64_t granted = save->LastChange(typeid(PlayerState));
     co_await save->ForcefullySaveAllStatesAsync("purchase");
     // Until the goods are on disk the purchase stays the store's to offer again. What the player changed while the

@@ -5,6 +5,7 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/ui/screens/UIProxy.h"
 
 namespace pitfold {
@@ -22,8 +23,8 @@ void UIStorePurchaseSheet::Describe(Fields& fields) {
 
 Task<> UIStorePurchaseSheet::ActionBeforeOpen() {
     const StoreProduct& product = Require(ViewModel, "the sheet's product")->Product;
-    const std::optional<CatalogItemData> bundle =
-        IIAPCatalogService::Instance ? IIAPCatalogService::Instance->TryGetBundleById(product.Id) : std::nullopt;
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
+    const std::optional<CatalogItemData> bundle = catalogue ? catalogue->TryGetBundleById(product.Id) : std::nullopt;
     _productTitle->SetPlainText(bundle ? bundle->Name : product.LocalizedTitle);
     _priceText->SetPlainText(product.LocalizedPriceString);
     _buyText->SetText(Strings::Format("store_sheet_buy", product.LocalizedPriceString));

@@ -2,6 +2,7 @@
 
 #include "game/config/tunables/DVR.h"
 #include "game/meta/offers/IAPCatalogService.h"
+#include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -34,7 +35,8 @@ void UIZeroLivesIAPOfferings::PopulateUI() {
     _offeringsContainer->DestroyChildren();
     const std::optional<IapOffering> offering = TryToGetZeroLivesOfferFromConfig();
     if (!offering) return Log::Warning("Zero Lives IAP offering not found in DVR.");
-    if (!IIAPCatalogService::Instance || !IIAPCatalogService::Instance->HasBundleId(offering->available_iap_playfab_id))
+    const std::shared_ptr<IIAPCatalogService>& catalogue = ShopServices::Catalogue();
+    if (!catalogue || !catalogue->HasBundleId(offering->available_iap_playfab_id))
         return Log::Warning("Could not find Zero Lives IAP \"{}\": its catalogue bundle is missing from the cache.",
                             offering->available_iap_playfab_id);
     InstantiateOfferingAndSetData(*offering);
@@ -69,7 +71,7 @@ void UIZeroLivesIAPOfferings::InstantiateOfferingAndSetData(const IapOffering& o
 void UIZeroLivesIAPOfferings::OnPurchaseFinished(bool success) {
     _wasPurchaseSuccessful = success;
     if (!success || PfdSaveGame::Get<PlayerState>().Lives() <= 0) return;
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     _displayStartGameScreen = ui->StartGame->IsActive();
     ui->StartGame->Close();
     ui->NoMoreLivesPopup->Close();
@@ -77,7 +79,7 @@ void UIZeroLivesIAPOfferings::OnPurchaseFinished(bool success) {
 
 void UIZeroLivesIAPOfferings::OnPurchaseAnimationsFinished() {
     if (!_wasPurchaseSuccessful) return;
-    const Ref<UIManager> ui = UIManager::Instance();
+    const Ref<UIManager> ui = ShopServices::Screens();
     if (_displayStartGameScreen)
         ui->Home->OpenStartGamePopup();
     else if (PfdSaveGame::Get<PlayerState>().Lives() > 0)

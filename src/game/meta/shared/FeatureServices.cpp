@@ -108,4 +108,16 @@ const Ref<StateSyncService>& FeatureServices::Sync() {
     return StateSyncService::Instance;
 }
 
+bool FeatureServices::HasScreens() {
+    return UIManager::HasInstance();
+}
+
+bool FeatureServices::HasBanners() {
+    return UIBannerManager::HasInstance();
+}
+
+bool FeatureServices::HasGame() {
+    return GameManager::HasInstance();
+}
+
 } // namespace pitfold

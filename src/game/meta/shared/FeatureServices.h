@@ -57,6 +57,12 @@ struct FeatureServices {
     static SessionStart* Session();
     static const std::shared_ptr<IStore>& Store();
     static const Ref<StateSyncService>& Sync();
+
+    /// Whether the screens, the banners and the game manager are up yet. These never search the scene, whereas
+    /// `Screens()`, `Banners()` and `GameComponent()` search it for as long as there is none.
+    static bool HasScreens();
+    static bool HasBanners();
+    static bool HasGame();
 };
 
 } // namespace pitfold

@@ -3,7 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
 #include "game/framework/MetaFeatureManager.h"
-#include "game/meta/shared/SharedServices.h"
+#include "game/meta/shared/FeatureServices.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -16,7 +16,7 @@ int WholeHoursSince(int dayOfWeekStart, int hourStart, DateTime now) {
 }
 
 bool HasStarTournament() {
-    const auto& features = SharedServices::Features();
+    const auto& features = FeatureServices::Features();
     if (!features) return false;
     return std::ranges::any_of(features->LegacyFeatures(), [](const auto& feature) {
         return std::get<LegacyFeatureId>(feature->Id()) == LegacyFeatureId::StarTournament;

@@ -6,7 +6,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/meta/shared/SharedServices.h"
+#include "game/meta/shared/FeatureServices.h"
 #include "game/ui/home/HomeFeedback.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIAnimationQueue.h"
@@ -32,8 +32,8 @@ void PlaySound(AudioData SoundParameters::* sound) {
 
 /// Runs the step at once when there is no queue, as between two scenes.
 void Enqueue(const std::string& tag, UIAnimationQueue::AnimationQueueCallBack step, Action onComplete) {
-    if (SharedServices::HasScreens() && SharedServices::Screens()->AnimationQueue) {
-        SharedServices::Screens()->AnimationQueue->AddCallback(tag, std::move(step), std::move(onComplete));
+    if (FeatureServices::HasScreens() && FeatureServices::Screens()->AnimationQueue) {
+        FeatureServices::Screens()->AnimationQueue->AddCallback(tag, std::move(step), std::move(onComplete));
         return;
     }
     step([onComplete = std::move(onComplete)] {
@@ -113,7 +113,7 @@ void MetaButtonAnimation::AnimateProgress(std::string tagName, int startAmount, 
 
     const Ref<MetaButtonAnimation> self = this;
     if (displayX2) {
-        SharedServices::Screens()->HomeCollectAnimations->PlayTreasureItemsGivingAnimation(
+        FeatureServices::Screens()->HomeCollectAnimations->PlayTreasureItemsGivingAnimation(
             tagName,
             {.Icon = _animationTemplate->GetNode()->GetInChildren<Image>(Search::IncludeInactive)->GetSprite(),
              .Amount = amount / 2,

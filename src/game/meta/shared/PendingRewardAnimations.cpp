@@ -1,6 +1,6 @@
 #include "game/meta/shared/PendingRewardAnimations.h"
 
-#include "game/meta/shared/SharedServices.h"
+#include "game/meta/shared/FeatureServices.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
 #include "game/ui/screens/UIManager.h"
@@ -22,7 +22,7 @@ Task<> PlayAndWait(const std::function<void(Action onComplete)>& play) {
 
 Task<> PlayPendingRewardAnimations(std::function<void(std::string_view)> log) {
     log("Trigger pending reward animation");
-    const Ref<UIManager> screens = SharedServices::Screens();
+    const Ref<UIManager> screens = FeatureServices::Screens();
     if (!screens || !screens->HomeCollectAnimations || !screens->Home) co_return;
     const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
     const Ref<Node> livesIcon = screens->Home->LivesIconTransform();

@@ -1,10 +1,8 @@
 #include "game/meta/races/solorace/RaceSoloServices.h"
 
-#include "game/gameflow/GameManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
-#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 
@@ -18,14 +16,6 @@ Ref<UIRaceSoloScreen> RaceSoloServices::Screen() {
 
 Ref<UIRaceSoloButton> RaceSoloServices::Button() {
     return UIRaceSoloButton::Instance();
-}
-
-bool RaceSoloServices::HasScreens() {
-    return UIManager::HasInstance();
-}
-
-bool RaceSoloServices::HasGame() {
-    return GameManager::HasInstance();
 }
 
 } // namespace pitfold

@@ -18,10 +18,6 @@ struct RaceSoloServices : FeatureServices {
     static Ref<UIRaceSoloScreen> Screen();
     /// The home button of the current scene.
     static Ref<UIRaceSoloButton> Button();
-    /// Whether the screens and the game manager are there yet. These two never search the scene, whereas
-    /// `Screens()` and `GameComponent()` search it for as long as there is none.
-    static bool HasScreens();
-    static bool HasGame();
 };
 
 } // namespace pitfold

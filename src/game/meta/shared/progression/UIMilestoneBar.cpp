@@ -7,7 +7,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/meta/shared/SharedServices.h"
+#include "game/meta/shared/FeatureServices.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/tooltips/TooltipProxy.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -111,7 +111,7 @@ void UIMilestoneView::OnUnclaimableClicked() {
 
 void UIMilestoneView::ShowAlertMessage(const LocalizedString& text) {
     Log::Guarded([&] {
-        if (const Ref<AlertMessage> alert = SharedServices::Alerts()) alert->ShowMessage(text.Get());
+        if (const Ref<AlertMessage> alert = FeatureServices::Alerts()) alert->ShowMessage(text.Get());
     });
 }
 

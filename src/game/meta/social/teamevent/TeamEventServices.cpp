@@ -2,7 +2,6 @@
 
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
-#include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
 
@@ -24,10 +23,6 @@ Ref<TeamEventJoinPopUp> TeamEventServices::JoinPopup() {
 
 Ref<TeamEventInfoPopup> TeamEventServices::InfoPopup() {
     return TeamEventInfoPopup::Instance();
-}
-
-bool TeamEventServices::HasScreens() {
-    return UIManager::HasInstance();
 }
 
 } // namespace pitfold

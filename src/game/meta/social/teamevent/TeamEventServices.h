@@ -24,8 +24,6 @@ struct TeamEventServices : FeatureServices {
     static Ref<TeamEventUI> Window();
     static Ref<TeamEventJoinPopUp> JoinPopup();
     static Ref<TeamEventInfoPopup> InfoPopup();
-    /// Whether the screens' manager is up, asked without searching the scene for it.
-    static bool HasScreens();
 };
 
 } // namespace pitfold

@@ -7,8 +7,8 @@
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/SoundParameters.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/Bootstrapper.h"
@@ -243,8 +243,8 @@ void GameManager::InitHome() {
     }
 
     const auto& application = PfdSaveGame::Get<ApplicationState>();
-    SoundManager::EnableMusic(application.IsMusicEnabled);
-    SoundManager::EnableSounds(application.IsSoundsEnabled);
+    ISoundManager::EnableMusic(application.IsMusicEnabled);
+    ISoundManager::EnableSounds(application.IsSoundsEnabled);
 }
 
 Task<> GameManager::InitGame() {
@@ -320,7 +320,7 @@ Task<> GameManager::ShowHomeScreen(bool goToHome) {
     try {
         if (goToHome) {
             const Ref<UIManager> ui = UIManager::Instance();
-            SoundManager::PlayMusic(SoundManager::Sounds().Music_Home, true);
+            ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Home, true);
             ui->Home->Show(ActiveLevel()->Difficulty());
             // The lives' countdown shows at once, rather than at the clock's next tick.
             OnLivesTimer(PlayfabManager::GetSecuredDateTime());

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Timeline.h"
 #include "engine/render/Camera.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold {
@@ -40,11 +40,11 @@ void BagBonus::SetBag(int index) {
 }
 
 void BagBonus::OnAppear() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_BonusBag_P1);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_BonusBag_P1);
 }
 
 Task<> BagBonus::OnSpawnBonus() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_BonusBag_P2);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_BonusBag_P2);
     co_await LevelManager::Instance()->SpawnBagBonusItemFrom(_spawnTransform->Position(), _winStreak);
 }
 

@@ -1,7 +1,7 @@
 #include "game/levelplay/bonus/EatableGameBonus.h"
 
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/balance/DynamicDifficultyService.h"
 #include "game/levelplay/hole/Hole.h"
@@ -39,7 +39,7 @@ std::string EatableGameBonus_Chrono::GetDescriptionTuto() const {
 void EatableGameBonus_Chrono::OnActivateBonus() {
     EatableGameBonus::OnActivateBonus();
     IGameManager::Instance()->AddTime(ABTestManager::Instance->BoosterChronoTime_Home());
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Chrono);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Chrono);
     CountInventoryUse("Chrono");
 }
 
@@ -50,7 +50,7 @@ std::string EatableGameBonus_Lightning::GetDescriptionTuto() const {
 void EatableGameBonus_Lightning::OnActivateBonus() {
     EatableGameBonus::OnActivateBonus();
     LevelScene::Player()->AddBonusXp(ABTestManager::Instance->BoosterLightningXp_Home());
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Lightning);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Lightning);
     CountInventoryUse("Lightning");
 }
 

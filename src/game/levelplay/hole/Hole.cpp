@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/BalanceTunables.h"
@@ -296,7 +296,7 @@ void Hole::LevelUp(int count) {
 
     LevelScene::Hud()->ShowLevelUp(Position(), m_level);
     if (LevelScene::LevelNumber() == GrowthTutorialLevel) LevelScene::Hud()->FirstTutoPlayerHasLevelUp();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_HoleSizeUp);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_HoleSizeUp);
     OnHoleLevelUp.Raise();
 }
 
@@ -315,8 +315,8 @@ void Hole::CreateNewXpBar() {
 void Hole::EnableEnlarge(bool state, int levels) {
     _bonusLevel = state ? _bonusLevel + LevelsPerStep * (levels < 1 ? m_settings->EnlargeAdditionalLevel : levels) : 0;
     _holeRenderer->SetMaterial(state ? _enlargeMaterial : _normalMaterial);
-    const SoundParameters& sounds = SoundManager::Sounds();
-    SoundManager::PlaySFX(state ? sounds.SFX_Game_Bonus_Enlarge_On : sounds.SFX_Game_Bonus_Enlarge_Off);
+    const SoundParameters& sounds = ISoundManager::Sounds();
+    ISoundManager::PlaySFX(state ? sounds.SFX_Game_Bonus_Enlarge_On : sounds.SFX_Game_Bonus_Enlarge_Off);
     RefreshHole(true);
     if (!state) return;
 
@@ -328,7 +328,7 @@ void Hole::EnableEnlarge(bool state, int levels) {
 void Hole::DecreaseEnlarge() {
     _bonusLevel = std::max(_bonusLevel - LevelsPerStep, 0);
     if (_bonusLevel == 0) _holeRenderer->SetMaterial(_normalMaterial);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_Enlarge_Off);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_Enlarge_Off);
     RefreshHole(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/LevelScene.h"
@@ -29,15 +29,15 @@ void MagnetBase::SetActivated(bool isActivated, float size, bool playEffects) {
     SetActive(isActivated);
     if (size > 0) GetNode()->SetLocalScale(_baseScale * size);
 
-    const SoundParameters& sounds = SoundManager::Sounds();
+    const SoundParameters& sounds = ISoundManager::Sounds();
     if (!isActivated) {
-        if (playEffects) SoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_Off);
+        if (playEffects) ISoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_Off);
         _bonusMagnetParticles->Stop();
     } else if (playEffects) {
         _bonusMagnetParticles->Play();
         StopSound();
-        SoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_On);
-        _magnetAudioSource = SoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_Ongoing, true);
+        ISoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_On);
+        _magnetAudioSource = ISoundManager::PlaySFX(sounds.SFX_Game_Bonus_Magnet_Ongoing, true);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelcontent/items/FallingItem.h"
 #include "game/levelplay/balance/ClampedAt.h"
 #include "game/levelplay/compass/Indicator.h"
@@ -93,8 +93,8 @@ void SuperBlackHole::TryAddFrenzyProgress(float amount) {
 
     m_canBeActivated = true;
     _currentBoosterSpawnCooldown = LevelScene::Hud()->PlaySBHSwirlAnimation() - SwirlOverlap;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SBH_Ready);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SBH_ReadyActivation);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SBH_Ready);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SBH_ReadyActivation);
 }
 
 void SuperBlackHole::UpdateFrenzyValue(float delta) {
@@ -189,7 +189,7 @@ Task<> SuperBlackHole::SpawnBonus(std::string id, Vec3 position, Vec3 maxVelocit
     } else {
         item->WakeUp(false);
     }
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SBH_Transition);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SBH_Transition);
 }
 
 void SuperBlackHole::ActivateSuperBlackHole() {
@@ -218,7 +218,7 @@ void SuperBlackHole::ActivateSuperBlackHole() {
         UpdateSizeDownStepDuration();
     }
     SwitchCompanions(true);
-    _movementSound = SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SBH_Movement, true);
+    _movementSound = ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SBH_Movement, true);
     SuperBlackHoleAnalytics::Instance().RegisterItemConsumed();
 }
 
@@ -232,7 +232,7 @@ void SuperBlackHole::DeactivateSuperBlackHole() {
     if (_pushMalus) _pushMalus->Stop();
     if (m_config.value().SizeUpCount > 0) m_hole->DecreaseEnlarge();
     SwitchCompanions(false);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_SBH_Deactivated);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_SBH_Deactivated);
     StopMovementSound();
 }
 

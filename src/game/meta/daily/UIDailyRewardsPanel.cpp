@@ -7,8 +7,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
@@ -237,7 +237,7 @@ void UIDailyRewardsPanel::OnClaimedButtonClicked() {
     if (!current || !TakesInput()) return;
     current->Claim();
     ShowCloseButtonIfDone();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimDailyReward);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimDailyReward);
     AnalyticsEvents::RaiseCtaClicked();
 }
 

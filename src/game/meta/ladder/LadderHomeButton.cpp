@@ -9,9 +9,9 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/meta/ladder/LadderManager.h"
@@ -43,7 +43,7 @@ LadderManager* Manager() {
 }
 
 void Play(const AudioData SoundParameters::* clip) {
-    SoundManager::PlaySFX(SoundManager::Sounds().*clip);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().*clip);
 }
 
 void Light() {

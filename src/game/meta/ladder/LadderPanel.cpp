@@ -11,9 +11,9 @@
 #include "game/config/GameSettings.h"
 #include "game/config/HeldReward.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/levelcontent/items/FallingItemDefinition.h"
 #include "game/meta/ladder/LadderAnalyticsHandler.h"
 #include "game/meta/ladder/LadderHomeButton.h"
@@ -92,7 +92,7 @@ Ref<CanvasGroup> LadderStep::InfoGroup() const {
 void LadderStep::ClickOnStep() {
     if (showingInfoPopUp || !locked) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     showingInfoPopUp = true;
     UiTween::Fade(InfoGroup(), 1, InfoFadeSeconds);
     Tween::After(this, InfoFadeSeconds + InfoShownSeconds, [this] { HideInfoPopUp(); });
@@ -225,7 +225,7 @@ void LadderPanel::OnPanelHidden() {
 
 void LadderPanel::ClickOnInfosButton() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
     const Ref<UIManager> screens = LadderServices::Screens();
     if (!screens || !screens->TreasureItemInfoPopup || !Manager()) return;
     screens->TreasureItemInfoPopup->Populate(Manager()->CurrentSpecialItemIcon(), {});

@@ -11,8 +11,8 @@
 #include "game/config/ChestType.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/startournament/StarTournamentAnalyticsHandler.h"
@@ -483,9 +483,9 @@ void StarTournamentLeaderboard::OnClickContinueToClaimRewards() {
                 pendingRewardsToGrant.clear();
                 AfterClosingChestCallback();
             });
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     } else {
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     }
     if (const auto manager = StarTournamentServices::Manager()) manager->ResetStarTournament();
     CloseLeaderboard();

@@ -11,9 +11,9 @@
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -232,7 +232,7 @@ void StarTournamentPopUp::Show(Action callbackOnClose) {
 void StarTournamentPopUp::ClickOnStart() {
     if (!TakesInput()) return;
     LightHaptic();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     clickedOnStart = true;
     if (const auto manager = StarTournamentServices::Manager())
         if (const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard())
@@ -244,7 +244,7 @@ void StarTournamentPopUp::ClickOnClose() {
     if (!TakesInput()) return;
     LightHaptic();
     clickedOnStart = false;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     Close();
 }
 
@@ -367,7 +367,7 @@ void StarTournamentPlayerRank::ShowRewards() {
         board->LastRewardsShown = this;
     }
     LightHaptic();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     changingRewardState = true;
     UiTween::Fade(rewardsCanvasGroup, 1, TooltipFadeSeconds).OnComplete([this] {
         Tween::Kill(GetNode());

@@ -6,9 +6,9 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/strikerush/StrikeRushBadgeViewModel.h"
@@ -293,7 +293,7 @@ Task<> UIStrikeRushBadge::HandleRewardAnimation(std::vector<RewardSettings> rewa
     // The reveal pops up beside the badge, lets the starter's reward fly off halfway, and always ends.
     const Ref<Node> panel = rewardPanel ? rewardPanel : reward->GetNode();
     panel->SetActive(true);
-    SoundManager::PlaySFX(animationsConfigSo->rewardRevealSound);
+    ISoundManager::PlaySFX(animationsConfigSo->rewardRevealSound);
     panel->SetLocalScale(0.2f);
     const Tween reveal = Tween::Sequence(Owner(this))
                              .Append(Tween::Scale(panel, 1, RevealSeconds).Ease(Ease::OutBack))
@@ -336,7 +336,7 @@ Task<> UIStrikeRushBadge::HandleMultiplierAnimationRequested(int multiplier) {
     StrikeRushLogger::Log("Multiplier Animation: START");
     const bool climbs = multiplier > _viewModel->LastViewedMultiplier();
     SetMultiplier(_viewModel->LastViewedMultiplier());
-    SoundManager::PlaySFX(climbs ? animationsConfigSo->multiplierUpSound : animationsConfigSo->multiplierResetSound);
+    ISoundManager::PlaySFX(climbs ? animationsConfigSo->multiplierUpSound : animationsConfigSo->multiplierResetSound);
     const Ref<Node> label = multiplierLabel->GetNode();
     const Tween change = Tween::Sequence(Owner(this))
                              .Append(Tween::Scale(label, 1.6f, MultiplierPopSeconds).Ease(Ease::OutQuad))

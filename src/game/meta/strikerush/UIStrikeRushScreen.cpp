@@ -8,7 +8,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboard.h"
 #include "game/meta/shared/progression/UIProgressionBar.h"
 #include "game/meta/shared/progression/UIRewardsTooltip.h"
@@ -116,7 +116,7 @@ Task<> UIStrikeRushScreenMultiplierBar::AnimateProgress(int multiplier) {
     if (values.empty() || !activeMultiplierItem) co_return;
     const int index = std::clamp(multiplier, 0, int(values.size()) - 1);
     const bool climbs = index > _viewModel->SavedModel()->LastViewedMultiplier;
-    SoundManager::PlaySFX(climbs ? animationsConfig->multiplierUpSound : animationsConfig->multiplierResetSound);
+    ISoundManager::PlaySFX(climbs ? animationsConfig->multiplierUpSound : animationsConfig->multiplierResetSound);
     if (const std::optional<float> x = StepX(index)) {
         const Ref<RectTransform> highlight = activeMultiplierItem->Get<RectTransform>();
         const float from = highlight->AnchoredPosition().x;

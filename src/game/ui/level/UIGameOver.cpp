@@ -6,7 +6,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -76,7 +76,7 @@ void UIGameOver::OnOpening() {
     _eatableGameBonusContainer->SetActive(anyToPick);
     // The first levels have no home to go to: leaving would only start the level again.
     _homeButton->SetActive(!LossInfoList::IsReplayedAtOnce());
-    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game_Lost_P2);
+    ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game_Lost_P2);
 }
 
 void UIGameOver::OnOpened() {

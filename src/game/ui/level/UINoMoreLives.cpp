@@ -9,7 +9,7 @@
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -83,7 +83,7 @@ void UINoMoreLives::ShowCountdown() {
 void UINoMoreLives::OnRefill() {
     if (!TakesInput()) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.Coins() < ABTestManager::Instance->RefillLivesPrice()) return UIManager::ShowNotEnoughCoinsMessage();
 

@@ -8,7 +8,7 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/IApp.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -52,7 +52,7 @@ bool UIRefillLives::CheckCanRefill() {
 void UIRefillLives::OnRefill() {
     if (!TakesInput()) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     if (!CheckCanRefill()) return;
     if (!PlayerBonusesHelper::HasInfiniteLives())
         UIManager::Instance()->Home->SetLives(PfdSaveGame::Get<PlayerState>().Lives());

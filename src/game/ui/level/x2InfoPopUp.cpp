@@ -3,7 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTween.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 
 namespace pitfold {
 namespace {
@@ -29,7 +29,7 @@ void x2InfoPopUp::OnEnable() {
 
 void x2InfoPopUp::ShowPopUp() {
     if (std::exchange(_showingInfoPopUp, true)) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     Tween::Sequence(this)
         .Append(UiTween::Fade(_canvasGroup, 1, FadeSeconds))
         .AppendInterval(ReadingSeconds)

@@ -3,7 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenAnimations.h"
 
@@ -144,11 +144,11 @@ void UIScreenBase::CloseChildScreen() {
 }
 
 void UIScreenBase::OpenSoundPlay() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIScreenBase::CloseSoundPlay() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIScreenBase::LogParameterMismatch(std::string_view key, const std::type_info& wanted,

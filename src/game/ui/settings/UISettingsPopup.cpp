@@ -12,8 +12,8 @@
 #include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizationHelper.h"
 #include "game/notifications/PfdLocalNotifications.h"
 #include "game/save/PfdSaveGame.h"
@@ -150,8 +150,8 @@ void UISettingsPopup::RefreshSwitches() {
     ShowSwitch(_vibrationOn, _vibrationOff, state.IsVibrationsEnabled);
     ShowSwitch(_musicOn, _musicOff, state.IsMusicEnabled);
     ShowSwitch(_soundOn, _soundOff, state.IsSoundsEnabled);
-    SoundManager::EnableMusic(state.IsMusicEnabled);
-    SoundManager::EnableSounds(state.IsSoundsEnabled);
+    ISoundManager::EnableMusic(state.IsMusicEnabled);
+    ISoundManager::EnableSounds(state.IsSoundsEnabled);
 
     const PlayFabChatState& chat = PfdSaveGame::Get<PlayFabChatState>();
     _chatEnabledButton->SetActive(!chat.IsBanned && chat.IsChatEnabled);

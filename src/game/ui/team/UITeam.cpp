@@ -17,7 +17,7 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/registry/FeatureRegistration.h"
@@ -717,13 +717,13 @@ Routine UITeam::CoinsFlight(int reward) {
     UIHome::PendingCoins += reward;
     const int remembered = UIHome::PendingCoins;
     UIManager::Instance()->ForceCoinsUI(PfdSaveGame::Get<PlayerState>().Coins());
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_CoinAppear);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinAppear);
     const int bursts = std::clamp(reward, 0, MostCoinBursts);
     for (int burst = 0; burst < bursts; ++burst) {
         co_await WaitSeconds(0.5 / bursts);
         UIHome::PendingCoins -= perBurst;
         UIManager::Instance()->ForceCoinsUI(PfdSaveGame::Get<PlayerState>().Coins());
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_CoinCollect);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinCollect);
         LightHaptic();
     }
     UIHome::PendingCoins = remembered - reward;

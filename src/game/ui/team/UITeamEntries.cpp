@@ -8,7 +8,7 @@
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/ui/home/profile/UIAvatar.h"
@@ -252,7 +252,7 @@ void UITeamMemberInfosEntry::SetInteractable(bool flag) {
 }
 
 void UITeamMemberInfosEntry::_ShowOptions() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     const Ref<UITeam> page = Page();
     if (!page || !page->TeamMemberOptions()) return;
     UITeamOptions& options = *page->TeamMemberOptions();
@@ -320,7 +320,7 @@ void UITeamOptions::_CancelRemoveMember() {
 
 void UITeamOptions::_OpenMemberProfile() {
     LightHaptic();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_MainHome_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_MainHome_OpenCloseMenu);
     if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->ExternalProfile) ui->ExternalProfile->Show(_id);
     _CloseOptions();
 }

@@ -6,8 +6,8 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -205,7 +205,7 @@ void UITeamCreate::_Create() {
     IGameResourcesManager::Instance->ConsumeGameResource(RewardType::Coin, Price(), "create_team");
     const int level = _level.Index() >= 0 ? UITeam::RequiredLevelTable()[size_t(_level.Index())] : _level.Level();
     PlayfabManager::Instance()->TeamModule->CreateTeam(name, description, _logoId, _isClosed, level, Price());
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     Close();
 }
 

@@ -12,7 +12,7 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
@@ -147,7 +147,7 @@ void UITeamPendingLivesEntry::_AcceptLife() {
     // An entry gives its life once, also while it shrinks away.
     if (_accepted) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_LivesBank_Add);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_LivesBank_Add);
     if (PfdSaveGame::Get<PlayerState>().Lives() >= IApp::Settings().MaxLives() || PlayerBonusesHelper::HasInfiniteLives()) {
         if (ui) ui->ShowLifeFullMessage();
         return;

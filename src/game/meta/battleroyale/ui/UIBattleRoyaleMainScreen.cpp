@@ -10,7 +10,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleAnimation.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleAvatars.h"
@@ -403,15 +403,15 @@ void UIBattleRoyaleMainScreen::ShuttleArrived() {
 }
 
 void UIBattleRoyaleMainScreen::PlayShuttleSound() {
-    SoundManager::PlaySFX(_shuttleSound);
+    ISoundManager::PlaySFX(_shuttleSound);
 }
 
 void UIBattleRoyaleMainScreen::PlayJumpSound() {
-    SoundManager::PlaySFX(_jumpSound);
+    ISoundManager::PlaySFX(_jumpSound);
 }
 
 void UIBattleRoyaleMainScreen::PlayFallSound() {
-    SoundManager::PlaySFX(_fallSound);
+    ISoundManager::PlaySFX(_fallSound);
 }
 
 void UIBattleRoyaleMainScreen::FadeOutNonProgressingBots(BattleRoyaleStateSnapshot snapshot,

@@ -2,7 +2,7 @@
 
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/ui/home/profile/UIAvatar.h"
 
 namespace pitfold {
@@ -73,7 +73,7 @@ void UIBattleRoyaleMatchmakingScreen::PlayMatchmaking() {
             avatar->GetNode()->SetActive(true);
             Tween::PunchScale(avatar->GetNode(), Vec3(playerAvatarPunch), playerAvatarPunchDuration, PunchVibrato,
                               PunchElasticity);
-            SoundManager::PlaySFX(popSound);
+            ISoundManager::PlaySFX(popSound);
         });
         _sequence.AppendCallback([this, i, punchCounter] {
             SetCounter(CountAtStep(i, _participants, _shown));

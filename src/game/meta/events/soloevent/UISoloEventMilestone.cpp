@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/ui/widgets/rewards/RewardsListView.h"
@@ -106,7 +106,7 @@ void UISoloEventMilestone::SetRewards(int pointsRequired, const std::vector<Rewa
 
 void UISoloEventMilestone::DisplayRewards() {
     if (rewardsDisplay) rewardsDisplay->Show(BubbleSeconds);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     DisplayingRewards.Raise();
 }
 

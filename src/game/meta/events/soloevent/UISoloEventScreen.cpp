@@ -9,8 +9,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameConstants.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/SoloEventState.h"
@@ -268,7 +268,7 @@ void UISoloEventScreenStyler::AnimateBarTo(SoloEventScreenState snapshot, Action
         const int score = int(std::floor(std::min(value, 1.0f) * float(max) + 0.001f));
         if (std::exchange(*shownScore, score) == score) return;
         if (scoreLabel) scoreLabel->SetText(std::to_string(score));
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Progression_BarFill);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Progression_BarFill);
     });
     _barTween.OnComplete([this, snapshot = std::move(snapshot), callback = std::move(callback)]() mutable {
         FinishAnimation(std::move(snapshot), std::move(callback));
@@ -429,7 +429,7 @@ void UISoloEventScreen::OnPlayButtonClicked() {
 }
 
 void UISoloEventScreen::OnClaimRewardButtonClicked() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     const Ref<SoloEventManager> manager = SoloEventServices::Manager();
     if (styler->IsClaimingRewards || !manager) return;
     const std::vector<SoloEventMilestoneRewards> pending = manager->GetAllPendingClaimableRewards();

@@ -9,7 +9,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersLogger.h"
@@ -177,7 +177,7 @@ void UIChainOfferScreenBaseSlotTemplate::PlayLockMessageAnimation(Ref<TextLabel>
 Task<> UIChainOfferScreenBaseSlotTemplate::PlayClaimAnimationAsync() {
     if (!animator) throw std::runtime_error("The slot " + GetNode()->Name() + " has no animator to claim with.");
     SetClaimable();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     animator->SetTrigger(ClaimTrigger);
     co_await AnimatorUtils::WaitForAnimationEnd(animator, ClaimLayerIndex);
     if (const Ref<UIChainOfferScreenRewardsContainer> container = _activeRewardsContainer)

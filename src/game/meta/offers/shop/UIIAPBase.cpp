@@ -1,7 +1,7 @@
 #include "game/meta/offers/shop/UIIAPBase.h"
 
 #include "engine/scene/Handlers.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopServices.h"
 #include "game/meta/offers/shop/UIIAPShop.h"
@@ -87,7 +87,7 @@ Task<> UIIAPBase::Purchase() {
     }
     Log::Info("{}{}: Purchasing product \"{}\".", Tag, NodeName(), _product->Id);
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_IAP_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_IAP_OpenCloseMenu);
     TriggerClicked();
 
     _isPurchasing = true;

@@ -10,8 +10,8 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopServices.h"
@@ -172,7 +172,7 @@ void UIIAPShop::ShowInPopup(Ref<UIIAPShop>) {
 }
 
 void UIIAPShop::OnShowMoreOffersClicked() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_LivesBank_Add);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_LivesBank_Add);
     Show(false);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/shop/UIIAPPack.h"
@@ -189,7 +189,7 @@ void UIIAPTimedSpecialOfferButton::UpdateTimerLabel() {
 }
 
 void UIIAPTimedSpecialOfferButton::OnButtonClick() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
     if (const Ref<ConnectivityManager> connectivity = DailyOffersServices::ConnectivityComponent();
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return Toast("offer_error_no_connection");

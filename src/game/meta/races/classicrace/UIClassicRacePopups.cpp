@@ -3,7 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
@@ -148,7 +148,7 @@ void UIClassicRaceInfoPopup::OnEnable() {
     const Ref<ClassicRaceManager> manager = ClassicRaceServices::Manager();
     descriptionLabel->SetText(
         LocalizedStringsDatabase::ClassicRaceDesc.Format(manager ? manager->CurrentEntryLevelsToBeat() : 0));
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIClassicRaceInfoPopup::UpdateTimerLabel(DateTime now) {
@@ -158,7 +158,7 @@ void UIClassicRaceInfoPopup::UpdateTimerLabel(DateTime now) {
 
 void UIClassicRaceInfoPopup::ClosePopup() {
     if (const Ref<UIScreenBase> screen = GetInParents<UIScreenBase>()) screen->Close();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 } // namespace pitfold

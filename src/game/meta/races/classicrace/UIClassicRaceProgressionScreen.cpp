@@ -10,8 +10,8 @@
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
@@ -354,7 +354,7 @@ void UIClassicRaceProgressionScreen::ShowReward(Ref<UIClassicRaceTrack> track) {
 
 void UIClassicRaceProgressionScreen::OnCloseButtonClicked() {
     Close();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
 }
 
 void UIClassicRaceProgressionScreen::InvokeContinuationCallbackAndForgetIt() {

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/shared/GiftSpritesContainer.h"
@@ -155,7 +155,7 @@ void UIClassicRaceTrackRaceStyler::DisplayWithAnimation(const ClassicRaceTrackUI
             target, MarkerRunSeconds)
             .Target(this)
             .OnComplete([this, data, onComplete] {
-                if (data.IsLocalPlayer) SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Progression_BarFill);
+                if (data.IsLocalPlayer) ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Progression_BarFill);
                 Display(data);
                 currentAnimation = {};
                 if (onComplete) onComplete();
@@ -210,7 +210,7 @@ void UIClassicRaceTrack::DisplayBubbles(int position) {
 }
 
 Task<> UIClassicRaceTrack::OnClaimButtonClicked() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     if (!ClaimButtonClicked) co_return;
     claimButton->Interactable = false;
     try {

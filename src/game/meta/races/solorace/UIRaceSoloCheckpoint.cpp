@@ -9,11 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
@@ -156,7 +156,7 @@ Task<> UIRaceSoloCheckpoint::OpenChestAsync() {
     PlayChest("Opening");
     co_await Delay(int64_t(ChestOpeningSeconds * 1000));
     if (_rewards.size() > MostFlyingRewards) co_return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ChestOpening);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ChestOpening);
     // The grant raised the home counters' pending amounts; these rewards are shown here instead.
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     for (const RewardSettings& reward : _rewards) {

@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassServices.h"
@@ -234,7 +234,7 @@ Task<> UISeasonPassScreenMilestoneReward::Claim(Ref<UISeasonPassScreenMilestoneR
                                                 std::shared_ptr<SeasonPassMilestone> milestone, SeasonPassPathType pathType,
                                                 std::optional<RewardSettings> reward) {
     co_await viewModel->ClaimReward(milestone, pathType);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     const Ref<UIManager> screens = SeasonPassServices::Screens();
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!reward || !screens || !player) co_return;
@@ -414,7 +414,7 @@ Task<> UISeasonPassScreenProgressBar::FillPointsBarAnimation(float startPoints, 
         elapsed += Time::Delta();
         const float value = startPoints + std::clamp(elapsed / duration, 0.0f, 1.0f) * (targetPoints - startPoints);
         if (int(std::floor(value)) != lastRendered) {
-            SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Progression_BarFill);
+            ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Progression_BarFill);
             lastRendered = int(std::floor(value));
         }
         UpdateProgressBar(value, maxPoints);

@@ -9,11 +9,11 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventServices.h"
@@ -169,7 +169,7 @@ void TeamEventLeaderboardCell::ShowRewards() {
         manager->LastIndividualRewardsShown->HideRewards();
     manager->LastIndividualRewardsShown = this;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     _showingRewards = true;
     UiTween::Fade(_rewardsCanvasGroup, 1, BubbleFadeSeconds);
     Tween::Kill(GetNode());

@@ -18,9 +18,9 @@
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/GameManager.h"
@@ -307,7 +307,7 @@ void TeamEventRewardPreviewButton::ShowBubble(Ref<CanvasGroup> bubble, bool& sho
         rewards ? last->HideRewards() : last->HideCantClaimBubble();
     last = this;
     LightHaptic();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     showing = true;
     UiTween::Fade(bubble, 1, BubbleFadeSeconds);
     Tween::Kill(bubble->GetNode());
@@ -936,7 +936,7 @@ void TeamEventInfoPopup::OnClosed() {
 
 void TeamEventInfoPopup::OnEnable() {
     UIPopup::OnEnable();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     if (const Ref<PlayfabManager> playfab = TeamEventServices::BackendComponent())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) {
             if (const auto manager = TeamEventServices::Manager())
@@ -945,7 +945,7 @@ void TeamEventInfoPopup::OnEnable() {
 }
 
 void TeamEventInfoPopup::_ClosePopup() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     Close();
 }
 

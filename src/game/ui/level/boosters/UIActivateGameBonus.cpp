@@ -6,7 +6,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelplay/bonus/ActivableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -80,7 +80,7 @@ void UIActivateGameBonus::OnInventoryChanged(const std::string& id, int count) {
 void UIActivateGameBonus::ActivateBonus() {
     if (!IGameManager::Instance()->HasGameStarted || _bonus->IsActivated) return;
     if (_bonus->GetCount() > 0) return DelayedActivateBonus(false);
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
     UIManager::Instance()->Game->OpenBonusShop(_bonus);
 }
 

@@ -6,8 +6,8 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/bonus/GameBonus.h"
 #include "game/save/PfdSaveGame.h"
@@ -66,10 +66,10 @@ void UIBonusShopPopup::UpdateCoins() {
 void UIBonusShopPopup::BuyBonus() {
     if (!TakesInput()) return;
     if (PfdSaveGame::Get<PlayerState>().Coins() >= Price()) {
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
         OnBuySuccess();
     } else if (IGameManager::Instance()->HasGameStarted) {
-        SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
         UIManager::ShowNotEnoughCoinsMessage();
     }
 }

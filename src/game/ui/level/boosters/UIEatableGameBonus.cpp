@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
@@ -130,7 +130,7 @@ void UIEatableGameBonus::ToggleBonus() {
 }
 
 void UIEatableGameBonus::OnPress() {
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Game_SelectBonus);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Game_SelectBonus);
     ToggleBonus();
 }
 
@@ -140,7 +140,7 @@ void UIEatableGameBonus::ShowOnboardingIfNeeded() {
 
 void UIEatableGameBonus::OnPressOnboarding() {
     if (!std::exchange(_isOnboarding, false)) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Game_SelectBonus);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Game_SelectBonus);
     Choose(true);
     _onboarding->Hide();
 }

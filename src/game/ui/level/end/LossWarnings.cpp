@@ -3,8 +3,8 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/HeldRewardList.h"
 #include "game/config/IGameManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardType.h"
-#include "game/config/SoundManager.h"
 #include "game/levelplay/superhole/SBHProxy.h"
 #include "game/levelplay/superhole/SuperBlackHoleAnalytics.h"
 
@@ -16,7 +16,7 @@ REGISTER_TYPE(UITivvyBagLossWarningPopup);
 
 void UIPlayOnLossWarningBase::OnOpened() {
     UILossWarningBase::OnOpened();
-    SoundManager::PlayMusic(SoundManager::Sounds().Music_Game_Lost_P1);
+    ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game_Lost_P1);
     IGameManager::Instance()->CanExtraTime = true;
 }
 

@@ -9,7 +9,7 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/AssetsManager.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/level/LevelManager.h"
 #include "game/progression/ProgressionService.h"
@@ -156,7 +156,7 @@ void UILevelComplete::AnimateStars() {
             .Delay(FirstDelay + float(i) * SecondsBetweenStars)
             .OnStart([star, look] {
                 star->SetActive(true);
-                SoundManager::PlaySFX(SoundManager::Sounds().*look.sound);
+                ISoundManager::PlaySFX(ISoundManager::Sounds().*look.sound);
             })
             .OnComplete([look] { VibrationsManager::VibrateHaptic(look.vibration); });
     }
@@ -211,7 +211,7 @@ void UILevelComplete::FillBar(const PackProgressStep& step) {
         if (_progressBar->Value() >= (step.Fraction() - step.FractionBefore()) / 2)
             _barprogtext->SetText(fmt::format("{}/{}", step.Done, step.Total));
     }));
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_TreasureItem_FillBarReward_P1);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_TreasureItem_FillBarReward_P1);
 }
 
 void UILevelComplete::NextLevel() {

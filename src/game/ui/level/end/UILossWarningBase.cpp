@@ -7,8 +7,8 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IGameManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/levelplay/bonus/EatableGameBonus.h"
 #include "game/levelplay/bonus/MetaBonus.h"
@@ -114,7 +114,7 @@ int UILossWarningBase::GetPrice() const {
 
 void UILossWarningBase::OnBuy() {
     if (!TakesInput()) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Coin_CTA);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Coin_CTA);
     if (PfdSaveGame::Get<PlayerState>().Coins() < GetPrice()) return UIManager::ShowNotEnoughCoinsMessage();
     IsOutOfTime() ? BuyExtraTime() : BuyExtraLife();
     Close();

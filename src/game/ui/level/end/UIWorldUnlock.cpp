@@ -3,7 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 
 namespace pitfold {
 
@@ -22,7 +22,7 @@ void UIWorldUnlock::ShowLevelPackUnlock(AssetRef<Sprite> worldIcon, const std::s
     _packName->SetKey("pack_unlocked", Strings::Get(packId));
     Tween::After(this, delay, [this] { _container->SetActive(true); });
     Tween::After(this, delay + SoundDelay,
-                 [] { SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_TreasureItem_FillBarReward_P2); });
+                 [] { ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_TreasureItem_FillBarReward_P2); });
 }
 
 void UIWorldUnlock::Close() {

@@ -7,7 +7,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIFreezeTimeEffect.h"
@@ -177,7 +177,7 @@ Routine UILevelTimer::CountDown(int currentTime, int seconds) {
     constexpr float ShrinkDelay = 0.1f;
     constexpr float IconLingers = 0.5f;
     constexpr float PauseAfterCount = 0.2f;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_AntiChrono_P1);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Malus_AntiChrono_P1);
     ShowRedFlag();
     IGameManager::Instance()->IsAddingTime = true;
     Ref<Hole> hole = IGameManager::Instance()->LocalPlayer();
@@ -186,7 +186,7 @@ Routine UILevelTimer::CountDown(int currentTime, int seconds) {
     Announce(fmt::format("-{}s", seconds), _timerRemoveColor, -TextDrift);
     co_await WaitSeconds(FlightAndPause);
 
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Malus_AntiChrono_P2);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Malus_AntiChrono_P2);
     Tween::Scale(icon, 0.0f, float(seconds) * ShrinkPerSecond).Delay(ShrinkDelay).Ease(Ease::Linear);
     ShowRedFlag();
     co_await Count(currentTime, -seconds);
@@ -242,8 +242,8 @@ void UILevelTimer::ShowFreezeTime(Ref<Node> icon) {
         });
     _freezeVFX->Show();
     StopFreezeSound();
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_On);
-    _freezeAudioSource = SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_Ongoing, true);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_On);
+    _freezeAudioSource = ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_Ongoing, true);
     Tween::Kill(_timerFreezed);
     UiTween::Fade(_timerFreezed, 1, MoveSeconds);
     ChangeTimeGaugeColor(_timerColorFreeze, ChangeSeconds);
@@ -253,7 +253,7 @@ void UILevelTimer::HideFreezeTime() {
     _freezeVFX->Hide();
     Tween::Kill(_timerFreezed);
     _timerFreezed->Tint.a = 0;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_Off);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Game_Bonus_TimeFreeze_Off);
     StopFreezeSound();
 }
 

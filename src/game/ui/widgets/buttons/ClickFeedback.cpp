@@ -1,5 +1,5 @@
 #include "engine/ui/controls/Button.h"
-#include "game/config/SoundManager.h"
+#include "game/config/ISoundManager.h"
 #include "game/util/VibrationsManager.h"
 
 namespace pitfold {
@@ -30,11 +30,11 @@ public:
 private:
     void Start() override {
         if (const Ref<Button> button = Get<Button>())
-            button->OnClick.Subscribe(this, [this] { SoundManager::PlaySFX(Clip()); });
+            button->OnClick.Subscribe(this, [this] { ISoundManager::PlaySFX(Clip()); });
     }
 
     const AudioData& Clip() const {
-        const SoundParameters& sounds = SoundManager::Sounds();
+        const SoundParameters& sounds = ISoundManager::Sounds();
         switch (_soundType) {
         case MenuSoundType::Popup: return sounds.SFX_Menu_Popup_OpenCloseMenu;
         case MenuSoundType::Event: return sounds.SFX_Menu_Events_OpenCloseMenu;

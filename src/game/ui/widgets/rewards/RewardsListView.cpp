@@ -5,9 +5,9 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/config/IApp.h"
+#include "game/config/ISoundManager.h"
 #include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
-#include "game/config/SoundManager.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
 namespace pitfold {
@@ -41,7 +41,7 @@ void RewardsListView::SetReward(Ref<VisualRewardInLeaderboard> widget, const Rew
 
 void RewardsListView::Show(float duration) {
     if (GetNode()->IsActiveSelf()) return;
-    SoundManager::PlaySFX(SoundManager::Sounds().SFX_Menu_Bubble);
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Bubble);
     CancelInvoke("Hide");
     SetActive(true);
     TransitionTo(1);

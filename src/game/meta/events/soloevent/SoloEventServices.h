@@ -15,9 +15,6 @@ struct SoloEventServices : FeatureServices {
     static Ref<SoloEventManager> Manager();
     static Ref<UISoloEventButton> Button();
     static Ref<UISoloEventScreen> Screen();
-    /// Whether the screens or the game manager are there already, without searching the scene for them.
-    static bool HasScreens();
-    static bool HasGameComponent();
 };
 
 } // namespace pitfold

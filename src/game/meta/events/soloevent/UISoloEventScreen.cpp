@@ -424,7 +424,7 @@ void UISoloEventScreen::OnJoinButtonClicked() {
 
 void UISoloEventScreen::OnPlayButtonClicked() {
     if (const Ref<UIManager> ui = SoloEventServices::Screens(); ui && ui->StartGame) ui->StartGame->Open();
-    if (SoloEventServices::HasGameComponent()) SoloEventServices::GameComponent()->HasOpenedStartGamePopup = true;
+    if (SoloEventServices::HasGame()) SoloEventServices::GameComponent()->HasOpenedStartGamePopup = true;
     Close();
 }
 

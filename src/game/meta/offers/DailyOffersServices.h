@@ -13,11 +13,6 @@ class IAPTimedSpecialOfferManager;
 struct DailyOffersServices : FeatureServices {
     static IAPBeginnerOfferManager& BeginnerOffer();
     static IAPTimedSpecialOfferManager& TimedOffer();
-    /// Whether the screens are up already, without searching the scene for them as `Screens()` does.
-    static bool HasScreens();
-    /// Whether the backend's component is up already, without searching the scene for it as `BackendComponent()`
-    /// does.
-    static bool HasBackendComponent();
 };
 
 } // namespace pitfold

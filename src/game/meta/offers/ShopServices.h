@@ -15,10 +15,6 @@ struct ShopServices : FeatureServices {
     static CohortexShopCatalogService& ShopCatalogue();
     /// The beginner pack's manager, whose badge and popup go once the shop has sold the pack.
     static IAPBeginnerOfferManager& BeginnerOffer();
-    /// Whether the screens are up already, without searching the scene for them as `Screens()` does.
-    static bool HasScreens();
-    /// Whether the backend is up already, without searching the scene for it as `Backend()` does.
-    static bool HasBackend();
 };
 
 } // namespace pitfold

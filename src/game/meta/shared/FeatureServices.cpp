@@ -120,4 +120,8 @@ bool FeatureServices::HasGame() {
     return GameManager::HasInstance();
 }
 
+bool FeatureServices::HasBackend() {
+    return IPlayfabManager::HasInstance();
+}
+
 } // namespace pitfold

@@ -63,6 +63,8 @@ struct FeatureServices {
     static bool HasScreens();
     static bool HasBanners();
     static bool HasGame();
+    /// Whether the backend's manager is up yet: the same answer as asking `Backend()` for null.
+    static bool HasBackend();
 };
 
 } // namespace pitfold

@@ -10,10 +10,6 @@ class NoAdsPrompts;
 /// looked up when asked and never kept; every pointer may be null.
 struct NoAdsServices : FeatureServices {
     static NoAdsPrompts& Prompts();
-    /// Whether the screens are up already, without searching the scene for them as `Screens()` does.
-    static bool HasScreens();
-    /// Whether the backend is up already, without searching the scene for it as `Backend()` does.
-    static bool HasBackend();
 };
 
 } // namespace pitfold

@@ -73,10 +73,10 @@ bool UIIAPTimedSpecialOffer::CanBeShowed() {
 }
 
 Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
-    if (_state != States::Closed || !DailyOffersServices::HasBackendComponent() || !_iapPackBundle) {
+    if (_state != States::Closed || !DailyOffersServices::HasBackend() || !_iapPackBundle) {
         Log::Error("Trying to open UIIAPTimedSpecialOffer while in invalid state: state-{}, iapPackBundle-{}, "
                    "PlayfabManager-{}",
-                   int(_state), bool(_iapPackBundle), DailyOffersServices::HasBackendComponent());
+                   int(_state), bool(_iapPackBundle), DailyOffersServices::HasBackend());
         return Task<bool>::Completed(false);
     }
     if (!CanBeShowed()) {

@@ -2,8 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/text/Strings.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/IGameManager.h"
 #include "game/notifications/PfdLocalNotificationsSettingsDownloader.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
@@ -144,11 +144,11 @@ void PfdLocalNotifications::OnApplicationResumed() {
 
 bool PfdLocalNotifications::IsGameReady() {
     IGameManager* const game = IGameManager::Instance();
-    if (!PlayfabManager::HasInstance() || !game) {
+    if (!IPlayfabManager::HasInstance() || !game) {
         HostLog("PlayFabManager or GameManger is missing!");
         return false;
     }
-    const Ref<PlayfabLoadingModule> loading = PlayfabManager::Instance()->LoadingModule;
+    IPlayfabLoading* loading = IPlayfabManager::Instance()->Loading();
     const bool isLoaded = loading && loading->IsLoaded();
     const bool hasFinished = game->HasFinishedAnimationsLoop();
     HostLog(fmt::format("IsLoaded {} - Has finished animation loops {}", isLoaded ? "True" : "False",

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
@@ -293,7 +293,7 @@ MetaFeatureBadgePosition DailyRewards_HomeButton::Position() const {
 
 void DailyRewards_HomeButton::Start() {
     UpdateView();
-    if (const Ref<PlayfabManager> backend = DailyRewardsServices::BackendComponent())
+    if (IPlayfabManager* backend = DailyRewardsServices::Backend())
         backend->RegisterTimerCallback(this, [this](DateTime) { UpdateView(); });
     DailyRewardsManager::ViewsChanged.Subscribe(this, [this] { UpdateView(); });
     if (Manager()) Manager()->RewardClaimed.Subscribe(this, [this] { UpdateView(); });
@@ -309,7 +309,7 @@ void DailyRewards_HomeButton::UpdateView() {
     _timer->SetActive(!claimable);
     if (_notification) _notification->SetActive(claimable);
     if (!claimable) {
-        const DateTime now = PlayfabManager::GetSecuredLocalDateTime();
+        const DateTime now = IPlayfabManager::GetSecuredLocalDateTime();
         _timerText->SetText(MetaEventUtils::Format(now.Date().AddDays(1) - now));
     }
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
@@ -165,7 +165,7 @@ void LadderHomeButton::SetAvailable(bool available) {
             LadderTunables::LevelAppearance(*LadderServices::Tunables())));
         return;
     }
-    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent()) {
+    if (IPlayfabManager* backend = LadderServices::Backend()) {
         backend->UnregisterTimerCallback(this);
         backend->RegisterTimerCallback(this, [this](DateTime) { UpdateTimerEachSecond(); });
     }

@@ -7,7 +7,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/HeldReward.h"
 #include "game/config/IApp.h"
@@ -187,7 +187,7 @@ void LadderPanel::OnOpening() {
     UIPopup::OnOpening();
     FocusOnCurrentReward();
     FocusOnCurrentRewardWithDelay(FocusDelayMilliseconds);
-    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent())
+    if (IPlayfabManager* backend = LadderServices::Backend())
         backend->RegisterTimerCallback(this, [this](DateTime) {
             if (Manager()) timerTmp->SetText(Manager()->GetFormattedTimeUntilEndOfLadder());
         });
@@ -203,7 +203,7 @@ void LadderPanel::OnOpened() {
 
 void LadderPanel::OnClosed() {
     UIPopup::OnClosed();
-    if (const Ref<PlayfabManager> backend = LadderServices::BackendComponent()) backend->UnregisterTimerCallback(this);
+    if (IPlayfabManager* backend = LadderServices::Backend()) backend->UnregisterTimerCallback(this);
     if (Manager()) {
         if (const Ref<LadderHomeButton> button = Manager()->HomeButton())
             button->CompleteTreasureItemOnboardingIfVisible();

@@ -7,7 +7,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
@@ -137,7 +137,7 @@ void StarTournamentHomeButton::OnEnable() {
     timerTmp->SetText("");
     ShowRank(state->Rank != 0 && state->FirstTimeOpened && state->HasJoinedTournament ? std::to_string(state->Rank)
                                                                                       : std::string());
-    if (const Ref<PlayfabManager> playfab = StarTournamentServices::BackendComponent())
+    if (IPlayfabManager* playfab = StarTournamentServices::Backend())
         playfab->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     UpdateTimerLabel();
 }
@@ -211,7 +211,7 @@ void StarTournamentPopUp::OnEnable() {
         if (const auto manager = StarTournamentServices::Manager())
             timerTmp->SetText(manager->GetFormattedTimeUntilEndOfTournament());
     };
-    if (const Ref<PlayfabManager> playfab = StarTournamentServices::BackendComponent())
+    if (IPlayfabManager* playfab = StarTournamentServices::Backend())
         playfab->RegisterTimerCallback(WhileEnabled(), update);
     update(DateTime());
 }

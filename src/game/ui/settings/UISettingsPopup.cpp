@@ -6,9 +6,9 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/ads/AdManager.h"
+#include "game/backend/hosted/IPlayfabInventory.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
-#include "game/backend/hosted/PlayfabInventoryModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/states/PlayFabChatState.h"
 #include "game/backend/hosted/states/PlayFabState.h"
 #include "game/config/IApp.h"
@@ -78,7 +78,8 @@ void OpenLink(const std::string& address) {
 void QueueForUpload(GameRecordType record) {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(record, ITime::Default->UtcNow());
     PfdSaveGame::SetDirty<PlayerState>();
-    if (PlayfabManager::HasInstance()) PlayfabManager::Instance()->InventoryModule->SendCurrentInventoryChanges();
+    if (IPlayfabManager* backend = IPlayfabManager::Instance(); backend && backend->Inventory())
+        backend->Inventory()->SendCurrentInventoryChanges();
 }
 
 void RefreshHomeNotification() {

@@ -1,7 +1,6 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"

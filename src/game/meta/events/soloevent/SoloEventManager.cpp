@@ -1,8 +1,8 @@
 #include "game/meta/events/soloevent/SoloEventManager.h"
 
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/events/soloevent/SoloEventEndOfLevel.h"
@@ -23,7 +23,7 @@ using namespace EventStartDateAndDurationHelper;
 namespace {
 
 DateTime Now() {
-    return PlayfabManager::GetSecuredDateTime();
+    return IPlayfabManager::GetSecuredDateTime();
 }
 
 std::string Quoted(std::string_view text) {
@@ -43,18 +43,18 @@ void SoloEventManager::Start() {
     GameEventsProxy::OnLevelCompleted.Subscribe(this, [this](const LevelCompletedData&) { OnLevelEnded(true); });
     GameManager::OnGameLost.Subscribe(this, [this] { OnLevelEnded(false); });
     GameManager::OnGameQuit.Subscribe(this, [this] { ItemsCollectedDuringLevel = 0; });
-    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+    if (IPlayfabManager* backend = SoloEventServices::Backend(); backend && backend->Loading())
+        backend->Loading()->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void SoloEventManager::OnDestroy() {
-    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = SoloEventServices::Backend(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
 }
 
 void SoloEventManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = SoloEventServices::Backend(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
     Initialize();
     shouldReinitializeOnSceneLoad = true;
 }

@@ -5,7 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
@@ -24,7 +24,7 @@ REGISTER_HANDLER(UISoloEventButton, OnButtonClick);
 namespace {
 
 DateTime Now() {
-    return PlayfabManager::GetSecuredDateTime();
+    return IPlayfabManager::GetSecuredDateTime();
 }
 
 /// The milestones of the table that the entry plays on, or the one the next join would get.
@@ -69,7 +69,7 @@ void UISoloEventButton::Init() {
 
 void UISoloEventButton::OnEnable() {
     UILegacyFeatureBadge::OnEnable();
-    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent())
+    if (IPlayfabManager* backend = SoloEventServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 

@@ -1,8 +1,8 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
 #include "game/backend/IConnectivityManager.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/tunables/FeatureSwitches.h"
 #include "game/gameflow/GameManager.h"
@@ -70,14 +70,14 @@ void ClassicRaceManager::OnSingletonAwake() {
 }
 
 void ClassicRaceManager::Start() {
-    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
-    if (!backend || !backend->LoadingModule) return Log::Error("{}The backend is missing; the race stays off.", LogTag);
-    backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+    IPlayfabManager* backend = ClassicRaceServices::Backend();
+    if (!backend || !backend->Loading()) return Log::Error("{}The backend is missing; the race stays off.", LogTag);
+    backend->Loading()->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void ClassicRaceManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = ClassicRaceServices::Backend(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
     TryLoadState(state);
     Initialize();
     shouldReinitializeOnSceneLoad = true;
@@ -353,7 +353,7 @@ void ClassicRaceManager::CacheAvailability() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
     if (player->Level() + 1 < configParameters.level_appearance) return unavailable();
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     const int index = GetEventIndex(now);
     if (index < 0) return unavailable();
     const int week = GetEventStartTime(now, index).IsoWeek();
@@ -474,7 +474,7 @@ void ClassicRaceManager::DebugFastForwardBots(int minutes) {
 
 void ClassicRaceManager::DebugTimeOut() {
     if (!IsParticipating() || CurrentEntryIsFinished()) return;
-    state->CurrentEntryState->Data.EndTimeUtc.SetValue(PlayfabManager::GetSecuredDateTime());
+    state->CurrentEntryState->Data.EndTimeUtc.SetValue(IPlayfabManager::GetSecuredDateTime());
     SaveState();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -64,8 +64,8 @@ void UIClassicRaceButton::Init() {
 }
 
 void UIClassicRaceButton::OnEnable() {
-    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent()) {
-        UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
+    if (IPlayfabManager* backend = ClassicRaceServices::Backend()) {
+        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -18,9 +18,9 @@ namespace {
 using Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType;
 
 void RegisterTimer(Component& component, std::function<void(DateTime)> tick) {
-    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
+    IPlayfabManager* backend = ClassicRaceServices::Backend();
     if (!backend) return;
-    tick(PlayfabManager::GetSecuredDateTime());
+    tick(IPlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 

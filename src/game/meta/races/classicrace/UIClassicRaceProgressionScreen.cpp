@@ -7,7 +7,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
@@ -78,8 +78,8 @@ void UIClassicRaceProgressionScreen::Start() {
 }
 
 void UIClassicRaceProgressionScreen::OnEnable() {
-    if (const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent()) {
-        UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
+    if (IPlayfabManager* backend = ClassicRaceServices::Backend()) {
+        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
@@ -31,9 +31,9 @@ void ShowTimeLeft(TextLabel& label, DateTime end, DateTime now) {
 }
 
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
-    const Ref<PlayfabManager> backend = ClassicRaceServices::BackendComponent();
+    IPlayfabManager* backend = ClassicRaceServices::Backend();
     if (!backend) return;
-    tick(PlayfabManager::GetSecuredDateTime());
+    tick(IPlayfabManager::GetSecuredDateTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 

@@ -5,8 +5,8 @@
 #include "core/Log.h"
 #include "core/async/Wait.h"
 #include "core/time/Clock.h"
-#include "game/backend/hosted/PlayfabLoadingModule.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabLoading.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelplay/state/GameEventsProxy.h"
@@ -54,7 +54,7 @@ PlayerState& Player() {
 }
 
 DateTime Now() {
-    return PlayfabManager::GetSecuredDateTime();
+    return IPlayfabManager::GetSecuredDateTime();
 }
 
 LevelBracketsUserWiseConfiguration ParseLadders(const std::string& text) {
@@ -103,18 +103,18 @@ void RaceSoloManager::Start() {
     GameEventsProxy::OnLevelCompleted.Subscribe(this, &RaceSoloManager::OnLevelWon);
     GameManager::OnGameLost.Subscribe(this, &RaceSoloManager::OnLevelLost);
     GameManager::OnGameQuit.Subscribe(this, &RaceSoloManager::OnLevelQuit);
-    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
+    if (IPlayfabManager* backend = RaceSoloServices::Backend(); backend && backend->Loading())
+        backend->Loading()->RegisterLoadingCallback(this, [this] { OnPlayFabLoaded(); });
 }
 
 void RaceSoloManager::OnDestroy() {
-    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = RaceSoloServices::Backend(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
 }
 
 void RaceSoloManager::OnPlayFabLoaded() {
-    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent(); backend && backend->LoadingModule)
-        backend->LoadingModule->UnregisterLoadingCallback(this);
+    if (IPlayfabManager* backend = RaceSoloServices::Backend(); backend && backend->Loading())
+        backend->Loading()->UnregisterLoadingCallback(this);
     TryLoadState(_state);
     Initialize();
     shouldReinitializeOnSceneLoad = true;

@@ -6,7 +6,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
@@ -75,7 +75,7 @@ void UIRaceSoloButton::OnEnable() {
     RaceSoloManager::ButtonAnimationRequested.Subscribe(WhileEnabled(), [this] {
         if (const RaceSoloManager* manager = Manager()) UpdateStateAndDisplayWithAnimation(*manager, {});
     });
-    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent())
+    if (IPlayfabManager* backend = RaceSoloServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     if (animator)
         animator->ValueChangedDuringAnimation.Subscribe(WhileEnabled(), [this](int value) {
@@ -148,7 +148,7 @@ void UIRaceSoloButton::DisplayState() {
     const bool rewards = state.AvailableRewardsCount >= 1;
     const bool fresh =
         manager->IsParticipating() && manager->CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
-    const bool over = PlayfabManager::GetSecuredDateTime() >= state.EndTimeUtc();
+    const bool over = IPlayfabManager::GetSecuredDateTime() >= state.EndTimeUtc();
     Ref<Node> label = timeLeftLabelGo;
     bool filled = false;
     switch (state.EndState) {

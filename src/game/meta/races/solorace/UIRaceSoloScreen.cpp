@@ -13,7 +13,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
@@ -140,7 +140,7 @@ void UIRaceSoloScreen::OnDestroy() {
 
 void UIRaceSoloScreen::OnEnable() {
     UIScreenBase::OnEnable();
-    if (const Ref<PlayfabManager> backend = RaceSoloServices::BackendComponent())
+    if (IPlayfabManager* backend = RaceSoloServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 
@@ -367,7 +367,7 @@ void UIRaceSoloScreen::ShowButtons() {
     if (manager->CurrentEntryIsFinished()) {
         timeLeftGo->SetActive(false);
         const bool rewards = manager->CurrentEntryIsRewardAvailable();
-        const bool closes = PlayfabManager::GetSecuredDateTime() < manager->CurrentEntryEndTimeUtc();
+        const bool closes = IPlayfabManager::GetSecuredDateTime() < manager->CurrentEntryEndTimeUtc();
         claimAllButton->SetActive(rewards);
         continueButton->SetActive(!rewards);
         closeButton->SetActive(closes);

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameConstants.h"
 #include "game/config/IApp.h"
 #include "game/config/ISoundManager.h"
@@ -76,7 +76,7 @@ void UISoloEventScreenStyler::Describe(Fields& fields) {
 }
 
 void UISoloEventScreenStyler::OnEnable() {
-    if (const Ref<PlayfabManager> backend = SoloEventServices::BackendComponent())
+    if (IPlayfabManager* backend = SoloEventServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
 }
 
@@ -157,7 +157,7 @@ void UISoloEventScreenStyler::Refresh() {
         if (scoreLabel) scoreLabel->SetText("0");
         const SoloEventConfiguration* next = TableAt(manager->GetNextDifficultyVariationIndex());
         if (next) RefreshMilestones(next->MilestonePointsRequired, next->MilestoneRewards);
-        UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
         return;
     }
 
@@ -188,7 +188,7 @@ void UISoloEventScreenStyler::Refresh() {
             descriptionLabel->SetText(reached < 0 ? descriptionBeforeReachingFirstMilestoneLocalizationString.Format(missing)
                                                   : descriptionDefaultLocalizationString.Format(missing));
         }
-        UpdateTimerLabel(PlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
     }
     const SoloEventConfiguration* shown = TableAt(snapshot.DifficultyIndex);
     const int max = MaxOf(shown);

@@ -6,7 +6,7 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
-#include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ISoundManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/DailyOffersServices.h"
@@ -93,8 +93,7 @@ Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
     const CompletionSource<bool> closed;
     _shown = closed;
     _continuationCallback = [closed] { closed.SetResult(true); };
-    DailyOffersServices::BackendComponent()->RegisterTimerCallback(open,
-                                                                   [this](DateTime now) { UpdateTimerLabel(now); });
+    DailyOffersServices::Backend()->RegisterTimerCallback(open, [this](DateTime now) { UpdateTimerLabel(now); });
     UIPopup::Open();
     _purchaseButton->SetActive(true);
     SendAnalyticEvent();
@@ -169,7 +168,7 @@ MetaFeatureBadgePosition UIIAPTimedSpecialOfferButton::Position() const {
 }
 
 void UIIAPTimedSpecialOfferButton::OnEnable() {
-    if (const Ref<PlayfabManager> backend = DailyOffersServices::BackendComponent())
+    if (IPlayfabManager* backend = DailyOffersServices::Backend())
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime) { UpdateTimerLabel(); });
     UpdateWeeklyTheme();
 }
@@ -183,7 +182,7 @@ void UIIAPTimedSpecialOfferButton::UpdateWeeklyTheme() {
 }
 
 void UIIAPTimedSpecialOfferButton::UpdateTimerLabel() {
-    const DateTime now = PlayfabManager::GetSecuredDateTime();
+    const DateTime now = IPlayfabManager::GetSecuredDateTime();
     const TimeSpan left = Manager().TimeLeft(now);
     _timeLeftLabel->SetText(left.TotalSeconds() >= 1 ? MetaEventUtils::Format(left) : std::string());
 }

@@ -117,7 +117,7 @@ void DailyRewardsManager::InitializeSetsAndRewards() {
 void DailyRewardsManager::SetStateDirty() {
     PfdSaveGame::SetDirty<DailyRewardsState>();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateDailyRewards, ITime::Default->UtcNow());
+        player->AddToRecordData(GameRecordType::UpdateDailyRewards, DailyRewardsServices::Clock()->UtcNow());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }

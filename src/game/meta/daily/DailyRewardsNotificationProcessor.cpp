@@ -1,6 +1,6 @@
 #include "game/meta/daily/DailyRewardsNotificationProcessor.h"
 
-#include "game/backend/hosted/IPlayfabManager.h"
+#include "core/time/DateTime.h"
 #include "game/meta/daily/DailyRewardsServices.h"
 #include "game/meta/daily/DailyRewardsState.h"
 #include "game/meta/daily/DailyRewardsTunables.h"
@@ -29,7 +29,7 @@ bool IsTodayClaimed() {
 
 bool DailyRewardsNotificationProcessor::GenerateNotifications(std::vector<Notification>& notifications) {
     if (!IsUnlocked()) return false;
-    const DateTime now = IPlayfabManager::GetSecuredLocalDateTime();
+    const DateTime now = DailyRewardsServices::ServerLocalTime();
     const DateTime todayAtHour = now.Date().AddHours(ScheduleHour);
     if (!IsTodayClaimed() && now.Hour() <= ScheduleHour &&
         todayAtHour - now >= TimeSpan::FromHours(MinAllowedHoursDistance))

@@ -309,7 +309,7 @@ void DailyRewards_HomeButton::UpdateView() {
     _timer->SetActive(!claimable);
     if (_notification) _notification->SetActive(claimable);
     if (!claimable) {
-        const DateTime now = IPlayfabManager::GetSecuredLocalDateTime();
+        const DateTime now = DailyRewardsServices::ServerLocalTime();
         _timerText->SetText(MetaEventUtils::Format(now.Date().AddDays(1) - now));
     }
 }

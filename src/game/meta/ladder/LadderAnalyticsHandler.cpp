@@ -3,6 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "game/meta/ladder/LadderConfig.h"
 #include "game/meta/ladder/LadderEventState.h"
+#include "game/meta/ladder/LadderServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -38,7 +39,7 @@ float RoundedHours(TimeSpan span) {
 
 std::string EventId() {
     const DateTime end = State().LadderEndDateTime;
-    const DateTime date = end == DateTime() ? ITime::Default->UtcNow() : end;
+    const DateTime date = end == DateTime() ? LadderServices::Clock()->UtcNow() : end;
     return fmt::format("treasure_hunt_{}_attempt_{}", date.ToString("yyyy-MM-dd"), EventCount());
 }
 
@@ -57,7 +58,7 @@ void TrackStarted() {
     FillEventKeys(record);
     record.EventCount = EventCount();
     if (const std::optional<DateTime> end = State().LastLadderEndTime)
-        record.HoursGap = RoundedHours(ITime::Default->UtcNow() - *end);
+        record.HoursGap = RoundedHours(LadderServices::Clock()->UtcNow() - *end);
     record.Track();
 }
 

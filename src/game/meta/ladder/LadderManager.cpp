@@ -2,7 +2,6 @@
 
 #include "core/async/Wait.h"
 #include "engine/ui/Sprite.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/HeldReward.h"
 #include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
@@ -45,7 +44,7 @@ int PlayerLevelNumber() {
 }
 
 DateTime Now() {
-    return ITime::Default->UtcNow();
+    return LadderServices::Clock()->UtcNow();
 }
 
 /// Remote values past what a week holds would run the dates off the calendar.

@@ -1,8 +1,8 @@
 #include "game/meta/seasonpass/LogicService.h"
 
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/seasonpass/SeasonPassEvents.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/save/states/PlayerState.h"
@@ -44,7 +44,7 @@ namespace SeasonPassUtils {
 
 void SyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateSeasonPassState,
-                                                    IPlayfabManager::GetSecuredDateTime());
+                                                    SeasonPassServices::ServerTime());
     PfdSaveGame::SetDirty<PlayerState>();
 }
 

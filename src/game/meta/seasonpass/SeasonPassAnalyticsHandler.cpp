@@ -1,6 +1,7 @@
 #include "game/meta/seasonpass/SeasonPassAnalyticsHandler.h"
 
 #include "core/Log.h"
+#include "game/meta/seasonpass/SeasonPassServices.h"
 #include "game/meta/seasonpass/model/SeasonPassModel.h"
 #include "game/meta/seasonpass/ui/SeasonPassViewModel.h"
 #include "game/save/PfdSaveGame.h"
@@ -12,7 +13,7 @@ namespace pitfold {
 namespace {
 
 float EngineTime() {
-    return ITime::Default ? ITime::Default->RealTimeSinceStartup() : 0.0f;
+    return SeasonPassServices::Clock() ? SeasonPassServices::Clock()->RealTimeSinceStartup() : 0.0f;
 }
 
 } // namespace

@@ -62,7 +62,7 @@ BackendPremiumTrigger& Trigger() {
 
 void RecordForUpload() {
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateSeasonPassState, IPlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateSeasonPassState, SeasonPassServices::ServerTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }
@@ -74,7 +74,7 @@ void SetPremiumStatus(bool premium) {
     account->HasSeasonPass = premium;
     const Ref<StateSyncService> sync = SeasonPassServices::Sync();
     if (!sync || !sync->IsNewStateSyncEnabled()) {
-        player->AddToRecordData(GameRecordType::UpdateCustomData, IPlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateCustomData, SeasonPassServices::ServerTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }
@@ -425,7 +425,7 @@ void SeasonPassController::RegisterEventTrigger() {
 }
 
 void SeasonPassController::HandleGoldenFrameRemoval() {
-    if (!IPlayerIdentity::Default || !IPlayerIdentity::Default->HasIdentity()) return;
+    if (!SeasonPassServices::Identity() || !SeasonPassServices::Identity()->HasIdentity()) return;
     Log::Info("Check season pass frame removal");
     const auto account = PfdSaveGame::TryGet<AccountState>();
     if (!account || account->HasSeasonPass || account->AvatarFrameId() != ProfileArt::AvatarFrames().goldenFrameId)
@@ -433,7 +433,7 @@ void SeasonPassController::HandleGoldenFrameRemoval() {
     account->SetAvatarFrameID(DataAvatarFrameId);
     PfdSaveGame::SetDirty<AccountState>();
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateCustomData, IPlayfabManager::GetSecuredDateTime());
+        player->AddToRecordData(GameRecordType::UpdateCustomData, SeasonPassServices::ServerTime());
         PfdSaveGame::SetDirty<PlayerState>();
     }
 }

@@ -72,7 +72,7 @@ std::string SeasonPassProxy::RuleJson() {
 }
 
 DateTime SeasonPassProxy::GetSecuredDateTime() {
-    return Require(ITime::Default, "the clock")->UtcNow();
+    return Require(SeasonPassServices::Clock(), "the clock")->UtcNow();
 }
 
 bool SeasonPassProxy::IsSpecialItemX2BonusActive() {

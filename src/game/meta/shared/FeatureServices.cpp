@@ -16,11 +16,14 @@
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/ui/home/badges/UIBannerManager.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/AlertMessage.h"
+#include "game/util/ITime.h"
 #include "platform/store/IStore.h"
+#include "sdk/foundation/INetworkInformation.h"
 
 namespace pitfold {
 
@@ -122,6 +125,30 @@ bool FeatureServices::HasGame() {
 
 bool FeatureServices::HasBackend() {
     return IPlayfabManager::HasInstance();
+}
+
+const std::shared_ptr<ITime>& FeatureServices::Clock() {
+    return ITime::Default;
+}
+
+DateTime FeatureServices::ServerTime() {
+    return IPlayfabManager::GetSecuredDateTime();
+}
+
+DateTime FeatureServices::ServerLocalTime() {
+    return IPlayfabManager::GetSecuredLocalDateTime();
+}
+
+const std::shared_ptr<IPlayerIdentity>& FeatureServices::Identity() {
+    return IPlayerIdentity::Default;
+}
+
+bool FeatureServices::IsOnline() {
+    return IConnectivityManager::IsOnline();
+}
+
+std::shared_ptr<INetworkInformation> FeatureServices::Network() {
+    return INetworkInformation::Default();
 }
 
 } // namespace pitfold

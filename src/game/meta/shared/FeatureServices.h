@@ -10,16 +10,20 @@ class ABTestManager;
 class AlertMessage;
 class Bootstrapper;
 class ConnectivityManager;
+class DateTime;
 class GameManager;
 class IConnectivityManager;
 class IGameManager;
 class IGameResourcesManager;
 class IIAPCatalogService;
+class INetworkInformation;
+class IPlayerIdentity;
 class IPlayfabManager;
 class IPopupManager;
 class IProgressionService;
 class ISaveGame;
 class IStore;
+class ITime;
 class LevelManager;
 class MetaFeatureManager;
 class PlayfabManager;
@@ -65,6 +69,19 @@ struct FeatureServices {
     static bool HasGame();
     /// Whether the backend's manager is up yet: the same answer as asking `Backend()` for null.
     static bool HasBackend();
+
+    /// The clock that events, timers and cooldowns go by. Tests replace it, so it is handed out as the field itself.
+    static const std::shared_ptr<ITime>& Clock();
+    /// The backend's time, in UTC and in the device's zone, which every event window goes by. They need no backend
+    /// manager.
+    static DateTime ServerTime();
+    static DateTime ServerLocalTime();
+    /// Who plays on this installation; null until the start-up has read it.
+    static const std::shared_ptr<IPlayerIdentity>& Identity();
+    /// Whether the connectivity manager is up and sees the services; false while there is none.
+    static bool IsOnline();
+    /// Whether the device has any network at all. Never null.
+    static std::shared_ptr<INetworkInformation> Network();
 };
 
 } // namespace pitfold

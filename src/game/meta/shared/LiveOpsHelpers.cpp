@@ -37,7 +37,7 @@ std::vector<int> BotAnalyticsHelper::GetBotsPoints(int playerRankIndex, const st
 
 float HoursGapHelper::GetHoursSinceLastEventEndTime(std::optional<DateTime> previousEndTime) {
     if (!previousEndTime || !HasStarTournament()) return -1;
-    return float(NumberFormat::Round((ITime::Default->UtcNow() - *previousEndTime).TotalHours(), 2));
+    return float(NumberFormat::Round((FeatureServices::Clock()->UtcNow() - *previousEndTime).TotalHours(), 2));
 }
 
 float HoursGapHelper::GetHoursGap(int dayOfWeekStart, int hourStart) {

@@ -2,6 +2,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/util/ITime.h"
 #include "game/util/StringExtensions.h"
 
@@ -45,7 +46,7 @@ void MetaFeatureAnalyticsHandler::TrackStarted() {
     data.Stage = GetAnalyticsStage();
     data.EventCount = Model->State->TotalEventsPlayed;
     if (const auto ended = Model->State->LastEventEndedTime)
-        data.HoursGap = float(NumberFormat::Round((ITime::Default->UtcNow() - *ended).TotalHours(), 2));
+        data.HoursGap = float(NumberFormat::Round((MetaFeatureServices::Clock()->UtcNow() - *ended).TotalHours(), 2));
     data.Track();
 }
 

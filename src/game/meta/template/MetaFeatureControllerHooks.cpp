@@ -329,7 +329,7 @@ void MetaFeatureController::RestoreFromBackend(const std::string& data) {
 
 std::vector<Notification> MetaFeatureController::ScheduleNotifications() {
     if (!_notificationsHandler || !_model) return {};
-    return _notificationsHandler->ScheduleNotifications(ITime::Default->UtcNow(), _model->IsOnboarded());
+    return _notificationsHandler->ScheduleNotifications(MetaFeatureServices::Clock()->UtcNow(), _model->IsOnboarded());
 }
 
 } // namespace pitfold

@@ -18,7 +18,7 @@ namespace pitfold {
 namespace {
 
 DateTime Now() {
-    return ITime::Default->UtcNow();
+    return MetaFeatureServices::Clock()->UtcNow();
 }
 
 } // namespace

@@ -55,7 +55,7 @@ MetaFeatureModel::MetaFeatureModel(std::shared_ptr<MetaFeatureConfig> config, st
 MetaFeatureModel::~MetaFeatureModel() = default;
 
 DateTime MetaFeatureModel::Now() {
-    return ITime::Default->UtcNow();
+    return MetaFeatureServices::Clock()->UtcNow();
 }
 
 TriggerSource MetaFeatureModel::AutoPopupTriggerSource() const {
@@ -333,7 +333,7 @@ bool MetaFeatureModel::IsOfflineWhenOnlineRequired() const {
 }
 
 bool MetaFeatureModel::IsOfflineForEndFlow() const {
-    return RequiresOnlineConnectionForEndFlow() && !IConnectivityManager::IsOnline();
+    return RequiresOnlineConnectionForEndFlow() && !MetaFeatureServices::IsOnline();
 }
 
 } // namespace pitfold

@@ -1,5 +1,6 @@
 #include "game/meta/template/MetaFeatureResult.h"
 
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
@@ -20,7 +21,7 @@ constexpr std::pair<Kind, std::string_view> Tags[] = {
 
 MetaFeatureTimestamp MetaFeatureTimestamp::New() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
-    const DateTime now = ITime::Default->UtcNow();
+    const DateTime now = MetaFeatureServices::Clock()->UtcNow();
     return {now, player ? player->Level() : 0, player ? player->SessionsCount() : 0};
 }
 

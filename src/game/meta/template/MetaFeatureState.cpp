@@ -25,7 +25,7 @@ void MetaFeatureState::TrySave() {
     const auto& save = MetaFeatureServices::Save();
     if (!save || !save->IsDirty(*this)) return;
     if (const auto player = save->Get<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateMetaFeatureState, ITime::Default->UtcNow());
+        player->AddToRecordData(GameRecordType::UpdateMetaFeatureState, MetaFeatureServices::Clock()->UtcNow());
         save->SetDirty<PlayerState>();
     }
     if (const auto& features = MetaFeatureServices::Features()) features->RegisterStateChangeForBackend(FeatureId);

@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleDTO.h"
 
 #include "game/backend/hosted/social/SocialEventData.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/save/identity/IPlayerIdentity.h"
 
 namespace pitfold {
@@ -16,7 +17,7 @@ std::optional<int> PositionOf(const std::vector<Entry>& entries, Match match) {
 }
 
 std::string LocalPlayerId() {
-    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    return TeamBattleServices::Identity() ? TeamBattleServices::Identity()->GetPlayerId() : std::string();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/backend/hosted/social/SocialEventData.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/meta/battles/teambattle/TeamBattleServices.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
@@ -41,7 +42,7 @@ void KeepRank(TeamBattleModel& model, int rank, int TeamBattleEventData::* field
 TeamBattlePlayerLeaderboardViewModel::TeamBattlePlayerLeaderboardViewModel(std::shared_ptr<TeamBattleModel> model,
                                                                            const TeamBattleDTO& battle)
     : _model(std::move(model)) {
-    _myId = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    _myId = TeamBattleServices::Identity() ? TeamBattleServices::Identity()->GetPlayerId() : std::string();
     std::vector<TeamBattleDTO::Player> players = battle.Players;
     const auto found = std::ranges::find(players, _myId, &TeamBattleDTO::Player::PlayerId);
     std::optional<size_t> position;

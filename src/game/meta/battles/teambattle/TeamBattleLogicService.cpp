@@ -25,7 +25,8 @@ TeamBattleLogicService::TeamBattleLogicService(std::shared_ptr<TeamBattleModel> 
 Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAsync(CancellationToken token) {
     const Ref<BackendService> backend = TeamBattleServices::GameBackend();
     if (!backend) co_return nullptr;
-    const std::string player = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const std::string player =
+        TeamBattleServices::Identity() ? TeamBattleServices::Identity()->GetPlayerId() : std::string();
     const std::shared_ptr<const HttpResponseMessage> answer =
         co_await backend->GetTeamBattleDataAsync(TeamId(), player, State().CurrentEventId, token);
     if (!answer) co_return nullptr;

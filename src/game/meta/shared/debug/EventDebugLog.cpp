@@ -8,13 +8,14 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/GameConstants.h"
+#include "game/meta/shared/FeatureServices.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {
 
 std::string TimeOfDay() {
-    const DateTime now = ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow();
+    const DateTime now = FeatureServices::Clock() ? FeatureServices::Clock()->UtcNow() : Clock::UtcNow();
     return now.ToString("HH:mm:ss");
 }
 

@@ -1,7 +1,7 @@
 #include "game/meta/template/online/OnlineFeatureLogicService.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/util/ITime.h"
 
@@ -46,7 +46,7 @@ Task<bool> OnlineFeatureLogicService::TryFetchDTOAsync() {
         const std::optional<int> status = response ? response->StatusCode : std::nullopt;
         if (response && !DropsTheEvent(status) && response->DTO) {
             const std::shared_ptr<OnlineFeatureDTO>& dto = response->DTO;
-            dto->CacheTimestamp = ITime::Default->UtcNow();
+            dto->CacheTimestamp = MetaFeatureServices::Clock()->UtcNow();
             dto->MyTeamId = teamId;
             Log::Info("{}: fetch successful\nQuery EventID: {} Received EventID: {} HasExpired: {}\n{}", name,
                       state.CurrentEventId, dto->EventId, dto->HasEventExpired(), ToJson(*dto).Dump(2));
@@ -85,13 +85,13 @@ Task<bool> OnlineFeatureLogicService::TryFetchDTOAsync() {
 Task<bool> OnlineFeatureLogicService::TryRefreshDTOAsync(bool forceFetch) {
     const std::string name = FeatureName();
     OnlineFeatureState& state = OnlineState();
-    if (!IConnectivityManager::IsOnline()) {
+    if (!MetaFeatureServices::IsOnline()) {
         Log::Info("{}: not fetching because player is offline", name);
         co_return false;
     }
     const std::string teamId = TeamId();
     const auto& dto = state.CachedDTO;
-    const auto age = [&] { return ITime::Default->UtcNow() - dto->CacheTimestamp; };
+    const auto age = [&] { return MetaFeatureServices::Clock()->UtcNow() - dto->CacheTimestamp; };
     const char* why = nullptr;
     if (forceFetch)
         why = "{}: forcing fetch DTO";

@@ -1,6 +1,5 @@
 #include "game/meta/template/online/OnlineFeatureModel.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/IPlayfabTeam.h"
 #include "game/meta/template/MetaFeatureServices.h"
@@ -38,7 +37,7 @@ bool OnlineFeatureModel::IsInEligibleTeam() const {
 }
 
 Task<> OnlineFeatureModel::RefreshTeamSizeAsync() const {
-    if (!IsInTeam() || IsInEligibleTeam() || !IConnectivityManager::IsOnline()) return Task<>::Completed();
+    if (!IsInTeam() || IsInEligibleTeam() || !MetaFeatureServices::IsOnline()) return Task<>::Completed();
     return FetchTeamEntryAsync();
 }
 

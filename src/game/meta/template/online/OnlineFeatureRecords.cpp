@@ -1,5 +1,6 @@
 #include "game/meta/template/online/OnlineFeatureRecords.h"
 
+#include "game/meta/template/MetaFeatureServices.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -17,7 +18,7 @@ void OnlineFeatureDTO::Describe(Fields& fields) {
 }
 
 bool OnlineFeatureDTO::HasEventExpired() const {
-    return ITime::Default->UtcNow() >= ExpiresAt;
+    return MetaFeatureServices::Clock()->UtcNow() >= ExpiresAt;
 }
 
 } // namespace pitfold

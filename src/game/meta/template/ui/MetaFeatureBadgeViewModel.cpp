@@ -1,7 +1,6 @@
 #include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"
 
 #include "core/Log.h"
-#include "game/backend/IConnectivityManager.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/template/MetaFeatureModel.h"
 #include "game/meta/template/MetaFeatureServices.h"
@@ -149,7 +148,7 @@ Task<> MetaFeatureBadgeViewModel::RunFinishedFlow() {
 Task<bool> MetaFeatureBadgeViewModel::HandleOfflineWhenOnlineRequiredAsync() {
     const bool endFlow = FeatureStatus == Finished || FeatureStatus == OngoingExpired;
     const bool offline = Model->IsOfflineWhenOnlineRequired() ||
-                         (endFlow && Model->RequiresOnlineConnectionForEndFlow() && !IConnectivityManager::IsOnline());
+                         (endFlow && Model->RequiresOnlineConnectionForEndFlow() && !MetaFeatureServices::IsOnline());
     if (offline) CommonPrompts::ShowGenericEventNoInternetMessageAsync();
     co_return offline;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* UnknownId = "StarTournament_unknown_attempt_1";
 
 DateTime Now() {
-    return ITime::Default->UtcNow();
+    return StarTournamentServices::Clock()->UtcNow();
 }
 
 /// Reports go out only while a window of the schedule is open.

@@ -222,7 +222,7 @@ void StarTournamentLeaderboard::CreateTournament(DateTime endDate) {
     const Ref<IPlayfabSocialEvents> social = Social();
     if (!social) return OnGetTournamentDataFailedNewTournament();
     social->CreateSocialEventAndGetData(
-        Key(), DifficultyForNewTournament(), endDate, IPlayfabManager::GetSecuredDateTime(),
+        Key(), DifficultyForNewTournament(), endDate, StarTournamentServices::ServerTime(),
         [this](const std::shared_ptr<SocialEventData>& data) { OnUpdateSocialEventDataSuccess(data); },
         [this] { OnGetTournamentDataFailedNewTournament(); }, SocialEventManager::DefaultBotsGeneratedProcessors(), 0);
 }
@@ -266,7 +266,7 @@ void StarTournamentLeaderboard::OnUpdateSocialEventDataSuccess(const std::shared
     std::ranges::sort(rankingInfos, [&](const auto& a, const auto& b) { return RanksBefore(*a, *b, playerId); });
     UpdateRanking();
     LoadingRanks(false);
-    minTimeBeforeUpdate = IPlayfabManager::GetSecuredDateTime() + FreshFor;
+    minTimeBeforeUpdate = StarTournamentServices::ServerTime() + FreshFor;
 }
 
 std::string StarTournamentLeaderboard::TournamentOverText(int place, bool hasRewards) {
@@ -353,7 +353,7 @@ void StarTournamentLeaderboard::OpenLeaderboard() {
     StarTournamentState& state = Saved();
     state.HasJoinedTournament = true;
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::UpdateSegmentationState, ITime::Default->UtcNow());
+        player->AddToRecordData(GameRecordType::UpdateSegmentationState, StarTournamentServices::Clock()->UtcNow());
         PfdSaveGame::SetDirty<SegmentationState>();
         PfdSaveGame::SetDirty<PlayerState>();
     }
@@ -365,7 +365,7 @@ void StarTournamentLeaderboard::OpenLeaderboard() {
     Analytics::MenuOpened(MenuName);
     state.LastTournamentFinalRank = PlayerRank;
     if (!fetchingData) {
-        const DateTime now = IPlayfabManager::GetSecuredDateTime();
+        const DateTime now = StarTournamentServices::ServerTime();
         if (now < minTimeBeforeUpdate) {
             UpdateRanking();
         } else if (!over) {
@@ -449,7 +449,7 @@ void StarTournamentLeaderboard::SendAnalyticsEndTournament(bool claimed) {
     StarTournamentState& state = Saved();
     state.LastTournamentRank = PlayerRank;
     if (const auto player = PfdSaveGame::TryGet<PlayerState>()) {
-        player->AddToRecordData(GameRecordType::LastTournamentRank, ITime::Default->UtcNow());
+        player->AddToRecordData(GameRecordType::LastTournamentRank, StarTournamentServices::Clock()->UtcNow());
         PfdSaveGame::SetDirty<PlayerState>();
     }
     MarkDirty();

@@ -39,7 +39,7 @@ int PlayerLevelNumber() {
 }
 
 bool IsOnline() {
-    return IConnectivityManager::IsOnline();
+    return StarTournamentServices::IsOnline();
 }
 
 void MarkDirty() {
@@ -54,7 +54,7 @@ DateTime ThisHour(DateTime now) {
 } // namespace
 
 DateTime StarTournamentManager::Now() {
-    return ITime::Default->UtcNow();
+    return StarTournamentServices::Clock()->UtcNow();
 }
 
 std::shared_ptr<StarTournamentManager> StarTournamentManager::Instance() {

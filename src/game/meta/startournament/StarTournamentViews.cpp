@@ -78,7 +78,7 @@ bool StarTournamentHomeButton::IsAvailable() {
     try {
         const EventSchedule windows = EventStartDateAndDurationHelper::GetStartDatesAndDurations(
             StarTournamentTunables::StartDateAndDuration(*StarTournamentServices::Tunables()));
-        const DateTime now = ITime::Default->UtcNow();
+        const DateTime now = StarTournamentServices::Clock()->UtcNow();
         return EventStartDateAndDurationHelper::GetActiveEventIndex(windows, now.Date().AddHours(now.Hour())) >= 0;
     } catch (const std::invalid_argument&) {
         return false;

@@ -5,6 +5,7 @@
 #include "game/meta/strikerush/StrikeRushBotService.h"
 #include "game/meta/strikerush/StrikeRushModel.h"
 #include "game/meta/strikerush/StrikeRushScreenEvents.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -61,7 +62,8 @@ void StrikeRushAnalyticsHandler::SendEventStartAnalytics(const StrikeRushModel& 
     data.IsAutoStart = false;
     data.EventCount = state.EventsPlayedCount;
     if (state.EventEndTime)
-        data.HoursGap = float((Require(ITime::Default, "the clock")->UtcNow() - *state.EventEndTime).TotalHours());
+        data.HoursGap =
+            float((Require(StrikeRushServices::Clock(), "the clock")->UtcNow() - *state.EventEndTime).TotalHours());
     data.Track();
 }
 

@@ -5,6 +5,7 @@
 #include "game/config/Rewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/util/ITime.h"
 
@@ -72,7 +73,7 @@ void StrikeRushBadgeViewModel::RefreshVisualState() {
 }
 
 void StrikeRushBadgeViewModel::OnTimeOut() {
-    _state->EventEndTime = Require(ITime::Default, "the clock")->UtcNow();
+    _state->EventEndTime = Require(StrikeRushServices::Clock(), "the clock")->UtcNow();
     StrikeRushState::SaveAndSyncWithBackend();
     RefreshVisualState();
 }

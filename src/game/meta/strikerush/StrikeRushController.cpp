@@ -43,7 +43,7 @@ const Prefab<UIStrikeRushBadge> BadgeTemplate(std::string("screens/strikerush/ba
 const Prefab<UIStrikeRushLossWarningPopup> LossWarningTemplate(std::string("screens/strikerush/loss_warning"));
 
 std::string PlayerId() {
-    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    return StrikeRushServices::Identity() ? StrikeRushServices::Identity()->GetPlayerId() : std::string();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushLogicService.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/meta/strikerush/StrikeRushTimer.h"
 #include "game/meta/strikerush/StrikeRushViewModel.h"
@@ -22,7 +23,7 @@ constexpr int64_t BadgeReplayDelayMilliseconds = 100;
 
 /// The offsets count from the shared clock, not from the strike rush's own, which may run ahead already.
 double SecondsFromNowTo(DateTime time) {
-    return (time - Require(ITime::Default, "the clock")->UtcNow()).TotalSeconds();
+    return (time - Require(StrikeRushServices::Clock(), "the clock")->UtcNow()).TotalSeconds();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ bool StrikeRushProxy::IsInitialized() {
 }
 
 DateTime StrikeRushProxy::GetSecuredDateTime() {
-    return Require(ITime::Default, "the clock")->UtcNow().AddSeconds(_debugTimeOffsetSeconds);
+    return Require(StrikeRushServices::Clock(), "the clock")->UtcNow().AddSeconds(_debugTimeOffsetSeconds);
 }
 
 void StrikeRushProxy::SetDebugTimeOffset(double seconds) {

@@ -113,7 +113,7 @@ void StrikeRushState::ProcessServerSnapshot(const std::string& json) {
 
 void StrikeRushState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateStrikeRushState,
-                                                    IPlayfabManager::GetSecuredDateTime());
+                                                    StrikeRushServices::ServerTime());
     PfdSaveGame::SetDirty<StrikeRushState>();
     PfdSaveGame::SetDirty<PlayerState>();
     if (IPlayfabManager* manager = StrikeRushServices::Backend(); manager && manager->Inventory())

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
+#include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/util/ITime.h"
 
 namespace pitfold {
@@ -84,7 +85,8 @@ BaseFeatureBotService::PointsByMinute ClassicRaceBotService::CalculatePoints(con
 SocialEventPlayers ClassicRaceBotService::GetCurrentBotsList() const {
     // A start date and an offset from a damaged or tampered state may each be near the end of their type.
     const int64_t minute =
-        int64_t(Math::TruncateToInt((ITime::Default->UtcNow() - _startDate).TotalMinutes())) + _debugOffsetMinutes;
+        int64_t(Math::TruncateToInt((ClassicRaceServices::Clock()->UtcNow() - _startDate).TotalMinutes())) +
+        _debugOffsetMinutes;
     return TryGetLeaderboardAtMinute(int(std::clamp<int64_t>(minute, INT_MIN, INT_MAX))).value_or(SocialEventPlayers());
 }
 

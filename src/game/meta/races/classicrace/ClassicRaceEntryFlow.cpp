@@ -149,7 +149,7 @@ Task<ClassicRaceManager::ClaimRewardsResult> ClassicRaceManager::TryClaimRewards
 // Joining, stages and leaving ---------------------------------------------------------------------------------------
 
 bool ClassicRaceManager::TryCalculateJoinSettings(JoinSettings& settings) const {
-    settings.JoinTimeUtc = ITime::Default->UtcNow();
+    settings.JoinTimeUtc = ClassicRaceServices::Clock()->UtcNow();
     settings.IsNewEvent = false;
     settings.EntryInEventIndex = 0;
     settings.LevelsToBeat = 0;
@@ -246,10 +246,10 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->CleanSocialEventData(key);
     const std::shared_ptr<SocialEventData> data =
-        events->CreateSocialEventAndGetData(key, difficulty, end, ITime::Default->UtcNow(),
+        events->CreateSocialEventAndGetData(key, difficulty, end, ClassicRaceServices::Clock()->UtcNow(),
                                             SocialEventManager::DefaultBotsGeneratedProcessors(), 0, opponents);
     if (!data || data->PlayersData.empty()) {
-        _lastSyncTime = ITime::Default->UtcNow();
+        _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
         _isSyncing = false;
         failReason = fmt::format("Failed to join {}.", KeyedName(key));
         return false;
@@ -273,7 +273,7 @@ bool ClassicRaceManager::Join(std::string& failReason) {
 void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& socialEventData,
                                                      const JoinSettings& settings, int difficultyIndex,
                                                      int stageIndex) {
-    _lastSyncTime = ITime::Default->UtcNow();
+    _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
     Log::Info("{}Joined {} successfully. Updating data.", LogTag, KeyedName(socialEventData.Id));
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     const ClassicRaceEntryData data{
@@ -307,7 +307,7 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
                             settings.EventInWeekIndex != PreviousEntry().EventInWeekIndex;
     ++state->EventEntriesCount;
     if (otherEvent) ++state->EventsPlayedCount;
-    state->EnrollmentDate = ITime::Default->UtcNow().ToBinary();
+    state->EnrollmentDate = ClassicRaceServices::Clock()->UtcNow().ToBinary();
     state->DebugOffsetMinutes = 0;
     state->IsParticipatingInRace = true;
     HasOnboardingPopupBeenShown = false;
@@ -343,7 +343,7 @@ void ClassicRaceManager::Leave(const Action& onSuccess, const Action& onFailure)
     TrackEnded();
     _isSyncing = true;
     SocialEvents()->CleanSocialEventData(state->CurrentEntryState->Data.PlayFabEventId);
-    _lastSyncTime = ITime::Default->UtcNow();
+    _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
     _isSyncing = false;
     HasOnboardingPopupBeenShown = false;
     state->CurrentEntryState = std::make_shared<ClassicRaceEntry>();
@@ -369,7 +369,7 @@ void ClassicRaceManager::TrackStarted() const {
     data.Stage = CurrentEntryStageIndex() + 1;
     data.EventCount = EventsPlayedCount();
     if (const std::optional<DateTime> last = SavedState().LastAttemptTime) {
-        const double hours = (ITime::Default->UtcNow() - *last).TotalHours();
+        const double hours = (ClassicRaceServices::Clock()->UtcNow() - *last).TotalHours();
         data.HoursGap = float(std::nearbyint(hours * 100) / 100);
     }
     data.Track();
@@ -452,7 +452,7 @@ void ClassicRaceManager::ContinueAfterLevel(bool rewardWasAvailable, bool won, i
     else if (rewardIsAvailable)
         entry.HasRewardEverBeenAvailable = true;
     if (rewardIsAvailable && !rewardWasAvailable) entry.LevelsPlayedSinceLastTimeRewardBecameAvailableCount = 0;
-    SavedState().LastAttemptTime = ITime::Default->UtcNow();
+    SavedState().LastAttemptTime = ClassicRaceServices::Clock()->UtcNow();
     shouldCompensateForTimingOutInLevel = false;
     SaveState();
     TrackProgress(won, won ? points : 0);
@@ -468,11 +468,11 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
     const int score = CurrentEntryPlayerScore() + pointsToGrant;
     const Ref<IPlayfabSocialEvents> events = SocialEvents();
     events->UpdateSocialEventScore(id, score);
-    _lastSyncTime = ITime::Default->UtcNow();
+    _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
     Log::Info("{}Updated scores. Player's score is now {}. Retrieving event data.", LogTag, score);
     const std::shared_ptr<SocialEventData> data = events->GetSocialEventData(id);
     if (data && !data->PlayersData.empty()) {
-        _lastSyncTime = ITime::Default->UtcNow();
+        _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
         Log::Info("{}Retrieved event data after updating scores.", LogTag);
         UpdateParticipantsLists(GetPlayerAndBotsWithCurrentScores(data->PlayersData));
         CheckIfPlayerWonOrLost(false);
@@ -481,7 +481,7 @@ void ClassicRaceManager::DoUpdateScores(int pointsToGrant, const Action& onSucce
         if (onSuccess) onSuccess();
         return;
     }
-    _lastSyncTime = IPlayfabManager::GetSecuredDateTime();
+    _lastSyncTime = ClassicRaceServices::ServerTime();
     Log::Error("{}Could not retrieve event data after updating scores. Manually updating local Player's score to  {} "
                "in local data, but it could be un-synchronized.",
                LogTag, score);
@@ -506,7 +506,7 @@ void ClassicRaceManager::OnFocus(bool focused) {
     if (!focused || !_isInitialized || !IsParticipating() || CurrentEntryIsFinished() || _isSyncing ||
         !ClassicRaceServices::Backend())
         return;
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = ClassicRaceServices::ServerTime();
     if (now < _lastSyncTime + TimeSpan::FromHours(1)) return;
     const std::string id = state->CurrentEntryState->Data.PlayFabEventId;
     Log::Info("{}Application regained focus more than 1 hour after the last time {} update event data from server. "
@@ -514,7 +514,7 @@ void ClassicRaceManager::OnFocus(bool focused) {
               LogTag, KeyedName(id));
     _isSyncing = true;
     const std::shared_ptr<SocialEventData> data = SocialEvents()->GetSocialEventData(id);
-    _lastSyncTime = IPlayfabManager::GetSecuredDateTime();
+    _lastSyncTime = ClassicRaceServices::ServerTime();
     _isSyncing = false;
     if (!data || data->PlayersData.empty())
         return Log::Error("{}Could not retrieve event data after application regaining focus.", LogTag);

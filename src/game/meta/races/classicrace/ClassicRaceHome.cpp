@@ -1,5 +1,4 @@
 #include "core/async/Wait.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/framework/popups/AutoPopupRequest.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -65,7 +64,7 @@ void ClassicRaceManager::DoPlayClassicRaceHomeAnimations(const Action& onComplet
                 _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
             else if (ended && (entry->EndState == ClassicRaceEndStates::Won ||
                                entry->HasProgressionScreenBeenShownSinceEventEnded)) {
-                if (ITime::Default->UtcNow() >= CurrentEntryEndTimeUtc())
+                if (ClassicRaceServices::Clock()->UtcNow() >= CurrentEntryEndTimeUtc())
                     _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
             } else if (ended) {
                 _classicRaceScreenToOpen = ClassicRaceScreensToOpen::Progression;
@@ -140,7 +139,7 @@ bool ClassicRaceManager::WillDisplayClassicRacePopup() const {
     const ClassicRaceEntry& entry = *state->CurrentEntryState;
     if (!entry.IsFinished()) return false;
     if (entry.EndState != ClassicRaceEndStates::Won && !entry.HasProgressionScreenBeenShownSinceEventEnded) return true;
-    return ITime::Default->UtcNow() >= CurrentEntryEndTimeUtc();
+    return ClassicRaceServices::Clock()->UtcNow() >= CurrentEntryEndTimeUtc();
 }
 
 void ClassicRaceManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIClassicRaceButton> button) {
@@ -156,7 +155,7 @@ void ClassicRaceManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIClassicRac
     switch (entry.EndState) {
     case ClassicRaceEndStates::Won:
     case ClassicRaceEndStates::CompletedAllStages:
-        if (!CurrentEntryIsRewardAvailable() && IPlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc() &&
+        if (!CurrentEntryIsRewardAvailable() && ClassicRaceServices::ServerTime() >= CurrentEntryEndTimeUtc() &&
             seenAndPlayedOn)
             return LeaveFinishedEntryWhenSeen(button);
         break;
@@ -201,7 +200,7 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
     } catch (const std::exception&) {
         windows.clear();
     }
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = ClassicRaceServices::ServerTime();
     const bool open = std::ranges::any_of(windows, [&](const auto& window) {
         return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
     });
@@ -249,7 +248,7 @@ void ClassicRaceManager::TrackPopupOpened() const {
     Json botsScore = Json::Array();
     for (const int score : GetCurrentBotsArrayScore()) botsScore.Add(score);
     const int minutesLeft =
-        Math::TruncateToInt((CurrentEntryEndTimeUtc() - ITime::Default->UtcNow()).TotalMinutes());
+        Math::TruncateToInt((CurrentEntryEndTimeUtc() - ClassicRaceServices::Clock()->UtcNow()).TotalMinutes());
     Analytics::CustomEvent("subrace_popup_open",
                            Json::Object({{"event_id", CurrentRaceEntryIndex()},
                                          {"levels_completed", PlayerLevel()},

@@ -1,6 +1,5 @@
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
@@ -240,12 +239,12 @@ void ClassicRaceManager::ParseTarvoLabConfig() {
 // Identity and queries ---------------------------------------------------------------------------------------------
 
 bool ClassicRaceManager::IsLocalPlayer(const std::string& playerId) {
-    return IPlayerIdentity::Default && playerId == IPlayerIdentity::Default->GetPlayerId();
+    return ClassicRaceServices::Identity() && playerId == ClassicRaceServices::Identity()->GetPlayerId();
 }
 
 std::string ClassicRaceManager::EventId() const {
     DateTime start = CurrentEntryStartTimeUtc();
-    if (!IsParticipating() || start == DateTime()) start = ITime::Default->UtcNow();
+    if (!IsParticipating() || start == DateTime()) start = ClassicRaceServices::Clock()->UtcNow();
     return fmt::format("submarine_race_{}_stage_{}", start.ToString("yyyy-MM-dd"), CurrentEntryStageIndex() + 1);
 }
 
@@ -331,7 +330,7 @@ void ClassicRaceManager::InitializeStateIfNeeded() {
 // Schedule and availability ----------------------------------------------------------------------------------------
 
 bool ClassicRaceManager::IsConnected() {
-    return IConnectivityManager::IsOnline();
+    return ClassicRaceServices::IsOnline();
 }
 
 void ClassicRaceManager::SetEventAvailable(bool value) {
@@ -353,7 +352,7 @@ void ClassicRaceManager::CacheAvailability() {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     if (!player) return;
     if (player->Level() + 1 < configParameters.level_appearance) return unavailable();
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = ClassicRaceServices::ServerTime();
     const int index = GetEventIndex(now);
     if (index < 0) return unavailable();
     const int week = GetEventStartTime(now, index).IsoWeek();
@@ -445,7 +444,7 @@ bool ClassicRaceManager::CanJoin(bool available) const {
     int index = 0;
     int week = 0;
     DateTime start;
-    if (!TryCalculateJoinSettings(ITime::Default->UtcNow(), index, week, start)) return false;
+    if (!TryCalculateJoinSettings(ClassicRaceServices::Clock()->UtcNow(), index, week, start)) return false;
     if (HasCompletedAllStagesInThisEvent(week, index)) return false;
     return configParameters.can_enter_same_event_more_than_once || !HasAlreadyParticipatedInThisEvent(week, index);
 }
@@ -474,7 +473,7 @@ void ClassicRaceManager::DebugFastForwardBots(int minutes) {
 
 void ClassicRaceManager::DebugTimeOut() {
     if (!IsParticipating() || CurrentEntryIsFinished()) return;
-    state->CurrentEntryState->Data.EndTimeUtc.SetValue(IPlayfabManager::GetSecuredDateTime());
+    state->CurrentEntryState->Data.EndTimeUtc.SetValue(ClassicRaceServices::ServerTime());
     SaveState();
 }
 

@@ -49,7 +49,7 @@ int RaceOpponentsCount(int stageIndex) {
 
 /// The player's own record: the higher of the downloaded and the local score wins, on both sides.
 void RestoreRacePlayer(SocialEventData& event, ClassicRaceEntry& entry) {
-    const std::string playerId = Require(IPlayerIdentity::Default, "the player's identity")->GetPlayerId();
+    const std::string playerId = Require(ClassicRaceServices::Identity(), "the player's identity")->GetPlayerId();
     const auto found = std::ranges::find(event.PlayersData, playerId, &SocialEventPlayersData::id);
     if (found == event.PlayersData.end()) {
         Log::Info("Player data isn't present, restoring it.");
@@ -89,7 +89,7 @@ void RestoreRaceBots(SocialEventData& event, const ClassicRaceLocalState& race) 
 void RestoreClassicRace(SocialEvents& events) {
     if (!events.contains(RaceKey)) return Log::Info("Event ID 'Race' missing in events data, ignoring restore.");
     SocialEventData& event = *events.at(RaceKey);
-    if (const DateTime now = ITime::Default->UtcNow(); DateTime::FromBinary(event.EndDate) <= now)
+    if (const DateTime now = ClassicRaceServices::Clock()->UtcNow(); DateTime::FromBinary(event.EndDate) <= now)
         return Log::Info("Event is ended at '{}', now {}, ignoring restore.", event.EndDate, now.ToString());
     if (event.BotsVersion != SocialEventData::FeatureBots)
         return Log::Info("Bot version is {} not 5, ignoring restore.", event.BotsVersion);

@@ -121,7 +121,7 @@ void ClassicRaceManager::EndEntry(const char* prefix, const char* middle, Classi
     Log::Info("{}{}{}{}{} position.", LogTag, prefix, KeyedName(entry.Data.PlayFabEventId, capitalised), middle,
               MetaEventUtils::GetOrdinal(entry.PlayerPosition() + 1));
     entry.EndState = endState;
-    SavedState().LastAttemptTime = ITime::Default->UtcNow();
+    SavedState().LastAttemptTime = ClassicRaceServices::Clock()->UtcNow();
     entry.EndSessionIndex = endSessionIndex;
     SaveState();
 }
@@ -185,7 +185,7 @@ void ClassicRaceManager::ForgetCompletedEventsOfOtherWeeks() {
     int index = 0;
     int week = 0;
     DateTime start;
-    const bool open = TryCalculateJoinSettings(ITime::Default->UtcNow(), index, week, start);
+    const bool open = TryCalculateJoinSettings(ClassicRaceServices::Clock()->UtcNow(), index, week, start);
     if (std::erase_if(state->CompletedAllStagesEvents,
                       [&](const EventIdentifier& event) { return !open || event.WeekInYearIndex != week; }) > 0)
         SaveState();
@@ -220,7 +220,7 @@ void ClassicRaceManager::DoInitializeFullyFromPlayFab(bool newSession) {
                   "Player is not participating.",
                   LogTag, KeyedName(PlayFabKey, false));
     }
-    _lastSyncTime = ITime::Default->UtcNow();
+    _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
     if (newSession) DoInitializeAsNewSession();
     SetIsInitialized(true);
 }
@@ -233,7 +233,7 @@ void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
         Log::Info("{}Found saved data for event \"Race\": Player is participating in race. Found PlayFab data for {}, "
                   "which makes sense. Updating saved data.",
                   LogTag, key);
-        _lastSyncTime = ITime::Default->UtcNow();
+        _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
         ClassicRaceEntry& entry = *state->CurrentEntryState;
         entry.Data.EndTimeUtc = DateTime::FromBinary(data->EndDate).WithKind(DateTimeKind::Utc);
         InitializeBots(state->EnrollmentDate, *data);
@@ -241,7 +241,7 @@ void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
         if (!newSession) CheckIfPlayerWonOrLost(false);
         SaveState();
     } else {
-        _lastSyncTime = ITime::Default->UtcNow();
+        _lastSyncTime = ClassicRaceServices::Clock()->UtcNow();
         if (IsParticipating()) {
             Log::Warning("{}Found saved data for event \"Race\": Player is participating in race. Found no PlayFab data "
                          "for {}, which might be a problem. Forgetting race participation.",
@@ -263,7 +263,7 @@ void ClassicRaceManager::DoInitializeAndUpdateFromPlayFab(bool newSession) {
 
 void ClassicRaceManager::DoInitializeAsNewSession() {
     if (!IsParticipating()) return Log::Info("{}Player is not participating in event \"Race\".", LogTag);
-    const DateTime now = ITime::Default->UtcNow();
+    const DateTime now = ClassicRaceServices::Clock()->UtcNow();
     const ClassicRaceEntry& entry = *state->CurrentEntryState;
     const std::string id = KeyedName(entry.Data.PlayFabEventId, false);
     const DateTime end = entry.Data.EndTimeUtc.Value();
@@ -325,7 +325,7 @@ void ClassicRaceManager::Update() {
     if (!_isInitialized) return;
     CacheAvailability();
     if (!IsParticipating() || CurrentEntryIsFinished() || _isSyncing) return;
-    if (IPlayfabManager::GetSecuredDateTime() >= CurrentEntryEndTimeUtc()) OnEventTimedOutInGame();
+    if (ClassicRaceServices::ServerTime() >= CurrentEntryEndTimeUtc()) OnEventTimedOutInGame();
 }
 
 } // namespace pitfold

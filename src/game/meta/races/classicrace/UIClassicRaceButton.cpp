@@ -65,7 +65,7 @@ void UIClassicRaceButton::Init() {
 
 void UIClassicRaceButton::OnEnable() {
     if (IPlayfabManager* backend = ClassicRaceServices::Backend()) {
-        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(ClassicRaceServices::ServerTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
 }

@@ -20,7 +20,7 @@ using Invitation = EventInvitationAnalyticsData::AnalyticsInvitationType;
 void RegisterTimer(Component& component, std::function<void(DateTime)> tick) {
     IPlayfabManager* backend = ClassicRaceServices::Backend();
     if (!backend) return;
-    tick(IPlayfabManager::GetSecuredDateTime());
+    tick(ClassicRaceServices::ServerTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 

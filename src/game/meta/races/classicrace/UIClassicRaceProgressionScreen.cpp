@@ -79,7 +79,7 @@ void UIClassicRaceProgressionScreen::Start() {
 
 void UIClassicRaceProgressionScreen::OnEnable() {
     if (IPlayfabManager* backend = ClassicRaceServices::Backend()) {
-        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(ClassicRaceServices::ServerTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
 }

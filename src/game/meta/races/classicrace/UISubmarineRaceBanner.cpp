@@ -33,7 +33,7 @@ void ShowTimeLeft(TextLabel& label, DateTime end, DateTime now) {
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
     IPlayfabManager* backend = ClassicRaceServices::Backend();
     if (!backend) return;
-    tick(IPlayfabManager::GetSecuredDateTime());
+    tick(ClassicRaceServices::ServerTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 
@@ -51,7 +51,7 @@ void UISubmarineRaceBanner::Describe(Fields& fields) {
 }
 
 bool UISubmarineRaceBanner::CanShow() const {
-    if (!ConnectivityManager::IsOnline()) return false;
+    if (!ClassicRaceServices::IsOnline()) return false;
     const_cast<UISubmarineRaceBanner*>(this)->Refresh();
     return _status != BannerStatus::None;
 }

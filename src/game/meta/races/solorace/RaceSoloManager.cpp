@@ -54,7 +54,7 @@ PlayerState& Player() {
 }
 
 DateTime Now() {
-    return IPlayfabManager::GetSecuredDateTime();
+    return RaceSoloServices::ServerTime();
 }
 
 LevelBracketsUserWiseConfiguration ParseLadders(const std::string& text) {
@@ -229,7 +229,7 @@ void RaceSoloManager::SaveState() {
 }
 
 bool RaceSoloManager::IsConnected() {
-    const auto network = INetworkInformation::Default();
+    const auto network = RaceSoloServices::Network();
     return network && network->IsNetworkReachable();
 }
 

@@ -2,7 +2,6 @@
 #include "core/Log.h"
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/IConnectivityManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
@@ -119,7 +118,7 @@ bool RaceSoloManager::WillDisplaySoloRacePopup() const {
 Task<> RaceSoloManager::CheckScreensToOpen() {
     const RaceSoloScreensToOpen chosen = std::exchange(_raceSoloScreenToOpen, RaceSoloScreensToOpen::None);
     if (chosen == RaceSoloScreensToOpen::None) return Task<>::Completed();
-    if (!IConnectivityManager::IsOnline()) {
+    if (!RaceSoloServices::IsOnline()) {
         Log::Warning(Prefixed(fmt::format("CheckHomeAnimation: Will NOT open Race Solo {} screen because player is not "
                                           "connected.",
                                           EnumName(chosen))));

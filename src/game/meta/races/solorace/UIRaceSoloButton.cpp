@@ -148,7 +148,7 @@ void UIRaceSoloButton::DisplayState() {
     const bool rewards = state.AvailableRewardsCount >= 1;
     const bool fresh =
         manager->IsParticipating() && manager->CurrentEntry()->LevelsPlayedSinceLastTimeRewardBecameAvailableCount == 0;
-    const bool over = IPlayfabManager::GetSecuredDateTime() >= state.EndTimeUtc();
+    const bool over = RaceSoloServices::ServerTime() >= state.EndTimeUtc();
     Ref<Node> label = timeLeftLabelGo;
     bool filled = false;
     switch (state.EndState) {

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloServices.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
@@ -64,13 +63,13 @@ void UIRaceSoloDebugTools::BringEndNearer(int hours) {
 
 void UIRaceSoloDebugTools::Debug_AddTimeUntilOneMinuteBeforeEventTimesOut() {
     if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager())
-        manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime() + TimeSpan::FromMinutes(1));
+        manager->DebugSetEndTime(RaceSoloServices::ServerTime() + TimeSpan::FromMinutes(1));
     Redisplay();
 }
 
 void UIRaceSoloDebugTools::Debug_TimeOutEvent() {
     if (const Ref<RaceSoloManager> manager = RaceSoloServices::Manager())
-        manager->DebugSetEndTime(IPlayfabManager::GetSecuredDateTime());
+        manager->DebugSetEndTime(RaceSoloServices::ServerTime());
     Redisplay();
 }
 

@@ -367,7 +367,7 @@ void UIRaceSoloScreen::ShowButtons() {
     if (manager->CurrentEntryIsFinished()) {
         timeLeftGo->SetActive(false);
         const bool rewards = manager->CurrentEntryIsRewardAvailable();
-        const bool closes = IPlayfabManager::GetSecuredDateTime() < manager->CurrentEntryEndTimeUtc();
+        const bool closes = RaceSoloServices::ServerTime() < manager->CurrentEntryEndTimeUtc();
         claimAllButton->SetActive(rewards);
         continueButton->SetActive(!rewards);
         closeButton->SetActive(closes);

@@ -2,7 +2,6 @@
 
 #include <typeinfo>
 
-#include "engine/assets/AssetRef.h"
 #include "game/config/tunables/FeatureId.h"
 #include "game/config/tunables/TunableRecords.h"
 

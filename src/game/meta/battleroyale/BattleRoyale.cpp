@@ -46,7 +46,8 @@ Task<> LevelCompleted() {
 bool ProposeNotifications(std::vector<Notification>& notifications) {
     const auto controller = BattleRoyaleController::Current();
     if (!controller) return false;
-    const std::vector<Notification> proposed = controller->ScheduleNotifications(ITime::Default->UtcNow());
+    const std::vector<Notification> proposed =
+        controller->ScheduleNotifications(BattleRoyaleServices::Clock()->UtcNow());
     notifications.insert(notifications.end(), proposed.begin(), proposed.end());
     return !proposed.empty();
 }

@@ -48,7 +48,7 @@ BattleRoyaleAnalyticsHandler::BattleRoyaleAnalyticsHandler(const BattleRoyaleMod
 BattleRoyaleAnalyticsHandler::~BattleRoyaleAnalyticsHandler() = default;
 
 std::string BattleRoyaleAnalyticsHandler::GetEventId() const {
-    return fmt::format("{}_{}_attempt_{}", EventName, ITime::Default->UtcNow().ToString("yy-MM-dd"),
+    return fmt::format("{}_{}_attempt_{}", EventName, BattleRoyaleServices::Clock()->UtcNow().ToString("yy-MM-dd"),
                        _state.AttemptsToday);
 }
 
@@ -105,7 +105,8 @@ void BattleRoyaleAnalyticsHandler::SendEventStartAnalytics() const {
     record.EventID = GetEventId();
     record.Difficulty = DynamicRewardSegment();
     record.EventCount = _state.TotalEventsPlayed;
-    if (_state.EventEndTime) record.HoursGap = float((ITime::Default->UtcNow() - *_state.EventEndTime).TotalHours());
+    if (_state.EventEndTime)
+        record.HoursGap = float((BattleRoyaleServices::Clock()->UtcNow() - *_state.EventEndTime).TotalHours());
     record.Track();
 }
 

@@ -1,7 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/IGameManager.h"
 #include "game/framework/IPopupManager.h"
@@ -92,7 +91,7 @@ BattleRoyaleController::BattleRoyaleController() {
     BattleRoyaleState* state = _state.get();
     _completeStageCommand = std::make_unique<BattleRoyaleCompleteStageCommand>(
         _model.get(), state, [state] { return state->LevelStartTime; },
-        [] { return IPlayfabManager::GetSecuredDateTime(); });
+        [] { return BattleRoyaleServices::ServerTime(); });
 
     BindViews();
     _resetSegmentationCommand->Execute();
@@ -156,7 +155,7 @@ void BattleRoyaleController::OnLevelStarted(bool) {
     _isBreaktimeLevel = level && level->Type == LevelDifficultyType::Breaktime;
     if (ShouldSkipCurrentLevel()) return;
     BindEndOfLevelViews();
-    const DateTime start = ITime::Default->UtcNow();
+    const DateTime start = BattleRoyaleServices::Clock()->UtcNow();
     _state->LastAttemptTime = start;
     _state->LevelStartTime = start;
     PfdSaveGame::SetDirty<BattleRoyaleState>();

@@ -1,7 +1,6 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/BattleRoyaleTunables.h"
@@ -36,7 +35,7 @@ std::unique_ptr<BattleRoyaleModel> BattleRoyaleModel::CreateFromConfig() {
     return std::make_unique<BattleRoyaleModel>(Tunables::WeekAppearance(config), Tunables::StartDateAndDuration(config),
                                                Tunables::MinLevel(config), Tunables::BotsConfig(config),
                                                Tunables::DifficultyTierModifier(config), Tunables::CoinsShared(config),
-                                               IPlayfabManager::GetSecuredDateTime());
+                                               BattleRoyaleServices::ServerTime());
 }
 
 BattleRoyaleModel::BattleRoyaleModel(std::vector<int> weekAppearance, EventSchedule startDateAndDuration, int minLevel,
@@ -84,7 +83,7 @@ bool BattleRoyaleModel::IsEnrolled(const BattleRoyaleState& state) const {
 }
 
 bool BattleRoyaleModel::CanEnroll() const {
-    return IsWithinTime(ITime::Default->UtcNow().AddMinutes(CooldownMinutes()));
+    return IsWithinTime(BattleRoyaleServices::Clock()->UtcNow().AddMinutes(CooldownMinutes()));
 }
 
 DateTime BattleRoyaleModel::GetCooldownEndTime(const BattleRoyaleState& state) const {
@@ -101,7 +100,7 @@ bool BattleRoyaleModel::WasLevelStartedWithinEventTime(const BattleRoyaleState& 
 }
 
 bool BattleRoyaleModel::HasRunOutOfTime(const BattleRoyaleState& state) const {
-    return IsEnrolled(state) && !IsWithinTime(IPlayfabManager::GetSecuredDateTime());
+    return IsEnrolled(state) && !IsWithinTime(BattleRoyaleServices::ServerTime());
 }
 
 bool BattleRoyaleModel::IsExpired(const BattleRoyaleState& state) const {
@@ -113,7 +112,7 @@ bool BattleRoyaleModel::IsInPlayOrJustPlayed(const BattleRoyaleState& state) con
 }
 
 bool BattleRoyaleModel::IsEndOfEventAllowed(const BattleRoyaleState& state) const {
-    return IsInPlayOrJustPlayed(state) && !IsPlayerOnCooldown(state, ITime::Default->UtcNow()) &&
+    return IsInPlayOrJustPlayed(state) && !IsPlayerOnCooldown(state, BattleRoyaleServices::Clock()->UtcNow()) &&
            IsRunGoingOn(state.LastResult);
 }
 

@@ -1,6 +1,5 @@
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
 
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/RewardType.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
@@ -111,7 +110,7 @@ void BattleRoyaleOpenRewardPopupCommand::OnRewardClaimButtonClicked() {
     BattleRoyaleServices::Resources()->GrantRewards(RewardType::Coin, coins, "BattleRoyale", ResourceFlowReason::Other,
                                                     {}, true);
     if (!_isLevelCompleteFlow) CommonPrompts::FlyCoinsHome(coins);
-    _state.LastClaimedRewardTime = IPlayfabManager::GetSecuredDateTime();
+    _state.LastClaimedRewardTime = BattleRoyaleServices::ServerTime();
     BattleRoyaleState::SaveAndSyncWithBackend();
 }
 

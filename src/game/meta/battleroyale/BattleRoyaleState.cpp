@@ -45,7 +45,7 @@ void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string
 
 void BattleRoyaleState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateBattleRoyaleState,
-                                                    IPlayfabManager::GetSecuredDateTime());
+                                                    BattleRoyaleServices::ServerTime());
     PfdSaveGame::SetDirty<BattleRoyaleState>();
     PfdSaveGame::SetDirty<PlayerState>();
     if (IPlayfabManager* manager = BattleRoyaleServices::Backend(); manager && manager->Inventory())

@@ -1,9 +1,9 @@
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/util/ITime.h"
@@ -93,7 +93,7 @@ bool BattleRoyaleCompleteStageCommand::ExecuteStateModification() {
 
 bool BattleRoyaleFailStageCommand::ExecuteStateModification() {
     if (!Model.IsEndOfEventAllowed(State)) return false;
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = BattleRoyaleServices::ServerTime();
     BattleRoyaleLogger::LogLevelEvent("Level Failed", now, Model.IsWithinTime(now));
     State.LastResult = Result::Failed;
     State.LastBattleRoyaleResultTime = now;
@@ -103,7 +103,7 @@ bool BattleRoyaleFailStageCommand::ExecuteStateModification() {
 bool BattleRoyaleResetStateCommand::ExecuteStateModification() {
     State.LastConsecutiveWins = 0;
     State.LastDisplayedConsecutiveWins = 0;
-    State.LastBattleRoyaleResultTime = IPlayfabManager::GetSecuredDateTime();
+    State.LastBattleRoyaleResultTime = BattleRoyaleServices::ServerTime();
     State.LastClaimedRewardTime = {};
     State.LastEnrollmentTime = {};
     State.LastResult = Result::None;
@@ -119,7 +119,7 @@ bool BattleRoyaleUpdateReviveCountCommand::ExecuteStateModification() {
     if (!Model.IsAvailable() || !Model.IsEnrolled(State)) return false;
     SegmentationState& segmentation = PfdSaveGame::Get<SegmentationState>();
     if (segmentation.LastBattleRoyalePlayerRevives == 0)
-        segmentation.BattleRoyalePlayerRevivesFirstCountTime = ITime::Default->UtcNow();
+        segmentation.BattleRoyalePlayerRevivesFirstCountTime = BattleRoyaleServices::Clock()->UtcNow();
     ++segmentation.LastBattleRoyalePlayerRevives;
     return true;
 }
@@ -132,7 +132,8 @@ void BattleRoyaleUpdateReviveCountCommand::SaveStateChanges() {
 bool BattleRoyaleResetSegmentationCommand::ExecuteStateModification() {
     SegmentationState& segmentation = PfdSaveGame::Get<SegmentationState>();
     if (segmentation.LastBattleRoyalePlayerRevives == 0) return false;
-    const double days = (ITime::Default->UtcNow() - segmentation.BattleRoyalePlayerRevivesFirstCountTime).TotalDays();
+    const double days =
+        (BattleRoyaleServices::Clock()->UtcNow() - segmentation.BattleRoyalePlayerRevivesFirstCountTime).TotalDays();
     if (days < ResetRevivesAfterDays) return false;
     segmentation.LastBattleRoyalePlayerRevives = 0;
     return true;

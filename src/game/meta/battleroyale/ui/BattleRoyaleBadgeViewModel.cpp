@@ -26,7 +26,7 @@ using Result = BattleRoyaleState::Result;
 using enum BattleRoyaleBadgeState;
 
 DateTime Now() {
-    return ITime::Default->UtcNow();
+    return BattleRoyaleServices::Clock()->UtcNow();
 }
 
 } // namespace

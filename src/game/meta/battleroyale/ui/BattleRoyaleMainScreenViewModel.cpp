@@ -1,11 +1,11 @@
 #include "game/meta/battleroyale/ui/BattleRoyaleMainScreenViewModel.h"
 
 #include "core/Log.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/battleroyale/BattleRoyaleBotsSystem.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleScreenCommands.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 
 namespace pitfold {
 
@@ -38,8 +38,7 @@ bool BattleRoyaleMainScreenViewModel::IsExpired() const {
 }
 
 bool BattleRoyaleMainScreenViewModel::ShouldForceAnimationForExpiredEvent() const {
-    return _model.WasLevelStartedWithinEventTime(_state) &&
-           !_model.IsWithinTime(IPlayfabManager::GetSecuredDateTime()) &&
+    return _model.WasLevelStartedWithinEventTime(_state) && !_model.IsWithinTime(BattleRoyaleServices::ServerTime()) &&
            _model.IsWithinTime(_state.LastEnrollmentTime);
 }
 

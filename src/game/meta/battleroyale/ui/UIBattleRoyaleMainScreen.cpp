@@ -12,6 +12,7 @@
 #include "game/backend/hosted/social/PlayfabSocialEventsModule.h"
 #include "game/config/ISoundManager.h"
 #include "game/meta/battleroyale/BattleRoyaleLogger.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleAnimation.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleAvatars.h"
 #include "game/meta/battleroyale/ui/BattleRoyaleStageView.h"
@@ -99,7 +100,7 @@ Task<> UIBattleRoyaleMainScreen::OpenViewModel(std::shared_ptr<BattleRoyaleMainS
     _timer = std::make_shared<Timer>();
     _uiTimer->GetNode()->SetActive(true);
     _uiTimer->Initialize(_timer, ViewModel->EndDate);
-    if (IPlayfabManager::GetSecuredDateTime() >= ViewModel->EndDate) _uiTimer->SetFinishedText();
+    if (BattleRoyaleServices::ServerTime() >= ViewModel->EndDate) _uiTimer->SetFinishedText();
 
     const Owner buttons = _buttonsHeard.Begin();
     _closeButton->OnClick.Subscribe(buttons, this, &UIBattleRoyaleMainScreen::Close);

@@ -4,8 +4,8 @@
 #include "core/text/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/gameflow/GameLoadingModule.h"
+#include "game/meta/battleroyale/BattleRoyaleServices.h"
 #include "game/progression/download/ILoadingView.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
@@ -40,7 +40,7 @@ Task<> UIBattleRoyaleOnboardingScreen::OpenViewModel(std::shared_ptr<VM> viewMod
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
     const Owner open = _untilClose.Begin();
     startButton->OnClick.Subscribe(open, this, &UIBattleRoyaleOnboardingScreen::OnStartButton);
-    if (IPlayfabManager::GetSecuredDateTime() < ViewModel->Time) {
+    if (BattleRoyaleServices::ServerTime() < ViewModel->Time) {
         uiTimer->GetNode()->SetActive(true);
         StopTimer();
         _timer = Timer::StartNew(ViewModel->Time);
@@ -132,7 +132,8 @@ void UIBattleRoyaleRewardScreen::ShowWinners() {
         for (const Ref<UIAvatar>& avatar : *row)
             if (avatar) avatar->GetNode()->SetActive(false);
     SocialEventPlayers others = ViewModel->WinnersData;
-    const std::string playerId = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const std::string playerId =
+        BattleRoyaleServices::Identity() ? BattleRoyaleServices::Identity()->GetPlayerId() : std::string();
     if (!playerId.empty())
         std::erase_if(others, [&](const auto& winner) { return winner && winner->Id() == playerId; });
     // The player's own record may carry no id here; it is the one marked as local.
@@ -212,7 +213,7 @@ void UIBattleRoyaleCooldownScreen::Describe(Fields& fields) {
 
 Task<> UIBattleRoyaleCooldownScreen::OpenViewModel(std::shared_ptr<VM> viewModel) {
     co_await UIScreenBaseOf::OpenViewModel(std::move(viewModel));
-    if (IPlayfabManager::GetSecuredDateTime() >= ViewModel->Time) co_return OnTimeUp();
+    if (BattleRoyaleServices::ServerTime() >= ViewModel->Time) co_return OnTimeUp();
     uiTimer->GetNode()->SetActive(true);
     if (_timer) _timer->StopTimer();
     _timer = Timer::StartNew(ViewModel->Time);

@@ -32,7 +32,7 @@ int Difficulty(const TeamEventData& eventData) {
 
 /// The player's place from 1, or nothing when the player brought no point.
 std::optional<int> PlayerRank(const std::vector<std::pair<std::string, int>>& ranking) {
-    const std::string me = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    const std::string me = TeamEventServices::Identity() ? TeamEventServices::Identity()->GetPlayerId() : std::string();
     const auto found = std::ranges::find(ranking, me, &std::pair<std::string, int>::first);
     if (found == ranking.end()) return std::nullopt;
     return int(found - ranking.begin()) + 1;
@@ -86,7 +86,7 @@ void SendEventStartAnalytics() {
     data.TeamID = TeamId();
     data.EventCount = state.NumberOfTeamEventJoined;
     if (state.LastEventEndedTime)
-        data.HoursGap = float((ITime::Default->UtcNow() - *state.LastEventEndedTime).TotalHours());
+        data.HoursGap = float((TeamEventServices::Clock()->UtcNow() - *state.LastEventEndedTime).TotalHours());
     data.Track();
 }
 

@@ -46,7 +46,7 @@ constexpr double CheckSeconds = 1;
 constexpr double GrantHoldSeconds = 2;
 
 DateTime ServerTime() {
-    return IPlayfabManager::GetSecuredDateTime();
+    return TeamEventServices::ServerTime();
 }
 
 DateTime FromTicks(int64_t ticks) {
@@ -54,7 +54,7 @@ DateTime FromTicks(int64_t ticks) {
 }
 
 bool IsConnected() {
-    return IConnectivityManager::IsOnline();
+    return TeamEventServices::IsOnline();
 }
 
 PlayfabTeamEventModule* Module() {
@@ -72,7 +72,7 @@ int PlayerLevelShown() {
 }
 
 std::string PlayerId() {
-    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    return TeamEventServices::Identity() ? TeamEventServices::Identity()->GetPlayerId() : std::string();
 }
 
 } // namespace

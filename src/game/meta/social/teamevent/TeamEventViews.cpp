@@ -10,7 +10,6 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
@@ -202,7 +201,7 @@ void TeamEventButton::OnButtonClick() {
     const auto manager = TeamEventServices::Manager();
     const Ref<GameManager> game = TeamEventServices::GameComponent();
     if (!manager || (game && !game->HasFinishedAnimationsLoop())) return;
-    if (!IConnectivityManager::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
+    if (!TeamEventServices::IsOnline()) return Toast(LocalizedStringsDatabase::TeamEventErrorNoConnection);
     const TeamEventState& state = TeamEventManager::State();
     if (state.PlayerIsInTeamEvent && !manager->CurrentTeamEventData())
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
@@ -696,7 +695,7 @@ void TeamEventUI::BuildLeaderboard() {
     };
     // The player's own row shows what the device knows, so that a name or avatar just changed shows at once.
     SocialEventPlayersData own;
-    own.id = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    own.id = TeamEventServices::Identity() ? TeamEventServices::Identity()->GetPlayerId() : std::string();
     if (const auto account = PfdSaveGame::TryGet<AccountState>()) {
         own.Nickname = account->DisplayName();
         own.AvatarPicture = account->AvatarPictureId();

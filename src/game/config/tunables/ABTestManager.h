@@ -60,8 +60,12 @@ public:
     /// 0 for a feature in no group.
     int FeatureGroupId(FeatureId feature) const;
     int FeatureGroupId(LegacyFeatureId feature) const;
-    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(FeatureId feature) const;
-    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(const std::string& name) const;
+    /// A badge's place from its row of the remote document; without one, `fallback` where the feature gives it, else
+    /// the first place, with a logged error.
+    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(FeatureId feature,
+                                                         std::optional<MetaFeatureBadgePosition> fallback = {}) const;
+    MetaFeatureBadgePosition GetMetaFeatureBadgePosition(const std::string& name,
+                                                         std::optional<MetaFeatureBadgePosition> fallback = {}) const;
 
     /// What a feature's getters keep for as long as this manager lives, such as a parse that stays once the remote
     /// configuration is in: one `T` for each type, made on first use.

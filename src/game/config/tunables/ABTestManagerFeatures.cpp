@@ -24,11 +24,14 @@ int ABTestManager::GroupOf(const std::string& featureName) const {
     return 0;
 }
 
-MetaFeatureBadgePosition ABTestManager::GetMetaFeatureBadgePosition(FeatureId feature) const {
-    return GetMetaFeatureBadgePosition(StringExtensions::ToSnakeCase(EnumName(feature)));
+MetaFeatureBadgePosition
+ABTestManager::GetMetaFeatureBadgePosition(FeatureId feature, std::optional<MetaFeatureBadgePosition> fallback) const {
+    return GetMetaFeatureBadgePosition(StringExtensions::ToSnakeCase(EnumName(feature)), fallback);
 }
 
-MetaFeatureBadgePosition ABTestManager::GetMetaFeatureBadgePosition(const std::string& name) const {
+MetaFeatureBadgePosition
+ABTestManager::GetMetaFeatureBadgePosition(const std::string& name,
+                                           std::optional<MetaFeatureBadgePosition> fallback) const {
     const std::string& localText = LocalParameters->meta_feature_badges_config;
     const bool useLocal = IsEditorEnvironment() && !localText.empty();
     if (useLocal && !_cache->LocalBadgePositions)
@@ -36,6 +39,7 @@ MetaFeatureBadgePosition ABTestManager::GetMetaFeatureBadgePosition(const std::s
 
     const auto& positions = useLocal ? *_cache->LocalBadgePositions : _cache->BadgePositions;
     if (auto found = positions.find(name); found != positions.end()) return found->second;
+    if (fallback) return *fallback;
     Log::Error("Invalid featureId: {}", name);
     return {};
 }

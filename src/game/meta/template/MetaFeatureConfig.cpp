@@ -13,7 +13,7 @@ void MetaFeatureConfig::Init(pitfold::FeatureId featureId) {
     MinLevel = MetaFeatureTunables::MinLevel(config, featureId);
     StartDateAndDuration = MetaFeatureTunables::StartDateAndDuration(config, featureId);
     WeekAppearance = MetaFeatureTunables::WeekAppearance(config, featureId);
-    BadgePosition = config.GetMetaFeatureBadgePosition(featureId);
+    BadgePosition = config.GetMetaFeatureBadgePosition(featureId, DefaultBadgePosition());
     IsPermanent = MetaFeatureTunables::IsPermanent(config, featureId);
     Cooldown = MetaFeatureTunables::Cooldown(config, featureId);
     OnboardingDeadline = MetaFeatureTunables::OnboardingDeadline(config, featureId);

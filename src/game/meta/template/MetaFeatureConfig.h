@@ -45,6 +45,11 @@ public:
     bool ShowBadgeWhenCannotOnboard = false;
     /// 0 for none.
     int FeatureGroupId = 0;
+
+protected:
+    /// Where the badge stands at home while the remote document of the badges' places has no row for the feature;
+    /// without one it stands first, and each reading logs an error.
+    virtual std::optional<MetaFeatureBadgePosition> DefaultBadgePosition() const { return std::nullopt; }
 };
 
 } // namespace pitfold

@@ -134,5 +134,28 @@ TEST_F(MetaFeatureStateTest, TheConfigurationReadsTheFeaturesRemoteValues) {
     EXPECT_THAT(errors[0], testing::HasSubstr("Invalid StartDateAndDuration format"));
 }
 
+TEST_F(MetaFeatureStateTest, ABadgeThatTheRemoteDocumentLeavesOutStandsWhereItsFeatureSays) {
+    struct Placed final : MetaFeatureConfig {
+        std::optional<MetaFeatureBadgePosition> DefaultBadgePosition() const override {
+            return MetaFeatureBadgePosition{.Column = ColumnType::Right, .Priority = 7};
+        }
+    };
+    DVR::MetaFeatureBadgesConfig().SetValue(R"({"team_battle": {"column": "right", "priority": 3}})");
+    Placed placed;
+    placed.Init(Id);
+    EXPECT_EQ(placed.BadgePosition.Column, ColumnType::Right);
+    EXPECT_EQ(placed.BadgePosition.Priority, 7);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>());
+    // A feature that gives no place stands first, and says why.
+    EXPECT_EQ(MakeConfig()->BadgePosition.Priority, 0);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+
+    // A row of the document still decides.
+    DVR::MetaFeatureBadgesConfig().SetValue(R"({"team_gardening": {"column": "left", "priority": 2}})");
+    placed.Init(Id);
+    EXPECT_EQ(placed.BadgePosition.Column, ColumnType::Left);
+    EXPECT_EQ(placed.BadgePosition.Priority, 2);
+}
+
 } // namespace
 } // namespace pitfold

@@ -10,7 +10,6 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
-#include "game/util/ITime.h"
 
 namespace pitfold {
 namespace {
@@ -21,7 +20,7 @@ Ref<IPlayfabSocialEvents> SocialEvents() {
 }
 
 std::string PlayerId() {
-    return IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+    return FlashEventServices::Identity() ? FlashEventServices::Identity()->GetPlayerId() : std::string();
 }
 
 DateTime Utc(int64_t binary) {
@@ -246,7 +245,7 @@ int FlashEventManager::GetBotScore() const {
         return 0;
     }
     if (!CurrentDuel()) return 0;
-    const double left = (CurrentEntryCurrentDuelEndTime() - IPlayfabManager::GetSecuredDateTime()).TotalMinutes();
+    const double left = (CurrentEntryCurrentDuelEndTime() - FlashEventServices::ServerTime()).TotalMinutes();
     const int minute = BattleDuration() - int(std::trunc(left));
     return _botSystem->GetScoreAtMinute(minute);
 }

@@ -6,7 +6,6 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
-#include "game/util/ITime.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
@@ -153,7 +152,8 @@ void FlashEventManager::UpdateCurrentDuelStateFromPlayFab(SocialEventData& recor
     entry->CurrentDuelState.Data.EndTimeUtc = end;
     CurrentDuelStateChanged.Raise();
     if (entry->CurrentDuelState.EndState == FlashEventDuelEndStates::None) {
-        const std::string player = IPlayerIdentity::Default ? IPlayerIdentity::Default->GetPlayerId() : std::string();
+        const std::string player =
+            FlashEventServices::Identity() ? FlashEventServices::Identity()->GetPlayerId() : std::string();
         for (const auto& participant : record.PlayersData)
             if (participant && participant->id == player) entry->CurrentDuelState.PlayerScore = participant->Score;
     }

@@ -1,6 +1,5 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -136,7 +135,7 @@ int FlashEventManager::PlayerLevel() {
 }
 
 DateTime FlashEventManager::Now() {
-    return ITime::Default->UtcNow();
+    return FlashEventServices::Clock()->UtcNow();
 }
 
 void FlashEventManager::InitializeStateIfNeeded() {
@@ -381,7 +380,7 @@ bool FlashEventManager::TryCalculateJoinSettings(DateTime joinTime, int& eventIn
 // Availability ------------------------------------------------------------------------------------------------------
 
 bool FlashEventManager::IsConnected() {
-    return IConnectivityManager::IsOnline();
+    return FlashEventServices::IsOnline();
 }
 
 void FlashEventManager::SetEventAvailable(bool value) {

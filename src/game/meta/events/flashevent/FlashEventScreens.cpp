@@ -285,7 +285,8 @@ void UIFlashEventProgressionScreen::SetButtonsInteractability(bool interactable)
 void UIFlashEventProgressionScreen::OnJoinButtonClicked() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow()))
+        return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     SetButtonsInteractability(false);
     manager->JoinDuel(
         [this] {
@@ -443,7 +444,7 @@ Task<> UIFlashEventOnboardingScreen::Open(std::optional<ScreenParameters> parame
 
 void UIFlashEventOnboardingScreen::OnEnable() {
     if (IPlayfabManager* backend = FlashEventServices::Backend()) {
-        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(FlashEventServices::ServerTime());
         backend->RegisterTimerCallback(WhileEnabled(), [this](DateTime now) { UpdateTimerLabel(now); });
     }
     if (_initialized) return;
@@ -530,7 +531,8 @@ void UIFlashEventOnboardingScreen::OnRewardButtonClicked(Ref<UIFlashEventStage> 
 void UIFlashEventOnboardingScreen::OnJoinButtonClicked() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || IsClosing()) return;
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow()))
+        return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
     manager->TrackInvitation(true, Invitation::Home);
     manager->Join([this] { OnJoined(); });
@@ -540,7 +542,7 @@ void UIFlashEventOnboardingScreen::OnJoinWithPriceButtonClicked() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager || IsClosing()) return;
     const auto& sounds = ISoundManager::Sounds();
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow())) {
         Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
         ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return;

@@ -51,7 +51,7 @@ void Show(const Ref<Node>& node, bool shown) {
 void TickWhileEnabled(Component& component, std::function<void(DateTime)> tick) {
     IPlayfabManager* backend = FlashEventServices::Backend();
     if (!backend) return;
-    tick(IPlayfabManager::GetSecuredDateTime());
+    tick(FlashEventServices::ServerTime());
     backend->RegisterTimerCallback(component.WhileEnabled(), std::move(tick));
 }
 
@@ -693,7 +693,7 @@ void UIFlashEventButton::DisplayState() {
         Show(timeLeftLabelGo, false);
         const bool claimNow = claimable && manager &&
                               (manager->CurrentEntryLevelsPlayedSinceLastTimeRewardBecameAvailableCount() == 0 ||
-                               IPlayfabManager::GetSecuredDateTime() >= state._endTimeUtc.Value());
+                               FlashEventServices::ServerTime() >= state._endTimeUtc.Value());
         Show(claimLabelGo, claimNow);
         Show(finishedLabelGo, !claimNow);
         break;
@@ -748,7 +748,8 @@ void UIFlashEventButton::OnButtonClick() {
         UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
         return;
     }
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow()))
+        return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Onboarding);
 }
 
@@ -777,7 +778,7 @@ void UIFlashEventGameStartJoinReminder::UpdateTimerLabel(DateTime now) {
     if (manager && manager->IsParticipating())
         return timeLeftLabel->SetText(MetaEventUtils::Format(manager->CurrentEntryEndTimeUtc() - now));
     if (manager && manager->IsEventAvailableWithoutConsideringConnectivity()) {
-        const DateTime t = ITime::Default->UtcNow();
+        const DateTime t = FlashEventServices::Clock()->UtcNow();
         return timeLeftLabel->SetText(MetaEventUtils::Format(manager->GetEventEndTime(t) - t));
     }
     timeLeftLabel->SetText({});
@@ -817,7 +818,7 @@ UIZezevozUvavBanner::Screens UIZezevozUvavBanner::GetScreenToShow(const FlashEve
 
 bool UIZezevozUvavBanner::CanShow() const {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
-    return manager && IConnectivityManager::IsOnline() && GetScreenToShow(*manager) != Screens::None;
+    return manager && FlashEventServices::IsOnline() && GetScreenToShow(*manager) != Screens::None;
 }
 
 Task<bool> UIZezevozUvavBanner::ShowAsync(Ref<RectTransform> container) {
@@ -880,7 +881,8 @@ void UIZezevozUvavBanner::SetJoinButtonsInteractable(bool interactable) {
 void UIZezevozUvavBanner::OnJoinButtonClicked() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow()))
+        return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     _hasJoined = true;
     SetJoinButtonsInteractable(false);
     const auto refresh = [this] { Refresh(); };
@@ -894,7 +896,7 @@ void UIZezevozUvavBanner::OnJoinWithPriceButtonClicked() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return;
     const auto& sounds = ISoundManager::Sounds();
-    if (manager->IsLateForADuel(ITime::Default->UtcNow())) {
+    if (manager->IsLateForADuel(FlashEventServices::Clock()->UtcNow())) {
         ISoundManager::PlaySFX(sounds.SFX_Menu_Events_OpenCloseMenu);
         return Toast(LocalizedStringsDatabase::ZezevozUvavErrorTooLate);
     }

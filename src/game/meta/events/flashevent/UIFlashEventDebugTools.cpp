@@ -4,7 +4,6 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
 #include "game/meta/events/flashevent/FlashEventServices.h"
 
@@ -43,7 +42,7 @@ void UIFlashEventDebugTools::OnEnable() {
 }
 
 int UIFlashEventDebugTools::MinutesUntil(DateTime end, bool roundUp) {
-    const double minutes = (end - IPlayfabManager::GetSecuredDateTime()).TotalMinutes();
+    const double minutes = (end - FlashEventServices::ServerTime()).TotalMinutes();
     return int(roundUp ? std::ceil(minutes) : std::floor(minutes));
 }
 

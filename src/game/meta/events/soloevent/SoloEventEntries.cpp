@@ -1,7 +1,6 @@
 // One entry of the solo event, from the join to the leave: the score, the milestones it passes, the claims, and the
 // end.
 #include "core/time/Clock.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
@@ -22,7 +21,7 @@ namespace pitfold {
 namespace {
 
 DateTime Now() {
-    return IPlayfabManager::GetSecuredDateTime();
+    return SoloEventServices::ServerTime();
 }
 
 std::string Quoted(std::string_view text) {

@@ -2,7 +2,6 @@
 // reports.
 #include "core/text/NumberFormat.h"
 #include "core/time/Clock.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/framework/HomeRequests.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
@@ -26,7 +25,7 @@ SoloEventState& Saved() {
 } // namespace
 
 bool SoloEventManager::IsWindowRunning() const {
-    const DateTime now = ITime::Default ? ITime::Default->UtcNow() : Clock::UtcNow();
+    const DateTime now = SoloEventServices::Clock() ? SoloEventServices::Clock()->UtcNow() : Clock::UtcNow();
     return now < CurrentEndTimeUtc();
 }
 
@@ -146,7 +145,7 @@ void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventBut
                                                                                   NoAutomaticRewardButtonDisappears()
                                                       : CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1;
     if (!forfeited) return DisplayAsParticipating(button);
-    const bool timeLeft = IPlayfabManager::GetSecuredDateTime() < CurrentEndTimeUtc();
+    const bool timeLeft = SoloEventServices::ServerTime() < CurrentEndTimeUtc();
     Leave();
     DisplayAsNotParticipating(button);
     TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed

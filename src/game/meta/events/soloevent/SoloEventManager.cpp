@@ -1,6 +1,5 @@
 #include "game/meta/events/soloevent/SoloEventManager.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabLoading.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/gameflow/GameManager.h"
@@ -23,7 +22,7 @@ using namespace EventStartDateAndDurationHelper;
 namespace {
 
 DateTime Now() {
-    return IPlayfabManager::GetSecuredDateTime();
+    return SoloEventServices::ServerTime();
 }
 
 std::string Quoted(std::string_view text) {
@@ -160,8 +159,8 @@ void SoloEventManager::SetIsEventAvailableWithoutConsideringConnectivity(bool va
 }
 
 bool SoloEventManager::IsConnected() {
-    const auto network = INetworkInformation::Default();
-    return IConnectivityManager::IsOnline() && network && network->IsNetworkReachable();
+    const auto network = SoloEventServices::Network();
+    return SoloEventServices::IsOnline() && network && network->IsNetworkReachable();
 }
 
 void SoloEventManager::CacheAvailability() {

@@ -24,7 +24,7 @@ REGISTER_HANDLER(UISoloEventButton, OnButtonClick);
 namespace {
 
 DateTime Now() {
-    return IPlayfabManager::GetSecuredDateTime();
+    return SoloEventServices::ServerTime();
 }
 
 /// The milestones of the table that the entry plays on, or the one the next join would get.

@@ -2,7 +2,6 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/text/TextLabel.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/events/soloevent/SoloEventManager.h"
 #include "game/meta/events/soloevent/SoloEventServices.h"
 #include "game/meta/events/soloevent/UISoloEventScreen.h"
@@ -22,7 +21,7 @@ Ref<SoloEventManager> RunningEntry() {
 }
 
 TimeSpan TimeLeft(const SoloEventManager& manager) {
-    return manager.CurrentEndTimeUtc() - IPlayfabManager::GetSecuredDateTime();
+    return manager.CurrentEndTimeUtc() - SoloEventServices::ServerTime();
 }
 
 } // namespace

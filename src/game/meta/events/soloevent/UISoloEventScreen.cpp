@@ -157,7 +157,7 @@ void UISoloEventScreenStyler::Refresh() {
         if (scoreLabel) scoreLabel->SetText("0");
         const SoloEventConfiguration* next = TableAt(manager->GetNextDifficultyVariationIndex());
         if (next) RefreshMilestones(next->MilestonePointsRequired, next->MilestoneRewards);
-        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(SoloEventServices::ServerTime());
         return;
     }
 
@@ -188,7 +188,7 @@ void UISoloEventScreenStyler::Refresh() {
             descriptionLabel->SetText(reached < 0 ? descriptionBeforeReachingFirstMilestoneLocalizationString.Format(missing)
                                                   : descriptionDefaultLocalizationString.Format(missing));
         }
-        UpdateTimerLabel(IPlayfabManager::GetSecuredDateTime());
+        UpdateTimerLabel(SoloEventServices::ServerTime());
     }
     const SoloEventConfiguration* shown = TableAt(snapshot.DifficultyIndex);
     const int max = MaxOf(shown);

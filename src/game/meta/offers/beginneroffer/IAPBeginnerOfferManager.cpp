@@ -37,7 +37,7 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < BeginnerOfferTunables::IconLevelAppearance(*tunables))
         return false;
     const DateTime last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
-    return last == DateTime::MinValue() || ITime::Default->UtcNow().DayOfYear() != last.DayOfYear();
+    return last == DateTime::MinValue() || DailyOffersServices::Clock()->UtcNow().DayOfYear() != last.DayOfYear();
 }
 
 Task<> IAPBeginnerOfferManager::CheckHomeScreen() {

@@ -47,7 +47,7 @@ Task<bool> UIIAPBeginnerOffer::OpenAsync() {
         return Task<bool>::Completed(false);
     }
     if (_state != States::Closed) return Task<bool>::Completed(false);
-    PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = ITime::Default->UtcNow();
+    PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = DailyOffersServices::Clock()->UtcNow();
     PfdSaveGame::SetDirty<StoreState>();
 
     // Not tied to the popup: the home checks that wait on it go on when the scene ends under it.

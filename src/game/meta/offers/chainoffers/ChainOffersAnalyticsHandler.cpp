@@ -56,7 +56,8 @@ void ChainOffersAnalyticsHandler::SendEventStartAnalytics() {
     data.EventCount = GetEventCount();
     data.IsAutoStart = false;
     if (_state->EnrollmentDate >= 1)
-        data.HoursGap = float((ITime::Default->UtcNow() - DateTime::FromUnixSeconds(_state->EnrollmentDate)).TotalHours());
+        data.HoursGap = float(
+            (ChainOffersServices::Clock()->UtcNow() - DateTime::FromUnixSeconds(_state->EnrollmentDate)).TotalHours());
     data.Track();
 }
 

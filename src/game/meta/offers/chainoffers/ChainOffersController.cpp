@@ -1,6 +1,5 @@
 #include "game/meta/offers/chainoffers/ChainOffersController.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabInventory.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/localization/LocalizedStringsDatabase.h"
@@ -134,7 +133,7 @@ void ChainOffersController::OnTimerExpired() {
 
 bool ChainOffersController::ArePurchasesAvailable() {
     const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
-    return IConnectivityManager::IsOnline() && (!store || store->IsReady());
+    return ChainOffersServices::IsOnline() && (!store || store->IsReady());
 }
 
 bool ChainOffersController::DeliverPurchase(const std::string& productId) {

@@ -55,7 +55,7 @@ std::optional<ChainOffersConfigObject> ChainOffersProxy::GetConfigObject() {
 }
 
 DateTime ChainOffersProxy::GetSecuredDateTime() {
-    return Require(ITime::Default, "the clock")->UtcNow();
+    return Require(ChainOffersServices::Clock(), "the clock")->UtcNow();
 }
 
 std::string ChainOffersProxy::ScheduleString() {

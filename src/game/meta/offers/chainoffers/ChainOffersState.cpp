@@ -191,7 +191,7 @@ void ChainOffersState::ForceCurrentIndex(int index) {
 
 void ChainOffersState::SaveAndSyncWithBackend() {
     PfdSaveGame::Get<PlayerState>().AddToRecordData(GameRecordType::UpdateChainOffersState,
-                                                    IPlayfabManager::GetSecuredDateTime());
+                                                    ChainOffersServices::ServerTime());
     PfdSaveGame::SetDirty<ChainOffersState>();
     PfdSaveGame::SetDirty<PlayerState>();
     if (IPlayfabManager* manager = ChainOffersServices::Backend(); manager && manager->Inventory())

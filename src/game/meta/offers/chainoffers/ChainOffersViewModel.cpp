@@ -1,6 +1,5 @@
 #include "game/meta/offers/chainoffers/ChainOffersViewModel.h"
 
-#include "game/backend/IConnectivityManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/chainoffers/ChainOfferSlot.h"
 #include "game/meta/offers/chainoffers/ChainOffersServices.h"
@@ -99,7 +98,7 @@ Task<> ChainOffersViewModel::ShowPurchaseResultAsync(bool success) {
 bool ChainOffersViewModel::CanPurchaseCurrentSlot() const {
     const std::shared_ptr<IStore>& store = ChainOffersServices::Store();
     const std::shared_ptr<ChainOfferSlot> current = _state->GetCurrentSlot();
-    if (!store || !store->IsReady() || !IConnectivityManager::IsOnline() || !current) return false;
+    if (!store || !store->IsReady() || !ChainOffersServices::IsOnline() || !current) return false;
     return store->GetProduct(current->Sku()).has_value();
 }
 

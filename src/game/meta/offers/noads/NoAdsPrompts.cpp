@@ -95,7 +95,7 @@ void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) 
     try {
         const ABTestManager& tunables = *NoAdsServices::Tunables();
         const bool forSale =
-            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && IConnectivityManager::IsOnline();
+            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && NoAdsServices::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);
         badge->LevelUnlock(NoAdsTunables::PackLevelAppearance(tunables), [badge](bool unlocked) {
             if (badge) badge->SetShouldBeVisible(unlocked);

@@ -2,7 +2,6 @@
 
 #include "core/text/Text.h"
 #include "engine/ui/text/Strings.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/framework/RewardsSettingsHelper.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopServices.h"
@@ -53,7 +52,7 @@ BannerConfigOfferSelector::BannerConfigOfferSelector(std::optional<IAPPlacementB
 
 const IAPEntry* BannerConfigOfferSelector::ChooseEntry(const IAPConditionEntry& condition) const {
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
-    const int day = int(IPlayfabManager::GetSecuredDateTime().DayOfWeek());
+    const int day = int(ShopServices::ServerTime().DayOfWeek());
     if (Usable(condition.special_offer) && (day == Saturday || day == Sunday)) return &*condition.special_offer;
     if (Usable(condition.no_lives) && player.Lives() == 0) return &*condition.no_lives;
     if (Usable(condition.double_loss) && player.GameLostCount > 1) return &*condition.double_loss;
@@ -81,7 +80,8 @@ std::vector<std::shared_ptr<IAPOffer>> BannerConfigOfferSelector::SelectOffers()
         if (!offer) continue;
         if (const auto bought = history.find(entry->sku); bought != history.end()) {
             const double minutes =
-                (ITime::Default->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate)).TotalMinutes();
+                (ShopServices::Clock()->UtcNow() - DateTime::FromBinary(bought->second.LastPurchaseDate))
+                    .TotalMinutes();
             if (minutes < entry->cooldown) {
                 Log::Info("[BannerConfigOfferSelector] Offer {} is in cooldown", entry->sku);
                 continue;

@@ -1,7 +1,6 @@
 #include "game/meta/offers/purchase/PurchaseHelper.h"
 
 #include "core/time/Clock.h"
-#include "game/backend/hosted/IPlayfabManager.h"
 #include "game/meta/offers/IAPCatalogService.h"
 #include "game/meta/offers/ShopServices.h"
 #include "game/save/PfdSaveGame.h"
@@ -20,7 +19,7 @@ void TrackPurchase(const std::string& productId, float price) {
     if (std::ranges::find(store.PurchasedProducts, productId) == store.PurchasedProducts.end()) {
         store.PurchasedProducts.push_back(productId);
         PfdSaveGame::SetDirty<StoreState>();
-        player.AddToRecordData(GameRecordType::UpdateIapsBoughtList, IPlayfabManager::GetSecuredDateTime());
+        player.AddToRecordData(GameRecordType::UpdateIapsBoughtList, ShopServices::ServerTime());
     }
     Nimbra::Analytics().SetUserAttribute("last_iap_bought", productId);
 
@@ -29,7 +28,7 @@ void TrackPurchase(const std::string& productId, float price) {
     ++segmentation.NumberOfIapPurchased;
     segmentation.TotalIapSpent += price;
     segmentation.DateOfLastIapPurchased = Clock::Now().Date().ToUniversalTime();
-    player.AddToRecordData(GameRecordType::UpdateSegmentationState, ITime::Default->UtcNow());
+    player.AddToRecordData(GameRecordType::UpdateSegmentationState, ShopServices::Clock()->UtcNow());
     PfdSaveGame::SetDirty<SegmentationState>();
     PfdSaveGame::SetDirty<PlayerState>();
 }

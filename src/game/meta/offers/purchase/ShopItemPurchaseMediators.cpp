@@ -22,7 +22,7 @@ bool InventoryPurchaseMediator::ProcessPurchase(const std::pair<std::string, int
     if (id != "Battlepass" && id != "Special Pack") return false;
     PlayerState& player = PfdSaveGame::Get<PlayerState>();
     player.AddInventoryCount(id, 1);
-    player.AddToRecordData(GameRecordType::UpdateInventory, IPlayfabManager::GetSecuredDateTime());
+    player.AddToRecordData(GameRecordType::UpdateInventory, ShopServices::ServerTime());
     PfdSaveGame::SetDirty<PlayerState>();
     return true;
 }

@@ -134,7 +134,7 @@ void UIIAPShop::OnDestroy() {
 }
 
 void UIIAPShop::RefreshView() {
-    const bool connected = ConnectivityManager::IsOnline() || !ShopServices::ConnectivityComponent();
+    const bool connected = ShopServices::IsOnline() || !ShopServices::ConnectivityComponent();
     _activeContainer->SetActive(connected);
     _noInternetContainer->SetActive(!connected);
     _coinsCounterWidget->Initialize();

@@ -127,7 +127,7 @@ TimeSpan IAPTimedSpecialOfferManager::TimeLeft(DateTime now) const {
 }
 
 DateTime IAPTimedSpecialOfferManager::GetCurrentEventEndTime() const {
-    return GetEventEndTime(IPlayfabManager::GetSecuredDateTime());
+    return GetEventEndTime(DailyOffersServices::ServerTime());
 }
 
 int IAPTimedSpecialOfferManager::GetCurrentISOWeekIndex(DateTime time) {
@@ -145,7 +145,7 @@ void IAPTimedSpecialOfferManager::ConfigureAfterConfigParametersAreCached() {
 
 void IAPTimedSpecialOfferManager::CheckAvailability() {
     _isEventAvailable = false;
-    const int week = GetCurrentISOWeekIndex(GetEventStartTime(IPlayfabManager::GetSecuredDateTime()));
+    const int week = GetCurrentISOWeekIndex(GetEventStartTime(DailyOffersServices::ServerTime()));
     _weekApperanceValue = week != 0 ? ValueForWeek(_configParameters.weekAppearance, week, 0) : 0;
     if (!_configParameters.enabled || _weekApperanceValue == 0) return ToggleHomeButton(false);
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
@@ -167,7 +167,7 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
     const DateTime lastPurchase = Storage().LastPurchaseDate;
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = DailyOffersServices::ServerTime();
     if (lastPurchase.Year() != now.Year()) return true;
     return GetCurrentISOWeekIndex(lastPurchase) != GetCurrentISOWeekIndex(GetEventStartTime(now));
 }
@@ -189,7 +189,7 @@ void IAPTimedSpecialOfferManager::OnEventAvailabilityChanged(bool available) {
     if (!store) return;
     TimedSpecialOfferStorage& storage = store->TimedSpecialOffer;
     if (available) {
-        const DateTime start = GetEventStartTime(ITime::Default->UtcNow());
+        const DateTime start = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
         if (storage.LastOfferDate == DateTime::MinValue() || storage.LastOfferDate != start) {
             storage.LastOfferDate = start;
             const int count = PfdSaveGame::Get<SegmentationState>().NumberOfIapPurchased;
@@ -219,7 +219,7 @@ int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
     TimedSpecialOfferStorage& storage = Storage();
     const bool payer = IsPlayerRegisteredAsPayer();
     const int base = payer ? _configParameters.specialOfferPayerBaseLevel : _configParameters.specialOfferNonPayerBaseLevel;
-    const DateTime start = GetEventStartTime(ITime::Default->UtcNow());
+    const DateTime start = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
     if (storage.CurrentLevel != 0) {
         const int weeks = GetDateDifferenceInWeeks(start, storage.LastPurchaseDate);
         if (weeks == 1) return std::min(storage.CurrentLevel + 1, Levels);
@@ -229,7 +229,7 @@ int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
         return base;
     }
     if (storage.FirstShowedOfferDate == DateTime::MinValue()) {
-        storage.FirstShowedOfferDate = ITime::Default->UtcNow();
+        storage.FirstShowedOfferDate = DailyOffersServices::Clock()->UtcNow();
         Changed();
         return base;
     }
@@ -269,7 +269,7 @@ void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
     TimedSpecialOfferStorage& storage = Storage();
     storage.HighestPurchasedLevel = std::max(storage.HighestPurchasedLevel, _currentTSOLevel);
     storage.CurrentLevel = std::min(_currentTSOLevel, Levels);
-    storage.LastPurchaseDate = GetEventStartTime(ITime::Default->UtcNow());
+    storage.LastPurchaseDate = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
     Changed();
 }
 
@@ -277,7 +277,7 @@ bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
     if (!IsEventAvailable()) return false;
     const DateTime last = Storage().DailyPopUpAutoOpenedTime;
     if (last == DateTime::MinValue()) return true;
-    return (ITime::Default->UtcNow() - last).TotalSeconds() >
+    return (DailyOffersServices::Clock()->UtcNow() - last).TotalSeconds() >
            double(_configParameters.specialOfferAutoDisplayPopupHours) * SecondsPerHour;
 }
 

@@ -86,7 +86,7 @@ Task<bool> UIIAPTimedSpecialOffer::OpenAsync() {
     ApplyingWeeklyTheme();
     const Owner open = _whileOpen.Begin();
     _purchaseButton->OnClick.Subscribe(open, this, &UIIAPTimedSpecialOffer::OnPurchaseClicked);
-    PfdSaveGame::Get<StoreState>().TimedSpecialOffer.DailyPopUpAutoOpenedTime = ITime::Default->UtcNow();
+    PfdSaveGame::Get<StoreState>().TimedSpecialOffer.DailyPopUpAutoOpenedTime = DailyOffersServices::Clock()->UtcNow();
     PfdSaveGame::SetDirty<StoreState>();
 
     // Not tied to the popup: the home checks that wait on it go on when the scene ends under it.
@@ -182,7 +182,7 @@ void UIIAPTimedSpecialOfferButton::UpdateWeeklyTheme() {
 }
 
 void UIIAPTimedSpecialOfferButton::UpdateTimerLabel() {
-    const DateTime now = IPlayfabManager::GetSecuredDateTime();
+    const DateTime now = DailyOffersServices::ServerTime();
     const TimeSpan left = Manager().TimeLeft(now);
     _timeLeftLabel->SetText(left.TotalSeconds() >= 1 ? MetaEventUtils::Format(left) : std::string());
 }

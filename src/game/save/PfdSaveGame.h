@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "game/save/ISaveGame.h"
-#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 
 namespace pitfold {
 
 class HybridFileHandler;
+class IGameFlowCheckpoints;
 class ISaveGameSerializer;
 class MultiFileHandler;
 

@@ -10,6 +10,7 @@
 #include "game/gameflow/resources/IReward.h"
 #include "game/levelplay/bonus/MetaBonus.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
 #include "game/save/states/PlayerState.h"
 #include "game/telemetry/IAnalyticsManager.h"

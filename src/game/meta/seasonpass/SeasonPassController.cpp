@@ -26,6 +26,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassScreenWidgets.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"

@@ -13,6 +13,7 @@
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/seasonpass/ui/UISeasonPassScreen.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/states/AccountState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"

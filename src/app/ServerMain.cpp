@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/text/Text.h"
+#include "core/time/Clock.h"
 #include "server/LocalServer.h"
 #include "server/Operator.h"
 
@@ -14,6 +15,7 @@ constexpr int HighestPort = 65535;
 constexpr const char* Usage = R"(Pitfold's local services.
 
   pitfold-server --data-dir DIR [--listen 127.0.0.1:PORT]      serves until interrupted; port 0 takes a free one
+                 [--clock 2027-01-04T09:00:00Z]                the services' time at start, which runs on from there
   pitfold-server --data-dir DIR set-remote KEY JSON            null withdraws the value
   pitfold-server --data-dir DIR add-reward PLAYER ITEM AMOUNT [TITLE]
   pitfold-server --data-dir DIR mark-deleted PLAYER
@@ -31,6 +33,7 @@ using CommandLine::UsageError;
 struct Arguments {
     LocalServer::Options options{.Port = DefaultPort};
     std::vector<std::string> command;
+    std::optional<DateTime> clock;
 };
 
 void ReadAddress(const std::string& address, LocalServer::Options& options) {
@@ -50,6 +53,10 @@ Arguments ReadArguments(const std::vector<std::string>& words) {
             arguments.options.DataFolder = reader.Value();
         else if (word == "--listen")
             ReadAddress(reader.Value(), arguments.options);
+        else if (word == "--clock") {
+            arguments.clock = DateTime::TryParseUtc(reader.Value());
+            if (!arguments.clock) throw UsageError("--clock takes a time such as 2027-01-04T09:00:00Z.");
+        }
         else if (word.starts_with("--"))
             throw UsageError(word + " is not an option.");
         else
@@ -117,6 +124,7 @@ void RunCommand(const std::filesystem::path& dataFolder, const std::vector<std::
 int Run(const std::vector<std::string>& words) {
     try {
         const Arguments arguments = ReadArguments(words);
+        if (arguments.clock) Clock::Set(*arguments.clock);
         if (arguments.command.empty())
             Serve(arguments.options);
         else

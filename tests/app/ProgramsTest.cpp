@@ -54,6 +54,7 @@ TEST(ProgramsTest, AMistakenOptionIsSaidOnStandardErrorAndEndsWithTheUsageCode) 
         {"pitfold", fmt::format("--data-dir='{}' --offline=yes", folder), 2, "--offline takes no value."},
         {"pitfold-server", fmt::format("--data-dir '{}' --listen", folder), 2, "--listen needs a value."},
         {"pitfold-server", fmt::format("--data-dir '{}' --port=80", folder), 2, "--port is not an option."},
+        {"pitfold-server", fmt::format("--data-dir '{}' --clock tomorrow", folder), 2, "--clock takes a time"},
         {"pitfold-server", fmt::format("--data-dir='{}' teams", folder), 0, ""},
     };
     // With a display at hand, a mistake must still not open a box that waits for a click.

@@ -509,6 +509,16 @@ TEST_F(LocalServerTest, SinksCheckCredentialsAndKeepOnlyTheNewest) {
     });
 }
 
+TEST_F(LocalServerTest, AServerProcessAnswersOnTheClockThatItStartedOnAndNotTheHosts) {
+    // Years apart, and apart from the host's date: the time comes from the start and the seconds since.
+    for (const std::string clock : {"2031-05-06T07:08:09Z", "2019-11-30T23:58:00Z"}) {
+        const TempFolder folder;
+        const ServerProcess process(folder.Path(), clock);
+        HttpTransport::RouteServicesTo(process.Origin());
+        EXPECT_EQ(Get("/ping").Headers.Find("X-Server-Time").value_or("").substr(0, 16), clock.substr(0, 16));
+    }
+}
+
 TEST_F(LocalServerTest, LosesNothingAcknowledgedWhenKilledInMidUpload) {
     const auto pair = [](int level) {
         Json state = Progress(level);

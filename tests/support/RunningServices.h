@@ -48,7 +48,13 @@ private:
 /// A `pitfold-server` process on a free port, for several games to share and for tests to kill.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataFolder);
+    /// Where its clock starts unless a test says otherwise. The games that play against it go by its clock from its
+    /// first answer on, whatever their own, so it is fixed for a run to see the same calendar (which events are open,
+    /// which ladder runs) on any host's date: a Wednesday evening, hours from the daily resets of 07:00 and 08:00 UTC,
+    /// and from them again after the two days that a device spends away offline in the journeys.
+    static constexpr const char* DefaultClock = "2026-12-30T19:00:00Z";
+
+    explicit ServerProcess(const std::filesystem::path& dataFolder, const std::string& clock = DefaultClock);
     ~ServerProcess() { Kill(); }
     ServerProcess(const ServerProcess&) = delete;
 

@@ -70,7 +70,8 @@ struct FeatureServices {
     /// Whether the backend's manager is up yet: the same answer as asking `Backend()` for null.
     static bool HasBackend();
 
-    /// The clock that events, timers and cooldowns go by. Tests replace it, so it is handed out as the field itself.
+    /// The clock that events, timers and cooldowns go by. It may be swapped for another at any time, so the field
+    /// itself is handed out, and whoever asks again sees the new one.
     static const std::shared_ptr<ITime>& Clock();
     /// The backend's time, in UTC and in the device's zone, which every event window goes by. They need no backend
     /// manager.

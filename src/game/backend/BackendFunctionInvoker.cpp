@@ -3,6 +3,7 @@
 #include "core/data/RequestSignature.h"
 #include "game/backend/BackendDebuggerBridge.h"
 #include "game/backend/BackendRequest.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/MaskSecrets.h"
 #include "game/backend/NetworkConfiguration.h"

@@ -3,6 +3,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/UiInspector.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayerDataRecords.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"

@@ -2,7 +2,6 @@
 
 #include "core/async/Task.h"
 #include "core/time/DateTime.h"
-#include "game/backend/BackendRequestFailureDetails.h"
 
 namespace pitfold {
 
@@ -12,6 +11,7 @@ class IPlayfabSocialEvents;
 class IPlayfabTeam;
 class PlayfabRewardsModule;
 class PlayfabTeamEventModule;
+struct BackendRequestFailureDetails;
 struct ExecuteFunctionResult;
 
 using FunctionSuccessCallback = std::function<void(const ExecuteFunctionResult&)>;

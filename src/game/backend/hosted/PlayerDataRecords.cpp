@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayerDataRecords.h"
 
 #include "core/text/Text.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"

@@ -2,6 +2,7 @@
 
 #include "core/math/Random.h"
 #include "core/text/Text.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayerDataKeys.h"
 #include "game/backend/hosted/PlayerDataRecords.h"

@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabLeaderboardModule.h"
 
 #include "core/data/CountLimits.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/ILeaderboardPage.h"

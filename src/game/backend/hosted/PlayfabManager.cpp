@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabManager.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/FunctionCallData.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"

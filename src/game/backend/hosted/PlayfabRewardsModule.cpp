@@ -1,5 +1,6 @@
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/Rewards.h"

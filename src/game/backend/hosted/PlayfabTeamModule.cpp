@@ -1,6 +1,7 @@
 #include "game/backend/hosted/PlayfabTeamModule.h"
 
 #include "core/time/Clock.h"
+#include "game/backend/BackendRequestFailureDetails.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/FunctionCallData.h"

@@ -3,8 +3,8 @@
 #include "engine/assets/AssetRef.h"
 #include "game/config/tunables/CoinsPerLevelType.h"
 #include "game/config/tunables/DVR.h"
+#include "game/config/tunables/IAPBannerRecords.h"
 #include "game/config/tunables/MetaFeatureABTestParameters.h"
-#include "game/config/tunables/TunableRecords.h"
 
 namespace pitfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/config/tunables/TunableRecords.h"
+#include "game/config/tunables/IAPBannerRecords.h"
 #include "sdk/remote/Observable.h"
 
 namespace pitfold {

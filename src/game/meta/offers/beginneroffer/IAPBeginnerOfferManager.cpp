@@ -37,7 +37,8 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < BeginnerOfferTunables::IconLevelAppearance(*tunables))
         return false;
     const DateTime last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
-    return last == DateTime::MinValue() || DailyOffersServices::Clock()->UtcNow().DayOfYear() != last.DayOfYear();
+    // The whole date: a popup shown on this day of last year does not hold back today's.
+    return last == DateTime::MinValue() || DailyOffersServices::Clock()->UtcNow().Date() != last.Date();
 }
 
 Task<> IAPBeginnerOfferManager::CheckHomeScreen() {

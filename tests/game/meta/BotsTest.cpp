@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/backend/hosted/social/bots/PooledLeaderboardBotSystem.h"
@@ -101,6 +102,8 @@ TEST_F(RewardIconTest, ShowsTheAmountThatSuitsTheReward) {
         {{RewardType::Coin, 250}, "250"},
         {{RewardType::Bonus_Magnet, 3}, "x3"},
         {{RewardType::UnlimitedLives, 30}, "30 min"},
+        {{RewardType::UnlimitedBonusChrono, 90}, "90 min"},
+        {{RewardType::UnlimitedBonus, 15}, Strings::Format("bonus_time_minutes", 15)},
     };
     for (const auto& [reward, text] : cases) {
         view->SetReward(reward);

@@ -5,9 +5,7 @@
 #include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
 #include "game/config/Rewards.h"
-#include "game/util/TimeSpanUtils.h"
-
-#include <limits>
+#include "game/config/localization/LocalizedStringsDatabase.h"
 
 namespace pitfold {
 
@@ -21,7 +19,7 @@ std::string RewardIconView::AmountText(const RewardSettings& reward) {
     case RewardType::UnlimitedBonusChrono:
     case RewardType::UnlimitedBonusLightning:
         // Always in minutes here, "90 min" too.
-        return TimeSpanUtils::ToRewardMinutesString(reward.Quantity, std::numeric_limits<int>::max());
+        return LocalizedStringsDatabase::BonusTimeMinutes.Format(reward.Quantity);
     default: return fmt::format("x{}", reward.Quantity);
     }
 }

@@ -128,36 +128,38 @@ Task<> CheckTutorialsAndAutoPopupsAsync() {
 
 struct HomeCheck {
     const char* name;
+    /// What the check logs as it begins; most of those that only hand over to a feature log nothing of their own.
+    const char* startLine = nullptr;
     /// Null for a slot that a feature fills under the check's name; an empty slot is passed over.
     Task<> (*run)() = nullptr;
 };
 
 /// In the order in which the player sees them. The last one shows what the others have queued.
 constexpr HomeCheck Checks[] = {
-    {"CheckUpdatePrompt"},
+    {"CheckUpdatePrompt", "[Home Animation] CheckUpdatePrompt"},
     {"CheckBattleRoyaleBadge"},
-    {"CheckLastWonCoins", CheckLastWonCoins},
-    {"CheckLastWonLevelForWeeklyUnlock"},
-    {"CheckLadder"},
-    {"CheckMetaFeatures", CheckMetaFeatures},
-    {"CheckSeasonPass"},
-    {"CheckStrikeRush"},
+    {"CheckLastWonCoins", "[Home Animation] CheckLastWonCoins", CheckLastWonCoins},
+    {"CheckLastWonLevelForWeeklyUnlock", "[Home Animation] CheckLastWonLevelForWeeklyUnlock"},
+    {"CheckLadder", "[Home Animation] CheckLadder"},
+    {"CheckMetaFeatures", nullptr, CheckMetaFeatures},
+    {"CheckSeasonPass", "[Home Animation] CheckSeasonPass"},
+    {"CheckStrikeRush", "[Home Animation] CheckStrikeRush"},
     {"CheckStarTournament"},
     {"CheckSubmarine"},
     {"CheckCookingParty"},
     {"CheckRaceSolo"},
     {"CheckFlashEvent"},
-    {"CheckScreensToOpen", CheckScreensToOpen},
+    {"CheckScreensToOpen", "[Home Animation] CheckScreensToOpen", CheckScreensToOpen},
     {"CheckTeamEvent"},
-    {"CheckDailyIAPsAsync"},
-    {"CheckChainOffers"},
-    {"CheckNotificationConsent"},
-    {"CheckRateUs"},
-    {"CheckTutorialBoosters", CheckTutorialBoosters},
-    {"CheckNoAds"},
-    {"CheckOnBoardingAsync", CheckOnBoardingAsync},
+    {"CheckDailyIAPsAsync", "[Home Animation] CheckDailyIAPs"},
+    {"CheckChainOffers", "[Home Animation] CheckChainOffers"},
+    {"CheckNotificationConsent", "[Home Animation] CheckNotificationConsent"},
+    {"CheckRateUs", "[Home Animation] CheckRateUs"},
+    {"CheckTutorialBoosters", "[Home Animation] CheckTutorialBoosters", CheckTutorialBoosters},
+    {"CheckNoAds", "[Home Animation] CheckNoAds"},
+    {"CheckOnBoardingAsync", nullptr, CheckOnBoardingAsync},
     {"CheckBattleRoyaleAutoPopups"},
-    {"CheckTutorialsAndAutoPopupsAsync", CheckTutorialsAndAutoPopupsAsync},
+    {"CheckTutorialsAndAutoPopupsAsync", nullptr, CheckTutorialsAndAutoPopupsAsync},
 };
 
 /// The names of the rows that a feature fills.
@@ -220,8 +222,8 @@ Task<> CheckRewards() {
         });
 }
 
-Routine RunCheck(const char* name, std::function<Task<>()> work, CancellationToken token) {
-    Log::Info("[Home Animation] {}", name);
+Routine RunCheck(const char* name, const char* startLine, std::function<Task<>()> work, CancellationToken token) {
+    if (startLine) Log::Info("{}", startLine);
     try {
         co_await work();
         token.ThrowIfCancelled();
@@ -287,7 +289,8 @@ Task<> HomeAnimationChecks::ProcessNextHomeAnimationCheck(std::shared_ptr<Cancel
     const auto isGoing = [this] { return !_game || _game->IsLeaving() || _game->GetNode()->IsBeingDestroyed(); };
     for (const HomeCheck& check : Checks) {
         if (isGoing() || pass->IsCancelled() || _game->IsGameStarting || _game->HasGameStarted) break;
-        if (std::function<Task<>()> work = WorkOf(check)) co_await RunCheck(check.name, std::move(work), pass->Token());
+        if (std::function<Task<>()> work = WorkOf(check))
+            co_await RunCheck(check.name, check.startLine, std::move(work), pass->Token());
     }
     // A newer pass finishes the loop itself.
     if (!isGoing() && pass == _runningPass) FinishHomeAnimations(Time::Real() - start);

@@ -136,14 +136,16 @@ protected:
     }
     static constexpr const char* SuperHoleRow = "screens/level/end/loss_info.super_hole";
 
-    /// The home checks as they began, and what the feature did, in one list.
+    /// What the home checks logged as they began, without the prefix, and what the feature did, in one list.
     std::vector<std::string> Seen;
 
 private:
     Log::Listener _checks{[this](LogSeverity, std::string_view line) {
-        constexpr std::string_view Prefix = "[Home Animation] Check";
+        constexpr std::string_view Prefix = "[Home Animation] ";
         if (line.starts_with(Prefix) && line != "[Home Animation] CheckRewards")
-            Seen.emplace_back(line.substr(Prefix.size() - 5));
+            Seen.emplace_back(line.substr(Prefix.size()));
+        else if (line.find("[Home Animation] Home Animations Finished") != std::string_view::npos)
+            Seen.emplace_back("finished");
     }};
     TempFolder _folder;
     std::optional<Driver> _driver;
@@ -189,14 +191,11 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     });
     Start();
 
-    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckBattleRoyaleBadge", "CheckLastWonCoins",
-                                  "CheckLastWonLevelForWeeklyUnlock", "CheckLadder", "CheckMetaFeatures",
-                                  "CheckSeasonPass", "season pass", "CheckStarTournament", "CheckSubmarine",
-                                  "CheckCookingParty", "CheckRaceSolo", "CheckDrillUp", "CheckFlashEvent",
-                                  "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
-                                  "CheckDailyIAPsAsync", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
-                                  "CheckTutorialBoosters", "CheckNoAds", "no ads", "CheckOnBoardingAsync",
-                                  "CheckBattleRoyaleAutoPopups", "CheckTutorialsAndAutoPopupsAsync"));
+    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckLastWonLevelForWeeklyUnlock",
+                                  "CheckLadder", "CheckSeasonPass", "season pass", "CheckDrillUp", "CheckZezeVozUvav",
+                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckDailyIAPs",
+                                  "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
+                                  "CheckTutorialBoosters", "CheckNoAds", "no ads", "finished"));
     EXPECT_EQ(lockAsks, 22) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
@@ -210,6 +209,70 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     const Ref<UIScreenBaseWithViewModel> screen = opening.Result();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->ID(), "Sample Warning");
+}
+
+TEST_F(RegisteredFeatureJourney, EachHomeCheckLogsItsOwnLineAsItBegins) {
+    struct Check {
+        const char* Name;
+        /// Empty for a check that logs nothing of its own.
+        const char* Line;
+        /// Whether a feature fills it.
+        bool Slot;
+    };
+    const Check checks[] = {
+        {"CheckUpdatePrompt", "CheckUpdatePrompt", true},
+        {"CheckBattleRoyaleBadge", "", true},
+        {"CheckLastWonCoins", "CheckLastWonCoins", false},
+        {"CheckLastWonLevelForWeeklyUnlock", "CheckLastWonLevelForWeeklyUnlock", true},
+        {"CheckLadder", "CheckLadder", true},
+        {"CheckMetaFeatures", "", false},
+        {"CheckSeasonPass", "CheckSeasonPass", true},
+        {"CheckStrikeRush", "CheckStrikeRush", true},
+        {"CheckStarTournament", "", true},
+        {"CheckSubmarine", "", true},
+        {"CheckCookingParty", "", true},
+        {"CheckRaceSolo", "", true},
+        {"CheckFlashEvent", "", true},
+        {"CheckScreensToOpen", "CheckScreensToOpen", false},
+        {"CheckTeamEvent", "", true},
+        {"CheckDailyIAPsAsync", "CheckDailyIAPs", true},
+        {"CheckChainOffers", "CheckChainOffers", true},
+        {"CheckNotificationConsent", "CheckNotificationConsent", true},
+        {"CheckRateUs", "CheckRateUs", true},
+        {"CheckTutorialBoosters", "CheckTutorialBoosters", false},
+        {"CheckNoAds", "CheckNoAds", true},
+        {"CheckOnBoardingAsync", "", false},
+        {"CheckBattleRoyaleAutoPopups", "", true},
+        {"CheckTutorialsAndAutoPopupsAsync", "", false},
+    };
+    // Every slot is filled by one feature that only says that it ran, and the screens that the features open from
+    // check 14 are left out, so that what is logged is the checks' own.
+    const char* const screensToOpen[] = {"SeasonPass", "DailyRewards", "SoloEvent", "ClassicRace",
+                                         "RaceSolo",   "FlashEvent",   "StrikeRush"};
+    for (const char* slot : screensToOpen)
+        if (const FeatureRegistration* filler = FeatureRegistry::Global().Filling(FeatureHookList::ScreensToOpen, slot))
+            FeatureRegistry::Global().Remove(std::string(filler->Name));
+    FeatureRegistration recorder{.Name = "Recorder"};
+    std::vector<std::string> expected;
+    for (const Check& check : checks) {
+        if (*check.Line) expected.emplace_back(check.Line);
+        if (!check.Slot) continue;
+        if (const FeatureRegistration* filler = FeatureRegistry::Global().Filling(FeatureHookList::HomeCheck, check.Name))
+            FeatureRegistry::Global().Remove(std::string(filler->Name));
+        const std::string ran = std::string("ran ") + check.Name;
+        expected.push_back(ran);
+        recorder.HomeChecks[check.Name] = [this, ran] {
+            Seen.push_back(ran);
+            return Nothing();
+        };
+    }
+    expected.emplace_back("finished");
+    FeatureRegistry::Global().Add(std::move(recorder));
+    Start();
+
+    const auto finished = std::ranges::find(Seen, "finished");
+    ASSERT_NE(finished, Seen.end());
+    EXPECT_THAT(std::vector<std::string>(Seen.begin(), std::next(finished)), testing::ElementsAreArray(expected));
 }
 
 TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStillAppears) {
@@ -237,7 +300,7 @@ TEST_F(RegisteredFeatureJourney, AMalformedTunableKeepsTheFeatureOffAndHomeStill
     EXPECT_EQ(boots, 0);
     EXPECT_EQ(QuitRows(), 1u) << "only the game's own";
     EXPECT_THAT(Seen, testing::Not(testing::Contains("team event")));
-    EXPECT_EQ(Seen.back(), "CheckTutorialsAndAutoPopupsAsync");
+    EXPECT_THAT(Seen, testing::Contains("finished"));
     const auto errors = FromJson<std::vector<std::string>>(Execute("errors")["errors"]);
     EXPECT_THAT(errors, ElementsAre(HasSubstr("Scheduled stays off, as its SCHEDULED_START_DATE_AND_DURATION")));
 }
@@ -265,12 +328,13 @@ TEST_F(RegisteredFeatureJourney, ACheckEndedByItsFeatureGoingWithTheSceneLeadsTo
         .Name = "Waiting",
         .Boot = [this] { return std::make_shared<WaitingFeature>(Seen); },
         .HomeChecks = {{"CheckTeamEvent",
-                        [] {
+                        [this] {
+                            Seen.emplace_back("team event");
                             return WaitingFeature::Current ? WaitingFeature::Current->WaitForThePlayer() : Nothing();
                         }}},
     });
     Start();
-    ASSERT_EQ(Seen.back(), "CheckTeamEvent") << "home waits for the player";
+    ASSERT_EQ(Seen.back(), "team event") << "home waits for the player";
 
     // Hours away start the game again while the check still waits.
     Seen.clear();
@@ -280,7 +344,7 @@ TEST_F(RegisteredFeatureJourney, ACheckEndedByItsFeatureGoingWithTheSceneLeadsTo
     const auto gone = std::ranges::find(Seen, "feature gone");
     ASSERT_NE(gone, Seen.end());
     if (std::next(gone) != Seen.end()) EXPECT_EQ(*std::next(gone), "CheckUpdatePrompt") << "only a new pass";
-    EXPECT_EQ(Seen.back(), "CheckTeamEvent");
+    EXPECT_EQ(Seen.back(), "team event");
     EXPECT_THAT(FromJson<std::vector<std::string>>(Execute("errors")["errors"]), IsEmpty());
 }
 

@@ -85,7 +85,6 @@ Task<bool> UnlockLadder() {
 
 Task<> CheckLastWonLevelForWeeklyUnlock() {
     if (IGameManager::LastWonLevelForWeeklyUnlock <= 0) co_return;
-    Log::Info("[Home Animation] CheckLastWonLevelForWeeklyUnlock");
     IGameManager::LastWonLevelForWeeklyUnlock = 0;
     unlockAskedThisVisit = true;
     co_await HomeRequests::Tutorial(UnlockLadder);

@@ -11,7 +11,6 @@ namespace pitfold {
 namespace {
 
 Task<> CheckStrikeRush() {
-    Log::Info("[Home Animation] CheckStrikeRush");
     if (const auto controller = StrikeRushProxy::Controller()) co_await controller->OnHomeAnimationCheck();
 }
 

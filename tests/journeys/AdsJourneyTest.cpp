@@ -180,6 +180,9 @@ TEST_F(AdsJourney, TheFirstPlayTapWhereAdsBeginAsksOnceEverAndEachRunOffersTheNo
     const auto game = std::make_unique<DrivenGame>(Folder.Path(), options);
     game->Do("until home 120");
     game->Do("until NoAdsOfferingPopup 10");
+    const std::vector<Json> opened = game->TakeEvents("iap_window_opened");
+    ASSERT_EQ(opened.size(), 1u) << "the popup that opens by itself tells of the pack that it shows";
+    EXPECT_THAT(opened[0]["product_id"].AsString(), testing::HasSubstr("noads"));
     game->Press("NoAdsOfferingPopup/closeButton");
     game->Do("wait 1");
     game->Press("playButton");

@@ -61,6 +61,13 @@ void UIIAPBase::CacheProduct() {
         Log::Error("{}{}: Could not find product with ID \"{}\" in Tarvo Store.", Tag, NodeName(), _productId);
 }
 
+const std::optional<StoreProduct>& UIIAPBase::Product() {
+    if (!_product && !_productId.empty())
+        if (const std::shared_ptr<IStore>& store = ShopServices::Store(); store && store->IsReady())
+            _product = store->GetProduct(_productId);
+    return _product;
+}
+
 bool UIIAPBase::IsProductAvailable() const {
     const std::shared_ptr<IStore>& store = ShopServices::Store();
     return store && store->GetProduct(_productId);

@@ -15,7 +15,9 @@ public:
     const std::string& ProductId() const override { return _productId; }
     /// Looks the product up and redraws, once the store is ready.
     void SetProductId(const std::string& value) override;
-    const std::optional<StoreProduct>& Product() const { return _product; }
+    /// Looked up in the ready store when the card has none yet, as before its first showing: a popup that tells of
+    /// its product as it opens asks before its card is enabled.
+    const std::optional<StoreProduct>& Product();
     bool IsProductAvailable() const;
     void CacheProductAndRefreshUI();
     /// The bundle of the product id, or of the cached product's.

@@ -43,9 +43,27 @@ configure_file(docs/man/pitfold-server.1.in man/pitfold-server.1 @ONLY)
 # The menu entry starts the game by its full path, since a prefix such as ~/.local has its bin folder on the session's
 # PATH on some desktops only. The prefix is known only once the install runs: `cmake --install --prefix` may change it.
 install(CODE "set(pitfold_desktop_entry \"${CMAKE_SOURCE_DIR}/cmake/desktop/pitfold.desktop.in\")
-              set(pitfold_desktop_folder \"${CMAKE_BINARY_DIR}/desktop\")")
+              set(pitfold_desktop_folder \"${CMAKE_BINARY_DIR}/desktop\")
+              set(pitfold_program \"${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:pitfold>\")
+              set(pitfold_applications \"${CMAKE_INSTALL_DATADIR}/applications\")")
 install(SCRIPT cmake/InstallDesktopEntry.cmake)
-install(FILES content/desktop/pitfold.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/io.github.pitfold.Pitfold.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/man/pitfold.6 DESTINATION share/man/man6)
-install(FILES ${CMAKE_BINARY_DIR}/man/pitfold-server.1 DESTINATION share/man/man1)
+install(FILES content/desktop/pitfold.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Drawn from the same picture at the sizes that menus and docks ask for; they are not kept in the sources.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_files "")
+foreach(size 48 64 128 256)
+    set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/pitfold.png)
+    add_custom_command(OUTPUT ${icon}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+                       COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${icon}
+                               ${CMAKE_SOURCE_DIR}/content/desktop/pitfold.svg
+                       DEPENDS ${CMAKE_SOURCE_DIR}/content/desktop/pitfold.svg
+                       COMMENT "Drawing the ${size} pixel icon")
+    list(APPEND icon_files ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons DEPENDS ${icon_files})
+add_dependencies(pitfold icons)
+install(FILES ${CMAKE_BINARY_DIR}/io.github.pitfold.Pitfold.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/man/pitfold.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/pitfold-server.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

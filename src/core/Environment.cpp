@@ -1,5 +1,7 @@
 #include "core/Environment.h"
 
+#include "InstallLayout.h"
+
 namespace pitfold {
 
 Environment& Environment::Current() {
@@ -11,8 +13,12 @@ const char* Environment::Version() {
     return PITFOLD_VERSION;
 }
 
+std::filesystem::path Environment::ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
 std::filesystem::path Environment::ShareFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share" / "pitfold";
+    return (ProgramFolder() / InstallLayout::ContentFromProgram).lexically_normal();
 }
 
 } // namespace pitfold

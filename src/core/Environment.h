@@ -13,7 +13,10 @@ struct Environment {
 
     /// "8.3.0"
     static const char* Version();
-    /// The folder of `content`, `generated` and `served`, found relative to the running program.
+    /// The folder of the running program.
+    static std::filesystem::path ProgramFolder();
+    /// The folder of `content`, `generated` and `served`, found relative to the running program: by default
+    /// ../share/games/pitfold. Nothing is ever written there.
     static std::filesystem::path ShareFolder();
 
     bool IsDevelopment() const { return Build != BuildEnvironment::Production; }

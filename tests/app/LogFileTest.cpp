@@ -48,7 +48,7 @@ TEST(LogFileTest, KeepsFiveSessionsAndGoesOnInANewFileWhenOneIsFull) {
 
 std::string FailToStart(const std::filesystem::path& data) {
     constexpr const char* NoDisplay = "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321";
-    const std::filesystem::path game = Environment::ShareFolder() / "../../bin/pitfold";
+    const std::filesystem::path game = Environment::ProgramFolder() / "pitfold";
     return RunShell(fmt::format("env {} timeout 60 '{}' --data-dir '{}' 2>&1", NoDisplay, game.string(), data.string()))
         .Output;
 }

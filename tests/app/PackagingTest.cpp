@@ -1,8 +1,10 @@
+#include <map>
 #include <regex>
 
 #include <gmock/gmock.h>
 
 #include "core/Environment.h"
+#include "core/data/Json.h"
 #include "core/io/Files.h"
 #include "core/text/Text.h"
 #include "support/EngineTest.h"
@@ -26,14 +28,24 @@ std::string Quoted(const std::filesystem::path& path) {
 }
 
 std::filesystem::path BuildFolder() {
-    return std::filesystem::canonical(Environment::ShareFolder() / "../..");
+    return std::filesystem::canonical(Environment::ProgramFolder() / "..");
 }
 
 /// Installs the build under `stage` as a package would, for `prefix`.
-void StageInstall(const std::filesystem::path& stage, const std::string& prefix) {
-    const Outcome installed = RunWithErrors(fmt::format("env DESTDIR={} cmake --install {} --prefix {}", Quoted(stage),
-                                              Quoted(BuildFolder()), Quoted(prefix)));
+void StageInstall(const std::filesystem::path& stage, const std::string& prefix,
+                  const std::filesystem::path& build = BuildFolder()) {
+    const Outcome installed = RunWithErrors(
+        fmt::format("env DESTDIR={} cmake --install {} --prefix {}", Quoted(stage), Quoted(build), Quoted(prefix)));
     ASSERT_EQ(installed.ExitCode, 0) << installed.Output;
+}
+
+/// Each file below `folder`, with its size and the time it was last written.
+std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>>
+Listing(const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
 }
 
 TEST(PackagingTest, AStagedInstallHoldsStrippedProgramsAndMenuFilesThatValidate) {
@@ -41,10 +53,27 @@ TEST(PackagingTest, AStagedInstallHoldsStrippedProgramsAndMenuFilesThatValidate)
     ASSERT_NO_FATAL_FAILURE(StageInstall(stage.Path(), "/usr"));
     const std::filesystem::path usr = stage.Path() / "usr";
 
-    for (const char* file : {"bin/pitfold", "bin/pitfold-server", "share/pitfold/generated/bundles/catalog.json",
-                             "share/icons/hicolor/scalable/apps/pitfold.svg", "share/man/man6/pitfold.6",
-                             "share/man/man1/pitfold-server.1"})
+    for (const char* file :
+         {"bin/pitfold", "bin/pitfold-server", "share/games/pitfold/generated/bundles/catalog.json",
+          "share/games/pitfold/content/config/network.json", "share/icons/hicolor/scalable/apps/pitfold.svg",
+          "share/man/man6/pitfold.6", "share/man/man1/pitfold-server.1"})
         EXPECT_TRUE(Files::Exists(usr / file)) << file;
+    EXPECT_FALSE(Files::Exists(usr / "bin/pitfold-drive")) << "the driver is installed only on request";
+    for (const int size : {48, 64, 128, 256}) {
+        const std::filesystem::path icon = usr / fmt::format("share/icons/hicolor/{0}x{0}/apps/pitfold.png", size);
+        // The signature, then the header chunk with the width and the height, big-endian.
+        const std::string png = Files::Exists(icon) ? Files::Read(icon) : "";
+        ASSERT_GE(png.size(), 24u) << icon;
+        EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n")) << icon;
+        const auto side = [&png](size_t at) {
+            uint32_t value = 0;
+            for (size_t i = 0; i < 4; ++i)
+                value = value << 8 | uint8_t(png[at + i]);
+            return value;
+        };
+        EXPECT_EQ(side(16), uint32_t(size));
+        EXPECT_EQ(side(20), uint32_t(size));
+    }
     for (const char* program : {"bin/pitfold", "bin/pitfold-server"}) {
         const Outcome sections = RunWithErrors("readelf -S " + Quoted(usr / program));
         EXPECT_EQ(sections.ExitCode, 0);
@@ -70,7 +99,8 @@ TEST(PackagingTest, AStagedInstallHoldsStrippedProgramsAndMenuFilesThatValidate)
                                         std::pair("pitfold-server", "share/man/man1/pitfold-server.1")}) {
         SCOPED_TRACE(page);
         const Outcome manual = RunWithErrors("env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l "
-                                             "-Tutf8 -Z " + Quoted(usr / page) + " >/dev/null");
+                                             "-Tutf8 -Z " +
+                                             Quoted(usr / page) + " >/dev/null");
         EXPECT_EQ(manual.ExitCode, 0);
         EXPECT_EQ(manual.Output, "");
         // Every option that the program's usage names, the page explains.
@@ -105,6 +135,88 @@ TEST(PackagingTest, TheMenuEntryStartsTheGameByThePathItWasInstalledAt) {
     }
 }
 
+TEST(PackagingTest, ADistributionsGamesFolderGivesAMenuEntryThatStartsTheInstalledGame) {
+    // A build folder of its own, configured for that layout, with the programs and content of this one in it: only
+    // the install rules differ.
+    const TempFolder build;
+    const Outcome configured = RunWithErrors(
+        fmt::format("cmake -S {} -B {} -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_INSTALL_BINDIR=games",
+                    Quoted(std::filesystem::path(PITFOLD_SOURCE_DIR)), Quoted(build.Path())));
+    ASSERT_EQ(configured.ExitCode, 0) << configured.Output;
+    namespace fs = std::filesystem;
+    for (const char* program : {"pitfold", "pitfold-server"})
+        fs::copy_file(BuildFolder() / "bin" / program, build.Path() / "bin" / program);
+    for (const char* folder : {"generated", "served"})
+        fs::copy(Environment::ShareFolder() / folder, build.Path() / "share/games/pitfold" / folder,
+                 fs::copy_options::recursive);
+    fs::copy(BuildFolder() / "icons", build.Path() / "icons", fs::copy_options::recursive);
+
+    const TempFolder stage;
+    ASSERT_NO_FATAL_FAILURE(StageInstall(stage.Path(), "/usr", build.Path()));
+    const std::filesystem::path usr = stage.Path() / "usr";
+    const std::filesystem::path entry = usr / "share/applications/pitfold.desktop";
+    EXPECT_THAT(Files::Read(entry), HasSubstr("\nExec=/usr/games/pitfold\n"));
+    EXPECT_TRUE(Files::Exists(usr / "games/pitfold"));
+    EXPECT_TRUE(Files::Exists(usr / "share/games/pitfold/generated/bundles/catalog.json"));
+    const Outcome version = RunWithErrors(Quoted(usr / "games/pitfold") + " --version");
+    EXPECT_EQ(version.ExitCode, 0) << version.Output;
+}
+
+TEST(PackagingTest, AGameInstalledUnderHomePlaysAndKeepsItsFilesApartFromItsContent) {
+    // As the installing instructions have it: the prefix is ~/.local, whose share folder is also where the XDG
+    // defaults put the players' files.
+    const TempFolder home;
+    const std::filesystem::path prefix = home.Path() / ".local";
+    for (const char* component : {"", "--component drive"}) {
+        const Outcome installed = RunWithErrors(
+            fmt::format("cmake --install {} {} --prefix {}", Quoted(BuildFolder()), component, Quoted(prefix)));
+        ASSERT_EQ(installed.ExitCode, 0) << installed.Output;
+    }
+    const std::filesystem::path content = prefix / "share/games/pitfold";
+    const auto shipped = Listing(content);
+    ASSERT_FALSE(shipped.empty());
+
+    const std::filesystem::path log = home.Path() / "drive.log";
+    const Outcome played = RunShell(fmt::format(
+        "printf 'advance 1\\n' | env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME={} timeout 300 {} "
+        "--home-folders 2>{}",
+        Quoted(home.Path()), Quoted(prefix / "bin/pitfold-drive"), Quoted(log)));
+    ASSERT_EQ(played.ExitCode, 0) << played.Output << Files::Read(log);
+    const Json answer = Json::Parse(played.Output);
+    EXPECT_EQ(answer["ok"], true) << played.Output;
+    EXPECT_EQ(answer["level"], 2) << played.Output;
+
+    const std::filesystem::path data = prefix / "share/pitfold";
+    for (const char* file : {"device.json", "preferences.json", "lock", "services", "Tarvo/SaveGame"})
+        EXPECT_TRUE(std::filesystem::exists(data / file)) << file;
+    EXPECT_TRUE(Files::Exists(home.Path() / ".local/state/pitfold/pitfold.log"));
+    EXPECT_EQ(Listing(content), shipped) << "the game wrote among its content";
+}
+
+TEST(PackagingTest, TheGameRefusesAFolderThatIsOrHoldsOrLiesInsideItsContent) {
+    const std::filesystem::path content = Environment::ShareFolder();
+    const std::filesystem::path drive = Environment::ProgramFolder() / "pitfold-drive";
+    const struct {
+        std::string options;
+        const char* says;
+    } cases[] = {
+        {"--data-dir " + Quoted(content), "is the game's content"},
+        {"--data-dir " + Quoted(content / "content/saves"), "lies inside the game's content"},
+        {"--data-dir " + Quoted(content.parent_path()), "holds the game's content"},
+        // The data folder is the content's when XDG_DATA_HOME names the folder above it.
+        {"--home-folders", "is the game's content"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.options);
+        const std::size_t before = Listing(content.parent_path()).size();
+        const Outcome refused = RunWithErrors(fmt::format("env XDG_DATA_HOME={} {} {} </dev/null",
+                                                          Quoted(content.parent_path()), Quoted(drive), test.options));
+        EXPECT_EQ(refused.ExitCode, 1);
+        EXPECT_THAT(refused.Output, HasSubstr(test.says));
+        EXPECT_EQ(Listing(content.parent_path()).size(), before) << "it wrote before refusing";
+    }
+}
+
 TEST(PackagingTest, TheProgramsNeedOnlyTheLibrariesTheyCall) {
     for (const char* program : {"pitfold", "pitfold-server"}) {
         SCOPED_TRACE(program);
@@ -132,8 +244,8 @@ TEST(PackagingTest, ConfiguringWithoutAHeaderLibrarySaysWhichOneIsMissing) {
         const TempFolder build;
         const Outcome configured =
             RunWithErrors(fmt::format("cmake -S {} -B {} -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 "
-                            "-DCMAKE_FIND_ROOT_PATH=/nonexistent -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY {}",
-                            Quoted(clean), Quoted(build.Path()), test.found));
+                                      "-DCMAKE_FIND_ROOT_PATH=/nonexistent -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY {}",
+                                      Quoted(clean), Quoted(build.Path()), test.found));
         EXPECT_NE(configured.ExitCode, 0);
         EXPECT_THAT(configured.Output, HasSubstr(test.message)) << configured.Output;
     }

@@ -11,7 +11,7 @@ namespace {
 using Outcome = ShellOutcome;
 
 std::filesystem::path Program(std::string_view name) {
-    return Environment::ShareFolder() / "../../bin" / name;
+    return Environment::ProgramFolder() / name;
 }
 
 /// Runs the program under `env` with those words before it, and gives what it wrote on standard output, and on
@@ -23,8 +23,8 @@ Outcome RunProgram(std::string_view program, const std::string& arguments, const
     return RunShell(command);
 }
 
-constexpr const char* Programs[] = {"pitfold", "pitfold-server", "pitfold-drive", "pitfold-bench", "pitfold-content",
-                                    "pitfold-view"};
+constexpr const char* Programs[] = {"pitfold",       "pitfold-server",  "pitfold-drive",
+                                    "pitfold-bench", "pitfold-content", "pitfold-view"};
 
 TEST(ProgramsTest, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
     for (const char* name : Programs) {

@@ -89,6 +89,23 @@ TEST_F(StartupJourney, AReturningPlayerPlaysWithoutTheServerAndSyncsWhenItIsBack
     EXPECT_EQ(restored.State()["level"], 4);
 }
 
+TEST_F(StartupJourney, AFileThatCannotBeWrittenIsReportedAsSuchAndNotAsTheNetwork) {
+    StartServer();
+    // The folder of the game's own files is taken by a file, which no write can get past.
+    Files::Write(DataFolder() / "Tarvo", "");
+    DrivenGame& game = Launch();
+    game.Do("until StoragePrompt");
+    EXPECT_TRUE(game.ShowsText(DataFolder().string()));
+    EXPECT_FALSE(game.ShowsText("We can't reach the game's server"));
+    EXPECT_THAT(game.Do("ui")["problems"].Items(), IsEmpty());
+    game.Errors();
+
+    Files::Delete(DataFolder() / "Tarvo");
+    game.Press("retryButton");
+    game.Do("until playing");
+    EXPECT_EQ(game.State()["level"], 1);
+}
+
 TEST_F(StartupJourney, AServedLevelThatFailsToDownloadOffersRetry) {
     // The game starts with the first of the packs that are served.
     Json packs = Assets::ReadJson("ConfigDefaults/progression_config");

@@ -13,7 +13,7 @@ namespace pitfold {
 
 DrivenGame::DrivenGame(const std::filesystem::path& dataFolder, std::vector<std::string> options,
                        std::string_view driver) {
-    const std::string program = Environment::ShareFolder() / "../../bin" / driver;
+    const std::string program = Environment::ProgramFolder() / driver;
     options.insert(options.begin(),
                    {program, "--data-dir", dataFolder, "--clock", "2027-01-04T09:00:00Z", "--seed", "1"});
     std::vector<char*> arguments;

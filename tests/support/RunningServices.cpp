@@ -58,7 +58,7 @@ Task<HttpResponseMessage> RunningServices::Forward(HttpRequestMessage request, C
 ServerProcess::ServerProcess(const std::filesystem::path& dataFolder, const std::string& clock) {
     const std::string command =
         fmt::format("echo $$; exec '{}' --data-dir '{}' --listen 127.0.0.1:0 --clock '{}'",
-                    (Environment::ShareFolder() / "../../bin/pitfold-server").string(), dataFolder.string(), clock);
+                    (Environment::ProgramFolder() / "pitfold-server").string(), dataFolder.string(), clock);
     _output = popen(command.c_str(), "r");
     char origin[64] = {};
     if (!_output || std::fscanf(_output, "%d Listening on %63s", &_process, origin) != 2)

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     Memory::KeepFreed();
     try {
         const HostOptions options = HostOptions::Parse({argv + 1, argv + argc}, HostOptions::Program::Tool);
-        if (options.DataFolder.empty()) throw std::invalid_argument("pitfold-drive needs --data-dir.");
+        // Only on request does it touch the player's own files.
+        if (options.DataFolder.empty() == !options.HomeFolders)
+            throw std::invalid_argument("pitfold-drive needs one of --data-dir and --home-folders.");
 
         Driver driver(options);
         for (std::string line; !driver.HasQuit() && std::getline(std::cin, line);)

@@ -59,11 +59,12 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
         else if (option == "--size") {
             options.Size = Valid(ParseSize(value()), option, "a size such as 540x960");
             options.SizeGiven = true;
-        }
-        else if (option == "--offline")
+        } else if (option == "--offline")
             options.Offline = flag();
         else if (option == "--verbose")
             options.Verbose = flag();
+        else if (isTool && option == "--home-folders")
+            options.HomeFolders = flag();
         else if (isTool && option == "--clock")
             options.Clock = Valid(DateTime::TryParseUtc(value()), option, "a time such as 2027-01-04T09:00:00Z");
         else if (isTool && option == "--seed")
@@ -72,8 +73,7 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.AdNetwork = value();
             if (!std::set<std::string>{"answer", "slow", "fail", "silent"}.contains(*options.AdNetwork))
                 throw CommandLine::UsageError("--ads needs answer, slow, fail or silent.");
-        }
-        else if (isTool && option == "--remote")
+        } else if (isTool && option == "--remote")
             options.RemoteValues.push_back(Valid(ParseRemoteValue(value()), option, "KEY=JSON"));
         else if (!option.starts_with('-'))
             options.LaunchLink = option;
@@ -90,7 +90,8 @@ const char* HostOptions::Usage(Program program) {
                "pitfold -h | --help | -v | --version\n"
                "An option's value may also follow it after \"=\", as in --size=720x1280.\n"
                "F11 or Alt+Enter fills the screen; the window's size, place and full screen are kept.";
-    return "pitfold-drive --data-dir DIR [--server URL] [--offline] [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
+    return "pitfold-drive (--data-dir DIR | --home-folders) [--server URL] [--offline]\n"
+           "              [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
            "              [--remote KEY=JSON]... [--ads answer|slow|fail|silent] [--size 540x960]\n"
            "              [--environment production|development|editor]\n"
            "              [--verbose] [LAUNCH-LINK]\n"

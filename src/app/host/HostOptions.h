@@ -27,6 +27,8 @@ struct HostOptions {
     bool SizeGiven = false;
     bool Offline = false;
     bool Verbose = false;
+    /// A tool that keeps its files where the game does, in the XDG folders, in place of a --data-dir of its own.
+    bool HomeFolders = false;
 
     std::optional<DateTime> Clock;
     std::optional<int> Seed;

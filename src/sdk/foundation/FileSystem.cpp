@@ -43,7 +43,8 @@ bool IsPackaged(const std::string& path) {
 }
 
 void RequireWritable(const std::string& path) {
-    if (IsPackaged(path)) throw std::logic_error("Cannot write to StreamingAssets directory outside of Editor!");
+    if (IsPackaged(path))
+        throw PackagedContentWriteException("Cannot write to StreamingAssets directory outside of Editor!");
 }
 
 std::string ReadText(const std::string& path) {

@@ -43,6 +43,12 @@ public:
     FileOperationError Error;
 };
 
+/// A write into the content that ships with the game, which only the editor may change.
+class PackagedContentWriteException : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct FileSearchOptions {
     /// "*" and "?" are wild cards.
     std::string Pattern = "*";

@@ -44,17 +44,19 @@ Task<> IdentityBasedLoginInitStep::ExecuteAsync() {
     Require(_loginService, "the identity-based login service")->ResetLoginAttempts();
     for (int attempts = 0; attempts < AttemptsOfReturningPlayer;) {
         co_await Retry::Pause(attempts);
+        std::exception_ptr failure;
         try {
             if (co_await TryLogin()) co_return;
         } catch (const InitPipelineRestartRequestException&) {
             throw;
         } catch (const std::exception& error) {
             Log::Exception(error);
+            failure = std::current_exception();
         }
         if (_firstLogin->IsFirstLoginCompleted())
             ++attempts;
         else
-            co_await Retry::AskPlayer();
+            co_await Retry::AskPlayer(failure);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/scene/Component.h"
+#include "engine/ui/text/Strings.h"
 
 namespace pitfold {
 
 class Button;
+class TextLabel;
 
 /// A prompt over the loading view whose only way on is to try again. Its template starts active, and it hides itself.
 class UIRetryPrompt : public Component {
@@ -33,6 +37,25 @@ private:
     void OnCreate() override;
 
     static inline Ref<UIOfflinePromptPopup> _instance;
+};
+
+/// The one that start-up shows when the game cannot write its own files, so that a full disk or a folder that it may
+/// not write in is not taken for the network.
+class UIStoragePromptPopup final : public UIRetryPrompt {
+public:
+    static Ref<UIStoragePromptPopup> Instance() { return _instance; }
+
+    void Describe(Fields& fields) override;
+    void Show(const std::filesystem::path& folder, Action onRetry);
+
+private:
+    void OnCreate() override;
+
+    static inline Ref<UIStoragePromptPopup> _instance;
+
+    Ref<TextLabel> _message;
+    /// {0} is the data folder.
+    LocalizedString _messageFormat;
 };
 
 } // namespace pitfold

@@ -20,9 +20,11 @@ struct InputDevice {
 };
 
 const InputDevice Keyboard{"Keyboard", "keys", "Enter", "Escape", {"key Down"}, {"key Up"}};
+/// Tab walks the focus in reading order, and Shift+Tab back, as a desktop player expects.
+const InputDevice Tab{"Tab", "keys", "Enter", "Escape", {"key Tab"}, {"key Shift+Tab"}};
 const InputDevice Pad{"Pad", "pad", "PadA", "PadB", {"key PadDown"}, {"key PadUp"}};
-const InputDevice PadStick{"PadStick", "pad", "PadA", "PadB", {"stick 0 -1", "wait 0.2", "stick 0 0"},
-                           {"stick 0 1", "wait 0.2", "stick 0 0"}};
+const InputDevice PadStick{
+    "PadStick", "pad", "PadA", "PadB", {"stick 0 -1", "wait 0.2", "stick 0 0"}, {"stick 0 1", "wait 0.2", "stick 0 0"}};
 
 /// A new player, from the first level on, who never touches the pointer.
 class KeysJourney : public testing::TestWithParam<InputDevice> {
@@ -108,7 +110,7 @@ TEST_P(KeysJourney, TheNameFieldIsLeftForItsButtonAndTakenAgainWithoutThePointer
     EXPECT_THAT(Screens(), Contains("editPopup")) << "the card's Edit";
 }
 
-INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Pad, PadStick),
+INSTANTIATE_TEST_SUITE_P(KeysJourney, KeysJourney, testing::Values(Keyboard, Tab, Pad, PadStick),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 /// The pages of the footer, which have no main button and no close button of their own.

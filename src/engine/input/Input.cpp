@@ -42,6 +42,8 @@ const std::map<SDL_Scancode, Key> KeysByScancode{
     {SDL_SCANCODE_S, Key::S},
     {SDL_SCANCODE_D, Key::D},
     {SDL_SCANCODE_P, Key::P},
+    {SDL_SCANCODE_LSHIFT, Key::Shift},
+    {SDL_SCANCODE_RSHIFT, Key::Shift},
 };
 
 struct PointerChange {
@@ -191,7 +193,8 @@ void AdvanceStickPush() {
     if (lean < RestTilt) state.StickPush.reset();
     if (lean < PushTilt) return;
     const bool across = std::abs(tilt.x) > std::abs(tilt.y);
-    const Key direction = across ? (tilt.x > 0 ? Key::PadRight : Key::PadLeft) : (tilt.y > 0 ? Key::PadUp : Key::PadDown);
+    const Key direction =
+        across ? (tilt.x > 0 ? Key::PadRight : Key::PadLeft) : (tilt.y > 0 ? Key::PadUp : Key::PadDown);
     if (std::exchange(state.StickPush, direction) != direction) state.KeysPressed.insert(direction);
 }
 

@@ -8,12 +8,36 @@ namespace pitfold {
 
 /// The game pad's face buttons A and B, and its directions: the d-pad's, and a push of the stick, which is a press
 /// each time it leans into a direction.
-enum class Key { Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P, PadA, PadB, PadUp, PadDown, PadLeft, PadRight };
-ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P, PadA, PadB, PadUp, PadDown,
-           PadLeft, PadRight)
+/// `Shift` is either of the two.
+enum class Key {
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    P,
+    Shift,
+    PadA,
+    PadB,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight
+};
+ENUM_NAMES(Key, Escape, Enter, Backspace, Tab, Space, Left, Right, Up, Down, W, A, S, D, P, Shift, PadA, PadB, PadUp,
+           PadDown, PadLeft, PadRight)
 
 /// The pointer (the mouse or the first finger), the keys and the stick, as of the start of this frame. It also passes
-/// the window's closing, minimising and focus on to `FrameLoop`, and F11 and Alt+Enter to `Display::SetFullScreen`. Positions are pixels from the bottom left.
+/// the window's closing, minimising and focus on to `FrameLoop`, and F11 and Alt+Enter to `Display::SetFullScreen`.
+/// Positions are pixels from the bottom left.
 namespace Input {
 
 Vec2 PointerPosition();

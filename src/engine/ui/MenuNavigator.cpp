@@ -42,7 +42,7 @@ std::vector<Reachable> Usable(std::vector<Reachable> reachable) {
 }
 
 /// The frontmost that is marked so, if it can be pressed: a greyed-out main button is not passed over for another.
-Ref<Control> Marked(const std::vector<Reachable>& reachable, bool Button::*mark) {
+Ref<Control> Marked(const std::vector<Reachable>& reachable, bool Button::* mark) {
     for (const Reachable& each : reachable)
         if (const Ref<Button> button = each.Target.As<Button>(); button && (*button).*mark)
             return each.Usable ? each.Target : Ref<Control>();
@@ -70,6 +70,24 @@ Ref<Control> FirstAlong(const std::vector<Reachable>& reachable, Vec2 direction)
         return direction.y != 0 ? a.Center.x < b.Center.x : a.Center.y > b.Center.y;
     };
     return std::ranges::min(reachable, before).Target;
+}
+
+/// Top row first, each row from the left: the order that Tab walks. Centres that differ by less than a row's slack in
+/// height share a row, so that a row of buttons of different heights is read across.
+std::vector<Ref<Control>> ReadingOrder(std::vector<Reachable> reachable) {
+    constexpr float RowSlack = 12;
+    std::ranges::sort(reachable, std::ranges::greater(), [](const Reachable& each) { return each.Center.y; });
+    std::vector<Ref<Control>> order;
+    for (auto row = reachable.begin(); row != reachable.end();) {
+        auto end = std::next(row);
+        while (end != reachable.end() && std::prev(end)->Center.y - end->Center.y <= RowSlack)
+            ++end;
+        std::sort(row, end, [](const Reachable& a, const Reachable& b) { return a.Center.x < b.Center.x; });
+        for (auto each = row; each != end; ++each)
+            order.push_back(each->Target);
+        row = end;
+    }
+    return order;
 }
 
 void PressNow(const Ref<Control>& control) {
@@ -132,6 +150,8 @@ void MenuNavigator::ReadKeys() {
         Back();
     else if (Input::WasKeyPressed(Key::Enter) || Input::WasKeyPressed(Key::PadA))
         Press();
+    else if (Input::WasKeyPressed(Key::Tab) && !Joystick::IsSteering())
+        Walk(Input::IsKeyDown(Key::Shift) ? -1 : 1);
     else if (const std::optional<Vec2> direction = DirectionPressed(); direction && !Joystick::IsSteering())
         Move(*direction);
 }
@@ -143,8 +163,9 @@ void MenuNavigator::ReadKeys() {
 bool MenuNavigator::LeaveTextField() {
     const Ref<TextInput> field = TextInput::Typing();
     const bool step = Input::WasKeyPressed(Key::Up) || Input::WasKeyPressed(Key::Down) ||
-                      Input::WasKeyPressed(Key::PadUp) || Input::WasKeyPressed(Key::PadDown) ||
-                      Input::WasKeyPressed(Key::PadLeft) || Input::WasKeyPressed(Key::PadRight);
+                      Input::WasKeyPressed(Key::Tab) || Input::WasKeyPressed(Key::PadUp) ||
+                      Input::WasKeyPressed(Key::PadDown) || Input::WasKeyPressed(Key::PadLeft) ||
+                      Input::WasKeyPressed(Key::PadRight);
     const bool pad = Input::WasKeyPressed(Key::PadA) || Input::WasKeyPressed(Key::PadB);
     if (!field || !(step || pad)) return false;
     field->Unfocus();
@@ -187,6 +208,21 @@ void MenuNavigator::Move(Vec2 direction) {
             _focused = each.Target;
         }
     }
+}
+
+void MenuNavigator::Walk(int steps) {
+    const std::vector<Reachable> reachable = Usable(ReachableControls());
+    if (reachable.empty()) return;
+    const std::vector<Ref<Control>> order = ReadingOrder(reachable);
+    const auto at = IsFocusReachable() ? std::ranges::find(order, _focused) : order.end();
+    if (at == order.end()) {
+        // The first press lands where an arrow's would, on the main button, or else at an end of the order.
+        const Ref<Control> main = MainControl(reachable);
+        _focused = main ? main : steps > 0 ? order.front() : order.back();
+        return;
+    }
+    const auto count = std::ssize(order);
+    _focused = order[size_t(((at - order.begin() + steps) % count + count) % count)];
 }
 
 bool MenuNavigator::IsFocusReachable() const {

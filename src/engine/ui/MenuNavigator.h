@@ -9,7 +9,8 @@ class Control;
 /// Works the menus from the keyboard and a game pad, as a finger would ("kit/focus"). Enter or the pad's A presses the
 /// button that has the focus, or else the main button of what is in front. Escape or B presses its back button: a
 /// popup's close button, or the pause button of a level. The arrows, the d-pad and the stick move the focus, which
-/// `_frame` rings; while the player steers they are left to the steering. A press of the pointer hides the focus.
+/// `_frame` rings, and Tab and Shift+Tab walk it in reading order, round from the last to the first; while the player
+/// steers they are left to the steering. A press of the pointer hides the focus.
 class MenuNavigator final : public Component {
 public:
     void Describe(Fields& fields) override;
@@ -30,6 +31,8 @@ private:
     void OnFocusChanged(bool focused);
     void Press();
     void Move(Vec2 direction);
+    /// That many places on in reading order, or back when negative.
+    void Walk(int steps);
     bool IsFocusReachable() const;
     void PlaceFrame();
 

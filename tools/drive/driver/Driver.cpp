@@ -43,6 +43,15 @@ Json Take(std::deque<Json>& kept) {
     return taken;
 }
 
+/// "Shift+Tab": a key to hold and one to press.
+std::optional<std::pair<Key, Key>> ParseChord(std::string_view text) {
+    const size_t plus = text.find('+');
+    if (plus == text.npos) return std::nullopt;
+    const std::optional<Key> held = ParseEnum<Key>(text.substr(0, plus));
+    const std::optional<Key> pressed = ParseEnum<Key>(text.substr(plus + 1));
+    return held && pressed ? std::optional(std::pair(*held, *pressed)) : std::nullopt;
+}
+
 bool Shows(const std::string& name) {
     const std::vector<std::string> screens = GameProbe::Screens();
     if (std::ranges::find(screens, name) != screens.end()) return true;
@@ -168,6 +177,14 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
     } else if (command == "key" && ParseEnum<Key>(arguments.Whole())) {
         Input::Inject::KeyPress(*ParseEnum<Key>(arguments.Whole()));
         Frames::Run(3);
+    } else if (const std::optional<std::pair<Key, Key>> chord = ParseChord(arguments.Whole());
+               command == "key" && chord) {
+        // The first is held while the second is pressed, as Shift+Tab.
+        Input::Inject::KeyDown(chord->first);
+        Input::Inject::KeyPress(chord->second);
+        Frames::Run(3);
+        Input::Inject::KeyUp(chord->first);
+        Frames::Run(1);
     } else if (command == "type") {
         Input::Inject::Text(arguments.Whole());
         Frames::Run(2);

@@ -1,20 +1,10 @@
 #include "game/meta/events/FlashEventConfig.h"
-#include "game/config/Rewards.h"
 
 namespace pitfold {
 
-FlashEventStage::FlashEventStage() = default;
-FlashEventStage::FlashEventStage(int botDifficulty, std::vector<RewardSettings> rewards)
-    : BotDifficulty(botDifficulty), Rewards(std::move(rewards)) {}
-FlashEventStage::FlashEventStage(const FlashEventStage& other) = default;
-FlashEventStage::FlashEventStage(FlashEventStage&& other) noexcept = default;
-FlashEventStage& FlashEventStage::operator=(const FlashEventStage& other) = default;
-FlashEventStage& FlashEventStage::operator=(FlashEventStage&& other) noexcept = default;
-FlashEventStage::~FlashEventStage() = default;
-
 void FlashEventStage::Describe(Fields& fields) {
     fields("BotDifficulty", BotDifficulty);
-    fields("Rewards", Rewards, Mark::ByName);
+    fields("Rewards", Rewards);
 }
 
 void FlashEventLevelBracket::Describe(Fields& fields) {

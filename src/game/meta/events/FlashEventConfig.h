@@ -1,25 +1,18 @@
 #pragma once
 
-#include "game/config/RewardsForward.h"
+#include "game/backend/hosted/IPlayfabConfigs.h"
 #include "game/util/JsonConverters.h"
 
 namespace pitfold {
 
-/// One duel of a ladder. Its members are defined beside the reward record, so that holding one needs only the
-/// record's name.
+/// One duel of a ladder as the configuration gives it: its rewards by the backend's names, which a joined entry reads
+/// into rewards of the game (`FlashEventStageData`).
 struct FlashEventStage {
-    FlashEventStage();
-    FlashEventStage(int botDifficulty, std::vector<RewardSettings> rewards);
-    FlashEventStage(const FlashEventStage& other);
-    FlashEventStage(FlashEventStage&& other) noexcept;
-    FlashEventStage& operator=(const FlashEventStage& other);
-    FlashEventStage& operator=(FlashEventStage&& other) noexcept;
-    ~FlashEventStage();
-
     int BotDifficulty = 0;
-    std::vector<RewardSettings> Rewards;
+    std::vector<ServerRewardSettings> Rewards;
 
     void Describe(Fields& fields);
+    bool operator==(const FlashEventStage&) const = default;
 };
 
 /// The ladder for the players between two levels, both included.

@@ -359,6 +359,39 @@ TEST_F(FlashEventTest, ReportsEachJoinEachLevelAndTheFirstEndOfEachStage) {
     EXPECT_EQ(events.Take("live_ops_event_ended").size(), 2u) << "stage 1 won, then stage 2 lost twice: once a stage";
 }
 
+TEST_F(FlashEventTest, ARewardThatTheGameDoesNotKnowCostsOnlyThatReward) {
+    WithoutOpponents();
+    FlashEventTunables::Remote::Config().SetValue(R"({"Enabled": true, "LevelAppearance": 1, "WeekAppearance": ")" +
+                                                  DVR::WeekFlags(54, 1) +
+                                                  R"(", "StartDateAndDuration": "1_0_48", "BattleDuration": 60,
+        "CollectablesPerTry": "10", "BattleStagesDifficultyAndRewards": {"LevelBracketConfigs": [
+        {"LevelMin": 0, "LevelMax": 1000, "Stages": [
+            {"BotDifficulty": 1, "Rewards": [{"Type": "NotAReward", "Quantity": 1}, {"Type": "Coin", "Quantity": 10}]},
+            {"BotDifficulty": 2, "Rewards": [{"Type": "NotAReward", "Quantity": 1}]}]}]}})");
+    FlashEventManager& flash = Launch();
+    EXPECT_TRUE(flash.EventEnabled());
+    Join(flash);
+    EXPECT_THAT(TakeErrors(), testing::Contains(R"(Unidentified reward of type "NotAReward".)"));
+    ASSERT_EQ(flash.CurrentEntryStagesCount(), 2);
+    EXPECT_THAT(flash.GetRewardsForStage(0), ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10}));
+    EXPECT_THAT(flash.GetRewardsForStage(1), IsEmpty());
+
+    // The entry keeps the names as they came, so that a later game that knows the reward pays it.
+    Close();
+    FlashEventManager& restarted = Launch();
+    TakeErrors();
+    ASSERT_EQ(restarted.CurrentEntryStagesCount(), 2);
+    EXPECT_THAT(Saved().LocalState->CurrentEntryState->Data->Stages[1].Rewards,
+                ElementsAre(ServerRewardSettings{"NotAReward", 1}));
+
+    // An entry that an earlier build saved wrote whole rewards.
+    const auto earlier = FromJson<FlashEventEntryData>(Json::Parse(R"({"Stages": [{"BotDifficulty": 1, "Rewards": [
+        {"Type": "Coin", "Quantity": 10, "ContainerStyle": "None", "ContainedRewards": []}]}]})"));
+    const std::vector<FlashEventStageData> ladder = FlashEventEntry::GetParsed(earlier.Stages);
+    ASSERT_EQ(ladder.size(), 1u);
+    EXPECT_THAT(ladder[0].Rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10}));
+}
+
 TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {
     FlashEventTunables::Remote::Config().SetValue("{\"Enabled\": true, \"LevelAppearance\": ");
     FlashEventManager& flash = Launch();

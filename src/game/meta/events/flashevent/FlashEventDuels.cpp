@@ -100,6 +100,7 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
                                                                             .JoinTimeUtc = joinTime,
                                                                             .JoinSessionIndex = sessionIndex,
                                                                             .JoinLevel = joinLevel});
+    entry->Stages();
     entry->CurrentDuelState.Data = {.PlayFabEventId = record->Id,
                                     .StageIndex = 0,
                                     .EndTimeUtc = Utc(record->EndDate),

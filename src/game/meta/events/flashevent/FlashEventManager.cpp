@@ -73,15 +73,13 @@ int FlashEventManager::GetLevelBracketConfigIndex(const std::vector<FlashEventLe
 }
 
 FlashEventLevelBracket FlashEventManager::GetDefaultConfiguration() {
-    const auto stage = [](std::vector<RewardSettings> rewards) { return FlashEventStage(0, std::move(rewards)); };
+    const auto stage = [](std::vector<ServerRewardSettings> rewards) {
+        return FlashEventStage{.BotDifficulty = 0, .Rewards = std::move(rewards)};
+    };
     return {.LevelMin = 0,
             .LevelMax = 50,
-            .Stages = {stage({{.Type = RewardType::UnlimitedLives, .Quantity = 15}}),
-                       stage({{.Type = RewardType::Bonus_Magnet, .Quantity = 1},
-                              {.Type = RewardType::Bonus_Compass, .Quantity = 1}}),
-                       stage({{.Type = RewardType::Coin, .Quantity = 1000},
-                              {.Type = RewardType::Bonus_Enlarge, .Quantity = 1},
-                              {.Type = RewardType::Bonus_TimeFreeze, .Quantity = 1}})}};
+            .Stages = {stage({{"UnlimitedLives", 15}}), stage({{"Bonus_Magnet", 1}, {"Bonus_Compass", 1}}),
+                       stage({{"Coin", 1000}, {"Bonus_Enlarge", 1}, {"Bonus_TimeFreeze", 1}})}};
 }
 
 void FlashEventManager::GetLevelBracketAndStages(int playerLevel, int& bracketIndex,
@@ -101,7 +99,7 @@ std::vector<FlashEventStageData> FlashEventManager::GetStages(int playerLevel) c
     int bracket = 0;
     std::vector<FlashEventStage> stages;
     GetLevelBracketAndStages(playerLevel, bracket, stages);
-    return stages;
+    return FlashEventEntry::GetParsed(stages);
 }
 
 // The state ---------------------------------------------------------------------------------------------------------
@@ -170,7 +168,7 @@ int FlashEventManager::CurrentEntryLevelBracketIndex() const {
     return CurrentEntry() ? CurrentEntry()->Data->LevelBracketIndex : 0;
 }
 const std::vector<FlashEventStageData>& FlashEventManager::CurrentEntryStages() const {
-    return CurrentEntry() ? CurrentEntry()->Data->Stages : _emptyStagesArray;
+    return CurrentEntry() ? CurrentEntry()->Stages() : _emptyStagesArray;
 }
 int FlashEventManager::CurrentEntryEntryIndex() const {
     return CurrentEntry() ? CurrentEntry()->Data->EntryIndex : 0;

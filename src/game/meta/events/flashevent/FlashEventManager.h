@@ -14,9 +14,6 @@ class FlashEventState;
 struct SocialEventData;
 class UIFlashEventButton;
 
-/// A stage of a joined ladder, its rewards read.
-using FlashEventStageData = FlashEventStage;
-
 enum class FlashEventScreensToOpen { None = 0, Onboarding = 1, Progression = 2 };
 ENUM_NAMES(FlashEventScreensToOpen, None, Onboarding, Progression)
 

@@ -1,6 +1,37 @@
 #include "game/meta/events/flashevent/FlashEventRecords.h"
 
+#include "game/config/Rewards.h"
+
 namespace pitfold {
+
+FlashEventStageData::FlashEventStageData() = default;
+FlashEventStageData::FlashEventStageData(int botDifficulty, std::vector<RewardSettings> rewards)
+    : BotDifficulty(botDifficulty), Rewards(std::move(rewards)) {}
+FlashEventStageData::FlashEventStageData(const FlashEventStageData& other) = default;
+FlashEventStageData::FlashEventStageData(FlashEventStageData&& other) noexcept = default;
+FlashEventStageData& FlashEventStageData::operator=(const FlashEventStageData& other) = default;
+FlashEventStageData& FlashEventStageData::operator=(FlashEventStageData&& other) noexcept = default;
+FlashEventStageData::~FlashEventStageData() = default;
+
+std::vector<FlashEventStageData> FlashEventEntry::GetParsed(const std::vector<FlashEventStage>& stages) {
+    std::vector<FlashEventStageData> parsed;
+    for (const FlashEventStage& stage : stages) {
+        FlashEventStageData& read = parsed.emplace_back(stage.BotDifficulty, std::vector<RewardSettings>());
+        for (const ServerRewardSettings& serverReward : stage.Rewards) {
+            RewardSettings reward;
+            if (IPlayfabConfigs::TryConvert(serverReward, reward))
+                read.Rewards.push_back(reward);
+            else
+                Log::Error("Unidentified reward of type \"{}\".", serverReward.Type);
+        }
+    }
+    return parsed;
+}
+
+const std::vector<FlashEventStageData>& FlashEventEntry::Stages() const {
+    if (!_stages) _stages = Data ? GetParsed(Data->Stages) : std::vector<FlashEventStageData>();
+    return *_stages;
+}
 
 void FlashEventEntryData::Describe(Fields& fields) {
     fields("WeekInYearIndex", WeekInYearIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/RewardsForward.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/shared/SerializableDateTime.h"
 
@@ -10,6 +11,21 @@ ENUM_NAMES(FlashEventEndStates, None, Won, TimedOut)
 
 enum class FlashEventDuelEndStates { None = 0, Won = 1, Lost = 2 };
 ENUM_NAMES(FlashEventDuelEndStates, None, Won, Lost)
+
+/// A stage of a joined ladder, its rewards read. Its members are defined beside the reward record, so that holding one
+/// needs only the record's name.
+struct FlashEventStageData {
+    FlashEventStageData();
+    FlashEventStageData(int botDifficulty, std::vector<RewardSettings> rewards);
+    FlashEventStageData(const FlashEventStageData& other);
+    FlashEventStageData(FlashEventStageData&& other) noexcept;
+    FlashEventStageData& operator=(const FlashEventStageData& other);
+    FlashEventStageData& operator=(FlashEventStageData&& other) noexcept;
+    ~FlashEventStageData();
+
+    int BotDifficulty = 0;
+    std::vector<RewardSettings> Rewards;
+};
 
 /// What an entry fixed when the player joined, the ladder of duels included.
 struct FlashEventEntryData {
@@ -56,6 +72,11 @@ class FlashEventEntry {
 public:
     void Describe(Fields& fields);
 
+    /// The ladder of the entry data, read on first use; empty without data.
+    const std::vector<FlashEventStageData>& Stages() const;
+    /// A reward that the game does not know is left out, and said once for each reading.
+    static std::vector<FlashEventStageData> GetParsed(const std::vector<FlashEventStage>& stages);
+
     /// Saved as "_data"; none before the player joined.
     std::shared_ptr<FlashEventEntryData> Data;
     FlashEventDuelState PreviousDuelState;
@@ -75,6 +96,10 @@ public:
     bool HasProgressionScreenBeenShownSinceReachingFirstStage = false;
     bool HasProgressionScreenBeenShownSinceEventEnded = false;
     bool HasProgressionScreenBeenShownSincePlayerLost = false;
+
+private:
+    /// Not saved: read again from the data's names after a load.
+    mutable std::optional<std::vector<FlashEventStageData>> _stages;
 };
 
 /// What was left of the entry left last.

@@ -1,3 +1,5 @@
+#include "core/Environment.h"
+#include "core/io/Files.h"
 #include "core/text/Text.h"
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
@@ -158,15 +160,39 @@ TEST_F(HomeJourney, SettingsShowThePlayersIdAndOnlyAVisitedPagePays) {
     EXPECT_EQ(game.State()["coins"], coins + 100);
 }
 
+TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysItIsNotNeeded) {
+    DrivenGame game(DataFolder());
+    game.Do("advance 3");
+    game.Press("settingsButton");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("No consent needed"));
+
+    const std::filesystem::path pages = std::filesystem::canonical(Environment::ShareFolder() / "content/pages");
+    for (const auto& [button, page] :
+         {std::pair("privacyButton", "privacy.html"), std::pair("termsButton", "terms.html"),
+          std::pair("supportButton", "help.html")}) {
+        SCOPED_TRACE(button);
+        game.Press(button);
+        game.Do("wait 1");
+        const std::string url = game.Do("opened")["url"].AsString();
+        ASSERT_TRUE(url.starts_with("file:///")) << url;
+        const std::filesystem::path opened = Text::UrlDecode(url.substr(std::string_view("file://").size()));
+        EXPECT_EQ(opened, pages / page);
+        EXPECT_THAT(Files::Read(opened), testing::HasSubstr("<h1>"));
+        EXPECT_FALSE(game.ShowsText("This page isn't open yet."));
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(HomeJourney, EveryRunningEventHasABadgeInReachAtEveryWindowShape) {
     // A Friday with the strike rush, and the weekly events stretched over the whole week, from level 63.
-    const std::vector<std::string> options = {"--clock", "2027-01-08T09:10:00Z", "--remote",
-                                              "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
-                                              "SOLO_EVENT_START_DATE_AND_DURATION=\"1_0_0\""};
-    const std::vector<std::string> badges = {"LadderButton",    "StarTournamentButton", "ClassicRaceButton",
-                                             "StrikeRushButton", "SoloEventButton",     "RaceSoloButton",
-                                             "BattleRoyaleBadge", "SeasonPassButton",   "DailyRewardsButton",
-                                             "NoAdsButton",      "BeginnerOfferButton", "ChainOffersButton"};
+    const std::vector<std::string> options = {"--clock",  "2027-01-08T09:10:00Z",
+                                              "--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"",
+                                              "--remote", "SOLO_EVENT_START_DATE_AND_DURATION=\"1_0_0\""};
+    const std::vector<std::string> badges = {"LadderButton",      "StarTournamentButton", "ClassicRaceButton",
+                                             "StrikeRushButton",  "SoloEventButton",      "RaceSoloButton",
+                                             "BattleRoyaleBadge", "SeasonPassButton",     "DailyRewardsButton",
+                                             "NoAdsButton",       "BeginnerOfferButton",  "ChainOffersButton"};
     {
         DrivenGame game(DataFolder(), options);
         game.Do("skip 61");
@@ -246,12 +272,12 @@ TEST(HomeReloadJourney, AnOfferLeftOpenOvernightGoesWithItsHomeRatherThanTakingT
     // A Saturday past the weekly offer's level, which runs until Monday; with the events out of the way, the beginner
     // pack is the popup of the first home visit. The pop-up manager is switched off, so that the home check that asks
     // for the offer waits on its popup.
-    std::vector<std::string> options = {"--clock", "2027-01-09T09:00:00Z", "--size", "1280x720", "--remote",
-                                        "POPUP_MANAGER_ENABLED=false"};
-    for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
-                            "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
-                            "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "TEAM_EVENT_LEVEL_APPEARANCE",
-                            "TEAM_BATTLE_MIN_LEVEL"})
+    std::vector<std::string> options = {"--clock",  "2027-01-09T09:00:00Z",       "--size", "1280x720",
+                                        "--remote", "POPUP_MANAGER_ENABLED=false"};
+    for (const char* key :
+         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
         options.insert(options.end(), {"--remote", fmt::format("{}=900", key)});
     DrivenGame game(folder.Path(), options);
     game.Do("skip 50");
@@ -288,9 +314,9 @@ TEST(HomeReloadJourney, AfterAWinPlayIsReadyAsSoonAsTheCoinsHaveLanded) {
     TempFolder folder;
     Driver driver({.DataFolder = folder.Path()});
     // Level 7 wins coins and unlocks nothing, so the coins' flight is the only thing that holds Play back.
-    for (const char* command : {"skip 6", "advance 0", "until playButton 10", "tap playButton", "until StartGame/playButton 5",
-                                "tap StartGame/playButton", "until playing 10", "play", "until continueButton 10",
-                                "tap continueButton", "until home 20"})
+    for (const char* command : {"skip 6", "advance 0", "until playButton 10", "tap playButton",
+                                "until StartGame/playButton 5", "tap StartGame/playButton", "until playing 10", "play",
+                                "until continueButton 10", "tap continueButton", "until home 20"})
         ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
     int frames = 0;
     const bool ready = Frames::RunUntil(
@@ -320,10 +346,11 @@ float OverlapArea(const Rect& a, const Rect& b) {
 /// Every weekly event open from level 15 and running all week, as on a busy day of a player past level 50.
 HostOptions BusyHome(const std::filesystem::path& folder) {
     HostOptions options{.DataFolder = folder, .Clock = DateTime::Utc(2027, 1, 8, 9, 0)};
-    for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
-                            "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
-                            "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
-                            "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
+    for (const char* key :
+         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
+          "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
         options.RemoteValues.push_back({key, Json(15)});
     for (const char* key : {"CLASSIC_RACE", "RACE_SOLO", "SOLO_EVENT", "STAR_TOURNAMENT", "STRIKE_RUSH"})
         options.RemoteValues.push_back({fmt::format("{}_START_DATE_AND_DURATION", key), Json("1_0_0")});

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/scene/FrameLoop.h"
 #include "platform/device/Browser.h"
@@ -165,10 +166,20 @@ TEST_F(DeviceTest, AForegroundStopwatchLeavesOutTheBackground) {
     EXPECT_NEAR(stopwatch->Elapsed().TotalSeconds(), 2, 0.05);
 }
 
-TEST_F(DeviceTest, OnlyWebAndMailAddressesAreOpened) {
+TEST_F(DeviceTest, OnlyWebAndMailAddressesAndTheGamesOwnPagesAreOpened) {
     EXPECT_TRUE(Browser::OpenUrl("https://example.test/terms"));
-    for (const char* url : {"file:///etc/passwd", "/bin/sh", "--help", "https://a.test@b.test/", "http://a.test/ b"})
+    EXPECT_EQ(Browser::LastUrl(), "https://example.test/terms");
+    // A page of the content opens as the file address of the page itself.
+    ASSERT_TRUE(Browser::OpenUrl("pages/help.html"));
+    EXPECT_EQ(Browser::LastUrl(),
+              "file://" + std::filesystem::canonical(Environment::ShareFolder() / "content/pages/help.html").string());
+    // Nothing that leaves the content, names what is not a page there, or could be read as an option or a command.
+    for (const char* url : {"file:///etc/passwd", "/bin/sh", "--help", "https://a.test@b.test/", "http://a.test/ b",
+                            "pages/../config/network.json", "./pages/help.html", "pages/missing.html", "pages",
+                            "javascript:alert(1)", "pages/help.html; rm -rf ~", ""})
         EXPECT_FALSE(Browser::OpenUrl(url)) << url;
+    EXPECT_EQ(Browser::LastUrl(),
+              "file://" + std::filesystem::canonical(Environment::ShareFolder() / "content/pages/help.html").string());
 }
 
 TEST(Converters, ReadLenientlyOverTheExistingValue) {

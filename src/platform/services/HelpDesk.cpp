@@ -16,7 +16,9 @@ HelpDesk& HelpDesk::Instance() {
 void HelpDesk::ShowFAQs(const Json& metadata) {
     const Files::Path file = Environment::Current().DataFolder / "support-info.json";
     Log::Guarded([&] { Files::Write(file, metadata.Dump(true), Files::Access::OwnerOnly); });
-    Browser::OpenUrl(ServiceSettings::Current().FaqUrl + "?lang=" + Text::UrlEncode(_language));
+    // The game's own page is in one language, and a file address takes no query.
+    const std::string& faq = ServiceSettings::Current().FaqUrl;
+    Browser::OpenUrl(Browser::IsShippedPage(faq) ? faq : faq + "?lang=" + Text::UrlEncode(_language));
 }
 
 } // namespace pitfold

@@ -14,6 +14,7 @@
 #include "engine/render/Display.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/UiInspector.h"
+#include "platform/device/Browser.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/analytics/AnalyticsEvent.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
@@ -125,6 +126,8 @@ void Driver::Reseed() {
 Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
     if (command == "state") return GameProbe::State();
     if (command == "ui") return GameProbe::Ui();
+    // The driver launches no browser: what the game would have opened is only kept.
+    if (command == "opened") return Json::Object({{"url", Browser::LastUrl()}});
     if (command == "stats") return GameProbe::Stats();
     if (command == "reseed") {
         _reseeds = 0;

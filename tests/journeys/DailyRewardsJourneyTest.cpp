@@ -10,81 +10,146 @@ using testing::IsEmpty;
 using testing::Not;
 
 constexpr int Day = 24 * 60 * 60;
+/// What each day of the week pays in coins; the others pay lives or boosters.
+constexpr int PaidCoins[] = {0, 100, 0, 150, 0, 200, 300};
+
+/// The morning of the first of January's days that the journeys play, the fourth, onwards.
+std::string Morning(int day) {
+    return fmt::format("2027-01-{:02}T08:30:00Z", 3 + day);
+}
 
 class DailyRewardsJourney : public EngineTest {
 protected:
-    void TearDown() override { EXPECT_THAT(Game.Errors(), IsEmpty()); }
+    void TearDown() override {
+        if (Game) EXPECT_THAT(Game->Errors(), IsEmpty());
+    }
+
+    /// Starts the game, or closes it and starts it again, at that time on the same device.
+    void Launch(const std::string& clock) {
+        if (Game) Game->Quit();
+        Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock});
+    }
 
     std::vector<std::string> Buttons() {
-        Game.Do("wait 1");
+        Game->Do("wait 1");
         std::vector<std::string> names;
-        const Json ui = Game.Do("ui");
+        const Json ui = Game->Do("ui");
         for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        return names;
+    }
+
+    std::vector<std::string> Screens() {
+        std::vector<std::string> names;
+        const Json ui = Game->Do("ui");
+        for (const Json& name : ui["screens"].Items()) names.push_back(name.AsString());
         return names;
     }
 
     /// The home screen is built again after a level and after a long time away.
     void Settle() {
-        Game.Do("until home");
-        Game.Do("wait 5");
+        Game->Do("until home");
+        Game->Do("wait 5");
     }
 
-    int Coins() { return Game.State()["coins"].AsInt(); }
+    int Coins() { return Game->State()["coins"].AsInt(); }
 
-    /// Opens the week from its home button, claims that day and closes it again; gives the coins it paid.
-    int Claim(int day) {
+    /// Plays to level 10, where the week opens by itself for the first time; the question about notifications follows.
+    void ReachTheDailyRewards() {
+        Game->Do("until playing");
+        Game->Do("skip 8");
+        Settle();
+        EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsButton"))) << "before level 10";
+        Game->Do("skip 1");
+        Settle();
+    }
+
+    /// Claims that day in the week that shows, and closes it; gives the coins it paid.
+    int ClaimInThePanel(int day) {
         const int before = Coins();
-        Game.Press("DailyRewardsButton");
-        Game.Do("until DailyRewardsPanel");
-        const Json ui = Game.Do("ui");
+        const Json ui = Game->Do("ui");
         EXPECT_THAT(ui["problems"].Items(), IsEmpty()) << day;
-        Game.Press(fmt::format("day{}", day));
-        Game.Press("DailyRewardsPanel/closeButton");
-        Game.Do("wait 1");
+        Game->Press(fmt::format("day{}", day));
+        Game->Press("DailyRewardsPanel/closeButton");
+        Game->Do("wait 1");
         return Coins() - before;
     }
 
-    DrivenGame Game{DataFolder()};
-};
-
-TEST_F(DailyRewardsJourney, AWeekOfDaysPaysEachDayOnceAndAMissedDayStartsOver) {
-    Game.Do("until playing");
-    Game.Do("skip 8");
-    Settle();
-    EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsButton"))) << "before level 10";
-    Game.Do("skip 1");
-    Settle();
-    // Daily rewards open by themselves the first time, for the first day's claim, and then the question about
-    // notifications follows.
-    const int coins = Coins();
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    EXPECT_EQ(Coins(), coins) << "the first day pays lives";
-    Game.Press("disableButton");
-    ASSERT_THAT(Buttons(), Contains("DailyRewardsButton"));
-    EXPECT_FALSE(Game.ShowsText("Claim!"));
-
-    const int paid[] = {0, 100, 0, 150, 0, 200, 300};
-    for (int day = 2; day <= 7; ++day) {
-        Game.Do(fmt::format("away {}", Day));
-        Settle();
-        EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsPanel/closeButton"))) << "later days open from the button";
-        EXPECT_EQ(Claim(day), paid[day - 1]) << "day " << day;
-        EXPECT_FALSE(Game.ShowsText("Claim!")) << "day " << day;
+    /// Whether the week has opened by itself on the way home, as it should on each day with a gift.
+    bool OpensByItself() {
+        Game->Try("until DailyRewardsPanel 10");
+        const std::vector<std::string> screens = Screens();
+        return std::ranges::find(screens, "DailyRewardsPanel") != screens.end();
     }
 
-    Game.Do(fmt::format("away {}", 2 * Day));
+    std::optional<DrivenGame> Game;
+};
+
+/// Whether the player keeps the game and puts it away for the night, or closes it each evening.
+class EachMorning : public DailyRewardsJourney, public testing::WithParamInterface<bool> {
+protected:
+    bool ClosesEachEvening() const { return GetParam(); }
+
+    void NextMorning(int day) {
+        if (ClosesEachEvening()) {
+            Launch(Morning(day));
+        } else {
+            Game->Do(fmt::format("away {}", Day));
+        }
+        Settle();
+    }
+};
+
+TEST_P(EachMorning, TheGiftOpensByItselfAndPaysTheWeekDayByDay) {
+    Launch(Morning(1));
+    ReachTheDailyRewards();
+    ASSERT_TRUE(OpensByItself()) << "day 1";
+    const int coins = Coins();
+    Game->Press("day1");
+    Game->Press("DailyRewardsPanel/closeButton");
+    EXPECT_EQ(Coins(), coins) << "the first day pays lives";
+    Game->Press("disableButton");
+    ASSERT_THAT(Buttons(), Contains("DailyRewardsButton"));
+    EXPECT_FALSE(Game->ShowsText("Claim!"));
+
+    for (int day = 2; day <= 7; ++day) {
+        NextMorning(day);
+        ASSERT_TRUE(OpensByItself()) << "day " << day;
+        EXPECT_EQ(ClaimInThePanel(day), PaidCoins[day - 1]) << "day " << day;
+        EXPECT_FALSE(Game->ShowsText("Claim!")) << "day " << day;
+    }
+
+    NextMorning(8);
+    ASSERT_TRUE(OpensByItself()) << "the morning after the seventh day";
+    EXPECT_EQ(ClaimInThePanel(1), 0) << "a new week starts with the first day's lives";
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyRewardsJourney, EachMorning, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ClosingTheGameEachEvening" : "KeepingTheGameOpen";
+                         });
+
+TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
+    Launch(Morning(1));
+    ReachTheDailyRewards();
+    ASSERT_TRUE(OpensByItself());
+    Game->Press("day1");
+    Game->Press("DailyRewardsPanel/closeButton");
+    Game->Press("disableButton");
+    Game->Do(fmt::format("away {}", Day));
     Settle();
-    EXPECT_TRUE(Game.ShowsText("Claim!"));
-    Game.Press("DailyRewardsButton");
-    Game.Do("until DailyRewardsPanel");
+    ASSERT_TRUE(OpensByItself());
+    EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
+
+    Game->Do(fmt::format("away {}", 2 * Day));
+    Settle();
+    ASSERT_TRUE(OpensByItself()) << "the first day of the new week";
     const int before = Coins();
-    Game.Try("tap day2");
-    Game.Do("wait 1");
+    Game->Try("tap day3");
+    Game->Do("wait 1");
     EXPECT_EQ(Coins(), before) << "after a missed day, only day 1 can be claimed";
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    EXPECT_FALSE(Game.ShowsText("Claim!"));
+    Game->Press("day1");
+    Game->Press("DailyRewardsPanel/closeButton");
+    EXPECT_FALSE(Game->ShowsText("Claim!"));
 }
 
 } // namespace

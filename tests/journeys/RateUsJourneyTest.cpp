@@ -93,6 +93,7 @@ TEST_F(RateUsJourney, LaterBringsItBackAfterOneThreeAndFivePlayedDaysAndThenNoMo
         const auto game = StartOnDay(DataFolder(), day);
         game->Do("until home");
         game->Do("wait 3");
+        game->ClaimTodaysDailyReward();
         EXPECT_FALSE(AsksForARating(*game)) << "day " << day << ": only after a win";
         if (wins) WinNextLevel(*game);
         EXPECT_EQ(AsksForARating(*game), asks) << "day " << day;

@@ -35,6 +35,7 @@ protected:
 
     static void CloseAll(DrivenGame& game) {
         for (int popup = 0; popup < 5 && !game.Do("ui")["screens"].Items().empty(); ++popup) {
+            if (game.Try("until DailyRewardsPanel 0.1")["ok"].AsBool()) game.ClaimTodaysDailyReward();
             game.Try("tap closeButton");
             game.Do("wait 1");
         }

@@ -94,15 +94,24 @@ bool DrivenGame::ClaimTheFirstDailyReward() {
     return true;
 }
 
+bool DrivenGame::ClaimTodaysDailyReward() {
+    if (!Try("until DailyRewardsPanel 5")["ok"].AsBool()) return false;
+    // Only the day on offer takes a tap.
+    for (int day = 1; day <= 7 && !Try("until DailyRewardsPanel/closeButton 0.5")["ok"].AsBool(); ++day)
+        Try(fmt::format("tap day{}", day));
+    Press("DailyRewardsPanel/closeButton");
+    return true;
+}
+
 bool DrivenGame::CloseOthersUntil(const std::string& button) {
     for (int step = 0; step < 16; ++step) {
         if (button.empty() ? Try("wait 3")["ok"].AsBool() && Do("ui")["screens"].Items().empty()
                            : Try("until " + button + " 3")["ok"].AsBool())
             return true;
-        // The week of daily rewards closes once its day is claimed.
+        // The week of daily rewards closes once its day is claimed; the other days do nothing when tapped.
         if (Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
-        if (Try("tap day1")["ok"].AsBool()) {
-            Try("wait 2");
+        if (Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
+            ClaimTodaysDailyReward();
             continue;
         }
         if (!Try("tap disableButton")["ok"].AsBool() && !Try("tap closeButton")["ok"].AsBool()) Try("key Escape");

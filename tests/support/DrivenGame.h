@@ -28,12 +28,15 @@ public:
 
     /// Waits for the button, lets its popup settle, and taps it.
     void Press(const std::string& button, std::source_location where = std::source_location::current());
-    /// Answers what a home visit opens by itself, such as the daily rewards' first day and the question about
+    /// Answers what a home visit opens by itself, such as the daily rewards' day and the question about
     /// notifications, until the button shows, or with no name until nothing does. False if it never does.
     bool CloseOthersUntil(const std::string& button);
     /// At the first home visit past level 10 the daily rewards open by themselves, before the question about
     /// notifications, and close once their first day is claimed. Tells whether they opened.
     bool ClaimTheFirstDailyReward();
+    /// On each later day with a gift they open by themselves again, on the way home: claims the day that they offer
+    /// and closes them. Tells whether they opened.
+    bool ClaimTodaysDailyReward();
     Json State() { return Do("state"); }
     /// From a won level, goes on through the level-complete screen's pages, as many as the pack's progress and the
     /// events ask for, until the home screen is back.

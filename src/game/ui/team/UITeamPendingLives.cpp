@@ -3,6 +3,7 @@
 #include "core/async/Wait.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabChatModule.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr float ShrinkSeconds = 0.3f;
 constexpr double PollSeconds = 0.1;
+/// Hearts kept for reuse; more than a bank ever shows at once.
+constexpr size_t MaxPooledHearts = 10000;
 
 } // namespace
 
@@ -40,6 +43,31 @@ REGISTER_TYPE(UITeamPendingLives);
 REGISTER_TYPE(UITeamPendingLivesEntry);
 REGISTER_HANDLER(UITeamPendingLives, ONCLICK_JOINTEAM);
 REGISTER_HANDLER(UITeamPendingLivesEntry, _AcceptLife);
+
+UITeamPendingLives::UITeamPendingLives()
+    : _particlePool(
+          {
+              .Create =
+                  [this] {
+                      // On the popup itself, over the list, so that the scroll's edge does not cut it and the
+                      // entry's shrinking does not take it along.
+                      const Ref<UiParticles> heart = _heartParticle.Instantiate(GetNode());
+                      heart->Finished.Subscribe(this, [this, heart] { _particlePool.Release(heart); });
+                      return heart;
+                  },
+              .OnTake =
+                  [this](const Ref<UiParticles>& heart) {
+                      heart->SetActive(true);
+                      _playingHearts.push_back(heart);
+                  },
+              .OnRelease =
+                  [this](const Ref<UiParticles>& heart) {
+                      heart->SetActive(false);
+                      std::erase(_playingHearts, heart);
+                  },
+              .OnDiscard = [](const Ref<UiParticles>& heart) { heart->GetNode()->Destroy(); },
+          },
+          MaxPooledHearts) {}
 
 void UITeamPendingLives::Describe(Fields& fields) {
     UIPopup::Describe(fields);
@@ -50,6 +78,7 @@ void UITeamPendingLives::Describe(Fields& fields) {
     fields("_list", _list);
     fields("_entryTemplate", _entryTemplate);
     fields("_joinTeamContainer", _joinTeamContainer);
+    fields("_heartParticle", _heartParticle);
 }
 
 void UITeamPendingLives::OnCreate() {
@@ -67,6 +96,12 @@ void UITeamPendingLives::OnDestroy() {
 void UITeamPendingLives::OnOpened() {
     UIPopup::OnOpened();
     RefreshList();
+}
+
+void UITeamPendingLives::OnClosed() {
+    for (const Ref<UiParticles>& heart : std::vector(_playingHearts))
+        _particlePool.Release(heart);
+    UIPopup::OnClosed();
 }
 
 void UITeamPendingLives::SetLoading(bool loading) {
@@ -107,6 +142,11 @@ void UITeamPendingLives::RefreshNotification() {
 }
 
 void UITeamPendingLives::RemoveEntry(Ref<UITeamPendingLivesEntry> entry) {
+    if (const Ref<UiParticles> heart = _particlePool.Take()) {
+        if (entry && entry->ParticleSpawnPosition())
+            heart->GetNode()->SetPosition(entry->ParticleSpawnPosition()->Position());
+        heart->Play();
+    }
     std::erase(_entries, entry);
     _livesText->SetText(LocalizedStringsDatabase::LivesBankCount.Format(_entries.size()));
     if (const Ref<UIManager> ui = UIManager::Instance(); ui && ui->Footer) ui->Footer->SetPendingLivesNotification();
@@ -135,6 +175,7 @@ Task<> UITeamPendingLives::MoveToTeamAfterClosingPopupsAsync() {
 
 void UITeamPendingLivesEntry::Describe(Fields& fields) {
     fields("_nameText", _nameText);
+    fields("_particleSpawnPosition", _particleSpawnPosition);
     fields("_container", _container);
 }
 

@@ -47,8 +47,10 @@ int UIGameXPDisplay::TakeNearby(Vec3 where) {
     return taken;
 }
 
-Ref<Graphic> UIGameXPDisplay::GetTextInstance(int value) {
-    if (AssetRef<Sprite> picture; _xpTextLookupModel->GetSprite(value, picture)) {
+Ref<Graphic> UIGameXPDisplay::GetTextInstance(int value, bool isSum) {
+    // The table holds what one swallow gives; a sum of several may be any number, and missing it is no gap.
+    AssetRef<Sprite> picture;
+    if (isSum ? _xpTextLookupModel->FindSprite(value, picture) : _xpTextLookupModel->GetSprite(value, picture)) {
         Ref<Image> image = _floatingTextPool.Take();
         image->SetSprite(picture);
         image->Tint = Color::White();
@@ -66,8 +68,9 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
     constexpr HudCopies::Drift Rise{.Distance = 100, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
 
     const Vec3 where = _uiGame->GetSpawnPosition(position);
-    value = Math::SaturatingAdd(value, TakeNearby(where));
-    Ref<Graphic> graphic = GetTextInstance(value);
+    const int nearby = TakeNearby(where);
+    value = Math::SaturatingAdd(value, nearby);
+    Ref<Graphic> graphic = GetTextInstance(value, nearby != 0);
     graphic->Tint = Color::Parse(colorString).value_or(graphic->Tint);
     Ref<Node> node = graphic->GetNode();
     node->SetParent(GetOrCreateLayer(value), Keep::LocalPose);

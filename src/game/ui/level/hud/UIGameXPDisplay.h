@@ -31,7 +31,7 @@ private:
     /// Takes back what is still fresh near `where`, and answers its value.
     int TakeNearby(Vec3 where);
     Ref<Node> GetOrCreateLayer(int xpValue);
-    Ref<Graphic> GetTextInstance(int value);
+    Ref<Graphic> GetTextInstance(int value, bool isSum);
 
     Ref<UIGame> _uiGame;
     Ref<Image> _textTemplate;

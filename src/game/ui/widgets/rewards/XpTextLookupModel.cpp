@@ -22,11 +22,14 @@ void XpTextLookupModel::OnAfterRead() {
 }
 
 bool XpTextLookupModel::GetSprite(int value, AssetRef<Sprite>& sprite) const {
+    if (FindSprite(value, sprite)) return true;
+    Log::Warning("XpTextLookupModel: Value {} not found, using unbaked fallback", value);
+    return false;
+}
+
+bool XpTextLookupModel::FindSprite(int value, AssetRef<Sprite>& sprite) const {
     const auto found = _lookup.find(value);
-    if (found == _lookup.end()) {
-        Log::Warning("XpTextLookupModel: Value {} not found, using unbaked fallback", value);
-        return false;
-    }
+    if (found == _lookup.end()) return false;
     sprite = found->second;
     return true;
 }

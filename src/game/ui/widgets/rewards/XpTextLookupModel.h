@@ -22,6 +22,8 @@ public:
     const std::vector<XpSpriteEntry>& Entries() const { return _entries; }
     /// False, with a warning, when the caller has to write the number itself.
     bool GetSprite(int value, AssetRef<Sprite>& sprite) const;
+    /// The same without the warning, for a number that the table is not meant to hold, such as a sum.
+    bool FindSprite(int value, AssetRef<Sprite>& sprite) const;
 
 private:
     std::vector<XpSpriteEntry> _entries;

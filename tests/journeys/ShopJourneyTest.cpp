@@ -6,6 +6,7 @@
 #include "core/math/Random.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
+#include "support/KillTable.h"
 
 namespace pitfold {
 namespace {
@@ -222,6 +223,40 @@ TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasP
         std::this_thread::sleep_for(std::chrono::milliseconds(random.Next(400)));
         game.Kill();
     }
+}
+
+TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPaidOnce) {
+    constexpr int PackCoins = 5000;
+    {
+        DrivenGame game(DataFolder(), ShopOptions());
+        game.Do("advance 3");
+        game.Quit();
+    }
+    KillTable::Run(
+        DataFolder(), KillTable::FramesUpTo(30),
+        [](KillTable::Row& row) {
+            auto game = std::make_unique<DrivenGame>(row.Folder, ShopOptions());
+            OpenShop(*game);
+            row.Noted = game->State();
+            game->Press("beginner.pack/buyPackButton");
+            game->Press("storeBuyButton");
+            return game;
+        },
+        [](const KillTable::Row& row) {
+            // The second start finds the purchase settled, and pays nothing again.
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(fmt::format("start {}", start));
+                DrivenGame game(row.Folder, ShopOptions());
+                OpenShop(game);
+                const auto [bought, paid] = Recorded(row.Folder);
+                EXPECT_LE(bought, 1);
+                EXPECT_EQ(paid, bought) << "what was bought is paid at the start";
+                EXPECT_EQ(game.State()["coins"].AsInt(), row.Noted["coins"].AsInt() + PackCoins * paid);
+                EXPECT_EQ(game.ShowsText("Beginner Pack"), paid == 0) << "a bought pack leaves the shop";
+                EXPECT_THAT(game.Errors(), IsEmpty());
+                game.Quit();
+            }
+        });
 }
 
 } // namespace

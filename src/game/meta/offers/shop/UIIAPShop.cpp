@@ -407,6 +407,9 @@ void UIIAPShop::RemoveEntries(const std::string& productId) {
     // The face's next build clears them away.
     const auto leave = [](const Ref<IUIIAPEntry>& entry) { entry->SetActive(false); };
     for (Face* face : {_main.get(), _smaller.get()}) {
+        // A page never yet shown has no faces: a purchase paid at start-up gets here before the player turns to it,
+        // and its first build leaves out what is bought out.
+        if (!face) continue;
         std::erase_if(face->Entries, [&](const Ref<IUIIAPEntry>& entry) {
             if (!entry) return false;
             if (entry.As<UIIAPsNoAdsRegularAndSpecial>()) {

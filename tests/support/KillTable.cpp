@@ -1,0 +1,48 @@
+#include "support/KillTable.h"
+
+#include <thread>
+
+namespace pitfold {
+namespace {
+
+/// Enough rows at once to play a table of thirty in about a minute under the sanitizers, and few enough to leave the
+/// tests that run beside it their share of the machine.
+constexpr unsigned MostAtOnce = 6;
+
+} // namespace
+
+std::vector<int> KillTable::FramesUpTo(int last) {
+    std::vector<int> frames;
+    for (int frame = 0; frame <= last; ++frame) frames.push_back(frame);
+    return frames;
+}
+
+void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
+                    const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                    const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {
+    std::atomic<size_t> next = 0;
+    const auto play = [&] {
+        for (size_t index; (index = next++) < frames.size();) {
+            const TempFolder copy;
+            Row row{.Frame = frames[index],
+                    .Folder = copy.Path() / "game",
+                    .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
+            SCOPED_TRACE(fmt::format("killed {} frames after the action", row.Frame));
+            try {
+                std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+                if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+                const std::unique_ptr<DrivenGame> game = lead(row);
+                if (row.Frame > 0) game->Do(fmt::format("wait {}", row.Frame / 60.0));
+                game->Kill();
+                judge(row);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (unsigned thread = 0; thread < std::min<unsigned>(MostAtOnce, unsigned(frames.size())); ++thread)
+        threads.emplace_back(play);
+}
+
+} // namespace pitfold

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+
+/// Kills the game a number of frames after an action and starts it again, once for each number of a table. Each row
+/// plays on its own copy of a prepared data folder, and several rows play at once, so that a table of thirty kills
+/// takes the time of a few.
+class KillTable {
+public:
+    /// 0 to `last`: the frame of the tap itself, and those of the half second after it, in which the saves and requests
+    /// of an ordinary action are made.
+    static std::vector<int> FramesUpTo(int last);
+
+    /// One kill: its frame, the copies of the folders, and what `lead` noted before the action for `judge`.
+    struct Row {
+        int Frame = 0;
+        std::filesystem::path Folder;
+        std::filesystem::path Shared;
+        Json Noted;
+    };
+
+    /// For each frame, copies `prepared` (and `shared`, when given, for the services that a row's games talk to), lets
+    /// `lead` bring a game on the copy to the action and take it, runs that many frames, kills the game, and lets
+    /// `judge` start it again and say what it finds. Both are called from several threads at once. A failure names the
+    /// frame.
+    static void Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
+                    const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
+                    const std::function<void(const Row&)>& judge, const std::filesystem::path& shared = {});
+};
+
+} // namespace pitfold

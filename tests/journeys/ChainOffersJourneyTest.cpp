@@ -2,6 +2,7 @@
 
 #include "server/Database.h"
 #include "support/DrivenGame.h"
+#include "support/KillTable.h"
 
 namespace pitfold {
 namespace {
@@ -17,12 +18,14 @@ class ChainOffersJourney : public EngineTest {
 protected:
     /// The Sub Race, the star tournament, the cooking party and the battle royale, which would invite a new player
     /// first, and the season pass, whose first season is shown around from level 37 on, are left out.
-    std::unique_ptr<DrivenGame> Start(const std::string& clock) {
+    std::unique_ptr<DrivenGame> Start(const std::string& clock) { return Start(clock, DataFolder()); }
+
+    static std::unique_ptr<DrivenGame> Start(const std::string& clock, const std::filesystem::path& folder) {
         return std::make_unique<DrivenGame>(
-            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
-                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false",
-                                                   "--remote", "SEASON_PASS_ENABLED=false", "--remote",
-                                                   "BATTLE_ROYALE_ENABLED=false"});
+            folder, std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
+                                             "STAR_TOURNAMENT_ENABLED=false", "--remote", "SOLO_EVENT_ENABLED=false",
+                                             "--remote", "SEASON_PASS_ENABLED=false", "--remote",
+                                             "BATTLE_ROYALE_ENABLED=false"});
     }
 
     static std::vector<std::string> Buttons(DrivenGame& game) {
@@ -168,6 +171,67 @@ TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     game->Do("wait 5");
     EXPECT_THAT(game->Errors(), IsEmpty());
     game->Quit();
+}
+
+TEST_F(ChainOffersJourney, AKillAtAnyFrameAfterTheBuyTapOfAPaidSlotStartsHomeWithTheSlotPaidOnce) {
+    constexpr int SlotCoins = 3000;
+    constexpr const char* SlotPrice = "$2.99";
+    {
+        // The three free slots are claimed, so that the front one is the paid one.
+        auto game = Start(Tuesday);
+        game->Do("until playing");
+        game->Do("skip 59");
+        ASSERT_TRUE(game->CloseOthersUntil("ChainOffersJungle"));
+        game->Do("wait 3");
+        for (int claim = 0; claim < 3; ++claim)
+            ClaimFront(*game);
+        game->Do("tap closeButton");
+        game->Do("wait 5");
+        game->Quit();
+    }
+    // The chain, seen this week already, opens from its badge.
+    const auto openChain = [](DrivenGame& game) {
+        game.Do("until home");
+        game.Do("wait 5");
+        if (game.CloseOthersUntil("ChainOffersButton")) game.Press("ChainOffersButton");
+        game.Do("until ChainOffersJungle");
+        game.Do("wait 3");
+    };
+    const std::vector<int> frames = KillTable::FramesUpTo(30);
+    std::atomic<int> paidRows = 0;
+    KillTable::Run(
+        DataFolder(), frames,
+        [&](KillTable::Row& row) {
+            auto game = Start("2025-06-17T11:00:00Z", row.Folder);
+            openChain(*game);
+            row.Noted = game->State();
+            EXPECT_TRUE(game->ShowsText(SlotPrice));
+            game->Do("tap anchor0/slotButton");
+            game->Press("storeBuyButton");
+            return game;
+        },
+        [&](const KillTable::Row& row) {
+            for (const bool first : {true, false}) {
+                SCOPED_TRACE(first ? "first start" : "second start");
+                const auto game = Start(first ? "2025-06-17T11:30:00Z" : "2025-06-17T12:00:00Z", row.Folder);
+                openChain(*game);
+                server::Database db(row.Folder / "services");
+                const Json purchases = db.Row("SELECT count(*) AS bought, count(delivered) AS paid FROM purchases");
+                const int paid = int(purchases["paid"].AsInt64());
+                EXPECT_LE(purchases["bought"].AsInt64(), 1);
+                EXPECT_EQ(purchases["bought"].AsInt64(), paid) << "what was bought is paid at the start";
+                EXPECT_EQ(game->State()["coins"].AsInt(), row.Noted["coins"].AsInt() + SlotCoins * paid);
+                EXPECT_EQ(game->ShowsText(SlotPrice), paid == 0) << "a paid slot gives way to the next";
+                // A kill between the chain's upload and its write to disk leaves the services a claim ahead: the
+                // first start's upload, from before the purchase is paid again, is refused, and the next one agrees.
+                const std::vector<std::string> errors = game->Errors();
+                if (!first) EXPECT_THAT(errors, IsEmpty());
+                game->Quit();
+                if (first) paidRows += paid;
+            }
+        });
+    EXPECT_GT(paidRows, 0) << "some kills come after the order is taken";
+    EXPECT_LT(paidRows, int(frames.size())) << "and some before";
 }
 
 } // namespace

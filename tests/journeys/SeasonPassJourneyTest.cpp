@@ -2,6 +2,7 @@
 
 #include "core/io/Files.h"
 #include "support/DrivenGame.h"
+#include "support/KillTable.h"
 
 namespace pitfold {
 namespace {
@@ -21,14 +22,18 @@ class SeasonPassJourney : public EngineTest {
 protected:
     /// The Sub Race and the star tournament, which would invite first, are left out. The pop-up manager is on, as the
     /// services have it: the season's invitation waits for the visit's pass, and its join still leads on to the bank.
-    std::unique_ptr<DrivenGame> Start(const std::string& clock) {
+    std::unique_ptr<DrivenGame> Start(const std::string& clock) { return Start(clock, DataFolder()); }
+
+    static std::unique_ptr<DrivenGame> Start(const std::string& clock, const std::filesystem::path& folder) {
         return std::make_unique<DrivenGame>(
-            DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
-                                                   "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder});
+            folder, std::vector<std::string>{"--clock", clock, "--remote", "CLASSIC_RACE_ENABLED=false", "--remote",
+                                             "STAR_TOURNAMENT_ENABLED=false", "--remote", ShortLadder});
     }
 
-    Json Saved() {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+    Json Saved() { return Saved(DataFolder()); }
+
+    static Json Saved(const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
             if (entry.path().filename() == "SeasonPassState.save") return Json::Parse(Files::Read(entry.path()));
         return {};
     }
@@ -149,6 +154,59 @@ TEST_F(SeasonPassJourney, SavedBadgeAndScreenNumbersBeyondTheSeasonStillLeadHome
         EXPECT_EQ(game->Do("advance 1")["level"], level + 1) << extreme;
         game->Quit();
     }
+}
+
+TEST_F(SeasonPassJourney, AKillAtAnyFrameAfterTheClaimOfAStagesRewardStartsHomeWithItPaidOnce) {
+    constexpr int StageCoins = 20;
+    constexpr int Claimed = 3;
+    {
+        // Level 38 completes the second stage, whose free reward is 20 coins; the screen plays its arrival once.
+        const auto game = Start("2026-03-02T09:00:00Z");
+        game->Do("until playing");
+        game->Do("skip 35");
+        game->Do("advance 3");
+        CloseAll(*game);
+        game->Press("SeasonPassButton");
+        game->Do("until SeasonPassScreen");
+        game->Do("wait 15");
+        game->Press("closeButton");
+        game->Do("wait 2");
+        game->Quit();
+    }
+    const auto stage = [](const std::filesystem::path& folder) {
+        return Saved(folder)["CurrentSeasonPass"]["Milestones"][2]["RewardPerPath"]["Free"]["CurrentState"];
+    };
+    const std::vector<int> frames = KillTable::FramesUpTo(30);
+    std::atomic<int> claimedRows = 0;
+    KillTable::Run(
+        DataFolder(), frames,
+        [&](KillTable::Row& row) {
+            auto game = Start("2026-03-03T09:00:00Z", row.Folder);
+            game->Do("until home 120");
+            EXPECT_TRUE(game->CloseOthersUntil("SeasonPassButton"));
+            game->Press("SeasonPassButton");
+            game->Do("until SeasonPassScreen");
+            game->Do("wait 3");
+            row.Noted = game->State();
+            EXPECT_NE(stage(row.Folder), Claimed);
+            game->Press("milestone2/free/body");
+            return game;
+        },
+        [&](const KillTable::Row& row) {
+            for (const bool first : {true, false}) {
+                SCOPED_TRACE(first ? "first start" : "second start");
+                const auto game = Start(first ? "2026-03-03T09:30:00Z" : "2026-03-03T10:00:00Z", row.Folder);
+                game->Do("until home 120");
+                game->Do("wait 3");
+                const bool claimed = stage(row.Folder) == Claimed;
+                EXPECT_EQ(game->State()["coins"].AsInt(), row.Noted["coins"].AsInt() + (claimed ? StageCoins : 0));
+                EXPECT_THAT(game->Errors(), IsEmpty());
+                game->Quit();
+                if (first) claimedRows += claimed;
+            }
+        });
+    EXPECT_GT(claimedRows, 0) << "some kills come after the claim is saved";
+    EXPECT_LT(claimedRows, int(frames.size())) << "and some before";
 }
 
 } // namespace

@@ -232,8 +232,10 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
         game.Do("advance 3");
         game.Quit();
     }
+    const std::vector<int> frames = KillTable::FramesUpTo(30);
+    std::atomic<int> paidRows = 0;
     KillTable::Run(
-        DataFolder(), KillTable::FramesUpTo(30),
+        DataFolder(), frames,
         [](KillTable::Row& row) {
             auto game = std::make_unique<DrivenGame>(row.Folder, ShopOptions());
             OpenShop(*game);
@@ -242,7 +244,7 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
             game->Press("storeBuyButton");
             return game;
         },
-        [](const KillTable::Row& row) {
+        [&](const KillTable::Row& row) {
             // The second start finds the purchase settled, and pays nothing again.
             for (int start = 1; start <= 2; ++start) {
                 SCOPED_TRACE(fmt::format("start {}", start));
@@ -255,8 +257,11 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
                 EXPECT_EQ(game.ShowsText("Beginner Pack"), paid == 0) << "a bought pack leaves the shop";
                 EXPECT_THAT(game.Errors(), IsEmpty());
                 game.Quit();
+                if (start == 1) paidRows += paid;
             }
         });
+    EXPECT_GT(paidRows, 0) << "some kills come after the order is taken";
+    EXPECT_LT(paidRows, int(frames.size())) << "and some before";
 }
 
 } // namespace

@@ -68,6 +68,7 @@ constexpr const char* Teams = R"(
     CREATE TABLE IF NOT EXISTS life_gifts (
         serial INTEGER PRIMARY KEY, receiver TEXT NOT NULL, giver TEXT NOT NULL, sent INTEGER NOT NULL);
     CREATE INDEX IF NOT EXISTS life_gifts_by_receiver ON life_gifts (receiver, serial);
+    CREATE INDEX IF NOT EXISTS life_gifts_by_giver ON life_gifts (giver);
     CREATE TABLE IF NOT EXISTS chat_messages (
         serial INTEGER PRIMARY KEY, channel TEXT NOT NULL, sender TEXT NOT NULL, uniq TEXT NOT NULL,
         author TEXT NOT NULL, text TEXT NOT NULL, sent INTEGER NOT NULL);

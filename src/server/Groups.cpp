@@ -274,6 +274,10 @@ Json ChangeGroupRole(const Invocation& call) {
     return Json::Object();
 }
 
+int64_t GivenLives(Database& db, const std::string& giver) {
+    return db.Row("SELECT count(*) AS given FROM life_gifts WHERE giver = ?", {giver})["given"].AsInt64();
+}
+
 Json SendLivesGift(const Invocation& call) {
     const Json caller = RequireMembership(call);
     const std::string receiver = RequiredText(call.arguments, "receiverId");
@@ -285,7 +289,14 @@ Json SendLivesGift(const Invocation& call) {
         throw Refusal(Status::Conflict, "NoLifeRequest", "That team mate has no request that you may answer.");
     call.db.Run("INSERT INTO life_gifts (receiver, giver, sent) VALUES (?, ?, ?)",
                 {receiver, call.player, Clock::UtcNow().ToUnixSeconds()});
-    return Json::Object({{"receiverId", receiver}, {"giverId", call.player}});
+    return Json::Object(
+        {{"receiverId", receiver}, {"giverId", call.player}, {"givenLives", GivenLives(call.db, call.player)}});
+}
+
+/// How many lives the caller has ever given: each pays its giver, and a game that did not keep the payment pays the
+/// rest by this count.
+Json CountGivenLives(const Invocation& call) {
+    return Json::Object({{"givenLives", GivenLives(call.db, call.player)}});
 }
 
 /// Every life ever given to the caller stays on the books; the game says how many it has taken, and gets the givers of
@@ -313,6 +324,7 @@ constexpr NamedFunction Table[] = {
     {"ChangeGroupRole", ChangeGroupRole},
     {"SendLivesGift", SendLivesGift},
     {"ClaimPendingLives", ClaimPendingLives},
+    {"CountGivenLives", CountGivenLives},
 };
 
 /// A player of the operator's for `team`, named apart from its members: two team mates of one name could not be told

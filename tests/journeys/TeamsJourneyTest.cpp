@@ -1,3 +1,5 @@
+#include "server/Database.h"
+#include "support/KillTable.h"
 #include "support/ServerJourney.h"
 
 namespace pitfold {
@@ -154,6 +156,69 @@ TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
 
     for (DrivenGame* game : {ann.get(), bob.get(), cat.get()})
         EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+TEST_F(TeamsJourney, AKillAtAnyFrameAfterTheGiftOfALifeStartsHomeWithTheGiftAndItsCoinsCountedOnce) {
+    constexpr int GiftCoins = 5;
+    {
+        const auto ann = AtTeams("ann");
+        Found(*ann, "Garden");
+        ann->Do("until askOn");
+        const auto bob = AtTeams("bob");
+        bob->Press("teamRow");
+        bob->Press("joinButton");
+        bob->Press("askOn");
+        bob->Do("wait 2");
+        ann->Do("until give");
+        ann->Quit();
+        bob->Quit();
+    }
+    server.Kill();
+    const auto gifts = [](const std::filesystem::path& services) {
+        server::Database db(services);
+        return int(db.Row("SELECT count(*) AS gifts FROM life_gifts")["gifts"].AsInt64());
+    };
+    const auto toTeam = [](DrivenGame& game) {
+        game.Do("until home");
+        // The offers of the visit come up a while after home does.
+        EXPECT_TRUE(game.CloseOthersUntil(""));
+        game.Press("teamsTab");
+        game.Do("wait 2");
+    };
+    const std::vector<int> frames = KillTable::FramesUpTo(30);
+    std::atomic<int> givenRows = 0;
+    KillTable::Run(
+        DataFolder() / "ann", frames,
+        [&](KillTable::Row& row) {
+            const auto services = std::make_shared<ServerProcess>(row.Shared, "2026-12-30T19:30:00Z");
+            row.Kept = services;
+            auto ann =
+                std::make_unique<DrivenGame>(row.Folder, std::vector<std::string>{"--server", services->Origin()});
+            toTeam(*ann);
+            row.Noted = ann->State();
+            ann->Press("give");
+            return ann;
+        },
+        [&](const KillTable::Row& row) {
+            const auto& services = *std::static_pointer_cast<ServerProcess>(row.Kept);
+            for (const bool first : {true, false}) {
+                SCOPED_TRACE(first ? "first start" : "second start");
+                DrivenGame ann(row.Folder, {"--server", services.Origin()});
+                toTeam(ann);
+                const int given = gifts(row.Shared);
+                EXPECT_LE(given, 1);
+                EXPECT_EQ(Coins(ann), row.Noted["coins"].AsInt() + GiftCoins * given)
+                    << "each gift pays its giver once";
+                EXPECT_EQ(ann.Try("until give 1")["ok"].AsBool(), given == 0)
+                    << "a request that was answered is not offered again";
+                EXPECT_THAT(ann.Errors(), IsEmpty());
+                ann.Quit();
+                if (first) givenRows += given;
+            }
+        },
+        serverFolder.Path());
+    // The gift's request is answered within the tap's own frame.
+    EXPECT_EQ(givenRows, int(frames.size()));
 }
 
 } // namespace

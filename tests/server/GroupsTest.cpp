@@ -287,7 +287,9 @@ TEST_F(GroupsTest, GivesLivesOnlyToARequestAndKeepsThemUntilTheReceiverHasCounte
     const Json request = Json::Object({{"UniqId", "r-1"}, {"AuthorId", bob.Id()}, {"Request", Json::Array()},
                                        {"MaxLives", 2}});
     ASSERT_EQ(Publish(bob, team["groupId"].AsString() + "_REQUESTS", request).Status, 200);
-    EXPECT_EQ(gift(ann), 200);
+    const Reply given = Function(ann, "SendLivesGift", Json::Object({{"receiverId", bob.Id()}}));
+    EXPECT_EQ(given.Status, 200);
+    EXPECT_EQ(given.Body["givenLives"], 1) << "the gift's answer counts it";
     EXPECT_EQ(gift(ann), 409) << "once a request";
     EXPECT_EQ(gift(cat), 200);
     EXPECT_EQ(gift(dan), 409) << "bob asked for two";
@@ -297,6 +299,22 @@ TEST_F(GroupsTest, GivesLivesOnlyToARequestAndKeepsThemUntilTheReceiverHasCounte
     EXPECT_EQ(claim(7), Json::Array());
     EXPECT_EQ(Function(ann, "ClaimPendingLives", Json::Object({{"totalClaimedLives", 0}})).Body, Json::Array())
         << "each player claims only their own";
+
+    // Each giver counts their own gifts, the refused ones not among them, whatever the arguments say.
+    const auto count = [&](const Client& giver, Json arguments = Json::Object()) {
+        return Function(giver, "CountGivenLives", std::move(arguments)).Body["givenLives"];
+    };
+    EXPECT_EQ(count(ann), 1);
+    EXPECT_EQ(count(cat, Json::Object({{"giverId", ann.Id()}, {"givenLives", 9}})), 1);
+    EXPECT_EQ(count(dan), 0);
+    EXPECT_EQ(count(bob), 0) << "receiving is not giving";
+    Client impostor = dan;
+    impostor.Login.Set("SessionTicket", ann.Login["SessionTicket"]);
+    EXPECT_EQ(Post("/api/v1/EntryPoint", FunctionCall(impostor, "CountGivenLives", Json::Object())).Status, 403);
+    EXPECT_EQ(
+        Post("/api/v1/EntryPoint", Json::Object({{"FunctionArgument", Json::Object({{"func", "CountGivenLives"}})}}))
+            .Status,
+        401);
 }
 
 TEST_F(GroupsTest, SeedsTeamsThatOneOperatorCanFill) {

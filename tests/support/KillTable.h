@@ -13,12 +13,14 @@ public:
     /// of an ordinary action are made.
     static std::vector<int> FramesUpTo(int last);
 
-    /// One kill: its frame, the copies of the folders, and what `lead` noted before the action for `judge`.
+    /// One kill: its frame, the copies of the folders, what `lead` noted before the action for `judge`, and what it
+    /// keeps running for it, such as the services that the row's games talk to.
     struct Row {
         int Frame = 0;
         std::filesystem::path Folder;
         std::filesystem::path Shared;
         Json Noted;
+        std::shared_ptr<void> Kept;
     };
 
     /// For each frame, copies `prepared` (and `shared`, when given, for the services that a row's games talk to), lets

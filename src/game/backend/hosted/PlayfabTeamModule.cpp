@@ -78,6 +78,17 @@ void SendPendingChanges() {
     Manager().InventoryModule->SendCurrentInventoryChanges();
 }
 
+/// How many of the lives that the services count as given are still to be paid, and counts them as paid. `justGiven`
+/// says that the count includes a gift of this run, which a state that never counted before still owes.
+int UnpaidGivenLives(int givenLives, bool justGiven) {
+    PlayFabTeamState& state = TeamState();
+    if (state.PaidGivenLives < 0) state.PaidGivenLives = givenLives - (justGiven ? 1 : 0);
+    const int unpaid = std::max(0, givenLives - state.PaidGivenLives);
+    state.PaidGivenLives = std::max(state.PaidGivenLives, givenLives);
+    PfdSaveGame::SetDirty<PlayFabTeamState>();
+    return unpaid;
+}
+
 void RecordSegmentationChange() {
     PlayerDataRecords::Record(GameRecordType::UpdateSegmentationState);
     PfdSaveGame::SetDirty<SegmentationState>();
@@ -159,6 +170,7 @@ void PlayfabTeamModule::Preload(Action onComplete) {
     if (!ConnectivityManager::IsOnline() || IsPreloading) return;
 
     IsPreloading = true;
+    SettleGivenLives();
     GetCurrentTeam(this, [this, onComplete] {
         IsPreloading = false;
         IsPreloaded = true;
@@ -540,10 +552,31 @@ void PlayfabTeamModule::OnGiftSent(const Json& answer, const std::string& messag
         else
             chat->GiveGift(messageUniqId, customPlayerId);
     }
-    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, ABTestManager::Instance->TeamHelpReward(), "coins");
+    // Older services do not count the lives given: the gift is paid by itself.
+    const int givenLives = answer["givenLives"].IntOr(-1);
+    PayGivenLives(givenLives < 0 ? 1 : UnpaidGivenLives(givenLives, true));
+}
+
+void PlayfabTeamModule::SettleGivenLives() {
+    Call(
+        this, "CountGivenLives", Json::Object(),
+        [this](const Json& answer) {
+            const int givenLives = answer["givenLives"].IntOr(-1);
+            if (givenLives < 0) return;
+            const int unpaid = UnpaidGivenLives(givenLives, false);
+            if (unpaid > 0) Log::Info("[PlayFabTeamModule]: Paying {} lives given before the last crash", unpaid);
+            PayGivenLives(unpaid);
+        },
+        Module, "count given lives (CountGivenLives)");
+}
+
+void PlayfabTeamModule::PayGivenLives(int count) {
+    if (count <= 0) return;
+    IGameResourcesManager::Instance->GrantRewards(RewardType::Coin, count * ABTestManager::Instance->TeamHelpReward(),
+                                                  "coins");
     PlayFabTeamState& state = TeamState();
-    ++state.SendHelpCountTotal;
-    ++state.SendHelpCountWeekly;
+    state.SendHelpCountTotal += count;
+    state.SendHelpCountWeekly += count;
     PlayerDataRecords::Record(GameRecordType::UpdateTeamSentHelp);
     PfdSaveGame::SetDirty<PlayFabState>();
     PfdSaveGame::SetDirty<PlayFabTeamState>();

@@ -95,6 +95,10 @@ private:
     void FetchProfiles(std::vector<std::pair<std::string, GroupRole>> members, Action onComplete);
     void OnProfileBatch(const std::vector<std::pair<std::string, GroupRole>>& members, const Action& onComplete);
     void OnGiftSent(const Json& answer, const std::string& messageUniqId, const std::string& customPlayerId);
+    /// Pays the lives given that the services count and this device has not paid: a gift is on their books before its
+    /// reward is on disk, and a crash in between is paid at the next start.
+    void SettleGivenLives();
+    void PayGivenLives(int count);
 
     static Task<> ClaimAsync(std::vector<std::string> ids);
     static Task<> AcceptAsync(std::string id, bool saveStates);

@@ -110,6 +110,7 @@ void PlayFabTeamState::Describe(Fields& fields) {
     fields("LastPendingLivesPreloadTimestamp", LastPendingLivesPreloadTimestamp);
     fields("PendingTeamHelp", PendingTeamHelp);
     fields("totalClaimedLives", TotalClaimedLives);
+    fields("paidGivenLives", PaidGivenLives);
     fields("CachedTeamEntries", SavableCachedTeamEntries, Mark::LocalOnly);
 }
 

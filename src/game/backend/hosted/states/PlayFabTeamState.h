@@ -65,6 +65,9 @@ public:
     /// Gifted lives that wait to be claimed.
     std::vector<std::string> PendingTeamHelp;
     int TotalClaimedLives = 0;
+    /// The lives given whose reward has been paid, counted as the services count every life the player gave; -1 until
+    /// the first count, which a save from before it is kept takes as paid.
+    int PaidGivenLives = -1;
     TeamEntries CachedTeamEntries;
     TeamEntries SavableCachedTeamEntries;
 

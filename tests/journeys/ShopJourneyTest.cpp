@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "core/math/Random.h"
+#include "engine/assets/Assets.h"
+#include "platform/store/LocalStore.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
 #include "support/KillTable.h"
@@ -262,6 +264,53 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
         });
     EXPECT_GT(paidRows, 0) << "some kills come after the order is taken";
     EXPECT_LT(paidRows, int(frames.size())) << "and some before";
+}
+
+TEST_F(ShopJourney, AnOrderOfAnyProductLeftPaidFromBeforeIsDeliveredAtTheNextStartWithNoShopBuilt) {
+    int before = 0;
+    {
+        DrivenGame game(DataFolder(), ShopOptions());
+        before = game.Do("advance 3")["coins"].AsInt();
+        game.Quit();
+    }
+    std::string player;
+    {
+        server::Database db(DataFolder() / "services");
+        db.Transaction([&] { player = db.Row("SELECT id FROM players")["id"].AsString(); });
+    }
+    // Every product that the catalogue holds, with the coins that it gives.
+    const StoreSettings store = StoreSettings::Load();
+    const Json catalogue = Assets::ReadJson("config/remote/PLAYFAB_STORE_CATALOG_BUNDLES");
+    std::vector<std::pair<std::string, int>> products;
+    for (const auto& [suffix, price] : store.Prices)
+        if (const Json* bundle = catalogue.Find(store.ProductPrefix + suffix))
+            products.emplace_back(store.ProductPrefix + suffix, (*bundle)["Content"]["GC"].IntOr(0));
+    ASSERT_GT(products.size(), 40u);
+
+    KillTable::InParallel(products.size(), [&](size_t index) {
+        const auto& [product, coins] = products[index];
+        SCOPED_TRACE(product);
+        const TempFolder copy;
+        std::filesystem::copy(DataFolder(), copy.Path(), std::filesystem::copy_options::recursive);
+        {
+            server::Database db(copy.Path() / "services");
+            db.Transaction([&] {
+                db.Run("INSERT INTO purchases VALUES ('left-from-before', ?, ?, 0, '2027-01-04T08:00:00Z', NULL)",
+                       {player, product});
+            });
+        }
+        try {
+            DrivenGame game(copy.Path(), ShopOptions());
+            game.Do("until home");
+            game.Do("wait 3");
+            EXPECT_EQ(Recorded(copy.Path()), std::make_pair(1, 1));
+            EXPECT_EQ(game.State()["coins"].AsInt(), before + coins);
+            EXPECT_THAT(game.Errors(), IsEmpty());
+            game.Quit();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    });
 }
 
 } // namespace

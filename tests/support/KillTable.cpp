@@ -7,7 +7,7 @@ namespace {
 
 /// Enough rows at once to play a table of thirty in about a minute under the sanitizers, and few enough to leave the
 /// tests that run beside it their share of the machine.
-constexpr unsigned MostAtOnce = 6;
+constexpr size_t MostAtOnce = 6;
 
 } // namespace
 
@@ -17,32 +17,36 @@ std::vector<int> KillTable::FramesUpTo(int last) {
     return frames;
 }
 
+void KillTable::InParallel(size_t count, const std::function<void(size_t)>& each) {
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t index; (index = next++) < count;) each(index);
+    };
+    std::vector<std::jthread> threads;
+    for (size_t thread = 0; thread < std::min<size_t>(MostAtOnce, count); ++thread)
+        threads.emplace_back(work);
+}
+
 void KillTable::Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                     const std::function<void(const Row&)>& judge, const std::filesystem::path& shared) {
-    std::atomic<size_t> next = 0;
-    const auto play = [&] {
-        for (size_t index; (index = next++) < frames.size();) {
-            const TempFolder copy;
-            Row row{.Frame = frames[index],
-                    .Folder = copy.Path() / "game",
-                    .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
-            SCOPED_TRACE(fmt::format("killed {} frames after the action", row.Frame));
-            try {
-                std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
-                if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
-                const std::unique_ptr<DrivenGame> game = lead(row);
-                if (row.Frame > 0) game->Do(fmt::format("wait {}", row.Frame / 60.0));
-                game->Kill();
-                judge(row);
-            } catch (const std::exception& error) {
-                ADD_FAILURE() << error.what();
-            }
+    InParallel(frames.size(), [&](size_t index) {
+        const TempFolder copy;
+        Row row{.Frame = frames[index],
+                .Folder = copy.Path() / "game",
+                .Shared = shared.empty() ? std::filesystem::path() : copy.Path() / "shared"};
+        SCOPED_TRACE(fmt::format("killed {} frames after the action", row.Frame));
+        try {
+            std::filesystem::copy(prepared, row.Folder, std::filesystem::copy_options::recursive);
+            if (!shared.empty()) std::filesystem::copy(shared, row.Shared, std::filesystem::copy_options::recursive);
+            const std::unique_ptr<DrivenGame> game = lead(row);
+            if (row.Frame > 0) game->Do(fmt::format("wait {}", row.Frame / 60.0));
+            game->Kill();
+            judge(row);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
         }
-    };
-    std::vector<std::jthread> threads;
-    for (unsigned thread = 0; thread < std::min<unsigned>(MostAtOnce, unsigned(frames.size())); ++thread)
-        threads.emplace_back(play);
+    });
 }
 
 } // namespace pitfold

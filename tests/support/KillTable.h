@@ -27,6 +27,9 @@ public:
     /// `lead` bring a game on the copy to the action and take it, runs that many frames, kills the game, and lets
     /// `judge` start it again and say what it finds. Both are called from several threads at once. A failure names the
     /// frame.
+    /// Calls `each` with 0 to `count` - 1, as many at once as the table plays rows.
+    static void InParallel(size_t count, const std::function<void(size_t)>& each);
+
     static void Run(const std::filesystem::path& prepared, const std::vector<int>& frames,
                     const std::function<std::unique_ptr<DrivenGame>(Row&)>& lead,
                     const std::function<void(const Row&)>& judge, const std::filesystem::path& shared = {});

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/io/Files.h"
+#include "server/Database.h"
 #include "support/DrivenGame.h"
 #include "support/KillTable.h"
 
@@ -47,6 +48,40 @@ protected:
     }
 
     static int Coins(DrivenGame& game) { return int(game.State()["coins"].AsInt()); }
+
+    /// Level 38 completes the second stage, whose free reward is 20 coins, and the screen plays its arrival once.
+    void PlayToTheSecondStage() {
+        const auto game = Start("2026-03-02T09:00:00Z");
+        game->Do("until playing");
+        game->Do("skip 35");
+        game->Do("advance 3");
+        CloseAll(*game);
+        game->Press("SeasonPassButton");
+        game->Do("until SeasonPassScreen");
+        game->Do("wait 15");
+        game->Press("closeButton");
+        game->Do("wait 2");
+        game->Quit();
+    }
+
+    /// The next day, on the screen.
+    static std::unique_ptr<DrivenGame> OpenTheScreen(const std::filesystem::path& folder) {
+        auto game = Start("2026-03-03T09:00:00Z", folder);
+        game->Do("until home 120");
+        EXPECT_TRUE(game->CloseOthersUntil("SeasonPassButton"));
+        game->Press("SeasonPassButton");
+        game->Do("until SeasonPassScreen");
+        game->Do("wait 3");
+        return game;
+    }
+
+    /// Two starts after a kill, half an hour apart.
+    static std::unique_ptr<DrivenGame> StartAfterTheKill(const std::filesystem::path& folder, bool first) {
+        auto game = Start(first ? "2026-03-03T09:30:00Z" : "2026-03-03T10:00:00Z", folder);
+        game->Do("until home 120");
+        game->Do("wait 3");
+        return game;
+    }
 };
 
 TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestartsAndTheTurnOfTheMonth) {
@@ -159,20 +194,7 @@ TEST_F(SeasonPassJourney, SavedBadgeAndScreenNumbersBeyondTheSeasonStillLeadHome
 TEST_F(SeasonPassJourney, AKillAtAnyFrameAfterTheClaimOfAStagesRewardStartsHomeWithItPaidOnce) {
     constexpr int StageCoins = 20;
     constexpr int Claimed = 3;
-    {
-        // Level 38 completes the second stage, whose free reward is 20 coins; the screen plays its arrival once.
-        const auto game = Start("2026-03-02T09:00:00Z");
-        game->Do("until playing");
-        game->Do("skip 35");
-        game->Do("advance 3");
-        CloseAll(*game);
-        game->Press("SeasonPassButton");
-        game->Do("until SeasonPassScreen");
-        game->Do("wait 15");
-        game->Press("closeButton");
-        game->Do("wait 2");
-        game->Quit();
-    }
+    PlayToTheSecondStage();
     const auto stage = [](const std::filesystem::path& folder) {
         return Saved(folder)["CurrentSeasonPass"]["Milestones"][2]["RewardPerPath"]["Free"]["CurrentState"];
     };
@@ -181,12 +203,7 @@ TEST_F(SeasonPassJourney, AKillAtAnyFrameAfterTheClaimOfAStagesRewardStartsHomeW
     KillTable::Run(
         DataFolder(), frames,
         [&](KillTable::Row& row) {
-            auto game = Start("2026-03-03T09:00:00Z", row.Folder);
-            game->Do("until home 120");
-            EXPECT_TRUE(game->CloseOthersUntil("SeasonPassButton"));
-            game->Press("SeasonPassButton");
-            game->Do("until SeasonPassScreen");
-            game->Do("wait 3");
+            auto game = OpenTheScreen(row.Folder);
             row.Noted = game->State();
             EXPECT_NE(stage(row.Folder), Claimed);
             game->Press("milestone2/free/body");
@@ -195,9 +212,7 @@ TEST_F(SeasonPassJourney, AKillAtAnyFrameAfterTheClaimOfAStagesRewardStartsHomeW
         [&](const KillTable::Row& row) {
             for (const bool first : {true, false}) {
                 SCOPED_TRACE(first ? "first start" : "second start");
-                const auto game = Start(first ? "2026-03-03T09:30:00Z" : "2026-03-03T10:00:00Z", row.Folder);
-                game->Do("until home 120");
-                game->Do("wait 3");
+                const auto game = StartAfterTheKill(row.Folder, first);
                 const bool claimed = stage(row.Folder) == Claimed;
                 EXPECT_EQ(game->State()["coins"].AsInt(), row.Noted["coins"].AsInt() + (claimed ? StageCoins : 0));
                 EXPECT_THAT(game->Errors(), IsEmpty());
@@ -207,6 +222,45 @@ TEST_F(SeasonPassJourney, AKillAtAnyFrameAfterTheClaimOfAStagesRewardStartsHomeW
         });
     EXPECT_GT(claimedRows, 0) << "some kills come after the claim is saved";
     EXPECT_LT(claimedRows, int(frames.size())) << "and some before";
+}
+
+TEST_F(SeasonPassJourney, AKillAtEveryThirdFrameAfterTheBuyTapOfThePremiumPassStartsHomeWithItPaidOnce) {
+    constexpr int LivesWithThePass = 8;
+    PlayToTheSecondStage();
+    // A spread of the frames, which the purchase's delivery at the start makes as telling as all of them.
+    std::vector<int> frames;
+    for (int frame = 0; frame <= 30; frame += 3) frames.push_back(frame);
+    std::atomic<int> paidRows = 0;
+    KillTable::Run(
+        DataFolder(), frames,
+        [&](KillTable::Row& row) {
+            auto game = OpenTheScreen(row.Folder);
+            row.Noted = game->State();
+            game->Press("activate");
+            game->Press("buyButton");
+            game->Press("storeBuyButton");
+            return game;
+        },
+        [&](const KillTable::Row& row) {
+            for (const bool first : {true, false}) {
+                SCOPED_TRACE(first ? "first start" : "second start");
+                const auto game = StartAfterTheKill(row.Folder, first);
+                server::Database db(row.Folder / "services");
+                const Json purchases = db.Row("SELECT count(*) AS bought, count(delivered) AS paid FROM purchases");
+                const int paid = int(purchases["paid"].AsInt64());
+                EXPECT_LE(purchases["bought"].AsInt64(), 1);
+                EXPECT_EQ(purchases["bought"].AsInt64(), paid) << "what was bought is paid at the start";
+                const Json pass = Saved(row.Folder);
+                EXPECT_EQ(pass["PurchasedSeasonPasses"].Size(), size_t(paid));
+                EXPECT_EQ(pass["CurrentSeasonPass"]["Paths"]["Premium"]["IsActive"], paid == 1);
+                EXPECT_EQ(game->State()["lives"].AsInt(), paid == 1 ? LivesWithThePass : row.Noted["lives"].AsInt());
+                EXPECT_THAT(game->Errors(), IsEmpty());
+                game->Quit();
+                if (first) paidRows += paid;
+            }
+        });
+    EXPECT_GT(paidRows, 0) << "some kills come after the order is taken";
+    EXPECT_LT(paidRows, int(frames.size())) << "and some before";
 }
 
 } // namespace

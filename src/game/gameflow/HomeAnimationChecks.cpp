@@ -1,5 +1,6 @@
 #include "game/gameflow/HomeAnimationChecks.h"
 
+#include "core/async/Wait.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/backend/hosted/PlayfabRewardsModule.h"
 #include "game/backend/hosted/social/IPlayfabSocialEvents.h"
@@ -21,6 +22,7 @@
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/screens/HomeHold.h"
 #include "game/ui/screens/UIManager.h"
 
 namespace pitfold {
@@ -75,6 +77,16 @@ Task<> CheckMetaFeatures() {
     return MetaFeatureManager::GetOrCreate().OnHomeScreenEnterAsync();
 }
 
+/// A screen that a check left open, or that opened meanwhile, may hold home: the next check waits until it lets go,
+/// which it does on every way out.
+Task<> WaitForHolds(CancellationToken token = {}) {
+    if (HomeHold::IsAnyHeld()) Home()->LockStartButton(true);
+    while (HomeHold::IsAnyHeld()) {
+        co_await NextFrame();
+        token.ThrowIfCancelled();
+    }
+}
+
 /// The slots of the features that follow the feature manager's own screens, in their order.
 const char* const ScreensToOpenSlots[] = {"SeasonPass", "DailyRewards", "SoloEvent", "ClassicRace",
                                           "RaceSolo",   "FlashEvent",   "StrikeRush"};
@@ -84,6 +96,7 @@ const FeatureSlots ScreensToOpenList(FeatureHookList::ScreensToOpen,
 Task<> CheckScreensToOpen() {
     co_await MetaFeatureManager::GetOrCreate().CheckScreensToOpenAsync();
     for (const char* slot : ScreensToOpenSlots) {
+        co_await WaitForHolds();
         // A screen that goes with its scene ends its wait, and the features after it have gone too.
         if (HomeRequests::IsHomeOver()) co_return;
         if (const FeatureRegistration* feature =
@@ -211,7 +224,7 @@ bool IsLocked(const PlayLock& lock) {
 }
 
 void CheckLockStartButton() {
-    Home()->LockStartButton(std::ranges::any_of(PlayLocks, IsLocked));
+    Home()->LockStartButton(HomeHold::IsAnyHeld() || std::ranges::any_of(PlayLocks, IsLocked));
 }
 
 Task<> CheckRewards() {
@@ -225,6 +238,7 @@ Task<> CheckRewards() {
 Routine RunCheck(const char* name, const char* startLine, std::function<Task<>()> work, CancellationToken token) {
     if (startLine) Log::Info("{}", startLine);
     try {
+        co_await WaitForHolds(token);
         co_await work();
         token.ThrowIfCancelled();
         co_await CheckRewards();

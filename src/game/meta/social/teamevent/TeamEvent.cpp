@@ -20,7 +20,7 @@ Task<> CheckTeamEvent() {
 /// Play waits for the join popup, and for a claim that the home visit has started.
 bool IsTeamEventAboutToShow() {
     const auto manager = TeamEventServices::Manager();
-    return manager && (manager->ShowPopUpDuringRewardsLoop() || TeamEventManager::IsHomeAnimationsLockEnabled);
+    return manager && (manager->ShowPopUpDuringRewardsLoop() || manager->IsHomeAnimationsLockEnabled());
 }
 
 /// Replaces the saved state with the one in the player's data, when it holds one that can be read.

@@ -472,7 +472,7 @@ Task<> TeamEventManager::CheckGardeningEvent() {
     }
     if (AutomaticallyClaimRewardsDuringHomeLoop) {
         AutomaticallyClaimRewards();
-        while (IsHomeAnimationsLockEnabled)
+        while (IsHomeAnimationsLockEnabled())
             co_await NextFrame();
         co_return;
     }
@@ -487,7 +487,7 @@ Task<> TeamEventManager::CheckGardeningEvent() {
             if (!manager || !popup) co_return false;
             manager->PendingHomeLoopAnimationCallback = true;
             co_await popup->OpenAsync();
-            while (IsHomeAnimationsLockEnabled)
+            while (manager->IsHomeAnimationsLockEnabled())
                 co_await NextFrame();
             co_return true;
         },
@@ -605,19 +605,17 @@ void TeamEventManager::PlanningToAutomaticallyClaimRewards() {
 }
 
 void TeamEventManager::AutomaticallyClaimRewards() {
-    IsHomeAnimationsLockEnabled = true;
     const Ref<TeamEventUI> screen = TeamEventServices::Window();
-    if (!screen || !PlayerHasTeam()) {
-        // Nothing can show the claim: the lock must not hold the home checks for ever.
-        DisableHomeAnimationsLock();
-        return;
-    }
+    // Nothing can show the claim then, and nothing holds home.
+    if (!screen || !PlayerHasTeam()) return;
     screen->SetUiForAutomaticRewardsClaim();
     TeamEventUI::OpenTeamEventWindow();
+    // The screen's opening holds home: however the player leaves it, home goes on. One that did not open holds none.
+    _homeAnimationsLock.KeepWhile(screen->WhileOpen());
 }
 
 void TeamEventManager::DisableHomeAnimationsLock() {
-    IsHomeAnimationsLockEnabled = false;
+    _homeAnimationsLock.Release();
 }
 
 bool TeamEventManager::CheckIfHomeLoopAnimationIsPending() {

@@ -6,6 +6,7 @@
 #include "game/config/RewardsForward.h"
 #include "game/framework/IManagedFeature.h"
 #include "game/framework/OwnerSpan.h"
+#include "game/ui/screens/HomeHold.h"
 
 namespace pitfold {
 
@@ -39,7 +40,7 @@ struct TeamEventInfos {
 /// with its rewards, and at the end those who brought points share rewards by rank. It decides whether the player
 /// takes part, counts the rewards to claim, carries a level's items to the backend, watches for the end of the event
 /// and the start of the next, and claims and expires the rewards at the end. One is made with every game scene; the
-/// saved state and the home-animation lock outlive it.
+/// saved state outlives it.
 class TeamEventManager final : public Object, public IManagedFeature, public ITeamEventReceiver {
 public:
     static constexpr const char* EventName = "TeamGardening";
@@ -52,8 +53,6 @@ public:
     /// The one of this scene, when the feature manager has it.
     static std::shared_ptr<TeamEventManager> Instance();
     static TeamEventState& State();
-    /// While set, the team event's home check does not finish.
-    static inline bool IsHomeAnimationsLockEnabled = false;
 
     std::variant<FeatureId, LegacyFeatureId> Id() const override { return LegacyFeatureId::TeamEvent; }
     int FeatureGroupId() const override;
@@ -113,6 +112,10 @@ public:
     // Called by the screens.
     void TeamEventWindowOpened();
     bool CheckIfHomeLoopAnimationIsPending();
+    /// Held by the screens of an automatic claim while they show: the team event's home check does not finish
+    /// meanwhile. It ends with the last of them, however it is left.
+    HomeHold& HomeAnimationsLock() { return _homeAnimationsLock; }
+    bool IsHomeAnimationsLockEnabled() const { return _homeAnimationsLock.IsHeld(); }
     void SeenTutorial();
     void SaveRewardClaimed(int index);
     void IndividualRewardClaimed();
@@ -164,6 +167,8 @@ private:
     int _numberOfTeamRewardsToClaim = 0;
     std::shared_ptr<TeamEventData> _currentTeamEventData;
     std::shared_ptr<CancellationSource> _checkCts;
+    /// Its name is the footer's lock while it is held.
+    HomeHold _homeAnimationsLock{"TeamEventUI"};
 };
 
 } // namespace pitfold

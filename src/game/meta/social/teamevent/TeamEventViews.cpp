@@ -1,6 +1,7 @@
 #include "game/meta/social/teamevent/TeamEventViews.h"
 
 #include "core/async/Wait.h"
+#include "core/object/Lifespan.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
@@ -60,7 +61,6 @@ constexpr float BubbleFadeSeconds = 0.2f;
 constexpr float BubbleShownSeconds = 2.5f;
 constexpr double ProgressDelaySeconds = 1;
 constexpr const char* RewardSource = "TeamGardening";
-constexpr const char* TeamEventFooterLock = "TeamEventUI";
 
 void LightHaptic() {
     VibrationsManager::VibrateHaptic(VibrationType::Light);
@@ -560,6 +560,9 @@ void TeamEventUI::OpenTeamEventWindow() {
 void TeamEventUI::Show() {
     SetActive(true);
     Open();
+    // An opening in the middle of an automatic claim, as after its chests, holds home as the first one did.
+    if (const auto manager = TeamEventServices::Manager(); manager && manager->IsHomeAnimationsLockEnabled())
+        manager->HomeAnimationsLock().KeepWhile(WhileOpen());
 }
 
 void TeamEventUI::OnEnable() {
@@ -743,16 +746,10 @@ void TeamEventUI::SetUiWhenEventIsOver() {
 }
 
 void TeamEventUI::SetUiForAutomaticRewardsClaim() {
-    if (const Ref<UIManager> screens = TeamEventServices::Screens();
-        const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
-        footer->AddFooterLock(TeamEventFooterLock);
     SetUiWhenEventIsOver();
 }
 
 void TeamEventUI::ReleaseLocks() {
-    if (const Ref<UIManager> screens = TeamEventServices::Screens();
-        const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
-        footer->RemoveFooterLock(TeamEventFooterLock);
     if (const auto manager = TeamEventServices::Manager()) manager->DisableHomeAnimationsLock();
 }
 
@@ -785,9 +782,14 @@ void TeamEventUI::ClaimAllTeamRewards() {
 }
 
 void TeamEventUI::ClaimRewards(int index, std::vector<RewardSettings> rewards, Action callback, bool individual) {
+    // The chest takes the screen's place in an automatic claim: it holds home until what follows it has begun.
+    const auto chestStep = std::make_shared<Lifespan>();
+    chestStep->Begin();
+    const auto manager = TeamEventServices::Manager();
+    if (manager && manager->IsHomeAnimationsLockEnabled())
+        manager->HomeAnimationsLock().KeepWhile(chestStep->Current());
     Close();
     const UIChestReward::Rewards shown = Grant(rewards);
-    const auto manager = TeamEventServices::Manager();
     if (individual) {
         if (manager) manager->IndividualRewardClaimed();
         if (const Ref<TeamEventButton> badge = TeamEventServices::Badge(); badge && manager)
@@ -797,7 +799,10 @@ void TeamEventUI::ClaimRewards(int index, std::vector<RewardSettings> rewards, A
     }
     TeamEventServices::Screens()->ChestRewards->Show(
         individual ? ChestType::NONE : TeamChest(index), shown,
-        Strings::Get(individual ? "team_event_contribution_reward" : "reward"), std::move(callback));
+        Strings::Get(individual ? "team_event_contribution_reward" : "reward"), [chestStep, callback] {
+            if (callback) callback();
+            chestStep->End();
+        });
 }
 
 void TeamEventUI::OnAllTeamRewardsClaimedAutomatically() {

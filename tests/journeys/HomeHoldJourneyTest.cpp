@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "core/object/Lifespan.h"
 #include "drive/driver/Driver.h"
 #include "game/backend/RunningGame.h"
 #include "game/config/IGameManager.h"
+#include "game/config/RewardType.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
+#include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/screens/HomeHold.h"
 #include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/UIPopupBase.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenBase.h"
+#include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -153,6 +160,183 @@ TEST(HomeHoldJourney, EveryWayOutOfTheTeamEventsAutomaticClaimGivesPlayBack) {
     }
     EXPECT_THAT(hands.Errors(), IsEmpty());
 }
+
+/// A screen that home, or a feature at home, opens by itself, and the buttons that a finger leaves it by.
+struct OverHome {
+    const char* Name;
+    /// Opens it, and hands out what keeps its opening.
+    std::function<Owner(Hands&)> Open;
+    /// Each is tapped if it can be, and the last must be.
+    std::vector<std::string> WayOutButtons;
+};
+
+/// A popup of the game scene, by the name of its node.
+Ref<UIPopupBase> FindPopup(const std::string& name) {
+    for (const Ref<UIPopupBase>& popup : UIManager::Instance()->GetAllInChildren<UIPopupBase>(Search::IncludeInactive))
+        if (popup->NodeName() == name) return popup;
+    throw std::runtime_error("no popup " + name);
+}
+
+Owner OpenPopup(const std::string& name) {
+    const Ref<UIPopupBase> popup = FindPopup(name);
+    popup->Open();
+    return popup->WhileOpen();
+}
+
+/// A screen of the directory, by its id.
+std::function<Owner(Hands&)> ScreenById(std::string id) {
+    return [id](Hands& hands) -> Owner {
+        const Task<Ref<UIScreenBase>> opening = UIProxy::OpenScreenByIdAsync(id);
+        for (int second = 0; second < 10 && !opening.IsDone(); ++second)
+            hands.Do("wait 1");
+        const Ref<UIScreenBase> screen = opening.Result();
+        if (!screen) throw std::runtime_error("no screen " + id);
+        return screen->WhileOpen();
+    };
+}
+
+/// A screen that its feature opens with a view of its own, as its badge does.
+std::function<Owner(Hands&)> ScreenFromBadge(std::string badge, std::string screen) {
+    return [badge, screen](Hands& hands) -> Owner {
+        hands.Do("tap " + badge);
+        hands.Do("until " + screen + " 10");
+        const Ref<UIScreenBase> open = UIProxy::GetOpenScreen<UIScreenBase>();
+        if (!open) throw std::runtime_error("no screen from " + badge);
+        return open->WhileOpen();
+    };
+}
+
+/// The rewards of a claim, as the solo race's chest shows them: it holds home until what follows it has begun.
+Owner ShowChest(Hands&) {
+    const auto step = std::make_shared<Lifespan>();
+    step->Begin();
+    UIManager::Instance()->ChestRewards->Show(ChestType::NONE, {{.Type = RewardType::Coin, .Quantity = 20}}, "",
+                                              [step] { step->End(); });
+    return step->Current();
+}
+
+/// Answers what the same visit opened over the screen, as the player would before they can reach it.
+void CloseWhatIsOver(Hands& hands, const std::string& screen) {
+    for (int step = 0; step < 6; ++step) {
+        std::vector<std::string> over = FromJson<std::vector<std::string>>(hands.Do("ui")["screens"]);
+        std::erase(over, screen);
+        if (over.empty()) return;
+        if (!std::ranges::any_of(over,
+                                 [&](const std::string& name) { return hands.Try("tap " + name + "/closeButton"); }))
+            hands.Try("tap disableButton");
+        hands.Do("wait 1");
+    }
+}
+
+/// The week's gifts on the next day, when they open by themselves with a gift to take and no close button yet.
+Owner OpenTomorrowsGift(Hands& hands) {
+    hands.Do("away 90000");
+    if (!hands.Try("until DailyRewardsPanel 10")) return OpenPopup("DailyRewardsPanel");
+    return FindPopup("DailyRewardsPanel")->WhileOpen();
+}
+
+/// Leaves by the key, pressed again while the screen still shows: a page with no way out but its claim takes the
+/// claim first.
+std::function<void(Hands&)> PressUntilGone(const char* key, const char* screen) {
+    return [key, screen = std::string(screen)](Hands& hands) {
+        for (int press = 0; press < 4 && (hands.Shows(screen) || hands.HasButton(screen + "/claimButton")); ++press) {
+            hands.Do(std::string("key ") + key);
+            hands.Do("wait 1.5");
+        }
+    };
+}
+
+TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // A Friday, when the strike rush and the duels run beside the weekly events.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+    // From now on a command fails once home has had no Play for 10 s since the last screen over it closed.
+    hands.Do("watchdog 10");
+
+    const OverHome screens[] = {
+        {"SeasonPassScreen", ScreenFromBadge("SeasonPassButton", "SeasonPassScreen"), {"SeasonPassScreen/closeButton"}},
+        {"StrikeRush", ScreenById("Strike Rush"), {"StrikeRush/closeButton"}},
+        {"FlashEventProgression", ScreenById("Zezevoz Uvav Progression"), {"FlashEventProgression/closeButton"}},
+        {"RaceSoloScreen", ScreenById("Davov Er Progression"), {"RaceSoloScreen/closeButton"}},
+        {"ClassicRaceProgression", ScreenById("Zivoduzod Adiz Progression"), {"ClassicRaceProgression/closeButton"}},
+        {"StarTournamentPopUp",
+         [](Hands&) { return OpenPopup("StarTournamentPopUp"); },
+         {"StarTournamentPopUp/closeButton"}},
+        {"LadderPanel", [](Hands&) { return OpenPopup("LadderPanel"); }, {"LadderPanel/closeButton"}},
+        {"ChestRewards", ShowChest, {"ChestRewards/claimButton"}},
+        // Last, since it moves the clock a day on each time.
+        {"DailyRewardsPanel", OpenTomorrowsGift, {"day1", "day2", "day3", "day4", "DailyRewardsPanel/closeButton"}},
+    };
+    for (const OverHome& screen : screens) {
+        const WayOut waysOut[] = {
+            {"Escape", PressUntilGone("Escape", screen.Name)},
+            {"the pad's B", PressUntilGone("PadB", screen.Name)},
+            {"its buttons",
+             [&screen](Hands& hands) {
+                 CloseWhatIsOver(hands, screen.Name);
+                 for (const std::string& button : screen.WayOutButtons)
+                     if (&button != &screen.WayOutButtons.back() && hands.Try("tap " + button)) hands.Do("wait 1.5");
+                 hands.Do("until " + screen.WayOutButtons.back() + " 5");
+                 hands.Do("tap " + screen.WayOutButtons.back());
+             }},
+        };
+        for (const WayOut& way : waysOut) {
+            SCOPED_TRACE(fmt::format("{} left by {}", screen.Name, way.Name));
+            HomeHold hold("Test");
+            hold.KeepWhile(screen.Open(hands));
+            ASSERT_TRUE(hold.IsHeld());
+            IGameManager::Instance()->StartHomeAnimations();
+            hands.Do("wait 2");
+
+            EXPECT_FALSE(hands.HasButton("playButton")) << "home waits while the screen holds it";
+            way.Leave(hands);
+            hands.Do("wait 2");
+            EXPECT_FALSE(hands.Shows(screen.Name)) << hands.Do("ui").Dump();
+            // Home goes on with its checks, and whatever else they open is answered.
+            hands.Settle();
+            EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
+            EXPECT_FALSE(hold.IsHeld());
+        }
+    }
+    EXPECT_THAT(hands.Errors(), IsEmpty());
+}
+
+/// The key that leaves a screen: Escape, or the pad's B.
+class BackKeyJourney : public testing::TestWithParam<const char*> {};
+
+TEST_P(BackKeyJourney, TheFirstSeasonsInvitationAndLessonsAreWalkedBackToPlayWithTheKeyAlone) {
+    const TempFolder data;
+    DrivenGame game(data.Path(), {"--clock", "2026-03-02T09:00:00Z", "--remote", "CLASSIC_RACE_ENABLED=false",
+                                  "--remote", "STAR_TOURNAMENT_ENABLED=false"});
+    game.Do("until playing");
+    game.Do("skip 35");
+    // The win of level 36 opens the first season: a lesson points at its badge, the invitation can only be taken, and
+    // the pass's own lessons ask for the first reward to be claimed. None of them has a close button.
+    game.Do("start");
+    game.Do("play");
+    game.PageOnToHome();
+    std::set<std::string> seen;
+    for (int press = 0; press < 24; ++press) {
+        game.Do("wait 1.5");
+        const Json ui = game.Do("ui");
+        for (const Json& screen : ui["screens"].Items())
+            seen.insert(screen.AsString());
+        if (ui["screens"].Items().empty() && game.Try("until playButton 1")["ok"].AsBool()) break;
+        game.Do(std::string("key ") + GetParam());
+    }
+    EXPECT_TRUE(game.Try("until playButton 10")["ok"].AsBool()) << game.Do("ui").Dump();
+    EXPECT_THAT(seen,
+                testing::IsSupersetOf({"badge_lesson", "Season Pass On Boarding", "tutorial0", "SeasonPassScreen"}));
+    EXPECT_TRUE(game.ShowsText("Level 37"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeHoldJourney, BackKeyJourney, testing::Values("Escape", "PadB"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace pitfold

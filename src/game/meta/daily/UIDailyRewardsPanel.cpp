@@ -121,6 +121,8 @@ void UIDailyRewardBase::Refresh() {
 void UIDailyRewardBase::SetInteractable(bool interactable) {
     Interactable = interactable;
     button->Interactable = interactable;
+    // The panel has no close button until today's gift is taken: meanwhile Escape or B takes it.
+    button->IsBack = interactable;
 }
 
 void UIDailyRewardBase::Claim() {

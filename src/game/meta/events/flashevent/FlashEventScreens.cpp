@@ -241,6 +241,9 @@ void UIFlashEventProgressionScreen::DisplayState() {
     Reveal(joinButton, !ended && !inDuel);
     Reveal(playButton, !ended && inDuel && duel == FlashEventDuelEndStates::None);
     Reveal(closeButton, !ended);
+    // Once the event is over the screen has no close button: Escape or B takes the one way on that shows.
+    if (continueButton) continueButton->IsBack = ended && !claimable;
+    if (claimAllButton) claimAllButton->IsBack = ended && claimable;
     if (duelView) duelView->DisplayDuel(snapshot, OpponentScaleOnScreen);
 
     const auto& ladder = manager->CurrentEntryStages();

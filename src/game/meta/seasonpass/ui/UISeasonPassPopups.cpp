@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/GameSettings.h"
@@ -49,6 +50,7 @@ void UISeasonPassOnBoardingScreen::Describe(Fields& fields) {
     fields("finishedText", finishedText);
     fields("descText", descText);
     fields("closeButton", closeButton);
+    fields("joinButton", joinButton);
 }
 
 void UISeasonPassOnBoardingScreen::RetrievingScreenDataFromParameters() {
@@ -86,6 +88,8 @@ void UISeasonPassOnBoardingScreen::SetState() {
         closeButton->SetActive(true);
     }
     timer->GetNode()->SetActive(false);
+    // Without a close button, joining is the way that Escape and B take.
+    joinButton->IsBack = _isFirstSeasonPass;
 }
 
 void UISeasonPassOnBoardingScreen::OnTimerEnd() {

@@ -7,6 +7,7 @@
 namespace pitfold {
 
 class Animator;
+class Button;
 class Image;
 class Timer;
 class SeasonPassModel;
@@ -40,6 +41,7 @@ private:
     Ref<Node> finishedText;
     Ref<TextLabel> descText;
     Ref<Node> closeButton;
+    Ref<Button> joinButton;
     std::shared_ptr<SeasonPassModel> _model;
     std::shared_ptr<Timer> _countdown;
     bool _isFirstSeasonPass = false;

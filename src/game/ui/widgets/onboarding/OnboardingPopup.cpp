@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTween.h"
+#include "engine/ui/controls/Button.h"
 
 namespace pitfold {
 
@@ -70,6 +71,15 @@ void OnboardingPopup::MoveForward() {
     for (const Ref<Node>& node : _objectToMoveForward)
         Lift(node, order);
     Lift(_handTransform, order + 1);
+    if (!GetAllInChildren<Button>().empty()) return;
+    for (const Ref<Node>& node : _objectToMoveForward)
+        if (const std::vector<Ref<Button>> buttons =
+                node ? node->GetAllInChildren<Button>() : std::vector<Ref<Button>>();
+            !buttons.empty() && !buttons.front()->IsBack) {
+            _liftedBack = buttons.front();
+            _liftedBack->IsBack = true;
+            return;
+        }
 }
 
 void OnboardingPopup::Lift(Ref<Node> node, int order) {
@@ -81,6 +91,7 @@ void OnboardingPopup::Lift(Ref<Node> node, int order) {
 }
 
 void OnboardingPopup::RevertMovingForward() {
+    if (const Ref<Button> back = std::exchange(_liftedBack, {})) back->IsBack = false;
     for (; !_lifted.empty(); _lifted.pop_back()) {
         const LiftedCanvas& before = _lifted.back();
         if (!before.Lifted) continue;

@@ -6,6 +6,7 @@
 
 namespace pitfold {
 
+class Button;
 class Canvas;
 class CanvasGroup;
 
@@ -49,6 +50,9 @@ private:
     int _canvasSortingOrder = 10;
     bool _isPressed = false;
     std::vector<LiftedCanvas> _lifted;
+    /// The button of what is lifted, that Escape and B press while the lesson shows, for one that has no way on of its
+    /// own: the lesson waits for that press.
+    Ref<Button> _liftedBack;
     FooterLock _footerLock;
 };
 

@@ -257,7 +257,8 @@ TEST_F(RegisteredFeatureJourney, EachHomeCheckLogsItsOwnLineAsItBegins) {
     for (const Check& check : checks) {
         if (*check.Line) expected.emplace_back(check.Line);
         if (!check.Slot) continue;
-        if (const FeatureRegistration* filler = FeatureRegistry::Global().Filling(FeatureHookList::HomeCheck, check.Name))
+        if (const FeatureRegistration* filler =
+                FeatureRegistry::Global().Filling(FeatureHookList::HomeCheck, check.Name))
             FeatureRegistry::Global().Remove(std::string(filler->Name));
         const std::string ran = std::string("ran ") + check.Name;
         expected.push_back(ran);

@@ -45,29 +45,28 @@ REGISTER_HANDLER(UITeamPendingLives, ONCLICK_JOINTEAM);
 REGISTER_HANDLER(UITeamPendingLivesEntry, _AcceptLife);
 
 UITeamPendingLives::UITeamPendingLives()
-    : _particlePool(
-          {
-              .Create =
-                  [this] {
-                      // On the popup itself, over the list, so that the scroll's edge does not cut it and the
-                      // entry's shrinking does not take it along.
-                      const Ref<UiParticles> heart = _heartParticle.Instantiate(GetNode());
-                      heart->Finished.Subscribe(this, [this, heart] { _particlePool.Release(heart); });
-                      return heart;
-                  },
-              .OnTake =
-                  [this](const Ref<UiParticles>& heart) {
-                      heart->SetActive(true);
-                      _playingHearts.push_back(heart);
-                  },
-              .OnRelease =
-                  [this](const Ref<UiParticles>& heart) {
-                      heart->SetActive(false);
-                      std::erase(_playingHearts, heart);
-                  },
-              .OnDiscard = [](const Ref<UiParticles>& heart) { heart->GetNode()->Destroy(); },
-          },
-          MaxPooledHearts) {}
+    : _particlePool({
+                        .Create =
+                            [this] {
+                                // On the popup itself, over the list, so that the scroll's edge does not cut it and the
+                                // entry's shrinking does not take it along.
+                                const Ref<UiParticles> heart = _heartParticle.Instantiate(GetNode());
+                                heart->Finished.Subscribe(this, [this, heart] { _particlePool.Release(heart); });
+                                return heart;
+                            },
+                        .OnTake =
+                            [this](const Ref<UiParticles>& heart) {
+                                heart->SetActive(true);
+                                _playingHearts.push_back(heart);
+                            },
+                        .OnRelease =
+                            [this](const Ref<UiParticles>& heart) {
+                                heart->SetActive(false);
+                                std::erase(_playingHearts, heart);
+                            },
+                        .OnDiscard = [](const Ref<UiParticles>& heart) { heart->GetNode()->Destroy(); },
+                    },
+                    MaxPooledHearts) {}
 
 void UITeamPendingLives::Describe(Fields& fields) {
     UIPopup::Describe(fields);
@@ -189,7 +188,8 @@ void UITeamPendingLivesEntry::_AcceptLife() {
     if (_accepted) return;
     VibrationsManager::VibrateHaptic(VibrationType::Light);
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_LivesBank_Add);
-    if (PfdSaveGame::Get<PlayerState>().Lives() >= IApp::Settings().MaxLives() || PlayerBonusesHelper::HasInfiniteLives()) {
+    if (PfdSaveGame::Get<PlayerState>().Lives() >= IApp::Settings().MaxLives() ||
+        PlayerBonusesHelper::HasInfiniteLives()) {
         if (ui) ui->ShowLifeFullMessage();
         return;
     }

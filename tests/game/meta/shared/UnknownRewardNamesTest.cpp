@@ -46,7 +46,7 @@ protected:
             "LevelBracketConfigs": [{{"LevelMin": 0, "LevelMax": 100, "DifficultyVariations": [{{"Checkpoints": [
                 {{"PointsRequired": 1, "Rewards": [{{"Type": "Coin", "Quantity": 10}}, {{"Type": "{}", "Quantity": 1}},
                                                   {{"Type": "Bonus_Magnet", "Quantity": 2}}]}}]}}]}}]}})",
-                                                                                                unknown)));
+                                                                                                 unknown)));
         const RaceSoloEntry entry(
             RaceSoloEntryData{.Configuration = config.LevelBracketConfigs.at(0).DifficultyVariations.at(0)});
         return entry.Checkpoints().empty() ? std::vector<RewardSettings>() : entry.Checkpoints()[0].Rewards;
@@ -71,7 +71,7 @@ protected:
                                                               {{"id": "Magnet", "qty": 2}}]}}]}}]}})",
                                                                                        unknown));
         return tables.empty() || tables[0].MilestoneRewards.empty() ? std::vector<RewardSettings>()
-                                                                   : tables[0].MilestoneRewards[0];
+                                                                    : tables[0].MilestoneRewards[0];
     }
 
     static std::vector<RewardSettings> ChainOfferSlotRewards(const std::string& unknown) {
@@ -79,11 +79,11 @@ protected:
         // A Monday of an odd week, which the shipped weekly layout gives the first chain.
         config.StartDate = DateTime::Utc(2025, 6, 16, 8);
         config.EndDate = config.StartDate.AddDays(7);
-        config.ChainOffersConfigs.push_back(FromJson<ChainOffersConfigObjectByLayout>(Json::Parse(
-            fmt::format(R"({{"ChainOfferId": "C", "Slots": [{{"Type": "Free", "Rewards": [
+        config.ChainOffersConfigs.push_back(FromJson<ChainOffersConfigObjectByLayout>(
+            Json::Parse(fmt::format(R"({{"ChainOfferId": "C", "Slots": [{{"Type": "Free", "Rewards": [
                 {{"RewardType": "Coin", "Quantity": 10}}, {{"RewardType": "{}", "Quantity": 1}},
                 {{"RewardType": "Bonus_Magnet", "Quantity": 2}}]}}]}})",
-                        unknown))));
+                                    unknown))));
         ChainOffersState& state = PfdSaveGame::Get<ChainOffersState>();
         ChainOffersStateProvider::CreateNewEventState(state, config);
         return state.Slots.empty() ? std::vector<RewardSettings>() : state.Slots[0]->RewardSettingsList();
@@ -116,8 +116,9 @@ TEST_F(UnknownRewardNamesTest, ARewardOfAnUnknownNameIsLeftOutWithItsLineAndTheO
     for (const Case& test : cases) {
         TakeErrors();
         TakeWarnings();
-        EXPECT_THAT(test.Read("NotAReward"), ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10},
-                                                         RewardSettings{.Type = RewardType::Bonus_Magnet, .Quantity = 2}))
+        EXPECT_THAT(test.Read("NotAReward"),
+                    ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10},
+                                RewardSettings{.Type = RewardType::Bonus_Magnet, .Quantity = 2}))
             << test.Configuration;
         std::vector<std::string> lines = TakeErrors();
         for (std::string& warning : TakeWarnings())

@@ -52,7 +52,7 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
     EXPECT_EQ(ProgressionTunables::CoinsPerLevelType(tunables).Hard, 75);
     EXPECT_EQ(StarTournamentTunables::WeekAppearance(tunables).size(), 54u);
     EXPECT_EQ(tunables.GetMetaFeatureBadgePosition("level_chest").Column, ColumnType::Right);
-    EXPECT_FALSE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamBattle));
+    EXPECT_FALSE(MetaFeatureTunables::FeatureEnabled(tunables, FeatureId::TeamBattle));
 
     Deliver(R"({"I_refill_lives_price": 500, "BOOSTERS_CONFIG": {"CompassDuration": 40}, "TEAM_BATTLE_MIN_LEVEL": 26,
                 "TEAM_BATTLE_ITEM_AMOUNTS": "3_4_5_6", "NO_ADS_PACK_LEVEL_APPEARANCE": 50,
@@ -60,8 +60,9 @@ TEST_F(TunablesTest, RemoteValuesReplaceTheShippedOnes) {
                 "FEATURE_GROUPING_CONFIG": {"5": ["team_battle"], "2": ["team_battle", "strike_rush"]}})");
     EXPECT_EQ(tunables.RefillLivesPrice(), 500);
     EXPECT_EQ(tunables.BoosterCompassDuration(), 40);
-    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 26);
-    EXPECT_EQ(MetaFeatureTunables::ItemsAmounts(tunables, FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard), 5);
+    EXPECT_EQ(MetaFeatureTunables::FeatureMinLevel(tunables, FeatureId::TeamBattle), 26);
+    EXPECT_EQ(MetaFeatureTunables::FeatureItemsAmounts(tunables, FeatureId::TeamBattle).at(LevelDifficulty::ExtraHard),
+              5);
     EXPECT_EQ(NoAdsTunables::PackLevelAppearance(tunables), 35);
     EXPECT_EQ(RateUsTunables::PostponedAppearance(tunables), (std::vector{2, 4}));
     EXPECT_EQ(tunables.FeatureGroupId(FeatureId::TeamBattle), 5);
@@ -88,7 +89,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
     EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
-    EXPECT_TRUE(MetaFeatureTunables::Enabled(tunables, FeatureId::TeamGardening));
+    EXPECT_TRUE(MetaFeatureTunables::FeatureEnabled(tunables, FeatureId::TeamGardening));
     EXPECT_FALSE(BoosterTunables::UseNewBoosters(tunables) || tunables.UseBonusInCoinLevels());
     debug.UseNewBoosters = debug.UseBonusInCoinLevels = true;
     EXPECT_TRUE(BoosterTunables::UseNewBoosters(tunables) && tunables.UseBonusInCoinLevels());
@@ -131,8 +132,8 @@ TEST_F(TunablesTest, TheEditorReadsItsOwnParameters) {
     tunables.LocalParameters->meta_features_config.push_back(entry);
 
     EXPECT_EQ(LadderTunables::LevelAppearance(tunables), 7);
-    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamBattle), 10);
-    EXPECT_EQ(MetaFeatureTunables::MinLevel(tunables, FeatureId::TeamGardening), INT_MAX);
+    EXPECT_EQ(MetaFeatureTunables::FeatureMinLevel(tunables, FeatureId::TeamBattle), 10);
+    EXPECT_EQ(MetaFeatureTunables::FeatureMinLevel(tunables, FeatureId::TeamGardening), INT_MAX);
 }
 
 /// Answers from a table, and remembers what it was told to reject.

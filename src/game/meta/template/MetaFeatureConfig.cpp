@@ -9,22 +9,22 @@ namespace pitfold {
 void MetaFeatureConfig::Init(pitfold::FeatureId featureId) {
     const ABTestManager& config = *Require(MetaFeatureServices::Tunables(), "the tunables");
     FeatureId = featureId;
-    IsEnabled = MetaFeatureTunables::Enabled(config, featureId);
-    MinLevel = MetaFeatureTunables::MinLevel(config, featureId);
-    StartDateAndDuration = MetaFeatureTunables::StartDateAndDuration(config, featureId);
-    WeekAppearance = MetaFeatureTunables::WeekAppearance(config, featureId);
+    IsEnabled = MetaFeatureTunables::FeatureEnabled(config, featureId);
+    MinLevel = MetaFeatureTunables::FeatureMinLevel(config, featureId);
+    StartDateAndDuration = MetaFeatureTunables::FeatureStartDateAndDuration(config, featureId);
+    WeekAppearance = MetaFeatureTunables::FeatureWeekAppearance(config, featureId);
     BadgePosition = config.GetMetaFeatureBadgePosition(featureId, DefaultBadgePosition());
-    IsPermanent = MetaFeatureTunables::IsPermanent(config, featureId);
-    Cooldown = MetaFeatureTunables::Cooldown(config, featureId);
-    OnboardingDeadline = MetaFeatureTunables::OnboardingDeadline(config, featureId);
-    AutoClaim = MetaFeatureTunables::AutoClaim(config, featureId);
-    AutoClaimLevelGap = MetaFeatureTunables::AutoClaimLevelGap(config, featureId);
-    AutoHideBadgeLevelGap = MetaFeatureTunables::AutoHideBadgeLevelGap(config, featureId);
-    OneShotMode = MetaFeatureConfigOneShotMode(MetaFeatureTunables::OneShotMode(config, featureId));
-    OnboardingMode = MetaFeatureOnboardingMode(MetaFeatureTunables::OnboardingMode(config, featureId));
-    OnboardingTutorial = MetaFeatureTunables::OnboardingTutorial(config, featureId);
-    ShowBadgeWhenCannotOnboard = MetaFeatureTunables::ShowBadgeWhenCannotOnboard(config, featureId);
-    RequiresOnlineConnection = MetaFeatureTunables::RequiresOnlineConnection(config, featureId);
+    IsPermanent = MetaFeatureTunables::FeatureIsPermanent(config, featureId);
+    Cooldown = MetaFeatureTunables::FeatureCooldown(config, featureId);
+    OnboardingDeadline = MetaFeatureTunables::FeatureOnboardingDeadline(config, featureId);
+    AutoClaim = MetaFeatureTunables::FeatureAutoClaim(config, featureId);
+    AutoClaimLevelGap = MetaFeatureTunables::FeatureAutoClaimLevelGap(config, featureId);
+    AutoHideBadgeLevelGap = MetaFeatureTunables::FeatureAutoHideBadgeLevelGap(config, featureId);
+    OneShotMode = MetaFeatureConfigOneShotMode(MetaFeatureTunables::FeatureOneShotMode(config, featureId));
+    OnboardingMode = MetaFeatureOnboardingMode(MetaFeatureTunables::FeatureOnboardingMode(config, featureId));
+    OnboardingTutorial = MetaFeatureTunables::FeatureOnboardingTutorial(config, featureId);
+    ShowBadgeWhenCannotOnboard = MetaFeatureTunables::FeatureShowBadgeWhenCannotOnboard(config, featureId);
+    RequiresOnlineConnection = MetaFeatureTunables::FeatureRequiresOnlineConnection(config, featureId);
     FeatureGroupId = config.FeatureGroupId(featureId);
     // The tunables log a schedule that does not parse and give no windows for it.
     if (StartDateAndDuration.empty())

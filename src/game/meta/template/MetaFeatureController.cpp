@@ -81,7 +81,7 @@ bool MetaFeatureController::HasPendingRewards() const {
 
 bool MetaFeatureController::IsEnabled() const {
     if (_model) return _model->Config->IsEnabled;
-    return MetaFeatureTunables::Enabled(*Require(MetaFeatureServices::Tunables(), "the tunables"), _featureId);
+    return MetaFeatureTunables::FeatureEnabled(*Require(MetaFeatureServices::Tunables(), "the tunables"), _featureId);
 }
 
 std::shared_ptr<IFeatureItems> MetaFeatureController::ItemHandler() const {
@@ -98,8 +98,8 @@ std::string MetaFeatureController::BackendIdentifier() const {
 }
 
 std::string MetaFeatureController::GetAssetProviderVariantLabel() const {
-    return MetaFeatureTunables::AssetVariantLabel(*Require(MetaFeatureServices::Tunables(), "the tunables"),
-                                                  _featureId);
+    return MetaFeatureTunables::FeatureAssetVariantLabel(*Require(MetaFeatureServices::Tunables(), "the tunables"),
+                                                         _featureId);
 }
 
 std::shared_ptr<MetaFeatureConfig> MetaFeatureController::CreateConfig() {

@@ -23,7 +23,7 @@ void MetaFeatureMilestone::Describe(Fields& fields) {
 }
 
 std::vector<MetaFeatureMilestone> MetaFeatureMilestone::ReadFor(FeatureId featureId) {
-    return MetaFeatureTunables::Milestones<MetaFeatureMilestone>(
+    return MetaFeatureTunables::FeatureMilestones<MetaFeatureMilestone>(
         *Require(MetaFeatureServices::Tunables(), "the tunables"), featureId);
 }
 

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "core/text/Text.h"
+#include "game/config/LevelDifficulty.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/FeatureSwitches.h"
-#include "game/config/LevelDifficulty.h"
 #include "game/util/StringExtensions.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
 
@@ -23,7 +23,7 @@ T Read(const ABTestManager& tunables, FeatureId feature, T Entry::* field, std::
     if (ABTestManager::IsEditorEnvironment())
         if (const Entry* entry = tunables.LocalParameters->TryGetMetaFeatureConfig(feature)) return entry->*field;
 
-    const std::string key = KeyOf(feature) + std::string(suffix);
+    const std::string key = GetFeatureString(feature) + std::string(suffix);
     if constexpr (std::same_as<T, bool>)
         return DVR::Bool(key, defaultValue);
     else if constexpr (std::same_as<T, int>)
@@ -38,94 +38,94 @@ std::vector<int> Ints(std::string_view text) {
 
 } // namespace
 
-std::string KeyOf(FeatureId feature) {
+std::string GetFeatureString(FeatureId feature) {
     return StringExtensions::ToSnakeCase(EnumName(feature), true);
 }
 
-bool Enabled(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureEnabled(const ABTestManager& tunables, FeatureId feature) {
     if (FeatureSwitches::IsMetaFeatureDisabled(feature)) return false;
     return FeatureSwitches::IsMetaFeatureForcedOn(feature) ||
            Read(tunables, feature, &Entry::enabled, "_ENABLED", false);
 }
 
-int MinLevel(const ABTestManager& tunables, FeatureId feature) {
+int FeatureMinLevel(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::min_level, "_MIN_LEVEL", INT_MAX);
 }
 
-bool IsPermanent(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureIsPermanent(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::is_permanent, "_IS_PERMANENT", false);
 }
 
-int Cooldown(const ABTestManager& tunables, FeatureId feature) {
+int FeatureCooldown(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::cooldown, "_COOLDOWN", 30);
 }
 
-int OnboardingDeadline(const ABTestManager& tunables, FeatureId feature) {
+int FeatureOnboardingDeadline(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::onboarding_deadline, "_ONBOARDING_DEADLINE", 0);
 }
 
-bool ShowBadgeWhenCannotOnboard(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureShowBadgeWhenCannotOnboard(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::show_badge_when_cannot_onboard, "_SHOW_BADGE_WHEN_CANNOT_ONBOARD", false);
 }
 
-bool RequiresOnlineConnection(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureRequiresOnlineConnection(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::requires_online_connection, "_REQUIRES_ONLINE_CONNECTION", false);
 }
 
-bool AutoClaim(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureAutoClaim(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::auto_claim, "_AUTO_CLAIM", false);
 }
 
-int AutoClaimLevelGap(const ABTestManager& tunables, FeatureId feature) {
+int FeatureAutoClaimLevelGap(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::auto_claim_level_gap, "_AUTO_CLAIM_LEVEL_GAP", 1);
 }
 
-int AutoHideBadgeLevelGap(const ABTestManager& tunables, FeatureId feature) {
+int FeatureAutoHideBadgeLevelGap(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::auto_hide_badge_level_gap, "_AUTO_HIDE_BADGE_LEVEL_GAP", 1);
 }
 
-int OneShotMode(const ABTestManager& tunables, FeatureId feature) {
+int FeatureOneShotMode(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::one_shot_mode, "_ONE_SHOT_MODE", 0);
 }
 
-bool OnboardingTutorial(const ABTestManager& tunables, FeatureId feature) {
+bool FeatureOnboardingTutorial(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::onboarding_tutorial, "_ONBOARDING_TUTORIAL", false);
 }
 
-int OnboardingMode(const ABTestManager& tunables, FeatureId feature) {
+int FeatureOnboardingMode(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::onboarding_mode, "_ONBOARDING_MODE", 0);
 }
 
-std::vector<EventStartDateAndDuration> StartDateAndDuration(const ABTestManager& tunables, FeatureId feature) {
+std::vector<EventStartDateAndDuration> FeatureStartDateAndDuration(const ABTestManager& tunables, FeatureId feature) {
     return EventStartDateAndDurationHelper::ReadStartDatesAndDurations(
         Read(tunables, feature, &Entry::start_date_and_duration, "_START_DATE_AND_DURATION", NoWindows));
 }
 
-std::vector<int> WeekAppearance(const ABTestManager& tunables, FeatureId feature) {
+std::vector<int> FeatureWeekAppearance(const ABTestManager& tunables, FeatureId feature) {
     return Ints(Read(tunables, feature, &Entry::week_appearance, "_WEEK_APPEARANCE", DVR::WeekFlags(53, 0)));
 }
 
-std::string AssetVariantLabel(const ABTestManager& tunables, FeatureId feature) {
+std::string FeatureAssetVariantLabel(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::asset_variant_label, "_ASSET_VARIANT_LABEL", "Theme-Default");
 }
 
-std::map<LevelDifficulty, int> ItemsAmounts(const ABTestManager& tunables, FeatureId feature) {
+std::map<LevelDifficulty, int> FeatureItemsAmounts(const ABTestManager& tunables, FeatureId feature) {
     return ParseItemAmounts(Read(tunables, feature, &Entry::item_amounts, "_ITEM_AMOUNTS", ""));
 }
 
-int FetchTimeoutSeconds(const ABTestManager& tunables, FeatureId feature) {
+int OnlineFeatureFetchTimeoutSeconds(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::fetch_timeout_seconds, "_FETCH_TIMEOUT_SECONDS", 5);
 }
 
-int RefetchIntervalMinutes(const ABTestManager& tunables, FeatureId feature) {
+int OnlineFeatureRefetchIntervalMinutes(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::refetch_interval_minutes, "_REFETCH_INTERVAL_MINUTES", 2);
 }
 
-int FinishedRefetchIntervalSeconds(const ABTestManager& tunables, FeatureId feature) {
+int OnlineFeatureFinishedRefetchIntervalSeconds(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::finished_refetch_interval_seconds, "_FINISHED_REFETCH_INTERVAL_SECONDS", 1);
 }
 
-int MinTeamMembers(const ABTestManager& tunables, FeatureId feature) {
+int OnlineFeatureMinTeamMembers(const ABTestManager& tunables, FeatureId feature) {
     return Read(tunables, feature, &Entry::min_team_members, "_MIN_TEAM_MEMBERS", 10);
 }
 

@@ -15,35 +15,35 @@ enum class LevelDifficulty;
 namespace MetaFeatureTunables {
 
 /// The start of the feature's keys: "TEAM_BATTLE".
-std::string KeyOf(FeatureId feature);
+std::string GetFeatureString(FeatureId feature);
 
-bool Enabled(const ABTestManager& tunables, FeatureId feature);
-int MinLevel(const ABTestManager& tunables, FeatureId feature);
-bool IsPermanent(const ABTestManager& tunables, FeatureId feature);
-int Cooldown(const ABTestManager& tunables, FeatureId feature);
-int OnboardingDeadline(const ABTestManager& tunables, FeatureId feature);
-bool ShowBadgeWhenCannotOnboard(const ABTestManager& tunables, FeatureId feature);
-bool RequiresOnlineConnection(const ABTestManager& tunables, FeatureId feature);
-bool AutoClaim(const ABTestManager& tunables, FeatureId feature);
-int AutoClaimLevelGap(const ABTestManager& tunables, FeatureId feature);
-int AutoHideBadgeLevelGap(const ABTestManager& tunables, FeatureId feature);
-int OneShotMode(const ABTestManager& tunables, FeatureId feature);
-bool OnboardingTutorial(const ABTestManager& tunables, FeatureId feature);
-int OnboardingMode(const ABTestManager& tunables, FeatureId feature);
+bool FeatureEnabled(const ABTestManager& tunables, FeatureId feature);
+int FeatureMinLevel(const ABTestManager& tunables, FeatureId feature);
+bool FeatureIsPermanent(const ABTestManager& tunables, FeatureId feature);
+int FeatureCooldown(const ABTestManager& tunables, FeatureId feature);
+int FeatureOnboardingDeadline(const ABTestManager& tunables, FeatureId feature);
+bool FeatureShowBadgeWhenCannotOnboard(const ABTestManager& tunables, FeatureId feature);
+bool FeatureRequiresOnlineConnection(const ABTestManager& tunables, FeatureId feature);
+bool FeatureAutoClaim(const ABTestManager& tunables, FeatureId feature);
+int FeatureAutoClaimLevelGap(const ABTestManager& tunables, FeatureId feature);
+int FeatureAutoHideBadgeLevelGap(const ABTestManager& tunables, FeatureId feature);
+int FeatureOneShotMode(const ABTestManager& tunables, FeatureId feature);
+bool FeatureOnboardingTutorial(const ABTestManager& tunables, FeatureId feature);
+int FeatureOnboardingMode(const ABTestManager& tunables, FeatureId feature);
 /// Empty, and logged, for a schedule that cannot be read.
-std::vector<EventStartDateAndDuration> StartDateAndDuration(const ABTestManager& tunables, FeatureId feature);
-std::vector<int> WeekAppearance(const ABTestManager& tunables, FeatureId feature);
-std::string AssetVariantLabel(const ABTestManager& tunables, FeatureId feature);
-std::map<LevelDifficulty, int> ItemsAmounts(const ABTestManager& tunables, FeatureId feature);
-int FetchTimeoutSeconds(const ABTestManager& tunables, FeatureId feature);
-int RefetchIntervalMinutes(const ABTestManager& tunables, FeatureId feature);
-int FinishedRefetchIntervalSeconds(const ABTestManager& tunables, FeatureId feature);
-int MinTeamMembers(const ABTestManager& tunables, FeatureId feature);
+std::vector<EventStartDateAndDuration> FeatureStartDateAndDuration(const ABTestManager& tunables, FeatureId feature);
+std::vector<int> FeatureWeekAppearance(const ABTestManager& tunables, FeatureId feature);
+std::string FeatureAssetVariantLabel(const ABTestManager& tunables, FeatureId feature);
+std::map<LevelDifficulty, int> FeatureItemsAmounts(const ABTestManager& tunables, FeatureId feature);
+int OnlineFeatureFetchTimeoutSeconds(const ABTestManager& tunables, FeatureId feature);
+int OnlineFeatureRefetchIntervalMinutes(const ABTestManager& tunables, FeatureId feature);
+int OnlineFeatureFinishedRefetchIntervalSeconds(const ABTestManager& tunables, FeatureId feature);
+int OnlineFeatureMinTeamMembers(const ABTestManager& tunables, FeatureId feature);
 std::string ProgressionSteps(const ABTestManager& tunables, FeatureId feature);
 
 /// The feature's milestones; none, and logged, for steps that cannot be read.
 template <class T>
-std::vector<T> Milestones(const ABTestManager& tunables, FeatureId feature) {
+std::vector<T> FeatureMilestones(const ABTestManager& tunables, FeatureId feature) {
     std::vector<T> milestones;
     const std::string text = ProgressionSteps(tunables, feature);
     if (!text.empty()) Log::Guarded([&] { milestones = FromJson<std::vector<T>>(Json::Parse(text)); });

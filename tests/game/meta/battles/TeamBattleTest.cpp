@@ -102,7 +102,7 @@ TEST_F(TeamBattleTest, FindsTheStepBeingClimbedAndTheProgressWithinIt) {
         bool lastCompleted;
         int progress;
     };
-    const Case cases[] = {{0, 1, false, 0}, {4, 1, false, 4}, {5, 2, false, 0}, {15, 3, false, 0},
+    const Case cases[] = {{0, 1, false, 0},  {4, 1, false, 4},     {5, 2, false, 0},   {15, 3, false, 0},
                           {17, 3, false, 2}, {379, 10, false, 79}, {400, 10, true, 80}};
     for (const Case& c : cases) {
         Record().CollectedItems.SetCurrent(c.items);
@@ -121,7 +121,8 @@ TEST_F(TeamBattleTest, FindsTheStepBeingClimbedAndTheProgressWithinIt) {
 
 TEST_F(TeamBattleTest, PaysThePlayersAndTheTeamsPlacesAtTheEndOnlyToAContributor) {
     // The player third in the team, the team sixth: the team's table pays five places.
-    State().CachedDTO = Battle({{"a", 30}, {"b", 20}, {"me", 9}}, {{"t1", 9}, {"t2", 8}, {"t3", 7}, {"t4", 6}, {"t5", 5}, {"red", 4}});
+    State().CachedDTO =
+        Battle({{"a", 30}, {"b", 20}, {"me", 9}}, {{"t1", 9}, {"t2", 8}, {"t3", 7}, {"t4", 6}, {"t5", 5}, {"red", 4}});
     struct Access : TeamBattleLogicService {
         using TeamBattleLogicService::OnOnlineEventEnd;
     };
@@ -190,8 +191,10 @@ TEST_F(TeamBattleTest, ShowsTheDevicesCountAheadOfTheBackendsInBothBoards) {
 
 TEST_F(TeamBattleTest, PutsItemsInNormalHardAndExtraHardLevelsAndSendsTheCountOfEachBattle) {
     const TeamBattleConfig& config = model->BattleConfig();
-    for (const auto [difficulty, items] : {std::pair{LevelDifficulty::Normal, 3}, {LevelDifficulty::Hard, 3},
-                                           {LevelDifficulty::ExtraHard, 3}, {LevelDifficulty::Breaktime, 0}})
+    for (const auto [difficulty, items] : {std::pair{LevelDifficulty::Normal, 3},
+                                           {LevelDifficulty::Hard, 3},
+                                           {LevelDifficulty::ExtraHard, 3},
+                                           {LevelDifficulty::Breaktime, 0}})
         EXPECT_EQ(config.GetItemsAmountPerLevel(difficulty), items) << EnumName(difficulty);
     EXPECT_TRUE(MetaFeatureTunables::ParseItemAmounts("3_3").empty());
     EXPECT_TRUE(model->GetBackendScore().IsNull()) << "Nothing before the player has a record of a battle.";
@@ -206,11 +209,13 @@ TEST_F(TeamBattleTest, ReadsItsOwnKeysAndABoardTableThatCannotBeReadPaysNoPlace)
         return config;
     };
     EXPECT_EQ(fresh()->OnboardingDeadline, 0) << "no value in the table: the facade's own";
-    EXPECT_EQ(MetaFeatureTunables::AssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle), "Theme-Default");
+    EXPECT_EQ(MetaFeatureTunables::FeatureAssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle),
+              "Theme-Default");
     DVR::Int("TEAM_BATTLE_ONBOARDING_DEADLINE", 0).SetValue(90);
     DVR::String("TEAM_BATTLE_ASSET_VARIANT_LABEL", "").SetValue("Theme-Winter");
     EXPECT_EQ(fresh()->OnboardingDeadline, 90);
-    EXPECT_EQ(MetaFeatureTunables::AssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle), "Theme-Winter");
+    EXPECT_EQ(MetaFeatureTunables::FeatureAssetVariantLabel(*ABTestManager::Instance, FeatureId::TeamBattle),
+              "Theme-Winter");
 
     EXPECT_EQ(fresh()->PlayerLeaderboardConfig.Config.size(), 3u);
     TeamBattleTunables::Remote::LeaderboardConfig().SetValue("{\"LeaderboardRewards\": [");
@@ -240,8 +245,8 @@ struct BattleReminders final : INotificationProcessor {
 
 TEST_F(TeamBattleTest, RemindsOfTheStartAndTheEndAndTheDefaultCatalogueSendsBoth) {
     DeviceNotifications::SetPermissionStatus(DevicePermissionStatus::Allowed);
-    const NotificationSettings settings =
-        NotificationSettingsSerializer::Deserialize(Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
+    const NotificationSettings settings = NotificationSettingsSerializer::Deserialize(
+        Assets::ReadJson("config/remote/LOCAL_NOTIFICATION_SETTINGS").Dump());
     const auto sent = [&] {
         NotificationsService service(settings.Catalog, settings.Slots, settings.CooldownPeriod, nullptr,
                                      {std::make_shared<BattleReminders>(model)}, std::make_shared<KeyAsText>(),
@@ -258,7 +263,7 @@ TEST_F(TeamBattleTest, RemindsOfTheStartAndTheEndAndTheDefaultCatalogueSendsBoth
     // An hour into Friday's battle, which the player has not joined yet.
     Clock::Set(DateTime::Utc(2027, 1, 8, 9));
     model = std::make_shared<TeamBattleModel>(std::static_pointer_cast<TeamBattleConfig>(model->Config),
-                                            PfdSaveGame::Instance->Get<TeamBattleState>());
+                                              PfdSaveGame::Instance->Get<TeamBattleState>());
     const auto kept = sent();
     EXPECT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept.at("team_battle_start"), std::pair(DateTime::Utc(2027, 1, 15, 10), NotificationState::Scheduled))

@@ -10,8 +10,8 @@ namespace pitfold {
 void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
     OnlineFeatureConfig::Init(featureId);
     const ABTestManager& config = *TeamBattleServices::Tunables();
-    _itemsAmounts = MetaFeatureTunables::ItemsAmounts(config, featureId);
-    SoloMilestones = MetaFeatureTunables::Milestones<MetaFeatureMilestone>(config, featureId);
+    _itemsAmounts = MetaFeatureTunables::FeatureItemsAmounts(config, featureId);
+    SoloMilestones = MetaFeatureTunables::FeatureMilestones<MetaFeatureMilestone>(config, featureId);
     PlayerLeaderboardConfig = TeamBattleTunables::PlayerLeaderboardConfig(config);
     TeamLeaderboardConfig = TeamBattleTunables::TeamLeaderboardConfig(config);
 }

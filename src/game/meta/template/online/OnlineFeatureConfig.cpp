@@ -8,10 +8,11 @@ namespace pitfold {
 void OnlineFeatureConfig::Init(pitfold::FeatureId featureId) {
     MetaFeatureConfig::Init(featureId);
     const ABTestManager& config = *MetaFeatureServices::Tunables();
-    FetchTimeoutSeconds = MetaFeatureTunables::FetchTimeoutSeconds(config, featureId);
-    RefetchIntervalMinutes = MetaFeatureTunables::RefetchIntervalMinutes(config, featureId);
-    FinishedRefetchIntervalSeconds = MetaFeatureTunables::FinishedRefetchIntervalSeconds(config, featureId);
-    MinTeamMembers = MetaFeatureTunables::MinTeamMembers(config, featureId);
+    FetchTimeoutSeconds = MetaFeatureTunables::OnlineFeatureFetchTimeoutSeconds(config, featureId);
+    RefetchIntervalMinutes = MetaFeatureTunables::OnlineFeatureRefetchIntervalMinutes(config, featureId);
+    FinishedRefetchIntervalSeconds =
+        MetaFeatureTunables::OnlineFeatureFinishedRefetchIntervalSeconds(config, featureId);
+    MinTeamMembers = MetaFeatureTunables::OnlineFeatureMinTeamMembers(config, featureId);
 }
 
 } // namespace pitfold

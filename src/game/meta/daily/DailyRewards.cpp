@@ -45,7 +45,7 @@ bool WantsNotifications() {
 }
 
 /// The days as the older version kept them in the preferences.
-void CopyFromPreferences() {
+void MigrateDailyRewards() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& daily = MigrateFromPreferencesToGameStates::StateToFill<DailyRewardsState>();
     daily.CurrentDayToClaim = Older::Int("CurrentDailyRewardDayToClaim", 1);
@@ -89,7 +89,7 @@ const FeatureRegistrar Registered({
                 .PlayerDataForm = PlayerDataForm}},
     .ScreensToOpen = {{"DailyRewards", UIDailyRewardsPanel::CheckDailyRewards}},
     .PlayLocks = {{"DailyRewards", UIDailyRewardsPanel::CheckLockStartButton}},
-    .PreferenceCopies = {{"DailyRewards", CopyFromPreferences}},
+    .PreferenceCopies = {{"DailyRewards", MigrateDailyRewards}},
     .PreloadPlayerData = RestoreFromPlayerData,
     .NotificationProcessors = {{"DailyRewards", ProposeReminder}},
     .WantsNotifications = WantsNotifications,

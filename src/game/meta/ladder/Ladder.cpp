@@ -124,7 +124,7 @@ void SendLevelEnd(bool won) {
 }
 
 /// The hunt as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateLadder() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& ladder = MigrateFromPreferencesToGameStates::StateToFill<LadderEventState>();
     ladder.NumberOfLaddersJoined = Older::Int("NumberOfLaddersJoined");
@@ -145,7 +145,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckLastWonLevelForWeeklyUnlock", CheckLastWonLevelForWeeklyUnlock},
                    {"CheckLadder", CheckLadder}},
     .PlayLocks = {{"Ladder", IsLadderRewardWaiting}},
-    .PreferenceCopies = {{"Ladder", CopyFromPreferences}},
+    .PreferenceCopies = {{"Ladder", MigrateLadder}},
     .LevelEnded = SendLevelEnd,
     .EventNotifications = {{"Ladder", ProposeHuntReminders}},
 });

@@ -45,7 +45,7 @@ void ProposeTournamentReminders(DateTime utcNow, std::vector<Notification>& noti
 }
 
 /// The tournament as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateStarTournament() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& tournament = MigrateFromPreferencesToGameStates::StateToFill<StarTournamentState>();
     tournament.LastTournamentRank = Older::Int("last_tournament_rank");
@@ -103,7 +103,7 @@ const FeatureRegistrar Registered({
                       }}}}},
     .HomeChecks = {{"CheckStarTournament", CheckStarTournament}},
     .PlayLocks = {{"StarTournament", IsTournamentAboutToOpen}},
-    .PreferenceCopies = {{"StarTournament", CopyFromPreferences}},
+    .PreferenceCopies = {{"StarTournament", MigrateStarTournament}},
     .EventNotifications = {{"StarTournament", ProposeTournamentReminders}},
     .LastBotTiers = LastBotTiers,
     .KeepBotTiers = KeepBotTiers,

@@ -6,14 +6,13 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigrateMeta() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     MigrateFromPreferencesToGameStates::StateToFill<MetaState>().LastWeeklyRank =
         Older::Int("LastWeeklyRank", MetaState::NoWeeklyRank);
 }
 
-const FeatureRegistrar registered(FeatureRegistration::GameState("Meta", StateType::Of<MetaState>(),
-                                                                 CopyFromPreferences));
+const FeatureRegistrar registered(FeatureRegistration::GameState("Meta", StateType::Of<MetaState>(), MigrateMeta));
 
 } // namespace
 

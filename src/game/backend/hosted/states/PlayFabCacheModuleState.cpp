@@ -7,7 +7,7 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigratePlayFabCacheModule() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     Migration::StateToFill<PlayFabCacheModuleState>().PlayerProfiles =
@@ -16,7 +16,7 @@ void CopyFromPreferences() {
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabCacheModule",
                                                                  StateType::Of<PlayFabCacheModuleState>(),
-                                                                 CopyFromPreferences, true));
+                                                                 MigratePlayFabCacheModule, true));
 
 } // namespace
 

@@ -6,7 +6,7 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigratePlayFabChat() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     PlayFabChatState& chat = Migration::StateToFill<PlayFabChatState>();
@@ -22,7 +22,7 @@ void CopyFromPreferences() {
 }
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabChat", StateType::Of<PlayFabChatState>(),
-                                                                 CopyFromPreferences));
+                                                                 MigratePlayFabChat));
 
 } // namespace
 

@@ -6,7 +6,7 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigratePlayFabLeaderboard() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     PlayFabLeaderboardsState& leaderboards = Migration::StateToFill<PlayFabLeaderboardsState>();
@@ -17,7 +17,7 @@ void CopyFromPreferences() {
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabLeaderboard",
                                                                  StateType::Of<PlayFabLeaderboardsState>(),
-                                                                 CopyFromPreferences));
+                                                                 MigratePlayFabLeaderboard));
 
 } // namespace
 

@@ -15,7 +15,7 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigratePlayFabSocialEvents() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     PlayFabSocialEventsState& social = Migration::StateToFill<PlayFabSocialEventsState>();
@@ -32,7 +32,7 @@ void CopyFromPreferences() {
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabSocialEvents",
                                                                  StateType::Of<PlayFabSocialEventsState>(),
-                                                                 CopyFromPreferences));
+                                                                 MigratePlayFabSocialEvents));
 
 using Events = PlayFabSocialEventsState::Events;
 

@@ -8,7 +8,7 @@ namespace pitfold {
 namespace {
 
 /// The profile that the older version kept here now lives in the account.
-void CopyFromPreferences() {
+void MigratePlayFab() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     AccountState& account = Migration::StateToFill<AccountState>();
@@ -20,7 +20,7 @@ void CopyFromPreferences() {
 }
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFab", StateType::Of<PlayFabState>(),
-                                                                 CopyFromPreferences));
+                                                                 MigratePlayFab));
 
 } // namespace
 

@@ -7,7 +7,7 @@
 namespace pitfold {
 namespace {
 
-void CopyFromPreferences() {
+void MigratePlayFabTeam() {
     namespace Migration = MigrateFromPreferencesToGameStates;
     namespace Older = Migration::OlderKeys;
     PlayFabTeamState& team = Migration::StateToFill<PlayFabTeamState>();
@@ -36,7 +36,7 @@ void CopyFromPreferences() {
 }
 
 const FeatureRegistrar registered(FeatureRegistration::GameState("PlayFabTeam", StateType::Of<PlayFabTeamState>(),
-                                                                 CopyFromPreferences));
+                                                                 MigratePlayFabTeam));
 
 } // namespace
 

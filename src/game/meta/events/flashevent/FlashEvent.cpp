@@ -85,7 +85,7 @@ void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notificati
 }
 
 /// The event as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateFlashEvent() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& flash = MigrateFromPreferencesToGameStates::StateToFill<FlashEventState>();
     flash.LocalState = Older::EngineRecord<FlashEventLocalState>("FLASH_EVENT_STATE_DATA");
@@ -103,7 +103,7 @@ const FeatureRegistrar Registered({
     .LossRows = {"screens/flashevent/loss_row"},
     .HomeChecks = {{"CheckFlashEvent", CheckFlashEvent}},
     .ScreensToOpen = {{"FlashEvent", CheckScreensToOpen}},
-    .PreferenceCopies = {{"FlashEvent", CopyFromPreferences}},
+    .PreferenceCopies = {{"FlashEvent", MigrateFlashEvent}},
     .EventNotifications = {{"FlashEvent", ProposeNotifications}},
 });
 

@@ -113,7 +113,7 @@ void ProposeNotifications(DateTime utcNow, std::vector<Notification>& notificati
 }
 
 /// The event as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateSoloEvent() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& solo = MigrateFromPreferencesToGameStates::StateToFill<SoloEventState>();
     solo.State = Older::EngineRecord<SoloEventLocalState>("SOLO_EVENT_STATE");
@@ -143,7 +143,7 @@ const FeatureRegistrar Registered({
                        const Ref<SoloEventManager> manager = SoloEventServices::Manager();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloEventPopup();
                    }}},
-    .PreferenceCopies = {{"SoloEvent", CopyFromPreferences}},
+    .PreferenceCopies = {{"SoloEvent", MigrateSoloEvent}},
     .EventNotifications = {{"SoloEvent", ProposeNotifications}},
 });
 

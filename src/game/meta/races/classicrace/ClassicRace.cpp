@@ -67,7 +67,7 @@ bool WillDisplayClassicRacePopup() {
 }
 
 /// The race as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateClassicRace() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& race = MigrateFromPreferencesToGameStates::StateToFill<ClassicRaceEventState>();
     race.State = Older::EngineRecord<ClassicRaceLocalState>("CLASSIC_RACE_STATE_DATA");
@@ -88,7 +88,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckSubmarine", CheckSubmarine}},
     .ScreensToOpen = {{"ClassicRace", CheckScreensToOpen}},
     .PlayLocks = {{"ClassicRace", WillDisplayClassicRacePopup}},
-    .PreferenceCopies = {{"ClassicRace", CopyFromPreferences}},
+    .PreferenceCopies = {{"ClassicRace", MigrateClassicRace}},
     .EventNotifications = {{"ClassicRace", ProposeRaceStart}},
     .RestoreSocialEvents = RestoreClassicRace,
 });

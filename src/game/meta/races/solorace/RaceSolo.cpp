@@ -80,7 +80,7 @@ void ProposeRaceReminders(DateTime utcNow, std::vector<Notification>& notificati
 }
 
 /// The race as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateRaceSolo() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& race = MigrateFromPreferencesToGameStates::StateToFill<RaceSoloEventState>();
     race.State = Older::EngineRecord<RaceSoloLocalState>("RACE_SOLO_STATE_DATA");
@@ -102,7 +102,7 @@ const FeatureRegistrar Registered({
                        const Ref<RaceSoloManager> manager = RaceSoloServices::Manager();
                        return IsSwitchedOn() && manager && manager->WillDisplaySoloRacePopup();
                    }}},
-    .PreferenceCopies = {{"RaceSolo", CopyFromPreferences}},
+    .PreferenceCopies = {{"RaceSolo", MigrateRaceSolo}},
     .EventNotifications = {{"RaceSolo", ProposeRaceReminders}},
     .LossWarnings = {{"RaceSolo", &typeid(UIRaceSoloLossWarningPopup)}},
 });

@@ -37,7 +37,7 @@ void RestoreFromPlayerData(const OrderedMap<std::string, std::string>& playerDat
 }
 
 /// The event as the older version kept it in the preferences.
-void CopyFromPreferences() {
+void MigrateTeamEvent() {
     namespace Older = MigrateFromPreferencesToGameStates::OlderKeys;
     auto& team = MigrateFromPreferencesToGameStates::StateToFill<TeamEventState>();
     team.ProgressionPopUpOpenedForThisEvent = Older::Flag("TeamEvent_ProgressionPopUpOpenedForThisEvent");
@@ -102,7 +102,7 @@ const FeatureRegistrar Registered({
     .LossRows = {"screens/teamevent/loss_row"},
     .HomeChecks = {{"CheckTeamEvent", CheckTeamEvent}},
     .PlayLocks = {{"TeamEvent", IsTeamEventAboutToShow}},
-    .PreferenceCopies = {{"TeamEvent", CopyFromPreferences}},
+    .PreferenceCopies = {{"TeamEvent", MigrateTeamEvent}},
     .PreloadPlayerData = RestoreFromPlayerData,
     .EventNotifications = {{"TeamEvent", ProposeReminders}},
     .TeamPageBar = TeamPageBar,

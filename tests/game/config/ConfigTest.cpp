@@ -88,7 +88,7 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     debug.SetMetaFeatureEnabled(LegacyFeatureId::StrikeRush, false);
     debug.SetMetaFeatureEnabled(FeatureId::TeamGardening, MetaFeatureMatrixState::ForcedOn);
     EXPECT_FALSE(FlashEventTunables::Config(tunables).Enabled);
-    EXPECT_EQ(StrikeRushTunables::Multipliers(tunables), "");
+    EXPECT_EQ(StrikeRushTunables::StrikeRushMultipliers(tunables), "");
     EXPECT_TRUE(MetaFeatureTunables::FeatureEnabled(tunables, FeatureId::TeamGardening));
     EXPECT_FALSE(BoosterTunables::UseNewBoosters(tunables) || tunables.UseBonusInCoinLevels());
     debug.UseNewBoosters = debug.UseBonusInCoinLevels = true;

@@ -43,7 +43,7 @@ int MinimumLevel() {
 }
 
 int WinStreak() {
-    return SuperBlackHoleTunables::WinStreak(*ABTestManager::Instance);
+    return SuperBlackHoleTunables::SupperBlackHoleWinStreak(*ABTestManager::Instance);
 }
 
 std::string ConfigString() {

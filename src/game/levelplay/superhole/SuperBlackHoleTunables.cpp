@@ -30,7 +30,7 @@ int LevelAppearance(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->super_black_hole_level_appearance, Remote::LevelWin());
 }
 
-int WinStreak(const ABTestManager& tunables) {
+int SupperBlackHoleWinStreak(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->super_black_hole_win_streak, Remote::WinNeeded());
 }
 

@@ -13,7 +13,7 @@ bool Enabled(const ABTestManager& tunables);
 /// The level from which the hole may turn super.
 int LevelAppearance(const ABTestManager& tunables);
 /// The wins in a row that turn it super.
-int WinStreak(const ABTestManager& tunables);
+int SupperBlackHoleWinStreak(const ABTestManager& tunables);
 /// Its configuration, as JSON.
 std::string Config(const ABTestManager& tunables);
 

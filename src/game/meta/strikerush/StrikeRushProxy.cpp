@@ -23,7 +23,7 @@ bool StrikeRushProxy::IsFeatureEnabled() {
 }
 
 int StrikeRushProxy::FeatureMinLevel() {
-    return Tunables() ? StrikeRushTunables::MinLevel(*Tunables()) : 0;
+    return Tunables() ? StrikeRushTunables::StrikeRushMinLevel(*Tunables()) : 0;
 }
 
 int StrikeRushProxy::PlayerLevelNumber() {
@@ -65,7 +65,7 @@ int StrikeRushProxy::TimeRemainingThreshold() {
 }
 
 std::string StrikeRushProxy::MultiplierValues() {
-    return Tunables() ? StrikeRushTunables::Multipliers(*Tunables()) : std::string();
+    return Tunables() ? StrikeRushTunables::StrikeRushMultipliers(*Tunables()) : std::string();
 }
 
 int StrikeRushProxy::OpponentsCount() {

@@ -63,7 +63,7 @@ bool Enabled(const ABTestManager& tunables) {
     return !IsSwitchedOff() && Select(Local(tunables).strike_rush_enabled, Remote::Enabled());
 }
 
-int MinLevel(const ABTestManager& tunables) {
+int StrikeRushMinLevel(const ABTestManager& tunables) {
     return Select(Local(tunables).strike_rush_level_appearance, Remote::LevelAppearance());
 }
 
@@ -86,7 +86,7 @@ int TimeRemainingThreshold(const ABTestManager& tunables) {
     return Select(Local(tunables).strike_rush_time_remaining_threshold, Remote::TimeRemainingThreshold());
 }
 
-std::string Multipliers(const ABTestManager& tunables) {
+std::string StrikeRushMultipliers(const ABTestManager& tunables) {
     if (IsWithheld()) return {};
     return Select(Local(tunables).strike_rush_multiplier_values, Remote::MultiplierValues());
 }

@@ -11,12 +11,12 @@ class ABTestManager;
 namespace StrikeRushTunables {
 
 bool Enabled(const ABTestManager& tunables);
-int MinLevel(const ABTestManager& tunables);
+int StrikeRushMinLevel(const ABTestManager& tunables);
 int OpponentsCount(const ABTestManager& tunables);
 std::string StartDateAndDuration(const ABTestManager& tunables);
 std::string WeekAppearance(const ABTestManager& tunables);
 int TimeRemainingThreshold(const ABTestManager& tunables);
-std::string Multipliers(const ABTestManager& tunables);
+std::string StrikeRushMultipliers(const ABTestManager& tunables);
 std::string SoloConfig(const ABTestManager& tunables);
 std::string LeaderboardRewards(const ABTestManager& tunables);
 std::string Bots(const ABTestManager& tunables);

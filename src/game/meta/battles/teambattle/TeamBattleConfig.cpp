@@ -12,8 +12,8 @@ void TeamBattleConfig::Init(pitfold::FeatureId featureId) {
     const ABTestManager& config = *TeamBattleServices::Tunables();
     _itemsAmounts = MetaFeatureTunables::FeatureItemsAmounts(config, featureId);
     SoloMilestones = MetaFeatureTunables::FeatureMilestones<MetaFeatureMilestone>(config, featureId);
-    PlayerLeaderboardConfig = TeamBattleTunables::PlayerLeaderboardConfig(config);
-    TeamLeaderboardConfig = TeamBattleTunables::TeamLeaderboardConfig(config);
+    PlayerLeaderboardConfig = TeamBattleTunables::TeamBattlePlayerLeaderboardConfig(config);
+    TeamLeaderboardConfig = TeamBattleTunables::TeamBattleTeamLeaderboardConfig(config);
 }
 
 int TeamBattleConfig::GetItemsAmountPerLevel(LevelDifficulty difficulty) const {

@@ -29,12 +29,12 @@ pitfold::LeaderboardConfig Read(const std::string& text) {
 
 } // namespace
 
-pitfold::LeaderboardConfig PlayerLeaderboardConfig(const ABTestManager& tunables) {
+pitfold::LeaderboardConfig TeamBattlePlayerLeaderboardConfig(const ABTestManager& tunables) {
     const auto* entry = EditorEntry(tunables);
     return Read(entry ? entry->leaderboard_config : Remote::LeaderboardConfig().Value());
 }
 
-pitfold::LeaderboardConfig TeamLeaderboardConfig(const ABTestManager& tunables) {
+pitfold::LeaderboardConfig TeamBattleTeamLeaderboardConfig(const ABTestManager& tunables) {
     const auto* entry = EditorEntry(tunables);
     return Read(entry ? entry->team_leaderboard_config : Remote::TeamLeaderboardConfig().Value());
 }

@@ -11,8 +11,8 @@ struct LeaderboardConfig;
 /// editor its entry of the local parameters comes first. A document that cannot be read gives no rewards, and logs.
 namespace TeamBattleTunables {
 
-LeaderboardConfig PlayerLeaderboardConfig(const ABTestManager& tunables);
-LeaderboardConfig TeamLeaderboardConfig(const ABTestManager& tunables);
+LeaderboardConfig TeamBattlePlayerLeaderboardConfig(const ABTestManager& tunables);
+LeaderboardConfig TeamBattleTeamLeaderboardConfig(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {

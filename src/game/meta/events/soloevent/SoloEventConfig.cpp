@@ -92,7 +92,7 @@ void SoloEventConfigParameters::Cache() {
         ParseConfigurations(SoloEventTunables::ProgressionRewardConfigurations(*tunables));
     AutomaticReward = SoloEventTunables::AutomaticReward(*tunables);
     AutomaticRewardGamesRequired = SoloEventTunables::AutomaticRewardGamesRequired(*tunables);
-    NoAutomaticRewardButtonDisappears = SoloEventTunables::NoAutomaticRewardButtonDisappears(*tunables);
+    NoAutomaticRewardButtonDisappears = SoloEventTunables::SoloEvent_NoAutomaticRewardButtonDisappears(*tunables);
     IsCached = true;
     SoloEventLog::Log("Cached SoloEvent config parameters.");
 }

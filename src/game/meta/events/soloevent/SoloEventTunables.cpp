@@ -102,7 +102,7 @@ int AutomaticRewardGamesRequired(const ABTestManager& tunables) {
                   Remote::AutomaticRewardGamesRequired());
 }
 
-int NoAutomaticRewardButtonDisappears(const ABTestManager& tunables) {
+int SoloEvent_NoAutomaticRewardButtonDisappears(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->soloEventNoAutomaticRewardIconDisappears,
                   Remote::NoAutomaticRewardIconDisappears());
 }

@@ -22,7 +22,7 @@ std::vector<int> DifficultyVariationRule(const ABTestManager& tunables);
 std::string ProgressionRewardConfigurations(const ABTestManager& tunables);
 bool AutomaticReward(const ABTestManager& tunables);
 int AutomaticRewardGamesRequired(const ABTestManager& tunables);
-int NoAutomaticRewardButtonDisappears(const ABTestManager& tunables);
+int SoloEvent_NoAutomaticRewardButtonDisappears(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {

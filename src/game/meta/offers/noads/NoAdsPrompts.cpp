@@ -50,7 +50,7 @@ bool NoAdsPrompts::ShowAdsChoicePopupIfAppropriate(Action onPlayWithAdsChosen, A
 
 void NoAdsPrompts::ShowNoAdsOfferingPopup() {
     const auto refuse = [this](std::string_view line) { _logger->LogInfo(line); };
-    if (!NoAdsTunables::IAPsEnabled(*NoAdsServices::Tunables()))
+    if (!NoAdsTunables::NoAdsIAPsEnabled(*NoAdsServices::Tunables()))
         return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (!NoAdsServices::HasScreens()) return refuse("Can't show NoAds offering popup because UIManager is null.");
     const Ref<UINoAdsOfferPopup> popup = UINoAdsOfferPopup::InScene();
@@ -72,7 +72,8 @@ Task<bool> NoAdsPrompts::ShowNoAdsOfferingPopupIfAppropriate() {
         connectivity && !connectivity->PseudoinstantConnectivityTest())
         return refuse("Can't show NoAds offering popup because there is no connection.");
     const ABTestManager& tunables = *NoAdsServices::Tunables();
-    if (!NoAdsTunables::IAPsEnabled(tunables)) return refuse("Can't show NoAds offering popup because it is not enabled.");
+    if (!NoAdsTunables::NoAdsIAPsEnabled(tunables))
+        return refuse("Can't show NoAds offering popup because it is not enabled.");
     if (NoAdsService::HasNoAds()) return refuse("Can't show NoAds offering popup because the player has no ads.");
     if (HasShownNoAdsPopup)
         return refuse("Can't show NoAds offering popup because it has already been shown this session.");
@@ -95,7 +96,7 @@ void NoAdsPrompts::UpdateNoAdsButtonVisibility(Ref<UILegacyFeatureBadge> badge) 
     try {
         const ABTestManager& tunables = *NoAdsServices::Tunables();
         const bool forSale =
-            NoAdsTunables::IAPsEnabled(tunables) && !NoAdsService::HasNoAds() && NoAdsServices::IsOnline();
+            NoAdsTunables::NoAdsIAPsEnabled(tunables) && !NoAdsService::HasNoAds() && NoAdsServices::IsOnline();
         if (!forSale) return badge->SetShouldBeVisible(false);
         badge->LevelUnlock(NoAdsTunables::PackLevelAppearance(tunables), [badge](bool unlocked) {
             if (badge) badge->SetShouldBeVisible(unlocked);

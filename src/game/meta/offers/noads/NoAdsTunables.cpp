@@ -38,7 +38,7 @@ bool IsOn() {
 
 } // namespace
 
-bool IAPsEnabled(const ABTestManager& tunables) {
+bool NoAdsIAPsEnabled(const ABTestManager& tunables) {
     return tunables.InterstitialsEnabled() && IsOn();
 }
 
@@ -47,7 +47,7 @@ bool PackPopupAutomaticOpening(const ABTestManager& tunables) {
 }
 
 bool AdChoicePopupEnabled(const ABTestManager& tunables) {
-    return IAPsEnabled(tunables) &&
+    return NoAdsIAPsEnabled(tunables) &&
            Select(tunables.LocalParameters->adChoicePopupEnabled, Remote::ChoicePopupEnabled());
 }
 

@@ -11,7 +11,7 @@ class ABTestManager;
 namespace NoAdsTunables {
 
 /// Whether the game sells the removal of its ads: only while it shows interstitials.
-bool IAPsEnabled(const ABTestManager& tunables);
+bool NoAdsIAPsEnabled(const ABTestManager& tunables);
 bool PackPopupAutomaticOpening(const ABTestManager& tunables);
 bool AdChoicePopupEnabled(const ABTestManager& tunables);
 /// The level from which the pack is on sale; never later than the first interstitial.

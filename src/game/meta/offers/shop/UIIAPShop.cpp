@@ -226,7 +226,7 @@ Routine UIIAPShop::CreateShopRoutine(Face& face) {
 Routine UIIAPShop::BuildContent(Face& face) {
     const std::vector<Ref<Node>> children = face.Content->Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
-    const bool noAdsShown = NoAdsTunables::IAPsEnabled(*ShopServices::Tunables());
+    const bool noAdsShown = NoAdsTunables::NoAdsIAPsEnabled(*ShopServices::Tunables());
     const int noAdsLevel = NoAdsTunables::PackLevelAppearance(*ShopServices::Tunables());
     co_await NextFrame();
     if (&face == _main.get()) TryAddSeasonPassOffer();

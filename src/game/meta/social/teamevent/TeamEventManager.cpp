@@ -579,7 +579,7 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
             if (state.NumberOfLevelsPlayedSinceEventIsOver >= TeamEventTunables::AutomaticRewardGamesRequired(tunables))
                 PlanningToAutomaticallyClaimRewards();
         } else if (state.NumberOfLevelsPlayedSinceEventIsOver >=
-                   TeamEventTunables::NoAutomaticRewardIconDisappears(tunables)) {
+                   TeamEventTunables::TeamEventNoAutomaticRewardIconDisappears(tunables)) {
             ResetTeamEventAndRecheckIfNewOneIsAvailable();
         }
         State().HasPlayerSeenEventOverAndNoRewardsToClaim = true;

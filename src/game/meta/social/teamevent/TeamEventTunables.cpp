@@ -61,7 +61,7 @@ int AutomaticRewardGamesRequired(const ABTestManager& tunables) {
                   Remote::AutomaticRewardsGamesRequired());
 }
 
-int NoAutomaticRewardIconDisappears(const ABTestManager& tunables) {
+int TeamEventNoAutomaticRewardIconDisappears(const ABTestManager& tunables) {
     return Select(tunables.LocalParameters->teamEventAutomaticRewardIconDisappears,
                   Remote::AutomaticRewardIconDisappears());
 }

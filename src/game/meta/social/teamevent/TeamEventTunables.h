@@ -17,7 +17,7 @@ int LevelAppearance(const ABTestManager& tunables);
 std::string Infos(const ABTestManager& tunables);
 bool AutomaticRewards(const ABTestManager& tunables);
 int AutomaticRewardGamesRequired(const ABTestManager& tunables);
-int NoAutomaticRewardIconDisappears(const ABTestManager& tunables);
+int TeamEventNoAutomaticRewardIconDisappears(const ABTestManager& tunables);
 
 /// The remote values, with their keys and defaults.
 namespace Remote {

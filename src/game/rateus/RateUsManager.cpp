@@ -48,11 +48,14 @@ void RateUsManager::Dispose() {
     if (_instance == this) _instance = nullptr;
 }
 
+bool RateUsManager::DidPlayerJustWin() {
+    return IGameManager::LastWonLevel != 0;
+}
+
 bool RateUsManager::WillShowPopup() {
     const SystemsState& systems = Systems();
     if (systems.HasPlayerRated || systems.HasPlayerGivenFeedback) return false;
-    // Only right after a win: the game flow clears it on a loss or a quit.
-    if (IGameManager::LastWonLevel == 0 || !IsEnabled()) return false;
+    if (!DidPlayerJustWin() || !IsEnabled()) return false;
     const PlayerState& player = PfdSaveGame::Get<PlayerState>();
     if (player.Level() + 1 < RateUsTunables::FirstLevelAppearance(*ABTestManager::Instance)) return false;
     if (!Popup()) return false;

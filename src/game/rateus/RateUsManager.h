@@ -18,6 +18,8 @@ public:
     /// Null outside the game scene.
     static RateUsManager* Instance() { return _instance; }
 
+    /// Set by a win and cleared by a loss or a quit: the game flow's last won level. Kept over scene reloads.
+    static bool DidPlayerJustWin();
     static bool WillShowPopup();
     /// Queues the popup with the automatic popups when it is due.
     static Task<> DisplayPopupIfAppropriate();

@@ -1,5 +1,7 @@
 #include "game/framework/IPopupManager.h"
 
+#include <span>
+
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
 #include "game/framework/popups/PopupManagerAnalyticsHandler.h"
@@ -92,7 +94,7 @@ private:
     bool MayComeBack(const AutoPopupRequest& request) const {
         const PopupConfig* rule = _configService.RuleOf(request.Entry());
         if (!rule) return true;
-        ResetPopupViewCounter(request);
+        ResetPopupViewCounters({&request, 1});
         return IsRested({.Cooldown = rule->Cooldown, .ViewLimit = rule->ViewLimit}, StateOf(request));
     }
 
@@ -111,8 +113,7 @@ private:
         _configService.PopulateRequestContexts(requests, _placement, ITime::Default->UtcNow().DayOfWeek());
         std::erase_if(requests, [](const AutoPopupRequest& request) { return !request.Context; });
         std::ranges::stable_sort(requests, ComesBefore);
-        for (const AutoPopupRequest& request : requests)
-            ResetPopupViewCounter(request);
+        ResetPopupViewCounters(requests);
 
         _currentPlacementCounter = 0;
         for (const AutoPopupRequest& request : requests) {
@@ -126,12 +127,15 @@ private:
             ++_totalLevelPlayedThisSession;
     }
 
-    void ResetPopupViewCounter(const AutoPopupRequest& request) const {
+    /// Once a day, at the reset hour, each trigger may show again as often as its rule allows.
+    void ResetPopupViewCounters(std::span<const AutoPopupRequest> requests) const {
         const int64_t resetMoment = ITime::Default->UtcNow().Date().AddHours(_viewCounterResetHour).ToUnixSeconds();
-        TriggerState& state = StateOf(request);
-        if (state.LastResetCounterTimestamp >= resetMoment) return;
-        state.ShowCounter = 0;
-        state.LastResetCounterTimestamp = resetMoment;
+        for (const AutoPopupRequest& request : requests) {
+            TriggerState& state = StateOf(request);
+            if (state.LastResetCounterTimestamp >= resetMoment) continue;
+            state.ShowCounter = 0;
+            state.LastResetCounterTimestamp = resetMoment;
+        }
     }
 
     bool AreViewLimitsReached() const {

@@ -363,7 +363,7 @@ Task<> LadderManager::ExecuteHomeAnimation() {
     lock(false);
 }
 
-Task<> LadderManager::FlyCollectedItemsHome(Ref<UIHomeCollectAnimations> animations, int count) {
+Task<> LadderManager::GiveTreasureItemsAsync(Ref<UIHomeCollectAnimations> animations, int count) {
     animations->SpecialItemsAnimAlreadyDone = true;
     if (!_homeButton) co_return;
     if (SpecialItemX2BonusActive()) SetCollectedSpecialItems(count * 2);
@@ -388,7 +388,7 @@ Task<> LadderManager::ProcessCollectedItems() {
             const Ref<UIManager> screens = LadderServices::Screens();
             if (_homeButton && screens && screens->HomeCollectAnimations &&
                 !screens->HomeCollectAnimations->SpecialItemsAnimAlreadyDone)
-                co_await FlyCollectedItemsHome(screens->HomeCollectAnimations, collected);
+                co_await GiveTreasureItemsAsync(screens->HomeCollectAnimations, collected);
             else if (SpecialItemX2BonusActive() && !_doubledThisVisit)
                 SetCollectedSpecialItems(collected * 2);
             _doubledThisVisit = true;

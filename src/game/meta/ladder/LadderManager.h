@@ -87,7 +87,7 @@ public:
     Task<> ExecuteHomeAnimation();
     Task<> ProcessCollectedItems();
     /// The items of the last won level, to the home button. The x2 bonus doubles them on the way.
-    Task<> FlyCollectedItemsHome(Ref<UIHomeCollectAnimations> animations, int count);
+    Task<> GiveTreasureItemsAsync(Ref<UIHomeCollectAnimations> animations, int count);
     /// Pours collected items into the step being filled; true when the step is full.
     Task<bool> IncrementSpecialItemProgressAsync();
     /// Pays the full step and moves to the next one.

@@ -330,6 +330,7 @@ Json RemoteValuesAsShipped() {
 /// `value` with the hostile value in the place of its numbers and texts. A text that holds a document is spoiled
 /// within; one that holds a list of numbers, such as a schedule, has each of them replaced.
 Json Spoiled(const Json& value, const HostileValue& hostile) {
+    if (value.IsNumber() && hostile.NumberAsText) return value.Dump();
     if (value.IsNumber()) return hostile.Number.IsNull() ? value : hostile.Number;
     const std::string& text = value.AsString();
     if (text.starts_with('{') || text.starts_with('[')) return Poisoner(hostile, 1)(Json::Parse(text)).Dump();
@@ -367,8 +368,7 @@ TEST_P(HostileRemoteEverywhere, CostsAReturningPlayerNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileRemoteEverywhere,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileRemoteEverywhere, testing::ValuesIn(AllHostileValues()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -51,6 +51,7 @@ protected:
     std::vector<std::string> Holding(const Json& json, const std::string& path = {}) const {
         const HostileValue& value = GetParam();
         std::vector<std::string> found;
+        if (value.Fair) return found;
         const bool fairIn32Bits =
             value.Number.IsInteger() && value.Number.AsInt64() >= INT32_MIN && value.Number.AsInt64() <= INT32_MAX;
         if (json.IsNumber() && !value.Number.IsNull() && !fairIn32Bits && json == value.Number) found.push_back(path);
@@ -75,8 +76,9 @@ protected:
         return found;
     }
 
-    /// Launches, and checks that the player is home in time with the level and coins of before, and plays on.
-    /// `fromFiles`: the hostile values were in the device's files, and must not have reached the services.
+    /// Launches, and checks that the player is home in time with the level and coins of before, and plays on: the
+    /// level won then is still won after a restart. `fromFiles`: the hostile values were in the device's files, and
+    /// must not have reached the services.
     void ExpectThePlayerGoesOn(bool fromFiles) {
         const auto start = std::chrono::steady_clock::now();
         DrivenGame game(DataFolder());
@@ -89,7 +91,16 @@ protected:
         EXPECT_EQ(after["coins"], before["coins"]);
         EXPECT_EQ(game.Do("advance 1")["level"], Level + 1);
         game.Do("wait 5");
+        const Json won = game.State();
         game.Quit();
+        {
+            DrivenGame again(DataFolder());
+            again.Do("until home 120");
+            const Json restarted = again.State();
+            EXPECT_EQ(restarted["level"], Level + 1) << "the level won is kept";
+            EXPECT_EQ(restarted["coins"], won["coins"]) << "the coins won are kept";
+            again.Quit();
+        }
 
         for (const Json& state : Stored()) {
             if (fromFiles)
@@ -150,12 +161,8 @@ TEST_P(HostileStoredStates, InEveryStateOnTheServicesCostThePlayerNothing) {
 }
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.Name); };
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
-                         NameOf);
-INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates,
-                         testing::Values(MinusOne, Lowest32, Highest32, Highest64, Huge, HugeText, DeepNesting),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileFiles, testing::ValuesIn(AllHostileValues()), NameOf);
+INSTANTIATE_TEST_SUITE_P(FaultJourney, HostileStoredStates, testing::ValuesIn(AllHostileValues()), NameOf);
 
 } // namespace
 } // namespace pitfold

@@ -213,14 +213,43 @@ TEST_F(StateSyncTest, PatchesAfterADownloadStartFromWhatTheBackendHolds) {
     EXPECT_EQ(OnServer("Account")["FirstTryWinCount"], 3);
 }
 
-TEST_F(StateSyncTest, ADownloadThatDoesNotFitFailsTheSyncAndNeverOverwritesTheBackend) {
-    Sync();
-    UploadFromTablet("Main", Json::Object({{"Score", 9}, {"Coins", Json::Array()}}));
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(Sync().IsSuccess);
-    EXPECT_EQ(Player().ClientStateRevision, 1);
-    EXPECT_EQ(OnServer("Main")["Score"], 9);
-    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("could not be applied")));
+TEST_F(StateSyncTest, ADownloadThatCannotBeReadIsRefusedAndTheDeviceKeepsAndSendsItsOwn) {
+    Player().SetLevel(40);
+    Player().SetCoins(321);
+    ASSERT_TRUE(Sync().IsSuccess);
+    // Each beside a fair change, which must not be taken either.
+    const std::pair<const char*, const char*> downloads[] = {
+        {"Main", R"({"Score": 9, "Coins": []})"},
+        {"Main", R"({"Score": 9, "Coins": "many"})"},
+        {"Main", R"({"Score": 9, "Coins": 1e-320})"},
+        {"Main", R"({"Score": null, "Coins": null, "Lives": null, "WonLevels": null})"},
+        {"Main", R"({"Score": 9, "ProgressionData": [1, 2]})"},
+        {"PersistentSettings", R"({"LastLaunchTime": 12345, "IsMusicEnabled": false})"},
+    };
+    int level = 40;
+    int64_t revision = Player().ClientStateRevision;
+    for (const auto& [key, changes] : downloads) {
+        SCOPED_TRACE(changes);
+        const Json own = OnServer(key);
+        RewriteOnServer(key, Json::Parse(changes));
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_EQ(Player().Level(), level);
+        EXPECT_EQ(Player().Coins(), 321);
+        EXPECT_EQ(OnServer(key), own) << "the device's own goes up in its place";
+        EXPECT_GT(Player().ClientStateRevision, revision) << "and the sync is kept";
+
+        // What is played next is kept.
+        Player().SetLevel(++level);
+        PfdSaveGame::SetDirty<PlayerState>();
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_EQ(OnServer("Main")["Score"], level);
+        revision = Player().ClientStateRevision;
+        services.TakeRequests();
+        ASSERT_TRUE(Sync().IsSuccess);
+        EXPECT_THAT(services.TakeRequests("SetPlayerState"), IsEmpty()) << "and then nothing is left to send";
+    }
+    TakeWarnings();
+    TakeErrors();
 }
 
 TEST_F(StateSyncTest, ADownloadBeyondWhatPlayReachesIsRefusedAndTheDeviceKeepsAndSendsItsOwn) {

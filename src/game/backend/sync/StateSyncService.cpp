@@ -260,40 +260,41 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
         return true;
     }
 
-    // Going on after a failure would store the new revisions, and the stale state would then replace the backend's.
-    const std::runtime_error unreadable("The downloaded state " + key + " could not be applied.");
-    if (!download.Json.IsObject()) throw unreadable;
+    // A state that this device cannot read is set aside like one out of bounds: the device keeps its own, which then
+    // goes up whole in its place. Ending the sync instead would keep no revision and send nothing, so that every later
+    // sync would download it again, and each time undo what was played since.
+    const auto keepOwn = [&](std::string_view why) {
+        _logger->LogWarning("The downloaded state " + key + " " + std::string(why) + "; the device's own is kept.");
+        return false;
+    };
+    if (!download.Json.IsObject()) return keepOwn("is not a record");
     // No count or time of any version of the game comes near such a number; what holds one is damage, not news.
-    if (HoldsNumberBeyondAnyCount(download.Json)) {
-        _logger->LogWarning("The downloaded state " + key +
-                            " holds a number beyond any count; the device's own is kept.");
-        return false;
-    }
+    if (HoldsNumberBeyondAnyCount(download.Json)) return keepOwn("holds a number beyond any count");
     // Nor does any version write so long a text; taken, it would make every later upload too big for the services.
-    if (HoldsOverlongText(download.Json)) {
-        _logger->LogWarning("The downloaded state " + key +
-                            " holds a text beyond any field; the device's own is kept.");
-        return false;
-    }
+    if (HoldsOverlongText(download.Json)) return keepOwn("holds a text beyond any field");
     // Nor one of a level, a count or an index beyond what play reaches: taken, it would replace the player's progress
     // with a clamped remainder of it, or be refused by the services at every later upload.
-    if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty()) {
-        _logger->LogWarning("The downloaded state " + key + " holds " + member +
-                            " beyond its bounds; the device's own is kept.");
-        return false;
-    }
+    if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty())
+        return keepOwn("holds " + member + " beyond its bounds");
     const std::string own = PfdSaveGame::CreateSerializer()->Snapshot(*state, false).Dump();
     state->SetReadOutOfBounds(false);
+    bool applied = true;
     if (auto* custom = dynamic_cast<ISnapshotGameState*>(state.get())) {
-        custom->ProcessServerSnapshot(download.Json.Dump());
-    } else if (!PfdSaveGame::Overwrite(*state, download.Json.Dump())) {
-        throw unreadable;
+        try {
+            custom->ProcessServerSnapshot(download.Json.Dump());
+        } catch (const std::exception&) {
+            _logger->LogError("The downloaded state " + key + " could not be applied.", std::current_exception());
+            applied = false;
+        }
+    } else {
+        applied = PfdSaveGame::Overwrite(*state, download.Json.Dump());
     }
     // A state with its own snapshot form may find more that it cannot take; the device's own is kept and goes up.
-    if (state->WasReadOutOfBounds()) {
-        if (!PfdSaveGame::Overwrite(*state, own)) throw unreadable;
-        _logger->LogWarning("The downloaded state " + key + " is out of bounds; the device's own is kept.");
-        return false;
+    if (!applied || state->WasReadOutOfBounds()) {
+        // What the device wrote itself it reads back; failing that, going on would send up a state half replaced.
+        if (!PfdSaveGame::Overwrite(*state, own))
+            throw std::runtime_error("The state " + key + " could not be restored after a refused download.");
+        return keepOwn(applied ? "is out of bounds" : "could not be read");
     }
     Save().SetDirty(TypeOf(*state));
     Save().ForgetDamagedCopy(TypeOf(*state));

@@ -11,6 +11,9 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 /// The smallest page that SQLite writes: a database file holds at least one.
 constexpr uintmax_t SmallestDatabaseBytes = 512;
+/// Pages of 4 KB.
+constexpr int JournalCheckpointPages = 64;
+constexpr int JournalBytesKept = 256 << 10;
 /// Up to this size, the check at opening reads every page: a device's own services stay far below it, and it takes a
 /// few tens of milliseconds. A server's database of many players is only measured against its header, which reading
 /// whole would keep its start waiting for seconds.
@@ -149,7 +152,7 @@ Json ReadColumn(sqlite3_stmt* statement, int column) {
 
 } // namespace
 
-Database::Database(const std::filesystem::path& folder) : _connection(nullptr, sqlite3_close) {
+Database::Database(const std::filesystem::path& folder) : _folder(folder), _connection(nullptr, sqlite3_close) {
     // It holds login credentials, and the journal takes its permissions from it.
     const std::filesystem::path file = FileIn(folder);
     if (!Files::Exists(file)) {
@@ -166,7 +169,12 @@ Database::Database(const std::filesystem::path& folder) : _connection(nullptr, s
     sqlite3_busy_timeout(connection, BusyTimeoutMs);
     Check(sqlite3_create_function_v2(connection, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldCase,
                                      nullptr, nullptr, nullptr));
-    RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    // The journal is folded into the file every few hundred kilobytes, and cut back to a bound each time: left to
+    // itself it keeps the largest size it ever reached, and on a nearly full disk takes the room that saves need.
+    RunScript(fmt::format("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = {}; "
+                          "PRAGMA journal_size_limit = {}",
+                          JournalCheckpointPages, JournalBytesKept)
+                  .c_str());
     RequireIntact(file);
     Transaction([this] { Migrate(); });
 }
@@ -214,6 +222,10 @@ void Database::Transaction(const std::function<void()>& work) {
         sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    // On a nearly full disk the journal gives back all its room after every change. That a reader holds it up now
+    // and then does no harm: the next change tries again.
+    if (Files::RoomLeft(_folder) < Files::SpareRoomBytes)
+        sqlite3_wal_checkpoint_v2(_connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::vector<Json> Database::Rows(const char* sql, Parameters parameters) {

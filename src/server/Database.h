@@ -29,6 +29,7 @@ public:
     explicit Database(const std::filesystem::path& folder);
 
     static std::filesystem::path FileIn(const std::filesystem::path& folder) { return folder / "services.db"; }
+    const std::filesystem::path& Folder() const { return _folder; }
 
     /// Runs `work` alone among threads and processes. If it throws, nothing that it did stays; when this returns, all
     /// of it is on disk. The calls below belong inside one.
@@ -46,6 +47,7 @@ private:
     void RunScript(const char* sql);
     void Check(int result) const;
 
+    std::filesystem::path _folder;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
     std::mutex _mutex;
 };

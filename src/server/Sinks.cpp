@@ -1,6 +1,7 @@
 #include "server/Sinks.h"
 
 #include "core/io/Digest.h"
+#include "core/io/Files.h"
 
 namespace pitfold::server::Sinks {
 namespace {
@@ -11,6 +12,12 @@ Json Keep(Call& call, const char* sink, const std::string& authorization) {
     if (!Digest::SecureEquals(call.Authorization, authorization))
         throw Refusal(Status::Unauthorized, "NotAuthenticated", "The credentials are wrong.");
 
+    // What the game sends here is the first to give way when the disk runs short, with what was kept of it: the
+    // room that it leaves in the file takes the players' states, which come first.
+    if (Files::RoomLeft(call.Db.Folder()) < Files::SpareRoomBytes) {
+        call.Db.Run("DELETE FROM telemetry WHERE sink = ?", {sink});
+        return Json::Object();
+    }
     const std::string body = call.Body.Dump();
     call.Db.Run("INSERT INTO telemetry (sink, received, bytes, body) VALUES (?, ?, ?, ?)",
                 {sink, NowText(), body.size(), body});

@@ -142,5 +142,26 @@ TEST(Files, AKilledAtomicWriteLeavesOneWholeVersion) {
     EXPECT_EQ(int(std::filesystem::status(file).permissions()), 0600);
 }
 
+TEST(Files, ALimitedRoomFailsAWriteThatWouldPassItAsAFullDiskWould) {
+    const TempFolder folder;
+    const Files::Path limited = folder.Path() / "data";
+    Files::Write(limited / "old", std::string(1000, 'o'));
+    Files::LimitRoom(limited, 1500);
+    EXPECT_EQ(Files::RoomLeft(limited / "new"), 500u);
+    Files::WriteAtomic(limited / "new", std::string(400, 'n'));
+    try {
+        Files::Write(limited / "sub/more", std::string(200, 'm'));
+        ADD_FAILURE() << "written past the room";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Code, ENOSPC);
+    }
+    // Beside it the disk's own room holds, and room comes back as files go.
+    Files::Write(folder.Path() / "outside", std::string(4000, 'x'));
+    EXPECT_GT(Files::RoomLeft(folder.Path()), 4000u);
+    Files::Delete(limited / "old");
+    Files::Append(limited / "sub/more", std::string(200, 'm'));
+    Files::LimitRoom(limited, std::numeric_limits<std::uintmax_t>::max());
+}
+
 } // namespace
 } // namespace pitfold

@@ -509,6 +509,30 @@ TEST_F(LocalServerTest, SinksCheckCredentialsAndKeepOnlyTheNewest) {
     });
 }
 
+TEST_F(LocalServerTest, TelemetryGivesWayOnANearlyFullDiskAndTheJournalStaysSmall) {
+    const std::string analytics = "Bearer " + ServiceSettings::Current().AnalyticsKey;
+    const Json record = Json::Array({std::string(100'000, 'x')});
+    const std::filesystem::path journal = server::Database::FileIn(services.DataFolder()).string() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(Post("/analytics/v1/events", record, analytics).Status, 200);
+        largest = std::max(largest, std::filesystem::file_size(journal));
+    }
+    EXPECT_LT(largest, 2u << 20) << "the journal is folded in and cut back";
+
+    Files::LimitRoom(services.DataFolder(), Files::BytesUnder(services.DataFolder()) + (1 << 20));
+    EXPECT_EQ(Post("/analytics/v1/events", record, analytics).Status, 200) << "the game has nothing to send again";
+    {
+        server::Database db(services.DataFolder());
+        db.Transaction([&] { EXPECT_EQ(db.Row("SELECT count(*) AS n FROM telemetry")["n"], 0); });
+    }
+    EXPECT_EQ(std::filesystem::file_size(journal), 0u) << "and the journal gives its room back";
+    const Client player = Open("disk", "phone");
+    EXPECT_EQ(Upload(player, 0, Uploads("Main", Progress(3))).Status, 200) << "while the states are still kept";
+    EXPECT_EQ(Stored(player)["Score"], 3);
+    Files::LimitRoom(services.DataFolder(), std::numeric_limits<std::uintmax_t>::max());
+}
+
 TEST_F(LocalServerTest, AServerProcessAnswersOnTheClockThatItStartedOnAndNotTheHosts) {
     // Years apart, and apart from the host's date: the time comes from the start and the seconds since.
     for (const std::string clock : {"2031-05-06T07:08:09Z", "2019-11-30T23:58:00Z"}) {

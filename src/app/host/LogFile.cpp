@@ -18,6 +18,8 @@ std::filesystem::path folder;
 std::FILE* file = nullptr;
 uintmax_t written = 0;
 bool started = false;
+/// While the disk is nearly full, the lines go to standard error alone.
+bool paused = false;
 
 std::string TimeNow() {
     // The wall clock, not the game's, which a test or a developer may have moved.
@@ -64,6 +66,11 @@ void WriteLine(LogSeverity severity, std::string_view text) {
     static constexpr const char* Severities[] = {"info", "warning", "error"};
     const std::lock_guard lock(mutex);
     if (!file) return;
+    // The player's saves need the room more.
+    const bool nearlyFull = Files::RoomLeft(folder) < Files::SpareRoomBytes;
+    if (nearlyFull && !paused) Write("warning: The log stops here while the disk is nearly full.\n");
+    paused = nearlyFull;
+    if (paused) return;
     Write(fmt::format("{}: {}\n", Severities[int(severity)], text));
     if (written < LargestLogBytes) return;
 

@@ -20,6 +20,34 @@ void Check(const std::error_code& error, std::string_view action, const Path& pa
     if (error) Fail(action, path, error.value());
 }
 
+struct Limit {
+    std::mutex mutex;
+    Path folder;
+    std::optional<std::uintmax_t> bytes;
+};
+
+Limit& RoomLimit() {
+    static Limit limit;
+    return limit;
+}
+
+bool IsWithin(const Path& path, const Path& folder) {
+    std::error_code error;
+    const Path absolute = fs::absolute(path, error).lexically_normal();
+    const auto first = std::ranges::mismatch(folder, absolute).in1;
+    // A folder written with a trailing separator ends in an empty step.
+    return first == folder.end() || (std::next(first) == folder.end() && first->empty());
+}
+
+/// Under `LimitRoom`, the bytes left for a write to `path`; nothing when no limit applies to it.
+std::optional<std::uintmax_t> LimitedRoom(const Path& path) {
+    Limit& limit = RoomLimit();
+    const std::lock_guard lock(limit.mutex);
+    if (!limit.bytes || !IsWithin(path, limit.folder)) return std::nullopt;
+    const std::uintmax_t used = BytesUnder(limit.folder);
+    return used < *limit.bytes ? *limit.bytes - used : 0;
+}
+
 class OpenFile {
 public:
     OpenFile(Path path, int flags, Access access = Access::Normal) : _path(std::move(path)) {
@@ -45,6 +73,8 @@ public:
     }
 
     void WriteAll(std::string_view content) const {
+        if (const std::optional<std::uintmax_t> room = LimitedRoom(_path); room && *room < content.size())
+            Fail("write", _path, ENOSPC);
         while (!content.empty()) {
             const ssize_t count = write(_descriptor, content.data(), content.size());
             if (count > 0) content.remove_prefix(size_t(count));
@@ -174,6 +204,35 @@ std::vector<Path> List(const Path& folder) {
 }
 std::vector<Path> ListFolders(const Path& folder) {
     return ListOfType(folder, fs::file_type::directory);
+}
+
+std::uintmax_t RoomLeft(const Path& path) {
+    std::error_code error;
+    Path existing = fs::absolute(path, error);
+    while (!existing.empty() && !fs::exists(existing, error) && existing.has_parent_path() &&
+           existing != existing.parent_path())
+        existing = existing.parent_path();
+    const fs::space_info space = fs::space(existing, error);
+    const std::uintmax_t free = error ? std::numeric_limits<std::uintmax_t>::max() : space.available;
+    const std::optional<std::uintmax_t> limited = LimitedRoom(path);
+    return limited ? std::min(free, *limited) : free;
+}
+
+void LimitRoom(const Path& folder, std::uintmax_t bytes) {
+    Limit& limit = RoomLimit();
+    const std::lock_guard lock(limit.mutex);
+    limit.folder = fs::absolute(folder).lexically_normal();
+    limit.bytes = bytes;
+}
+
+std::uintmax_t BytesUnder(const Path& folder) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code vanished;
+        if (entry->is_regular_file(vanished)) bytes += entry->file_size(vanished);
+    }
+    return bytes;
 }
 
 bool IsSafeName(std::string_view name) {

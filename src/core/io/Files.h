@@ -49,6 +49,17 @@ void CreateFolder(const Path& folder);
 std::vector<Path> List(const Path& folder);
 std::vector<Path> ListFolders(const Path& folder);
 
+/// The bytes that can still be written beside `path`: the free space of its disk, or less within `LimitRoom`.
+std::uintmax_t RoomLeft(const Path& path);
+/// Below this much room, what can be done without (logs, analytics) makes way for the player's progress.
+inline constexpr std::uintmax_t SpareRoomBytes = std::uintmax_t(4) << 20;
+/// For trying out a nearly full disk anywhere: from now on the files under `folder` take at most `bytes` in all, and
+/// a write of this layer that would go past that fails with ENOSPC, as on a full disk. Whatever writes there by other
+/// means takes room all the same. Nothing lifts it but another call.
+void LimitRoom(const Path& folder, std::uintmax_t bytes);
+/// What the files under `folder` take.
+std::uintmax_t BytesUnder(const Path& folder);
+
 /// One step of a path that is fit to come from outside: not empty, "." or "..", and no separator or control character.
 bool IsSafeName(std::string_view name);
 /// Safe names with "/" between them, so it cannot lead out of the folder that it is joined to.

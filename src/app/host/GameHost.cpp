@@ -114,6 +114,8 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
                                               "data folder");
     environment.CacheFolder = ApartFromContent(
         ownFolder ? environment.DataFolder / "cache" : XdgFolder("XDG_CACHE_HOME", ".cache"), "cache folder");
+    if (options.DiskRoom)
+        Files::LimitRoom(environment.DataFolder, Files::BytesUnder(environment.DataFolder) + *options.DiskRoom);
     return environment.DataFolder;
 }
 

@@ -73,6 +73,10 @@ HostOptions HostOptions::Parse(std::vector<std::string> arguments, Program progr
             options.AdNetwork = value();
             if (!std::set<std::string>{"answer", "slow", "fail", "silent"}.contains(*options.AdNetwork))
                 throw CommandLine::UsageError("--ads needs answer, slow, fail or silent.");
+        } else if (isTool && option == "--disk-room") {
+            const std::optional<int64_t> bytes = Text::ParseInt64(value());
+            options.DiskRoom =
+                std::uintmax_t(Valid(bytes && *bytes >= 0 ? bytes : std::nullopt, option, "a number of bytes"));
         } else if (isTool && option == "--remote")
             options.RemoteValues.push_back(Valid(ParseRemoteValue(value()), option, "KEY=JSON"));
         else if (!option.starts_with('-'))
@@ -92,7 +96,8 @@ const char* HostOptions::Usage(Program program) {
                "F11 or Alt+Enter fills the screen; the window's size, place and full screen are kept.";
     return "pitfold-drive (--data-dir DIR | --home-folders) [--server URL] [--offline]\n"
            "              [--clock 2027-01-04T09:00:00Z] [--seed N]\n"
-           "              [--remote KEY=JSON]... [--ads answer|slow|fail|silent] [--size 540x960]\n"
+           "              [--remote KEY=JSON]... [--ads answer|slow|fail|silent] [--disk-room BYTES]\n"
+           "              [--size 540x960]\n"
            "              [--environment production|development|editor]\n"
            "              [--verbose] [LAUNCH-LINK]\n"
            "Commands come one a line on standard input: see docs/driver.md.";

@@ -34,6 +34,8 @@ struct HostOptions {
     std::optional<int> Seed;
     /// How the stand-in ad network answers: answer, slow, fail or silent.
     std::optional<std::string> AdNetwork;
+    /// How many more bytes the data folder may take, as on a nearly full disk; none for the disk's own room.
+    std::optional<std::uintmax_t> DiskRoom;
     /// What the embedded services send as remote values.
     std::vector<JsonMember> RemoteValues;
 };

@@ -18,6 +18,7 @@
 #include "game/save/files/JsonSaveGameSerializer.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
+#include "game/save/monitoring/SaveSpaceReport.h"
 #include "game/save/states/AccountState.h"
 #include "game/save/states/DebugState.h"
 #include "game/save/states/GameRecordType.h"
@@ -175,6 +176,21 @@ TEST_F(SaveGameTest, WhatFailsToBeWrittenStaysDirtyAndIsTriedAgain) {
 
     handler->Throws = false;
     Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+    EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
+}
+
+TEST_F(SaveGameTest, AFullDiskIsReportedForThePlayerUntilASaveGetsThrough) {
+    SaveAll();
+    Files::LimitRoom(SaveFolder(), Files::BytesUnder(SaveFolder()));
+    SetCoins(5);
+    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("[NoDiskSpace]")));
+    EXPECT_TRUE(SaveSpaceReport::IsShortOfSpace());
+    EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+
+    Files::LimitRoom(SaveFolder(), std::numeric_limits<std::uintmax_t>::max());
+    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+    EXPECT_FALSE(SaveSpaceReport::IsShortOfSpace());
     EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
 }
 

@@ -1,5 +1,7 @@
 #include "game/save/monitoring/SaveError.h"
 
+#include "game/save/monitoring/SaveSpaceReport.h"
+
 namespace pitfold {
 
 void SaveSystemLogger::Log(std::string_view message) {
@@ -32,6 +34,11 @@ SaveError SaveError::WithContext(const std::type_info& stateType) const {
 
 SaveError SaveError::WithContext(const std::type_info& stateType, const std::exception& exception) const {
     return WithContext(Details{{"State", TypeName(stateType)}, {"Exception", exception.what()}});
+}
+
+void SaveError::LogAsError() const {
+    if (Reason == SaveErrorReason::NoDiskSpace) SaveSpaceReport::NoDiskSpace();
+    SaveSystemLogger::LogError(ToString());
 }
 
 std::string SaveError::ToString() const {

@@ -47,7 +47,8 @@ struct SaveError {
     SaveError WithContext(const std::type_info& stateType, const std::exception& exception) const;
 
     std::string ToString() const;
-    void LogAsError() const { SaveSystemLogger::LogError(ToString()); }
+    /// A full disk is also reported to `SaveSpaceReport`, for the player to be told.
+    void LogAsError() const;
     void LogAsWarning() const { SaveSystemLogger::LogWarning(ToString()); }
     void LogAsInfo() const { SaveSystemLogger::Log(ToString()); }
 

@@ -5,6 +5,7 @@
 #include "game/save/files/ISaveGameFileHandler.h"
 #include "game/save/monitoring/ISaveMonitor.h"
 #include "game/save/monitoring/SaveError.h"
+#include "game/save/monitoring/SaveSpaceReport.h"
 #include "game/save/store/ISaveNotifier.h"
 #include "game/save/store/IStatesBlacklist.h"
 #include "platform/device/Preferences.h"
@@ -167,7 +168,10 @@ Task<> SaveGame::WriteBatch(GameStateRecords batch, std::string source) {
 
     const SaveStatesResult result = co_await _fileHandler->WriteAsync(batch, true, _saveMonitor);
     if (_saveMonitor) _saveMonitor->WriteFinished(int(batch.size()));
-    if (!result.IsSuccess) SaveSystemLogger::LogError("Error saving multiple states. Source: " + source + ".");
+    if (result.IsSuccess)
+        SaveSpaceReport::Written();
+    else
+        SaveSystemLogger::LogError("Error saving multiple states. Source: " + source + ".");
     for (size_t i = 0; i < batch.size(); ++i) {
         const auto& record = batch[i];
         const auto failed = [&](const std::type_info* type) { return *type == TypeOf(*record->State); };
@@ -190,6 +194,7 @@ Task<> SaveGame::SaveSingleStateAsync(StateType type, std::string source) {
         const std::uint64_t change = record->Change;
         if ((co_await _fileHandler->WriteAsync({record}, false, _saveMonitor)).IsSuccess) {
             record->WrittenChange = std::max(record->WrittenChange, change);
+            SaveSpaceReport::Written();
             co_return;
         }
         SaveSystemLogger::LogError(fmt::format("Error saving state: {} Source: {}.", type.Name(), source));

@@ -23,4 +23,8 @@ constexpr double MaxExactNumber = 9'007'199'254'740'992.0;
 /// of what would fill a state past what the services take.
 constexpr size_t MaxTextBytes = 16 * 1024;
 
+/// The longest list of a state: far beyond any that play fills, such as the levels lost or the gifts waiting, and
+/// short of what would make a state too big for the services.
+constexpr size_t MaxListItems = 50'000;
+
 } // namespace pitfold::CountLimits

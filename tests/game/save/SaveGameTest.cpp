@@ -385,7 +385,8 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
     std::vector<std::string> contents;
     for (int coins : {1, 2}) {
         Player().SetCoins(coins);
-        Player().FirstDefeatLevels.assign(size_t(coins) * 30000, coins);
+        // Large enough to be caught in mid-write, within the longest list that a state may hold.
+        Player().FirstDefeatLevels.assign(size_t(coins) * 20000, coins);
         contents.push_back(PfdSaveGame::CreateSerializer()->Serialize(Player(), false));
     }
     const auto files = IFileSystem::Default();
@@ -403,7 +404,7 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
 
         OpenSave();
         ASSERT_TRUE(Player().Coins() == 1 || Player().Coins() == 2);
-        ASSERT_EQ(Player().FirstDefeatLevels.size(), size_t(Player().Coins()) * 30000);
+        ASSERT_EQ(Player().FirstDefeatLevels.size(), size_t(Player().Coins()) * 20000);
     }
 }
 

@@ -270,8 +270,10 @@ bool StateSyncService::ApplyDownloadedState(const StateDownload& download) {
     if (!download.Json.IsObject()) return keepOwn("is not a record");
     // No count or time of any version of the game comes near such a number; what holds one is damage, not news.
     if (HoldsNumberBeyondAnyCount(download.Json)) return keepOwn("holds a number beyond any count");
-    // Nor does any version write so long a text; taken, it would make every later upload too big for the services.
+    // Nor does any version write so long a text or list; taken, it would make every later upload too big for the
+    // services.
     if (HoldsOverlongText(download.Json)) return keepOwn("holds a text beyond any field");
+    if (HoldsOverlongList(download.Json)) return keepOwn("holds a list beyond any field");
     // Nor one of a level, a count or an index beyond what play reaches: taken, it would replace the player's progress
     // with a clamped remainder of it, or be refused by the services at every later upload.
     if (const std::string member = ValueBounds::FirstOutOfBounds(key, download.Json); !member.empty())

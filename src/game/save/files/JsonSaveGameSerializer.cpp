@@ -10,6 +10,7 @@ namespace {
 
 void EmptyOverlongTexts(Json& json) {
     if (json.IsString() && json.AsString().size() > CountLimits::MaxTextBytes) json = std::string();
+    if (json.IsArray() && json.Size() > CountLimits::MaxListItems) json = Json::Array();
     if (json.IsArray())
         for (Json& item : json.EditItems())
             EmptyOverlongTexts(item);
@@ -21,11 +22,11 @@ void EmptyOverlongTexts(Json& json) {
     }
 }
 
-/// No text that the game writes is that long: kept, it would be sent up with the state and make every upload too big
-/// for the services. It is read as empty, and the rest of the state as it stands.
+/// No text or list that the game writes is that long: kept, it would be sent up with the state and make every upload
+/// too big for the services. It is read as empty, and the rest of the state as it stands.
 const Json& WithinTextBounds(const Json& json, Json& copy) {
-    if (!HoldsOverlongText(json)) return json;
-    Log::Warning("A state holds a text longer than any the game writes; it is read as empty.");
+    if (!HoldsOverlongText(json) && !HoldsOverlongList(json)) return json;
+    Log::Warning("A state holds a text or a list longer than any the game writes; it is read as empty.");
     copy = json;
     EmptyOverlongTexts(copy);
     return copy;
@@ -55,6 +56,15 @@ std::shared_ptr<IGameState> Read(StateType type, const Json& json) {
 }
 
 } // namespace
+
+bool HoldsOverlongList(const Json& json) {
+    if (json.IsArray())
+        return json.Size() > CountLimits::MaxListItems || std::ranges::any_of(json.Items(), HoldsOverlongList);
+    if (json.IsObject())
+        return std::ranges::any_of(json.Members(),
+                                   [](const JsonMember& member) { return HoldsOverlongList(member.Value); });
+    return false;
+}
 
 bool HoldsOverlongText(const Json& json) {
     if (json.IsString()) return json.AsString().size() > CountLimits::MaxTextBytes;

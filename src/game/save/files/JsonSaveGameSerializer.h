@@ -6,6 +6,8 @@ namespace pitfold {
 
 /// Whether a text, or a member's name, anywhere in `json` is longer than any that a state of the game holds.
 bool HoldsOverlongText(const Json& json);
+/// Whether a list anywhere in `json` is longer than any that a state of the game holds.
+bool HoldsOverlongList(const Json& json);
 
 class JsonSaveGameSerializer : public ISaveGameSerializer {
 public:

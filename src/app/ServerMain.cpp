@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "core/CommandLine.h"
+#include "core/Environment.h"
 #include "core/text/Text.h"
 #include "core/time/Clock.h"
 #include "server/LocalServer.h"
@@ -125,6 +126,7 @@ int Run(const std::vector<std::string>& words) {
     try {
         const Arguments arguments = ReadArguments(words);
         if (arguments.clock) Clock::Set(*arguments.clock);
+        Environment::ApartFromContent(std::filesystem::absolute(arguments.options.DataFolder), "data folder");
         if (arguments.command.empty())
             Serve(arguments.options);
         else

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace pitfold {
 
@@ -18,6 +19,10 @@ struct Environment {
     /// The folder of `content`, `generated` and `served`, found relative to the running program: by default
     /// ../share/games/pitfold. Nothing is ever written there.
     static std::filesystem::path ShareFolder();
+    /// `folder`, which a program is to write in. Throws, with a sentence for the user, when it is, holds or lies inside
+    /// the content: writing there would mix the player's files with the game's, and removing one's saves would
+    /// remove the game. `role` names it, as "data folder".
+    static std::filesystem::path ApartFromContent(const std::filesystem::path& folder, std::string_view role);
 
     bool IsDevelopment() const { return Build != BuildEnvironment::Production; }
     bool IsEditor() const { return Build == BuildEnvironment::Editor; }

@@ -193,24 +193,27 @@ TEST(PackagingTest, AGameInstalledUnderHomePlaysAndKeepsItsFilesApartFromItsCont
     EXPECT_EQ(Listing(content), shipped) << "the game wrote among its content";
 }
 
-TEST(PackagingTest, TheGameRefusesAFolderThatIsOrHoldsOrLiesInsideItsContent) {
+TEST(PackagingTest, TheProgramsRefuseAFolderThatIsOrHoldsOrLiesInsideTheirContent) {
     const std::filesystem::path content = Environment::ShareFolder();
-    const std::filesystem::path drive = Environment::ProgramFolder() / "pitfold-drive";
     const struct {
+        const char* program;
         std::string options;
         const char* says;
     } cases[] = {
-        {"--data-dir " + Quoted(content), "is the game's content"},
-        {"--data-dir " + Quoted(content / "content/saves"), "lies inside the game's content"},
-        {"--data-dir " + Quoted(content.parent_path()), "holds the game's content"},
+        {"pitfold-drive", "--data-dir " + Quoted(content), "is the game's content"},
+        {"pitfold-drive", "--data-dir " + Quoted(content / "content/saves"), "lies inside the game's content"},
+        {"pitfold-drive", "--data-dir " + Quoted(content.parent_path()), "holds the game's content"},
         // The data folder is the content's when XDG_DATA_HOME names the folder above it.
-        {"--home-folders", "is the game's content"},
+        {"pitfold-drive", "--home-folders", "is the game's content"},
+        {"pitfold-server", "--data-dir " + Quoted(content / "served"), "lies inside the game's content"},
+        {"pitfold-server", "--data-dir " + Quoted(content) + " players", "is the game's content"},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.options);
+        SCOPED_TRACE(fmt::format("{} {}", test.program, test.options));
         const std::size_t before = Listing(content.parent_path()).size();
-        const Outcome refused = RunWithErrors(fmt::format("env XDG_DATA_HOME={} {} {} </dev/null",
-                                                          Quoted(content.parent_path()), Quoted(drive), test.options));
+        const Outcome refused =
+            RunWithErrors(fmt::format("env XDG_DATA_HOME={} {} {} </dev/null", Quoted(content.parent_path()),
+                                      Quoted(Environment::ProgramFolder() / test.program), test.options));
         EXPECT_EQ(refused.ExitCode, 1);
         EXPECT_THAT(refused.Output, HasSubstr(test.says));
         EXPECT_EQ(Listing(content.parent_path()).size(), before) << "it wrote before refusing";

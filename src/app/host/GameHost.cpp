@@ -44,48 +44,12 @@ std::filesystem::path XdgFolder(const char* variable, const char* belowHome) {
     return std::filesystem::path(home) / belowHome / "pitfold";
 }
 
-bool IsWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
-/// The game's content, and in a build folder the sources that its content folder links to.
-std::vector<std::filesystem::path> ContentFolders() {
-    const std::filesystem::path share = std::filesystem::weakly_canonical(Environment::ShareFolder());
-    std::vector<std::filesystem::path> folders{share};
-    std::error_code ignored;
-    if (const auto linked = std::filesystem::canonical(share / "content", ignored);
-        !ignored && !IsWithin(linked, share))
-        folders.push_back(linked);
-    return folders;
-}
-
-/// A folder that the game writes in must lie apart from its content: writing there would mix the player's files with
-/// the game's, and removing one's saves would remove the game.
-std::filesystem::path ApartFromContent(const std::filesystem::path& folder, std::string_view role) {
-    const std::filesystem::path written = std::filesystem::weakly_canonical(folder);
-    for (const std::filesystem::path& content : ContentFolders()) {
-        std::string clash;
-        if (written == content)
-            clash = "is the game's content folder";
-        else if (IsWithin(written, content))
-            clash = "lies inside the game's content folder, " + content.string() + ",";
-        else if (IsWithin(content, written))
-            clash = "holds the game's content folder, " + content.string() + ",";
-        if (!clash.empty())
-            throw std::runtime_error(
-                fmt::format("The {} {} {} where the game must never write. Give it a folder of its "
-                            "own with --data-dir, or point the XDG variables elsewhere.",
-                            role, folder.string(), clash));
-    }
-    return folder;
-}
-
 } // namespace
 
 GameHost::GameHost(const HostOptions& options) : _lock(SetUpEnvironment(options)) {
     // Only once the folder is ours, so that a second game that is turned away leaves the first one's log alone.
     LogFile::Open(options.DataFolder.empty()
-                      ? ApartFromContent(XdgFolder("XDG_STATE_HOME", ".local/state"), "log's folder")
+                      ? Environment::ApartFromContent(XdgFolder("XDG_STATE_HOME", ".local/state"), "log's folder")
                       : Environment::Current().DataFolder);
     // A peer that hangs up must fail one request, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
@@ -109,10 +73,10 @@ std::filesystem::path GameHost::SetUpEnvironment(const HostOptions& options) {
     const bool ownFolder = !options.DataFolder.empty();
     environment.Build = options.Build;
     environment.LaunchLink = options.LaunchLink;
-    environment.DataFolder = ApartFromContent(ownFolder ? std::filesystem::absolute(options.DataFolder)
-                                                        : XdgFolder("XDG_DATA_HOME", ".local/share"),
-                                              "data folder");
-    environment.CacheFolder = ApartFromContent(
+    environment.DataFolder = Environment::ApartFromContent(ownFolder ? std::filesystem::absolute(options.DataFolder)
+                                                                     : XdgFolder("XDG_DATA_HOME", ".local/share"),
+                                                           "data folder");
+    environment.CacheFolder = Environment::ApartFromContent(
         ownFolder ? environment.DataFolder / "cache" : XdgFolder("XDG_CACHE_HOME", ".cache"), "cache folder");
     if (options.DiskRoom)
         Files::LimitRoom(environment.DataFolder, Files::BytesUnder(environment.DataFolder) + *options.DiskRoom);

@@ -161,6 +161,51 @@ TEST(HomeHoldJourney, EveryWayOutOfTheTeamEventsAutomaticClaimGivesPlayBack) {
     EXPECT_THAT(hands.Errors(), IsEmpty());
 }
 
+TEST(HomeHoldJourney, TheTeamEventsAutomaticClaimAfterItsEndIsTakenWithTheBackKeyAndGivesPlayBack) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(),
+                   .Clock = DateTime::Utc(2027, 1, 1, 9),
+                   .Seed = 1,
+                   .RemoteValues = OnlyTheTeamEvent()});
+    Hands hands(driver);
+    JoinTheTeamEvent(hands);
+    // A few flowers brought, and then the weekend over: the event has ended with the player's own reward to take.
+    hands.Do("advance 3");
+    hands.Settle();
+    ASSERT_GT(TeamEventManager::Instance()->GetPlayerTeamEventScore(), 0);
+    hands.Do("away 144000");
+    hands.Settle();
+    const std::shared_ptr<TeamEventManager> manager = TeamEventManager::Instance();
+    ASSERT_TRUE(manager && manager->IsTeamEventOver());
+    ASSERT_TRUE(manager->HasRewardsToClaim());
+
+    manager->AutomaticallyClaimRewardsDuringHomeLoop = true;
+    IGameManager::Instance()->StartHomeAnimations();
+    hands.Do("until TeamEventUI 10");
+    hands.Do("wait 2");
+    EXPECT_FALSE(hands.HasButton("closeButton")) << "the claims take its place";
+    // Each press takes the one way on, the claim or the chest's collection, until the claim is over.
+    std::set<std::string> seen;
+    for (int press = 0; press < 12; ++press) {
+        const Json ui = hands.Do("ui");
+        const std::vector<std::string> screens = FromJson<std::vector<std::string>>(ui["screens"]);
+        if (std::ranges::find(screens, "TeamEventUI") == screens.end() &&
+            std::ranges::find(screens, "ChestRewards") == screens.end())
+            break;
+        seen.insert(screens.begin(), screens.end());
+        ASSERT_TRUE(manager->IsHomeAnimationsLockEnabled()) << "let go before the claim was over, at press " << press;
+        hands.Do("key Escape");
+        hands.Do("wait 2");
+    }
+    EXPECT_FALSE(HomeHold::IsAnyHeld());
+    EXPECT_FALSE(manager->HasRewardsToClaim()) << "the claim was taken";
+    // Home goes on with its checks, and what else they open is answered.
+    hands.Settle();
+    EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
+    EXPECT_THAT(seen, testing::IsSupersetOf({"TeamEventUI", "ChestRewards"}));
+    EXPECT_THAT(hands.Errors(), IsEmpty());
+}
+
 /// A screen that home, or a feature at home, opens by itself, and the buttons that a finger leaves it by.
 struct OverHome {
     const char* Name;

@@ -324,12 +324,18 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     EXPECT_THAT(Visit({ask}), IsEmpty());
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_THAT(Visit({ask}), ElementsAre("NotificationsPermission"));
+
+    // The day's gift goes before every other popup, once a day.
+    const AutoPopupStateEntry gift{DailyRewards, EventProgress};
+    EXPECT_THAT(Visit({end, gift}), ElementsAre("DailyRewards"));
+    EXPECT_THAT(Visit({gift}), IsEmpty());
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_THAT(Visit({gift, end}), ElementsAre("DailyRewards")) << "the next day";
 }
 
 TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {
-    // The daily rewards are left out: their badge says when a day waits, and they open by themselves only the first
-    // time, as a mandatory popup.
     const std::vector<AutoPopupStateEntry> asked = {
+        {DailyRewards, EventStart},         {DailyRewards, EventProgress},
         {BattleRoyale, EventStart},         {BattleRoyale, EventProgress},      {StrikeRush, EventStart},
         {StrikeRush, EventProgress},        {StrikeRush, EventEnd},             {StarTournament, EventStart},
         {StarTournament, EventProgress},    {StarTournament, EventEnd},         {StarTournament, UnclaimedRewards},

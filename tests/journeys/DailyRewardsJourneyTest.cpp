@@ -1,3 +1,5 @@
+#include <regex>
+
 #include <gmock/gmock.h>
 
 #include "support/DrivenGame.h"
@@ -34,14 +36,16 @@ protected:
         Game->Do("wait 1");
         std::vector<std::string> names;
         const Json ui = Game->Do("ui");
-        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        for (const Json& name : ui["buttons"].Items())
+            names.push_back(name.AsString());
         return names;
     }
 
     std::vector<std::string> Screens() {
         std::vector<std::string> names;
         const Json ui = Game->Do("ui");
-        for (const Json& name : ui["screens"].Items()) names.push_back(name.AsString());
+        for (const Json& name : ui["screens"].Items())
+            names.push_back(name.AsString());
         return names;
     }
 
@@ -79,6 +83,19 @@ protected:
         Game->Try("until DailyRewardsPanel 10");
         const std::vector<std::string> screens = Screens();
         return std::ranges::find(screens, "DailyRewardsPanel") != screens.end();
+    }
+
+    /// The minutes of each countdown shown as minutes and seconds, as the lives' one is.
+    std::vector<int> MinutesCountedDown() {
+        static const std::regex countdown("([0-9]+):[0-5][0-9]");
+        std::vector<int> minutes;
+        const Json ui = Game->Do("ui");
+        for (const Json& text : ui["texts"].Items()) {
+            std::smatch match;
+            const std::string shown = text.AsString();
+            if (std::regex_match(shown, match, countdown)) minutes.push_back(std::stoi(match[1]));
+        }
+        return minutes;
     }
 
     std::optional<DrivenGame> Game;
@@ -150,6 +167,46 @@ TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
     Game->Press("day1");
     Game->Press("DailyRewardsPanel/closeButton");
     EXPECT_FALSE(Game->ShowsText("Claim!"));
+}
+
+TEST_F(DailyRewardsJourney, AClockSetBackNeitherPaysADayTwiceNorTakesTheStreakAway) {
+    Launch(Morning(1));
+    ReachTheDailyRewards();
+    ASSERT_TRUE(OpensByItself());
+    Game->Press("day1");
+    Game->Press("DailyRewardsPanel/closeButton");
+    Game->Press("disableButton");
+    Launch(Morning(2));
+    Settle();
+    ASSERT_TRUE(OpensByItself());
+    EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
+
+    // Back a day, the second day stays claimed and nothing is offered; the next day on that clock goes on with the
+    // week instead of paying the second day again.
+    Launch("2027-01-04T20:00:00Z");
+    Settle();
+    EXPECT_FALSE(OpensByItself()) << "a day back";
+    EXPECT_FALSE(Game->ShowsText("Claim!"));
+    Launch("2027-01-05T20:00:00Z");
+    Settle();
+    ASSERT_TRUE(OpensByItself()) << "the next day on the clock set back";
+    EXPECT_EQ(ClaimInThePanel(3), 0) << "the third day's booster, not the second day's coins";
+
+    // A year ahead the days between went unclaimed, and the week starts over with a quarter hour of unlimited lives.
+    // Once the clock is right again that claim stands for today's, and the lives run a quarter hour at most.
+    Launch("2028-01-07T09:00:00Z");
+    Settle();
+    ASSERT_TRUE(OpensByItself()) << "a year ahead";
+    EXPECT_EQ(ClaimInThePanel(1), 0);
+    Launch(Morning(3));
+    Settle();
+    EXPECT_FALSE(OpensByItself()) << "back from a year ahead";
+    EXPECT_THAT(MinutesCountedDown(), testing::Contains(testing::Le(15)));
+    EXPECT_THAT(MinutesCountedDown(), testing::Each(testing::Le(15)));
+    Launch(Morning(4));
+    Settle();
+    ASSERT_TRUE(OpensByItself()) << "the day after";
+    EXPECT_EQ(ClaimInThePanel(2), PaidCoins[1]);
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/ApplicationState.h"
 #include "game/telemetry/IPerformanceMonitor.h"
 #include "game/telemetry/InitializationTelemetry.h"
@@ -204,8 +205,8 @@ Task<> GameManager::Boot() {
     co_await Bootstrapper::Instance()->Initialize();
     GameplayProxy::SubscribeTimeAdded(this, [this](int seconds) { AddTime(seconds); });
     GameplayProxy::SubscribeTimeRemoved(this, [this](int seconds) { RemoveTime(seconds); });
-    _starCalculationService = std::make_unique<StarCalculationService>(*ABTestManager::Instance,
-                                                                       ProgressionService::Instance(), IApp::Settings());
+    _starCalculationService = std::make_unique<StarCalculationService>(
+        *ABTestManager::Instance, ProgressionService::Instance(), IApp::Settings());
 
     InitHome();
     InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitHome);
@@ -362,6 +363,8 @@ void GameManager::OnLivesTimer(DateTime now) {
     if (!HasGameInit || !PfdSaveGame::TryGet<PlayerState>()) return;
 
     PlayerState& player = Player();
+    if (PlayerTimers::FollowTheClock(player, now, IApp::Settings().SecondsPerLiveRegen))
+        PfdSaveGame::SetDirty<PlayerState>();
     const bool unlimited = PlayerBonusesHelper::HasInfiniteLives();
     const auto isShort = [&] { return player.Lives() < IApp::Settings().MaxLives(); };
     if (!unlimited && isShort() && player.LivesTimer <= now) {

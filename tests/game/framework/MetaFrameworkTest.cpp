@@ -104,6 +104,20 @@ TEST_F(PopupManagerTest, CooldownsAndDailyCountsHoldAndAreReported) {
     EXPECT_EQ(FromJson<PopupManagerState>(saved).AutoPopupStates.size(), 1u);
 }
 
+TEST_F(PopupManagerTest, AClockSetBackNeitherHoldsAPopupBackNorShowsItMoreOftenThanItsRule) {
+    Visit({});
+    const DateTime today = Clock::UtcNow();
+    Clock::Set(today.AddDays(365));
+    EXPECT_EQ(Visit({{NoAds, Offer}}).size(), 1u) << "a year ahead";
+    Clock::Set(today);
+    // Three a day, ninety minutes apart, counting the one of the day that the clock came back from.
+    const std::pair<int, bool> visits[] = {{0, false}, {90, true}, {90, true}, {90, false}, {24 * 60, true}};
+    for (const auto& [minutes, shows] : visits) {
+        Clock::Advance(TimeSpan::FromMinutes(minutes));
+        EXPECT_EQ(Visit({{NoAds, Offer}}).size(), shows ? 1u : 0u) << Clock::UtcNow();
+    }
+}
+
 TEST_F(PopupManagerTest, AFailingPopupOrTutorialIsNotTriedAgain) {
     const auto failing = []() -> Task<bool> { throw std::out_of_range("broken"); };
     IPopupManager::Instance->RegisterRequest({RateUs, Mandatory, failing});

@@ -2,8 +2,10 @@
 #include "core/io/Files.h"
 #include "core/time/Clock.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
+#include "game/config/IApp.h"
 #include "game/config/Rewards.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/states/AnalyticsState.h"
 #include "game/ui/home/UIHome.h"
 #include "support/SavedGameTest.h"
@@ -90,6 +92,69 @@ TEST_F(GameResourcesTest, UnlimitedBoostersEndWithTheirTimer) {
     EXPECT_FALSE(PlayerBonusesHelper::HasInfiniteBonus("Chrono"));
     EXPECT_EQ(analytics.UnlimitedBonusChronoAnalyticsCount, 0);
     EXPECT_EQ(analytics.UnlimitedBonusLightningAnalyticsCount, 10000);
+}
+
+TEST_F(GameResourcesTest, NoTimerRunsLongerThanItWasGrantedForOnceTheClockIsSetBack) {
+    const int perLife = IApp::Settings().SecondsPerLiveRegen;
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        DateTime PlayerState::* end;
+        TimeSpan longest;
+    } timers[] = {
+        {"unlimited lives", [&] { resources.GrantRewards(UnlimitedLives, 15, "test"); },
+         &PlayerState::UnlimitedLivesTimer, TimeSpan::FromMinutes(15)},
+        {"unlimited chrono", [&] { resources.GrantRewards(UnlimitedBonusChrono, 30, "test"); },
+         &PlayerState::UnlimitedBonusChronoTimer, TimeSpan::FromMinutes(30)},
+        {"unlimited lightning", [&] { resources.GrantRewards(UnlimitedBonusLightning, 45, "test"); },
+         &PlayerState::UnlimitedBonusLightningTimer, TimeSpan::FromMinutes(45)},
+        {"double items", [&] { resources.GrantRewards(SpecialItem_x2, 20, "test"); }, &PlayerState::SpecialItemX2Timer,
+         TimeSpan::FromMinutes(20)},
+        {"next life", [&] { Player().LivesTimer = Clock::UtcNow().AddSeconds(perLife); }, &PlayerState::LivesTimer,
+         TimeSpan::FromSeconds(perLife)},
+    };
+    const DateTime today = Clock::UtcNow();
+    // Where the clock stands when the timer is set, and where it is set to afterwards.
+    const struct {
+        const char* name;
+        DateTime set;
+        DateTime after;
+    } moves[] = {
+        {"back a day", today, today.AddDays(-1)},
+        {"a year ahead, then right again", today.AddDays(365), today},
+        {"a year ahead, then a day behind", today.AddDays(365), today.AddDays(-1)},
+    };
+    for (const auto& timer : timers) {
+        for (const auto& move : moves) {
+            Clock::Set(move.set);
+            timer.set();
+            Clock::Set(move.after);
+            Player().RecordData.Clear();
+            EXPECT_TRUE(PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife))
+                << timer.name << ", " << move.name;
+            EXPECT_EQ(Player().*timer.end - Clock::UtcNow(), timer.longest) << timer.name << ", " << move.name;
+            EXPECT_TRUE(Player().RecordData.HasData()) << "sent up as it now stands";
+
+            Clock::Advance(timer.longest + TimeSpan::FromSeconds(1));
+            EXPECT_LT(Player().*timer.end, Clock::UtcNow()) << timer.name << ", " << move.name;
+            EXPECT_FALSE(PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), perLife))
+                << "a clock that runs on changes nothing";
+        }
+    }
+}
+
+TEST_F(GameResourcesTest, ATimerRunningFromAnEarlierGrantKeepsWhatItHadLeftWhenTheClockIsSetBack) {
+    resources.GrantRewards(UnlimitedLives, 60, "test");
+    Clock::Advance(TimeSpan::FromMinutes(40));
+    resources.GrantRewards(UnlimitedBonusChrono, 10, "test");
+    Clock::Advance(TimeSpan::FromMinutes(5));
+    Clock::Set(Clock::UtcNow().AddDays(-1));
+    PlayerTimers::FollowTheClock(Player(), Clock::UtcNow(), IApp::Settings().SecondsPerLiveRegen);
+    EXPECT_EQ(PlayerBonusesHelper::GetUnlimitedLivesTimer(), TimeSpan::FromMinutes(20));
+    EXPECT_EQ(PlayerBonusesHelper::GetInfiniteBonusTimer("Chrono"), TimeSpan::FromMinutes(10));
+
+    resources.GrantRewards(UnlimitedLives, 15, "test");
+    EXPECT_EQ(PlayerBonusesHelper::GetUnlimitedLivesTimer(), TimeSpan::FromMinutes(35)) << "added to what it has now";
 }
 
 TEST_F(GameResourcesTest, WhatHasNoHandlerChangesNothing) {

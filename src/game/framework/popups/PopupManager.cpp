@@ -81,6 +81,7 @@ public:
     Task<> OnHomeAsync() override {
         const std::shared_ptr<void> forgetRequests(nullptr, [this](void*) { Clear(); });
         _homeLeft = false;
+        FollowTheClock();
         if (!co_await ShowMandatoryPopupsAsync() && !_homeLeft) co_await ShowAutoPopupsAsync();
     }
 
@@ -127,9 +128,37 @@ private:
             ++_totalLevelPlayedThisSession;
     }
 
+    int64_t TodaysResetMoment() const {
+        return ITime::Default->UtcNow().Date().AddHours(_viewCounterResetHour).ToUnixSeconds();
+    }
+
+    /// Stamps from a clock that has since been set back count as made now, and the shows of a later day as today's,
+    /// whether or not their popup asks on this visit: none waits for that day to come round again, nor shows more
+    /// often than its rule says.
+    void FollowTheClock() const {
+        // Looked for among the loaded states, since a start-up that has not loaded it yet asks for nothing.
+        std::shared_ptr<PopupManagerState> saved;
+        for (const std::shared_ptr<IGameState>& state : _saveGame->GetAll())
+            if (auto found = std::dynamic_pointer_cast<PopupManagerState>(state)) saved = std::move(found);
+        if (!saved) return;
+        const int64_t now = UnixNow();
+        const int64_t resetMoment = TodaysResetMoment();
+        bool changed = false;
+        const auto settle = [&changed](std::optional<int64_t>& stamp, int64_t latest) {
+            if (stamp <= latest) return;
+            stamp = latest;
+            changed = true;
+        };
+        for (auto& [entry, state] : saved->AutoPopupStates) {
+            settle(state.CooldownTimestamp, now);
+            settle(state.LastResetCounterTimestamp, resetMoment);
+        }
+        if (changed) _saveGame->SetDirty<PopupManagerState>();
+    }
+
     /// Once a day, at the reset hour, each trigger may show again as often as its rule allows.
     void ResetPopupViewCounters(std::span<const AutoPopupRequest> requests) const {
-        const int64_t resetMoment = ITime::Default->UtcNow().Date().AddHours(_viewCounterResetHour).ToUnixSeconds();
+        const int64_t resetMoment = TodaysResetMoment();
         for (const AutoPopupRequest& request : requests) {
             TriggerState& state = StateOf(request);
             if (state.LastResetCounterTimestamp >= resetMoment) continue;

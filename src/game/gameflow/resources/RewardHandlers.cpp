@@ -8,6 +8,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/resources/PlayerBonusesHelper.h"
+#include "game/save/resources/PlayerTimers.h"
 #include "game/save/resources/UnlimitedBooster.h"
 #include "game/save/states/GameRecordType.h"
 #include "game/ui/home/HomePending.h"
@@ -32,7 +33,10 @@ void Commit(GameRecordType change) {
 
 /// A running timer gets longer; one that has run out starts again from now.
 void Extend(DateTime& end, int minutes, GameRecordType change) {
-    end = std::max(end, ITime::Default->UtcNow()).AddMinutes(minutes);
+    const DateTime now = ITime::Default->UtcNow();
+    PlayerTimers::FollowTheClock(Player(), now, IApp::Settings().SecondsPerLiveRegen);
+    end = std::max(end, now).AddMinutes(minutes);
+    PlayerTimers::NoteGranted(Player(), now);
     Commit(change);
 }
 

@@ -72,7 +72,7 @@ void DailyRewardsManager::Init() {
 
     InitializeSetsAndRewards();
     State().MigrateClaimedRewardsIfNeeded();
-    if (Today() < State().LastDayClaimed) ResetClaimedRewardStreak();
+    KeepTheLastClaimOfAClockSetBack();
     SetCurrentDailyRewardDayToClaim(State().CurrentDayToClaim);
     _previousDay = Today();
     Refresh();
@@ -138,7 +138,15 @@ void DailyRewardsManager::Refresh() {
     ViewsChanged.Raise();
 }
 
+void DailyRewardsManager::KeepTheLastClaimOfAClockSetBack() {
+    DailyRewardsState& state = State();
+    if (state.LastDayClaimed == InvalidDayClaimed || Today() >= state.LastDayClaimed) return;
+    state.LastDayClaimed = Today();
+    SetStateDirty();
+}
+
 void DailyRewardsManager::CheckReward() {
+    KeepTheLastClaimOfAClockSetBack();
     DailyRewardsState& state = State();
     const int today = Today();
     if (state.LastDayClaimed != InvalidDayClaimed) {

@@ -56,6 +56,10 @@ public:
 
 private:
     DailyRewardsState& State() const;
+    /// The clock is the player's, and may be set back before the day of the last claim, by travel or to right a
+    /// wrong one. That claim then counts as today's: the day stays claimed and is not paid again, the streak holds,
+    /// and the next day of the week opens on the next calendar day.
+    void KeepTheLastClaimOfAClockSetBack();
 
     static inline DailyRewardsManager* _instance = nullptr;
 

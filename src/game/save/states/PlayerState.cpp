@@ -39,6 +39,7 @@ void PlayerState::Describe(Fields& fields) {
     fields("UnlimitedBonusChronoTimer", UnlimitedBonusChronoTimer);
     fields("UnlimitedBonusLightningTimer", UnlimitedBonusLightningTimer);
     fields("SpecialItemX2Timer", SpecialItemX2Timer);
+    fields("TimersGrantedTime", TimersGrantedTime, Mark::LocalOnly);
     fields("BonusInventory", BonusInventory);
     fields("Flags", Flags);
     fields("FirstDefeatLevels", FirstDefeatLevels);

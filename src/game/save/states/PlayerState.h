@@ -103,6 +103,8 @@ public:
     DateTime UnlimitedBonusChronoTimer;
     DateTime UnlimitedBonusLightningTimer;
     DateTime SpecialItemX2Timer;
+    /// When a timed reward last lengthened one of the timers above, by this device's clock.
+    DateTime TimersGrantedTime;
 
     OrderedMap<std::string, int> BonusInventory;
     /// Things that happen once, chiefly onboarding steps.

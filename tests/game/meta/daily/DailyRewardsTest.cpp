@@ -118,14 +118,60 @@ TEST_F(DailyRewardsTest, PaysEachDayAndBeginsANewWeekAfterTheSeventh) {
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 8);
 }
 
-TEST_F(DailyRewardsTest, AClockSetBackBeforeTheLastClaimStartsOver) {
+TEST_F(DailyRewardsTest, AClockSetBackNeitherPaysADayAgainNorBreaksTheStreak) {
     Today = 5;
     auto manager = Start();
     manager->ClaimReward(1, nullptr);
-    Today = 3;
+    Today = 6;
+    manager->OnTimer();
+    manager->ClaimReward(2, nullptr);
+    const int coins = Player().Coins();
+
+    Today = 5;
     manager = Start();
+    EXPECT_EQ(Shown(*manager), "2 [12]") << "a day back, on the next launch";
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 2);
+    Today = 6;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "3 [12]") << "the next day goes on with the week";
+    manager->ClaimReward(3, nullptr);
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 3);
+
+    Today = 4;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "3 [123]") << "two days back, with the game open";
+    Today = 5;
+    manager->OnTimer();
+    manager->ClaimReward(4, nullptr);
+    EXPECT_EQ(Player().Coins(), coins + 5 + 150) << "each day paid once";
+
+    Today = 5 + 365;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "1 []") << "a year ahead, the days between went unclaimed";
+    manager->ClaimReward(1, nullptr);
+    Today = 6;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "1 [1]") << "and back again: that claim stands for today's";
+    Today = 7;
+    manager->OnTimer();
+    EXPECT_EQ(Shown(*manager), "2 [1]");
+    EXPECT_EQ(State().ConsecutiveDaysClaimed, 1);
+}
+
+TEST_F(DailyRewardsTest, AClockSetBackAfterTheSeventhDayDoesNotStartTheNextWeekEarly) {
+    auto manager = Start();
+    for (int day = 1; day <= 7; ++day, ++Today) {
+        manager->OnTimer();
+        manager->ClaimReward(day, nullptr);
+    }
+    Today -= 3;
+    manager = Start();
+    EXPECT_EQ(Shown(*manager), "7 [1234567]");
+    EXPECT_EQ(State().CurrentWeek, 1);
+    ++Today;
+    manager->OnTimer();
     EXPECT_EQ(Shown(*manager), "1 []");
-    EXPECT_EQ(State().LastDayClaimed, DailyRewardsManager::InvalidDayClaimed);
+    EXPECT_EQ(State().CurrentWeek, 2);
 }
 
 TEST_F(DailyRewardsTest, OlderClaimFlagsMoveIntoTheMap) {

@@ -48,5 +48,16 @@ TEST_F(BeginnerOfferTest, TheDailyPopupOpensOnceOnEachCalendarDay) {
     }
 }
 
+TEST_F(BeginnerOfferTest, AfterTheClockIsSetBackTheDailyPopupOpensAgainOnTheNextDay) {
+    for (const int daysAhead : {1, 365}) {
+        const DateTime now = DateTime::Utc(2027, 3, 14, 18);
+        PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown = now.AddDays(daysAhead);
+        Clock::Set(now);
+        EXPECT_FALSE(Manager().TryOpenDailyPopUpForBO()) << daysAhead << ": shown today, as the clock now stands";
+        Clock::Set(now.AddDays(1));
+        EXPECT_TRUE(Manager().TryOpenDailyPopUpForBO()) << daysAhead << ": the next day";
+    }
+}
+
 } // namespace
 } // namespace pitfold

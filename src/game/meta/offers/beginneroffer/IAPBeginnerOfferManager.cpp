@@ -9,6 +9,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
 
@@ -36,9 +37,11 @@ bool IAPBeginnerOfferManager::TryOpenDailyPopUpForBO() const {
     if (!BeginnerOfferTunables::Enabled(*tunables) || !_isOfferActive) return false;
     if (PfdSaveGame::Get<PlayerState>().Level() + 1 < BeginnerOfferTunables::IconLevelAppearance(*tunables))
         return false;
-    const DateTime last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
+    const DateTime now = DailyOffersServices::Clock()->UtcNow();
+    DateTime& last = PfdSaveGame::Get<StoreState>().LastTimeBeginnerOfferPopupShown;
+    if (ClockSetBack::Settle(last, now)) PfdSaveGame::SetDirty<StoreState>();
     // The whole date: a popup shown on this day of last year does not hold back today's.
-    return last == DateTime::MinValue() || DailyOffersServices::Clock()->UtcNow().Date() != last.Date();
+    return last == DateTime::MinValue() || last.Date() != now.Date();
 }
 
 Task<> IAPBeginnerOfferManager::CheckHomeScreen() {

@@ -13,6 +13,7 @@
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/ClockSetBack.h"
 
 namespace pitfold {
 namespace {
@@ -275,10 +276,11 @@ void IAPTimedSpecialOfferManager::OnPurchaseComplete(bool success) {
 
 bool IAPTimedSpecialOfferManager::TryOpenDailyPopUpForTSO() const {
     if (!IsEventAvailable()) return false;
-    const DateTime last = Storage().DailyPopUpAutoOpenedTime;
+    const DateTime now = DailyOffersServices::Clock()->UtcNow();
+    DateTime& last = Storage().DailyPopUpAutoOpenedTime;
     if (last == DateTime::MinValue()) return true;
-    return (DailyOffersServices::Clock()->UtcNow() - last).TotalSeconds() >
-           double(_configParameters.specialOfferAutoDisplayPopupHours) * SecondsPerHour;
+    if (ClockSetBack::Settle(last, now)) PfdSaveGame::SetDirty<StoreState>();
+    return (now - last).TotalSeconds() > double(_configParameters.specialOfferAutoDisplayPopupHours) * SecondsPerHour;
 }
 
 Task<> IAPTimedSpecialOfferManager::CheckHomeScreen() {

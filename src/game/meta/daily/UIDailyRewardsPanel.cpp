@@ -1,8 +1,14 @@
 #include "game/meta/daily/UIDailyRewardsPanel.h"
 
+#include "core/async/Wait.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiParticles.h"
+#include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/GameSettings.h"
@@ -28,6 +34,14 @@ namespace pitfold {
 namespace {
 
 constexpr const char* MenuName = "Daily_reward";
+constexpr const char* ClaimableParameter = "Claimable";
+
+/// How a claimed day's reward icons rise from it and fade.
+constexpr float IconRise = 200;
+constexpr float IconRiseSeconds = 1;
+constexpr float IconStaggerSeconds = 0.05f;
+constexpr float IconFadeDelaySeconds = 0.5f;
+constexpr float IconFadeSeconds = 0.5f;
 
 DailyRewardsManager* Manager() {
     return DailyRewardsServices::Manager();
@@ -68,6 +82,10 @@ void UIDailyRewardBase::Describe(Fields& fields) {
     fields("button", button);
     fields("claimedMark", claimedMark);
     fields("claimableMark", claimableMark);
+    fields("buttonAnim", buttonAnim, Mark::Optional);
+    fields("claimFx", claimFx, Mark::Optional);
+    fields("icons", icons);
+    fields("iconContainer", iconContainer, Mark::Optional);
     fields("claimedSprite", claimedSprite, Mark::Optional);
     fields("notClaimedSprite", notClaimedSprite, Mark::Optional);
     fields("notClaimableSprite", notClaimableSprite, Mark::Optional);
@@ -96,6 +114,7 @@ bool UIDailyRewardBase::IsClaimed() const {
 }
 
 void UIDailyRewardBase::OnEnable() {
+    if (buttonAnim) buttonAnim->SetBool(ClaimableParameter, IsClaimable());
     if (_isInitialized) Refresh();
     if (Manager())
         Manager()->CurrentDailyRewardDayToClaimChanged.Subscribe(this, [this] {
@@ -123,13 +142,48 @@ void UIDailyRewardBase::SetInteractable(bool interactable) {
     button->Interactable = interactable;
     // The panel has no close button until today's gift is taken: meanwhile Escape or B takes it.
     button->IsBack = interactable;
+    if (buttonAnim && GetNode()->IsActive()) buttonAnim->SetBool(ClaimableParameter, interactable);
 }
 
 void UIDailyRewardBase::Claim() {
     if (!Manager()) return;
     Manager()->ClaimReward(Day, this);
     VibrationsManager::VibrateHaptic(VibrationType::Light);
+    if (claimFx) {
+        claimFx->Clear();
+        claimFx->Play();
+    }
     Refresh();
+    if (icons.empty() || !iconContainer) return;
+    // The copies start where the icons stand, which a layout still pending would move.
+    Layout::RebuildNow();
+    (void)ShowClaimIcon();
+}
+
+Task<> UIDailyRewardBase::ShowClaimIcon() {
+    co_await NextFrame();
+    for (size_t index = 0; index < icons.size(); ++index)
+        if (icons[index] && icons[index]->GetNode()->IsActive())
+            RiseAndFade(*icons[index], float(index) * IconStaggerSeconds);
+}
+
+void UIDailyRewardBase::RiseAndFade(const Image& icon, float delay) {
+    const Ref<RectTransform> from = RectTransform::Of(icon.GetNode());
+    const Ref<Node> copy = Instantiate(icon.GetNode(), Placement(iconContainer));
+    copy->GetOrAdd<LayoutItem>()->SetIgnored(true);
+    const Ref<RectTransform> rect = RectTransform::Of(copy);
+    rect->SetAnchors(Vec2(0.5f), Vec2(0.5f));
+    rect->SetPivot(Vec2(0.5f));
+    rect->SetSize(from->Size());
+    copy->SetPosition(from->WorldCenter());
+    UiTween::Fade(copy->GetOrAdd<CanvasGroup>(), 0, IconFadeSeconds).Delay(IconFadeDelaySeconds);
+    UiTween::AnchoredMoveY(rect, IconRise, IconRiseSeconds)
+        .Relative()
+        .Ease(Ease::OutQuad)
+        .Delay(delay)
+        .OnComplete([copy] {
+            if (copy) copy->Destroy();
+        });
 }
 
 void UIDailyRewardsPanel::Describe(Fields& fields) {

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/async/Task.h"
 #include "engine/scene/Template.h"
 #include "game/ui/home/badges/UIMetaFeatureBadgeBase.h"
 #include "game/ui/screens/UIPopup.h"
 
 namespace pitfold {
 
+class Animator;
 class Button;
 class Sprite;
 class DailyRewardData;
 class Image;
 class TextLabel;
+class UiParticles;
 struct RewardSettings;
 
 /// One reward of a day: its picture, its amount, and the infinity mark of timed rewards that have one.
@@ -25,7 +28,8 @@ private:
     Ref<Node> unlimitedIcon;
 };
 
-/// One day of the cycle: its number, what it gives, and whether it is claimed, claimable today, or yet to come.
+/// One day of the cycle: its number, what it gives, and whether it is claimed, claimable today, or yet to come. A
+/// claim bursts over the day, and its reward icons rise from it and fade.
 class UIDailyRewardBase final : public Component {
 public:
     void Describe(Fields& fields) override;
@@ -37,6 +41,8 @@ public:
 
     bool IsClaimed() const;
     bool IsClaimable() const { return !IsClaimed() && Interactable; }
+    /// Copies of the reward icons that rise and fade, one a little after the other.
+    Task<> ShowClaimIcon();
 
     int Day = 1;
     bool Interactable = false;
@@ -45,6 +51,7 @@ public:
 private:
     void OnEnable() override;
     void OnRewardSet();
+    void RiseAndFade(const Image& icon, float delay);
 
     Ref<Image> background;
     Ref<TextLabel> dayTexts;
@@ -52,6 +59,11 @@ private:
     Ref<Button> button;
     Ref<Node> claimedMark;
     Ref<Node> claimableMark;
+    /// Its bool "Claimable" is on while today's day waits.
+    Ref<Animator> buttonAnim;
+    Ref<UiParticles> claimFx;
+    std::vector<Ref<Image>> icons;
+    Ref<Node> iconContainer;
     AssetRef<Sprite> claimedSprite;
     AssetRef<Sprite> notClaimedSprite;
     AssetRef<Sprite> notClaimableSprite;

@@ -67,6 +67,18 @@ protected:
         Settle();
     }
 
+    /// On the first morning: plays to the week, which opens by itself, claims its first day and turns the question
+    /// about notifications down. False if the week did not open.
+    bool TakeTheFirstDay() {
+        Launch(Morning(1));
+        ReachTheDailyRewards();
+        if (!OpensByItself()) return false;
+        Game->Press("day1");
+        Game->Press("DailyRewardsPanel/closeButton");
+        Game->Press("disableButton");
+        return true;
+    }
+
     /// Claims that day in the week that shows, and closes it; gives the coins it paid.
     int ClaimInThePanel(int day) {
         const int before = Coins();
@@ -146,12 +158,7 @@ INSTANTIATE_TEST_SUITE_P(DailyRewardsJourney, EachMorning, testing::Bool(),
                          });
 
 TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
-    Launch(Morning(1));
-    ReachTheDailyRewards();
-    ASSERT_TRUE(OpensByItself());
-    Game->Press("day1");
-    Game->Press("DailyRewardsPanel/closeButton");
-    Game->Press("disableButton");
+    ASSERT_TRUE(TakeTheFirstDay());
     Game->Do(fmt::format("away {}", Day));
     Settle();
     ASSERT_TRUE(OpensByItself());
@@ -170,12 +177,7 @@ TEST_F(DailyRewardsJourney, AMissedDayStartsTheWeekOverAtTheFirstDay) {
 }
 
 TEST_F(DailyRewardsJourney, AClockSetBackNeitherPaysADayTwiceNorTakesTheStreakAway) {
-    Launch(Morning(1));
-    ReachTheDailyRewards();
-    ASSERT_TRUE(OpensByItself());
-    Game->Press("day1");
-    Game->Press("DailyRewardsPanel/closeButton");
-    Game->Press("disableButton");
+    ASSERT_TRUE(TakeTheFirstDay());
     Launch(Morning(2));
     Settle();
     ASSERT_TRUE(OpensByItself());

@@ -13,26 +13,71 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* Usage =
-    "pitfold-bench [--json] [--remote KEY=JSON]... [first] [startup] [home] [home151] [paused] [quality] [plough] "
-    "[magnet] [drawn] [wide] [field] [levels]";
-const std::vector<std::string> AllScenarios{"first",  "startup", "home", "home151", "paused", "quality",
-                                            "plough", "magnet",  "drawn", "wide",   "field",  "levels"};
-/// The scenario that starts with no player at all.
-constexpr const char* NewPlayer = "first";
-/// The scenarios that need a player of their own, and the one that makes it.
-const std::map<std::string, std::string> OwnPlayers{
-    {"home", "prepare-home"}, {"home151", "prepare-home151"}, {"quality", "prepare-home151"}};
+constexpr const char* Portrait = "540x960";
+constexpr const char* Landscape = "1280x720";
+
+/// A run of the game in a process of its own: a scenario, or the making of a player whom scenarios start from.
+struct Run {
+    std::string name;
+    std::function<Json(double launchMs)> measure;
+    /// The run that makes the player whose data folder this one starts from a copy of; none starts a new player.
+    std::string player = "prepare";
+    std::string size = Portrait;
+    /// So that every weekly event runs on the benchmark's Monday: the solo race and the strike rush keep other days.
+    bool everyEvent = false;
+};
+
+/// The players that scenarios start from, each made once a run.
+const std::vector<Run> Preparations{
+    {"prepare", [](double) { return Scenarios::Prepare(); }, ""},
+    {"prepare-home", [](double) { return Scenarios::PrepareHome(); }, "", Portrait, true},
+    {"prepare-home151", [](double) { return Scenarios::PrepareHome151(); }, "", Portrait, true},
+};
+
+/// In the order of a whole run.
+const std::vector<Run> AllScenarios{
+    {"first", Scenarios::FirstStart, ""},
+    {"startup", Scenarios::StartUp},
+    {"home", Scenarios::Home, "prepare-home", Portrait, true},
+    {"home151", [](double) { return Scenarios::Home151(); }, "prepare-home151", Portrait, true},
+    {"popup151", [](double) { return Scenarios::PopupOverHome151(); }, "prepare-home151", Portrait, true},
+    {"paused", [](double) { return Scenarios::Paused(); }},
+    {"lost", [](double) { return Scenarios::Lost(); }},
+    {"quality", [](double) { return Scenarios::Quality(); }, "prepare-home151", Portrait, true},
+    {"plough", [](double) { return Scenarios::Plough(); }},
+    {"magnet", [](double) { return Scenarios::Heaviest(false); }},
+    {"drawn", [](double) { return Scenarios::Heaviest(true); }},
+    {"wide", [](double) { return Scenarios::Heaviest(true, "drawnWide"); }, "prepare", Landscape},
+    {"field", [](double) { return Scenarios::Field(); }},
+    {"levels", [](double) { return Scenarios::Levels(); }},
+};
+
+const Run* FindRun(std::string_view name) {
+    for (const std::vector<Run>* runs : {&Preparations, &AllScenarios})
+        if (const auto found = std::ranges::find(*runs, name, &Run::name); found != runs->end()) return &*found;
+    return nullptr;
+}
+
+std::string Usage() {
+    std::string usage = "pitfold-bench [--json] [--quick] [--remote KEY=JSON]...";
+    for (const Run& scenario : AllScenarios)
+        usage += fmt::format(" [{}]", scenario.name);
+    return usage;
+}
+
 /// Each scenario that draws gives the parts of its resident memory at its end under names that start with the peak's;
 /// the table keeps those of the one whose peak was highest.
 constexpr const char* MemoryParts = "rssMb";
-/// So that every weekly event runs on the benchmark's Monday: the solo race and the strike rush keep other days.
-const std::vector<std::string> EveryEventRuns{"--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
-                                              "STRIKE_RUSH_START_DATE_AND_DURATION=\"1_0_0\""};
 /// Each drawn scenario gives its own peak under this name, and the table the highest, as well as each scenario's under
 /// this prefix and the scenario's name.
 constexpr const char* PeakMemory = "rssMb";
 constexpr const char* PeakOfScenario = "peakMb";
+/// The scenarios that failed, each with what went wrong.
+constexpr const char* Failed = "failed";
+/// What the process of a failed scenario leaves in its result.
+constexpr const char* Error = "error";
+const std::vector<std::string> EveryEventRuns{"--remote", "RACE_SOLO_START_DATE_AND_DURATION=\"1_0_0\"", "--remote",
+                                              "STRIKE_RUSH_START_DATE_AND_DURATION=\"1_0_0\""};
 
 /// A figure's limit: a number, or that many times another figure; a highest value unless it is a lowest.
 struct Target {
@@ -53,7 +98,9 @@ constexpr Target Targets[] = {
     {"homeFrameMs151", 16.7},
     {"homeFps151", 60, nullptr, true},
     {"homeCoreMs151", 0.6, "drawnCoreMs"},
+    {"popupCpuShare151", 1.2},
     {"pausedCpuShare", 0.1},
+    {"lostCpuShare", 0.5},
     {"unfocusedCpuShare", 0.1},
     {"qualityAtHome", 1, "qualityStart"},
     {"qualityInLevel", 1, "qualityStart"},
@@ -77,37 +124,42 @@ constexpr Target Targets[] = {
     {"rssGrowth150", 1.1},
 };
 
-Json RunHere(const std::string& scenario, const Files::Path& dataFolder, std::vector<std::string> remotes) {
+Json RunHere(const Run& run, const Files::Path& dataFolder, std::vector<std::string> remotes) {
     std::vector<std::string> options = {"--data-dir", dataFolder.string(), "--clock", "2027-01-04T09:00:00Z", "--size",
-                                        scenario == "wide" ? "1280x720" : "540x960"};
-    if (scenario.starts_with("home") || scenario.starts_with("prepare-home") || scenario == "quality") options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
+                                        run.size};
+    if (run.everyEvent) options.insert(options.end(), EveryEventRuns.begin(), EveryEventRuns.end());
     options.insert(options.end(), remotes.begin(), remotes.end());
     std::optional<Driver> driver;
     const double launchMs =
         Samples::Time([&] { driver.emplace(HostOptions::Parse(options, HostOptions::Program::Tool)); });
-    const Json figures = scenario == "prepare"        ? Scenarios::Prepare()
-                         : scenario == "prepare-home" ? Scenarios::PrepareHome()
-                         : scenario == "first"        ? Scenarios::FirstStart(launchMs)
-                         : scenario == "startup"      ? Scenarios::StartUp(launchMs)
-                         : scenario == "home"         ? Scenarios::Home(launchMs)
-                         : scenario == "prepare-home151" ? Scenarios::PrepareHome151()
-                         : scenario == "home151"      ? Scenarios::Home151()
-                         : scenario == "paused"       ? Scenarios::Paused()
-                         : scenario == "quality"      ? Scenarios::Quality()
-                         : scenario == "plough"  ? Scenarios::Plough()
-                         : scenario == "field"   ? Scenarios::Field()
-                         : scenario == "levels"  ? Scenarios::Levels()
-                         : scenario == "wide"    ? Scenarios::Heaviest(true, "drawnWide")
-                                                 : Scenarios::Heaviest(scenario == "drawn");
+    const Json figures = run.measure(launchMs);
     driver->Execute("quit");
     return figures;
 }
 
-/// A process holds one game, once, so each scenario starts this program again.
-Json RunInChild(const std::string& scenario, const Files::Path& dataFolder, const std::vector<std::string>& remotes) {
+/// The step that a process of its own runs: `--run NAME FOLDER RESULT [--quick] [--remote KEY=JSON]...`. What went
+/// wrong goes into the result too, so that the table can say it.
+int RunStep(std::vector<std::string> arguments) {
+    const Files::Path result = arguments.at(3);
+    try {
+        const Run* run = FindRun(arguments[1]);
+        if (!run) throw std::invalid_argument(fmt::format("There is no scenario \"{}\".", arguments[1]));
+        std::vector<std::string> remotes(arguments.begin() + 4, arguments.end());
+        Scenarios::SetQuick(std::erase(remotes, "--quick") > 0);
+        Files::Write(result, RunHere(*run, arguments[2], remotes).Dump());
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        Files::Write(result, Json::Object({{Error, error.what()}}).Dump());
+        throw;
+    }
+}
+
+/// A process holds one game, once, so each scenario starts this program again. Throws with what went wrong if the
+/// scenario failed.
+Json RunInChild(const std::string& scenario, const Files::Path& dataFolder, const std::vector<std::string>& options) {
     const Files::Path result = dataFolder.string() + ".json";
     std::vector<std::string> arguments = {"pitfold-bench", "--run", scenario, dataFolder.string(), result.string()};
-    arguments.insert(arguments.end(), remotes.begin(), remotes.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -118,52 +170,81 @@ Json RunInChild(const std::string& scenario, const Files::Path& dataFolder, cons
         _exit(EXIT_FAILURE);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0)
-        throw std::runtime_error(fmt::format("The scenario \"{}\" failed.", scenario));
-    return Json::Parse(Files::Read(result));
+    const bool ended = child >= 0 && waitpid(child, &status, 0) >= 0;
+    const std::optional<Json> figures =
+        std::filesystem::exists(result) ? std::optional(Json::Parse(Files::Read(result))) : std::nullopt;
+    if (ended && status == 0 && figures && !figures->Contains(Error)) return *figures;
+    if (figures && figures->Contains(Error)) throw std::runtime_error((*figures)[Error].AsString());
+    if (ended && WIFSIGNALED(status)) throw std::runtime_error(fmt::format("It was ended by signal {}.", WTERMSIG(status)));
+    throw std::runtime_error("It ended without a result.");
 }
 
-Json RunAll(const std::vector<std::string>& scenarios, const std::vector<std::string>& remotes) {
+/// Adds a scenario's figures to those of the run: the peak of its memory under its own name, and the parts of the
+/// memory only from the scenario whose peak is highest.
+void Merge(Json& figures, const std::string& scenario, Json some) {
+    if (some.Contains(PeakMemory)) {
+        std::string name = scenario;
+        name[0] = char(std::toupper(uint8_t(name[0])));
+        figures.Set(PeakOfScenario + name, some[PeakMemory]);
+    }
+    if (figures.Contains(PeakMemory) && some.Contains(PeakMemory) &&
+        figures[PeakMemory].AsDouble() > some[PeakMemory].AsDouble()) {
+        Json kept = Json::Object();
+        for (const auto& [name, value] : some.Members())
+            if (!name.starts_with(MemoryParts)) kept.Set(name, value);
+        some = std::move(kept);
+    }
+    figures.Merge(some);
+}
+
+/// Every scenario's figures, and under `Failed` those that failed with what went wrong: one that fails takes nothing
+/// of the others' with it.
+Json RunAll(const std::vector<const Run*>& scenarios, const std::vector<std::string>& options) {
     std::string folder = std::filesystem::temp_directory_path() / "pitfold-bench-XXXXXX";
     if (!mkdtemp(folder.data())) throw std::runtime_error("There is no temporary folder to work in.");
     const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(folder); });
 
-    // Every scenario gets a copy of one returning player.
-    const Files::Path player = Files::Path(folder) / "player";
-    Json figures = RunInChild("prepare", player, remotes);
-    for (const std::string& scenario : scenarios) {
-        Files::Path own = player;
-        if (const auto prepare = OwnPlayers.find(scenario); prepare != OwnPlayers.end()) {
-            own = Files::Path(folder) / prepare->second;
-            if (!std::filesystem::exists(own)) RunInChild(prepare->second, own, remotes);
+    Json figures = Json::Object();
+    Json failed = Json::Object();
+    // Each player is made once, and every scenario gets a copy of its own.
+    std::map<std::string, std::string> unmade;
+    const auto makePlayer = [&](const std::string& preparation) {
+        const Files::Path made = Files::Path(folder) / preparation;
+        if (!std::filesystem::exists(made) && !unmade.contains(preparation)) {
+            try {
+                figures.Merge(RunInChild(preparation, made, options));
+            } catch (const std::exception& error) {
+                unmade[preparation] = error.what();
+            }
         }
-        const Files::Path copy = Files::Path(folder) / scenario;
-        if (scenario != NewPlayer) std::filesystem::copy(own, copy, std::filesystem::copy_options::recursive);
-        Json some = RunInChild(scenario, copy, remotes);
-        if (some.Contains(PeakMemory)) {
-            std::string name = scenario;
-            name[0] = char(std::toupper(uint8_t(name[0])));
-            figures.Set(PeakOfScenario + name, some[PeakMemory]);
+        if (const auto reason = unmade.find(preparation); reason != unmade.end())
+            throw std::runtime_error(fmt::format("Its player could not be made ({}): {}", preparation, reason->second));
+        return made;
+    };
+    for (const Run* scenario : scenarios) {
+        try {
+            const Files::Path copy = Files::Path(folder) / scenario->name;
+            if (!scenario->player.empty())
+                std::filesystem::copy(makePlayer(scenario->player), copy, std::filesystem::copy_options::recursive);
+            Merge(figures, scenario->name, RunInChild(scenario->name, copy, options));
+        } catch (const std::exception& error) {
+            std::cerr << fmt::format("The scenario \"{}\" failed: {}", scenario->name, error.what()) << std::endl;
+            failed.Set(scenario->name, std::string(error.what()));
         }
-        if (figures.Contains(PeakMemory) && some.Contains(PeakMemory) &&
-            figures[PeakMemory].AsDouble() > some[PeakMemory].AsDouble()) {
-            Json kept = Json::Object();
-            for (const auto& [name, value] : some.Members())
-                if (!name.starts_with(MemoryParts)) kept.Set(name, value);
-            some = std::move(kept);
-        }
-        figures.Merge(some);
     }
+    figures.Set(Failed, std::move(failed));
     return figures;
 }
 
-void PrintTable(const Json& figures) {
+/// With the targets beside the figures, unless they come from a quick run, which only shows that each scenario works.
+void PrintTable(const Json& figures, bool withTargets) {
     for (const auto& [name, value] : figures.Members()) {
+        if (name == Failed) continue;
         std::string line = fmt::format("{:<24}{:>12}", name,
                                        value.IsReal() ? fmt::format("{:.2f}", value.AsDouble()) : value.ToText());
         const auto* target = std::ranges::find(Targets, name, &Target::figure);
         // A limit in times another figure waits for the scenario that gives that one.
-        if (target != std::end(Targets) && (!target->times || figures.Contains(target->times))) {
+        if (withTargets && target != std::end(Targets) && (!target->times || figures.Contains(target->times))) {
             const double limit = target->limit * (target->times ? figures[target->times].AsDouble() : 1);
             const bool met = target->lowest ? value.AsDouble() >= limit : value.AsDouble() <= limit;
             line += fmt::format("   {} {:<8.6g} {}", target->lowest ? "at least" : "at most ",
@@ -171,40 +252,44 @@ void PrintTable(const Json& figures) {
         }
         std::cout << line << '\n';
     }
+    for (const auto& [name, reason] : figures[Failed].Members())
+        std::cout << fmt::format("{:<24}{:>12}   {}", name, "FAILED", reason.AsString()) << '\n';
 }
 
 int Main(std::vector<std::string> arguments) {
-    if (arguments.size() >= 4 && arguments[0] == "--run") {
-        Files::Write(arguments[3], RunHere(arguments[1], arguments[2], {arguments.begin() + 4, arguments.end()}).Dump());
-        return EXIT_SUCCESS;
-    }
+    if (arguments.size() >= 4 && arguments[0] == "--run") return RunStep(std::move(arguments));
     const bool asJson = std::erase(arguments, "--json") > 0;
-    // Remote values for every scenario, as the driver takes them: to see what a feature costs, say, with it off.
-    std::vector<std::string> remotes;
-    std::vector<std::string> scenarios;
+    const bool quick = std::erase(arguments, "--quick") > 0;
+    // For every scenario: remote values as the driver takes them, to see what a feature costs, say, with it off.
+    std::vector<std::string> options;
+    if (quick) options.emplace_back("--quick");
+    std::vector<const Run*> scenarios;
     for (size_t index = 0; index < arguments.size(); ++index) {
-        if (arguments[index] == "--remote" && index + 1 < arguments.size()) {
-            remotes.insert(remotes.end(), {"--remote", arguments[++index]});
-        } else if (std::ranges::count(AllScenarios, arguments[index])) {
-            scenarios.push_back(arguments[index]);
-        } else {
-            throw std::invalid_argument(Usage);
-        }
+        const auto scenario = std::ranges::find(AllScenarios, arguments[index], &Run::name);
+        if (arguments[index] == "--remote" && index + 1 < arguments.size())
+            options.insert(options.end(), {"--remote", arguments[++index]});
+        else if (scenario != AllScenarios.end())
+            scenarios.push_back(&*scenario);
+        else
+            throw std::invalid_argument(Usage());
     }
+    if (scenarios.empty())
+        for (const Run& scenario : AllScenarios)
+            scenarios.push_back(&scenario);
 
-    const Json figures = RunAll(scenarios.empty() ? AllScenarios : scenarios, remotes);
+    const Json figures = RunAll(scenarios, options);
     if (asJson)
         std::cout << figures.Dump() << '\n';
     else
-        PrintTable(figures);
-    return EXIT_SUCCESS;
+        PrintTable(figures, !quick);
+    return figures[Failed].Members().empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
 } // namespace pitfold
 
 int main(int argc, char** argv) {
-    if (pitfold::CommandLine::AnswerHelpOrVersion("pitfold-bench", {argv + 1, argv + argc}, pitfold::Usage))
+    if (pitfold::CommandLine::AnswerHelpOrVersion("pitfold-bench", {argv + 1, argv + argc}, pitfold::Usage()))
         return EXIT_SUCCESS;
     // As the game does, so that the figures are the game's.
     pitfold::Memory::UseLargePages(argv);

@@ -37,6 +37,8 @@
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
+#include "engine/ui/UiInspector.h"
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/ui/level/UIPause.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -51,6 +53,14 @@ constexpr int LevelOfEveryFeature = 60;
 constexpr int LevelOfLongStanding = 150;
 constexpr int HomeFrames = 120;
 
+bool quick = false;
+
+/// The length of a stretch: as given, or a short one in a quick run.
+template <class Length>
+Length Either(Length full, Length brief) {
+    return quick ? brief : full;
+}
+
 /// The field is stacks of four in rows ahead of the hole. Larger levels are wider, so the hole's lane is the same in
 /// all.
 constexpr const char* StackedItem = "Coin";
@@ -60,6 +70,9 @@ constexpr int Rows = 50;
 constexpr float Spacing = 1.4f;
 constexpr float FirstRow = 4;
 constexpr double PloughSeconds = 9;
+constexpr double QuickSeconds = 0.5;
+constexpr int QuickFrames = 10;
+constexpr double BombGraceSeconds = 3;
 /// Enough for the whole of the drawn field to be in view at 540x960.
 constexpr float FieldDezoom = 9;
 
@@ -103,7 +116,7 @@ void PloughThrough(int thousands, Json& figures) {
 
     Samples frames;
     Samples steps;
-    for (double seconds = 0; seconds < PloughSeconds; seconds += Frames::Seconds) {
+    for (double seconds = 0; seconds < Either(PloughSeconds, QuickSeconds); seconds += Frames::Seconds) {
         frames.Add(Samples::Time([] { Frames::Run(); }));
         steps.Add(Physics::Stats().LastStepMs);
     }
@@ -248,9 +261,7 @@ void StartHeaviestLevel() {
     *ProgressionService::Instance()->GetActiveLevelData() = FindHeaviestLevel();
     GameManager::ReloadScene();
     AwaitPhase("loading");
-    AwaitPhase("home");
-    GameManager::Instance()->CheckLivesAndStartGame();
-    AwaitPhase("playing");
+    Autopilot::StartLevel();
 }
 
 /// Small items of ten kinds on a grid over the whole ground, and a camera that takes it all in.
@@ -274,7 +285,7 @@ double DrawnField(int thousands, int& mostTriangles) {
 
     Samples frames;
     const Action draw = [&] { mostTriangles = std::max(mostTriangles, Display::DrawFrame().Triangles); };
-    for (int frame = 0; frame < 120; ++frame)
+    for (int frame = 0; frame < Either(120, QuickFrames); ++frame)
         frames.Add(Samples::Time([&] { FrameLoop::Step(Frames::Seconds, draw); }));
     return frames.Median();
 }
@@ -292,7 +303,7 @@ QualityWatch PlayWatchingQuality(double seconds) {
     QualityWatch watch;
     const int before = Quality::Current().Level();
     Bot bot;
-    const int count = Math::RoundToInt(seconds / Frames::Seconds);
+    const int count = Math::RoundToInt(Either(seconds, QuickSeconds) / Frames::Seconds);
     for (int frame = 0; frame < count && GameProbe::Phase() == "playing"; ++frame) {
         if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
         Input::Inject::Stick(bot.Steer());
@@ -315,6 +326,10 @@ void EndProfilePart([[maybe_unused]] const char* name) {
 
 } // namespace
 
+void Scenarios::SetQuick(bool value) {
+    quick = value;
+}
+
 Json Scenarios::Prepare() {
     Autopilot::Advance(LevelsOfReturningPlayer);
     return Json::Object();
@@ -329,7 +344,7 @@ Json Scenarios::StartUp(double millisecondsSoFar) {
     };
     const double playable = firstFrame + Samples::Time(reachHome);
 
-    Frames::RunFor(5);
+    Frames::RunFor(Either(5.0, QuickSeconds));
     const double reload = Samples::Time([&] {
         GameManager::ReloadScene();
         AwaitPhase("loading");
@@ -357,8 +372,7 @@ Json Scenarios::PrepareHome() {
 }
 
 Json Scenarios::Home(double millisecondsSoFar) {
-    constexpr int Reloads = 5;
-    constexpr int HomeFrames = 120;
+    const int reloads = Either(5, 1);
     const double playable = millisecondsSoFar + Samples::Time([] {
                                 AwaitPhase("home");
                                 Display::DrawFrame();
@@ -366,11 +380,11 @@ Json Scenarios::Home(double millisecondsSoFar) {
     // Home's checks and their popups come first, as a player would wait for them.
     Autopilot::Advance(0);
 
-    Samples reloads;
-    for (int reload = 0; reload < Reloads; ++reload) {
+    Samples reloadMs;
+    for (int reload = 0; reload < reloads; ++reload) {
         Frames::RunFor(2);
         EndProfilePart("home idle");
-        reloads.Add(Samples::Time([] {
+        reloadMs.Add(Samples::Time([] {
             GameManager::ReloadScene();
             AwaitPhase("loading");
             AwaitPhase("home");
@@ -382,10 +396,10 @@ Json Scenarios::Home(double millisecondsSoFar) {
 
     EndProfilePart("home checks");
     Samples frames;
-    CoreMsOfFrames(HomeFrames, frames);
+    CoreMsOfFrames(Either(HomeFrames, QuickFrames), frames);
     EndProfilePart("home frames");
     Json figures = Json::Object({{"homePlayableMs", playable},
-                                 {"homeReloadMs", reloads.Median()},
+                                 {"homeReloadMs", reloadMs.Median()},
                                  {"homeFrameMs", frames.Median()},
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
@@ -404,18 +418,45 @@ Json Scenarios::Home151() {
     Frames::RunFor(2);
     Samples frames;
     int kept = 0;
-    const double coreMs = CoreMsOfFrames(HomeFrames, frames, {}, &kept);
+    const int count = Either(HomeFrames, QuickFrames);
+    const double coreMs = CoreMsOfFrames(count, frames, {}, &kept);
     Json figures = Json::Object({{"homeFrameMs151", frames.Median()},
                                  {"homeFps151", frames.ShownPerSecond()},
                                  {"homeCoreMs151", coreMs},
-                                 {"homeKeptShare151", double(kept) / HomeFrames},
+                                 {"homeKeptShare151", double(kept) / count},
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
     return figures;
 }
 
+Json Scenarios::PopupOverHome151() {
+    AwaitPhase("home");
+    Autopilot::Advance(0);
+    Frames::RunFor(2);
+    const int count = Either(HomeFrames, QuickFrames);
+    Samples bare;
+    const double bareMs = CoreMsOfFrames(count, bare);
+    // The welcome gift opens by itself once a day, over home's own motion, and has motion of its own.
+    const Ref<UIIAPBeginnerOffer> popup = UIIAPBeginnerOffer::InScene();
+    if (!popup) throw std::runtime_error("Home has no welcome gift to open.");
+    popup->OpenAsync();
+    if (!Frames::RunUntil([] { return std::ranges::count(GameProbe::Screens(), "IAPBeginnerOffer") > 0; }, 5))
+        throw std::runtime_error(fmt::format("The welcome gift did not open: {}", GameProbe::Ui().Dump()));
+    // Past the popup's entrance.
+    Frames::RunFor(2);
+    Samples under;
+    int kept = 0;
+    const double underMs = CoreMsOfFrames(count, under, {}, &kept);
+    return Json::Object({{"popupCpuShare151", underMs / bareMs},
+                         {"popupCoreMs151", underMs},
+                         {"popupBareCoreMs151", bareMs},
+                         {"popupFrameMs151", under.Median()},
+                         {"popupKeptShare151", double(kept) / count},
+                         {"rssMb", PeakMemoryMb()}});
+}
+
 Json Scenarios::Paused() {
-    constexpr int MeasuredFrames = 180;
+    const int MeasuredFrames = Either(180, QuickFrames);
     AwaitPhase("home");
     Autopilot::StartLevel();
     // Past whatever introduces the level, into play.
@@ -454,8 +495,37 @@ Json Scenarios::Paused() {
                          {"rssMb", PeakMemoryMb()}});
 }
 
+Json Scenarios::Lost() {
+    const int count = Either(180, QuickFrames);
+    StartHeaviestLevel();
+    // Past whatever introduces the level, into play.
+    Frames::RunFor(1);
+    if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
+    Bot bot;
+    Samples played;
+    const double playedMs = CoreMsOfFrames(count, played, [&] { Input::Inject::Stick(bot.Steer()); });
+    Input::Inject::Stick({});
+    // As a swallowed bomb does, once the level's first seconds, in which a bomb does nothing, are over.
+    Frames::RunFor(BombGraceSeconds);
+    LevelManager::Instance()->PlayerExplode();
+    AwaitPhase("lost");
+    if (!Frames::RunUntil([] { return UiInspector::FindButton("buyButton").has_value(); }, MaxLoadSeconds))
+        throw std::runtime_error(fmt::format("The loss popup did not come: {}", GameProbe::Ui().Dump()));
+    // The popup's entrance, and what was falling when the level stopped.
+    Frames::RunFor(Either(3.0, 1.0));
+    Samples under;
+    int kept = 0;
+    const double underMs = CoreMsOfFrames(count, under, {}, &kept);
+    return Json::Object({{"lostCpuShare", underMs / playedMs},
+                         {"lostCoreMs", underMs},
+                         {"lostPlayedCoreMs", playedMs},
+                         {"lostFrameMs", under.Median()},
+                         {"lostKeptShare", double(kept) / count},
+                         {"rssMb", PeakMemoryMb()}});
+}
+
 Json Scenarios::Quality() {
-    constexpr double HomeSeconds = 10;
+    const double HomeSeconds = Either(10.0, QuickSeconds);
     constexpr double LevelSeconds = 20;
     AwaitPhase("home");
     Autopilot::Advance(0);
@@ -508,10 +578,10 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
     if (!drawn) GameManager::Instance()->LocalPlayer()->EnableMagnet(true);
     Bot bot;
     Samples frames;
-    DrawStats most;
-    const Action draw = [&most] {
+    DrawStats largest;
+    const Action draw = [&largest] {
         const DrawStats stats = Display::DrawFrame();
-        most = {std::max(most.DrawCalls, stats.DrawCalls), std::max(most.Triangles, stats.Triangles)};
+        largest = {std::max(largest.DrawCalls, stats.DrawCalls), std::max(largest.Triangles, stats.Triangles)};
     };
     CountParallelWaits(true);
     const double crewBefore = CrewSeconds();
@@ -519,7 +589,8 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
     const double cpuBefore = ProcessCpuMs();
     double mainMs = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (GameProbe::Phase() == "playing") {
+    const int most = Either(std::numeric_limits<int>::max(), Math::RoundToInt(2 / Frames::Seconds));
+    for (int frame = 0; frame < most && GameProbe::Phase() == "playing"; ++frame) {
         // Whatever introduces the level's mechanics has no place in the measurement.
         if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
         Input::Inject::Stick(bot.Steer());
@@ -546,8 +617,8 @@ Json Scenarios::Heaviest(bool drawn, const std::string& prefix) {
                                  {"rssMb", PeakMemoryMb()}});
     figures.Merge(MemoryParts());
     if (prefix == "drawn") {
-        figures.Set("drawCalls", most.DrawCalls);
-        figures.Set("triangles", most.Triangles);
+        figures.Set("drawCalls", largest.DrawCalls);
+        figures.Set("triangles", largest.Triangles);
     }
     return figures;
 }
@@ -565,8 +636,8 @@ Json Scenarios::Field() {
 }
 
 Json Scenarios::Levels() {
-    constexpr int Levels = 150;
-    constexpr int MeasuredFrom = 10;
+    const int Levels = Either(150, 3);
+    const int MeasuredFrom = Either(10, 1);
     double atStart = 0;
     for (int level = 1; level <= Levels; ++level) {
         Staging::SkipLevels(1);

@@ -7,6 +7,9 @@ namespace pitfold {
 /// The benchmark's runs. Each needs a process of its own with a driver in it, and gives its figures by name.
 namespace Scenarios {
 
+/// Makes every scenario short, seconds each, so that a run shows only that each still works.
+void SetQuick(bool quick);
+
 /// Wins the first levels, which leaves a returning player in the data folder.
 Json Prepare();
 /// The time to the first frame and to the home screen, and that of a reload.
@@ -21,8 +24,12 @@ Json Home(double millisecondsSoFar);
 Json PrepareHome151();
 /// For that player, with every event running: home's drawn frame, on the clock and in processor time.
 Json Home151();
+/// For that player, home's drawn frames in processor time, bare and under a popup that moves over it.
+Json PopupOverHome151();
 /// The processor time of a frame in a level, and of one while that level is paused, over the first.
 Json Paused();
+/// The processor time of a frame in the heaviest level, and of one while it stands still under its loss popup.
+Json Lost();
 /// For the player at home with every event, frames judged as the window judges them: the quality at home, in the
 /// heaviest level after its first seconds, and in a light level started as if the quality had been given up.
 Json Quality();

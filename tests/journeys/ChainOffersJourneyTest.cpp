@@ -141,6 +141,19 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     EXPECT_EQ(stored["ChainOfferId"], "ChainOffer_01");
 }
 
+TEST_F(ChainOffersJourney, ACloseTappedAsSoonAsItShowsIsTakenOnceTheSlotsHaveComeIn) {
+    auto game = Start(Tuesday);
+    game->Do("until playing");
+    game->Do("skip 59");
+    // The screen lets its buttons be while its slots slide in; a tap waits for that, as a player would.
+    ASSERT_TRUE(game->CloseOthersUntil("ChainOffersJungle"));
+    game->Do("until closeButton");
+    game->Do("tap closeButton");
+    game->Do("wait 1");
+    EXPECT_THAT(game->Do("ui")["screens"].Items(), Not(Contains(Json("ChainOffersJungle"))));
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
 TEST_F(ChainOffersJourney, AKillInMidClaimNeitherPaysTwiceNorLosesTheClaim) {
     auto game = Start(Tuesday);
     game->Do("until playing");

@@ -20,6 +20,7 @@
 #include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/loading/UIOfflinePromptPopup.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/util/async/UserInteractionManager.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
 
 namespace pitfold::GameProbe {
@@ -99,6 +100,16 @@ std::vector<std::string> Screens() {
     for (Ref<UILastSeasonResult> result : Node::FindAll<UILastSeasonResult>())
         add(result);
     return names;
+}
+
+bool TakesPresses(Ref<Node> node) {
+    for (Ref<Node> holder = std::move(node); holder; holder = holder->Parent())
+        for (const Ref<Component>& component : holder->GetAll<Component>()) {
+            const Ref<UIScreenBase> screen = component.As<UIScreenBase>();
+            const Ref<IUserInteractionProvider> busy = component.As<IUserInteractionProvider>();
+            if ((screen && screen->IsOpening()) || (busy && !busy->CanUserInteract())) return false;
+        }
+    return true;
 }
 
 Json State() {

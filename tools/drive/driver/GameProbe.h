@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/data/Json.h"
+#include "core/object/Ref.h"
+
+namespace pitfold {
+class Node;
+}
 
 /// Looks at the running game without touching it.
 namespace pitfold::GameProbe {
@@ -10,6 +15,9 @@ std::string Phase();
 int CompletedLevels();
 /// The node names of the screens and popups that show, and the ids of those that have one.
 std::vector<std::string> Screens();
+/// Whether the screens that hold `node` act on a press on it: a screen may let its buttons be while it opens, or while
+/// a flow of its own runs.
+bool TakesPresses(Ref<Node> node);
 
 Json State();
 Json Ui();

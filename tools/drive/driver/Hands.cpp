@@ -2,12 +2,19 @@
 
 #include "core/async/Scheduler.h"
 #include "drive/driver/Frames.h"
+#include "drive/driver/GameProbe.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiInspector.h"
 
 namespace pitfold::Hands {
+namespace {
+
+/// Longer than any screen's entrance.
+constexpr double MostSecondsToTakePresses = 2;
+
+} // namespace
 
 void Tap(Vec2 position) {
     Input::Inject::Tap(position);
@@ -15,6 +22,14 @@ void Tap(Vec2 position) {
 }
 
 void TapButton(std::string_view name) {
+    // A player waits, without thinking, for a screen that has just come to let its buttons act. Should it never, the
+    // press goes all the same, as it would from a player.
+    Frames::RunUntil(
+        [&] {
+            const auto button = UiInspector::FindButton(name);
+            return !button || !button->IsReachable() || GameProbe::TakesPresses(button->Owner);
+        },
+        MostSecondsToTakePresses);
     const auto button = UiInspector::FindButton(name);
     if (!button) throw std::runtime_error(fmt::format("No button \"{}\" shows.", name));
     if (!button->IsReachable())

@@ -42,6 +42,8 @@ public:
     virtual Task<> OpenChildScreen(std::string screenId);
     virtual void CloseChildScreen();
 
+    /// From the start of an opening to the end of its animation.
+    bool IsOpening() const { return _isOpening; }
     /// From the start of a close to the end of its animation.
     bool IsClosing() const { return _isClosing; }
     /// The owner of what this opening starts, from `OpenWith` or `Open`: it ends once the close has been told (or the
@@ -52,7 +54,6 @@ public:
     Ref<IUIService> UiService;
 
 protected:
-    bool IsOpening() const { return _isOpening; }
     /// Begins the opening's lifetime ahead of `Open`, for what a screen sets up before it opens.
     void BeginLifetime() { _lifetime.Begin(); }
 

@@ -6,6 +6,7 @@
 #include "game/framework/OwnerSpan.h"
 #include "game/meta/offers/chainoffers/ChainOfferScreenEvents.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/util/async/UserInteractionManager.h"
 
 namespace pitfold {
 
@@ -38,13 +39,15 @@ private:
 /// The week's chain as a few positions: the first holds the current slot, the others the slots after it. A claim
 /// collapses the first, slides the others one place on, and brings the freed object back at the end with the next
 /// slot of the chain. Both layouts use it, with their own slots, anchors and timings.
-class UIChainOfferScreen final : public UIScreenBase, public ChainOfferScreenEvents {
+class UIChainOfferScreen final : public UIScreenBase, public ChainOfferScreenEvents, public IUserInteractionProvider {
 public:
     void Describe(Fields& fields) override;
 
     Task<> Open(std::optional<ScreenParameters> parameters = {}) override;
     void Close() override;
-    bool CanUserInteract() const;
+    /// Off while the slots slide in, and while a claim moves them on.
+    bool CanUserInteract() const override;
+    void SetInteractionEnabled(bool enabled) override { SetCanUserInteract(enabled); }
 
 private:
     void RetrievingScreenDataFromParameters() override;

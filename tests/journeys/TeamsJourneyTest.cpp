@@ -1,3 +1,4 @@
+#include "core/io/Files.h"
 #include "server/Database.h"
 #include "support/KillTable.h"
 #include "support/ServerJourney.h"
@@ -219,6 +220,83 @@ TEST_F(TeamsJourney, AKillAtAnyFrameAfterTheGiftOfALifeStartsHomeWithTheGiftAndI
         serverFolder.Path());
     // The gift's request is answered within the tap's own frame.
     EXPECT_EQ(givenRows, int(frames.size()));
+}
+
+TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenOnce) {
+    constexpr int Gifts = 2;
+    {
+        const auto ann = AtTeams("ann");
+        Found(*ann, "Garden");
+        ann->Do("until askOn");
+        const auto bob = AtTeams("bob");
+        bob->Press("teamRow");
+        bob->Press("joinButton");
+        bob->Press("askOn");
+        const auto cat = AtTeams("cat");
+        cat->Press("teamRow");
+        cat->Press("joinButton");
+        for (DrivenGame* giver : {ann.get(), cat.get()}) {
+            giver->Do("until give");
+            giver->Do("wait 2");
+            giver->Press("give");
+            giver->Do("wait 3");
+        }
+        bob->Do("wait 3");
+        ASSERT_TRUE(bob->ShowsText("2/5"));
+        ASSERT_LT(Lives(*bob), 5);
+        for (DrivenGame* game : {ann.get(), bob.get(), cat.get()})
+            game->Quit();
+    }
+    server.Kill();
+    // The gifts in the bank, as the game last saved them.
+    const auto banked = [](const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.path().filename() == "PlayFabTeamState.save")
+                return int(Json::Parse(Files::Read(entry.path()))["PendingTeamHelp"].Size());
+        return -1;
+    };
+    const auto home = [](DrivenGame& game) {
+        game.Do("until home");
+        EXPECT_TRUE(game.CloseOthersUntil(""));
+    };
+    // The tap's first frames, where its saves are made, and a spread of the rest.
+    const std::vector<int> frames = {0, 1, 2, 3, 4, 5, 10, 15, 20, 25, 30};
+    std::atomic<int> takenRows = 0;
+    KillTable::Run(
+        DataFolder() / "bob", frames,
+        [&](KillTable::Row& row) {
+            // Soon after, before a life comes back by itself.
+            const auto services = std::make_shared<ServerProcess>(row.Shared, "2026-12-30T19:02:00Z");
+            row.Kept = services;
+            auto bob = std::make_unique<DrivenGame>(row.Folder, std::vector<std::string>{"--server", services->Origin()});
+            home(*bob);
+            row.Noted = bob->State();
+            EXPECT_LT(row.Noted["lives"].AsInt(), 5);
+            bob->Press("livesButton");
+            bob->Press("giftButton");
+            bob->Do("until gift");
+            EXPECT_TRUE(bob->ShowsText("Free lives: 2"));
+            bob->Press("gift");
+            return bob;
+        },
+        [&](const KillTable::Row& row) {
+            const auto& services = *std::static_pointer_cast<ServerProcess>(row.Kept);
+            for (const bool first : {true, false}) {
+                SCOPED_TRACE(first ? "first start" : "second start");
+                DrivenGame bob(row.Folder, {"--server", services.Origin()});
+                home(bob);
+                const int lives = Lives(bob);
+                EXPECT_THAT(bob.Errors(), IsEmpty());
+                bob.Quit();
+                const int left = banked(row.Folder);
+                EXPECT_TRUE(left == Gifts || left == Gifts - 1) << left;
+                EXPECT_EQ(lives + left, row.Noted["lives"].AsInt() + Gifts) << "a gift is a life once, in the bank or out";
+                if (first) takenRows += Gifts - left;
+            }
+        },
+        serverFolder.Path());
+    // The tap saves the life and the bank within its own frame; a cut between the two files is the saves' own test.
+    EXPECT_EQ(takenRows, int(frames.size()));
 }
 
 } // namespace

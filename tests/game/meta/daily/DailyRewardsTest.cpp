@@ -1,3 +1,7 @@
+#include "engine/anim/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticles.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/daily/DailyRewardsManager.h"
@@ -209,6 +213,46 @@ TEST_F(DailyRewardsTest, TheDayButtonsOfTheOpenPanelDoNothingOnceTodayIsClaimed)
     EXPECT_EQ(Player().Coins(), coins);
     EXPECT_EQ(Player().UnlimitedLivesTimer, claimed);
     EXPECT_EQ(Shown(*manager), "1 [1]");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(DailyRewardsTest, TodaysDayBobsUntilClaimedAndAClaimBurstsAndLetsItsRewardRiseAndFade) {
+    std::string table = OneRewardADay;
+    const std::string coins = R"({"Type": "Coin", "Quantity": 300})";
+    table.replace(table.rfind(coins), coins.size(),
+                  R"({"Type": "Bonus_Compass", "Quantity": 1}, {"Type": "Bonus_Magnet", "Quantity": 1}, )" + coins);
+    DailyRewardsTunables::Remote::Rewards().SetValue(table);
+    Today = 7;
+    const auto manager = Start();
+    for (int day = 1; day <= 6; ++day)
+        State().SetClaimed(1, day, true);
+    manager->SetCurrentDailyRewardDayToClaim(7);
+    Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}]})");
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    (void)panel->OpenAsync();
+    RunFrames(30);
+    ASSERT_EQ(panel->Buttons().size(), 7u);
+    const auto claimable = [&](int day) {
+        return panel->Buttons()[size_t(day - 1)]->GetNode()->Get<Animator>()->GetBool("Claimable");
+    };
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_EQ(claimable(day), day == 7) << day;
+    const Ref<Node> lastDay = panel->Buttons().back()->GetNode();
+    EXPECT_EQ(lastDay->Get<Animator>()->CurrentState().Name, "Claimable");
+
+    panel->OnClaimedButtonClicked();
+    EXPECT_FALSE(claimable(7));
+    EXPECT_TRUE(lastDay->Find("fx")->Get<UiParticles>()->IsPlaying());
+    RunFrames(2);
+    const Ref<Node> rising = lastDay->Find("flyingIcons");
+    ASSERT_EQ(rising->Children().size(), 3u) << "one copy of each of the day's three rewards";
+    const float start = RectTransform::Of(rising->Children().back())->AnchoredPosition().y;
+    RunSeconds(0.75);
+    ASSERT_EQ(rising->Children().size(), 3u);
+    EXPECT_GT(RectTransform::Of(rising->Children().back())->AnchoredPosition().y, start + 100);
+    EXPECT_LT(rising->Children().front()->Get<CanvasGroup>()->Alpha, 1);
+    RunSeconds(0.5);
+    EXPECT_TRUE(rising->Children().empty()) << "the copies go once they have risen";
     EXPECT_TRUE(TakeErrors().empty());
 }
 

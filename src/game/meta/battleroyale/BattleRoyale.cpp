@@ -42,8 +42,10 @@ Task<> LevelCompleted() {
     if (const auto controller = BattleRoyaleController::Current()) co_await controller->HandleLevelCompletionAsync();
 }
 
+namespace BattleRoyaleNotificationProcessor {
+
 /// The announcement of its next window.
-bool ProposeNotifications(std::vector<Notification>& notifications) {
+bool GenerateNotifications(std::vector<Notification>& notifications) {
     const auto controller = BattleRoyaleController::Current();
     if (!controller) return false;
     const std::vector<Notification> proposed =
@@ -51,6 +53,8 @@ bool ProposeNotifications(std::vector<Notification>& notifications) {
     notifications.insert(notifications.end(), proposed.begin(), proposed.end());
     return !proposed.empty();
 }
+
+} // namespace BattleRoyaleNotificationProcessor
 
 // The tunables' getter also heeds the testers' switch of the legacy feature.
 bool IsSwitchedOn() {
@@ -68,7 +72,7 @@ const FeatureRegistrar Registered({
     .Boot = [] { return std::make_shared<BattleRoyaleController>(); },
     .States = {{.Type = StateType::Of<BattleRoyaleState>(),
                 .OwnFile = true,
-                .PlayerDataKey = BattleRoyaleState::PlayerDataKey,
+                .PlayerDataKey = BattleRoyaleState::USER_DATA_BATTLE_ROYALE_STATE,
                 .Record = GameRecordType::UpdateBattleRoyaleState,
                 .Slot = "BattleRoyale",
                 .PlayerDataForm = PlayerDataForm}},
@@ -87,7 +91,7 @@ const FeatureRegistrar Registered({
     .LevelQuit = LevelQuit,
     .LevelCompleted = LevelCompleted,
     .PreloadPlayerData = BattleRoyaleState::SetFromBackend,
-    .NotificationProcessors = {{"BattleRoyale", ProposeNotifications}},
+    .NotificationProcessors = {{"BattleRoyale", BattleRoyaleNotificationProcessor::GenerateNotifications}},
     .LossWarnings = {{"BattleRoyale", &typeid(UIBattleRoyaleLossWarningPopup)}},
 });
 

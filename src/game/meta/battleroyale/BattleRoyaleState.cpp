@@ -31,7 +31,7 @@ void BattleRoyaleState::Describe(Fields& fields) {
 }
 
 void BattleRoyaleState::SetFromBackend(const OrderedMap<std::string, std::string>& playerData) {
-    const auto entry = playerData.find(PlayerDataKey);
+    const auto entry = playerData.find(USER_DATA_BATTLE_ROYALE_STATE);
     if (entry == playerData.end()) return;
     try {
         BattleRoyaleLogger::Log("Setting Battle Royale state from backend: " + entry->second);

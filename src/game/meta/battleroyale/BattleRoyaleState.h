@@ -11,7 +11,7 @@ public:
     enum class Result { None = 0, Failed = 1, Progressed = 2, Won = 3 };
 
     /// Its key in the player data of the older upload road.
-    static constexpr const char* PlayerDataKey = "battleRoyaleState";
+    static constexpr const char* USER_DATA_BATTLE_ROYALE_STATE = "battleRoyaleState";
 
     std::string_view ServerStateKey() const override { return "BattleRoyale"; }
     void Describe(Fields& fields) override;

@@ -87,20 +87,24 @@ void KeepBotTiers(int tier, int bracket) {
     PfdSaveGame::SetDirty<StarTournamentState>();
 }
 
+/// The player data's numbers of the last tournament.
+constexpr const char* USER_DATA_LAST_TOURNAMENT_RANK = "lastTournamentRank";
+constexpr const char* USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS = "lastTournamentDifficultyTiers";
+constexpr const char* USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS_LEVEL = "lastTournamentDifficultyTiersLevel";
+
 const FeatureRegistrar Registered({
     .Name = "StarTournament",
     .Factory = [] { return std::make_shared<StarTournamentManager>(); },
-    .States = {{.Type = StateType::Of<StarTournamentState>(),
-                .Slot = "StarTournament",
-                .PlayerDataNumbers =
-                    {{"lastTournamentRank", GameRecordType::LastTournamentRank,
-                      [](IGameState& state) -> int& { return Tournament(state).LastTournamentRank; }},
-                     {"lastTournamentDifficultyTiers", GameRecordType::LastTournamentDifficultyTiers,
-                      [](IGameState& state) -> int& { return Tournament(state).LastTournamentDifficultyTiers; }},
-                     {"lastTournamentDifficultyTiersLevel", GameRecordType::LastTournamentDifficultyTiersLevel,
-                      [](IGameState& state) -> int& {
-                          return Tournament(state).LastTournamentDifficultyTiersLevel;
-                      }}}}},
+    .States =
+        {{.Type = StateType::Of<StarTournamentState>(),
+          .Slot = "StarTournament",
+          .PlayerDataNumbers =
+              {{USER_DATA_LAST_TOURNAMENT_RANK, GameRecordType::LastTournamentRank,
+                [](IGameState& state) -> int& { return Tournament(state).LastTournamentRank; }},
+               {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS, GameRecordType::LastTournamentDifficultyTiers,
+                [](IGameState& state) -> int& { return Tournament(state).LastTournamentDifficultyTiers; }},
+               {USER_DATA_LAST_TOURNAMENT_DIFFICULTY_TIERS_LEVEL, GameRecordType::LastTournamentDifficultyTiersLevel,
+                [](IGameState& state) -> int& { return Tournament(state).LastTournamentDifficultyTiersLevel; }}}}},
     .HomeChecks = {{"CheckStarTournament", CheckStarTournament}},
     .PlayLocks = {{"StarTournament", IsTournamentAboutToOpen}},
     .PreferenceCopies = {{"StarTournament", MigrateStarTournament}},

@@ -24,9 +24,9 @@ bool IsTeamEventAboutToShow() {
 }
 
 /// Replaces the saved state with the one in the player's data, when it holds one that can be read.
-void RestoreFromPlayerData(const OrderedMap<std::string, std::string>& playerData) {
-    const auto found = playerData.find(PlayfabTeamEventModule::TeamEventUserDataKey);
-    if (found == playerData.end() || !TeamEventServices::Save()) return;
+void PreloadData(const OrderedMap<std::string, std::string>& userDataRecords) {
+    const auto found = userDataRecords.find(PlayfabTeamEventModule::TeamEventUserDataKey);
+    if (found == userDataRecords.end() || !TeamEventServices::Save()) return;
     try {
         auto state = std::make_shared<TeamEventState>();
         ReadJson(Json::Parse(found->second), *state);
@@ -103,7 +103,7 @@ const FeatureRegistrar Registered({
     .HomeChecks = {{"CheckTeamEvent", CheckTeamEvent}},
     .PlayLocks = {{"TeamEvent", IsTeamEventAboutToShow}},
     .PreferenceCopies = {{"TeamEvent", MigrateTeamEvent}},
-    .PreloadPlayerData = RestoreFromPlayerData,
+    .PreloadPlayerData = PreloadData,
     .EventNotifications = {{"TeamEvent", ProposeReminders}},
     .TeamPageBar = TeamPageBar,
     .HomePageSelected = HomePageSelected,

@@ -19,8 +19,10 @@
 namespace pitfold {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 // The game's own sources, under the names that the features use.
 [[maybe_unused]] const TriggerSource& TeamGardening = TriggerSource::TeamGardening;
 [[maybe_unused]] const TriggerSource& StrikeRush = TriggerSource::StrikeRush;
@@ -44,12 +46,15 @@ using testing::IsEmpty;
                       EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
                       UnclaimedRewards = TriggerType::UnclaimedRewards, Offer = TriggerType::Offer;
 
+/// The game's schedule and rules, under limits wider than the game's own, so that the order within a visit shows.
 class PopupManagerTest : public SavedGameTest {
 protected:
+    static constexpr const char* WideLimits = R"({"SessionStart": 2, "PostLevel": [3, 2, 2], "PerSession": 20})";
+
     PopupManagerTest() {
         const ABTestManager& config = *ABTestManager::Instance;
         IPopupManager::InitializeInstance(
-            {true, GameFlowTunables::PopupManagerConfig(config), GameFlowTunables::PopupManagerSchedule(config),
+            {true, WideLimits, GameFlowTunables::PopupManagerSchedule(config),
              GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance});
     }
 
@@ -378,6 +383,18 @@ TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurn
         }
     }
     EXPECT_EQ(config.Config.PostLevelLimit, std::vector<int>{1});
+}
+
+/// Whether the services have answered yet or not, a home visit opens one popup by itself.
+TEST(PopupManagerLimitsTest, TheServicesAndTheGamesOwnFallbackBothAllowOnePopupAVisit) {
+    const Json values = Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+    const std::string fallback = Files::Read(Environment::ShareFolder() / "content/config/remote/POPUP_MANAGER_CONFIG.json");
+    for (const std::string& source : {values["POPUP_MANAGER_CONFIG"].AsString(), fallback}) {
+        const PopupManagerConfig limits = PopupManagerConfigService(source, "[]", "[]").Config;
+        EXPECT_EQ(limits.SessionStartLimit, 1) << source;
+        EXPECT_THAT(limits.PostLevelLimit, Each(1)) << source;
+        EXPECT_THAT(limits.PostLevelLimit, Not(IsEmpty())) << source;
+    }
 }
 
 /// The manager that the game runs with unless the remote configuration switches the other one on.

@@ -8,8 +8,8 @@
 namespace pitfold {
 namespace {
 
-/// The build writes this one.
-constexpr std::string_view GeneratedHeader = "BuildStamp.h";
+/// The build writes these: the build's stamp, and where the installed programs find their content.
+const std::set<std::string> GeneratedHeaders = {"BuildStamp.h", "InstallLayout.h"};
 
 struct Include {
     /// Below src/.
@@ -51,7 +51,7 @@ TEST(Layering, AFolderIncludesOnlyFromTheLayersAboveIt) {
     const std::vector<Include> includes = AllIncludes();
     ASSERT_FALSE(includes.empty());
     for (const Include& include : includes)
-        EXPECT_TRUE(include.isLibrary || include.header == GeneratedHeader ||
+        EXPECT_TRUE(include.isLibrary || GeneratedHeaders.contains(include.header) ||
                     allowed.at(LayerOf(include.file)).contains(LayerOf(include.header)))
             << include.file << " includes " << include.header;
 }

@@ -159,6 +159,40 @@ TEST_F(FlashEventJourney, InvitesAfterTheFirstLevelKeepsTheRivalThroughARestartA
     }
 }
 
+TEST_F(FlashEventJourney, TheEndedDuelsAreLeftWithTheBackKeyByTheirOneWayOn) {
+    DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
+    game.Do("until playing");
+    game.Do("skip 50");
+    game.Do("until home");
+    game.Do("wait 5");
+    ASSERT_TRUE(CloseOthersUntil(game, "FlashEventButton"));
+    WinLevel(game);
+    ASSERT_TRUE(CloseOthersUntil(game, "Zezevoz Uvav Onboarding"));
+    game.Press("FlashEventOnboarding/joinButton");
+    game.Press("okButton");
+    game.Do("until FlashEventProgression");
+    game.Do("wait 3");
+    game.Press("FlashEventProgression/closeButton");
+    WinLevel(game);
+
+    // The window ends while the player is away: the screen that tells of it has no close button.
+    game.Do("away 259200");
+    ASSERT_TRUE(CloseOthersUntil(game, "FlashEventProgression"));
+    game.Do("wait 3");
+    EXPECT_FALSE(game.Try("until FlashEventProgression/closeButton 1")["ok"].AsBool());
+    const auto showsDuels = [&game] {
+        const std::vector<std::string> screens = Screens(game);
+        return std::ranges::find(screens, "FlashEventProgression") != screens.end();
+    };
+    for (int press = 0; press < 6 && showsDuels(); ++press) {
+        game.Do("key Escape");
+        game.Do("wait 2");
+    }
+    EXPECT_THAT(Screens(game), Not(Contains("FlashEventProgression")));
+    EXPECT_TRUE(game.Try("until playButton 10")["ok"].AsBool()) << game.Do("ui").Dump();
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(FlashEventJourney, ADuelsResultWaitsForTheScreenThatThePlayerHasOpened) {
     DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
     game.Do("until playing");

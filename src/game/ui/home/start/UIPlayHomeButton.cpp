@@ -33,6 +33,7 @@ void UIPlayHomeButton::Describe(Fields& fields) {
     fields("_hard", _hard);
     fields("_extraHard", _extraHard);
     fields("_x2Icon", _x2Icon);
+    fields("_x2Fx", _x2Fx);
     fields("_timerTmp", _timerTmp);
 }
 
@@ -62,7 +63,9 @@ void UIPlayHomeButton::CheckDoubledItems(DateTime now) {
     const auto player = PfdSaveGame::TryGet<PlayerState>();
     const TimeSpan left = player ? player->SpecialItemX2Timer - now : TimeSpan();
     _timerTmp->SetText(TimeSpanUtils::ToCountdownTimerString(left));
-    _x2Icon->SetActive(left > TimeSpan::Zero());
+    const bool doubled = left > TimeSpan::Zero();
+    _x2Icon->SetActive(doubled);
+    _x2Fx->SetActive(doubled);
 }
 
 } // namespace pitfold

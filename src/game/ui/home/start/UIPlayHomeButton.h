@@ -44,6 +44,8 @@ private:
     Look _hard;
     Look _extraHard;
     Ref<Node> _x2Icon;
+    /// Sparkles over the button for as long as collected items count twice.
+    Ref<Node> _x2Fx;
     Ref<TextLabel> _timerTmp;
 };
 

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/text/TextLabel.h"
+#include "game/backend/ConnectivityManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "platform/store/IStore.h"
@@ -62,6 +65,25 @@ TEST_F(OfferPopupsTest, EachOpeningTellsOfTheProductThatTheCardShowsBeforeTheCar
         popup->Destroy();
         RunFrames(1);
     }
+}
+
+TEST_F(OfferPopupsTest, TheBeginnerBadgeSaysOfflineThatTheOfferNeedsAConnectionAndOpensNothing) {
+    const Ref<Node> toast = Prefab<>(std::string("screens/common/toast")).Instantiate();
+    const Ref<UIIAPBeginnerOffer> popup =
+        Prefab<>(std::string("screens/shop/beginner_offer")).Instantiate(_canvas)->Get<UIIAPBeginnerOffer>();
+    const Ref<UIBeginnerOfferBadge> badge =
+        Prefab<>(std::string("screens/shop/beginner_badge")).Instantiate(_canvas)->Get<UIBeginnerOfferBadge>();
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(false, "test");
+    ASSERT_TRUE(toast && popup && badge);
+
+    badge->OnClickButton();
+    RunFrames(2);
+    EXPECT_EQ(toast->Find("messageText")->Get<TextLabel>()->GetText(),
+              LocalizedStringsDatabase::OfferErrorNoConnection.Get());
+    EXPECT_EQ(popup->State(), UIOpenCloseComponent::States::Closed);
+    TakeWarnings();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/controls/Button.h"
 #include "game/backend/ConnectivityManager.h"
+#include "game/config/ISoundManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/meta/offers/DailyOffersServices.h"
 #include "game/meta/offers/beginneroffer/BeginnerOfferTunables.h"
@@ -13,6 +15,7 @@
 #include "game/save/states/StoreState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "game/ui/screens/UIManager.h"
+#include "game/ui/widgets/AlertMessage.h"
 #include "game/util/ITime.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -43,7 +46,8 @@ void UIIAPBeginnerOffer::Open() {
 Task<bool> UIIAPBeginnerOffer::OpenAsync() {
     _purchaseButton->OnClick.Subscribe(_whileOpen.Begin(), this, &UIIAPBeginnerOffer::OnPurchaseClicked);
     if (!_iapPackBundle->IsProductAvailable()) {
-        Log::Warning("Trying to open UIIAPBeginnerOffer popup with no product assigned: {}", _iapPackBundle->ProductId());
+        Log::Warning("Trying to open UIIAPBeginnerOffer popup with no product assigned: {}",
+                     _iapPackBundle->ProductId());
         return Task<bool>::Completed(false);
     }
     if (_state != States::Closed) return Task<bool>::Completed(false);
@@ -109,9 +113,14 @@ void UIBeginnerOfferBadge::Show(bool show) {
 }
 
 void UIBeginnerOfferBadge::OnClickButton() {
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
+    // The quick test also looks again, so that a connection that has just come back is seen at the next tap.
     if (const Ref<ConnectivityManager> connectivity = DailyOffersServices::ConnectivityComponent();
-        connectivity && !connectivity->IsConnected())
-        return UIManager::ShowNoInternetMessageAsync();
+        connectivity && !connectivity->PseudoinstantConnectivityTest()) {
+        if (const Ref<AlertMessage> alert = DailyOffersServices::Alerts())
+            alert->ShowMessage(LocalizedStringsDatabase::OfferErrorNoConnection.Get());
+        return;
+    }
     if (const Ref<UIIAPBeginnerOffer> offer = UIIAPBeginnerOffer::InScene()) offer->OpenAsync();
 }
 

@@ -373,6 +373,7 @@ void DailyRewards_HomeButton::UpdateView() {
 void DailyRewards_HomeButton::OnClickButton() {
     const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();
     if (!panel || !IsFeatureOn()) return;
+    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Events_OpenCloseMenu);
     (void)panel->OpenAsync();
     UpdateView();
 }

@@ -291,31 +291,19 @@ std::function<void(Hands&)> PressUntilGone(const char* key, const char* screen) 
     };
 }
 
-TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut) {
-    const TempFolder folder;
-    // A Friday, when the strike rush and the duels run beside the weekly events.
-    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
-    Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
+/// A popup that its feature opens with the press of its badge, as the home visit does by itself.
+std::function<Owner(Hands&)> PopupFromBadge(std::string badge, std::string popup) {
+    return [badge, popup](Hands& hands) -> Owner {
+        hands.Do("tap " + badge);
+        hands.Do("until " + popup + " 10");
+        return FindPopup(popup)->WhileOpen();
+    };
+}
+
+/// Opens each screen over a held home, leaves it by each way out, and sees home go on to Play.
+void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) {
     // From now on a command fails once home has had no Play for 10 s since the last screen over it closed.
     hands.Do("watchdog 10");
-
-    const OverHome screens[] = {
-        {"SeasonPassScreen", ScreenFromBadge("SeasonPassButton", "SeasonPassScreen"), {"SeasonPassScreen/closeButton"}},
-        {"StrikeRush", ScreenById("Strike Rush"), {"StrikeRush/closeButton"}},
-        {"FlashEventProgression", ScreenById("Zezevoz Uvav Progression"), {"FlashEventProgression/closeButton"}},
-        {"RaceSoloScreen", ScreenById("Davov Er Progression"), {"RaceSoloScreen/closeButton"}},
-        {"ClassicRaceProgression", ScreenById("Zivoduzod Adiz Progression"), {"ClassicRaceProgression/closeButton"}},
-        {"StarTournamentPopUp",
-         [](Hands&) { return OpenPopup("StarTournamentPopUp"); },
-         {"StarTournamentPopUp/closeButton"}},
-        {"LadderPanel", [](Hands&) { return OpenPopup("LadderPanel"); }, {"LadderPanel/closeButton"}},
-        {"ChestRewards", ShowChest, {"ChestRewards/claimButton"}},
-        // Last, since it moves the clock a day on each time.
-        {"DailyRewardsPanel", OpenTomorrowsGift, {"day1", "day2", "day3", "day4", "DailyRewardsPanel/closeButton"}},
-    };
     for (const OverHome& screen : screens) {
         const WayOut waysOut[] = {
             {"Escape", PressUntilGone("Escape", screen.Name)},
@@ -334,20 +322,82 @@ TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut)
             HomeHold hold("Test");
             hold.KeepWhile(screen.Open(hands));
             ASSERT_TRUE(hold.IsHeld());
+            // A screen may have a Play of its own, which leads into a level of its event.
+            const bool ownPlay = hands.HasButton("playButton");
             IGameManager::Instance()->StartHomeAnimations();
             hands.Do("wait 2");
 
-            EXPECT_FALSE(hands.HasButton("playButton")) << "home waits while the screen holds it";
+            if (!ownPlay) EXPECT_FALSE(hands.HasButton("playButton")) << "home waits while the screen holds it";
             way.Leave(hands);
             hands.Do("wait 2");
-            EXPECT_FALSE(hands.Shows(screen.Name)) << hands.Do("ui").Dump();
+            // The opening that was held has ended; a page that the home visit then opens again by itself is answered
+            // below like any other.
+            EXPECT_FALSE(hold.IsHeld()) << "still open: " << hands.Do("ui").Dump();
             // Home goes on with its checks, and whatever else they open is answered.
             hands.Settle();
             EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
-            EXPECT_FALSE(hold.IsHeld());
         }
     }
     EXPECT_THAT(hands.Errors(), IsEmpty());
+}
+
+TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // A Friday, when the strike rush and the duels run beside the weekly events.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(
+        hands,
+        {
+            {"SeasonPassScreen",
+             ScreenFromBadge("SeasonPassButton", "SeasonPassScreen"),
+             {"SeasonPassScreen/closeButton"}},
+            {"StrikeRush", ScreenById("Strike Rush"), {"StrikeRush/closeButton"}},
+            {"FlashEventProgression", ScreenById("Zezevoz Uvav Progression"), {"FlashEventProgression/closeButton"}},
+            {"RaceSoloScreen", ScreenById("Davov Er Progression"), {"RaceSoloScreen/closeButton"}},
+            {"ClassicRaceProgression",
+             ScreenById("Zivoduzod Adiz Progression"),
+             {"ClassicRaceProgression/closeButton"}},
+            {"StarTournamentPopUp",
+             [](Hands&) { return OpenPopup("StarTournamentPopUp"); },
+             {"StarTournamentPopUp/closeButton"}},
+            {"LadderPanel", [](Hands&) { return OpenPopup("LadderPanel"); }, {"LadderPanel/closeButton"}},
+            {"IAPBeginnerOffer",
+             PopupFromBadge("BeginnerOfferButton", "IAPBeginnerOffer"),
+             {"IAPBeginnerOffer/closeButton"}},
+            {"NoAdsOfferingPopup",
+             PopupFromBadge("NoAdsButton", "NoAdsOfferingPopup"),
+             {"NoAdsOfferingPopup/closeButton"}},
+            {"ChestRewards", ShowChest, {"ChestRewards/claimButton"}},
+            // Last, since it moves the clock a day on each time.
+            {"DailyRewardsPanel", OpenTomorrowsGift, {"day1", "day2", "day3", "day4", "DailyRewardsPanel/closeButton"}},
+        });
+}
+
+TEST(HomeHoldJourney, TheMidweekEventsAndOffersThatHomeOpensByItselfLetHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // A Wednesday morning at level 61: the cooking party, the battle royale and the week's chain of offers run.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 6, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 60");
+    hands.Do("advance 1");
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(
+        hands,
+        {
+            {"ChainOffersJungle",
+             ScreenFromBadge("ChainOffersButton", "ChainOffersJungle"),
+             {"ChainOffersJungle/closeButton"}},
+            {"SoloEventScreen", ScreenFromBadge("SoloEventButton", "SoloEventScreen"), {"SoloEventScreen/closeButton"}},
+            {"BattleRoyaleOnboarding",
+             ScreenFromBadge("BattleRoyaleBadge", "BattleRoyaleOnboarding"),
+             {"BattleRoyaleOnboarding/closeButton"}},
+        });
 }
 
 /// The key that leaves a screen: Escape, or the pad's B.

@@ -1,6 +1,8 @@
+#include "core/data/CanonicalJson.h"
 #include "drive/driver/Driver.h"
 #include "platform/signin/GamesSignIn.h"
 #include "server/Database.h"
+#include "support/HostileValues.h"
 #include "support/ServerJourney.h"
 
 namespace pitfold {
@@ -153,6 +155,48 @@ TEST_F(OfflineJourney, ALaunchWithoutTheNetworkPlaysOnAndCatchesUpWhenItComes) {
     const Json online = ComeBackOnline(*phone, false);
     phone->Quit();
     ExpectTabletToSee(online);
+}
+
+TEST_F(OfflineJourney, AMainStateOfNullsOnTheServerIsReplacedByThePhonesOwnForTheTabletToFind) {
+    UseLoginFlow();
+    Json before;
+    {
+        const auto phone = Launch("phone");
+        phone->Do("advance 3");
+        phone->Do("wait 3");
+        before = phone->State();
+        phone->Quit();
+    }
+    const Json original = OnServer();
+    {
+        // As a bad rewrite on the server would leave it, and newer than what the phone last saw.
+        const Json nulls = Poisoner(Nulls)(original);
+        ASSERT_TRUE(nulls["Score"].IsNull());
+        server::Database db(serverFolder.Path());
+        db.Transaction([&] {
+            db.Run("UPDATE states SET document = ?, hash = ? WHERE key = 'Main'",
+                   {nulls.Dump(), JTokenExtensions::GetCanonicalHash(nulls)});
+            db.Run("UPDATE players SET admin_revision = admin_revision + 1");
+        });
+    }
+    Json won;
+    {
+        const auto phone = Launch("phone");
+        const Json home = phone->Do("advance 0");
+        EXPECT_EQ(home["level"], before["level"]);
+        EXPECT_EQ(home["coins"], before["coins"]);
+        won = WinOne(*phone);
+        phone->Do("until home");
+        phone->Do("wait 3");
+        phone->Quit();
+    }
+    const Json stored = OnServer();
+    EXPECT_EQ(stored["Score"].AsInt() + 1, won["level"]) << "the phone's own state took the place of the nulls";
+    EXPECT_EQ(stored["Coins"], won["coins"]);
+    // Whole, not patched over the nulls.
+    for (const JsonMember& member : original.Members())
+        if (!member.Value.IsNull()) EXPECT_FALSE(stored[member.Name].IsNull()) << member.Name;
+    ExpectTabletToSee(won);
 }
 
 TEST_F(OfflineJourney, AFirstLaunchWithoutTheNetworkWaitsForItAndThenPlays) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/io/Files.h"
 #include "core/math/Random.h"
 #include "engine/assets/Assets.h"
 #include "platform/store/LocalStore.h"
@@ -49,7 +50,8 @@ protected:
     static std::vector<std::string> Texts(DrivenGame& game) {
         std::vector<std::string> texts;
         const Json ui = game.Do("ui");
-        for (const Json& text : ui["texts"].Items()) texts.push_back(text.AsString());
+        for (const Json& text : ui["texts"].Items())
+            texts.push_back(text.AsString());
         return texts;
     }
 
@@ -62,6 +64,14 @@ protected:
             counts = {int(row["bought"].AsInt64()), int(row["paid"].AsInt64())};
         });
         return counts;
+    }
+
+    /// The boosters that the player's saved state holds, by name.
+    static Json SavedBoosters(const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "Tarvo" / "SaveGame"))
+            if (entry.path().filename() == "PlayerState.save")
+                return Json::Parse(Files::Read(entry.path()))["BonusInventory"];
+        return {};
     }
 
     static std::string Log(const std::filesystem::path& folder) {
@@ -132,8 +142,9 @@ TEST_F(ShopJourney, BuyingCoinsAndALargePackPaysEachOnceAndCancellingPaysNothing
     EXPECT_EQ(Recorded(DataFolder()), std::make_pair(2, 2));
     EXPECT_THAT(game.Errors(), IsEmpty());
     game.Quit();
-    EXPECT_NE(Log(DataFolder()).find("pfd.iap.processed - sku=app.pitfold.iap.pack_2, name=Large Pack, Compass="
-                                     "RewardPurchaseMediator"),
+    EXPECT_NE(Log(DataFolder())
+                  .find("pfd.iap.processed - sku=app.pitfold.iap.pack_2, name=Large Pack, Compass="
+                        "RewardPurchaseMediator"),
               std::string::npos);
     EXPECT_NE(Log(DataFolder()).find("GC=RewardPurchaseMediator, UnlimitedLives_06=RewardPurchaseMediator"),
               std::string::npos);
@@ -164,7 +175,8 @@ TEST_F(ShopJourney, TheBeginnerPackIsSoldOnceAndThenLeavesTheShop) {
 
 TEST_F(ShopJourney, NoAdsLeavesTheShopOnceBoughtAndIsNotSoldAgain) {
     const std::vector<std::string> options = {
-        "--remote", R"(IAP_SHOP_CONTENT_MAIN={"Products": ["noads_regular_and_special_packs", "app.pitfold.iap.coins_0"]})"};
+        "--remote",
+        R"(IAP_SHOP_CONTENT_MAIN={"Products": ["noads_regular_and_special_packs", "app.pitfold.iap.coins_0"]})"};
     constexpr const char* NoAdsPrice = "$3.99";
     {
         DrivenGame game(DataFolder(), options);
@@ -229,11 +241,15 @@ TEST_F(ShopJourney, AKillAtAnyStepOfAPurchaseNeverPaysTwiceAndNeverLosesWhatWasP
 
 TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPaidOnce) {
     constexpr int PackCoins = 5000;
+    // And one of each booster.
+    const char* packBoosters[] = {"Compass", "Magnet", "TimeFreeze", "Enlarge", "Chrono", "Lightning"};
     {
         DrivenGame game(DataFolder(), ShopOptions());
         game.Do("advance 3");
         game.Quit();
     }
+    const Json boosters = SavedBoosters(DataFolder());
+    ASSERT_TRUE(boosters.IsObject());
     const std::vector<int> frames = KillTable::FramesUpTo(30);
     std::atomic<int> paidRows = 0;
     KillTable::Run(
@@ -259,6 +275,9 @@ TEST_F(ShopJourney, AKillAtAnyFrameAfterTheBuyTapStartsHomeWithTheBeginnerPackPa
                 EXPECT_EQ(game.ShowsText("Beginner Pack"), paid == 0) << "a bought pack leaves the shop";
                 EXPECT_THAT(game.Errors(), IsEmpty());
                 game.Quit();
+                const Json saved = SavedBoosters(row.Folder);
+                for (const char* booster : packBoosters)
+                    EXPECT_EQ(saved[booster].IntOr(0), boosters[booster].IntOr(0) + paid) << booster;
                 if (start == 1) paidRows += paid;
             }
         });

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/text/Strings.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -62,7 +63,9 @@ protected:
         Game->Do("until playing");
         Game->Do("skip 8");
         Settle();
-        EXPECT_THAT(Buttons(), Not(Contains("DailyRewardsButton"))) << "before level 10";
+        // Before level 10 the button says when the week opens, and opens nothing.
+        EXPECT_THAT(Buttons(), Contains("DailyRewardsButton")) << "before level 10";
+        EXPECT_TRUE(Game->ShowsText(Strings::Format("meta_unlock_level", 10))) << "before level 10";
         Game->Do("skip 1");
         Settle();
     }

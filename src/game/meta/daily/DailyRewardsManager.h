@@ -29,6 +29,8 @@ public:
     /// Reads the table and the state; nothing changes when the feature is off.
     void Init();
     bool IsEnabled() const;
+    /// Switched on remotely, whatever the player's level.
+    bool IsActive() const { return _isActive; }
     static int PlayerLevel();
 
     int CurrentDailyRewardDayToClaim() const { return _currentDailyRewardDayToClaim; }

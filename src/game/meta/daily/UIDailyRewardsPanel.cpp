@@ -341,6 +341,10 @@ void DailyRewards_HomeButton::Describe(Fields& fields) {
     fields("_timer", _timer);
     fields("_timerText", _timerText);
     fields("_notification", _notification, Mark::Optional);
+    fields("_button", _button);
+    fields("_unlockedView", _unlockedView);
+    fields("_lockedView", _lockedView);
+    fields("_lockedLevelText", _lockedLevelText);
 }
 
 MetaFeatureBadgePosition DailyRewards_HomeButton::Position() const {
@@ -356,9 +360,18 @@ void DailyRewards_HomeButton::Start() {
 }
 
 void DailyRewards_HomeButton::UpdateView() {
-    const bool visible = IsFeatureOn();
+    const bool visible = Manager() && Manager()->IsActive();
     if (visible != ShouldBeVisible()) SetShouldBeVisible(visible);
     if (!visible) return;
+    const bool unlocked = IsFeatureOn();
+    _button->Interactable = unlocked;
+    _unlockedView->SetActive(unlocked);
+    _lockedView->SetActive(!unlocked);
+    if (!unlocked) {
+        _lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
+            DailyRewardsTunables::LevelAppearance(*DailyRewardsServices::Tunables())));
+        return;
+    }
     const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();
     const bool claimable = panel && panel->CanClaimReward();
     _claimCta->SetActive(claimable);

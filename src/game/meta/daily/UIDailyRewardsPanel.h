@@ -131,6 +131,11 @@ private:
     Ref<Node> _timer;
     Ref<TextLabel> _timerText;
     Ref<Node> _notification;
+    Ref<Button> _button;
+    Ref<Node> _unlockedView;
+    /// Below the level of the daily rewards: the level at which they open.
+    Ref<Node> _lockedView;
+    Ref<TextLabel> _lockedLevelText;
 };
 
 } // namespace pitfold

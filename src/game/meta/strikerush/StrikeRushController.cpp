@@ -159,7 +159,8 @@ void StrikeRushController::InitializeModel() {
     }
     if (stored && stored->StartDate != DateTime::MinValue()) {
         // Only a player who joined has a place on the board; one who never did wins nothing there.
-        const std::shared_ptr<StrikeRushBotService> ranking = stored->IsEnrolled ? CreateBotService(stored, true) : nullptr;
+        const std::shared_ptr<StrikeRushBotService> ranking =
+            stored->IsEnrolled ? CreateBotService(stored, true) : nullptr;
         StrikeRushLogger::Log(
             fmt::format("[TempBotService] Created for Rank Check | Model StartDate: {}", stored->StartDate.ToString()));
         rank = ranking ? ranking->GetPlayerRank(stored->Points) : -1;
@@ -396,14 +397,18 @@ void StrikeRushController::OnLeaderboardRankChanged(const StrikeRushOutcomes& ou
 
 void StrikeRushController::OnTimerFinished() {
     if (_badgeViewModel) _badgeViewModel->OnTimeOut();
-    if (_analyticsHandler) _analyticsHandler->OnTimeOut();
     OnEventFinished();
 }
 
 void StrikeRushController::OnEventFinished() {
     StrikeRushLogger::Log("<b>Event Finished Outcome</b>");
-    // A restart that finds the event over with rewards to claim raises its end again; it is counted once.
-    if (!_model->HasViewedFinishedEvent) ++_state->EventsPlayedCount;
+    // An event's end is heard again at each start that finds it over with rewards to claim, and at the claim that
+    // sets the rush up again; it is counted and reported the first time, whichever road that was.
+    if (!_model->HasViewedFinishedEvent) {
+        ++_state->EventsPlayedCount;
+        // A start that finds the event over has set nothing up yet, so the report is made from the model at hand.
+        std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->OnTimeOut();
+    }
     _model->HasViewedFinishedEvent = true;
     const StrikeRushOutcomeList finished{{.OutcomeType = StrikeRushOutcomeType::EventFinished}};
     if (_viewModel) _viewModel->AddOutcomes(finished);

@@ -173,6 +173,7 @@ TEST_F(StrikeRushControllerTest, TheStarterRewardIsPaidOnceWhetherItsFlightLands
 }
 
 TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceHoweverOftenItIsFoundOver) {
+    TrackedEvents events;
     StrikeRushController& controller = Boot();
     for (int win = 0; win < 4; ++win)
         controller.OnLevelCompleted(Won);
@@ -193,14 +194,21 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
         Restart();
     }
     EXPECT_EQ(State().EventsPlayedCount, 1);
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the first start that found it over reported its end, and no later one";
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), State().CurrentStrikeRush->Points);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 0) << "nothing was claimed yet";
 
     Boot().ClaimAllUnclaimedSoloMilestonesRewards();
     _controller->ClaimUnclaimedLeaderboardRewards();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the claim that sets the rush up again";
     _controller->EndLifetime();
     _controller = nullptr;
     Restart();
     EXPECT_EQ(Boot().StartDate(), Friday(32)) << "with nothing left to claim, the next rush begins";
     EXPECT_FALSE(_controller->IsEnrolled());
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty());
 }
 
 TEST_F(StrikeRushControllerTest, ARushThatWasNeverJoinedHasNoPlaceThatPaysAndTheNextOneBeginsAtOnce) {
@@ -249,7 +257,8 @@ TEST_F(StrikeRushDebugTest, TheClockToolsMoveTheRushsTimeRecordTheOffsetAndEndIt
     for (const Case& c : cases) {
         c.tool();
         EXPECT_EQ(StrikeRushProxy::GetSecuredDateTime(), c.now) << c.name;
-        EXPECT_EQ(State().CurrentStrikeRush->DebugTimeOffsetSeconds, float((c.now - Friday(9)).TotalSeconds())) << c.name;
+        EXPECT_EQ(State().CurrentStrikeRush->DebugTimeOffsetSeconds, float((c.now - Friday(9)).TotalSeconds()))
+            << c.name;
         EXPECT_FALSE(controller.IsFinished()) << c.name;
     }
 
@@ -266,6 +275,28 @@ TEST_F(StrikeRushDebugTest, TheClockToolsMoveTheRushsTimeRecordTheOffsetAndEndIt
     StrikeRushProxy::ClearDebugTimeOffset();
     StrikeRushProxy::SetDebugTimeOffset(3600);
     EXPECT_EQ(StrikeRushProxy::GetSecuredDateTime(), Friday(9)) << "other builds keep the real clock";
+}
+
+TEST_F(StrikeRushDebugTest, ARushWhoseTimerRunsOutReportsItsEndOnceThoughClaimingItsPlaceSetsItUpAgain) {
+    // With so few opponents the player's place pays, and claiming it sets the finished rush up again.
+    const int opponents = StrikeRushTunables::Remote::OpponentsCount().Value();
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(3);
+    TrackedEvents events;
+    StrikeRushController& controller = Boot();
+    for (int win = 0; win < 4; ++win)
+        controller.OnLevelCompleted(Won);
+    controller.EndEvent();
+    std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "its timer ran out";
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), controller.Model()->Points);
+
+    controller.ClaimAllUnclaimedSoloMilestonesRewards();
+    controller.ClaimUnclaimedLeaderboardRewards();
+    EXPECT_TRUE(controller.Model()->LeaderboardRewardsClaimed);
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "one rush, one end record";
+    EXPECT_EQ(State().EventsPlayedCount, 1);
+    StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }
 
 TEST_F(StrikeRushDebugTest, CompletingAllCheckpointsFillsEachOnceAndKeepsTheStreak) {
@@ -298,7 +329,8 @@ protected:
             ScreenParameters{{"StrikeRushUnclaimedRewards", HeldRewardList(std::move(rewards))}}));
         RunSeconds(1);
         int shown = 0;
-        for (const auto& cell : screen->GetNode()->GetAllInChildren<VisualRewardInLeaderboard>()) shown += cell ? 1 : 0;
+        for (const auto& cell : screen->GetNode()->GetAllInChildren<VisualRewardInLeaderboard>())
+            shown += cell ? 1 : 0;
         screen->Close();
         RunSeconds(1);
         return shown;

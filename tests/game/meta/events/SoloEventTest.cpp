@@ -72,9 +72,9 @@ TEST_F(SoloEventTest, TheDefaultTablesHoldFiveDifficultiesOfThreeMilestones) {
                   (std::vector<int>{firstPoints[i], 2 * firstPoints[i], 4 * firstPoints[i]}));
         ASSERT_EQ(tables[i].MilestoneRewards.size(), 3u);
     }
-    EXPECT_THAT(tables[0].MilestoneRewards[0], ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 100},
-                                                           RewardSettings{.Type = RewardType::UnlimitedBonusLightning,
-                                                                          .Quantity = 15}));
+    EXPECT_THAT(tables[0].MilestoneRewards[0],
+                ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 100},
+                            RewardSettings{.Type = RewardType::UnlimitedBonusLightning, .Quantity = 15}));
     EXPECT_THAT(tables[0].MilestoneRewards[2],
                 ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 500},
                             RewardSettings{.Type = RewardType::Bonus_Compass, .Quantity = 1},
@@ -88,7 +88,8 @@ TEST_F(SoloEventTest, AMilestoneTableDropsUnknownRewardsAndUnreadableTextGivesNo
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_THAT(tables[0].MilestoneRewards[0], ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 7}));
     TakeErrors();
-    for (const char* broken : {"not json", R"({"configurations": []})", R"({"Configurations": [{"Checkpoints": 3}]})"}) {
+    for (const char* broken :
+         {"not json", R"({"configurations": []})", R"({"Configurations": [{"Checkpoints": 3}]})"}) {
         EXPECT_THAT(SoloEventConfigParameters::ParseConfigurations(broken), IsEmpty()) << broken;
         EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("[Solo Event] "))) << broken;
     }
@@ -215,11 +216,10 @@ TEST_F(SoloEventTest, TheScoreSetsThePositionTheMilestonesAndTheChests) {
         EXPECT_EQ(Manager().GetLastMilestoneReachedIndex(0, score), reached) << score;
         EXPECT_FALSE(Manager().CurrentIsEventFinished()) << score;
     }
-    const std::pair<int, int> ranges[] = {Manager().GetMinMaxPointsForMilestone(0, 0),
-                                          Manager().GetMinMaxPointsForMilestone(0, 2),
-                                          Manager().GetMinMaxPointsForMilestone(0, 3),
-                                          Manager().GetMinMaxPointsForMilestone(0, 4),
-                                          Manager().GetMinMaxPointsForMilestone(9, 0)};
+    const std::pair<int, int> ranges[] = {
+        Manager().GetMinMaxPointsForMilestone(0, 0), Manager().GetMinMaxPointsForMilestone(0, 2),
+        Manager().GetMinMaxPointsForMilestone(0, 3), Manager().GetMinMaxPointsForMilestone(0, 4),
+        Manager().GetMinMaxPointsForMilestone(9, 0)};
     EXPECT_THAT(ranges, ElementsAre(std::pair(0, 20), std::pair(40, 80), std::pair(40, 80), std::pair(-1, -1),
                                     std::pair(-1, -1)));
     EXPECT_THAT((std::vector{SoloEventManager::GetChestType(0, 3), SoloEventManager::GetChestType(1, 3),
@@ -278,10 +278,25 @@ TEST_F(SoloEventTest, AWindowThatClosedWhileAwayTimesTheEntryOutAndItsRewardsSta
     Manager().UpdateButtonAndLeaveEventIfAppropriate({});
     EXPECT_FALSE(Manager().IsParticipating()) << "settled, and a level played since";
     EXPECT_EQ(Manager().State()->_disabledUntilUtc.Value(), DateTime::Utc(2026, 3, 4, 8, 0));
-    EXPECT_THAT(events.Take("live_ops_event_ended"), ElementsAre(testing::_));
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "its end was reported when its window closed";
     Manager().CacheAvailability();
     EXPECT_TRUE(Manager().IsEventAvailable()) << "Wednesday's window is a new one";
     EXPECT_EQ(Manager().GetNextDifficultyVariationIndex(), 0) << "third place lowers it, but not below the first";
+}
+
+TEST_F(SoloEventTest, AnEntryLeftAtTheNextStartAfterItTimedOutReportsItsEndOnceWithItsScore) {
+    TrackedEvents events;
+    Join();
+    Win(5);
+    Clock::Set(DateTime::Utc(2026, 3, 4, 9, 0));
+    Manager().OnSceneLoaded();
+    EXPECT_TRUE(Manager().IsParticipating()) << "timed out, and left only at the next start";
+    Manager().OnSceneLoaded();
+    EXPECT_FALSE(Manager().IsParticipating()) << "nothing to claim and no time left";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 5);
 }
 
 TEST_F(SoloEventTest, EachSetUpReadsTheSavedEntryAgainSoThatADownloadIsNotOverwritten) {

@@ -145,11 +145,9 @@ void SoloEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UISoloEventBut
                                                                                   NoAutomaticRewardButtonDisappears()
                                                       : CurrentGamesPlayedSinceEventEndedOrRewardCollected() >= 1;
     if (!forfeited) return DisplayAsParticipating(button);
-    const bool timeLeft = SoloEventServices::ServerTime() < CurrentEndTimeUtc();
+    // The entry's end was reported when it ended; what is left of it once left would say nothing of it.
     Leave();
     DisplayAsNotParticipating(button);
-    TrackEnded(timeLeft ? EventEndAnalyticsData::EndReasonType::Completed
-                        : EventEndAnalyticsData::EndReasonType::Expired);
 }
 
 void SoloEventManager::DisplayAsParticipating(Ref<UISoloEventButton> button) {

@@ -117,14 +117,12 @@ void SoloEventManager::DoInitialize() {
                                 "since event ended, so they lost the chance to collect them. Leaving event.",
                                 ended, CurrentGamesPlayedSinceEventEnded()));
                 Leave();
-                TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
             }
         } else if (timeLeft) {
             SoloEventLog::Log(ended + ", there is time left, and they have no rewards available.");
         } else {
             SoloEventLog::Log(ended + ", there is no time left, and they have no rewards available. Leaving event.");
             Leave();
-            TrackEnded(EventEndAnalyticsData::EndReasonType::Expired);
         }
     } else if (timeLeft) {
         SoloEventLog::Log(Quoted("Player is participating in event \"{}\"."));

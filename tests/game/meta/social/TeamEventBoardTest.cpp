@@ -1,15 +1,19 @@
 #include <gmock/gmock.h>
 
+#include "core/time/Clock.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/text/TextLabel.h"
+#include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/records/PlayerProfileData.h"
+#include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
 #include "game/framework/MetaFeatureManager.h"
+#include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/shared/leaderboard/UILeaderboardParticipantItem.h"
 #include "game/meta/social/teamevent/TeamEventLeaderboard.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
@@ -22,6 +26,7 @@
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "sdk/remote/Config.h"
 #include "support/SavedGameTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -138,6 +143,39 @@ protected:
 private:
     std::optional<Log::Listener> _log;
 };
+
+TEST_F(TeamEventBoardTest, TheEndOfAnEventIsReportedOnceWithWhatWasPaidThoughThePlayerThenLeavesTheTeam) {
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+    Node::Create("session")->Add<EventAtStartOfSession>()->CurrentGamesOfSession = 1;
+    PfdSaveGame::Get<PlayFabTeamState>().TeamName = "Garden Moles";
+    const auto manager = Running(Team(3, 1, [](int i) { return 20 - 5 * i; }));
+    manager->CheckIfTeamRewardsAvailable();
+    manager->SaveRewardClaimed(0);
+    ASSERT_TRUE(OpenScreen());
+    TrackedEvents events;
+
+    // Home after the event's end, its second checkpoint still to claim: the end is processed at each visit.
+    Clock::Set(DateTime::Utc(2027, 1, 10, 9, 0));
+    for (int visit = 0; visit < 2; ++visit)
+        Await(manager->CheckGardeningEvent());
+    ASSERT_TRUE(manager->HasRewardsToClaim());
+    ASSERT_TRUE(PfdSaveGame::Get<TeamEventState>().PlayerIsInTeamEvent);
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 15);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 1);
+    const Json& granted = ended[0]["rewards_granted"];
+    ASSERT_EQ(granted.Size(), 2u) << "the team's 45 reach two of its three checkpoints";
+    EXPECT_TRUE(granted[0]["claimed"].AsBool()) << "the first was paid";
+    EXPECT_FALSE(granted[1]["claimed"].AsBool());
+
+    manager->PlayerLeftTeam();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), testing::IsEmpty()) << "one event, one end record";
+    TakeWarnings();
+    TakeErrors();
+}
 
 TEST_F(TeamEventBoardTest, ListsContributorsMostFirstThenTeamMatesFromTheEventsLevelLessThoseWhoLeft) {
     Profile("ann", "Ann");

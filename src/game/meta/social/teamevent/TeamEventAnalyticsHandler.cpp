@@ -129,10 +129,15 @@ void SendEventEndAnalytics(const TeamEventData& eventData) {
     data.EndReason = EventEndAnalyticsData::EndReasonType::Expired;
     data.Difficulty = Difficulty(eventData);
     data.TeamID = TeamId();
+    // Each checkpoint reached says whether it has been paid, as the screen's closing record does.
     if (const auto& variation = manager->CurrentDifficultyVariation)
-        for (const VariationData& step : variation->variationData)
-            if (eventData.GetTotalScore() >= step.Checkpoint && !step.rewards.empty())
-                data.RewardsGranted.push_back(std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(step.rewards));
+        for (size_t i = 0; i < variation->variationData.size(); ++i) {
+            const VariationData& step = variation->variationData[i];
+            if (eventData.GetTotalScore() < step.Checkpoint || step.rewards.empty()) continue;
+            auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(step.rewards);
+            granted->Claimed = manager->GetRewardClaimedState(int(i));
+            data.RewardsGranted.push_back(std::move(granted));
+        }
     data.Track();
 }
 

@@ -499,7 +499,12 @@ void TeamEventManager::SendAnalyticsProgressTeamEvent() {
 }
 
 void TeamEventManager::SendEndAnalytics() {
-    if (_currentTeamEventData) TeamEventAnalyticsHandler::SendEventEndAnalytics(*_currentTeamEventData);
+    // The event's end, an answer without it and leaving the team may all come for one event; it is reported once.
+    TeamEventState& state = State();
+    if (!_currentTeamEventData || state.HasSentEndAnalyticsForThisEvent) return;
+    TeamEventAnalyticsHandler::SendEventEndAnalytics(*_currentTeamEventData);
+    state.HasSentEndAnalyticsForThisEvent = true;
+    SetDataDirty();
 }
 
 void TeamEventManager::OnBackOnHomeScreen() {
@@ -565,11 +570,7 @@ void TeamEventManager::CheckIfTeamEventIsOver() {
     Log::Info("Team Event: Checking if Team Event over");
     if (!IsTeamEventOver()) return;
     TeamEventState& state = State();
-    if (!state.HasSentEndAnalyticsForThisEvent) {
-        SendEndAnalytics();
-        state.HasSentEndAnalyticsForThisEvent = true;
-        SetDataDirty();
-    }
+    SendEndAnalytics();
     if (!state.PlayerIsInTeamEvent) return ResetTeamEventAndRecheckIfNewOneIsAvailable();
     if (HasRewardsToClaim()) {
         Log::Info("Team Event: Checking if Team Event over - Has rewards to claim");

@@ -58,10 +58,10 @@ protected:
         // Opponents that score by the hour keep to the scores that the test gives them. The daily rewards' first day,
         // the question about notifications that comes with them and the question whether the player enjoys the game
         // each take the whole of a home visit when they come: they stay out of the way.
-        return Game.emplace(DataFolder(),
-                            std::vector<std::string>{"--clock", std::move(clock), "--remote", "NEWSTARBOTS_ENABLED=false",
-                                                     "--remote", "RATING_POPUP_ENABLED=false", "--remote",
-                                                     "DAILY_REWARD_ENABLED=false"});
+        return Game.emplace(DataFolder(), std::vector<std::string>{"--clock", std::move(clock), "--remote",
+                                                                   "NEWSTARBOTS_ENABLED=false", "--remote",
+                                                                   "RATING_POPUP_ENABLED=false", "--remote",
+                                                                   "DAILY_REWARD_ENABLED=false"});
     }
 
     std::optional<DrivenGame> Game;
@@ -89,10 +89,12 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     first.Do("wait 3");
     const auto playerRows = [&first] {
         const Json texts = first.Do("ui")["texts"];
-        return std::ranges::count_if(texts.Items(), [](const Json& text) { return text.AsString().starts_with("Player "); });
+        return std::ranges::count_if(texts.Items(),
+                                     [](const Json& text) { return text.AsString().starts_with("Player "); });
     };
     EXPECT_EQ(playerRows(), 1) << "the real row alone";
-    for (int swipe = 0; swipe < 6; ++swipe) first.Do("swipe 270 300 270 900");
+    for (int swipe = 0; swipe < 6; ++swipe)
+        first.Do("swipe 270 300 270 900");
     first.Do("wait 2");
     EXPECT_EQ(playerRows(), 1) << "the pinned copy";
     EXPECT_THAT(first.Errors(), IsEmpty());
@@ -121,6 +123,15 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     after.Press("StarTournamentLeaderboard/claimButton");
     after.Do("wait 1");
     EXPECT_EQ(after.State()["coins"].AsInt() - coins, 100);
+    // The tournament's end is reported once, at the claim, and says that the place's prize was paid.
+    std::vector<Json> ended;
+    for (const Json& record : after.TakeEvents("live_ops_event_ended"))
+        if (record["event_name"].AsString() == "StarTournament") ended.push_back(record);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["leaderboard_place"].AsInt(), 3);
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 1);
+    ASSERT_EQ(ended[0]["rewards_granted"].Size(), 1u);
+    EXPECT_TRUE(ended[0]["rewards_granted"][0]["claimed"].AsBool());
     after.Do("wait 8");
     EXPECT_THAT(after.Errors(), IsEmpty());
     after.Quit();
@@ -128,7 +139,8 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
     // The claim pays the rest of the place's prize too: a Lightning, a Chrono and an hour of unlimited lives.
     const Json playerAfter = Read(SaveFile(DataFolder(), "PlayerState.save"));
     for (const char* booster : {"Lightning", "Chrono"})
-        EXPECT_EQ(playerAfter["BonusInventory"][booster].Int64Or(0) - playerBefore["BonusInventory"][booster].Int64Or(0), 1)
+        EXPECT_EQ(
+            playerAfter["BonusInventory"][booster].Int64Or(0) - playerBefore["BonusInventory"][booster].Int64Or(0), 1)
             << booster;
     const DateTime unlimitedUntil = FromJson<DateTime>(playerAfter["UnlimitedLivesTimer"]);
     EXPECT_GE(unlimitedUntil, DateTime::Utc(2027, 1, 7, 10, 5));

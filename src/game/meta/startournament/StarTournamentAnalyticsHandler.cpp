@@ -125,7 +125,9 @@ void SendEventEndAnalytics(int playerRank, const std::shared_ptr<SocialEventPlay
         if (place <= int(rankingInfos.size()))
             bots.push_back(place == playerRank ? 0 : rankingInfos[size_t(place - 1)]->Score);
     record.BotsScore = bots;
-    record.RewardsGranted.push_back(std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewardsToGrant));
+    const auto granted = std::make_shared<MenuClosedAnalyticsExtendedGrantedReward>(rewardsToGrant);
+    granted->Claimed = rewardsClaimed;
+    record.RewardsGranted.push_back(granted);
     record.RewardsCollected = rewardsClaimed ? int(record.RewardsGranted.size()) : 0;
     record.Difficulty = State().LastTournamentDifficultyTiers;
     record.EndReason = EventEndAnalyticsData::EndReasonType::Expired;

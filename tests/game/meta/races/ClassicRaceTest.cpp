@@ -14,6 +14,7 @@
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/identity/IPlayerIdentity.h"
 #include "support/BackendTest.h"
+#include "support/TrackedEvents.h"
 
 namespace pitfold {
 namespace {
@@ -30,7 +31,8 @@ constexpr const char* UnbeatableBots =
     R"({"BotsPerStage": {"stage_1": [8, 8, 8, 8], "stage_2": [8, 8, 8, 8], "stage_3": [8, 8, 8, 8]}})";
 
 std::string Stages(const std::string& positions) {
-    return R"({"stages": [{"number": 1, "nbOpponents": 4, "levelsToBeat": 5, "RewardedPositions": [)" + positions + "]}]}";
+    return R"({"stages": [{"number": 1, "nbOpponents": 4, "levelsToBeat": 5, "RewardedPositions": [)" + positions +
+           "]}]}";
 }
 
 class ClassicRaceTest : public BackendTest {
@@ -68,12 +70,14 @@ protected:
     }
 
     static void WinLevels(ClassicRaceManager& race, int count) {
-        for (int level = 0; level < count; ++level) race.OnLevelWon();
+        for (int level = 0; level < count; ++level)
+            race.OnLevelWon();
     }
 
     static std::vector<int> Scores(const std::vector<MetaEventParticipant>& participants) {
         std::vector<int> scores;
-        for (const MetaEventParticipant& participant : participants) scores.push_back(participant.Score);
+        for (const MetaEventParticipant& participant : participants)
+            scores.push_back(participant.Score);
         return scores;
     }
 
@@ -99,7 +103,8 @@ TEST(ClassicRaceConfig, LooksUpStagesAndBotsWithTheirFallbacks) {
     config.bots_config = FromJson<ClassicRaceBotsConfig>(
         Json::Parse(R"({"BotsPerStage": {"stage_11": [9], "stage_1": [1], "stage_2": [2], "stage_3": [3]}})"));
     const std::pair<int, int> levels[] = {{0, 5}, {1, 10}, {2, 15}, {7, 15}, {-1, 15}};
-    for (const auto& [stage, expected] : levels) EXPECT_EQ(config.GetLevelsToBeat(stage), expected) << stage;
+    for (const auto& [stage, expected] : levels)
+        EXPECT_EQ(config.GetLevelsToBeat(stage), expected) << stage;
     EXPECT_EQ(config.GetOpponentsCount(-1), 4) << "the fallback stage";
     EXPECT_THAT(config.GetRewardedPositions(2), ElementsAre(1, 2, 3));
     EXPECT_THAT(config.GetCurrentBotsConfig(0), ElementsAre(9)) << "a key is matched as text, in document order";
@@ -150,7 +155,8 @@ TEST_F(ClassicRaceTest, APlayerWhoHasNotJoinedIsRemindedTwoHoursIntoTheNextRace)
         EventsNotificationProcessor().GenerateNotifications(notifications);
         std::vector<std::pair<std::string, DateTime>> proposed;
         for (const Notification& notification : notifications)
-            if (notification.Id == "submarine_race_start") proposed.emplace_back(notification.Id, notification.ScheduledTime);
+            if (notification.Id == "submarine_race_start")
+                proposed.emplace_back(notification.Id, notification.ScheduledTime);
         return proposed;
     };
     Player().SetLevel(30);
@@ -159,8 +165,8 @@ TEST_F(ClassicRaceTest, APlayerWhoHasNotJoinedIsRemindedTwoHoursIntoTheNextRace)
     Player().SetLevel(31);
     Launch();
     // Today's window opened at 08:00, so the reminder is for tomorrow's.
-    EXPECT_THAT(reminders(), ElementsAre(std::pair<std::string, DateTime>("submarine_race_start",
-                                                                          DateTime::Utc(2026, 3, 3, 10))));
+    EXPECT_THAT(reminders(),
+                ElementsAre(std::pair<std::string, DateTime>("submarine_race_start", DateTime::Utc(2026, 3, 3, 10))));
 }
 
 TEST_F(ClassicRaceTest, FiveQuickWinsTakeFirstPlaceAndItsGoldChestThenTheNextStage) {
@@ -200,6 +206,7 @@ TEST_F(ClassicRaceTest, FiveQuickWinsTakeFirstPlaceAndItsGoldChestThenTheNextSta
 
 TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResultAndALevel) {
     ClassicRaceTunables::Remote::StageBotsConfig().SetValue(UnbeatableBots);
+    TrackedEvents events;
     ClassicRaceManager& race = Launch();
     Join(race);
     WinLevels(race, 2);
@@ -219,6 +226,11 @@ TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResul
     EXPECT_FALSE(relaunched.IsParticipating()) << "a lost race of an earlier launch is left";
     EXPECT_EQ(relaunched.PreviousEntry().EndState, ClassicRaceEndStates::Lost);
     EXPECT_EQ(relaunched.GetNextStageIndex(), 0) << "a loss repeats the stage";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "one entry, one end record, when it is left";
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
+    EXPECT_EQ(ended[0]["leaderboard_place"].AsInt(), 5);
+    EXPECT_FALSE(ended[0]["rewards_granted"][0]["claimed"].AsBool()) << "a lost race pays nothing";
 }
 
 TEST_F(ClassicRaceTest, TheOpponentsOfEachStageTakeHoursToFinishButFinishWithinTheDay) {
@@ -256,18 +268,24 @@ TEST_F(ClassicRaceTest, FinishersKeepTheOrderInWhichTheyReachedTheTarget) {
     };
     const Update updates[] = {
         {{{me, 3}, {"Bot_1", 5}, {"Bot_2", 5}, {"Bot_3", 1}},
-         {"Bot_1", "Bot_2", me, "Bot_3"}, {5, 5, 3, 1}, ClassicRaceEndStates::None},
+         {"Bot_1", "Bot_2", me, "Bot_3"},
+         {5, 5, 3, 1},
+         ClassicRaceEndStates::None},
         // Two reach the target together: the higher unclamped score finishes first, and both then show 5.
         {{{me, 4}, {"Bot_1", 5}, {"Bot_2", 5}, {"Bot_3", 7}},
-         {"Bot_1", "Bot_2", "Bot_3", me}, {5, 5, 5, 4}, ClassicRaceEndStates::Lost},
+         {"Bot_1", "Bot_2", "Bot_3", me},
+         {5, 5, 5, 4},
+         ClassicRaceEndStates::Lost},
     };
     for (const Update& update : updates) {
         SocialEventPlayers records;
-        for (const auto& [id, score] : update.Records) records.push_back(Record(id, score));
+        for (const auto& [id, score] : update.Records)
+            records.push_back(Record(id, score));
         race.UpdateParticipantsLists(records);
         race.CheckIfPlayerWonOrLost(false);
         std::vector<std::string> ids;
-        for (const MetaEventParticipant& participant : race.CurrentEntrySortedParticipants()) ids.push_back(participant.Id);
+        for (const MetaEventParticipant& participant : race.CurrentEntrySortedParticipants())
+            ids.push_back(participant.Id);
         EXPECT_EQ(ids, update.Standings);
         EXPECT_EQ(Scores(race.CurrentEntrySortedParticipants()), update.Scores);
         EXPECT_EQ(race.CurrentEntryEndState(), update.End);
@@ -291,9 +309,13 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
     ASSERT_TRUE(race.CurrentEntryIsRewardAvailable()) << "first place, which pays nothing here";
 
     // The player's lane must offer the claim, or the screen, whose close button waits for it, could not be left.
-    const Ref<UIClassicRaceTrack> track = Prefab<UIClassicRaceTrack>(std::string("screens/races/classic/track")).Instantiate();
-    track->Display({.PlayerData = race.CurrentEntryParticipants().front(), .MaxScore = 5, .Position = 0,
-                    .IsLocalPlayer = true, .IsRewardClaimed = false});
+    const Ref<UIClassicRaceTrack> track =
+        Prefab<UIClassicRaceTrack>(std::string("screens/races/classic/track")).Instantiate();
+    track->Display({.PlayerData = race.CurrentEntryParticipants().front(),
+                    .MaxScore = 5,
+                    .Position = 0,
+                    .IsLocalPlayer = true,
+                    .IsRewardClaimed = false});
     EXPECT_TRUE(track->GetNode()->Find("prize/claimButton")->IsActive());
 
     const ClassicRaceManager::ClaimRewardsResult claim = Await(ClassicRaceManager::TryClaimRewardsAsync());
@@ -377,7 +399,8 @@ TEST_F(ClassicRaceTest, ADownloadedRaceGetsBackThePlayerAndTheSameOpponentsAndKe
     Clock::Advance(TimeSpan::FromHours(3));
     const auto standings = [](const SocialEventPlayers& players) {
         std::vector<std::pair<std::string, int>> rows;
-        for (const auto& player : players) rows.emplace_back(player->Nickname, player->Score);
+        for (const auto& player : players)
+            rows.emplace_back(player->Nickname, player->Score);
         return rows;
     };
     const auto liveBots = standings(race.GetPlayerAndBotsWithCurrentScores({}));
@@ -415,7 +438,8 @@ TEST_F(ClassicRaceTest, TestersMoveTheSameOpponentsOnInTimeAndCanRunTheRaceOut) 
     Clock::Advance(TimeSpan::FromMinutes(30));
     const auto opponents = [&race] {
         std::map<std::string, int> scores;
-        for (const auto& bot : race.GetPlayerAndBotsWithCurrentScores({})) scores[bot->Nickname] = bot->Score;
+        for (const auto& bot : race.GetPlayerAndBotsWithCurrentScores({}))
+            scores[bot->Nickname] = bot->Score;
         return scores;
     };
     const std::map<std::string, int> before = opponents();

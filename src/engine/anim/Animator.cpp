@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/scene/MotionHold.h"
 
 namespace pitfold {
 namespace {
@@ -69,7 +70,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-    Advance(UnscaledTime ? Time::UnscaledDelta() : Time::Delta());
+    Step(UnscaledTime ? Time::UnscaledDelta() : Time::Delta(), MotionHold::IsHeld(*GetNode()));
 }
 
 const Animator::Layer* Animator::LayerAt(int index) const {
@@ -127,11 +128,18 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::Advance(float seconds) {
+    Step(seconds, false);
+}
+
+void Animator::Step(float seconds, bool holdLoops) {
     // An event may disable the animator, which empties the list.
     for (size_t layer = 0; layer < _playbacks.size(); ++layer) {
         TakeTransition(int(layer));
         if (layer >= _playbacks.size()) return;
-        if (std::shared_ptr<ClipPlayer> player = _playbacks[layer].player) player->Advance(seconds * Speed);
+        // A held loop stands where it is, though it still shows the first pose of a state just entered and the
+        // states still change; a one-off plays out, since what follows may wait for its end.
+        if (std::shared_ptr<ClipPlayer> player = _playbacks[layer].player)
+            player->Advance(holdLoops && player->Loops() ? 0 : seconds * Speed);
     }
 }
 

@@ -73,6 +73,8 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    /// As `Advance`, with the looping clips standing still if `holdLoops`.
+    void Step(float seconds, bool holdLoops);
 
     const Layer* LayerAt(int index) const;
     void Enter(int layer, std::string_view state, float normalizedTime);

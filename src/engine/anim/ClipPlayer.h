@@ -23,9 +23,9 @@ public:
     float Position() const;
     /// Whether it has played to the end at least once.
     bool HasReachedEnd() const { return _advanced && _elapsed >= _clip->Length; }
+    bool Loops() const { return _clip->Loop && _clip->Length > 0; }
 
 private:
-    bool Loops() const { return _clip->Loop && _clip->Length > 0; }
     void MoveTo(float time);
     void ShowPose();
     void CallEventsUpTo(float position);

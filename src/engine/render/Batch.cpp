@@ -24,6 +24,7 @@ void Batch::SetClip(std::optional<Rect> clip) {
 uint32_t Batch::Append(const Texture* texture, std::span<const BatchVertex> vertices) {
     _state.texture = texture;
     if (_runs.empty() || _runs.back().state != _state) _runs.push_back({_state, _indices.size()});
+    _pieces.push_back(_indices.size());
     const auto first = uint32_t(_vertices.size());
     for (const BatchVertex& vertex : vertices) {
         PlacedVertex& placed = _vertices.emplace_back(vertex);
@@ -81,6 +82,7 @@ void Batch::AddOpaque(const Texture* texture, std::span<const BatchVertex> polyg
         _runs.clear();
         _vertices.clear();
         _indices.clear();
+        _pieces.clear();
         _coversScreen = true;
     }
     Add(texture, polygon, indices);

@@ -88,6 +88,8 @@ private:
     std::vector<Run> _runs;
     std::vector<PlacedVertex> _vertices;
     std::vector<uint32_t> _indices;
+    /// Where each `Add` began in `_indices`: a picture of the first of them, drawn and kept, may end between two.
+    std::vector<size_t> _pieces;
     bool _coversScreen = false;
 };
 

@@ -29,7 +29,8 @@ void StayWhenNotFilled(Vec2Int realSize) {
     const Vec2Int before = std::exchange(fillAsked, std::nullopt)->second;
     SDL_Rect screen;
     const int display = SDL_GetWindowDisplayIndex(GlContext::Window());
-    const bool screenSized = display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && realSize == Vec2Int(screen.w, screen.h);
+    const bool screenSized =
+        display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && realSize == Vec2Int(screen.w, screen.h);
     if (realSize != before || screenSized) return;
     Log::Warning("The window cannot fill the screen here: nothing on the desktop resized it");
     SDL_SetWindowFullscreen(GlContext::Window(), 0);
@@ -154,9 +155,9 @@ void SetFullScreen(bool fullScreen) {
 void SetIcon(const Bitmap& picture) {
     if (!HasWindow() || picture.Pixels.empty()) return;
     // SDL copies the pixels, so the surface may borrow them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Color32*>(picture.Pixels.data()), picture.Width, picture.Height, 32,
-        picture.Width * int(sizeof(Color32)), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(picture.Pixels.data()), picture.Width, picture.Height,
+                                           32, picture.Width * int(sizeof(Color32)), SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(GlContext::Window(), surface);
     SDL_FreeSurface(surface);
@@ -221,6 +222,16 @@ Bitmap Capture() {
     Bitmap picture;
     FramePainter::PaintInto(picture);
     return picture;
+}
+
+Bitmap Shown() {
+    Bitmap picture;
+    FramePainter::ReadScreen(picture);
+    return picture;
+}
+
+void DrawOverStillPicture(bool allowed) {
+    FramePainter::KeepStill(allowed);
 }
 
 DrawStats SavePng(const std::filesystem::path& file) {

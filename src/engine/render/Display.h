@@ -74,6 +74,12 @@ HeldMemory Held();
 
 /// Draws a frame and gives its pixels.
 Bitmap Capture();
+/// Without a window, the pixels that the last frames drawn by `DrawFrame` left for the screen, as they are.
+Bitmap Shown();
+/// Whether `DrawFrame` may keep a picture of what stands still under the overlay's moving part, and then draw only
+/// that part over it (as it does unless told otherwise); with false every drawn frame is drawn whole, which the
+/// pictures of the two ways can be held to.
+void DrawOverStillPicture(bool allowed);
 /// Draws a frame into a file. Throws if it cannot be written.
 DrawStats SavePng(const std::filesystem::path& file);
 

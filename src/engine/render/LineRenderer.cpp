@@ -53,6 +53,15 @@ const Mesh* LineRenderer::MeshFor(const Camera& camera) {
     if (_points.size() < 2) return nullptr;
     const auto pointAt = [&](size_t i) { return WorldSpace ? _points[i] : GetNode()->ToWorldPoint(_points[i]); };
     const size_t last = _points.size() - 1;
+    std::vector<Vec3> inputs{camera.GetNode()->Position(),
+                             {StartWidth, EndWidth, 0},
+                             {StartColor.r, StartColor.g, StartColor.b},
+                             {EndColor.r, EndColor.g, EndColor.b},
+                             {StartColor.a, EndColor.a, 0}};
+    for (size_t i = 0; i <= last; ++i)
+        inputs.push_back(pointAt(i));
+    if (inputs == _madeFrom) return &_ribbon;
+    _madeFrom = std::move(inputs);
     MeshData ribbon;
     for (uint32_t i = 0; i <= last; ++i) {
         const float t = float(i) / float(last);

@@ -33,6 +33,9 @@ private:
 
     std::vector<Vec3> _points;
     Mesh _ribbon;
+    /// What `_ribbon` was made from: the points in the world, the eye, the widths and the colours. A ribbon made again
+    /// from the same would be the same, but a new revision of it would have a still screen drawn again.
+    std::vector<Vec3> _madeFrom;
 };
 
 } // namespace pitfold

@@ -1,5 +1,7 @@
 #include "engine/ui/IdleMotion.h"
 
+#include "engine/scene/MotionHold.h"
+
 namespace pitfold {
 
 REGISTER_TYPE(IdleMotion);
@@ -18,6 +20,7 @@ void IdleMotion::OnDisable() {
 }
 
 void IdleMotion::Update() {
+    if (MotionHold::IsHeld(*GetNode())) return;
     _seconds += Time::UnscaledDelta();
     Pose(_period > 0 ? std::sin(_seconds / _period * 2 * Math::Pi) : 0);
 }

@@ -4,7 +4,8 @@
 
 namespace pitfold {
 
-/// Keeps a piece of decoration moving, in unscaled time. It owns whichever of rotation, scale and position it changes.
+/// Keeps a piece of decoration moving, in unscaled time, but while `MotionHold` holds it. It owns whichever of
+/// rotation, scale and position it changes.
 class IdleMotion final : public Component {
 public:
     void Describe(Fields& fields) override;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiParticles.h"
 
 #include "core/math/Random.h"
+#include "engine/scene/MotionHold.h"
 #include "engine/ui/draw/Painter.h"
 
 namespace pitfold {
@@ -100,6 +101,8 @@ void UiParticles::EmitOverTime(float seconds) {
 
 void UiParticles::Update() {
     if (!_finishDue) return SetTicking(false);
+    // Decoration holds; what flies somewhere goes on, since something waits for it to arrive.
+    if (!Attractor && MotionHold::IsHeld(*GetNode())) return;
     const float seconds = Time::UnscaledDelta();
     const Vec2 leftBehind = GetNode()->ToLocalPoint(std::exchange(_lastPosition, GetNode()->Position()));
     for (Particle& particle : _particles) {

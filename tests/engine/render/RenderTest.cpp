@@ -8,10 +8,11 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/Display.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Quality.h"
 #include "engine/render/ModelIcon.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VisibilityWatcher.h"
 #include "engine/render/gl/GlContext.h"
@@ -62,7 +63,10 @@ void CloseDisplay() {
 class RenderTest : public EngineTest {
 protected:
     RenderTest() { Display::SetSize({200, 200}); }
-    ~RenderTest() override { CloseDisplay(); }
+    ~RenderTest() override {
+        Display::DrawOverStillPicture(true);
+        CloseDisplay();
+    }
 
     /// Looks straight down on white ground, 20 units across.
     static Ref<Camera> SpawnStage() {
@@ -212,6 +216,10 @@ TEST_F(RenderTest, AFrameThatShowsNothingNewIsKeptAndEveryKindOfChangeIsDrawnAga
     const Ref<Node> cube = Spawn(R"({"position": [2, 1, 0], "MeshRenderer": {"mesh": "shapes/cube",
         "material": {"lit": false, "shader": "shaders/paint", "properties": {"_Paint": "#f00"}}}})");
     const Ref<Renderer> renderer = cube->Get<Renderer>();
+    // A line is made anew for each camera that draws it, the same while nothing about it changes.
+    const Ref<LineRenderer> line =
+        Spawn(R"({"LineRenderer": {"points": [[-4, 1, 0], [4, 1, 0]], "startWidth": 0.5, "endWidth": 0.5}})")
+            ->Get<LineRenderer>();
     Texture picture(Bitmap(4, 4, {0, 0, 255, 255}));
     Vec2 corner{10, 10};
     paintOverlay = [&](Batch& batch) {
@@ -237,6 +245,7 @@ TEST_F(RenderTest, AFrameThatShowsNothingNewIsKeptAndEveryKindOfChangeIsDrawnAga
         {"the quality", [&] { Quality::Current().Shadows = !Quality::Current().Shadows; }},
         {"the size of the screen", [&] { Display::SetSize({200, 180}); }},
         {"a lost picture", [&] { Display::LoseScreen(); }},
+        {"a line's point", [&] { line->SetPoint(1, {4, 1, 2}); }},
     };
     EXPECT_FALSE(Display::DrawFrame().Kept);
     for (const auto& [change, make] : changes) {
@@ -252,6 +261,75 @@ TEST_F(RenderTest, AFrameThatShowsNothingNewIsKeptAndEveryKindOfChangeIsDrawnAga
     while (Display::DrawFrame().Kept)
         ++kept;
     EXPECT_EQ(kept, 59);
+}
+
+TEST_F(RenderTest, UnderAMovingOverlayOnlyWhatMovesIsDrawnAndEveryFrameShowsWhatAWholeDrawingWould) {
+    SpawnStage();
+    const Ref<Node> cube = Spawn(R"({"position": [0, 1, 0], "scale": 4, "MeshRenderer": {"mesh": "shapes/cube",
+        "material": {"lit": false, "tint": "#f00"}}})");
+    Texture badge(Bitmap(4, 4, {0, 0, 255, 255}));
+    Color32 label{0, 0, 255, 255};
+    Vec2 moving{160, 150};
+    // As a page with a picture and a label, a popup's translucent shade over it, a part of the popup that moves, and
+    // one that lies over that.
+    paintOverlay = [&](Batch& batch) {
+        const auto square = [&](const Texture* texture, Vec2 corner, float side, Color32 color) {
+            const BatchVertex quad[] = {{corner, {0, 1}, color},
+                                        {corner + Vec2(0, side), {0, 0}, color},
+                                        {corner + Vec2(side), {1, 0}, color},
+                                        {corner + Vec2(side, 0), {1, 1}, color}};
+            batch.AddQuads(texture, quad);
+        };
+        square(&badge, {10, 10}, 20, {255, 255, 255, 255});
+        square(nullptr, {40, 10}, 20, label);
+        square(nullptr, {0, 0}, 200, {0, 0, 0, 100});
+        square(nullptr, moving, 20, {0, 255, 0, 255});
+        square(nullptr, {60, 140}, 30, {255, 255, 255, 150});
+    };
+    // The picture that the last frame left, against that of the same frame drawn whole.
+    const auto drawnAsWhole = [] {
+        const Bitmap over = Display::Shown();
+        Display::DrawOverStillPicture(false);
+        Display::LoseScreen();
+        Display::DrawFrame();
+        const Bitmap whole = Display::Shown();
+        Display::DrawOverStillPicture(true);
+        return over.Pixels == whole.Pixels;
+    };
+    const auto moveOn = [&] {
+        moving.x -= 3;
+        RunFrames(1);
+        return Display::DrawFrame();
+    };
+    const int wholeCalls = Display::DrawFrame().DrawCalls;
+    moveOn();
+    moveOn();
+    // Only the moving square and the one over it, in one call, over the picture of the rest.
+    EXPECT_EQ(moveOn().DrawCalls, 1) << "of " << wholeCalls;
+    EXPECT_TRUE(drawnAsWhole());
+    const Color32 green{0, 255, 0, 255};
+    EXPECT_EQ(Display::Shown().At(int(moving.x) + 10, 199 - int(moving.y) - 10), green);
+    EXPECT_NE(Display::Shown().At(int(moving.x) + 30, 199 - int(moving.y) - 10), green) << "where it was";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the scene", [&] { cube->SetPosition({-5, 1, 0}); }},
+        {"a label under the shade", [&] { label = {255, 255, 0, 255}; }},
+        {"the pixels of a picture under the shade", [&] { badge.Write(0, 0, Bitmap(2, 2, {255, 0, 255, 255})); }},
+        {"the quality", [] { Quality::Current().Shadows = !Quality::Current().Shadows; }},
+        {"the size of the screen", [] { Display::SetSize({180, 200}); }},
+        {"a lost picture", [] { Display::LoseScreen(); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        for (int frame = 0; frame < 3; ++frame) {
+            const DrawStats stats = moveOn();
+            EXPECT_FALSE(stats.Kept);
+            EXPECT_TRUE(drawnAsWhole()) << frame;
+            if (frame == 2) EXPECT_EQ(stats.DrawCalls, 1);
+        }
+    }
 }
 
 TEST_F(RenderTest, AShaderThatMovesWithTheTimeHasEveryFrameDrawn) {
@@ -288,12 +366,18 @@ TEST_F(RenderTest, AnOpaquePictureThatFillsTheScreenLeavesTheCamerasUndrawnAndTh
     };
     const Case cases[] = {
         {"the screen", {{0, 0}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 200, 200}, true, 0x008000},
-        {"beyond it, the other way round", {{-5, -5}, {205, -5}, {205, 205}, {-5, 205}}, {0, 0, 200, 200}, true, 0x008000},
+        {"beyond it, the other way round",
+         {{-5, -5}, {205, -5}, {205, 205}, {-5, 205}},
+         {0, 0, 200, 200},
+         true,
+         0x008000},
         {"all but a corner", {{0, 1}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 200, 200}, false, 0x008000},
         {"shrunk to a line", {{0, 0}, {200, 200}, {200, 200}, {0, 0}}, {0, 0, 200, 200}, false, 0xff0000},
         {"shrunk to a point", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, {0, 0, 200, 200}, false, 0xff0000},
         {"clipped to a part", {{0, 0}, {0, 200}, {200, 200}, {200, 0}}, {0, 0, 100, 200}, false, 0xff0000},
     };
+    // Each frame drawn whole, rather than over a kept picture of the cameras' from the frame before.
+    Display::DrawOverStillPicture(false);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         corners = test.corners;
@@ -325,9 +409,10 @@ TEST_F(RenderTest, TheHeldMemoryCountsEachPictureWhileItLivesAndTheDrawingSurfac
     EXPECT_EQ(Display::Held().Textures, before.Textures);
 
     // A picture taken is drawn with smooth edges, into a colour and a depth surface four samples deep, and read back
-    // from one of one sample.
+    // from one of one sample; the screen's frames are drawn into one of one sample, over the kept picture of what
+    // stood still, in a colour and a depth surface of one sample.
     Display::Capture();
-    EXPECT_EQ(Display::Held().Surfaces, 200 * 200 * 4 * (4 + 4 + 1 + 1));
+    EXPECT_EQ(Display::Held().Surfaces, 200 * 200 * 4 * (4 + 4 + 1 + 1 + 1 + 1));
 }
 
 TEST_F(RenderTest, BadInputDrawsNothingAndBreaksNothing) {
@@ -386,8 +471,8 @@ TEST_F(RenderTest, AConfinedViewStaysOverItsAreaAndCentresOneTooSmallForIt) {
         float lowest, highest;
     };
     for (const Case& c : std::initializer_list<Case>{{{-100, -100, 200, 200}, 9.5f, 9.4f, 9.6f},
-                                                      {{-10, -100, 20, 200}, 9.5f, 0.5f, 9},
-                                                      {{-2, -100, 4, 200}, 1.5f, -0.1f, 0.1f}}) {
+                                                     {{-10, -100, 20, 200}, 9.5f, 0.5f, 9},
+                                                     {{-2, -100, 4, 200}, 1.5f, -0.1f, 0.1f}}) {
         view->Confinement = c.area;
         hole->SetPosition({c.holeX, 0, 0});
         RunSeconds(3);

@@ -1,4 +1,6 @@
+#include "engine/anim/Animator.h"
 #include "engine/render/Display.h"
+#include "engine/scene/MotionHold.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiParticles.h"
@@ -257,6 +259,57 @@ TEST_F(UiTest, AttractedParticlesEachReportTheirArrival) {
     coins->Play();
     RunSeconds(3);
     EXPECT_EQ(heard, "aaaaa!");
+}
+
+TEST_F(UiTest, HeldDecorationStandsWhereItIsAndGoesOnFromThereWhileWhatFliesSomewhereGoesOn) {
+    Show(R"({"use": "kit/rect", "name": "page", "children": [
+              {"use": "kit/icon", "name": "idle", "size": 100, "IdleMotion": {"spin": 90, "bob": [0, 20]}},
+              {"use": "kit/icon", "name": "looping", "size": 100, "Animator": {"states": {"Beat": {"loop": true,
+                "tracks": {".scale": [[0, [1, 1, 1]], [0.5, [1.5, 1.5, 1]], [1, [1, 1, 1]]]}},
+                "Big": {"loop": true, "tracks": {".scale": [[0, [2, 2, 1]], [1, [3, 3, 1]]]}}}}},
+              {"use": "kit/rect", "name": "sparkles", "UiParticles": {"sprites": ["sprites/coin"], "burst": 8, "lifetime": [2, 2]}},
+              {"use": "kit/rect", "name": "counter"},
+              {"use": "kit/rect", "name": "coins", "UiParticles": {"sprites": ["sprites/coin"], "burst": 5,
+                "attractor": "counter"}}]})");
+    Find<UiParticles>("sparkles")->Play();
+    RunSeconds(0.3);
+    const auto pose = [this] {
+        std::vector<float> values;
+        for (const char* name : {"idle", "looping"}) {
+            const Mat4 world = _canvas->Find(name)->WorldMatrix();
+            values.insert(values.end(), {world[0][0], world[0][1], world[3][1]});
+        }
+        for (const UiParticles::Particle& particle : Find<UiParticles>("sparkles")->Particles())
+            values.insert(values.end(), {particle.Position.x, particle.Position.y});
+        return values;
+    };
+    int arrived = 0;
+    const Ref<UiParticles> coins = Find<UiParticles>("coins");
+    coins->ParticleArrived.Subscribe(coins, [&] { ++arrived; });
+
+    MotionHold::Hold(*_canvas->Find("page"), true);
+    coins->Play();
+    const std::vector<float> held = pose();
+    RunSeconds(3);
+    EXPECT_EQ(pose(), held);
+    EXPECT_EQ(arrived, 5);
+
+    MotionHold::Hold(*_canvas->Find("page"), false);
+    RunFrames(1);
+    const std::vector<float> next = pose();
+    ASSERT_EQ(next.size(), held.size()) << "no particle was lost or thrown while held";
+    // The motions' values first, then the particles', which fly some pixels a frame.
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_NEAR(next[i], held[i], i < 6 ? 3 : 12) << "one frame on from where it stood, " << i;
+    EXPECT_NE(next, held);
+
+    // A held animator still changes its state, and shows the first pose of the loop that it enters, which then stands.
+    MotionHold::Hold(*_canvas->Find("page"), true);
+    const Ref<Animator> animator = Find<Animator>("looping");
+    animator->SetTrigger("Big");
+    RunSeconds(0.5);
+    EXPECT_EQ(animator->CurrentState().Name, "Big");
+    EXPECT_FLOAT_EQ(_canvas->Find("looping")->LocalScale().x, 2);
 }
 
 TEST_F(UiTest, DrawsInOrderThroughMasksFillsAndGroups) {

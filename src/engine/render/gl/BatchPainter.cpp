@@ -74,8 +74,18 @@ void BatchPainter::PaintWorld(const Camera& camera, const Mat4& viewProjection) 
     Paint(DrawPass::World, &camera, viewProjection, camera.PixelSize());
 }
 
-void BatchPainter::PaintOverlay(Vec2 screenSize) {
-    Paint(DrawPass::Overlay, nullptr, Mat4(1), screenSize);
+void BatchPainter::PaintOverlay(Vec2 screenSize, size_t first, size_t end) {
+    if (!FindGathered(DrawPass::Overlay, nullptr)) Gather(DrawPass::Overlay, nullptr);
+    size_t start = 0;
+    for (const Batch& batch : FindGathered(DrawPass::Overlay, nullptr)->batches) {
+        const size_t pieces = batch._pieces.size();
+        const auto indexOf = [&](size_t piece) {
+            return piece < start + pieces ? batch._pieces[piece - start] : batch._indices.size();
+        };
+        if (start + pieces > first && start < end)
+            Flush(batch, Mat4(1), screenSize, indexOf(std::max(first, start)), indexOf(std::min(end, start + pieces)));
+        start += pieces;
+    }
 }
 
 void BatchPainter::Gather(DrawPass pass, const Camera* camera) {
@@ -107,6 +117,7 @@ void BatchPainter::Recycle(std::vector<Batch>& batches) {
         batch._runs.clear();
         batch._vertices.clear();
         batch._indices.clear();
+        batch._pieces.clear();
         batch._coversScreen = false;
         _spare.push_back(std::move(batch));
     }
@@ -119,32 +130,88 @@ void BatchPainter::Forget() {
     _gathered.clear();
 }
 
-void BatchPainter::AddTo(FrameHasher& hasher) const {
+void BatchPainter::AddState(FrameHasher& hasher, const Batch::State& state) {
+    hasher.Add(state.texture);
+    hasher.Add(state.texture ? state.texture->Revision() : 0);
+    hasher.Add(state.clip.value_or(Rect{-1, -1, -1, -1}));
+    hasher.Add(std::array{state.inWorld, state.hiddenByScene});
+}
+
+void BatchPainter::AddVertex(FrameHasher& hasher, const Batch::PlacedVertex& placed) {
+    // Field by field: a vertex has room between its fields whose bytes are nobody's.
+    const auto& [vertex, z] = placed;
+    hasher.Add(vertex.Position);
+    hasher.Add(vertex.Uv);
+    hasher.Add(vertex.Color);
+    hasher.Add(vertex.Mode);
+    hasher.Add(vertex.OutlineColor);
+    hasher.Add(Vec3(vertex.Edge, vertex.OutlineEdge, vertex.Softness));
+    hasher.Add(z);
+}
+
+void BatchPainter::AddWorldTo(FrameHasher& hasher) const {
     for (const Gathered& gathered : _gathered) {
+        if (gathered.pass != DrawPass::World) continue;
         hasher.Add(gathered.pass);
         hasher.Add(gathered.camera);
         for (const Batch& batch : gathered.batches) {
             for (const auto& [state, firstIndex] : batch._runs) {
-                hasher.Add(state.texture);
-                hasher.Add(state.texture ? state.texture->Revision() : 0);
-                hasher.Add(state.clip.value_or(Rect{-1, -1, -1, -1}));
-                hasher.Add(state.inWorld);
-                hasher.Add(state.hiddenByScene);
+                AddState(hasher, state);
                 hasher.Add(firstIndex);
             }
-            // Field by field: a vertex has room between its fields whose bytes are nobody's.
-            for (const auto& [vertex, z] : batch._vertices) {
-                hasher.Add(vertex.Position);
-                hasher.Add(vertex.Uv);
-                hasher.Add(vertex.Color);
-                hasher.Add(vertex.Mode);
-                hasher.Add(vertex.OutlineColor);
-                hasher.Add(Vec3(vertex.Edge, vertex.OutlineEdge, vertex.Softness));
-                hasher.Add(z);
-            }
+            for (const Batch::PlacedVertex& vertex : batch._vertices)
+                AddVertex(hasher, vertex);
             hasher.AddAll(std::span(batch._indices));
         }
     }
+}
+
+template <class Visit>
+void BatchPainter::ForEachPiece(Visit visit) const {
+    const Gathered* overlay = FindGathered(DrawPass::Overlay, nullptr);
+    if (!overlay) return;
+    for (const Batch& batch : overlay->batches) {
+        size_t run = 0;
+        for (size_t piece = 0; piece < batch._pieces.size(); ++piece) {
+            const size_t first = batch._pieces[piece];
+            const size_t end = piece + 1 < batch._pieces.size() ? batch._pieces[piece + 1] : batch._indices.size();
+            while (run + 1 < batch._runs.size() && batch._runs[run + 1].firstIndex <= first)
+                ++run;
+            visit(batch, batch._runs[run].state, std::span(batch._indices).subspan(first, end - first));
+        }
+    }
+}
+
+std::vector<uint64_t> BatchPainter::OverlayPieceSignatures() const {
+    std::vector<uint64_t> signatures;
+    ForEachPiece([&](const Batch& batch, const Batch::State& state, std::span<const uint32_t> indices) {
+        FrameHasher hasher;
+        AddState(hasher, state);
+        // The vertices by their place among the piece's own, and not in the batch, which moves with what came before.
+        const uint32_t lowest = indices.empty() ? 0 : std::ranges::min(indices);
+        const uint32_t highest = indices.empty() ? 0 : std::ranges::max(indices);
+        for (const uint32_t index : indices)
+            hasher.Add(index - lowest);
+        for (size_t index = lowest; !indices.empty() && index <= highest; ++index)
+            AddVertex(hasher, batch._vertices[index]);
+        signatures.push_back(hasher.Value());
+    });
+    return signatures;
+}
+
+bool BatchPainter::OverlayNeedsDepthFrom(size_t first) const {
+    size_t piece = 0;
+    bool needs = false;
+    ForEachPiece([&](const Batch&, const Batch::State& state, std::span<const uint32_t>) {
+        needs = needs || (piece++ >= first && state.hiddenByScene);
+    });
+    return needs;
+}
+
+const BatchPainter::Gathered* BatchPainter::FindGathered(DrawPass pass, const Camera* camera) const {
+    const auto found = std::ranges::find_if(
+        _gathered, [&](const Gathered& some) { return some.pass == pass && some.camera == camera; });
+    return found == _gathered.end() ? nullptr : &*found;
 }
 
 bool BatchPainter::OverlayCoversScreen() const {
@@ -163,7 +230,7 @@ void BatchPainter::Paint(DrawPass pass, const Camera* camera, const Mat4& viewPr
     std::vector<Batch> batches = std::move(gathered->batches);
     _gathered.erase(gathered);
     for (const Batch& batch : batches)
-        if (!batch._indices.empty()) Flush(batch, viewProjection, screenSize);
+        Flush(batch, viewProjection, screenSize);
     Recycle(batches);
 }
 
@@ -186,7 +253,10 @@ void BatchPainter::Upload(const Batch& batch) {
     DisableAttributesFrom(7);
 }
 
-void BatchPainter::Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize) {
+void BatchPainter::Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize, size_t firstIndex,
+                         size_t endIndex) {
+    endIndex = std::min(endIndex, batch._indices.size());
+    if (firstIndex >= endIndex) return;
     Upload(batch);
     _program.Use();
     glDisable(GL_CULL_FACE);
@@ -196,13 +266,16 @@ void BatchPainter::Flush(const Batch& batch, const Mat4& viewProjection, Vec2 sc
     const Mat4 fromScreen = glm::orthoLH_NO(0.0f, screenSize.x, 0.0f, screenSize.y, -1.0f, 1.0f);
     const std::vector<Batch::Run>& runs = batch._runs;
     for (size_t i = 0; i < runs.size(); ++i) {
-        const auto& [state, first] = runs[i];
-        const auto count = GLsizei((i + 1 < runs.size() ? runs[i + 1].firstIndex : batch._indices.size()) - first);
+        const auto& [state, runStart] = runs[i];
+        const size_t from = std::max(runStart, firstIndex);
+        const size_t to = std::min(i + 1 < runs.size() ? runs[i + 1].firstIndex : batch._indices.size(), endIndex);
+        if (from >= to) continue;
+        const auto count = GLsizei(to - from);
         GpuTexture::Bind(state.texture ? *state.texture : _white);
         ApplyClip(state.clip);
         state.hiddenByScene ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
         _program.Set("uProjection", state.inWorld ? viewProjection : fromScreen);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(from * sizeof(uint32_t)));
         ++_stats.DrawCalls;
         _stats.Triangles += count / 3;
     }

@@ -21,12 +21,20 @@ public:
     void Forget();
     /// For the world of `camera`, or the overlay with none.
     void Gather(DrawPass pass, const Camera* camera);
-    void AddTo(FrameHasher& hasher) const;
+    /// What was gathered for the cameras' worlds.
+    void AddWorldTo(FrameHasher& hasher) const;
+    /// A signature for each of the pieces that the overlay's hooks added, in the order that they are drawn: two frames
+    /// whose first pieces have the same signatures have the same picture up to there, over the same cameras' picture.
+    std::vector<uint64_t> OverlayPieceSignatures() const;
     /// Whether the overlay gathered hides everything that the cameras would draw on the screen.
     bool OverlayCoversScreen() const;
+    /// Whether one of the overlay's pieces from `first` on is hidden by what the cameras drew, which it needs their
+    /// depths for.
+    bool OverlayNeedsDepthFrom(size_t first) const;
 
     void PaintWorld(const Camera& camera, const Mat4& viewProjection);
-    void PaintOverlay(Vec2 screenSize);
+    /// The overlay's pieces from `first` up to `end`, with the batches kept for the rest until `Forget`.
+    void PaintOverlay(Vec2 screenSize, size_t first = 0, size_t end = SIZE_MAX);
 
 private:
     struct Gathered {
@@ -36,7 +44,15 @@ private:
     };
 
     void Paint(DrawPass pass, const Camera* camera, const Mat4& viewProjection, Vec2 screenSize);
-    void Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize);
+    /// Draws the batch's indices from `firstIndex` up to `endIndex`.
+    void Flush(const Batch& batch, const Mat4& viewProjection, Vec2 screenSize, size_t firstIndex = 0,
+               size_t endIndex = SIZE_MAX);
+    /// Calls `visit(batch, state, indices)` for each of the overlay's pieces, in order.
+    template <class Visit>
+    void ForEachPiece(Visit visit) const;
+    const Gathered* FindGathered(DrawPass pass, const Camera* camera) const;
+    static void AddState(FrameHasher& hasher, const Batch::State& state);
+    static void AddVertex(FrameHasher& hasher, const Batch::PlacedVertex& vertex);
     void Upload(const Batch& batch);
     /// Keeps the batches' memory for the next frame's.
     void Recycle(std::vector<Batch>& batches);

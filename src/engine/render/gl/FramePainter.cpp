@@ -19,6 +19,18 @@ constexpr int MostKeptInARow = 60;
 
 /// The screen's picture may have been lost, and whatever shows must be drawn again.
 bool lost = false;
+/// Whether a frame may be drawn over the kept picture of what stands still under it (`Under`).
+bool keepsStill = true;
+
+/// The picture of what lies still under the overlay's pieces that change: the cameras' picture and the overlay's first
+/// pieces, drawn once and kept while they stay the same, so that a popup that moves over a still level or page costs
+/// only what is drawn from its first moving part on.
+struct Under {
+    std::optional<GpuSurface> surface;
+    /// Of the cameras' picture and the pieces that it holds.
+    std::optional<uint64_t> signature;
+    size_t pieces = 0;
+};
 
 /// What lasts as long as a context.
 struct Painters {
@@ -31,7 +43,18 @@ struct Painters {
     /// The signature of what the screen shows.
     std::optional<uint64_t> shown;
     int keptInARow = 0;
+    Under under;
+    /// The last frame's, drawn or not.
+    std::optional<uint64_t> lastScene;
+    std::vector<uint64_t> lastPieces;
 };
+
+uint64_t Signature(uint64_t scene, std::span<const uint64_t> pieces) {
+    FrameHasher hasher;
+    hasher.Add(scene);
+    hasher.AddAll(pieces);
+    return hasher.Value();
+}
 
 Painters& GetPainters() {
     static std::unique_ptr<Painters> painters;
@@ -73,8 +96,8 @@ void PaintCamera(Painters& painters, const Camera& camera, const GpuSurface* sur
     painters.batches.PaintWorld(camera, viewProjection);
 }
 
-DrawStats PaintFrame(Painters& painters, const GpuSurface* surface) {
-    painters.stats = {};
+/// What the cameras draw, without the overlay.
+void PaintScene(Painters& painters, const GpuSurface* surface) {
     const std::vector<Ref<Camera>> cameras = Camera::All();
     for (const Ref<Camera>& camera : cameras)
         if (camera->Target) PaintTarget(*camera);
@@ -82,11 +105,62 @@ DrawStats PaintFrame(Painters& painters, const GpuSurface* surface) {
     const bool hidden = painters.batches.OverlayCoversScreen();
     bool isBlank = true;
     for (const Ref<Camera>& camera : cameras)
-        if (camera && !camera->Target && !hidden) PaintCamera(painters, *camera, surface, std::exchange(isBlank, false));
+        if (camera && !camera->Target && !hidden)
+            PaintCamera(painters, *camera, surface, std::exchange(isBlank, false));
     Bind(surface);
     if (isBlank) Clear(EmptyScreen);
+}
+
+DrawStats PaintFrame(Painters& painters, const GpuSurface* surface) {
+    painters.stats = {};
+    PaintScene(painters, surface);
     painters.batches.PaintOverlay(Display::Size());
     return painters.stats;
+}
+
+/// Draws the frame over the kept picture of what lies under the overlay's pieces from `still` on, making or extending
+/// that picture first; `still` is how many of the overlay's pieces are as they were in the last frame, over the same
+/// cameras' picture, if that is. False when no kept picture fits this frame, which is then left undrawn.
+bool PaintOverUnder(Painters& painters, const GpuSurface* target, uint64_t scene, std::span<const uint64_t> pieces,
+                    std::optional<size_t> still) {
+    Under& under = painters.under;
+    const bool fits = under.surface && under.signature && under.pieces <= pieces.size() &&
+                      *under.signature == Signature(scene, pieces.first(under.pieces));
+    // While the cameras' picture changes from frame to frame, as in play, no picture of it is worth keeping, nor its
+    // memory.
+    if (!fits && !still) {
+        under.surface.reset();
+        under.signature.reset();
+        under.pieces = 0;
+    }
+    if (!keepsStill || (!fits && !still)) return false;
+    const size_t kept = still && (!fits || *still > under.pieces) ? *still : under.pieces;
+    // The kept picture has the colours alone.
+    if (painters.batches.OverlayNeedsDepthFrom(kept)) return false;
+
+    painters.stats = {};
+    if (!fits) {
+        PaintScene(painters, &Fitted(under.surface, 0));
+        under.pieces = 0;
+        under.signature = Signature(scene, {});
+    }
+    if (kept > under.pieces) {
+        under.surface->Bind();
+        painters.batches.PaintOverlay(Display::Size(), under.pieces, kept);
+        under.pieces = kept;
+        under.signature = Signature(scene, pieces.first(kept));
+    }
+    under.surface->CopyTo(target ? unsigned(target->Framebuffer) : 0);
+    Bind(target);
+    painters.batches.PaintOverlay(Display::Size(), kept);
+    return true;
+}
+
+/// How many of the overlay's pieces are as they were in the last frame, if the cameras' picture is.
+std::optional<size_t> StillPieces(const Painters& painters, uint64_t scene, std::span<const uint64_t> pieces) {
+    if (painters.lastScene != scene) return std::nullopt;
+    const auto [differs, _] = std::ranges::mismatch(pieces, painters.lastPieces);
+    return size_t(differs - pieces.begin());
 }
 
 /// A multisampled surface can only be copied to one of its own format, which the window may not have.
@@ -106,6 +180,15 @@ void Gather(Painters& painters) {
     painters.batches.Gather(DrawPass::Overlay, nullptr);
 }
 
+/// The bound framebuffer's pixels, top row first.
+void ReadPixels(Bitmap& picture) {
+    picture = Bitmap(Display::Size().x, Display::Size().y);
+    for (int y = 0; y < picture.Height; ++y)
+        glReadPixels(0, picture.Height - 1 - y, picture.Width, 1, GL_RGBA, GL_UNSIGNED_BYTE, &picture.At(0, y));
+    for (Color32& pixel : picture.Pixels)
+        pixel.a = 255;
+}
+
 } // namespace
 
 void LoseScreen() {
@@ -115,20 +198,29 @@ void LoseScreen() {
 DrawStats PaintScreen() {
     Painters& painters = GetPainters();
     Gather(painters);
-    const uint64_t signature = FrameSignature(painters.meshes.Shaders(), painters.batches);
+    const uint64_t scene = SceneSignature(painters.meshes.Shaders(), painters.batches);
+    std::vector<uint64_t> pieces = painters.batches.OverlayPieceSignatures();
+    const uint64_t signature = Signature(scene, pieces);
+    const std::optional<size_t> still = StillPieces(painters, scene, pieces);
+    painters.lastScene = scene;
+    const std::span<const uint64_t> drawn = painters.lastPieces = std::move(pieces);
     if (painters.shown == signature && !lost && ++painters.keptInARow < MostKeptInARow) {
         painters.batches.Forget();
         return {.Kept = true};
     }
     painters.keptInARow = 0;
     painters.shown = signature;
+    // The kept picture of what stands still lies off the screen, and is not lost with the screen's.
     lost = false;
     if (GlContext::IsSoftware() || !Quality::Current().SmoothEdges) {
-        PaintFrame(painters, GlContext::Window() ? nullptr : &Fitted(painters.resolved, 0));
+        // A multisampled picture could not be copied back into a multisampled surface, so only this way keeps one.
+        const GpuSurface* target = GlContext::Window() ? nullptr : &Fitted(painters.resolved, 0);
+        if (!PaintOverUnder(painters, target, scene, drawn, still)) PaintFrame(painters, target);
     } else {
         const GpuSurface& frame = PaintSmoothly(painters);
         if (GlContext::Window()) frame.CopyTo(0);
     }
+    painters.batches.Forget();
     if (!GlContext::Window()) glFinish();
     return painters.stats;
 }
@@ -137,12 +229,19 @@ DrawStats PaintInto(Bitmap& picture) {
     Painters& painters = GetPainters();
     Gather(painters);
     PaintSmoothly(painters).Bind();
-    picture = Bitmap(Display::Size().x, Display::Size().y);
-    for (int y = 0; y < picture.Height; ++y)
-        glReadPixels(0, picture.Height - 1 - y, picture.Width, 1, GL_RGBA, GL_UNSIGNED_BYTE, &picture.At(0, y));
-    for (Color32& pixel : picture.Pixels)
-        pixel.a = 255;
+    ReadPixels(picture);
+    painters.batches.Forget();
     return painters.stats;
+}
+
+void KeepStill(bool keep) {
+    keepsStill = keep;
+}
+
+void ReadScreen(Bitmap& picture) {
+    Painters& painters = GetPainters();
+    Bind(GlContext::Window() ? nullptr : &Fitted(painters.resolved, 0));
+    ReadPixels(picture);
 }
 
 void PaintTarget(const Camera& camera) {

@@ -16,6 +16,10 @@ DrawStats PaintScreen();
 void LoseScreen();
 /// Always with smooth edges.
 DrawStats PaintInto(Bitmap& picture);
+/// What `PaintScreen` left off the screen, without drawing.
+void ReadScreen(Bitmap& picture);
+/// Whether `PaintScreen` may draw only what changed over a kept picture of what stands still beneath it.
+void KeepStill(bool keep);
 void PaintTarget(const Camera& camera);
 /// With and without shadows, so that no later frame has to wait for them.
 void CompileShaders(const Material& material);

@@ -82,7 +82,7 @@ void FrameHasher::Bytes(const void* data, size_t size) {
     _value = Mixed(value, rest);
 }
 
-uint64_t FrameSignature(MeshShaders& shaders, const BatchPainter& batches) {
+uint64_t SceneSignature(MeshShaders& shaders, const BatchPainter& batches) {
     FrameHasher hasher;
     hasher.Add(Display::Size());
     hasher.Add(GlContext::Generation());
@@ -97,7 +97,9 @@ uint64_t FrameSignature(MeshShaders& shaders, const BatchPainter& batches) {
 
     // What the screen's cameras draw does not show under an overlay that fills the screen.
     std::vector<Ref<Camera>> cameras = Camera::All();
-    if (batches.OverlayCoversScreen()) std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera->Target; });
+    hasher.Add(batches.OverlayCoversScreen());
+    if (batches.OverlayCoversScreen())
+        std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera->Target; });
     for (const Ref<Camera>& camera : cameras)
         AddCamera(hasher, *camera);
 
@@ -127,7 +129,7 @@ uint64_t FrameSignature(MeshShaders& shaders, const BatchPainter& batches) {
         }
     }
     if (movesWithTime) hasher.Add(Time::Now());
-    batches.AddTo(hasher);
+    batches.AddWorldTo(hasher);
     return hasher.Value();
 }
 

@@ -30,9 +30,9 @@ private:
     uint64_t _value = 0x9e3779b97f4a7c15;
 };
 
-/// Everything that a frame's picture depends on: the window's size, the quality, the cameras, the sun, every renderer
-/// with its mesh, material and place, the time where a shader moves with it, and what the draw hooks gathered. Two
-/// frames with the same signature show the same picture.
-uint64_t FrameSignature(MeshShaders& shaders, const BatchPainter& batches);
+/// Everything that the cameras' picture depends on: the window's size, the quality, the cameras, the sun, every
+/// renderer with its mesh, material and place, the time where a shader moves with it, and what the draw hooks gathered
+/// for the cameras' worlds. The overlay goes over it, piece by piece (`BatchPainter::OverlayPieceSignatures`).
+uint64_t SceneSignature(MeshShaders& shaders, const BatchPainter& batches);
 
 } // namespace pitfold

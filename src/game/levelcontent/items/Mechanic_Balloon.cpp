@@ -73,6 +73,9 @@ void Mechanic_Balloon::Start() {
 
 void Mechanic_Balloon::OnUpdate() {
     if (_points.empty() || !_visibility->IsVisible()) return;
+    // A level held under its pause or its end keeps still, wind and all, and sways on from where it stopped.
+    if (const Ref<ILevelManager> level = RunningLevel::Manager(); level && level->HoldsItemsForEnd()) return;
+    _windSeconds += Time::Delta();
     GetNode()->SetRotation({1, 0, 0, 0});
     TrackMovement();
     SwayString();
@@ -88,7 +91,7 @@ void Mechanic_Balloon::TrackMovement() {
 }
 
 void Mechanic_Balloon::SwayString() {
-    const float wind = _windPower * (_windConstantForce + std::cos(float(Time::Now()) * _windSpeed + _windPhase));
+    const float wind = _windPower * (_windConstantForce + std::cos(_windSeconds * _windSpeed + _windPhase));
     for (size_t i = 0; i < _points.size(); ++i) {
         Vec3& point = _points[i];
         const float height = _heightPerSegment * float(i);

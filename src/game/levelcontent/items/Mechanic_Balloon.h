@@ -51,6 +51,7 @@ private:
 
     float _heightPerSegment = 0;
     float _windPhase = 0;
+    float _windSeconds = 0;
     float _windConstantForce = 0;
     float _windSpeed = 0;
     float _windPower = 0;

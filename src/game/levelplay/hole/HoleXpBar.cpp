@@ -97,8 +97,7 @@ void HoleXpBar::ValidateLevel() {
 }
 
 void HoleXpBar::LateUpdate() {
-    // A held level keeps still under its popup, so that the screen need not be drawn again.
-    if (_percent <= ThrobFrom || LevelScene::IsPaused()) return;
+    if (_percent <= ThrobFrom || LevelScene::IsHeld()) return;
     _cos += Time::Delta() * _percent * ThrobRate;
     const float beat = Math::Clamp01(std::cos(_cos));
     for (const Ref<Image>& glow : _innerGlowImage)

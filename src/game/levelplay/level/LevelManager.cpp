@@ -1,6 +1,7 @@
 #include "game/levelplay/level/LevelManager.h"
 
 #include "core/math/Random.h"
+#include "engine/anim/SplineFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/config/AssetsManager.h"
@@ -264,10 +265,19 @@ void LevelManager::SetMalusActive(bool active) {
 void LevelManager::EndGameFreezeAllItems(bool freeze) {
     IsGameFrozenByEndGame = freeze;
     if (freeze) {
-        for (const Ref<FallingItem>& item : _levelState->Items)
+        for (const Ref<FallingItem>& item : _levelState->Items) {
             if (item && item->Initialized() && !item->IsKinematic()) AddEndGameFrozenItem(item);
+            // What rides a track stops with the rest, and goes on from where it stood.
+            if (const Ref<SplineFollower> ride = item ? item->Get<SplineFollower>() : nullptr;
+                ride && ride->IsEnabled()) {
+                ride->SetEnabled(false);
+                _stoppedRides.push_back(ride);
+            }
+        }
         return;
     }
+    for (const Ref<SplineFollower>& ride : std::exchange(_stoppedRides, {}))
+        if (ride) ride->SetEnabled(true);
     for (const FreezeData& frozen : std::exchange(_freezeData, {})) {
         if (!frozen.Item) continue;
         Rigidbody& body = *frozen.Item->Rigidbody();

@@ -18,6 +18,7 @@ class IItemSpawnService;
 class IStopwatch;
 class Indicator;
 class Level;
+class SplineFollower;
 struct LevelData;
 
 /// Owns the running level: builds it, ticks its items, examines what the hole swallows, and wins when the goals are
@@ -160,6 +161,7 @@ private:
     bool _exploded = false;
     Ref<AudioSource> _compassSource;
     std::vector<FreezeData> _freezeData;
+    std::vector<Ref<SplineFollower>> _stoppedRides;
 };
 
 } // namespace pitfold

@@ -44,6 +44,11 @@ bool LevelScene::IsPaused() {
     return IsSet(&IGameManager::IsPause);
 }
 
+bool LevelScene::IsHeld() {
+    const Ref<ILevelManager> manager = RunningLevel::Manager();
+    return IsPaused() || (manager && manager->HoldsItemsForEnd());
+}
+
 bool LevelScene::HasEnded() {
     return IsSet(&IGameManager::HasGameEnded);
 }

@@ -14,6 +14,9 @@ Ref<Hole> Player();
 Ref<ILevelHud> Hud();
 
 bool IsPaused();
+/// Paused, or stopped under the popup that ends it: what is only there to move keeps still meanwhile, so that the
+/// screen need not be drawn again.
+bool IsHeld();
 bool HasEnded();
 bool IsBreaktime();
 bool IsDebugForced();

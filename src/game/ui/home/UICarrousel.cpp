@@ -1,7 +1,9 @@
 #include "game/ui/home/UICarrousel.h"
 
+#include "engine/scene/MotionHold.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
 
@@ -14,6 +16,20 @@ void UICarrousel::Describe(Fields& fields) {
     fields("_rightCanvasGroup", _rightCanvasGroup, Mark::Optional);
     fields("_scenery", _scenery);
     fields("_parallax", _parallax);
+}
+
+void UICarrousel::OnEnable() {
+    UIScreensTracker::OnScreenOpened.Subscribe(WhileEnabled(), this, &UICarrousel::HoldMotion);
+    UIScreensTracker::OnScreenClosed.Subscribe(WhileEnabled(), this, &UICarrousel::HoldMotion);
+    HoldMotion();
+}
+
+void UICarrousel::OnDisable() {
+    MotionHold::Hold(*GetNode(), false);
+}
+
+void UICarrousel::HoldMotion() {
+    MotionHold::Hold(*GetNode(), UIScreensTracker::OpenedScreensCount() > 0);
 }
 
 void UICarrousel::OnIndexSelected(int index) {

@@ -36,6 +36,11 @@ public:
     bool WantsDrag(Vec2 direction) const override { return std::abs(direction.x) > std::abs(direction.y); }
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Home's decoration keeps still while a screen or popup is open over it.
+    void HoldMotion();
+
     Ref<RectTransform> _container;
     std::vector<Ref<CanvasGroup>> _canvasGroups;
     Ref<CanvasGroup> _leftCanvasGroup;

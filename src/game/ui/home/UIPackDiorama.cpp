@@ -1,6 +1,7 @@
 #include "game/ui/home/UIPackDiorama.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/scene/MotionHold.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/controls/Slider.h"
@@ -106,6 +107,7 @@ void UIPackDiorama::Place(const Item& item, float lift) const {
 }
 
 void UIPackDiorama::Update() {
+    if (MotionHold::IsHeld(*GetNode())) return;
     for (Item& item : _ring) {
         item.Angle = Math::Repeat(item.Angle + DegreesPerSecond * Time::Delta(), 360);
         item.Scale = Math::MoveTowards(item.Scale, 1, 3 * Time::Delta());
@@ -123,6 +125,8 @@ Routine UIPackDiorama::Feed() {
     constexpr size_t Stride = 5;
     for (size_t next = 0;; next = (next + Stride) % _ring.size()) {
         co_await WaitSeconds(SecondsBetweenBites - HopSeconds);
+        while (MotionHold::IsHeld(*GetNode()))
+            co_await NextFrame();
         co_await Swallow(next);
     }
 }
@@ -132,7 +136,7 @@ Routine UIPackDiorama::Swallow(size_t ringIndex) {
     const Ref<Node> node = bite.View->GetNode();
     _ring[ringIndex].Scale = 0;
 
-    for (float elapsed = 0; elapsed < HopSeconds; elapsed += Time::Delta()) {
+    for (float elapsed = 0; elapsed < HopSeconds; elapsed += MotionHold::IsHeld(*GetNode()) ? 0 : Time::Delta()) {
         const float progress = elapsed / HopSeconds;
         const float sunk = Math::InverseLerp(0.75f, 1, progress);
         bite.Distance = RingDistance * (1 - std::min(progress / 0.85f, 1.0f));

@@ -68,6 +68,21 @@ TEST_F(HomeJourney, WonCoinsFlyInFromTheOldTotalAndThenPlayWorks) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(HomeJourney, TheBagsLessonAtTheLevelThatOpensItShowsTheBagOpenAndEmpty) {
+    DrivenGame game(DataFolder());
+    game.Do("until playing");
+    game.Do("skip 18");
+    game.Do("until home");
+    ASSERT_TRUE(game.CloseOthersUntil("playButton"));
+    game.Press("playButton");
+    if (!game.Try("until StartGame 3")["ok"].AsBool()) game.Press("playWithAdsButton");
+    game.Do("until lesson");
+    game.Do("wait 1");
+    EXPECT_TRUE(game.ShowsText("Tivvy's Bag"));
+    EXPECT_FALSE(game.ShowsText("Unlocks at level")) << "level 19 is the level that opens it";
+    EXPECT_TRUE(game.ShowsText("0/3"));
+}
+
 TEST_F(HomeJourney, LivesThatArriveAfterALongBreakNeverReadAsFull) {
     DrivenGame game(DataFolder());
     game.Do("advance 3");

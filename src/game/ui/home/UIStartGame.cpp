@@ -206,7 +206,8 @@ void UIStartGame::ShowOnboarding() {
     // One at a time: the second follows when this popup comes back from the first's explanation.
     const Ref<Node> superHole = _tivvysBagSBHDisplay->GetNode();
     if (NeedsBagOnboarding()) {
-        _tivvyBagDefaultDisplay->SetOnboardingActive(IApp::Settings().UnlockCrownLevel);
+        // The lesson comes at the level that opens the bag, so the bag shows as it now stands: open, and empty.
+        _tivvyBagDefaultDisplay->UpdateBagDisplay();
         const Ref<Node> bag = superHole->IsActiveSelf() ? superHole : _tivvyBagDefaultDisplay->GetNode();
         HomeOnboarding::Show(
             _onboardingTivvy, bag, [this] { OpenBagInfo(); },

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/io/Files.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/gameflow/resources/GameResourcesManager.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/checkpoints/IGameFlowCheckpoints.h"
 #include "game/save/files/MultiFileHandler.h"
 #include "game/save/states/PlayerState.h"
+#include "support/CutShortDisk.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -27,6 +30,29 @@ protected:
         PfdSaveGame::Close();
         const auto serializer = PfdSaveGame::CreateSerializer();
         Await(PfdSaveGame::InitializeAsync(PfdSaveGame::CreateMultiFileHandler(SaveFolder(), serializer), serializer));
+    }
+
+    /// A claim and the save that follows it, killed after each of its file writes in turn. For each cut = 0, 1, ...: a
+    /// new player's save is laid out by `arrange` and what it changed is written, the disk dies after `cut` more files, `claim` runs
+    /// and waits for the game's save, and the save is opened as the next launch would open it, for `check`. Ends with
+    /// the first cut that the claim's writes do not reach, and gives it: the number of files that they took.
+    int CutEachWrite(const std::function<void()>& arrange, const std::function<void()>& claim,
+                            const std::function<void(int cut)>& check) {
+        for (int cut = 0;; ++cut) {
+            PfdSaveGame::Close();
+            Files::DeleteFolder(SaveFolder());
+            OpenSave();
+            arrange();
+            Await(Require(PfdSaveGame::Checkpoints, "the save")->TriggerAsync(GameFlowCheckpointKind::LevelVictory));
+            const auto disk = std::make_shared<CutShortDisk>(cut);
+            Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(
+                std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(), disk)));
+            claim();
+            TakeErrors();
+            OpenSave();
+            check(cut);
+            if (!disk->WasKilled()) return cut;
+        }
     }
 };
 

@@ -36,6 +36,8 @@ public:
 
     /// At once and alone, even if it is blacklisted.
     virtual Task<> SaveSingleStateAsync(StateType type, std::string source) = 0;
+    /// At once, in one write: they reach the disk all or none. For what pays a reward and what records its claim.
+    virtual Task<> SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) = 0;
     /// Ends once every state has been handed to the file handler, also when another save was already waiting to
     /// run. A state whose write failed is dirty afterwards.
     virtual Task<> ForcefullySaveAllStatesAsync(std::string reason) = 0;
@@ -81,6 +83,10 @@ public:
     template <class T>
     Task<> SaveSingleStateAsync(std::string source) {
         return SaveSingleStateAsync(StateType::Of<T>(), std::move(source));
+    }
+    template <class... T>
+    Task<> SaveStatesTogetherAsync(std::string source) {
+        return SaveStatesTogetherAsync({StateType::Of<T>()...}, std::move(source));
     }
     template <class T>
     bool HasSave() const {

@@ -16,6 +16,7 @@
 #include "game/save/checkpoints/GameFlowCheckpoints.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/files/JsonSaveGameSerializer.h"
+#include "game/save/files/SaveBatchJournal.h"
 #include "game/save/migration/SaveLayoutConversion.h"
 #include "game/save/migration/SaveMigrations.h"
 #include "game/save/monitoring/SaveSpaceReport.h"
@@ -406,6 +407,78 @@ TEST_F(SaveGameTest, AWriterThatIsKilledLeavesTheOldContentOrTheNew) {
         ASSERT_TRUE(Player().Coins() == 1 || Player().Coins() == 2);
         ASSERT_EQ(Player().FirstDefeatLevels.size(), size_t(Player().Coins()) * 20000);
     }
+}
+
+TEST_F(SaveGameTest, TheStatesOfOneSaveReachTheDiskAllOrNoneWhereverAKillCutsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"a checkpoint", [] { Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory)); }},
+        {"a save of the two together",
+         [] { Await(PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayerState, MetaState>("test")); }},
+    };
+    for (const Case& c : cases) {
+        const int writes = CutEachWrite([] { SetCoins(100); },
+                                        [&] {
+                                            SetCoins(150);
+                                            PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+                                            PfdSaveGame::SetDirty<MetaState>();
+                                            c.save();
+                                        },
+                                        [&](int cut) {
+                                            const bool paid = Player().Coins() == 150;
+                                            EXPECT_TRUE(paid || Player().Coins() == 100) << c.name << ", cut " << cut;
+                                            EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank == 3, paid)
+                                                << c.name << ", cut " << cut;
+                                            EXPECT_FALSE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName));
+                                        });
+        EXPECT_GE(writes, 3) << c.name << ": the journal, then the two files";
+    }
+}
+
+TEST_F(SaveGameTest, AWriteThatFindsABatchLeftBehindTakesItIntoItsOwn) {
+    Block("PlayerState");
+    SetCoins(5);
+    PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+    SaveAll();
+    TakeErrors();
+    ASSERT_TRUE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName)) << "the coins are still to be written";
+    Unblock("PlayerState");
+
+    // Written alone, the newer coins would be undone by the older batch at the next start.
+    SetCoins(6);
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+    EXPECT_FALSE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName));
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 6);
+    EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
+}
+
+TEST_F(SaveGameTest, AJournalThatIsNotWholeOrLeadsOutOfTheFolderIsDroppedUnread) {
+    SetCoins(40);
+    SaveAll();
+    const std::string whole = SaveBatchJournal::Encode({{.File = "PlayerState.save", .Text = R"({"Coins":90})"}});
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut off", whole.substr(0, whole.size() - 3)},
+        {"changed", std::string(whole).replace(whole.find("90"), 2, "99")},
+        {"no digest", whole.substr(whole.find('\n') + 1)},
+        {"a path out of the folder", SaveBatchJournal::Encode({{.File = "../PlayerState.save", .Text = "{}"}})},
+        {"not a state file", SaveBatchJournal::Encode({{.File = "Settings.ini", .Text = "{}"}})},
+        {"empty", ""},
+    };
+    for (const auto& [what, text] : cases) {
+        Files::Write(SaveFolder() / SaveBatchJournal::FileName, text);
+        OpenSave();
+        EXPECT_EQ(Player().Coins(), 40) << what;
+        EXPECT_FALSE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName)) << what;
+        EXPECT_EQ(TakeWarnings().size(), 1u) << what;
+    }
+
+    Files::Write(SaveFolder() / SaveBatchJournal::FileName, whole);
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 90) << "a whole journal is finished";
 }
 
 TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {

@@ -1,6 +1,7 @@
 #include "game/save/files/MultiFileHandler.h"
 
 #include "core/async/Workers.h"
+#include "core/data/Json.h"
 #include "core/io/Files.h"
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/monitoring/ISaveMonitor.h"
@@ -13,6 +14,8 @@ using namespace SaveSystemErrors;
 
 namespace {
 
+using Entry = SaveBatchJournal::Entry;
+
 /// A folder that cannot even be listed is not taken for a new one.
 bool HoldsNoFile(const std::filesystem::path& folder) {
     try {
@@ -22,20 +25,113 @@ bool HoldsNoFile(const std::filesystem::path& folder) {
     }
 }
 
+/// One state of a write, as it goes to a worker and comes back.
+struct FileWrite {
+    const std::type_info* Type;
+    std::string File;
+    std::function<std::string()> Encode;
+    std::string Text;
+    std::exception_ptr Error;
+};
+
+struct BatchWrite {
+    std::vector<FileWrite> Files;
+    SaveBatchJournal::Found Journal = SaveBatchJournal::Found::Nothing;
+};
+
+/// Writes the files of `entries`, each replaced at once, all at the same time. Gives the failure of each, or null.
+std::vector<std::exception_ptr> WriteFiles(IFileSystem& files, const std::filesystem::path& folder,
+                                           const std::vector<Entry>& entries) {
+    std::vector<std::exception_ptr> errors(entries.size());
+    ParallelFor(entries.size(), 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            try {
+                files.WriteTextFile(folder / entries[i].File, entries[i].Text, true);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    });
+    return errors;
+}
+
+/// On a worker. A write of one file alone is whole by itself; any more, or a batch left over from before, are
+/// committed to the journal first. Until the journal is written nothing of the batch is, and once it is, a kill at
+/// any point leaves what start-up needs to finish the batch.
+void EncodeBatch(BatchWrite& batch) {
+    for (FileWrite& file : batch.Files) {
+        try {
+            file.Text = file.Encode();
+        } catch (...) {
+            file.Error = std::current_exception();
+        }
+    }
+}
+
+void WriteBatchOnWorker(const std::shared_ptr<IFileSystem>& files, const std::filesystem::path& folder,
+                        BatchWrite& batch) {
+    std::vector<Entry> fresh;
+    for (const FileWrite& file : batch.Files)
+        if (!file.Error) fresh.push_back({.File = file.File, .Text = file.Text});
+
+    const SaveBatchJournal journal(files, folder);
+    std::vector<Entry> entries;
+    bool tied = false;
+    try {
+        std::vector<Entry> pending;
+        batch.Journal = journal.ReadPending(pending);
+        tied = fresh.size() > 1 || !pending.empty();
+        entries = tied ? SaveBatchJournal::Merge(std::move(pending), fresh) : std::move(fresh);
+        if (tied) journal.Commit(entries);
+    } catch (...) {
+        for (FileWrite& file : batch.Files)
+            if (!file.Error) file.Error = std::current_exception();
+        return;
+    }
+
+    const std::vector<std::exception_ptr> errors = WriteFiles(*files, folder, entries);
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (FileWrite& file : batch.Files)
+            if (file.File == entries[i].File && !file.Error) file.Error = errors[i];
+    // While a file is behind, the journal stays: the next write takes it into its own, or start-up finishes it.
+    if (!tied || std::ranges::any_of(errors, [](const std::exception_ptr& error) { return bool(error); })) return;
+    try {
+        journal.Discard();
+    } catch (...) {
+    }
+}
+
+void LogWriteFailure(const std::type_info& type, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FileOperationException& error) {
+        if (error.Error == FileOperationError::NoDiskSpace)
+            NoDiskSpaceError.WithContext(type).LogAsError();
+        else
+            UnknownWriteError.WithContext(type, error).LogAsError();
+    } catch (const std::exception& error) {
+        UnknownWriteError.WithContext(type, error).LogAsError();
+    }
+}
+
 } // namespace
 
 MultiFileHandler::MultiFileHandler(std::shared_ptr<ISaveGameSerializer> serializer,
-                                   std::filesystem::path destinationFolder)
+                                   std::filesystem::path destinationFolder, std::shared_ptr<IFileSystem> fileSystem)
     : _serializer(std::move(serializer)),
       _destinationFolder(std::move(destinationFolder)),
-      _startedEmpty(HoldsNoFile(_destinationFolder)) {}
+      _fileSystem(fileSystem ? std::move(fileSystem) : IFileSystem::Default()),
+      _startedEmpty(HoldsNoFile(_destinationFolder)) {
+    FinishInterruptedWrite();
+}
 
 std::filesystem::path MultiFileHandler::PathOf(const std::type_info& type) const {
     return _destinationFolder / (TypeName(type) + SaveFileExtension);
 }
 
 bool MultiFileHandler::FileExist(const std::type_info& type) const {
-    return Files::Exists(PathOf(type));
+    const std::string file = PathOf(type).filename().string();
+    return Files::Exists(PathOf(type)) || std::ranges::find(_unfinished, file, &Entry::File) != _unfinished.end();
 }
 
 GameStateRecords MultiFileHandler::FilterStatesToSave(const GameStatesCollection& states) const {
@@ -47,7 +143,7 @@ GameStateRecords MultiFileHandler::FilterStatesToSave(const GameStatesCollection
 Task<SaveStatesResult> MultiFileHandler::WriteAsync(GameStateRecords statesToSave, bool threadedSerialization,
                                                     std::shared_ptr<ISaveMonitor> saveMonitor) {
     SaveStatesResult result;
-    std::vector<std::pair<const std::type_info*, Task<bool>>> writes;
+    auto batch = std::make_shared<BatchWrite>();
     for (const auto& record : statesToSave) {
         if (!record->State) {
             NullStateError.WithContext(typeid(IGameState)).LogAsWarning();
@@ -56,59 +152,59 @@ Task<SaveStatesResult> MultiFileHandler::WriteAsync(GameStateRecords statesToSav
         }
         const std::type_info& type = TypeOf(*record->State);
         if (saveMonitor) saveMonitor->StateSaveStarted(type);
-        writes.emplace_back(&type, WriteStateToDiskAsync(record->State, threadedSerialization, saveMonitor));
+        std::function<std::string()> encode = PrepareText(*record->State, threadedSerialization);
+        if (!encode) {
+            result.IsSuccess = false;
+            result.FailedStates.push_back(&type);
+            continue;
+        }
+        batch->Files.push_back({.Type = &type, .File = PathOf(type).filename().string(), .Encode = std::move(encode)});
     }
 
-    for (const auto& [type, write] : writes) {
-        if (!co_await write) {
+    bool written = true;
+    if (!batch->Files.empty())
+        written = co_await RunOnWorker([batch, files = _fileSystem, folder = _destinationFolder, write = _writes.Begin()] {
+            EncodeBatch(*batch);
+            return write.Run([&] { WriteBatchOnWorker(files, folder, *batch); });
+        });
+    if (batch->Journal == SaveBatchJournal::Found::Damaged)
+        SaveSystemLogger::LogWarning("A damaged save journal was dropped; it held nothing that had been committed.");
+
+    for (const FileWrite& file : batch->Files) {
+        const std::type_info& type = *file.Type;
+        if (file.Error) {
             result.IsSuccess = false;
-            result.FailedStates.push_back(type);
+            result.FailedStates.push_back(&type);
+            LogWriteFailure(type, file.Error);
+        } else if (saveMonitor && written) {
+            // Not written because the folder has been deleted since: that state is meant to be gone.
+            saveMonitor->UpdateSize(type, file.Text);
         }
-        if (!saveMonitor) continue;
-        saveMonitor->StateSaveFinished(*type);
-        saveMonitor->CountTotalFileWrites();
     }
+    if (saveMonitor)
+        for (const auto& record : statesToSave) {
+            if (!record->State) continue;
+            saveMonitor->StateSaveFinished(TypeOf(*record->State));
+            saveMonitor->CountTotalFileWrites();
+        }
     co_return result;
 }
 
-Task<bool> MultiFileHandler::WriteStateToDiskAsync(std::shared_ptr<IGameState> state, bool threadedSerialization,
-                                                   std::shared_ptr<ISaveMonitor> saveMonitor) {
-    const std::type_info& type = TypeOf(*state);
-    std::function<std::string()> encode;
+std::function<std::string()> MultiFileHandler::PrepareText(IGameState& state, bool threadedSerialization) const {
+    const std::type_info& type = TypeOf(state);
     try {
-        _serializer->PrepareForSerialization(*state);
-        Json snapshot = _serializer->Snapshot(*state, false);
+        _serializer->PrepareForSerialization(state);
+        Json snapshot = _serializer->Snapshot(state, false);
         if (!snapshot.IsObject()) {
             SerializationError.WithContext(type).LogAsError();
-            co_return false;
+            return {};
         }
         if (threadedSerialization)
-            encode = [serializer = _serializer, snapshot = std::move(snapshot)] {
-                return serializer->Encode(snapshot);
-            };
-        else
-            encode = [text = _serializer->Encode(snapshot)] { return text; };
+            return [serializer = _serializer, snapshot = std::move(snapshot)] { return serializer->Encode(snapshot); };
+        return [text = _serializer->Encode(snapshot)] { return text; };
     } catch (const std::exception& error) {
         UnexpectedSerializationError.WithContext(type, error).LogAsError();
-        co_return false;
-    }
-
-    try {
-        const std::optional<std::string> written = co_await RunOnWorker(
-            [encode = std::move(encode), files = IFileSystem::Default(), path = PathOf(type), write = _writes.Begin()] {
-                std::optional<std::string> text = encode();
-                return write.Run([&] { files->WriteTextFile(path, *text, true); }) ? text : std::nullopt;
-            });
-        // Not written because the folder has been deleted since: that state is meant to be gone.
-        if (saveMonitor && written) saveMonitor->UpdateSize(type, *written);
-        co_return true;
-    } catch (const std::exception& error) {
-        const auto* fileError = dynamic_cast<const FileOperationException*>(&error);
-        if (fileError && fileError->Error == FileOperationError::NoDiskSpace)
-            NoDiskSpaceError.WithContext(type).LogAsError();
-        else
-            UnknownWriteError.WithContext(type, error).LogAsError();
-        co_return false;
+        return {};
     }
 }
 
@@ -131,8 +227,10 @@ Task<LoadStatesResult> MultiFileHandler::ReadAsync(StateType type, std::shared_p
 }
 
 std::optional<std::string> MultiFileHandler::ReadText(StateType type) const {
+    const auto unfinished = std::ranges::find(_unfinished, PathOf(type).filename().string(), &Entry::File);
+    if (unfinished != _unfinished.end()) return unfinished->Text;
     try {
-        std::string text = IFileSystem::Default()->ReadTextFile(PathOf(type));
+        std::string text = _fileSystem->ReadTextFile(PathOf(type));
         if (!text.empty()) return text;
         CorruptedFileError.WithContext(type).LogAsError();
     } catch (const FileOperationException& error) {
@@ -174,8 +272,39 @@ void MultiFileHandler::ForgetDamagedCopy(const std::type_info& type) {
     if (Files::Exists(DamagedCopyOf(type))) Files::Delete(DamagedCopyOf(type));
 }
 
+// A journal that still names the state would bring its file back at the next start.
 void MultiFileHandler::Delete(const std::type_info& type) {
-    Files::Delete(PathOf(type));
+    const std::string file = PathOf(type).filename().string();
+    std::erase_if(_unfinished, [&](const Entry& entry) { return entry.File == file; });
+    _writes.Begin().Run([&] {
+        const SaveBatchJournal journal(_fileSystem, _destinationFolder);
+        std::vector<Entry> pending;
+        if (journal.ReadPending(pending) == SaveBatchJournal::Found::Batch &&
+            std::erase_if(pending, [&](const Entry& entry) { return entry.File == file; }) > 0)
+            pending.empty() ? journal.Discard() : journal.Commit(pending);
+        Files::Delete(PathOf(type));
+    });
+}
+
+void MultiFileHandler::FinishInterruptedWrite() {
+    const SaveBatchJournal journal(_fileSystem, _destinationFolder);
+    std::vector<Entry> pending;
+    try {
+        const SaveBatchJournal::Found found = journal.ReadPending(pending);
+        if (found == SaveBatchJournal::Found::Damaged)
+            SaveSystemLogger::LogWarning("A damaged save journal was dropped; it held nothing that had been committed.");
+        if (found != SaveBatchJournal::Found::Batch) return;
+        SaveSystemLogger::Log("A save that was cut short is finished from its journal, " +
+                              std::to_string(pending.size()) + " files.");
+        for (const Entry& entry : pending)
+            _fileSystem->WriteTextFile(_destinationFolder / entry.File, entry.Text, true);
+        journal.Discard();
+    } catch (const std::exception& error) {
+        // A full disk, say. The journal stays for the next write or start, and meanwhile its texts are the save.
+        _unfinished = std::move(pending);
+        SaveSystemLogger::LogError(std::string("A save that was cut short could not be finished yet: ") +
+                                   error.what());
+    }
 }
 
 void MultiFileHandler::DeleteAll() {

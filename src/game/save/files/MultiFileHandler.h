@@ -4,17 +4,23 @@
 
 #include "game/save/files/FolderWrites.h"
 #include "game/save/files/ISaveGameFileHandler.h"
+#include "game/save/files/SaveBatchJournal.h"
 
 namespace pitfold {
 
+class IFileSystem;
 class ISaveGameSerializer;
 
-/// The current layout: each state in a file of its own, named after its class.
+/// The current layout: each state in a file of its own, named after its class. The states of one write reach the disk
+/// together or not at all: a write of several goes through a `SaveBatchJournal`, and the journal of a write that was
+/// cut short is seen through when a handler is made over the folder, before anything is read.
 class MultiFileHandler : public Service, public ISaveGameFileHandler {
 public:
     static constexpr const char* SaveFileExtension = ".save";
 
-    MultiFileHandler(std::shared_ptr<ISaveGameSerializer> serializer, std::filesystem::path destinationFolder);
+    /// `fileSystem` is the disk unless a test stands in for it.
+    MultiFileHandler(std::shared_ptr<ISaveGameSerializer> serializer, std::filesystem::path destinationFolder,
+                     std::shared_ptr<IFileSystem> fileSystem = nullptr);
 
     using ISaveGameFileHandler::FileExist;
     using ISaveGameFileHandler::ReadAsync;
@@ -33,15 +39,19 @@ public:
 private:
     std::filesystem::path PathOf(const std::type_info& type) const;
     void KeepDamagedCopy(const std::type_info& type) const;
-    Task<bool> WriteStateToDiskAsync(std::shared_ptr<IGameState> state, bool threadedSerialization,
-                                     std::shared_ptr<ISaveMonitor> saveMonitor);
+    /// How the state's text will be made, on a worker or at once; nothing if it cannot be.
+    std::function<std::string()> PrepareText(IGameState& state, bool threadedSerialization) const;
+    void FinishInterruptedWrite();
     std::optional<std::string> ReadText(StateType type) const;
     std::shared_ptr<IGameState> Parse(StateType type, const std::string& text) const;
 
     std::shared_ptr<ISaveGameSerializer> _serializer;
     std::filesystem::path _destinationFolder;
+    std::shared_ptr<IFileSystem> _fileSystem;
     bool _startedEmpty;
     FolderWrites _writes;
+    /// The texts of a write that was cut short and could not be finished yet: they, not the files, are the save.
+    std::vector<SaveBatchJournal::Entry> _unfinished;
 };
 
 } // namespace pitfold

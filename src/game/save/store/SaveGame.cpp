@@ -184,24 +184,46 @@ Task<> SaveGame::WriteBatch(GameStateRecords batch, std::string source) {
 }
 
 Task<> SaveGame::SaveSingleStateAsync(StateType type, std::string source) {
+    return SaveStatesTogetherAsync({std::move(type)}, std::move(source));
+}
+
+Task<> SaveGame::SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) {
     if (_saveGameDisabled) co_return;
     const auto held = co_await _saveLock.Acquire();
 
-    const auto record = _statesCollection.TryGet(type);
-    if (!record) co_return SaveSystemLogger::LogWarning("SaveState<" + type.Name() + "> failed: state not found.");
-    try {
-        record->IsDirty = false;
-        const std::uint64_t change = record->Change;
-        if ((co_await _fileHandler->WriteAsync({record}, false, _saveMonitor)).IsSuccess) {
-            record->WrittenChange = std::max(record->WrittenChange, change);
-            SaveSpaceReport::Written();
-            co_return;
-        }
-        SaveSystemLogger::LogError(fmt::format("Error saving state: {} Source: {}.", type.Name(), source));
-    } catch (const std::exception& error) {
-        SaveSystemLogger::LogError(fmt::format("SaveState<{}> failed: {}", type.Name(), error.what()));
+    GameStateRecords records;
+    for (const StateType& type : types) {
+        if (auto record = _statesCollection.TryGet(type))
+            records.push_back(std::move(record));
+        else
+            SaveSystemLogger::LogWarning("SaveState<" + type.Name() + "> failed: state not found.");
     }
-    record->IsDirty = true;
+    if (records.empty()) co_return;
+    std::vector<std::uint64_t> changes;
+    for (const auto& record : records) {
+        record->IsDirty = false;
+        changes.push_back(record->Change);
+    }
+    const auto typeOf = [](const auto& record) -> const std::type_info& { return TypeOf(*record->State); };
+    try {
+        const SaveStatesResult result = co_await _fileHandler->WriteAsync(records, false, _saveMonitor);
+        if (result.IsSuccess) SaveSpaceReport::Written();
+        for (size_t i = 0; i < records.size(); ++i) {
+            const auto failed = [&](const std::type_info* type) { return *type == typeOf(records[i]); };
+            if (result.IsSuccess || std::ranges::none_of(result.FailedStates, failed)) {
+                records[i]->WrittenChange = std::max(records[i]->WrittenChange, changes[i]);
+                continue;
+            }
+            SaveSystemLogger::LogError(
+                fmt::format("Error saving state: {} Source: {}.", TypeName(typeOf(records[i])), source));
+            records[i]->IsDirty = true;
+        }
+    } catch (const std::exception& error) {
+        for (const auto& record : records) {
+            SaveSystemLogger::LogError(fmt::format("SaveState<{}> failed: {}", TypeName(typeOf(record)), error.what()));
+            record->IsDirty = true;
+        }
+    }
 }
 
 void SaveGame::Delete(const std::type_info& type) {

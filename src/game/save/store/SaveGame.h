@@ -19,7 +19,8 @@ public:
              ISaveNotifier* saveNotifier, std::shared_ptr<ISaveMonitor> saveMonitor);
 
     using ISaveGame::Get, ISaveGame::GetAll, ISaveGame::HasSave, ISaveGame::IsDirty, ISaveGame::LoadOrCreateNewAsync,
-        ISaveGame::Replace, ISaveGame::SaveSingleStateAsync, ISaveGame::SetDirty;
+        ISaveGame::Replace, ISaveGame::SaveSingleStateAsync, ISaveGame::SaveStatesTogetherAsync,
+        ISaveGame::SetDirty;
 
     bool IsSaving() const override { return _saveLock.IsLocked(); }
     Task<bool> LoadOrCreateNewAsync(StateType type) override;
@@ -31,6 +32,7 @@ public:
     std::uint64_t LastChange(const std::type_info& type) const override;
     bool HasWritten(const std::type_info& type, std::uint64_t change) const override;
     Task<> SaveSingleStateAsync(StateType type, std::string source) override;
+    Task<> SaveStatesTogetherAsync(std::vector<StateType> types, std::string source) override;
     Task<> ForcefullySaveAllStatesAsync(std::string reason) override;
     void Delete(const std::type_info& type) override;
     void Clear(bool deleteFilesFromDisk) override;

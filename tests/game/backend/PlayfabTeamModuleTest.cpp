@@ -104,6 +104,26 @@ TEST_F(PlayfabTeamModuleTest, BanksCrossingDownloadsOnceAndKeepsTheOldestFifteen
     EXPECT_EQ(Saved().PendingTeamHelp[14], "b");
 }
 
+TEST_F(PlayfabTeamModuleTest, AKillDuringTheSaveOfAnAcceptedLifeKeepsTheLifeAndTheSpentGiftTogether) {
+    const int writes = CutEachWrite(
+        [] {
+            Player().SetLives(1);
+            PfdSaveGame::SetDirty<PlayerState>();
+            Saved().PendingTeamHelp = {"gift"};
+            PfdSaveGame::SetDirty<PlayFabTeamState>();
+        },
+        [] {
+            Teams().AcceptLife("gift", true);
+            RunSeconds(0.5);
+        },
+        [](int cut) {
+            const bool accepted = Player().Lives() == 2;
+            EXPECT_TRUE(accepted || Player().Lives() == 1) << "cut " << cut;
+            EXPECT_EQ(Saved().PendingTeamHelp.empty(), accepted) << "cut " << cut;
+        });
+    EXPECT_GE(writes, 3) << "the journal, the player and the team";
+}
+
 TEST_F(PlayfabTeamModuleTest, TheChatSkipsAnUnreadableMessageAndConnectsAgainAfterALevelStart) {
     const std::string team = FoundTeam("Chatty");
     const Ref<PlayfabChatModule> chat = PlayfabChatModule::Instance();

@@ -635,8 +635,7 @@ Task<> PlayfabTeamModule::ClaimAsync(std::vector<std::string> ids) {
         PlayerDataRecords::Record(GameRecordType::UpdatePendingTeamHelp);
         PfdSaveGame::SetDirty<PlayerState>();
         PfdSaveGame::SetDirty<PlayFabTeamState>();
-        co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Claim Pending Lives");
-        co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Claim Pending Lives");
+        co_await PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayFabTeamState, PlayerState>("Claim Pending Lives");
         if (ITeamLivesBank* const bank = Bank()) bank->RefreshNotification();
         IGameResourcesManager::Instance->TrackSourceResource(RewardType::FreeLife, int(ids.size()), "freelives");
     } catch (const std::exception& error) {
@@ -657,8 +656,8 @@ Task<> PlayfabTeamModule::AcceptAsync(std::string id, bool saveStates) {
         PfdSaveGame::SetDirty<PlayerState>();
         PfdSaveGame::SetDirty<PlayFabTeamState>();
         if (saveStates) {
-            co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("Accept Gifted Life");
-            co_await PfdSaveGame::Instance->SaveSingleStateAsync<PlayFabTeamState>("Accept Gifted Life");
+            // The life and the gift it takes from the bank reach the disk together, or the gift could be taken twice.
+            co_await PfdSaveGame::Instance->SaveStatesTogetherAsync<PlayerState, PlayFabTeamState>("Accept Gifted Life");
         }
         SendPendingChanges();
         if (ITeamLivesBank* const bank = Bank()) {

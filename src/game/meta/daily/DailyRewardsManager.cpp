@@ -179,14 +179,15 @@ void DailyRewardsManager::ClaimReward(int day, const void* source) {
     if (day < 1 || day > int(_rewards.size())) return;
     DailyRewardsState& state = State();
     state.SetClaimed(Set, day, true);
-    const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];
-    reward->OnClaimed(currencyAmountForDays[day - 1], source);
     const int today = Today();
     const bool streakBroken = state.LastDayClaimed == InvalidDayClaimed || today - state.LastDayClaimed >= 2;
     state.ConsecutiveDaysClaimed = streakBroken ? 1 : state.ConsecutiveDaysClaimed + 1;
     state.LastDayClaimed = today;
     state.CanIncrementDailyReward = true;
+    // The day is recorded before it pays, so that the save the grant asks for holds both.
     SetStateDirty();
+    const std::shared_ptr<DailyRewardData> reward = _rewards[day - 1];
+    reward->OnClaimed(currencyAmountForDays[day - 1], source);
     RewardClaimed.Raise(reward, Set, day);
 }
 

@@ -122,6 +122,32 @@ TEST_F(DailyRewardsTest, PaysEachDayAndBeginsANewWeekAfterTheSeventh) {
     EXPECT_EQ(State().ConsecutiveDaysClaimed, 8);
 }
 
+TEST_F(DailyRewardsTest, AKillDuringTheSaveOfAClaimKeepsTheCoinsAndTheClaimedDayTogether) {
+    std::unique_ptr<DailyRewardsManager> manager;
+    int coins = 0;
+    const int writes = CutEachWrite(
+        [&] {
+            Today = 1;
+            Player().SetLevel(9);
+            manager = Start();
+            manager->ClaimReward(1, nullptr);
+            Today = 2;
+            manager->OnTimer();
+            coins = Player().Coins();
+        },
+        [&] {
+            manager->ClaimReward(2, nullptr);
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            manager = Start();
+            const bool paid = Player().Coins() == coins + 100;
+            EXPECT_TRUE(paid || Player().Coins() == coins) << "cut " << cut;
+            EXPECT_EQ(manager->IsRewardClaimed(2), paid) << "cut " << cut;
+        });
+    EXPECT_GE(writes, 3) << "the journal, the player and the daily gift";
+}
+
 TEST_F(DailyRewardsTest, AClockSetBackNeitherPaysADayAgainNorBreaksTheStreak) {
     Today = 5;
     auto manager = Start();

@@ -43,6 +43,8 @@ protected:
             Files::DeleteFolder(SaveFolder());
             OpenSave();
             arrange();
+            // The saves that the arranging asked for run first, so that none of them is taken for the claim's.
+            RunSeconds(1);
             Await(Require(PfdSaveGame::Checkpoints, "the save")->TriggerAsync(GameFlowCheckpointKind::LevelVictory));
             const auto disk = std::make_shared<CutShortDisk>(cut);
             Await(PfdSaveGame::Instance->SwitchFileHandlerAsync(

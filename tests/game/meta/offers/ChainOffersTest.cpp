@@ -157,6 +157,30 @@ TEST_F(ChainOffersTest, AClaimThatASlotRefusesLeavesTheChainWhereItWas) {
     EXPECT_EQ(state.CurrentSlotIndex, 0);
 }
 
+TEST_F(ChainOffersTest, AKillDuringTheSaveOfAClaimedSlotKeepsItsCoinsAndTheChainsStepTogether) {
+    std::shared_ptr<ChainOffersController> controller;
+    int coins = 0;
+    const int writes = CutEachWrite(
+        [&] {
+            if (controller) controller->Dispose();
+            controller = std::make_shared<ChainOffersController>();
+            ChainOffersStateProvider::CreateNewEventState(State(), ConfigOf(Chain(3, 0)));
+            PfdSaveGame::SetDirty<ChainOffersState>();
+            coins = Player().Coins();
+        },
+        [] {
+            State().ClaimRewardFromSlot(State().GetCurrentSlot());
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            const bool paid = Player().Coins() == coins + 1;
+            EXPECT_TRUE(paid || Player().Coins() == coins) << "cut " << cut;
+            EXPECT_EQ(State().NumberOfSlotsClaimed, paid ? 1 : 0) << "cut " << cut;
+        });
+    controller->Dispose();
+    EXPECT_GE(writes, 3) << "the journal, the player and the chain";
+}
+
 TEST_F(ChainOffersTest, BuildsSlotsFromTheConfigurationAndLeavesOutRewardsItCannotName) {
     const auto config = ConfigOf(R"({"ChainOfferId": "C", "Slots": [
         {"Type": "Free", "Rewards": [{"RewardType": "coin", "Quantity": 5}, {"RewardType": "Bonus_Magnet", "Quantity": 2}]},

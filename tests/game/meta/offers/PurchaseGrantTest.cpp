@@ -137,5 +137,26 @@ TEST_F(PurchaseGrantTest, ADeliveryFailsOnlyWhenTheWriteHoldingTheGoodsFails) {
     }
 }
 
+TEST_F(PurchaseGrantTest, AKillDuringTheSaveOfADeliveryKeepsTheGoodsAndTheOrderTogether) {
+    const std::string order = "order-cut";
+    const int writes = CutEachWrite([] {},
+                                    [&] {
+                                        try {
+                                            Await(StorePurchases::Deliver({.Id = Prefixed("pack_2"), .Price = 19.99f},
+                                                                          order));
+                                        } catch (const std::exception&) {
+                                        }
+                                    },
+                                    [&](int cut) {
+                                        const bool paid = Player().Coins() == 25000;
+                                        EXPECT_TRUE(paid || Player().Coins() == 0) << "cut " << cut;
+                                        EXPECT_EQ(std::ranges::count(Player().GrantedPurchases, order), paid ? 1 : 0)
+                                            << "cut " << cut;
+                                        EXPECT_EQ(PfdSaveGame::Get<StoreState>().PurchasedProducts.size(), paid ? 1u : 0u)
+                                            << "cut " << cut;
+                                    });
+    EXPECT_GE(writes, 3);
+}
+
 } // namespace
 } // namespace pitfold

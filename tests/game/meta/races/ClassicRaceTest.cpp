@@ -292,6 +292,29 @@ TEST_F(ClassicRaceTest, FinishersKeepTheOrderInWhichTheyReachedTheTarget) {
     }
 }
 
+TEST_F(ClassicRaceTest, AKillDuringTheSaveOfAPodiumChestKeepsItsCoinsAndTheClaimTogether) {
+    int coins = 0;
+    const int writes = CutEachWrite(
+        [&] {
+            Player().SetLevel(31);
+            ClassicRaceManager& race = Launch();
+            Join(race);
+            WinLevels(race, 5);
+            coins = Player().Coins();
+        },
+        [] {
+            ASSERT_TRUE(Await(ClassicRaceManager::TryClaimRewardsAsync()).Success);
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            // As the launch finds it, before a claimed entry gives way to the next one.
+            const bool paid = Player().Coins() == coins + 100;
+            EXPECT_TRUE(paid || Player().Coins() == coins) << "cut " << cut;
+            EXPECT_EQ(Saved().State->CurrentEntryState->IsRewardClaimed, paid) << "cut " << cut;
+        });
+    EXPECT_GE(writes, 3) << "the journal, the player and the race";
+}
+
 TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing) {
     ClassicRaceTunables::Remote::Stages().SetValue(
         Stages(R"({"position": 2, "reward": {"ContainedRewards": [{"Type": "Coin", "Quantity": 40}]}},

@@ -92,6 +92,30 @@ TEST_F(SeasonPassControllerTest, TurnsWinsIntoMilestonesAndMirrorsThemInTheSnaps
     EXPECT_FALSE(snapshot.Contains("PreviousPass"));
 }
 
+TEST_F(SeasonPassControllerTest, AKillDuringTheSaveOfAClaimedStageKeepsItsRewardAndItsClaimTogether) {
+    const std::string lightning = PlayerBonusesHelper::GetBonusIdByType(RewardType::Bonus_Lightning);
+    int before = 0;
+    const int writes = CutEachWrite(
+        [&] {
+            Boot();
+            Join();
+            PfdSaveGame::SetDirty<SeasonPassState>();
+            before = Player().GetBonusInventoryCount(lightning);
+        },
+        [] {
+            Current().ClaimPathReward(Current().Milestones()[0], Free);
+            RunSeconds(1);
+        },
+        [&](int cut) {
+            Boot();
+            const RewardState stage = Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState;
+            const int boosters = Player().GetBonusInventoryCount(lightning);
+            EXPECT_TRUE(boosters == before || boosters == before + 1) << "cut " << cut;
+            EXPECT_EQ(stage, boosters == before ? Granted : Claimed) << "cut " << cut;
+        });
+    EXPECT_GE(writes, 3) << "the journal, the player and the pass";
+}
+
 TEST_F(SeasonPassControllerTest, AtTheTurnOfTheMonthKeepsAJoinedSeasonAsThePreviousOneAndDropsAnUnjoinedOne) {
     Boot();
     Join();

@@ -1,6 +1,7 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/files/SaveBatchJournal.h"
 #include "game/save/identity/PlayerFolderName.h"
 #include "game/startup/identity/EnvironmentScopedPlatformPreferences.h"
 #include "game/startup/identity/GetPlayerIdentityInitStep.h"
@@ -83,6 +84,19 @@ TEST_F(IdentityTest, WithoutPreferencesTakesThePlayerWhoseFolderWasSavedLastAndO
     EXPECT_EQ(Identity->GetPlayerId(), "NEWER");
     EXPECT_EQ(Identity->GetAccountInfo().Level, 40);
     EXPECT_EQ(Identity->GetAccountInfo().Coins, 77);
+    TakeWarnings();
+}
+
+TEST_F(IdentityTest, APlayerWhoseFirstSaveWasCutShortIsFoundThroughItsJournal) {
+    const Files::Path folder = PfdSaveGame::PlayerFolder("FIRST");
+    Files::Write(folder / SaveBatchJournal::FileName,
+                 SaveBatchJournal::Encode(
+                     {{.File = "PlayFabState.save", .Text = R"({"PlayFabId": "FIRST", "PlayFabConnectionId": "first"})"},
+                      {.File = "PlayerState.save", .Text = R"({"Score": 3, "Coins": 12})"}}));
+    EXPECT_EQ(FindToken(), "first");
+    EXPECT_EQ(Identity->GetPlayerId(), "FIRST");
+    EXPECT_EQ(Identity->GetAccountInfo().Coins, 12);
+    EXPECT_FALSE(Files::Exists(folder / SaveBatchJournal::FileName)) << "opening the folder has finished the save";
     TakeWarnings();
 }
 

@@ -29,11 +29,14 @@ void Note(std::string_view message) {
     Log::Info("[GetPlayerIdentity]: {}", message);
 }
 
+/// A journal is part of the save: alone, it is a player's first save, cut short, which opening the folder finishes.
+bool IsSaveFile(const Files::Path& file) {
+    return file.extension() == MultiFileHandler::SaveFileExtension || file.filename() == SaveBatchJournal::FileName;
+}
+
 bool HasAnySaveFile(const Files::Path& folder) {
     try {
-        return std::ranges::any_of(Files::List(folder), [](const Files::Path& file) {
-            return file.extension() == MultiFileHandler::SaveFileExtension;
-        });
+        return std::ranges::any_of(Files::List(folder), IsSaveFile);
     } catch (const FileError& error) {
         Log::Error("[GetPlayerIdentity]: Error checking save files in {}. Reason: {}", folder.string(), error.what());
         return false;
@@ -61,7 +64,7 @@ FileTime LastSavedIn(const Files::Path& folder) {
     FileTime newest = FileTime::min();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == MultiFileHandler::SaveFileExtension)
+        if (IsSaveFile(entry.path()))
             newest = std::max(newest, entry.last_write_time(error));
     return newest;
 }

@@ -33,11 +33,12 @@ protected:
     }
 
     /// A claim and the save that follows it, killed after each of its file writes in turn. For each cut = 0, 1, ...: a
-    /// new player's save is laid out by `arrange` and what it changed is written, the disk dies after `cut` more files, `claim` runs
-    /// and waits for the game's save, and the save is opened as the next launch would open it, for `check`. Ends with
-    /// the first cut that the claim's writes do not reach, and gives it: the number of files that they took.
+    /// new player's save is laid out by `arrange` and what it changed is written, the disk dies after `cut` more files,
+    /// `claim` runs and waits for the game's save, and the save is opened as the next launch would open it, for
+    /// `check`. Ends with the first cut that the claim's writes do not reach, and gives it: the number of files that
+    /// they took.
     int CutEachWrite(const std::function<void()>& arrange, const std::function<void()>& claim,
-                            const std::function<void(int cut)>& check) {
+                     const std::function<void(int cut)>& check) {
         for (int cut = 0;; ++cut) {
             PfdSaveGame::Close();
             Files::DeleteFolder(SaveFolder());

@@ -153,7 +153,7 @@ void WriteAtomic(const Path& file, std::string_view content, Access access) {
         unlink(temporary.c_str());
         throw;
     }
-    OpenFile(FolderOf(file), O_RDONLY | O_DIRECTORY).Flush();
+    FlushFolder(FolderOf(file));
 }
 
 void Write(const Path& file, std::string_view content, Access access) {
@@ -184,6 +184,10 @@ bool Delete(const Path& file) {
     if (unlink(file.c_str()) == 0) return true;
     if (errno != ENOENT && errno != ENOTDIR) Fail("delete", file, errno);
     return false;
+}
+
+void FlushFolder(const Path& folder) {
+    OpenFile(folder, O_RDONLY | O_DIRECTORY).Flush();
 }
 
 bool DeleteFolder(const Path& folder) {

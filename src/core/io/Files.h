@@ -44,6 +44,8 @@ void Copy(const Path& from, const Path& to);
 /// False when there was nothing to delete.
 bool Delete(const Path& file);
 bool DeleteFolder(const Path& folder);
+/// Makes what was last created, renamed or deleted in the folder last through a power cut, not only a crash.
+void FlushFolder(const Path& folder);
 void CreateFolder(const Path& folder);
 /// Sorted by name; empty when the folder is missing.
 std::vector<Path> List(const Path& folder);

@@ -180,19 +180,33 @@ TEST_F(SaveGameTest, WhatFailsToBeWrittenStaysDirtyAndIsTriedAgain) {
     EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
 }
 
-TEST_F(SaveGameTest, AFullDiskIsReportedForThePlayerUntilASaveGetsThrough) {
-    SaveAll();
-    Files::LimitRoom(SaveFolder(), Files::BytesUnder(SaveFolder()));
-    SetCoins(5);
-    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("[NoDiskSpace]")));
-    EXPECT_TRUE(SaveSpaceReport::IsShortOfSpace());
-    EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>());
+TEST_F(SaveGameTest, AFullDiskIsReportedForThePlayerUntilASaveGetsThroughAndKeepsTheSaveBefore) {
+    // A state changed alone finds the disk full with its own file; changed with another, with the journal that ties
+    // them.
+    for (const bool withAnother : {false, true}) {
+        SetCoins(0);
+        PfdSaveGame::Get<MetaState>().LastWeeklyRank = 0;
+        SaveAll();
+        Files::LimitRoom(SaveFolder(), Files::BytesUnder(SaveFolder()));
+        SetCoins(5);
+        if (withAnother) {
+            PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;
+            PfdSaveGame::SetDirty<MetaState>();
+        }
+        Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("[NoDiskSpace]"))) << withAnother;
+        EXPECT_TRUE(SaveSpaceReport::IsShortOfSpace()) << withAnother;
+        EXPECT_TRUE(PfdSaveGame::Instance->IsDirty<PlayerState>()) << withAnother;
+        EXPECT_EQ(Stored("PlayerState")["Coins"], 0) << withAnother;
+        EXPECT_EQ(Stored("MetaState")["LastWeeklyRank"], 0) << withAnother;
+        EXPECT_FALSE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName)) << withAnother;
 
-    Files::LimitRoom(SaveFolder(), std::numeric_limits<std::uintmax_t>::max());
-    Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
-    EXPECT_FALSE(SaveSpaceReport::IsShortOfSpace());
-    EXPECT_EQ(Stored("PlayerState")["Coins"], 5);
+        Files::LimitRoom(SaveFolder(), std::numeric_limits<std::uintmax_t>::max());
+        Await(PfdSaveGame::Checkpoints->TriggerAsync(Kind::LevelVictory));
+        EXPECT_FALSE(SaveSpaceReport::IsShortOfSpace()) << withAnother;
+        EXPECT_EQ(Stored("PlayerState")["Coins"], 5) << withAnother;
+        EXPECT_EQ(Stored("MetaState")["LastWeeklyRank"], withAnother ? 3 : 0);
+    }
 }
 
 TEST_F(SaveGameTest, ADamagedFileIsLoggedAndKeptBesideAndTheOthersStillLoad) {
@@ -479,6 +493,31 @@ TEST_F(SaveGameTest, AJournalThatIsNotWholeOrLeadsOutOfTheFolderIsDroppedUnread)
     Files::Write(SaveFolder() / SaveBatchJournal::FileName, whole);
     OpenSave();
     EXPECT_EQ(Player().Coins(), 90) << "a whole journal is finished";
+}
+
+TEST_F(SaveGameTest, AStartThatIsKilledWhileItFinishesACutShortSaveLeavesItForTheNextStart) {
+    const std::string journal =
+        SaveBatchJournal::Encode({{.File = "PlayerState.save", .Text = R"({"Coins":90})"},
+                                  {.File = "MetaState.save", .Text = R"({"LastWeeklyRank":3})"}});
+    for (int cut = 0; cut < 2; ++cut) {
+        OpenSave();
+        SetCoins(40);
+        PfdSaveGame::Get<MetaState>().LastWeeklyRank = 0;
+        SaveAll();
+        PfdSaveGame::Close();
+        Files::Write(SaveFolder() / SaveBatchJournal::FileName, journal);
+        // The start that dies while it writes the files out.
+        std::make_shared<MultiFileHandler>(PfdSaveGame::CreateSerializer(), SaveFolder(),
+                                           std::make_shared<CutShortDisk>(cut))
+            .reset();
+        TakeErrors();
+        EXPECT_TRUE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName)) << "cut " << cut;
+
+        OpenSave();
+        EXPECT_EQ(Player().Coins(), 90) << "cut " << cut;
+        EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3) << "cut " << cut;
+        EXPECT_FALSE(Files::Exists(SaveFolder() / SaveBatchJournal::FileName)) << "cut " << cut;
+    }
 }
 
 TEST_F(SaveGameTest, GrantsInABurstAskForOneSave) {

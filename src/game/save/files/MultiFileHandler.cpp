@@ -6,6 +6,7 @@
 #include "game/save/files/ISaveGameSerializer.h"
 #include "game/save/monitoring/ISaveMonitor.h"
 #include "game/save/monitoring/SaveError.h"
+#include "game/save/monitoring/SaveSpaceReport.h"
 #include "sdk/foundation/FileSystem.h"
 
 namespace pitfold {
@@ -37,6 +38,9 @@ struct FileWrite {
 struct BatchWrite {
     std::vector<FileWrite> Files;
     SaveBatchJournal::Found Journal = SaveBatchJournal::Found::Nothing;
+    /// What the journal holds once the write is over, when the write changed it: nothing at all once it is seen
+    /// through, or the texts that some file still lacks.
+    std::optional<std::vector<Entry>> Left;
 };
 
 /// Writes the files of `entries`, each replaced at once, all at the same time. Gives the failure of each, or null.
@@ -93,8 +97,13 @@ void WriteBatchOnWorker(const std::shared_ptr<IFileSystem>& files, const std::fi
     for (size_t i = 0; i < entries.size(); ++i)
         for (FileWrite& file : batch.Files)
             if (file.File == entries[i].File && !file.Error) file.Error = errors[i];
+    if (!tied) return;
     // While a file is behind, the journal stays: the next write takes it into its own, or start-up finishes it.
-    if (!tied || std::ranges::any_of(errors, [](const std::exception_ptr& error) { return bool(error); })) return;
+    if (std::ranges::any_of(errors, [](const std::exception_ptr& error) { return bool(error); })) {
+        batch.Left = std::move(entries);
+        return;
+    }
+    batch.Left.emplace();
     try {
         journal.Discard();
     } catch (...) {
@@ -163,12 +172,15 @@ Task<SaveStatesResult> MultiFileHandler::WriteAsync(GameStateRecords statesToSav
 
     bool written = true;
     if (!batch->Files.empty())
-        written = co_await RunOnWorker([batch, files = _fileSystem, folder = _destinationFolder, write = _writes.Begin()] {
-            EncodeBatch(*batch);
-            return write.Run([&] { WriteBatchOnWorker(files, folder, *batch); });
-        });
+        written =
+            co_await RunOnWorker([batch, files = _fileSystem, folder = _destinationFolder, write = _writes.Begin()] {
+                EncodeBatch(*batch);
+                return write.Run([&] { WriteBatchOnWorker(files, folder, *batch); });
+            });
     if (batch->Journal == SaveBatchJournal::Found::Damaged)
         SaveSystemLogger::LogWarning("A damaged save journal was dropped; it held nothing that had been committed.");
+    // A state read again later must find the newest text, not one that a start-up left over and a write has passed.
+    if (batch->Left) _unfinished = std::move(*batch->Left);
 
     for (const FileWrite& file : batch->Files) {
         const std::type_info& type = *file.Type;
@@ -292,7 +304,8 @@ void MultiFileHandler::FinishInterruptedWrite() {
     try {
         const SaveBatchJournal::Found found = journal.ReadPending(pending);
         if (found == SaveBatchJournal::Found::Damaged)
-            SaveSystemLogger::LogWarning("A damaged save journal was dropped; it held nothing that had been committed.");
+            SaveSystemLogger::LogWarning(
+                "A damaged save journal was dropped; it held nothing that had been committed.");
         if (found != SaveBatchJournal::Found::Batch) return;
         SaveSystemLogger::Log("A save that was cut short is finished from its journal, " +
                               std::to_string(pending.size()) + " files.");
@@ -302,12 +315,15 @@ void MultiFileHandler::FinishInterruptedWrite() {
     } catch (const std::exception& error) {
         // A full disk, say. The journal stays for the next write or start, and meanwhile its texts are the save.
         _unfinished = std::move(pending);
-        SaveSystemLogger::LogError(std::string("A save that was cut short could not be finished yet: ") +
-                                   error.what());
+        if (const auto* failure = dynamic_cast<const FileOperationException*>(&error);
+            failure && failure->Error == FileOperationError::NoDiskSpace)
+            SaveSpaceReport::NoDiskSpace();
+        SaveSystemLogger::LogError(std::string("A save that was cut short could not be finished yet: ") + error.what());
     }
 }
 
 void MultiFileHandler::DeleteAll() {
+    _unfinished.clear();
     _writes.Delete([this] { Files::DeleteFolder(_destinationFolder); });
 }
 

@@ -75,10 +75,11 @@ void SaveBatchJournal::Commit(const std::vector<Entry>& entries) const {
     _fileSystem->WriteTextFile(Path(), Encode(entries), true);
 }
 
-// Left behind, the journal would only write the same texts again; a later save's flush of the folder makes the
-// deletion last as well.
+// The deletion is flushed before the next save writes a file alone: a journal that a power cut brought back after
+// that would put older texts over the newer file at the next start.
 void SaveBatchJournal::Discard() const {
     _fileSystem->DeleteFile(Path());
+    Files::FlushFolder(_folder);
 }
 
 } // namespace pitfold

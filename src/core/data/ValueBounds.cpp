@@ -53,6 +53,8 @@ constexpr Rule Rules[] = {
     {"Segmentation", Match::Name, "TotalIapSpent", Kind::Count},
     {"Segmentation", Match::Name, "MaxPriceOfIapPurchased", Kind::Count},
     {"Team", Match::Name, "SendHelpCountWeekly", Kind::Count},
+    // The lives given whose reward is paid, or -1 before the services first counted them.
+    {"Team", Match::Name, "paidGivenLives", Kind::Index},
     // The daily rewards count their days, weeks and sets from the first; the last day claimed may be none yet.
     {"DailyRewards", Match::Name, "LastDayClaimed", Kind::Index},
     {"DailyRewards", Match::Name, "Day", Kind::Count},

@@ -98,7 +98,8 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
         EXPECT_EQ(joined["CurrentMilestone"]["Number"], 2);
         game->Quit();
         // The tooltips' configuration names the pass's two looks, which are registered before it is checked.
-        EXPECT_THAT(Files::Read(DataFolder() / "pitfold.log"), Not(HasSubstr("is not registered in TooltipStyleRegistry")));
+        EXPECT_THAT(Files::Read(DataFolder() / "pitfold.log"),
+                    Not(HasSubstr("is not registered in TooltipStyleRegistry")));
     }
     {
         // Two more wins after a restart complete the season, and a third fills the vault by 100.
@@ -154,6 +155,19 @@ TEST_F(SeasonPassJourney, PlaysASeasonFromJoiningToTheVaultWithAPurchaseRestarts
         EXPECT_EQ(paid["CurrentSeasonPass"]["StartDate"].AsString().substr(0, 10), "2026-04-01");
         EXPECT_THAT(game->Errors(), IsEmpty());
     }
+}
+
+TEST_F(SeasonPassJourney, TheFirstStagesPremiumCardSaysThatItHoldsThePremiumPass) {
+    const auto game = Start("2026-03-02T09:00:00Z");
+    game->Do("until playing");
+    game->Do("skip 35");
+    game->Do("advance 1");
+    CloseAll(*game);
+    game->Press("SeasonPassButton");
+    game->Do("until SeasonPassScreen");
+    game->Do("wait 5");
+    EXPECT_TRUE(game->ShowsText("Premium pass")) << "an empty card with a padlock says nothing";
+    EXPECT_THAT(game->Errors(), IsEmpty());
 }
 
 TEST_F(SeasonPassJourney, SavedBadgeAndScreenNumbersBeyondTheSeasonStillLeadHomeAndPlayOn) {
@@ -229,7 +243,8 @@ TEST_F(SeasonPassJourney, AKillAtEveryThirdFrameAfterTheBuyTapOfThePremiumPassSt
     PlayToTheSecondStage();
     // A spread of the frames, which the purchase's delivery at the start makes as telling as all of them.
     std::vector<int> frames;
-    for (int frame = 0; frame <= 30; frame += 3) frames.push_back(frame);
+    for (int frame = 0; frame <= 30; frame += 3)
+        frames.push_back(frame);
     std::atomic<int> paidRows = 0;
     KillTable::Run(
         DataFolder(), frames,

@@ -45,7 +45,8 @@ const UISeasonPassScreenAnimationsConfigSo& Defaults() {
 
 void ShowAt(Ref<Node> target, std::string text, const TooltipStyle& style) {
     if (!target || !TooltipProxy::IsAvailable()) return;
-    if (const Ref<RectTransform> rect = RectTransform::Of(target)) TooltipProxy::ShowTooltip(rect, std::move(text), style);
+    if (const Ref<RectTransform> rect = RectTransform::Of(target))
+        TooltipProxy::ShowTooltip(rect, std::move(text), style);
 }
 
 } // namespace
@@ -98,13 +99,13 @@ float UISeasonPassScreenAnimationsConfigSo::TimePerMilestone(int count) const {
 }
 
 float UISeasonPassScreenAnimationsConfigSo::ProgressBarTimePerMilestone(int count) const {
-    return Bracket(count, progressBarTimePerMilestoneLow, progressBarTimePerMilestoneMid, progressBarTimePerMilestoneHigh,
-                   progressBarTimePerMilestoneMax);
+    return Bracket(count, progressBarTimePerMilestoneLow, progressBarTimePerMilestoneMid,
+                   progressBarTimePerMilestoneHigh, progressBarTimePerMilestoneMax);
 }
 
 float UISeasonPassScreenAnimationsConfigSo::BumpStep(int count) const {
-    return Bracket(count, progressBarBumpStepDurationLow, progressBarBumpStepDurationMid, progressBarBumpStepDurationHigh,
-                   progressBarBumpStepDurationMax);
+    return Bracket(count, progressBarBumpStepDurationLow, progressBarBumpStepDurationMid,
+                   progressBarBumpStepDurationHigh, progressBarBumpStepDurationMax);
 }
 
 float UISeasonPassScreenAnimationsConfigSo::CalculateTotalProgressBarAnimationDuration(int count) const {
@@ -120,6 +121,7 @@ void UISeasonPassScreenMilestoneReward::Describe(Fields& fields) {
     fields("animator", animator);
     fields("rewardIconButton", rewardIconButton, Mark::Optional);
     fields("mainRewardIcon", mainRewardIcon);
+    fields("passIcon", passIcon, Mark::Optional);
     fields("claimableRewardIconsParent", claimableRewardIconsParent, Mark::Optional);
     fields("claimableRewardIcons", claimableRewardIcons);
     fields("premiumPath", premiumPath);
@@ -149,8 +151,12 @@ void UISeasonPassScreenMilestoneReward::Initialize(std::shared_ptr<SeasonPassVie
 }
 
 void UISeasonPassScreenMilestoneReward::SetMainDisplay() {
+    const bool empty = _rewards.empty() || _rewards.front().Type == RewardType::None;
+    // The first stage's premium card pays nothing of its own: it stands for the pass, which a tap on it offers.
+    if (passIcon)
+        passIcon->SetActive(empty && _pathType == SeasonPassPathType::Premium && _milestone && _milestone->Number == 0);
     if (!mainRewardIcon) return;
-    if (_rewards.empty() || _rewards.front().Type == RewardType::None) return mainRewardIcon->Clear();
+    if (empty) return mainRewardIcon->Clear();
     mainRewardIcon->SetReward(_rewards.front());
 }
 
@@ -210,7 +216,8 @@ void UISeasonPassScreenMilestoneReward::OnPointerClick() {
     if (!_viewModel || !_viewModel->CanUserInteract || !_milestone) return;
     // The press and the release come as one click here; the bounce plays with it.
     OnPointerDown();
-    if (_milestone->Number == 0 && !_viewModel->Model()->IsPremiumActive() && _pathType == SeasonPassPathType::Premium) {
+    if (_milestone->Number == 0 && !_viewModel->Model()->IsPremiumActive() &&
+        _pathType == SeasonPassPathType::Premium) {
         if (_viewModel->OnFirstLockedPremiumRewardClick) _viewModel->OnFirstLockedPremiumRewardClick();
         return;
     }
@@ -222,17 +229,19 @@ void UISeasonPassScreenMilestoneReward::OnClaimButtonPressed() {
     if (!_viewModel || !_viewModel->CanUserInteract)
         return SeasonPassLogger::LogWarning("User Can't Interact with this Screen. Return");
     if (!_milestone || !_reward) {
-        return SeasonPassLogger::LogError(fmt::format("OnClaimButtonPressed failed: ViewModel={}, Milestone={}, Reward={}",
-                                                      bool(_viewModel), bool(_milestone), bool(_reward)));
+        return SeasonPassLogger::LogError(
+            fmt::format("OnClaimButtonPressed failed: ViewModel={}, Milestone={}, Reward={}", bool(_viewModel),
+                        bool(_milestone), bool(_reward)));
     }
-    if (CurrentState != Granted) return SeasonPassLogger::LogWarning("Attempted to claim a reward that is not in a claimable state.");
+    if (CurrentState != Granted)
+        return SeasonPassLogger::LogWarning("Attempted to claim a reward that is not in a claimable state.");
     Claim(this, _viewModel, _milestone, _pathType, _reward->Reward);
 }
 
 Task<> UISeasonPassScreenMilestoneReward::Claim(Ref<UISeasonPassScreenMilestoneReward>,
                                                 std::shared_ptr<SeasonPassViewModel> viewModel,
-                                                std::shared_ptr<SeasonPassMilestone> milestone, SeasonPassPathType pathType,
-                                                std::optional<RewardSettings> reward) {
+                                                std::shared_ptr<SeasonPassMilestone> milestone,
+                                                SeasonPassPathType pathType, std::optional<RewardSettings> reward) {
     co_await viewModel->ClaimReward(milestone, pathType);
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Reward_ClaimEventReward);
     const Ref<UIManager> screens = SeasonPassServices::Screens();
@@ -268,17 +277,20 @@ void UISeasonPassScreenMilestoneReward::ShowRewardTooltip() {
     const TooltipStyle& style = SeasonPassTooltipStyles::GetStyleForPath(_pathType);
     const Ref<RectTransform> target = RectTransform::Of(mainRewardIcon->GetNode());
     if (!target) return;
-    if (_rewards.front().Type == RewardType::RewardContainer) return ShowContainerRewardsTooltip(_rewards.front(), style);
+    if (_rewards.front().Type == RewardType::RewardContainer)
+        return ShowContainerRewardsTooltip(_rewards.front(), style);
     ShowSingleRewardsTooltip(style);
 }
 
 void UISeasonPassScreenMilestoneReward::ShowSingleRewardsTooltip(const TooltipStyle& style) {
     const Ref<RectTransform> target = mainRewardIcon ? RectTransform::Of(mainRewardIcon->GetNode()) : nullptr;
     if (!target) return;
-    if (const std::optional<std::string> text = GetSingleRewardTooltipText()) TooltipProxy::ShowTooltip(target, *text, style);
+    if (const std::optional<std::string> text = GetSingleRewardTooltipText())
+        TooltipProxy::ShowTooltip(target, *text, style);
 }
 
-void UISeasonPassScreenMilestoneReward::ShowContainerRewardsTooltip(const RewardSettings& firstReward, const TooltipStyle& style) {
+void UISeasonPassScreenMilestoneReward::ShowContainerRewardsTooltip(const RewardSettings& firstReward,
+                                                                    const TooltipStyle& style) {
     if (!mainRewardIcon || firstReward.ContainedRewards.empty()) return;
     TooltipProxy::ShowTooltip(RectTransform::Of(mainRewardIcon->GetNode()), firstReward.ContainedRewards, style);
 }
@@ -351,11 +363,13 @@ void UISeasonPassScreenMilestone::PlayUnlockParticle() {
 
 void UISeasonPassScreenMilestone::OnStageTokenClicked() {
     if (_currentState == UIMilestoneState::Unlocked) return;
-    ShowAt(stageToken, LocalizedStringsDatabase::SeasonPassStageTokenLockedTooltip.Get(), SeasonPassTooltipStyles::Purple());
+    ShowAt(stageToken, LocalizedStringsDatabase::SeasonPassStageTokenLockedTooltip.Get(),
+           SeasonPassTooltipStyles::Purple());
 }
 
 void UISeasonPassScreenMilestone::OnDividerLockClicked() {
-    ShowAt(dividerLock, LocalizedStringsDatabase::SeasonPassStageDividerLockerTooltip.Get(), SeasonPassTooltipStyles::Purple());
+    ShowAt(dividerLock, LocalizedStringsDatabase::SeasonPassStageDividerLockerTooltip.Get(),
+           SeasonPassTooltipStyles::Purple());
 }
 
 // The progress bar.
@@ -431,14 +445,15 @@ float UISeasonPassScreenProgressBar::CalculateBumpStepDuration(int milestoneCoun
     return Config().BumpStep(milestoneCount);
 }
 
-Task<int> UISeasonPassScreenProgressBar::AnimateProgress(int totalPointsAdded, SeasonPassModel::MilestoneList affectedMilestones) {
+Task<int> UISeasonPassScreenProgressBar::AnimateProgress(int totalPointsAdded,
+                                                         SeasonPassModel::MilestoneList affectedMilestones) {
     if (!_seasonPassScreen || !_seasonPassScreen->ViewModel()) co_return totalPointsAdded;
     const auto viewModel = _seasonPassScreen->ViewModel();
     if (viewModel->SavedModel().IsSeasonPassCompleted) co_return totalPointsAdded;
     int remaining = totalPointsAdded;
     if (affectedMilestones.empty()) {
-        co_await FillPointsBarAnimation(float(_currentPoints), float(_currentPoints + totalPointsAdded), float(_maxPoints),
-                                        Config().progressBarTimePartialFill);
+        co_await FillPointsBarAnimation(float(_currentPoints), float(_currentPoints + totalPointsAdded),
+                                        float(_maxPoints), Config().progressBarTimePartialFill);
         co_return 0;
     }
 
@@ -461,7 +476,8 @@ Task<int> UISeasonPassScreenProgressBar::AnimateProgress(int totalPointsAdded, S
     for (const auto& milestone : affectedMilestones) {
         if (!milestone->IsCompleted()) continue;
         const int toFill = std::min(remaining, milestone->PointsRequired - _currentPoints);
-        co_await FillPointsBarAnimation(float(_currentPoints), float(_currentPoints + toFill), float(milestone->PointsRequired),
+        co_await FillPointsBarAnimation(float(_currentPoints), float(_currentPoints + toFill),
+                                        float(milestone->PointsRequired),
                                         CalculateProgressBarFillTime(fullBars, hasFullBars));
         remaining -= toFill;
         _currentPoints = 0;
@@ -595,7 +611,8 @@ void UISeasonPassScreenBonusBank::SetState() {
     const bool premium = _viewModel->Model()->IsPremiumActive();
     animator->SetBool("BonusVaultReached", premium && _viewModel->SavedModel().IsSeasonPassCompleted);
     animator->SetBool("PassActive", premium);
-    animator->SetBool("MaxCoinsEarned", _viewModel->SavedModel().BonusBankCurrentPoints == _viewModel->Model()->Bank.Capacity);
+    animator->SetBool("MaxCoinsEarned",
+                      _viewModel->SavedModel().BonusBankCurrentPoints == _viewModel->Model()->Bank.Capacity);
 }
 
 void UISeasonPassScreenBonusBank::CheckLock() {
@@ -630,7 +647,8 @@ Task<> UISeasonPassScreenBonusBank::FillPointsBarAnimation(float startPoints, fl
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += Time::Delta();
-        UpdateProgressBar(startPoints + std::clamp(elapsed / duration, 0.0f, 1.0f) * (targetPoints - startPoints), maxPoints);
+        UpdateProgressBar(startPoints + std::clamp(elapsed / duration, 0.0f, 1.0f) * (targetPoints - startPoints),
+                          maxPoints);
         co_await NextFrame();
     }
     UpdateProgressBar(targetPoints, maxPoints);
@@ -663,8 +681,8 @@ void RegisterStyles() {
         StylesRegistered = true;
         return;
     }
-    Log::Warning("⚠️ Some SeasonPass tooltip styles failed to register. Purple: {}, Golden: {}", purple ? "True" : "False",
-                 golden ? "True" : "False");
+    Log::Warning("⚠️ Some SeasonPass tooltip styles failed to register. Purple: {}, Golden: {}",
+                 purple ? "True" : "False", golden ? "True" : "False");
 }
 
 void EnsureStylesRegistered() {

@@ -103,6 +103,8 @@ private:
     Ref<Animator> animator;
     Ref<Node> rewardIconButton;
     Ref<RewardIconView> mainRewardIcon;
+    /// Shown in place of a reward on the first stage's premium card, which holds the premium pass itself.
+    Ref<Node> passIcon;
     Ref<Node> claimableRewardIconsParent;
     std::vector<Ref<RewardIconView>> claimableRewardIcons;
     bool premiumPath = false;

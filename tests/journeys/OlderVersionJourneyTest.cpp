@@ -25,15 +25,18 @@ TEST_F(OlderVersionJourney, AFolderWithOnlyTheOlderPreferencesStartsAsThatPlayer
     Files::Write(DataFolder() / "preferences.json", OlderPlayerPreferences().Dump(true));
     for (int start = 0; start < 2; ++start) {
         DrivenGame game(DataFolder());
-        // Past level 10, the player is asked once about notifications.
+        // The week of gifts goes on where the older version left it, at its fourth day's 150 coins; past level 10,
+        // the player is asked once about notifications.
         if (start == 0) {
-            game.ClaimTheFirstDailyReward();
+            game.Do("until DailyRewardsPanel");
+            EXPECT_EQ(game.State()["coins"], 1234);
+            game.ClaimTodaysDailyReward();
             game.Press("disableButton");
         }
         game.Do("until playButton");
         const Json state = game.State();
         EXPECT_EQ(state["level"], 14) << "start " << start;
-        EXPECT_EQ(state["coins"], 1234) << "start " << start;
+        EXPECT_EQ(state["coins"], 1234 + 150) << "start " << start;
         EXPECT_THAT(game.Errors(), IsEmpty());
         game.Quit();
     }

@@ -31,7 +31,8 @@ protected:
     static std::vector<std::string> Buttons(DrivenGame& game) {
         std::vector<std::string> names;
         const Json ui = game.Do("ui");
-        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        for (const Json& name : ui["buttons"].Items())
+            names.push_back(name.AsString());
         return names;
     }
 
@@ -62,7 +63,8 @@ protected:
     Json StoredChain() {
         server::Database db(DataFolder() / "services");
         return Json::Parse(
-            db.Row("SELECT document FROM states WHERE key = ?", {std::string("ChainOffers")})["document"].StringOr("null"));
+            db.Row("SELECT document FROM states WHERE key = ?", {std::string("ChainOffers")})["document"].StringOr(
+                "null"));
     }
 };
 
@@ -81,7 +83,8 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     game->Do("until ChainOffersJungle");
     game->Do("wait 3");
     std::vector<Json> events = Events(*game);
-    const auto started = std::ranges::find_if(events, [](const Json& e) { return e["name"] == "live_ops_event_started"; });
+    const auto started =
+        std::ranges::find_if(events, [](const Json& e) { return e["name"] == "live_ops_event_started"; });
     ASSERT_NE(started, events.end());
     EXPECT_EQ((*started)["data"]["event_id"], "Chained Offers_25-06-16_attempt_1");
 
@@ -97,7 +100,8 @@ TEST_F(ChainOffersJourney, TheWeeksChainOpensByItselfOnceAndPaysItsFreeSlots) {
     EXPECT_EQ(Pluses(*game), plusesBefore);
 
     const int coins = game->State()["coins"].AsInt();
-    for (int claim = 0; claim < 3; ++claim) ClaimFront(*game);
+    for (int claim = 0; claim < 3; ++claim)
+        ClaimFront(*game);
     EXPECT_EQ(game->State()["coins"].AsInt(), coins + 200);
     events = Events(*game);
     EXPECT_EQ(Granted(events),
@@ -237,6 +241,13 @@ TEST_F(ChainOffersJourney, AKillAtAnyFrameAfterTheBuyTapOfAPaidSlotStartsHomeWit
                 EXPECT_EQ(game->ShowsText(SlotPrice), paid == 0) << "a paid slot gives way to the next";
                 // A kill between the chain's upload and its write to disk leaves the services a claim ahead: the
                 // first start's upload, from before the purchase is paid again, is refused, and the next one agrees.
+                // By the time the chain shows, the services hold the device's chain and coins, so nothing is stuck.
+                const auto stored = [&](const char* key) {
+                    return Json::Parse(
+                        db.Row("SELECT document FROM states WHERE key = ?", {std::string(key)})["document"].AsString());
+                };
+                EXPECT_EQ(stored("ChainOffers")["NumberOfSlotsClaimed"].AsInt(), 3 + paid);
+                EXPECT_EQ(stored("Main")["Coins"].AsInt(), game->State()["coins"].AsInt());
                 const std::vector<std::string> errors = game->Errors();
                 if (!first) EXPECT_THAT(errors, IsEmpty());
                 game->Quit();

@@ -85,7 +85,7 @@ const FeatureRegistrar Registered({
     .Boot = [] { return std::make_shared<SeasonPassFeature>(); },
     .States = {{.Type = StateType::Of<SeasonPassState>(),
                 .OwnFile = true,
-                .PlayerDataKey = "seasonPassState",
+                .PlayerDataKey = SeasonPassController::USER_DATA_SEASON_PASS_STATE,
                 .Record = GameRecordType::UpdateSeasonPassState},
                {.Type = StateType::Of<SeasonPassLocalViewState>(), .OwnFile = true}},
     .Screens = {{UIScreenId::SeasonPass, "screens/seasonpass/main"},

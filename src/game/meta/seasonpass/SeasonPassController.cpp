@@ -43,7 +43,6 @@
 namespace pitfold {
 namespace {
 
-constexpr const char* PlayerDataKey = "seasonPassState";
 constexpr const char* PurchaseLivesSource = "season_pass_purchase";
 
 /// The trigger that tells the season pass about a premium pass from the backend, once the meta layer is up.
@@ -409,7 +408,8 @@ void SeasonPassController::ClaimBonusVault() {
 
 void SeasonPassController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
-    if (state && playerData.contains(PlayerDataKey)) state->ProcessServerSnapshot(playerData.at(PlayerDataKey));
+    if (state && playerData.contains(USER_DATA_SEASON_PASS_STATE))
+        state->ProcessServerSnapshot(playerData.at(USER_DATA_SEASON_PASS_STATE));
 }
 
 void SeasonPassController::ResetSavedViewModel() {

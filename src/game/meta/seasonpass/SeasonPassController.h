@@ -30,6 +30,8 @@ public:
     static constexpr const char* EventId = "SeasonPass";
     /// Given back to a player who wears the golden frame without an active premium pass.
     static constexpr const char* DataAvatarFrameId = "af_00";
+    /// Its key in the player data of the older upload road.
+    static constexpr const char* USER_DATA_SEASON_PASS_STATE = "seasonPassState";
 
     SeasonPassController(Ref<IUIService> uiService, Owner lifetime);
     ~SeasonPassController() override;
@@ -77,7 +79,8 @@ private:
     public:
         explicit SeasonPassControllerListener(SeasonPassController* controller) : _controller(controller) {}
         void OnRewardClaimed(const RewardSettings& reward) override;
-        void OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone, SeasonPassPathType pathType) override;
+        void OnRewardClaimed(const std::shared_ptr<SeasonPassMilestone>& milestone,
+                             SeasonPassPathType pathType) override;
         void OnProgressAdded(const std::vector<Outcome>& outcomes) override;
         void SeasonPassInitialized() override;
         void OnPremiumPassActivatedFromBackend() override;

@@ -29,7 +29,7 @@ const FeatureRegistrar Registered({
     .Factory = [] { return std::make_shared<StrikeRushController>(); },
     .States = {{.Type = StateType::Of<StrikeRushState>(),
                 .OwnFile = true,
-                .PlayerDataKey = StrikeRushController::PlayerDataKey,
+                .PlayerDataKey = StrikeRushController::USER_DATA_STRIKE_RUSH_STATE,
                 .Record = GameRecordType::UpdateStrikeRushState}},
     .Screens = {{UIScreenId::StrikeRush, "screens/strikerush/main"},
                 {UIScreenId::StrikeRushInfo, "screens/strikerush/info"},

@@ -626,9 +626,10 @@ Json StrikeRushController::GetAnalytics() const {
 void StrikeRushController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
     try {
         const auto state = PfdSaveGame::TryGet<StrikeRushState>();
-        if (!state || !playerData.contains(PlayerDataKey)) return;
+        if (!state || !playerData.contains(USER_DATA_STRIKE_RUSH_STATE)) return;
         StrikeRushLogger::Log("Preload Data from server");
-        const auto snapshot = FromJson<StrikeRushBackendSnapshot>(Json::Parse(playerData.at(PlayerDataKey)));
+        const auto snapshot =
+            FromJson<StrikeRushBackendSnapshot>(Json::Parse(playerData.at(USER_DATA_STRIKE_RUSH_STATE)));
         const std::optional<StrikeRushConfigObject> config = StrikeRushConfigProvider::GetConfigObject();
         if (!config) throw std::runtime_error("There is no strike rush configuration.");
         state->ApplySnapshot(snapshot, *config);

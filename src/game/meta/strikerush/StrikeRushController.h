@@ -32,7 +32,8 @@ class StrikeRushController final : public Object,
                                    public std::enable_shared_from_this<StrikeRushController> {
 public:
     static constexpr const char* EventId = "StrikeRush";
-    static constexpr const char* PlayerDataKey = "strikeRushState";
+    /// Its key in the player data of the older upload road.
+    static constexpr const char* USER_DATA_STRIKE_RUSH_STATE = "strikeRushState";
 
     StrikeRushController();
     ~StrikeRushController() override;

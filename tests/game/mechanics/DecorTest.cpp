@@ -34,6 +34,16 @@ TEST_F(DecorTest, RidesStopWhileTheirItemLiesTiltedAndGoOnAfterwards) {
     }
 }
 
+TEST_F(DecorTest, ARideKnowsItsItemByACloneMarkInAnyCase) {
+    const Ref<Node> root = Spawn(R"j({"name": "stand", "children": [{"name": "cup(clone)",
+        "TeaCupRide": {"rotateChild": "part"}, "children": [{"name": "part"}]}]})j");
+    const Ref<Node> cup = root->Find("cup(clone)");
+    cup->SetEuler({30, 0, 0});
+    const Quat before = cup->Find("part")->LocalRotation();
+    RunSeconds(0.2);
+    EXPECT_EQ(cup->Find("part")->LocalRotation(), before);
+}
+
 TEST_F(DecorTest, ATorchComesBackOnOnceItsUprightSpellsAddUp) {
     const Ref<Node> item =
         Spawn(R"({"children": [{"name": "lens", "MeshRenderer": {"mesh": "shapes/cube"}, "TorchController": {}}]})");

@@ -1,13 +1,14 @@
 #include "game/mechanics/decor/Decor.h"
 
 #include "core/math/Random.h"
+#include "core/text/Text.h"
 #include "game/levelplay/hole/Hole.h"
 #include "game/mechanics/MechanicsWorld.h"
 
 namespace pitfold::Decor {
 
 Ref<Node> CloneParent(Ref<Node> node) {
-    while (node && node->Name().find("(Clone)") == std::string::npos)
+    while (node && !Text::ContainsIgnoreCase(node->Name(), "(clone)"))
         node = node->Parent();
     return node;
 }

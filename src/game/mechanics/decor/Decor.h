@@ -5,7 +5,7 @@
 /// What the decor behaviours share. They sit on item templates, and no game code calls them.
 namespace pitfold::Decor {
 
-/// The spawned copy that `node` is part of; empty if there is none.
+/// The spawned copy that `node` is part of, by its "(clone)" mark in any case; empty if there is none.
 Ref<Node> CloneParent(Ref<Node> node);
 /// Degrees from upright; 0 for no node.
 float Tilt(Ref<Node> node);

@@ -400,6 +400,30 @@ TEST(HomeHoldJourney, TheMidweekEventsAndOffersThatHomeOpensByItselfLetHomeGoOnB
         });
 }
 
+TEST(HomeHoldJourney, ThePlayOfAStartPopupThatAnEventsPageOpenedDuringTheHomeChecksStartsTheLevel) {
+    // Every event opens at level 15, where the cooking party's page opens by itself on a Wednesday morning with more
+    // popups still to come in the same visit. Its Play opens the start popup, whose Play must start the level rather
+    // than wait for checks that wait for the popup.
+    const TempFolder folder;
+    std::vector<JsonMember> remote;
+    for (const char* key :
+         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
+          "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
+        remote.push_back({key, Json(15)});
+    Driver driver(
+        {.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 5, 4, 19), .Seed = 1, .RemoteValues = remote});
+    Hands hands(driver);
+    hands.Do("skip 13");
+    hands.Do("advance 1");
+    hands.Do("away 50000");
+    const Json answer = driver.Execute("advance 2");
+    EXPECT_TRUE(answer["ok"].AsBool()) << answer.Dump();
+    EXPECT_FALSE(hands.Shows("StartGame"));
+    EXPECT_THAT(hands.Errors(), IsEmpty());
+}
+
 /// The key that leaves a screen: Escape, or the pad's B.
 class BackKeyJourney : public testing::TestWithParam<const char*> {};
 

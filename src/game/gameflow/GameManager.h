@@ -97,6 +97,8 @@ private:
     Task<> ShowHomeScreen(bool goToHome);
     static void OfferRetry(const std::exception& error);
 
+    /// Starts the level, with no check of the home's state: the callers have made them.
+    Task<> LaunchGameStart(bool skipHome);
     Task<> GameStart();
     /// The seconds that the player had to wait; nothing if the spawn failed.
     Task<std::optional<float>> WaitForLevelSpawn();

@@ -101,19 +101,31 @@ void PayForBooster(const EatableGameBonus& bonus) {
 } // namespace
 
 bool GameManager::CheckLivesAndStartGame() {
-    if (IsInHomeAnimationsLoop()) return false;
+    // The home screen's Play waits for the checks. A start popup that an event's screen opened meanwhile leads into
+    // the level, whose start stops them: the checks would otherwise wait for that popup to close, and it for them.
+    const bool overTheChecks = IsInHomeAnimationsLoop();
+    if (overTheChecks && !HasOpenedStartGamePopup) return false;
     if (Player().Lives() <= 0 && !PlayerBonusesHelper::HasInfiniteLives()) {
         UIManager::Instance()->NoMoreLivesPopup->Open();
         ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Popup_OpenCloseMenu);
         return false;
     }
     ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_Game_Start);
-    RunGameStart(false);
+    if (overTheChecks) {
+        HasOpenedStartGamePopup = false;
+        if (!HasGameStarted && !IsGameStarting) LaunchGameStart(false);
+    } else {
+        RunGameStart(false);
+    }
     return true;
 }
 
 Task<> GameManager::RunGameStart(bool skipHome) {
     if (HasGameStarted || IsGameStarting || IsInHomeAnimationsLoop()) co_return;
+    co_await LaunchGameStart(skipHome);
+}
+
+Task<> GameManager::LaunchGameStart(bool skipHome) {
     if (const auto session = EventAtStartOfSession::Instance(); session && !skipHome)
         session->IncrementGamesOfSession();
     try {

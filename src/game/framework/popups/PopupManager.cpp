@@ -4,6 +4,7 @@
 
 #include "core/async/Wait.h"
 #include "core/data/CountLimits.h"
+#include "game/config/IGameManager.h"
 #include "game/framework/popups/PopupManagerAnalyticsHandler.h"
 #include "game/framework/popups/PopupManagerConfigService.h"
 #include "game/framework/popups/PopupManagerState.h"
@@ -27,6 +28,11 @@ bool ComesBefore(const AutoPopupRequest& a, const AutoPopupRequest& b) {
         return std::pair(context.IsEssential, context.Priority.value_or(-1));
     };
     return rank(*a.Context) > rank(*b.Context);
+}
+
+bool IsLevelUnderWay() {
+    const IGameManager* const game = IGameManager::Instance();
+    return game && (game->IsGameStarting || game->HasGameStarted);
 }
 
 bool IsRested(const AutoPopupContext& context, const TriggerState& state) {
@@ -178,7 +184,8 @@ private:
     /// Waits first for a screen that shows to close. If the game scene starts again meanwhile, the pass ends there.
     Task<bool> Show(AutoPopupRequest request) {
         if (_homeLeft || !request.TryShowPopupCallback) co_return false;
-        if (!co_await _home->WaitUntilFree()) {
+        // A popup that waited does not open over a level that the player started meanwhile from the screen before it.
+        if (!co_await _home->WaitUntilFree() || IsLevelUnderWay()) {
             _homeLeft = true;
             co_return false;
         }

@@ -243,14 +243,19 @@ TEST_F(StagedLevelJourney, TheHoleLeansOverTheKerbAtMostAndNeverOverTheWater) {
     EXPECT_LT(reach, landEnd + 0.12f * opening) << "it hangs over the kerb";
 }
 
-TEST_F(StagedLevelJourney, FloatingTextsRiseAboveTheHoleAndClearOfItsSizeLabel) {
+TEST_F(StagedLevelJourney, FloatingTextsStartOffTheHoleAndDriftAwayFromIt) {
     Start();
-    // At the far end of the land the camera stops, and the hole moves up the screen.
-    DriveAhead(8);
     const Ref<Hole> hole = GameManager::Instance()->LocalPlayer();
-    const Vec3 onScreen = HudCopies::OnScreen(hole->Position());
-    ASSERT_GT(onScreen.y, Canvas::ScreenSize().y / 2);
-    EXPECT_GT(Hud()->GetSpawnPosition(hole->Position()).y, onScreen.y);
+    // In the middle of the land they rise over the hole; at its far end, where the camera stops and the hole moves
+    // up under the top bar, they go under it.
+    for (const auto [seconds, direction] : {std::pair(0.0, 1.0f), std::pair(8.0, -1.0f)}) {
+        DriveAhead(seconds);
+        const Vec3 onScreen = HudCopies::OnScreen(hole->Position());
+        const float rim = HudCopies::OnScreen(hole->Position() + Vec3(0.6f * hole->Size(), 0, 0)).x - onScreen.x;
+        const UIGame::FloatingStart start = Hud()->GetSpawnPosition(hole->Position(), Hud()->XpRise(), 70);
+        EXPECT_EQ(start.Direction, direction) << seconds;
+        EXPECT_GT((start.At.y - onScreen.y) * direction, rim) << seconds;
+    }
 }
 
 TEST_F(StagedLevelJourney, TheTimerPulsesFromThirtySecondsAndCountsChangesOnAndOff) {

@@ -7,12 +7,9 @@ namespace pitfold {
 namespace {
 
 constexpr float ShakesPerSecond = 11;
-/// How much of each half of the view may lie beyond a confinement: more at the top and bottom, where the HUD covers
-/// the screen, so that a target at the edge stays clear of it; most at the bottom, where the boosters bar would
-/// otherwise cover the label under the hole.
-constexpr float SideShareBeyond = 0.2f;
-constexpr float FarShareBeyond = 0.35f;
-constexpr float NearShareBeyond = 0.4f;
+/// How much of the clear view, in viewport points, may show what lies beyond a confinement's edge: enough to see
+/// that it is the edge, and to keep a target that stands on it off what covers the view.
+constexpr float RoomBeyond = 0.025f;
 constexpr float ShakeReach = 0.3f;
 
 std::vector<Ref<VirtualCamera>> viewpoints;
@@ -46,33 +43,59 @@ void VirtualCamera::OnDisable() {
 
 void VirtualCamera::Track(float seconds) {
     if (!Follow || Follow == GetNode()) return;
-    const Vec3 target = Follow->Position() + FollowOffset;
-    if (std::exchange(_tracked, Follow) != Follow) {
-        _focus = target;
+    const bool fresh = std::exchange(_tracked, Follow) != Follow;
+    if (fresh) {
         _distance = Distance;
         _focusVelocity = {};
         _distanceVelocity = 0;
     } else if (seconds > 0) {
-        _focus = Math::SmoothDamp(_focus, target, _focusVelocity, Damping, seconds);
         _distance = Math::SmoothDamp(_distance, Distance, _distanceVelocity, DistanceDamping, seconds);
     }
-    GetNode()->SetPosition(Confined(_focus) - GetNode()->Forward() * _distance);
+    // The target is held inside the confinement before the view follows it, so that when the clear part of the view
+    // changes, the view glides to its new stop rather than jumping there.
+    const Vec3 target = Confined(Follow->Position() + FollowOffset);
+    if (fresh)
+        _focus = target;
+    else if (seconds > 0)
+        _focus = Math::SmoothDamp(_focus, target, _focusVelocity, Damping, seconds);
+    GetNode()->SetPosition(_focus - GetNode()->Forward() * _distance);
 }
 
 Vec3 VirtualCamera::Confined(Vec3 focus) const {
     const Ref<Camera> camera = Camera::Main();
     if (!Confinement || !camera) return focus;
+    const Rect whole{0, 0, 1, 1};
+    Rect clear = ClearView ? ClearView() : whole;
+    if (!(clear.width > 2 * RoomBeyond && clear.height > 2 * RoomBeyond) || !whole.Overlaps(clear)) clear = whole;
+    // From viewport points to the tangents of the angles off the view's axis.
+    const float tanHalf = std::tan(FieldOfView / 2 * Math::DegToRad);
+    const auto slope = [tanHalf](float viewport) { return (2 * viewport - 1) * tanHalf; };
+    const float top = slope(std::min(1.0f, clear.y + clear.height) - RoomBeyond);
+    const float bottom = slope(std::max(0.0f, clear.y) + RoomBeyond);
+    const float left = slope(std::max(0.0f, clear.x) + RoomBeyond) * camera->Aspect();
+    const float right = slope(std::min(1.0f, clear.x + clear.width) - RoomBeyond) * camera->Aspect();
+
     const float pitch = std::asin(Math::Clamp(-GetNode()->Forward().y, -1.0f, 1.0f));
-    const float half = FieldOfView / 2 * Math::DegToRad;
-    // Where the top and bottom edges of the view meet the ground, before and behind the focus.
-    const float ahead = pitch > half ? _distance * (std::sin(pitch) / std::tan(pitch - half) - std::cos(pitch)) : INFINITY;
-    const float behind = _distance * (std::cos(pitch) - std::sin(pitch) / std::tan(pitch + half));
-    const float across = _distance * std::tan(half) * camera->Aspect();
-    const auto keep = [](float at, float low, float high) { return low <= high ? Math::Clamp(at, low, high) : (low + high) / 2; };
+    const float height = _distance * std::sin(pitch);
+    // How far along the ground from the focus a row of the view meets it, ahead of the focus or (negative) behind.
+    const auto along = [&](float rowSlope) {
+        const float below = pitch - std::atan(rowSlope);
+        return below > 0 ? height / std::tan(below) - _distance * std::cos(pitch) : INFINITY;
+    };
+    const float ahead = along(top);
+    const float behind = -along(bottom);
+    // The lowest clear row is the nearest, where the view is narrowest: the sides show there, so they show above it.
+    const float nearest = std::atan(bottom);
+    const float depth = pitch - nearest > 0 ? height / std::sin(pitch - nearest) * std::cos(nearest) : _distance;
+
+    const auto keep = [](float at, float low, float high) {
+        return low <= high ? Math::Clamp(at, low, high) : (low + high) / 2;
+    };
     const Rect& area = *Confinement;
-    focus.x = keep(focus.x, area.x + across * (1 - SideShareBeyond), area.x + area.width - across * (1 - SideShareBeyond));
-    if (std::isfinite(ahead))
-        focus.z = keep(focus.z, area.y + behind * (1 - NearShareBeyond), area.y + area.height - ahead * (1 - FarShareBeyond));
+    focus.x = keep(focus.x, area.x - depth * left, area.x + area.width - depth * right);
+    // A view that looks up to the horizon sees the far edge from anywhere.
+    focus.z = std::isfinite(ahead) ? keep(focus.z, area.y + behind, area.y + area.height - ahead)
+                                   : std::max(focus.z, area.y + behind);
     return focus;
 }
 

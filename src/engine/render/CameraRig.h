@@ -20,8 +20,11 @@ public:
     float Damping = 0.15f;
     float DistanceDamping = 0.4f;
     /// With one, a followed view keeps its focus so far inside this area of the ground (x and z; the view looking
-    /// along +z) that only a share of it shows what lies beyond.
+    /// along +z) that the area's edges stay in the clear part of the view, with a little of what lies beyond.
     std::optional<Rect> Confinement;
+    /// The part of the view that nothing is drawn over, in viewport points; without it, the whole view. Asked every
+    /// frame, since what covers the view may move or change with the window.
+    std::function<Rect()> ClearView;
 
 private:
     friend class CameraRig;

@@ -483,27 +483,36 @@ TEST_F(RenderTest, AConfinedViewStaysOverItsAreaAndCentresOneTooSmallForIt) {
     }
 }
 
-/// The HUD covers the top of the view and the boosters bar its bottom: a target at the far or near edge of the area,
-/// with the size label under it, still shows between them.
-TEST_F(RenderTest, AConfinedViewKeepsATargetAtAnEdgeOfItsAreaClearOfTheTopAndBottomBands) {
+/// Bars cover the top and the bottom of the view: with the target at an edge of the area, that edge, straight out from
+/// the target, shows just inside the clear band between them, and at the sides just inside the view, however far the
+/// view stands off.
+TEST_F(RenderTest, AConfinedViewStopsWithTheEdgesOfItsAreaJustInsideTheClearPartOfTheView) {
     const Ref<Node> scene = Spawn(R"({"children": [
         {"name": "hole", "MeshRenderer": {"mesh": "shapes/cube"}},
         {"name": "main", "Camera": {}, "CameraRig": {}},
         {"name": "game", "rotation": [58, 0, 0],
          "VirtualCamera": {"follow": "hole", "followOffset": [0, 0, 1.2], "distance": 22.5}}]})");
     const Ref<Node> hole = scene->Find("hole");
-    scene->Find("game")->Get<VirtualCamera>()->Confinement = Rect{-10, -60, 20, 120};
+    const Ref<VirtualCamera> view = scene->Find("game")->Get<VirtualCamera>();
+    view->Confinement = Rect{-60, -60, 120, 120};
+    view->ClearView = [] { return Rect{0, 0.12f, 1, 0.68f}; };
     struct Case {
-        float z;
+        Vec3 hole, edge;
+        int axis;
         float lowest, highest;
     };
-    for (const Case& c : std::initializer_list<Case>{{-60, 0.2f, 0.5f}, {60, 0.5f, 0.875f}}) {
-        hole->SetPosition({0, 0, c.z});
-        RunSeconds(3);
-        const float height = Camera::Main()->WorldToViewportPoint(hole->Position()).y;
-        EXPECT_GE(height, c.lowest) << c.z;
-        EXPECT_LE(height, c.highest) << c.z;
-    }
+    for (const float distance : {22.5f, 60.0f})
+        for (const Case& c : std::initializer_list<Case>{{{0, 0, 60}, {0, 0, 60}, 1, 0.75f, 0.8f},
+                                                         {{0, 0, -60}, {0, 0, -60}, 1, 0.12f, 0.17f},
+                                                         {{60, 0, 0}, {60, 0, 0}, 0, 0.85f, 1},
+                                                         {{-60, 0, 0}, {-60, 0, 0}, 0, 0, 0.15f}}) {
+            view->Distance = distance;
+            hole->SetPosition(c.hole);
+            RunSeconds(4);
+            const Vec3 edge = Camera::Main()->WorldToViewportPoint(c.edge);
+            EXPECT_GE(edge[c.axis], c.lowest) << distance << " at " << c.hole.x << ", " << c.hole.z;
+            EXPECT_LE(edge[c.axis], c.highest) << distance << " at " << c.hole.x << ", " << c.hole.z;
+        }
 }
 
 TEST_F(RenderTest, AnEffectWaitsToBePlayedAndGoesWhenItsLastParticleHas) {

@@ -7,6 +7,8 @@
 #include "game/levelplay/compass/IndicatorPool.h"
 #include "game/levelplay/compass/Target.h"
 #include "game/levelplay/compass/UICompassIndicator.h"
+#include "game/levelplay/level/ILevelHud.h"
+#include "game/levelplay/level/LevelScene.h"
 
 namespace pitfold {
 
@@ -44,23 +46,24 @@ void OffScreenIndicator::LateUpdate() {
 
 void OffScreenIndicator::Draw(Target& target, const Camera& camera) const {
     const Vec3 projected = camera.WorldToScreenPoint(target.GetNode()->Position());
-    const Vec2 screen = Canvas::ScreenSize();
-    const bool visible =
-        projected.z > 0 && projected.x > 0 && projected.x < screen.x && projected.y > 0 && projected.y < screen.y;
+    // What lies under the HUD's bars is out of sight as much as what lies off the screen.
+    const Ref<ILevelHud> hud = LevelScene::Hud();
+    const Rect clear = hud ? hud->ClearView() : Rect::FromMinMax({}, Canvas::ScreenSize());
+    const bool visible = projected.z > 0 && clear.Contains(Vec2(projected));
     if (!(visible ? target.NeedBoxIndicator : target.NeedArrowIndicator)) return HideIndicator(target);
 
     const Ref<Indicator> indicator = TakeIndicator(target, visible ? IndicatorType::BOX : IndicatorType::ARROW);
     if (!indicator) return;
-    const auto [position, angle] = visible ? std::pair(Vec2(projected), 0.0f) : OnArrowFrame(projected);
+    const auto [position, angle] = visible ? std::pair(Vec2(projected), 0.0f) : OnArrowFrame(projected, clear);
     indicator->SetImageColor(target.TargetColor);
     if (target.NeedDistanceText) indicator->SetDistanceText(target.GetDistanceFromCamera(camera.GetNode()->Position()));
     indicator->GetNode()->SetPosition({position, 0});
     indicator->SetAngle(angle);
 }
 
-std::pair<Vec2, float> OffScreenIndicator::OnArrowFrame(Vec3 projected) const {
-    const Vec2 half = Canvas::ScreenSize() / 2.0f;
-    const Vec2 screenCentre = half + half * _screenCenterOffset;
+std::pair<Vec2, float> OffScreenIndicator::OnArrowFrame(Vec3 projected, const Rect& clear) const {
+    const Vec2 half = clear.Size() / 2.0f;
+    const Vec2 screenCentre = clear.Min() + half + half * _screenCenterOffset;
     const Vec2 screenBounds = half * _screenBoundOffset;
     // What is behind the camera projects to the opposite side.
     const Vec2 direction = (Vec2(projected) - screenCentre) * Math::Sign(projected.z);

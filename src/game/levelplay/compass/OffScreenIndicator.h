@@ -24,12 +24,13 @@ private:
     void LateUpdate() override;
     void HandleTargetStateChanged(Ref<Target> target, bool active);
     void Draw(Target& target, const Camera& camera) const;
-    /// The place on the arrows' frame, and the angle in degrees, for a projected point.
-    std::pair<Vec2, float> OnArrowFrame(Vec3 projected) const;
+    /// The place on the arrows' frame round the clear part of the screen, and the angle in degrees, for a projected
+    /// point.
+    std::pair<Vec2, float> OnArrowFrame(Vec3 projected, const Rect& clear) const;
     static Ref<Indicator> TakeIndicator(Target& target, IndicatorType type);
     static void HideIndicator(Target& target);
 
-    /// Both as fractions of half the screen.
+    /// Both as fractions of half the clear part of the screen.
     Vec2 _screenCenterOffset;
     Vec2 _screenBoundOffset{0.9f};
     std::vector<Ref<Target>> _targets;

@@ -4,7 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Lighting.h"
+#include "engine/ui/Canvas.h"
 #include "game/levelcontent/ground/GroundBuilder.h"
+#include "game/levelplay/level/ILevelHud.h"
 #include "game/levelplay/level/LevelManager.h"
 
 namespace pitfold {
@@ -50,6 +52,14 @@ void CameraManager::OnGameStart() {
     // The view follows the hole over the land, not out over the water beyond it.
     if (const Ref<LevelManager> level = LevelManager::Instance(); level && level->GroundBuilder)
         _gameCamera->Confinement = level->GroundBuilder->LandArea();
+    // The edges of the land stop clear of the HUD's bars, so that what lies along them is seen.
+    _gameCamera->ClearView = [] {
+        const Ref<ILevelHud> hud = ILevelHud::Current();
+        const Vec2 screen = Canvas::ScreenSize();
+        if (!hud || screen.x <= 0 || screen.y <= 0) return Rect{0, 0, 1, 1};
+        const Rect clear = hud->ClearView();
+        return Rect{clear.x / screen.x, clear.y / screen.y, clear.width / screen.x, clear.height / screen.y};
+    };
     _homeCamera->SetActive(false);
 }
 

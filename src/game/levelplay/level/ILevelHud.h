@@ -63,6 +63,11 @@ public:
     virtual void HideFreezeTime() = 0;
     virtual void ShowRedFlag() = 0;
 
+    // Layout
+    /// The band of the screen between the bars at its top and its bottom, once they have slid in, in pixels from the
+    /// bottom left: what shows there is seen whole.
+    virtual Rect ClearView() const = 0;
+
     // Tutorials
     virtual void FirstTutoPlayerHasMoved() = 0;
     virtual void FirstTutoPlayerHasLevelUp() = 0;

@@ -38,7 +38,10 @@ constexpr float SlideSeconds = 0.3f;
 
 const struct FillsLevelHud {
     FillsLevelHud() {
-        ILevelHud::Filled() = [] { return Ref<ILevelHud>(UIManager::Instance()->Game); };
+        ILevelHud::Filled() = [] {
+            const Ref<UIManager> ui = UIManager::Instance();
+            return ui ? Ref<ILevelHud>(ui->Game) : nullptr;
+        };
     }
 } fillsLevelHud;
 
@@ -137,6 +140,41 @@ void UIGame::AskQuitConfirm() {
     UIManager::Instance()->GameQuitConfirm->Open();
 }
 
+namespace {
+
+/// The top of what a node draws: of its own rect, or of its children's when it is only a point to hang them from.
+float CoveredTop(const Ref<Node>& node) {
+    const Rect own = RectTransform::Of(node)->WorldRect();
+    if (own.width > 0 && own.height > 0) return own.Max().y;
+    float top = 0;
+    for (const Ref<Node>& child : node->Children())
+        if (child->IsActive()) top = std::max(top, RectTransform::Of(child)->WorldRect().Max().y);
+    return top;
+}
+
+} // namespace
+
+Rect UIGame::ClearView() const {
+    const Vec2 screen = Canvas::ScreenSize();
+    float top = screen.y;
+    // The top bar hangs from the top of the screen; while it slides, measure it where it comes to rest.
+    const Ref<Node> parent = _goalContainer->GetNode()->Parent();
+    const float slideLeft = -_goalContainer->AnchoredPosition().y * (parent ? parent->WorldScale().y : 1);
+    for (const Ref<RectTransform>& part :
+         {RectTransform::Of(_timer->GetNode()), _goalItemContainer, _collectableContainer})
+        if (part && part->GetNode()->IsActive()) top = std::min(top, part->WorldRect().y + slideLeft);
+    float bottom = 0;
+    if (const std::optional<Rect> bar = _bonusesContainer->CoveredRect()) bottom = std::max(bottom, bar->Max().y);
+    // A lesson's bubble stands low over the level while it shows.
+    for (const Ref<Node>& hint : {_tutorialLevel1, _tutorialLevelMove, _tutorialLevelUp})
+        if (hint && hint->IsActive()) bottom = std::max(bottom, CoveredTop(hint));
+    for (const Ref<CanvasGroup>& hint : {_tutoLevelSpecialLightning, _tutoLevelSpecialChrono, _coinLevelHint})
+        if (hint && hint->GetNode()->IsActive() && hint->Alpha > 0)
+            bottom = std::max(bottom, CoveredTop(hint->GetNode()));
+    top = Math::Clamp(top, 0.0f, screen.y);
+    return Rect{0, std::min(bottom, top), screen.x, std::max(0.0f, top - bottom)};
+}
+
 void UIGame::ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color) {
     Initialize();
     if (xp != 0) _xpDisplay.ShowXpText(position, xp, itemLevel, sizeMultiplier, color);
@@ -150,27 +188,44 @@ void UIGame::ShowLevelUp(Vec3 position, int level) {
     FloatUp(position, Strings::Format("size_level_exclamation", level + 1));
 }
 
-void UIGame::FloatUp(Vec3 position, const std::string& text) {
-    constexpr HudCopies::Drift Rise{.Distance = 50, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.5f};
-    Ref<TextLabel> label = HudCopies::Make(_floatingXpSizeUp);
-    label->SetText(Strings::Resolve(text));
-    label->GetNode()->SetPosition(GetSpawnPosition(position));
-    HudCopies::DriftAway(label, Rise).OnComplete([label] { label->GetNode()->Destroy(); });
+float UIGame::XpRise() const {
+    return UIGameXPDisplay::RiseDistance * GetNode()->WorldScale().y;
 }
 
-Vec3 UIGame::GetSpawnPosition(Vec3 position) const {
+void UIGame::FloatUp(Vec3 position, const std::string& text) {
+    constexpr HudCopies::Drift Rise{.Distance = 50, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.5f};
+    // Beyond the whole way of the "+N" of the swallow that brought it, with room for the tallest of them.
+    constexpr float XpTextRoom = 170;
+    Ref<TextLabel> label = HudCopies::Make(_floatingXpSizeUp);
+    label->SetText(Strings::Resolve(text));
+    const float scale = GetNode()->WorldScale().y;
+    const float height = RectTransform::Of(label->GetNode())->Height() * scale;
+    const FloatingStart start =
+        GetSpawnPosition(position, Rise.Distance * scale, height, XpRise() + XpTextRoom * scale);
+    label->GetNode()->SetPosition(start.At);
+    HudCopies::DriftAway(label, {Rise.Distance * start.Direction, Rise.Seconds, Rise.FadeDelay, Rise.FadeSeconds})
+        .OnComplete([label] { label->GetNode()->Destroy(); });
+}
+
+UIGame::FloatingStart UIGame::GetSpawnPosition(Vec3 position, float rise, float height, float lift) const {
     constexpr float LevelOfWidestArch = 20;
     float growth = Math::Clamp01(float(IGameManager::Instance()->LocalPlayer()->Level()) / LevelOfWidestArch);
     float radius = GetNode()->WorldScale().x * Math::Lerp(2.0f, 5.0f, growth) * Math::Lerp(80.0f, 60.0f, growth);
 
     // Round the hole, which the camera frames above the middle of the screen: round the middle, the texts would
-    // land on the hole's own size label.
+    // land on the hole itself.
     const Ref<Hole> hole = IGameManager::Instance()->LocalPlayer();
     Vec2 center = hole ? Vec2(HudCopies::OnScreen(hole->Position())) : Canvas::ScreenSize() / 2.0f;
     Vec3 point = HudCopies::OnScreen(position);
     float across = point.x - center.x;
-    point.y = center.y + (std::abs(across) > radius ? radius : std::sqrt(radius * radius - across * across));
-    return point;
+    const float out = lift + (std::abs(across) > radius ? radius : std::sqrt(radius * radius - across * across));
+    // Near the top bar, or above it, the texts go under the hole and drift down, so that none hides under the bar;
+    // unless there is even less room there.
+    const Rect clear = ClearView();
+    const float roomAbove = clear.Max().y - (center.y + out + rise + height / 2);
+    const float roomBelow = (center.y - out - rise - height / 2) - clear.y;
+    if (roomAbove >= 0 || roomAbove >= roomBelow) return {{point.x, center.y + out, 0}, 1};
+    return {{point.x, center.y - out, 0}, -1};
 }
 
 void UIGame::InitializeActivableBonus(std::vector<Ref<ActivableGameBonus>> bonuses) {

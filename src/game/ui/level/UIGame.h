@@ -56,12 +56,22 @@ public:
     void UpdateGoalLayout(bool animate);
     void OnGoalItemValidated(Ref<UIRecipeItem> card);
 
+    Rect ClearView() const override;
+
     // Floating texts
     void ShowXpText(Vec3 position, int xp, int itemLevel, float sizeMultiplier, std::string_view color) override;
     void ShowSizeUp(Vec3 position) override;
     void ShowLevelUp(Vec3 position, int level) override;
-    /// Above that point, on an arch over the hole.
-    Vec3 GetSpawnPosition(Vec3 position) const;
+    /// Where a text that floats from that point starts, and which way it drifts (1 up, -1 down): on an arch over the
+    /// hole, `lift` pixels further out, or under the hole when above it the text, `height` pixels high, would drift
+    /// `rise` pixels up under the top bar.
+    struct FloatingStart {
+        Vec3 At;
+        float Direction = 1;
+    };
+    FloatingStart GetSpawnPosition(Vec3 position, float rise = 0, float height = 0, float lift = 0) const;
+    /// How far the "+N" texts drift, in pixels.
+    float XpRise() const;
 
     // Counters
     void HideAllSpecialItemIcons();

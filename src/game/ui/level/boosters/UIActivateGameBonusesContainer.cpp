@@ -45,6 +45,19 @@ void UIActivateGameBonusesContainer::Hide(float duration) {
     UiTween::AnchoredMoveY(Get<RectTransform>(), float(_hiddenPosition), duration);
 }
 
+std::optional<Rect> UIActivateGameBonusesContainer::CoveredRect() const {
+    const bool anyShown = std::ranges::any_of(_bonusItems, [](const Ref<UIActivateGameBonus>& tile) {
+        return tile->GetNode()->IsActiveSelf() && tile->Bonus();
+    });
+    if (!anyShown || OnlyLocksToShow()) return std::nullopt;
+    const Ref<RectTransform> bar = Get<RectTransform>();
+    const Ref<Node> parent = GetNode()->Parent();
+    const float slideLeft = (float(_shownPosition) - bar->AnchoredPosition().y) * (parent ? parent->WorldScale().y : 1);
+    Rect rect = bar->WorldRect();
+    rect.y += slideLeft;
+    return rect;
+}
+
 void UIActivateGameBonusesContainer::InitializeActivableBonus(const std::vector<Ref<ActivableGameBonus>>& bonuses) {
     bool allowed = !IGameManager::Instance()->IsBreaktimeLevel || ABTestManager::Instance->UseBonusInCoinLevels();
     for (size_t i = 0; i < _bonusItems.size(); ++i) {

@@ -23,6 +23,9 @@ public:
     void UpdateBonusCount();
     /// A new icon, lying on the time freeze's tile.
     Ref<Node> ShowFreezeTime();
+    /// Where the bar covers the screen once it has slid in, in pixels, wherever its slide has got to; none for a level
+    /// in which it stays away.
+    std::optional<Rect> CoveredRect() const;
 
 private:
     /// Every bound tile is still locked.

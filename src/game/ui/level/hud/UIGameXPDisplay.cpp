@@ -65,9 +65,13 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
                                  std::string_view colorString) {
     constexpr float ScaleWithoutItem = 2;
     constexpr float ScalePerLevel = 0.2f;
-    constexpr HudCopies::Drift Rise{.Distance = 100, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
+    constexpr HudCopies::Drift Rise{.Distance = RiseDistance, .Seconds = 1, .FadeDelay = 0.5f, .FadeSeconds = 0.2f};
 
-    const Vec3 where = _uiGame->GetSpawnPosition(position);
+    // The tallest "+N" that a swallow brings, in pixels, decides on which side of the hole they all float.
+    constexpr float TallestText = 140;
+    const float scale = _uiGame->GetNode()->WorldScale().y;
+    const UIGame::FloatingStart start = _uiGame->GetSpawnPosition(position, _uiGame->XpRise(), TallestText * scale);
+    const Vec3 where = start.At;
     const int nearby = TakeNearby(where);
     value = Math::SaturatingAdd(value, nearby);
     Ref<Graphic> graphic = GetTextInstance(value, nearby != 0);
@@ -77,10 +81,12 @@ void UIGameXPDisplay::ShowXpText(Vec3 position, int value, int itemLevel, float 
     node->SetPosition(where);
     _recent.push_back({graphic, value, Time::Foreground()});
     node->SetLocalScale((itemLevel < 0 ? ScaleWithoutItem : 1 + ScalePerLevel * float(itemLevel)) * scaleMultiplier);
-    HudCopies::DriftAway(graphic, Rise).Target(this).OnComplete([=, this] {
-        Ref<Image> pooled = graphic.As<Image>();
-        pooled ? _floatingTextPool.Release(pooled) : node->Destroy();
-    });
+    HudCopies::DriftAway(graphic, {Rise.Distance * start.Direction, Rise.Seconds, Rise.FadeDelay, Rise.FadeSeconds})
+        .Target(this)
+        .OnComplete([=, this] {
+            Ref<Image> pooled = graphic.As<Image>();
+            pooled ? _floatingTextPool.Release(pooled) : node->Destroy();
+        });
 }
 
 } // namespace pitfold

@@ -17,6 +17,9 @@ class XpTextLookupModel;
 /// stream of swallowed items reads as one rising number.
 class UIGameXPDisplay final : public Object {
 public:
+    /// How far each "+N" drifts, in the HUD's units.
+    static constexpr float RiseDistance = 100;
+
     void Initialize(Ref<UIGame> uiGame, Ref<Image> textTemplate, Ref<TextLabel> textFallbackTemplate,
                     AssetRef<XpTextLookupModel> lookup);
     void ShowXpText(Vec3 position, int value, int itemLevel, float scaleMultiplier, std::string_view colorString);

@@ -5,6 +5,7 @@
 #include "drive/driver/Frames.h"
 #include "engine/render/Display.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInspector.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/ChestType.h"
@@ -195,6 +196,27 @@ TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysI
         EXPECT_EQ(opened, pages / page);
         EXPECT_THAT(Files::Read(opened), testing::HasSubstr("<h1>"));
         EXPECT_FALSE(game.ShowsText("This page isn't open yet."));
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// A locked badge says, when tapped, what opens there and at which level.
+TEST_F(HomeJourney, ALockedBadgeSaysWhatOpensThereAndAtWhichLevel) {
+    DrivenGame game(DataFolder());
+    game.Do("skip 9");
+    game.Do("advance 1");
+    game.Do("wait 3");
+    for (const auto& [badge, says] : {std::pair("StarTournamentButton/locked", "Star Tournament opens at level 30."),
+                                      std::pair("ClassicRaceButton/locked", "Sub Race opens at level 32.")}) {
+        SCOPED_TRACE(badge);
+        EXPECT_FALSE(game.ShowsText(says));
+        game.Press(badge);
+        game.Do("wait 0.5");
+        EXPECT_TRUE(game.ShowsText(says));
+        // A tap elsewhere puts the tooltip away.
+        game.Do("touch 270 880");
+        game.Do("wait 1");
+        EXPECT_FALSE(game.ShowsText(says));
     }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
@@ -402,6 +424,48 @@ TEST(HomeBadgesJourney, ACrowdedColumnGoesOnBesideItselfAtFullSizeClearOfPlayThe
             for (size_t other = one + 1; other < badges.size(); ++other)
                 EXPECT_EQ(OverlapArea(badges[one], badges[other]), 0.0f) << one << " and " << other;
         }
+    }
+    EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
+}
+
+/// The node under `root` that shows that text.
+Ref<Node> FindText(const Ref<Node>& root, std::string_view text) {
+    if (const Ref<TextLabel> label = root->Get<TextLabel>(); label && root->IsActive() && label->PlainText() == text)
+        return root;
+    for (const Ref<Node>& child : root->Children())
+        if (const Ref<Node> found = FindText(child, text)) return found;
+    return nullptr;
+}
+
+/// After the level that opens the treasure hunt, its bubble hangs under its badge with its tail up at it, clear of the
+/// pack's title; on the badge, the steps' count and the reward's time stand apart.
+TEST(HomeBadgesJourney, TheTreasureHuntsBubblePointsAtItsBadgeClearOfThePacksTitle) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path()});
+    for (const char* command : {"skip 9", "advance 1", "wait 3"})
+        ASSERT_TRUE(driver.Execute(command)["ok"].AsBool()) << command;
+
+    for (const Vec2Int& size : {Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Display::SetSize(size);
+        driver.Execute("wait 1");
+        const std::optional<UiInspector::VisibleButton> badge = UiInspector::FindButton("LadderButton");
+        ASSERT_TRUE(badge);
+        const Ref<Node> bubble = badge->Owner->Find("onboarding");
+        ASSERT_TRUE(bubble && bubble->IsActive());
+        const Ref<Node> title = FindText(UIManager::Instance()->Home->GetNode(), "Vegetables");
+        ASSERT_TRUE(title);
+        const Rect badgeRect = RectTransform::Of(badge->Owner)->WorldRect();
+        const Rect tail = RectTransform::Of(bubble->Find("tail"))->WorldRect();
+        EXPECT_EQ(OverlapArea(RectTransform::Of(bubble)->WorldRect(), RectTransform::Of(title)->WorldRect()), 0.0f);
+        EXPECT_GT(tail.x + tail.width / 2, badgeRect.x);
+        EXPECT_LT(tail.x + tail.width / 2, badgeRect.Max().x);
+        // The tip, at the tail's top, comes up to the badge's foot.
+        EXPECT_NEAR(tail.Max().y, badgeRect.y, 0.1f * badgeRect.height);
+
+        const Rect count = RectTransform::Of(badge->Owner->Find("unlocked/bar"))->WorldRect();
+        for (const char* part : {"unlocked/rewardFlyer/icon", "unlocked/rewardFlyer/amount"})
+            EXPECT_EQ(OverlapArea(count, RectTransform::Of(badge->Owner->Find(part))->WorldRect()), 0.0f) << part;
     }
     EXPECT_THAT(FromJson<std::vector<std::string>>(driver.Execute("errors")["errors"]), IsEmpty());
 }

@@ -103,12 +103,11 @@ TEST_F(LadderJourney, ShowsItsLockedBadgeOnTheFirstHomeAfterAStart) {
     DrivenGame& again = Again.emplace(DataFolder(), std::vector<std::string>{"--clock", "2027-01-06T10:05:00Z"});
     again.Do("until home");
     again.Do("wait 3");
-    const Json ui = again.Do("ui");
-    std::vector<std::string> buttons;
-    for (const Json& name : ui["buttons"].Items())
-        buttons.push_back(name.AsString());
-    EXPECT_THAT(buttons, Contains("LadderButton"));
     EXPECT_TRUE(again.ShowsText("Unlocks at level 11"));
+    // The locked look takes the tap, and says what opens there.
+    again.Press("LadderButton/locked");
+    again.Do("wait 0.5");
+    EXPECT_TRUE(again.ShowsText("Treasure Hunt opens at level 11."));
 }
 
 /// The ladder's saved record, rewritten as a level that brought `collected` items would have left it.

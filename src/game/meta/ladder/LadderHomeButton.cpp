@@ -23,6 +23,7 @@
 #include "game/save/states/PlayerState.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/ui/home/start/UIPlayHomeButton.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
@@ -161,8 +162,9 @@ void LadderHomeButton::SetAvailable(bool available) {
     featureUnlockedGo->SetActive(available && !everythingUnlocked);
     allUnlockedGo->SetActive(available && everythingUnlocked);
     if (!available) {
-        featureLockedText->SetText(LocalizedStringsDatabase::TivvyBagUnlock.Format(
-            LadderTunables::LevelAppearance(*LadderServices::Tunables())));
+        const int level = LadderTunables::LevelAppearance(*LadderServices::Tunables());
+        featureLockedText->SetText(LocalizedStringsDatabase::TivvyBagUnlock.Format(level));
+        UILockedBadgeHint::SetLevel(featureLockedGo, level);
         return;
     }
     if (IPlayfabManager* backend = LadderServices::Backend()) {

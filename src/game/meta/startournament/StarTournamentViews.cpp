@@ -27,6 +27,7 @@
 #include "game/meta/startournament/StarTournamentTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/AlertMessage.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
@@ -126,9 +127,11 @@ void StarTournamentHomeButton::Start() {
 void StarTournamentHomeButton::SetLevelUnlocked(bool isUnlocked) {
     unlockedView->SetActive(isUnlocked);
     lockedView->SetActive(!isUnlocked);
-    if (!isUnlocked)
-        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
-            StarTournamentTunables::LevelAppearance(*StarTournamentServices::Tunables())));
+    if (!isUnlocked) {
+        const int level = StarTournamentTunables::LevelAppearance(*StarTournamentServices::Tunables());
+        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(level));
+        UILockedBadgeHint::SetLevel(lockedView, level);
+    }
 }
 
 void StarTournamentHomeButton::OnEnable() {

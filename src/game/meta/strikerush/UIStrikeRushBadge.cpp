@@ -16,6 +16,7 @@
 #include "game/meta/strikerush/StrikeRushServices.h"
 #include "game/meta/strikerush/UIStrikeRushScreenAnimationsConfigSo.h"
 #include "game/ui/home/UIHomeCollectAnimations.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/ui/home/collect/UITimer.h"
 #include "game/ui/widgets/rewards/VisualRewardInLeaderboard.h"
 
@@ -113,6 +114,7 @@ void UIStrikeRushBadge::InitializeAsDisabled(int unlockLevel) {
     if (lockedState) lockedState->SetActive(true);
     SetShouldBeVisible(true);
     if (lockedLevelText) lockedLevelText->SetText(metaUnlock.Format(unlockLevel));
+    UILockedBadgeHint::SetLevel(lockedState, unlockLevel);
 }
 
 void UIStrikeRushBadge::Attach() {

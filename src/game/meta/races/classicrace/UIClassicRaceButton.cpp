@@ -11,6 +11,7 @@
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -178,9 +179,11 @@ void UIClassicRaceButton::SetUnlocked(bool isActive) {
     lockedObject->SetActive(!isActive);
     button->Interactable = isActive;
     const auto& tunables = ClassicRaceServices::Tunables();
-    if (!isActive && tunables)
-        lockedLevelText->SetText(
-            LocalizedStringsDatabase::MetaUnlock.Format(ClassicRaceTunables::LevelAppearance(*tunables)));
+    if (!isActive && tunables) {
+        const int level = ClassicRaceTunables::LevelAppearance(*tunables);
+        lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(level));
+        UILockedBadgeHint::SetLevel(lockedObject, level);
+    }
 }
 
 } // namespace pitfold

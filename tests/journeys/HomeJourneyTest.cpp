@@ -197,6 +197,18 @@ TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysI
         EXPECT_THAT(Files::Read(opened), testing::HasSubstr("<h1>"));
         EXPECT_FALSE(game.ShowsText("This page isn't open yet."));
     }
+    // There is no group, news or photo page on the web to go to: the game's own page says so. Each closes the settings.
+    for (const char* button : {"facebookGroupButton", "facebookPageButton", "instagramPageButton"}) {
+        SCOPED_TRACE(button);
+        game.Press(button);
+        game.Do("wait 2");
+        const std::string url = game.Do("opened")["url"].AsString();
+        ASSERT_TRUE(url.starts_with("file:///")) << url;
+        EXPECT_EQ(std::filesystem::path(Text::UrlDecode(url.substr(std::string_view("file://").size()))),
+                  pages / "community.html");
+        game.Press("settingsButton");
+        game.Do("wait 1");
+    }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

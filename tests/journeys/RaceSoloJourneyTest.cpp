@@ -3,7 +3,9 @@
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
 #include "drive/driver/Driver.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
+#include "game/meta/races/solorace/UIRaceSoloButton.h"
 #include "game/meta/races/solorace/UIRaceSoloScreen.h"
 #include "support/DrivenGame.h"
 
@@ -159,7 +161,11 @@ TEST_F(RaceSoloJourney, JoinsItselfCountsFiveWinsLosesOnePointToAQuitAndPaysItsF
 
 TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChestsAreClaimedTogether) {
     const std::vector<std::string> options = {
-        "--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote",
+        "--clock",
+        FridayMorning,
+        "--remote",
+        WithoutStrikeRush,
+        "--remote",
         R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
             "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
             {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
@@ -199,13 +205,15 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
 }
 
 TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileItsNewPointsStillClimb) {
-    const std::string shortLadder = R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0,
+    const std::string shortLadder =
+        R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0,
         "LevelMax": 999, "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin",
         "Quantity": 10}]}, {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]}]}]}]})";
     for (const char* wayOut : {"tap claimAllButton", "key Escape"}) {
         SCOPED_TRACE(wayOut);
         const TempFolder folder;
-        DrivenGame game(folder.Path(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", shortLadder});
+        DrivenGame game(folder.Path(),
+                        {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", shortLadder});
         game.Do("until playing");
         AnswerTheFirstQuestionsAtLevel10(game);
         game.Do("skip 15");
@@ -269,6 +277,52 @@ TEST_P(RaceSoloFirstView, EndsWithTheDrillerInSight) {
 INSTANTIATE_TEST_SUITE_P(Size, RaceSoloFirstView,
                          testing::Values(Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
+
+/// The onboarding at each window shape, in this process, so that where its pieces stand can be read.
+class RaceSoloOnboardingPlacement : public testing::TestWithParam<const char*> {};
+
+TEST_P(RaceSoloOnboardingPlacement, TheRulesStandClearOfTheBadgesCopyItsTimerAndItsHand) {
+    const TempFolder folder;
+    Driver driver(HostOptions::Parse({"--data-dir", folder.Path().string(), "--clock", "2026-03-06T09:00:00Z", "--size",
+                                      GetParam(), "--remote", "STRIKE_RUSH_ENABLED=false"},
+                                     HostOptions::Program::Tool));
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    ASSERT_TRUE(run("until playing"));
+    ASSERT_TRUE(run("skip 24"));
+    ASSERT_TRUE(run("until home"));
+    // The first home visit has the daily rewards and the question about notifications; the climb's onboarding
+    // comes at a home visit after a level.
+    bool shown = false;
+    const auto passOn = [&] {
+        if (!run("tap day1") && !run("tap DailyRewardsPanel/closeButton") && !run("tap disableButton") &&
+            !run("tap continueButton") && !run("tap claimButton"))
+            run("tap closeButton");
+    };
+    for (int step = 0; step < 12 && !(shown = run("until goButton 2")); ++step)
+        passOn();
+    for (int level = 0; level < 3 && !shown; ++level) {
+        run("start");
+        run("play 300");
+        for (int step = 0; step < 20 && !(shown = run("until goButton 2")); ++step)
+            passOn();
+    }
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(run("wait 2"));
+
+    const Ref<UIRaceSoloOnboardingScreen> screen = Node::FindFirst<UIRaceSoloOnboardingScreen>();
+    ASSERT_TRUE(screen);
+    const Ref<Node> copy = screen->GetNode()->Find("onboardingButton");
+    ASSERT_TRUE(copy && copy->IsActive()) << "the copy stands over the badge";
+    const Rect rules = RectTransform::Of(screen->Popup())->WorldRect();
+    for (const char* part : {"copy", "hand"}) {
+        const Rect box = RectTransform::Of(copy->Find(part))->WorldRect();
+        EXPECT_FALSE(rules.Overlaps(box)) << part << " at " << box.x << ", " << box.y;
+    }
+    EXPECT_THAT(driver.Execute("ui")["problems"].Items(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Size, RaceSoloOnboardingPlacement, testing::Values("540x960", "720x1280", "1280x720"),
+                         [](const auto& shape) { return std::string(shape.param); });
 
 } // namespace
 } // namespace pitfold

@@ -2,8 +2,10 @@
 
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
@@ -247,10 +249,65 @@ void UIRaceSoloOnboardingScreen::FollowOriginalButton() {
     if (shown) onboardingButton->SetPosition(originalButton->GetNode()->Position());
 }
 
+void UIRaceSoloOnboardingScreen::KeepRulesBesideTheCopy() {
+    const Ref<RectTransform> rules = Popup() ? RectTransform::Of(Popup()) : nullptr;
+    const Ref<Node> root = Popup() ? Popup()->Parent() : nullptr;
+    const Ref<RectTransform> area = root ? RectTransform::Of(root) : nullptr;
+    if (!rules || !area) return;
+    if (!_rulesAsDrawn) _rulesAsDrawn = {rules->Width(), rules->AnchoredPosition()};
+    rules->SetWidth(_rulesAsDrawn->first);
+    rules->SetAnchoredPosition(_rulesAsDrawn->second);
+    if (!onboardingButton->IsActive()) return;
+
+    // The copy with everything that hangs from it, the hand below and the timer beside; not its glow.
+    Layout::RebuildNow();
+    Rect copy = RectTransform::Of(onboardingButton)->RectIn(root);
+    const std::function<void(const Ref<Node>&)> take = [&](const Ref<Node>& node) {
+        for (const Ref<Node>& child : node->Children()) {
+            if (!child->IsActiveSelf() || child->Name() == "glow") continue;
+            if (const Ref<RectTransform> part = child->Get<RectTransform>()) {
+                const Rect box = part->RectIn(root);
+                copy = Rect::FromMinMax(glm::min(copy.Min(), box.Min()), glm::max(copy.Max(), box.Max()));
+            }
+            take(child);
+        }
+    };
+    take(onboardingButton);
+    // The rules may still be growing into place: their middle stands, their size is the one they grow to.
+    const Vec2 middle = rules->RectIn(root).Center();
+    const Rect box{middle.x - rules->Width() / 2, middle.y - rules->Height() / 2, rules->Width(), rules->Height()};
+    if (!box.Overlaps(copy)) return;
+
+    // What stands out of the rules at their sides, as their close button does, needs room too.
+    const Rect own = rules->LocalRect();
+    float outLeft = 0, outRight = 0;
+    for (const Ref<Node>& child : Popup()->Children()) {
+        const Ref<RectTransform> part = child->IsActiveSelf() ? child->Get<RectTransform>() : nullptr;
+        // Read from how each is placed, since the rules' own scale may still be growing from nothing.
+        if (!part || part->AnchorMin().x != part->AnchorMax().x) continue;
+        const float left =
+            own.x + part->AnchorMin().x * own.width + part->AnchoredPosition().x - part->Pivot().x * part->Width();
+        outLeft = std::max(outLeft, own.x - left);
+        outRight = std::max(outRight, left + part->Width() - own.Max().x);
+    }
+
+    // The rules keep to the wider side of the copy, as wide as they were drawn or as that side leaves room for.
+    constexpr float Gap = 16;
+    const Rect whole = area->LocalRect();
+    const float leftRoom = copy.x - Gap - (whole.x + Gap) - outLeft - outRight;
+    const float rightRoom = whole.Max().x - Gap - (copy.Max().x + Gap) - outLeft - outRight;
+    const bool right = rightRoom >= leftRoom;
+    const float width = std::min(box.width, right ? rightRoom : leftRoom);
+    const float centre = right ? copy.Max().x + Gap + outLeft + width / 2 : copy.x - Gap - outRight - width / 2;
+    rules->SetWidth(width);
+    rules->SetAnchoredPosition({rules->AnchoredPosition().x + centre - box.Center().x, rules->AnchoredPosition().y});
+}
+
 Task<> UIRaceSoloOnboardingScreen::ActionAfterOpen() {
     _continueToClimb = false;
     onboardingButtonGroup->Alpha = 1;
     FollowOriginalButton();
+    KeepRulesBesideTheCopy();
     // The copy shows what the badge shows; it only looks, and the tap over it belongs to this screen.
     onboardingButtonCopy->DisplayState();
     if (RaceSoloManager* manager = Manager()) manager->SetHasOnboardingPopupBeenShown(true);

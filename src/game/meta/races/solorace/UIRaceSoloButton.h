@@ -72,6 +72,8 @@ private:
     Task<> ActionAfterOpen() override;
     Task<> ActionAfterClose() override;
     void FollowOriginalButton();
+    /// Narrows the rules and moves them aside until the copy, its timer and its hand stand clear of them.
+    void KeepRulesBesideTheCopy();
 
     Ref<Node> onboardingButton;
     Ref<CanvasGroup> onboardingButtonGroup;
@@ -79,6 +81,8 @@ private:
     float fadeDuration = 0.3f;
     std::string analyticsId = "RaceSolo_Onboarding";
     static inline bool _continueToClimb = false;
+    /// The rules' width and place as drawn, which each opening starts from.
+    std::optional<std::pair<float, Vec2>> _rulesAsDrawn;
 };
 
 } // namespace pitfold

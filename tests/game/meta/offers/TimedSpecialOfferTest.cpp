@@ -64,8 +64,35 @@ TEST_F(TimedSpecialOfferTest, ALevelBoughtInDecemberClimbsInTheFirstWeekOfJanuar
     Storage().LastPurchaseDate = DateTime::Utc(2026, 12, 26, 6);
     Storage().FirstShowedOfferDate = DateTime::Utc(2026, 12, 1);
     EXPECT_EQ(IAPTimedSpecialOfferManager::GetDateDifferenceInWeeks(DateTime::Utc(2027, 1, 2, 6),
-                                                                    DateTime::Utc(2026, 12, 26, 6)), 1);
+                                                                    DateTime::Utc(2026, 12, 26, 6)),
+              1);
     EXPECT_THAT(Offered(DateTime::Utc(2027, 1, 2), {false}), ElementsAreArray({5}));
+}
+
+TEST_F(TimedSpecialOfferTest, TheOfferSellsOnceAWindowWhateverTheYearsItsDaysFallIn) {
+    struct Case {
+        const char* What;
+        DateTime LastPurchase;
+        DateTime Now;
+        bool Sells;
+    };
+    const Case cases[] = {
+        // 1 January 2028 is a Saturday that belongs to the last week of 2027, as 30 December 2028 is in the last of
+        // 2028.
+        {"bought in the window that opened the year, now in the one that ends it", DateTime::Utc(2028, 1, 1, 6),
+         DateTime::Utc(2028, 12, 30, 10), true},
+        {"bought on the window's Saturday, now on its Monday in the next year", DateTime::Utc(2028, 12, 30, 6),
+         DateTime::Utc(2029, 1, 1, 7), false},
+        {"bought in the same window of the same year", DateTime::Utc(2027, 1, 9, 6), DateTime::Utc(2027, 1, 10, 12),
+         false},
+        {"bought a week before", DateTime::Utc(2027, 1, 2, 6), DateTime::Utc(2027, 1, 9, 10), true},
+        {"never bought", DateTime::MinValue(), DateTime::Utc(2027, 1, 9, 10), true},
+    };
+    for (const Case& test : cases) {
+        Storage().LastPurchaseDate = test.LastPurchase;
+        Clock::Set(test.Now);
+        EXPECT_EQ(Manager().CheckPurchasingAvailability(), test.Sells) << test.What;
+    }
 }
 
 } // namespace

@@ -100,8 +100,9 @@ int IAPTimedSpecialOfferManager::GetEventIndex(DateTime time) const {
 DateTime IAPTimedSpecialOfferManager::GetEventStartTime(DateTime time) const {
     const int index = GetEventIndex(time);
     if (index < 0) {
-        Log::Info("{}Could not find start time for TimedSpecialOffer because it is not available at {}. Returning default.",
-                  DEBUG_PREFIX, time.ToIso());
+        Log::Info(
+            "{}Could not find start time for TimedSpecialOffer because it is not available at {}. Returning default.",
+            DEBUG_PREFIX, time.ToIso());
         return DateTime::MinValue();
     }
     const EventStartDateAndDuration& window = _configParameters.startDateAndDuration[size_t(index)];
@@ -113,9 +114,10 @@ DateTime IAPTimedSpecialOfferManager::GetEventStartTime(DateTime time) const {
 DateTime IAPTimedSpecialOfferManager::GetEventEndTime(DateTime time) const {
     const int index = GetEventIndex(time);
     if (index < 0) {
-        Log::Error("{}Could not find end time for TimedSpecialOffer because it is not available at {}. Returning default, "
-                   "and something might be broken.",
-                   DEBUG_PREFIX, time.ToIso());
+        Log::Error(
+            "{}Could not find end time for TimedSpecialOffer because it is not available at {}. Returning default, "
+            "and something might be broken.",
+            DEBUG_PREFIX, time.ToIso());
         return DateTime::MinValue();
     }
     const EventStartDateAndDuration& window = _configParameters.startDateAndDuration[size_t(index)];
@@ -168,9 +170,10 @@ void IAPTimedSpecialOfferManager::CheckConditions(int level) {
 
 bool IAPTimedSpecialOfferManager::CheckPurchasingAvailability() const {
     const DateTime lastPurchase = Storage().LastPurchaseDate;
-    const DateTime now = DailyOffersServices::ServerTime();
-    if (lastPurchase.Year() != now.Year()) return true;
-    return GetCurrentISOWeekIndex(lastPurchase) != GetCurrentISOWeekIndex(GetEventStartTime(now));
+    if (lastPurchase == DateTime::MinValue()) return true;
+    // Whole weeks, counted across the year's end: a week number alone comes round again a year later, and the days of
+    // one window may fall in two years.
+    return GetDateDifferenceInWeeks(GetEventStartTime(DailyOffersServices::ServerTime()), lastPurchase) != 0;
 }
 
 void IAPTimedSpecialOfferManager::CheckDailyAvailability(DateTime now) {
@@ -219,7 +222,8 @@ bool IAPTimedSpecialOfferManager::IsPlayerRegisteredAsPayer() {
 int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
     TimedSpecialOfferStorage& storage = Storage();
     const bool payer = IsPlayerRegisteredAsPayer();
-    const int base = payer ? _configParameters.specialOfferPayerBaseLevel : _configParameters.specialOfferNonPayerBaseLevel;
+    const int base =
+        payer ? _configParameters.specialOfferPayerBaseLevel : _configParameters.specialOfferNonPayerBaseLevel;
     const DateTime start = GetEventStartTime(DailyOffersServices::Clock()->UtcNow());
     if (storage.CurrentLevel != 0) {
         const int weeks = GetDateDifferenceInWeeks(start, storage.LastPurchaseDate);
@@ -238,15 +242,17 @@ int IAPTimedSpecialOfferManager::GetCurrentOfferLevelForPlayer() {
     if (weeks == 0) return base;
     if (weeks < 0) return _configParameters.specialOfferNonPayerBaseLevel;
     if (payer) return std::max(storage.PreviousLevel - 1, 1);
-    return storage.HasPayedBeforeOffer ? std::min(storage.PreviousLevel + 1, Levels) : std::max(storage.PreviousLevel - 1, 1);
+    return storage.HasPayedBeforeOffer ? std::min(storage.PreviousLevel + 1, Levels)
+                                       : std::max(storage.PreviousLevel - 1, 1);
 }
 
 std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
     int level = Storage().PreviousLevel;
     _currentTSOLevel = level;
     if (level == 0) {
-        Log::Error("[Timed Special Offer]  Trying to get PreviousTSOLevel before correct event enabling flow! Returning "
-                   "base offer tiers");
+        Log::Error(
+            "[Timed Special Offer]  Trying to get PreviousTSOLevel before correct event enabling flow! Returning "
+            "base offer tiers");
         level = IsPlayerRegisteredAsPayer() ? _configParameters.specialOfferPayerBaseLevel
                                             : _configParameters.specialOfferNonPayerBaseLevel;
         _currentTSOLevel = level;
@@ -259,7 +265,8 @@ std::string IAPTimedSpecialOfferManager::GetCurrentOfferSKU() {
         _availableToPurchase = true;
         return id;
     }
-    Log::Error("{} GetCurrentOfferSKU: NOT FOUND! GetCurrentOfferLevelForPlayer: {}, target SKU: {}", DEBUG_PREFIX, level, id);
+    Log::Error("{} GetCurrentOfferSKU: NOT FOUND! GetCurrentOfferLevelForPlayer: {}, target SKU: {}", DEBUG_PREFIX,
+               level, id);
     _availableToPurchase = false;
     return {};
 }

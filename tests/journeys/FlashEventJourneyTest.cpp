@@ -34,7 +34,8 @@ class FlashEventJourney : public EngineTest {
 protected:
     static std::vector<std::string> Names(const Json& list) {
         std::vector<std::string> names;
-        for (const Json& name : list.Items()) names.push_back(name.AsString());
+        for (const Json& name : list.Items())
+            names.push_back(name.AsString());
         return names;
     }
     static std::vector<std::string> Screens(DrivenGame& game) { return Names(game.Do("ui")["screens"]); }
@@ -193,10 +194,20 @@ TEST_F(FlashEventJourney, TheEndedDuelsAreLeftWithTheBackKeyByTheirOneWayOn) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST_F(FlashEventJourney, ADuelsResultWaitsForTheScreenThatThePlayerHasOpened) {
+/// While the player looks at what they opened, the duel ends: its result waits until that has closed.
+struct OpenedByThePlayer {
+    const char* button;
+    const char* shows;
+    const char* close;
+};
+
+class FlashEventResultJourney : public FlashEventJourney, public testing::WithParamInterface<OpenedByThePlayer> {};
+
+TEST_P(FlashEventResultJourney, ADuelsResultWaitsForWhatThePlayerHasOpened) {
+    const OpenedByThePlayer& opened = GetParam();
     DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
     game.Do("until playing");
-    // Far enough for the chain of offers, whose screen the player opens.
+    // Far enough for the chain of offers, whose screen the player may open.
     game.Do("skip 60");
     game.Do("until home");
     game.Do("wait 5");
@@ -209,18 +220,25 @@ TEST_F(FlashEventJourney, ADuelsResultWaitsForTheScreenThatThePlayerHasOpened) {
     game.Do("wait 3");
     game.Press("FlashEventProgression/closeButton");
 
-    ASSERT_TRUE(CloseOthersUntil(game, "ChainOffersButton"));
-    game.Press("ChainOffersButton");
-    game.Do("until slotButton");
-    // The duel ends while the chain shows.
+    ASSERT_TRUE(CloseOthersUntil(game, opened.button));
+    game.Press(opened.button);
+    game.Do(fmt::format("until {}", opened.shows));
+    // The duel ends while it shows.
     game.Do("away 3600");
     game.Do("wait 5");
     EXPECT_THAT(Screens(game), Not(Contains("FlashEventProgression")));
+    game.Press(opened.close);
     for (int step = 0; step < 4 && !game.Try("until FlashEventProgression 2")["ok"].AsBool(); ++step)
         game.Try("tap closeButton");
-    EXPECT_THAT(Screens(game), Contains("FlashEventProgression")) << "the result, once the chain has closed";
+    EXPECT_THAT(Screens(game), Contains("FlashEventProgression")) << "the result, once it has closed";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
+
+// A screen that the screen manager places, and one of the game scene's older popups, which it does not.
+INSTANTIATE_TEST_SUITE_P(Opened, FlashEventResultJourney,
+                         testing::Values(OpenedByThePlayer{"ChainOffersButton", "slotButton", "closeButton"},
+                                         OpenedByThePlayer{"settingsButton", "Settings", "Settings/closeButton"}),
+                         [](const auto& opened) { return std::string(opened.param.button); });
 
 TEST(FlashEventInvitationJourney, AnInvitationAskedForBeforeAJoinDoesNotOpenAfterIt) {
     const TempFolder folder;

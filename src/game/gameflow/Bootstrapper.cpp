@@ -19,7 +19,6 @@
 #include "game/ui/home/ThematicOverrideManager.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/screens/UIManager.h"
-#include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenManager.h"
 
@@ -39,9 +38,7 @@ bool IsAwayFromTheMainPage() {
 /// The screens that the screen manager places, the older popups of the game scene, which it does not, and the home
 /// pages other than the main one.
 bool IsScreenShowing() {
-    const Ref<UIScreenManager> screens = UIScreenManager::Instance();
-    return (screens && !screens->ActiveScreens().empty()) || UIPopupBase::IsAnyShowing() ||
-           UIScreensTracker::OpenedScreensCount() > 0 || IsAwayFromTheMainPage();
+    return UIProxy::IsAnyScreenShowing() || IsAwayFromTheMainPage();
 }
 
 void InitializePopups(const ABTestManager& config) {
@@ -97,8 +94,7 @@ Task<> Bootstrapper::Initialize() {
 void Bootstrapper::InitializeLegacyMeta() {
     for (const FeatureRegistration& feature : FeatureRegistry::Global().Features())
         if (feature.Boot && FeatureRegistry::Global().IsSwitchedOn(feature))
-            Log::Guarded([&] { _bootedFeatures.push_back(Require(feature.Boot(), "a booted feature")); },
-                         feature.Name);
+            Log::Guarded([&] { _bootedFeatures.push_back(Require(feature.Boot(), "a booted feature")); }, feature.Name);
 }
 
 void Bootstrapper::OnGameManagerDestroy() {

@@ -1,6 +1,9 @@
 #include "game/ui/screens/UIProxy.h"
 
+#include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/screens/UIScreenManager.h"
+#include "game/ui/screens/UIScreensTracker.h"
 
 namespace pitfold {
 namespace {
@@ -12,6 +15,12 @@ Task<bool> WaitForCloseIfOpened(Ref<UIScreenBase> screen) {
 }
 
 } // namespace
+
+bool UIProxy::IsAnyScreenShowing() {
+    const Ref<UIScreenManager> screens = UIScreenManager::Instance();
+    return (screens && !screens->ActiveScreens().empty()) || UIPopupBase::IsAnyShowing() ||
+           UIScreensTracker::OpenedScreensCount() > 0;
+}
 
 Task<Ref<UIScreenBase>> UIProxy::OpenScreenByIdAsync(std::string id, std::optional<ScreenParameters> parameters) {
     return _uiService->OpenScreenByIdAsync(std::move(id), std::move(parameters));

@@ -32,6 +32,10 @@ public:
     static void NotifyCloseScreen(Ref<UIScreenBase> screen) { _uiService->NotifyScreenClosed(screen); }
     static void Back(Ref<UIScreenBase> window);
 
+    /// Whether something stands over home: a screen that the screen manager places, or one of the older popups of the
+    /// game scene, which it does not. What opens by itself waits until nothing does.
+    static bool IsAnyScreenShowing();
+
     template <class T>
     static Ref<T> GetOpenScreen() {
         return _uiService->GetOpenScreen<T>();

@@ -37,7 +37,8 @@ Task<bool> OpenAndWait(const char* id) {
     if (!co_await UIProxy::OpenScreenByIdAndWaitForCloseAsync(id, parameters)) co_return false;
     // The progression screen may follow, and may step aside for a claimed chest and come back.
     for (;;) {
-        while (UIFlashEventProgressionScreen::IsShowingClaimedChest()) co_await NextFrame();
+        while (UIFlashEventProgressionScreen::IsShowingClaimedChest())
+            co_await NextFrame();
         const Ref<UIFlashEventProgressionScreen> progression = UIProxy::GetOpenScreen<UIFlashEventProgressionScreen>();
         if (!progression) co_return true;
         co_await UIProxy::WaitForScreenToCloseAsync(progression);
@@ -107,7 +108,7 @@ Task<> FlashEventManager::CheckScreensToOpen() {
             co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Progression screen because player "
                                    "is not connected.",
                                    DEBUG_PREFIX);
-        request.TriggerType = !IsParticipating()               ? TriggerType::EventStart
+        request.TriggerType = !IsParticipating()                ? TriggerType::EventStart
                               : CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards
                                                                 : TriggerType::EventEnd;
         request.TryShowPopupCallback = ShowProgressPopup;
@@ -145,9 +146,9 @@ Task<bool> FlashEventManager::ShowProgressPopup() {
 }
 
 void FlashEventManager::OpenProgressionScreen() {
-    // A claimed chest has it step aside, and brings it back itself. Any other screen, such as one that the player has
-    // just opened, is waited for: the next frame asks again.
-    if (UIProxy::GetOpenScreen<UIScreenBase>() || UIFlashEventProgressionScreen::IsShowingClaimedChest()) return;
+    // A claimed chest has it step aside, and brings it back itself. Any other screen or popup, such as one that the
+    // player has just opened, is waited for: the next frame asks again.
+    if (UIProxy::IsAnyScreenShowing() || UIFlashEventProgressionScreen::IsShowingClaimedChest()) return;
     UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression);
 }
 

@@ -4,9 +4,11 @@
 #include "drive/driver/Frames.h"
 #include "drive/driver/GameProbe.h"
 #include "drive/driver/Staging.h"
+#include "engine/render/Display.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/IPlayfabManager.h"
 #include "game/config/tunables/DVR.h"
@@ -22,6 +24,7 @@
 #include "game/ui/level/hud/HudCopies.h"
 #include "game/ui/level/hud/UIRecipeItem.h"
 #include "game/ui/screens/UIManager.h"
+#include "game/ui/widgets/rewards/UiCoinsCounterWidget.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -255,6 +258,24 @@ TEST_F(StagedLevelJourney, FloatingTextsStartOffTheHoleAndDriftAwayFromIt) {
         const UIGame::FloatingStart start = Hud()->GetSpawnPosition(hole->Position(), Hud()->XpRise(), 70);
         EXPECT_EQ(start.Direction, direction) << seconds;
         EXPECT_GT((start.At.y - onScreen.y) * direction, rim) << seconds;
+    }
+}
+
+/// The coins of the popup that sells more time stand clear of the HUD's timer, star bar, cards and pause button, which
+/// still show under it, at every window shape.
+TEST_F(StagedLevelJourney, TheCoinsOfAPopupOverTheLevelStandClearOfTheHud) {
+    RunOutOfTime();
+    const Ref<Node> popup = UIManager::Instance()->EndOfLevel->CurrentScreen()->GetNode();
+    const Ref<UiCoinsCounterWidget> coins = popup->GetInChildren<UiCoinsCounterWidget>();
+    ASSERT_TRUE(coins);
+    const Ref<Node> hud = Hud()->GetNode();
+    for (const Vec2Int& shape : {Vec2Int(540, 960), Vec2Int(720, 1280), Vec2Int(1280, 720)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", shape.x, shape.y));
+        Display::SetSize(shape);
+        Do("wait 0.5");
+        const Rect pill = RectTransform::Of(coins->GetNode())->WorldRect();
+        for (const char* part : {"goalContainer/timer", "goalContainer/pauseButton", "goalContainer/goals"})
+            EXPECT_FALSE(pill.Overlaps(RectTransform::Of(hud->Find(part))->WorldRect())) << part;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/Environment.h"
+#include "core/data/Json.h"
 #include "core/io/Files.h"
 #include "support/DrivenGame.h"
 #include "support/Shell.h"
@@ -84,6 +85,31 @@ TEST(ProgramsTest, GameShowsUnderItsOwnNameAfterRestartingForLargePages) {
     DrivenGame game(data.Path());
     game.Do("wait 0.1");
     EXPECT_EQ(Files::Read(fmt::format("/proc/{}/comm", game.Process())), "pitfold-drive\n");
+}
+
+/// A short run of a scenario that draws gives every part of its memory: the parts that it holds at its end, what the
+/// atlas and the shaders hold, and the most that the templates and the pictures waiting for the GPU took at once.
+TEST(ProgramsTest, TheBenchmarkBreaksTheMemoryOfADrawnScenarioIntoItsParts) {
+    const Outcome run =
+        RunShell(fmt::format("timeout 300 '{}' --quick --json field 2>/dev/null", Program("pitfold-bench").string()));
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const Json figures = Json::Parse(run.Output);
+    const char* parts[] = {"rssMbTextures", "rssMbBuffers", "rssMbSurfaces", "rssMbPhysics",  "rssMbTemplates",
+                           "rssMbBitmaps",  "rssMbShaders", "rssMbScene",    "rssMbHeapFree", "rssMbRenderer"};
+    for (const char* part : parts) {
+        SCOPED_TRACE(part);
+        ASSERT_TRUE(figures[part].IsNumber()) << run.Output;
+        EXPECT_GE(figures[part].AsDouble(), 0);
+    }
+    // The field draws its items with a few shaders and its texts from the atlas, and the game's screens are made of
+    // expanded templates. (What the heap holds comes from the allocator, which a sanitizer replaces: only the game's
+    // own tallies are checked here.)
+    EXPECT_GE(figures["rssMbShaderPrograms"].IntOr(0), 2);
+    EXPECT_GE(figures["rssMbAtlasPages"].IntOr(0), 1);
+    EXPECT_GE(figures["rssMbTextures"].AsDouble(), figures["rssMbAtlas"].AsDouble());
+    EXPECT_GT(figures["rssMbTemplatesMost"].AsDouble(), 1);
+    EXPECT_TRUE(figures["rssMbBitmapsMost"].IsNumber());
+    EXPECT_TRUE(figures["rssMbLargePages"].IsNumber());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "support/EngineTest.h"
+
 #include "core/time/Time.h"
+#include <dlfcn.h>
+#include <link.h>
 
 #include <gmock/gmock.h>
 
@@ -7,6 +10,7 @@
 #include "core/math/Random.h"
 #include "core/time/Clock.h"
 #include "engine/assets/ShippedContent.h"
+#include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace pitfold {
@@ -33,6 +37,18 @@ EngineTest::EngineTest()
     Random::InitState(1);
     Environment::Current() = {.DataFolder = DataFolder(), .CacheFolder = DataFolder() / "cache"};
     MountShippedContent();
+}
+
+void CloseDisplay() {
+    std::vector<std::string> libraries;
+    const auto list = [](dl_phdr_info* library, size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(list, &libraries);
+    for (const std::string& library : libraries)
+        dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    Display::Close();
 }
 
 EngineTest::~EngineTest() {

@@ -23,6 +23,10 @@ private:
     std::filesystem::path _path;
 };
 
+/// Closes the display and its graphics context, as the loss of a window would. Keeps the graphics driver loaded, or
+/// the leak checker would report what its globals point to.
+void CloseDisplay();
+
 /// Runs the engine in virtual time, with the shipped content mounted and an empty data folder.
 /// An error in the log fails the test, unless the test takes it.
 class EngineTest : public testing::Test {

@@ -26,7 +26,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
 #include "engine/render/Quality.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GpuResources.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/TemplateExpansion.h"
+#include "engine/ui/UiInspector.h"
+#include "engine/ui/draw/Atlas.h"
 #include "game/config/IApp.h"
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundData.h"
@@ -34,11 +39,10 @@
 #include "game/levelplay/hole/Hole.h"
 #include "game/levelplay/level/CameraManager.h"
 #include "game/levelplay/level/LevelManager.h"
+#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/progression/ProgressionService.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
-#include "engine/ui/UiInspector.h"
-#include "game/meta/offers/beginneroffer/UIIAPBeginnerOffer.h"
 #include "game/ui/level/UIPause.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -183,25 +187,50 @@ double Mb(double bytes) {
     return bytes / (1 << 20);
 }
 
+/// The system's count of the resident memory that lies in large pages, in megabytes.
+double LargePagesMb() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.starts_with("AnonHugePages:")) return std::stod(line.substr(line.find(':') + 1)) / 1024;
+    return 0;
+}
+
 /// The resident memory now, in parts that add up to it. What the renderer was given and what Bullet holds live on the
-/// heap (the software renderer keeps its pictures and buffers there), so the scene is the rest of what is in use on
-/// it; the renderer's own is whatever lies outside the heap: the code of the program and its libraries, the threads'
-/// stacks, and the software renderer's compiled shaders and mappings.
+/// heap (the software renderer keeps its pictures and buffers there), and so do the expanded templates, the pictures
+/// that wait in main memory for the GPU or are kept there, and what the driver took to compile the shaders; the scene
+/// is the rest of what is in use on it. The renderer's own is whatever lies outside the heap: the code of the program
+/// and its libraries, the threads' stacks, and the software renderer's generated code and mappings. Beside the parts:
+/// the atlas's share of the pictures and its pages, the shaders' count, the most that the templates and the waiting
+/// pictures ever took at once, and how much of the resident memory is in large pages.
 Json MemoryParts() {
     const struct mallinfo2 heap = mallinfo2();
     const Display::HeldMemory held = Display::Held();
     const double physics = double(Physics::HeapBytes());
+    const ExpandedTemplateBytes templates = HeldExpandedTemplates();
+    const Texture::HeldBytes bitmaps = Texture::CpuBytes();
+    const GpuProgram::Tally shaders = GpuProgram::Live();
+    const Atlas::Held atlas = Atlas::HeldNow();
     const double inUse = double(heap.uordblks + heap.hblkhd);
-    const double given = double(held.Textures + held.Buffers + held.Surfaces) + physics;
+    const double given = double(held.Textures + held.Buffers + held.Surfaces) + physics + double(templates.Now) +
+                         double(bitmaps.Now) + double(shaders.HeapBytes);
     const double now = MemoryMb();
     return Json::Object({{"rssMbNow", now},
                          {"rssMbTextures", Mb(double(held.Textures))},
                          {"rssMbBuffers", Mb(double(held.Buffers))},
                          {"rssMbSurfaces", Mb(double(held.Surfaces))},
                          {"rssMbPhysics", Mb(physics)},
+                         {"rssMbTemplates", Mb(double(templates.Now))},
+                         {"rssMbBitmaps", Mb(double(bitmaps.Now))},
+                         {"rssMbShaders", Mb(double(shaders.HeapBytes))},
                          {"rssMbScene", Mb(std::max(inUse - given, 0.0))},
                          {"rssMbHeapFree", Mb(double(heap.fordblks))},
-                         {"rssMbRenderer", std::max(now - Mb(double(heap.arena + heap.hblkhd)), 0.0)}});
+                         {"rssMbRenderer", std::max(now - Mb(double(heap.arena + heap.hblkhd)), 0.0)},
+                         {"rssMbAtlas", Mb(double(atlas.Bytes))},
+                         {"rssMbAtlasPages", atlas.Pages},
+                         {"rssMbShaderPrograms", shaders.Count},
+                         {"rssMbTemplatesMost", Mb(double(templates.Most))},
+                         {"rssMbBitmapsMost", Mb(double(bitmaps.Most))},
+                         {"rssMbLargePages", LargePagesMb()}});
 }
 
 double CpuMs(clockid_t clock) {
@@ -639,6 +668,7 @@ Json Scenarios::Levels() {
     const int Levels = Either(150, 3);
     const int MeasuredFrom = Either(10, 1);
     double atStart = 0;
+    Json figures = Json::Object();
     for (int level = 1; level <= Levels; ++level) {
         Staging::SkipLevels(1);
         AwaitPhase("home");
@@ -650,9 +680,18 @@ Json Scenarios::Levels() {
             if (GameManager::Instance()->IsPause) Autopilot::PlayLevel(1);
             FrameLoop::Step(Frames::Seconds, [] { Display::DrawFrame(); });
         }
-        if (level == MeasuredFrom) atStart = MemoryMb();
+        if (level == MeasuredFrom) {
+            atStart = MemoryMb();
+            figures.Set("growthShaderPrograms10", GpuProgram::Live().Count);
+            figures.Set("growthShaderMb10", Mb(double(GpuProgram::Live().HeapBytes)));
+            figures.Set("growthAtlasMb10", Mb(double(Atlas::HeldNow().Bytes)));
+        }
     }
-    Json figures = Json::Object({{"rssGrowth150", MemoryMb() / atStart}, {"rssMb", PeakMemoryMb()}});
+    figures.Set("growthShaderPrograms150", GpuProgram::Live().Count);
+    figures.Set("growthShaderMb150", Mb(double(GpuProgram::Live().HeapBytes)));
+    figures.Set("growthAtlasMb150", Mb(double(Atlas::HeldNow().Bytes)));
+    figures.Set("rssGrowth150", MemoryMb() / atStart);
+    figures.Set("rssMb", PeakMemoryMb());
     figures.Merge(MemoryParts());
     return figures;
 }

@@ -41,16 +41,23 @@ const AssetFile& FileOf(std::string_view key) {
     return *found->second;
 }
 
-/// Takes the matching assets out of the cache before any is destroyed, since a destructor may come back to it.
+/// Takes the matching assets out of the cache before any is destroyed, since a destructor may come back to it. The
+/// predicate is given the key and type, and the asset.
 template <class Predicate>
-bool Evict(Predicate predicate) {
+bool EvictEntries(Predicate predicate) {
     std::vector<std::shared_ptr<Asset>> evicted;
     std::erase_if(TheCatalogue().loaded, [&](const auto& entry) {
-        if (!predicate(entry.first.first, entry.second)) return false;
+        if (!predicate(entry.first, entry.second)) return false;
         evicted.push_back(entry.second);
         return true;
     });
     return !evicted.empty();
+}
+
+/// The same, with the key alone.
+template <class Predicate>
+bool Evict(Predicate predicate) {
+    return EvictEntries([&](const CacheKey& key, const auto& asset) { return predicate(key.first, asset); });
 }
 
 void MountsChanged(const std::vector<AssetFile>& changedFiles) {
@@ -180,6 +187,13 @@ void Assets::ReleaseUnused(std::string_view prefix) {
     // Dropping a template lets go of its meshes in turn.
     while (Evict(
         [&](const std::string& key, const auto& asset) { return key.starts_with(prefix) && asset.use_count() == 1; })) {
+    }
+}
+
+void Assets::ReleaseUnusedOf(const std::type_info& type) {
+    const std::type_index wanted(type);
+    while (EvictEntries(
+        [&](const CacheKey& key, const auto& asset) { return key.second == wanted && asset.use_count() == 1; })) {
     }
 }
 

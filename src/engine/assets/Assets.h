@@ -84,6 +84,8 @@ std::shared_ptr<T> Load(const std::string& key) {
 
 /// Drops the cached assets whose key starts with `prefix` and that nobody holds.
 void ReleaseUnused(std::string_view prefix = {});
+/// Drops the cached assets of this type that nobody holds, whatever their key.
+void ReleaseUnusedOf(const std::type_info& type);
 int LoadedCount();
 
 } // namespace Assets

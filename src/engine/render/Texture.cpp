@@ -4,16 +4,45 @@
 #include "engine/render/gl/GpuResources.h"
 
 namespace pitfold {
+namespace {
+
+Texture::HeldBytes cpuBytes;
+
+size_t BytesOf(const Bitmap& bitmap) {
+    return bitmap.Pixels.capacity() * sizeof(Color32);
+}
+
+} // namespace
 
 Texture::Texture(Bitmap pixels) : Texture(std::move(pixels), Options()) {}
 Texture::Texture(Bitmap pixels, Options options)
-    : _pixels(std::move(pixels)), _options(options), _width(_pixels.Width), _height(_pixels.Height),
-      _revision(NextRevision()) {}
+    : _pixels(std::move(pixels)),
+      _options(options),
+      _width(_pixels.Width),
+      _height(_pixels.Height),
+      _revision(NextRevision()) {
+    Recount();
+}
 Texture::Texture(int width, int height, Options options)
     : _options(options), _width(width), _height(height), _revision(NextRevision()) {
     _options.KeepPixels = false;
 }
-Texture::~Texture() = default;
+Texture::~Texture() {
+    cpuBytes.Now -= _cpuBytes;
+}
+
+Texture::HeldBytes Texture::CpuBytes() {
+    return cpuBytes;
+}
+
+void Texture::Recount() const {
+    size_t bytes = BytesOf(_pixels);
+    for (const Patch& patch : _patches)
+        bytes += BytesOf(patch.pixels);
+    cpuBytes.Now = cpuBytes.Now - _cpuBytes + bytes;
+    cpuBytes.Most = std::max(cpuBytes.Most, cpuBytes.Now);
+    _cpuBytes = bytes;
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& key) {
     return std::make_shared<Texture>(Bitmap::Decode(Assets::ReadBytes(key)), Options{.Repeat = true, .Mipmaps = true});
@@ -36,6 +65,7 @@ void Texture::Write(int x, int y, const Bitmap& patch) {
             for (int column = left; column < right; ++column)
                 visible.At(column - left, row - top) = patch.At(column - x, row - y);
         _patches.push_back({left, top, std::move(visible)});
+        Recount();
         return;
     }
     for (int row = top; row < bottom; ++row)

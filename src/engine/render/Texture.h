@@ -35,8 +35,19 @@ public:
     uint64_t Revision() const { return _revision; }
     void MarkDrawn() const;
 
+    struct HeldBytes {
+        size_t Now = 0;
+        size_t Most = 0;
+    };
+    /// What every texture's pixels take in main memory, those kept and those waiting to go to the GPU, now and at the
+    /// most at once.
+    static HeldBytes CpuBytes();
+
 private:
     friend struct GpuTexture;
+
+    /// Brings the tally of `CpuBytes` up to date after a change to the pixels in main memory.
+    void Recount() const;
 
     /// A change not yet on the GPU, of a texture that does not keep its pixels.
     struct Patch {
@@ -55,6 +66,7 @@ private:
     mutable int _staleBottom = 0;
     mutable std::unique_ptr<GpuTexture> _gpu;
     mutable uint64_t _revision;
+    mutable size_t _cpuBytes = 0;
 };
 
 /// A texture that a camera draws into.

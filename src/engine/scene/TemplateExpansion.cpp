@@ -2,22 +2,35 @@
 
 #include "core/text/Text.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/FrameLoop.h"
 
 namespace pitfold {
 namespace {
 
-/// Cached by the catalogue, since the widget kit's files are used hundreds of times.
+/// What the expanded files now cached take, and the most that they took at once.
+ExpandedTemplateBytes held;
+
+/// Cached by the catalogue, since the widget kit's files are used hundreds of times while a scene is built; the
+/// templates made of them keep nodes of their own, so the trees go at the end of the frame (`ReleaseExpanded`).
 struct ExpandedFile : Asset {
     static std::shared_ptr<ExpandedFile> Load(const std::string& key) {
         Json json = Assets::ReadJson(key);
         if (json.IsObject() && !json.Contains("name")) json.Set("name", key.substr(key.rfind('/') + 1));
         auto file = std::make_shared<ExpandedFile>();
         file->Root = ExpandTemplate(json, key);
+        file->Bytes = JsonHeldBytes(file->Root);
+        held.Now += file->Bytes;
+        held.Most = std::max(held.Most, held.Now);
         return file;
     }
+    ~ExpandedFile() override { held.Now -= Bytes; }
 
     Json Root;
+    size_t Bytes = 0;
 };
+
+/// Before the frame is drawn, so that what the drawing packs and uploads can take the trees' memory.
+const FrameHook releaseHook(FramePhase::Audio, ReleaseExpandedTemplates, 100);
 
 bool IsProperty(std::string_view key) {
     static constexpr std::string_view Properties[] = {"name",     "active",   "tag",  "layer",
@@ -153,6 +166,37 @@ private:
 };
 
 } // namespace
+
+size_t JsonHeldBytes(const Json& json) {
+    size_t bytes = 0;
+    const auto text = [](const std::string& string) {
+        // What fits within the string itself takes nothing more.
+        return string.capacity() > std::string().capacity() ? string.capacity() + 1 : 0;
+    };
+    switch (json.GetKind()) {
+    case Json::Kind::String: bytes += text(json.AsString()); break;
+    case Json::Kind::Array:
+        bytes += json.Items().capacity() * sizeof(Json);
+        for (const Json& item : json.Items())
+            bytes += JsonHeldBytes(item);
+        break;
+    case Json::Kind::Object:
+        bytes += json.Members().capacity() * sizeof(JsonMember);
+        for (const JsonMember& member : json.Members())
+            bytes += text(member.Name) + JsonHeldBytes(member.Value);
+        break;
+    default: break;
+    }
+    return bytes;
+}
+
+ExpandedTemplateBytes HeldExpandedTemplates() {
+    return held;
+}
+
+void ReleaseExpandedTemplates() {
+    Assets::ReleaseUnusedOf(typeid(ExpandedFile));
+}
 
 Json ExpandTemplate(const Json& json, const std::string& source) {
     return Expander(source).Expand(json);

@@ -1,6 +1,3 @@
-#include <dlfcn.h>
-#include <link.h>
-
 #include <gmock/gmock.h>
 
 #include "engine/render/Batch.h"
@@ -45,19 +42,6 @@ float Volume(const MeshData& mesh) {
     for (size_t i = 0; i < mesh.Indices.size(); i += 3)
         volume += glm::dot(corner(i), glm::cross(corner(i + 1), corner(i + 2))) / 6;
     return volume;
-}
-
-/// Keeps the graphics driver loaded, or the leak checker would report what its globals point to.
-void CloseDisplay() {
-    std::vector<std::string> libraries;
-    const auto list = [](dl_phdr_info* library, size_t, void* names) {
-        static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
-        return 0;
-    };
-    dl_iterate_phdr(list, &libraries);
-    for (const std::string& library : libraries)
-        dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    Display::Close();
 }
 
 class RenderTest : public EngineTest {
@@ -413,6 +397,35 @@ TEST_F(RenderTest, TheHeldMemoryCountsEachPictureWhileItLivesAndTheDrawingSurfac
     // stood still, in a colour and a depth surface of one sample.
     Display::Capture();
     EXPECT_EQ(Display::Held().Surfaces, 200 * 200 * 4 * (4 + 4 + 1 + 1 + 1 + 1));
+}
+
+TEST_F(RenderTest, APictureThatLivesOnTheGpuLetsGoOfItsPixelsOnceThereAndOneThatKeepsThemKeepsThem) {
+    SpawnStage();
+    Display::DrawFrame();
+    const size_t before = Texture::CpuBytes().Now;
+    auto kept = std::make_unique<Texture>(Bitmap(64, 32, {255, 0, 0, 255}));
+    auto onGpu = std::make_unique<Texture>(Bitmap(64, 64, {0, 255, 0, 255}), Texture::Options{.KeepPixels = false});
+    EXPECT_EQ(Texture::CpuBytes().Now - before, (64 * 32 + 64 * 64) * 4);
+    paintOverlay = [&](Batch& batch) {
+        const BatchVertex left[] = {{{0, 0}, {0, 1}}, {{0, 20}, {0, 0}}, {{20, 20}, {1, 0}}, {{20, 0}, {1, 1}}};
+        const BatchVertex right[] = {{{30, 0}, {0, 1}}, {{30, 20}, {0, 0}}, {{50, 20}, {1, 0}}, {{50, 0}, {1, 1}}};
+        batch.AddQuads(kept.get(), left);
+        batch.AddQuads(onGpu.get(), right);
+    };
+    const Bitmap picture = Display::Capture();
+    EXPECT_THAT(picture.At(10, picture.Height - 10), Shows(0xff0000));
+    EXPECT_THAT(picture.At(40, picture.Height - 10), Shows(0x00ff00));
+    EXPECT_EQ(Texture::CpuBytes().Now - before, 64 * 32 * 4);
+    EXPECT_EQ(onGpu->Pixels().Pixels.capacity(), 0u);
+    EXPECT_GE(Texture::CpuBytes().Most - before, (64 * 32 + 64 * 64) * 4);
+
+    // A texture that keeps its pixels is drawn again in a new context.
+    CloseDisplay();
+    EXPECT_THAT(Display::Capture().At(10, picture.Height - 10), Shows(0xff0000));
+    paintOverlay = nullptr;
+    kept.reset();
+    onGpu.reset();
+    EXPECT_EQ(Texture::CpuBytes().Now, before);
 }
 
 TEST_F(RenderTest, BadInputDrawsNothingAndBreaksNothing) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handlers.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/TemplateExpansion.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -280,6 +281,27 @@ TEST_F(SceneTest, TemplatesUseOverrideAndBindToTheNearestName) {
     TakeJournal();
     Handlers::Find(Node::Create("button", far->GetNode()), "Ping")();
     EXPECT_THAT(TakeJournal(), ElementsAre("kept ping"));
+}
+
+TEST_F(SceneTest, ExpandedFilesAreLetGoBeforeTheDrawingAndATemplateLoadedLaterExpandsThemAgain) {
+    MountFiles({{"test/post.json", R"({"params": {"power": "lamp.Probe.power"},
+                    "children": [{"name": "lamp", "Probe": {"label": "kept"}}]})"},
+                {"test/near.json", R"({"children": [{"use": "test/post", "power": 3}]})"},
+                {"test/far.json", R"({"children": [{"use": "test/post", "power": 5}]})"}});
+    RunFrames();
+    const size_t before = HeldExpandedTemplates().Now;
+    const auto near = Assets::Load<Template>("test/near");
+    EXPECT_GT(HeldExpandedTemplates().Now, before);
+    EXPECT_GE(HeldExpandedTemplates().Most, HeldExpandedTemplates().Now);
+    RunFrames();
+    EXPECT_EQ(HeldExpandedTemplates().Now, 0u);
+
+    // The template keeps its nodes, and the next one that uses the same file still gets it whole.
+    const auto far = Assets::Load<Template>("test/far");
+    EXPECT_EQ(Instantiate(near->Root())->Find("post/lamp")->Get<Probe>()->Power, 3);
+    const Ref<Probe> lamp = Instantiate(far->Root())->Find("post/lamp")->Get<Probe>();
+    EXPECT_EQ(lamp->Power, 5);
+    EXPECT_EQ(lamp->Label, "kept");
 }
 
 TEST_F(SceneTest, AFaultyTemplateNamesItsFileAndPlace) {

@@ -114,5 +114,34 @@ TEST_F(AtlasTest, ATallPictureThatAWholeSceneDidNotDrawIsLetGoAtTheNextChangeOfS
     EXPECT_EQ(small.Rasterized, 1);
 }
 
+TEST_F(AtlasTest, PicturesGoToTheGpuAsTheyArePackedAndAreDrawnAfterAResizeAndPackedAnewInANewContext) {
+    const Color32 red{255, 0, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    const Plain small(Vec2(40, 30), red);
+    // Tall enough for a texture of its own.
+    const Plain tall(Vec2(500, 900), blue);
+    const auto bothDrawn = [&] {
+        EXPECT_EQ(ColorAtMiddle(Atlas::Of(small, 1)), red);
+        EXPECT_EQ(ColorAtMiddle(Atlas::Of(tall, 1)), blue);
+    };
+    Display::DrawFrame();
+    const size_t before = Texture::CpuBytes().Now;
+    Atlas::Of(small, 1);
+    Atlas::Of(tall, 1);
+    // Nothing of them waits in main memory for the first drawing.
+    EXPECT_EQ(Texture::CpuBytes().Now, before);
+    EXPECT_EQ(Atlas::HeldNow().Pages, 1);
+    EXPECT_EQ(Atlas::HeldNow().OwnTextures, 1);
+    bothDrawn();
+
+    // A larger window keeps them; a new context has lost them, and they are packed again.
+    Display::SetSize({300, 260});
+    bothDrawn();
+    CloseDisplay();
+    Display::DrawFrame();
+    bothDrawn();
+    EXPECT_EQ(Texture::CpuBytes().Now, before);
+}
+
 } // namespace
 } // namespace pitfold

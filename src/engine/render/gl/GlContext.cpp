@@ -102,6 +102,9 @@ void Close() {
     ++generation;
 }
 
+bool IsMade() {
+    return context != nullptr;
+}
 SDL_Window* Window() {
     return onScreen ? window : nullptr;
 }

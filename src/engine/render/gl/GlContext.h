@@ -14,6 +14,8 @@ void Ensure();
 void OpenWindow(const std::string& title, Vec2Int size);
 void Close();
 
+/// Whether there is a context, on the screen or off it, to take GL calls.
+bool IsMade();
 /// Null when off the screen.
 SDL_Window* Window();
 /// No GPU: every pixel and vertex is paid for by the processor.

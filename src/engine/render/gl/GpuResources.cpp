@@ -1,6 +1,9 @@
 #include "engine/render/gl/GpuResources.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/render/Texture.h"
 
@@ -8,6 +11,18 @@ namespace pitfold {
 namespace {
 
 constexpr int AttributeCount = 8;
+
+GpuProgram::Tally programs;
+
+/// What the heap holds in use, where the allocator says.
+size_t HeapInUse() {
+#ifdef __GLIBC__
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#else
+    return 0;
+#endif
+}
 
 std::vector<Color32> PremultipliedRows(const Bitmap& bitmap, int top, int bottom) {
     std::vector<Color32> rows(bitmap.Pixels.begin() + ptrdiff_t(top) * bitmap.Width,
@@ -96,7 +111,9 @@ const GpuTexture& GpuTexture::Bind(const Texture& texture) {
         changed = true;
     }
     if (changed && options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    if (!options.KeepPixels) texture._pixels.Pixels = {};
+    // A new vector, since assigning an empty list would keep the memory.
+    if (!options.KeepPixels) texture._pixels.Pixels = std::vector<Color32>();
+    texture.Recount();
     return *texture._gpu;
 }
 
@@ -132,14 +149,20 @@ void GpuSurface::CopyTo(unsigned framebuffer) const {
 }
 
 GpuProgram::GpuProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    // Other threads allocate meanwhile, so this is an estimate.
+    const size_t heapBefore = HeapInUse();
     AttachShader(_name, GL_VERTEX_SHADER, vertexSource);
     AttachShader(_name, GL_FRAGMENT_SHADER, fragmentSource);
     glLinkProgram(_name);
+    const size_t heapAfter = HeapInUse();
     GLint linked = 0;
     glGetProgramiv(_name, GL_LINK_STATUS, &linked);
     std::array<char, 2048> text{};
     glGetProgramInfoLog(_name, text.size(), nullptr, text.data());
     if (!linked) throw std::runtime_error(text.data());
+    _heapBytes = heapAfter - std::min(heapBefore, heapAfter);
+    ++programs.Count;
+    programs.HeapBytes += _heapBytes;
 
     GLint count = 0;
     glGetProgramiv(_name, GL_ACTIVE_UNIFORMS, &count);
@@ -151,6 +174,15 @@ GpuProgram::GpuProgram(const std::string& vertexSource, const std::string& fragm
         if (name.starts_with('_')) _propertyNames.push_back(name);
         _uniforms.emplace(name, uniform);
     }
+}
+
+GpuProgram::~GpuProgram() {
+    --programs.Count;
+    programs.HeapBytes -= _heapBytes;
+}
+
+GpuProgram::Tally GpuProgram::Live() {
+    return programs;
 }
 
 void GpuProgram::Use() const {

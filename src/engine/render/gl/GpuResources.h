@@ -52,6 +52,17 @@ class GpuProgram {
 public:
     /// Throws with the compiler's complaint.
     GpuProgram(const std::string& vertexSource, const std::string& fragmentSource);
+    ~GpuProgram();
+    GpuProgram(const GpuProgram&) = delete;
+    GpuProgram& operator=(const GpuProgram&) = delete;
+
+    struct Tally {
+        int Count = 0;
+        /// What the heap grew by while they were compiled and linked: the driver's own copies of them.
+        size_t HeapBytes = 0;
+    };
+    /// The programs that live now.
+    static Tally Live();
 
     void Use() const;
     /// These ignore a uniform that the program does not have.
@@ -73,6 +84,7 @@ private:
     };
 
     GlName _name{GlName::Kind::Program};
+    size_t _heapBytes = 0;
     std::map<std::string, Uniform, std::less<>> _uniforms;
     std::vector<std::string> _propertyNames;
 };

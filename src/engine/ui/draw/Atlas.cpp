@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GpuResources.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Font.h"
@@ -78,6 +79,12 @@ bool IsOpaque(const Bitmap& picture) {
     return std::ranges::all_of(picture.Pixels, [](Color32 pixel) { return pixel.a == 255; });
 }
 
+/// A picture goes to the GPU as soon as it is packed, where there is a context, rather than waiting in main memory
+/// until its page is first drawn: home packs dozens of them in its first frame, several megabytes' worth.
+void Upload(const Texture& texture) {
+    if (GlContext::IsMade()) GpuTexture::Bind(texture);
+}
+
 Region Pack(const Bitmap& picture) {
     if (picture.Pixels.empty()) return {};
     const bool opaque = IsOpaque(picture);
@@ -93,12 +100,14 @@ Region Pack(const Bitmap& picture) {
         store.Pixels += size_t(padded.Width) * padded.Height;
         const Texture* own =
             store.OwnTextures.emplace_back(std::make_unique<Texture>(std::move(padded), OnGpuOnly)).get();
+        Upload(*own);
         return {own, Rect::FromMinMax(Vec2(1, 1 + picture.Height) / size, Vec2(1 + picture.Width, 1) / size), opaque};
     }
 
     Shelf& shelf = ShelfFor(padded.Width, padded.Height);
     const int left = std::exchange(shelf.Used, shelf.Used + padded.Width);
     shelf.Page->Write(left, shelf.Top, padded);
+    Upload(*shelf.Page);
     const Vec2 pageSize(PageWidth, PageHeight);
     return {shelf.Page,
             Rect::FromMinMax(Vec2(left + 1, shelf.Top + 1 + picture.Height) / pageSize,
@@ -138,6 +147,10 @@ const Region& White() {
     FollowContext();
     if (!store.White) store.White = Pack(Bitmap(2, 2, Color32()));
     return *store.White;
+}
+
+Held HeldNow() {
+    return {int(store.Pages.size()), int(store.OwnTextures.size()), store.Pixels * sizeof(uint32_t)};
 }
 
 void Trim() {

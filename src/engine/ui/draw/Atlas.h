@@ -30,6 +30,15 @@ const Region& Of(const Sprite& sprite, float scale);
 const GlyphRegion& Of(const Font& font, uint32_t glyph);
 const Region& White();
 
+struct Held {
+    int Pages = 0;
+    int OwnTextures = 0;
+    /// In all of them, at four bytes a pixel.
+    size_t Bytes = 0;
+};
+/// What the atlas's textures take on the GPU.
+Held HeldNow();
+
 /// Starts afresh if too much has piled up. Regions hold until then.
 void Trim();
 /// The same, but sooner, for a change of scene: what the next one shows is packed anew, and what the last one showed

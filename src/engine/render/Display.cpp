@@ -7,6 +7,7 @@
 #include "engine/render/WindowInside.h"
 #include "engine/render/gl/FramePainter.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/MeshShaders.h"
 #include "engine/scene/FrameLoop.h"
 
 namespace pitfold::Display {
@@ -210,6 +211,10 @@ void JudgeQualityWithoutWindow() {
 
 void LoseScreen() {
     FramePainter::LoseScreen();
+}
+
+void TrimBetweenScenes() {
+    MeshShaders::NextScene();
 }
 
 HeldMemory Held() {

@@ -71,6 +71,8 @@ struct HeldMemory {
     size_t Surfaces = 0;
 };
 HeldMemory Held();
+/// At a change of scene: lets the shader programs go that no drawing of the last two scenes used.
+void TrimBetweenScenes();
 
 /// Draws a frame and gives its pixels.
 Bitmap Capture();

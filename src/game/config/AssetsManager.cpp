@@ -3,6 +3,7 @@
 #include "core/Memory.h"
 #include "core/async/AsyncLock.h"
 #include "core/text/Text.h"
+#include "engine/render/Display.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/draw/Atlas.h"
 #include "game/config/tunables/DVR.h"
@@ -87,6 +88,7 @@ Task<> AssetsManager::ReleasePreviousLevelAssets() {
         Assets::ReleaseUnused(address);
     if (!addresses.empty()) Assets::ReleaseUnused("models/");
     Atlas::TrimBetweenScenes();
+    Display::TrimBetweenScenes();
     Memory::ReturnFreed();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/VisibilityWatcher.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GpuResources.h"
 #include "engine/render/model/Model.h"
 #include "support/EngineTest.h"
 
@@ -164,6 +165,31 @@ TEST_F(RenderTest, ShadersTakePropertiesOverridesAndKeywords) {
     for (const auto& [x, rgb] : {std::pair(-6, 0x00ff00), {-3, 0xff00ff}, {0, 0xff0000}, {3, 0xffffff}})
         EXPECT_THAT(SeenAt(picture, {x, 0, 0}), Shows(rgb)) << x;
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("shaders/broken")));
+}
+
+TEST_F(RenderTest, AShaderThatTwoChangesOfSceneDidNotDrawWithGoesAndIsCompiledAgainWhenDrawnAgain) {
+    SpawnStage();
+    // Casts a shadow throughout, so that the ground is drawn the same way all along.
+    Spawn(R"({"position": [6, 0, 0], "MeshRenderer": {"mesh": "shapes/cube"}})");
+    const Ref<Node> cube = Spawn(R"({"scale": 4, "MeshRenderer": {"mesh": "shapes/cube",
+        "material": {"lit": false, "tint": "#00f"}}})");
+    Display::Capture();
+    const int withCube = GpuProgram::Live().Count;
+
+    // The next two scenes do not show the unlit cube, and its program stays through them.
+    cube->SetActive(false);
+    for (int change = 0; change < 2; ++change) {
+        Display::TrimBetweenScenes();
+        Display::Capture();
+        EXPECT_EQ(GpuProgram::Live().Count, withCube) << change;
+    }
+    Display::TrimBetweenScenes();
+    Display::Capture();
+    EXPECT_EQ(GpuProgram::Live().Count, withCube - 1);
+
+    cube->SetActive(true);
+    EXPECT_THAT(SeenAt(Display::Capture(), {0, 0, 0}), Shows(0x0000ff));
+    EXPECT_EQ(GpuProgram::Live().Count, withCube);
 }
 
 TEST_F(RenderTest, TheOverlayShowsClippedTexturesUprightAndTheirLaterChanges) {

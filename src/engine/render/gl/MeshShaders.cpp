@@ -137,6 +137,12 @@ void main() {
 #endif
 })";
 
+/// Counts the changes of scene.
+int scene = 0;
+/// The scenes besides the one drawn now whose programs stay: a level's, across the home page that follows it, which
+/// draws no meshes.
+constexpr int KeptScenes = 2;
+
 std::string DefinesFor(const Material& material, bool shadowed) {
     std::string defines;
     const auto define = [&](std::string_view name, bool on) {
@@ -178,9 +184,18 @@ bool MeshShaders::MovesWithTime(const Material& material) {
     return _movesWithTime[material.Shader] = moves;
 }
 
+void MeshShaders::NextScene() {
+    ++scene;
+}
+
 const GpuProgram& MeshShaders::For(const Material& material, bool shadowed) {
+    // Before any program of this drawing is handed out, so that none in use goes.
+    if (std::exchange(_trimmedAt, scene) != scene)
+        std::erase_if(_programs, [](const auto& entry) { return entry.second.scene + KeptScenes < scene; });
     const std::string defines = DefinesFor(material, shadowed);
-    std::unique_ptr<GpuProgram>& program = _programs[defines + material.Shader];
+    Kept& kept = _programs[defines + material.Shader];
+    kept.scene = scene;
+    std::unique_ptr<GpuProgram>& program = kept.program;
     if (!program && !material.Shader.empty())
         Log::Guarded([&] { program = Compile(defines, "#define SURFACE\n" + Assets::ReadBytes(material.Shader)); },
                      material.Shader);

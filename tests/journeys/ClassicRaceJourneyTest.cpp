@@ -95,5 +95,21 @@ TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAnd
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(ClassicRaceJourney, TheInvitationGivesTheFirstStagesUnlimitedLivesInMinutes) {
+    std::vector<std::string> options = Monday;
+    options.insert(options.end(), {"--remote", "CLASSIC_RACE_GRANT_UNLIMITED_LIVES_FOR_FIRST_STAGE=90"});
+    DrivenGame game(DataFolder(), options);
+    game.Do("until playing");
+    game.Do("skip 30");
+    game.Do("until home");
+    game.Do("wait 5");
+    game.Do("skip 1");
+    game.Do("until ClassicRaceOnboarding 60");
+    game.Do("wait 2");
+    EXPECT_TRUE(game.ShowsText("90m"));
+    EXPECT_FALSE(game.ShowsText("1h"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -9,7 +9,6 @@
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
-#include "game/util/TimeSpanUtils.h"
 #include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
@@ -69,8 +68,8 @@ Task<> UIClassicRaceOnboardingPopup::ActionBeforeOpen() {
     stageLabel->SetText(manager->IsLastStage(stage) ? LocalizedStringsDatabase::FinalStage.Get()
                                                     : LocalizedStringsDatabase::StageNumber.Format(stage + 1));
     grantUnlimitedLives->SetActive(manager->ShouldGrantUnlimitedLivesOnJoin());
-    grantUnlimitedLivesDurationText->SetText(TimeSpanUtils::ToRewardMinutesString(
-        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes(), 59));
+    grantUnlimitedLivesDurationText->SetText(LocalizedStringsDatabase::DateMinutes.Format(
+        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes()));
 }
 
 void UIClassicRaceOnboardingPopup::UpdateTimerLabel(DateTime now) {

@@ -5,6 +5,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/backend/ConnectivityManager.h"
 #include "game/backend/hosted/IPlayfabManager.h"
+#include "game/config/localization/LocalizedStringsDatabase.h"
 #include "game/gameflow/GameManager.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
 #include "game/meta/races/classicrace/ClassicRaceServices.h"
@@ -13,7 +14,6 @@
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenId.h"
-#include "game/util/TimeSpanUtils.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -166,8 +166,8 @@ void UIClassicRaceJoinRaceReminder::OnEnable() {
     const Ref<ClassicRaceManager> manager = Manager();
     if (!manager) return;
     grantUnlimitedLives->SetActive(manager->ShouldGrantUnlimitedLivesOnJoin());
-    grantUnlimitedLivesDurationText->SetText(TimeSpanUtils::ToRewardMinutesString(
-        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes(), 59));
+    grantUnlimitedLivesDurationText->SetText(LocalizedStringsDatabase::DateMinutes.Format(
+        ClassicRaceManager::GrantedUnlimitedLivesForFirstStageDurationInMinutes()));
 }
 
 void UIClassicRaceJoinRaceReminder::OnDisable() {

@@ -1,5 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "drive/driver/Driver.h"
+#include "drive/driver/Frames.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiInspector.h"
+#include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
 #include "server/Database.h"
 #include "support/DrivenGame.h"
 #include "support/KillTable.h"
@@ -257,6 +263,45 @@ TEST_F(ChainOffersJourney, AKillAtAnyFrameAfterTheBuyTapOfAPaidSlotStartsHomeWit
     EXPECT_GT(paidRows, 0) << "some kills come after the order is taken";
     EXPECT_LT(paidRows, int(frames.size())) << "and some before";
 }
+
+/// The week's chain, opening by itself on a home visit at level 72, in this process at each window shape.
+class ChainOffersOpeningJourney : public testing::TestWithParam<const char*> {};
+
+TEST_P(ChainOffersOpeningJourney, ThePageThatOpensByItselfCoversHomeAtOnceAndTakesPressesOnceInPlace) {
+    const TempFolder folder;
+    std::vector<std::string> options = {"--data-dir", folder.Path().string(), "--clock", Tuesday, "--size", GetParam()};
+    for (const char* feature : {"CLASSIC_RACE", "STAR_TOURNAMENT", "SOLO_EVENT", "SEASON_PASS", "BATTLE_ROYALE"})
+        options.insert(options.end(), {"--remote", fmt::format("{}_ENABLED=false", feature)});
+    Driver driver(HostOptions::Parse(options, HostOptions::Program::Tool));
+    const auto run = [&](const std::string& command) { return driver.Execute(command)["ok"].AsBool(); };
+    for (const char* command : {"until playing", "skip 71", "until home"})
+        ASSERT_TRUE(run(command)) << command;
+    // What each feature shows the first time comes before it.
+    // Caught at the first frame that it shows.
+    Ref<UIChainOfferScreen> page;
+    const auto opened = [&] { return bool(page = Node::FindFirst<UIChainOfferScreen>()); };
+    for (int step = 0; step < 40 && !Frames::RunUntil(opened, 0.5); ++step)
+        if (!run("tap DailyRewardsPanel/closeButton") && !run("tap day1") && !run("tap disableButton") &&
+            !run("tap closeButton"))
+            run("key Escape");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->Background());
+    EXPECT_EQ(page->Background()->Tint.a, 1) << "home does not show through the page as it comes in";
+    // Its treasures slide in; until they are in place, they take no press.
+    bool pressedEarly = false;
+    const bool settled = Frames::RunUntil(
+        [&] {
+            const bool inPlace = UiInspector::Problems().empty();
+            pressedEarly = pressedEarly || (page->CanUserInteract() && !inPlace);
+            return inPlace && page->CanUserInteract();
+        },
+        2);
+    EXPECT_TRUE(settled) << "in place within 2 s, as from its badge";
+    EXPECT_FALSE(pressedEarly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Size, ChainOffersOpeningJourney, testing::Values("540x960", "720x1280", "1280x720"),
+                         [](const auto& shape) { return std::string(shape.param); });
 
 } // namespace
 } // namespace pitfold

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/Image.h"
 #include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIScreenBase.h"
 
@@ -31,10 +32,16 @@ public:
     }
 
     void PlayAnimation(Ref<UIScreenBase> screen, Action onComplete) override {
-        // Only a popup dims what lies behind it: a full-screen page covers home whole, however its fade is set.
-        PopupMotion motion = _motion;
-        if (screen->ScreenType() == UIScreenType::FullScreen) motion.BackgroundOpacity = 1;
-        motion.FadeIn(screen->Background());
+        // Only a popup dims what lies behind it. A full-screen page covers home whole from its first frame, however
+        // its fade is set: fading in, it would show home and its buttons through it while its content comes in.
+        if (screen->ScreenType() == UIScreenType::FullScreen) {
+            if (const Ref<Image> background = screen->Background()) {
+                Tween::Kill(background);
+                background->Tint.a = 1;
+            }
+        } else {
+            _motion.FadeIn(screen->Background());
+        }
         UIScreenAnimationTweenExpandOpen::PlayAnimation(screen, std::move(onComplete));
     }
 };

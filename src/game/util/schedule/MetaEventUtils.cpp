@@ -63,6 +63,11 @@ std::string Format(TimeSpan timeSpan) {
     return fmt::format("{:02}:{:02}:{:02}", length.Hours(), length.Minutes(), length.Seconds());
 }
 
+bool IsSameOccurrence(DateTime entryStart, DateTime windowStart) {
+    constexpr double DaysInWeek = 7;
+    return std::abs((windowStart - entryStart).TotalDays()) < DaysInWeek;
+}
+
 std::string GetOrdinal(int number) {
     switch (number) {
     case 1: return "1st";

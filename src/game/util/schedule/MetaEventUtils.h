@@ -16,6 +16,11 @@ DateTime GetPreviousEventStartTime(DateTime time, const EventSchedule& windows);
 /// When the window that opened last has last closed.
 DateTime GetPreviousEventEndTime(DateTime time, const EventSchedule& windows);
 
+/// Whether an entry made in the window that started at `entryStart` belongs to the occurrence of the window that starts
+/// at `windowStart`. Entries name their window by its ISO week and its place in the week, which come round again a year
+/// later; the starts tell the years apart.
+bool IsSameOccurrence(DateTime entryStart, DateTime windowStart);
+
 /// "1d 5h" or "05:03:09".
 std::string Format(TimeSpan timeSpan);
 /// For log lines: "1st", "2nd", "3rd", and "th" for every other number.

@@ -180,6 +180,18 @@ TEST_F(FlashEventTest, OpensFromLevelFiftyOneForAWholeDuelBeforeTheWindowEnds) {
     EXPECT_EQ(flash.GetEventIndex(DateTime::Utc(2026, 3, 4)), 1) << "Wednesday's window";
 }
 
+TEST_F(FlashEventTest, AnEntryOfTheSameWeekNumberAYearEarlierDoesNotCloseThisWindow) {
+    const int index = Launch().GetEventIndex(Monday);
+    const DateTime start = Manager()->GetEventStartTime(Monday, index);
+    Saved().LocalState->EventEntriesCount = 1;
+    Saved().LocalState->PreviousEntryState = {
+        .WeekInYearIndex = start.IsoWeek(), .EventInWeekIndex = index, .StartTimeUtc = start.AddDays(-364)};
+    EXPECT_TRUE(Launch().IsEventAvailableWithoutConsideringConnectivity());
+    EXPECT_TRUE(Manager()->CouldPlayerJoinAtTimeIfConnected(Monday));
+    Saved().LocalState->PreviousEntryState.StartTimeUtc = start;
+    EXPECT_FALSE(Launch().IsEventAvailableWithoutConsideringConnectivity()) << "this window's own entry closes it";
+}
+
 TEST_F(FlashEventTest, AWonLevelScoresByItsTryAndTheHudShowsWhatIsAtStake) {
     FlashEventManager& flash = Launch();
     Join(flash);

@@ -379,6 +379,23 @@ TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentKeepsTheRaceOffAndLetsHomeGoO
     EXPECT_TRUE(Launch().IsInitialized()) << "a later scene reads the documents again";
 }
 
+TEST_F(ClassicRaceTest, AnEntryOfTheSameWeekNumberAYearEarlierLeavesThisWindowANewEvent) {
+    ClassicRaceManager& race = Launch();
+    ClassicRaceManager::JoinSettings now;
+    ASSERT_TRUE(race.TryCalculateJoinSettings(now));
+    Saved().State->EventEntriesCount = 1;
+    Saved().State->PreviousEntryState = {.WeekInYearIndex = now.WeekInYearIndex,
+                                         .EventInWeekIndex = now.EventInWeekIndex,
+                                         .StartTimeUtc = now.EventStartTimeUtc.AddDays(-364)};
+    ClassicRaceManager& relaunched = Launch();
+    ClassicRaceManager::JoinSettings settings;
+    ASSERT_TRUE(relaunched.TryCalculateJoinSettings(settings));
+    EXPECT_TRUE(settings.IsNewEvent);
+    EXPECT_EQ(settings.EntryInEventIndex, 0) << "its first stage, not the one after last year's";
+    Join(relaunched);
+    EXPECT_EQ(relaunched.EventsPlayedCount(), 1) << "counted as an event of its own";
+}
+
 TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
     auto& completed = Saved().State->CompletedAllStagesEvents;
     completed = {{.WeekInYearIndex = 9, .EventInWeekIndex = 0}, {.WeekInYearIndex = 10, .EventInWeekIndex = 0}};

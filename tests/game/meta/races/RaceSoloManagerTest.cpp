@@ -73,6 +73,18 @@ TEST_F(RaceSoloManagerTest, TheFirstJoinOfAWindowCountsItAndTheSameWindowCannotB
     EXPECT_EQ(Manager().LastEntry().EntryIndex, 0);
 }
 
+TEST_F(RaceSoloManagerTest, AnEntryOfTheSameWeekNumberAYearEarlierDoesNotCloseThisWindow) {
+    // 7 March 2025 opened week 10 of 2025, as 6 March 2026 opens week 10 of 2026.
+    Saved().State->EventEntriesCount = 1;
+    Saved().State->LastEntryState = {
+        .WeekInYearIndex = 10, .EventInWeekIndex = 0, .StartTimeUtc = DateTime::Utc(2025, 3, 7, 8, 0)};
+    Start();
+    EXPECT_TRUE(Manager().IsEventAvailable());
+    ASSERT_TRUE(Manager().CanPlayerJoin());
+    Manager().Join();
+    EXPECT_EQ(Manager().EventsPlayedCount(), 1);
+}
+
 TEST_F(RaceSoloManagerTest, TheRaceOpensFromFridayMorningForThreeDaysFromItsLevel) {
     Start();
     struct Case {

@@ -108,7 +108,7 @@ void FlashEventManager::Join(Callback onSuccess, Callback onFailure) {
                                     .JoinTimeUtc = joinTime,
                                     .JoinSessionIndex = sessionIndex};
     entry->DuelEntriesCount = 1;
-    const bool sameWindow = HasAlreadyParticipatedInThisEvent(week, index);
+    const bool sameWindow = HasAlreadyParticipatedInThisEvent(week, index, windowStart);
     state->CurrentEntryState = entry;
     ++state->EventEntriesCount;
     if (!sameWindow) ++state->EventsPlayedCount;

@@ -12,6 +12,7 @@
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/MetaEventUtils.h"
 
 namespace pitfold {
 namespace {
@@ -395,10 +396,11 @@ bool FlashEventManager::CacheAvailability(int completedLevels, DateTime now) {
         if (!EventEnabled() || completedLevels + 1 < LevelAppearance()) return false;
         const int index = GetEventIndex(now);
         if (index < 0) return false;
-        const int week = GetEventStartTime(now, index).IsoWeek();
+        const DateTime start = GetEventStartTime(now, index);
+        const int week = start.IsoWeek();
         const auto& weeks = WeekAppearance();
         if (week >= int(weeks.size()) || weeks[size_t(week)] <= 0) return false;
-        return IsParticipating() || !HasAlreadyParticipatedInThisEvent(week, index);
+        return IsParticipating() || !HasAlreadyParticipatedInThisEvent(week, index, start);
     };
     const bool available = offered();
     SetEventAvailableWithoutConnectivity(available);
@@ -435,9 +437,11 @@ void FlashEventManager::OnEventBecameUnavailable() {
     if (FlashEventServices::Screens()) UpdateButtonAndLeaveEventIfAppropriate(FlashEventServices::Button());
 }
 
-bool FlashEventManager::HasAlreadyParticipatedInThisEvent(int weekInYearIndex, int eventInWeekIndex) const {
+bool FlashEventManager::HasAlreadyParticipatedInThisEvent(int weekInYearIndex, int eventInWeekIndex,
+                                                          DateTime eventStartTime) const {
     return EventEntriesCount() > 0 && PreviousEntry().WeekInYearIndex == weekInYearIndex &&
-           PreviousEntry().EventInWeekIndex == eventInWeekIndex;
+           PreviousEntry().EventInWeekIndex == eventInWeekIndex &&
+           MetaEventUtils::IsSameOccurrence(PreviousEntry().StartTimeUtc.Value(), eventStartTime);
 }
 
 bool FlashEventManager::CanJoinAt(bool available, DateTime time) const {
@@ -447,7 +451,7 @@ bool FlashEventManager::CanJoinAt(bool available, DateTime time) const {
     DateTime start;
     if (!TryCalculateJoinSettings(time, index, week, start)) return false;
     if ((GetEventEndTime(time, index) - time).TotalMinutes() < BattleDuration()) return false;
-    return !HasAlreadyParticipatedInThisEvent(week, index);
+    return !HasAlreadyParticipatedInThisEvent(week, index, start);
 }
 
 bool FlashEventManager::CanPlayerJoin() const {
@@ -487,8 +491,7 @@ bool FlashEventManager::ShouldDisplayButton() const {
     int week = 0;
     DateTime start;
     if (!_isEventAvailableWithoutConnectivity || !TryCalculateJoinSettings(Now(), index, week, start)) return false;
-    if (EventEntriesCount() < 1 || PreviousEntry().WeekInYearIndex != week) return true;
-    return PreviousEntry().EventInWeekIndex != index;
+    return !HasAlreadyParticipatedInThisEvent(week, index, start);
 }
 
 void FlashEventManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIFlashEventButton> button) {

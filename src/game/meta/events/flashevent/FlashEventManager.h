@@ -159,7 +159,7 @@ public:
     bool CanPlayerJoin() const;
     bool CouldPlayerJoinIfConnected() const;
     bool CouldPlayerJoinAtTimeIfConnected(DateTime time) const;
-    bool HasAlreadyParticipatedInThisEvent(int weekInYearIndex, int eventInWeekIndex) const;
+    bool HasAlreadyParticipatedInThisEvent(int weekInYearIndex, int eventInWeekIndex, DateTime eventStartTime) const;
     bool CanPlayerJoinDuel() const;
     bool CouldPlayerJoinDuelAtTimeIfConnected(DateTime time) const;
     /// At least a whole duel is left before the window's end.
@@ -180,12 +180,16 @@ public:
     /// The 32-bit hash of a time's ticks.
     static int HashOfTime(DateTime time);
     /// The player loses below the opponent, and with no point at all.
-    static bool PlayerWinsDuel(int playerScore, int opponentScore) { return playerScore >= 1 && playerScore >= opponentScore; }
+    static bool PlayerWinsDuel(int playerScore, int opponentScore) {
+        return playerScore >= 1 && playerScore >= opponentScore;
+    }
 
     // Level outcomes.
     int GetPointsToGrant(int attemptIndex) const;
     int GetPointsPlayerWillNotGainIfTheyQuitLevel(int attemptIndex) const;
-    int GetPointsPlayerWillNotGainIfTheyLoseLevel(int attemptIndex) const { return GetPointsPlayerWillNotGainIfTheyQuitLevel(attemptIndex); }
+    int GetPointsPlayerWillNotGainIfTheyLoseLevel(int attemptIndex) const {
+        return GetPointsPlayerWillNotGainIfTheyQuitLevel(attemptIndex);
+    }
     void OnLevelWon(int attemptIndex, Callback onSuccess = {}, Callback onFailure = {});
     void OnLevelLost(Callback onSuccess = {}, Callback onFailure = {});
     void OnLevelQuit(Callback onSuccess = {}, Callback onFailure = {});

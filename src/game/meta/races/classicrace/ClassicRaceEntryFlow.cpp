@@ -156,13 +156,9 @@ bool ClassicRaceManager::TryCalculateJoinSettings(JoinSettings& settings) const 
     if (!TryCalculateJoinSettings(settings.JoinTimeUtc, settings.EventInWeekIndex, settings.WeekInYearIndex,
                                   settings.EventStartTimeUtc))
         return false;
-    const ClassicRacePreviousEntryData& previous = PreviousEntry();
-    if (EventEntriesCount() > 0 && settings.WeekInYearIndex == previous.WeekInYearIndex) {
-        settings.IsNewEvent = settings.EventInWeekIndex != previous.EventInWeekIndex;
-        settings.EntryInEventIndex = settings.IsNewEvent ? 0 : previous.EntryInEventIndex + 1;
-    } else {
-        settings.IsNewEvent = true;
-    }
+    settings.IsNewEvent = !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex,
+                                                             settings.EventStartTimeUtc);
+    if (!settings.IsNewEvent) settings.EntryInEventIndex = PreviousEntry().EntryInEventIndex + 1;
     settings.LevelsToBeat = GetLevelsToBeat(settings.EntryInEventIndex);
     return true;
 }
@@ -182,10 +178,9 @@ int ClassicRaceManager::GetNextDifficultyVariationIndex(const std::string& playF
     if (previous.PlayerPosition < 0) return configParameters.difficulty_variation_start;
     const auto& rule = configParameters.difficulty_variation_rule;
     try {
-        return SocialEventsDifficultyHelper::GetNextDifficulty(playFabKey, previous.DifficultyIndex,
-                                                               RuleAt(rule, 0, DefaultIncreaseMinRank),
-                                                               RuleAt(rule, 1, DefaultStayMinRank),
-                                                               previous.PlayerPosition + 1);
+        return SocialEventsDifficultyHelper::GetNextDifficulty(
+            playFabKey, previous.DifficultyIndex, RuleAt(rule, 0, DefaultIncreaseMinRank),
+            RuleAt(rule, 1, DefaultStayMinRank), previous.PlayerPosition + 1);
     } catch (const std::exception& error) {
         // Without the opponents' rules there is one difficulty.
         Log::Warning("{}No difficulty rules: {}", LogTag, error.what());
@@ -210,7 +205,8 @@ bool ClassicRaceManager::ShouldGrantUnlimitedLivesOnJoin() const {
     if (GrantedUnlimitedLivesForFirstStageDurationInMinutes() <= 0) return false;
     JoinSettings settings;
     if (!TryCalculateJoinSettings(settings)) return false;
-    return !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex) &&
+    return !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex,
+                                              settings.EventStartTimeUtc) &&
            configParameters.difficulty_variation_start == 0;
 }
 
@@ -235,8 +231,8 @@ bool ClassicRaceManager::Join(std::string& failReason) {
     }
     _isSyncing = true;
     const DateTime end = GetEventEndTime(settings.JoinTimeUtc, settings.EventInWeekIndex);
-    const int difficulty = settings.IsNewEvent ? configParameters.difficulty_variation_start
-                                               : GetNextDifficultyVariationIndex(key);
+    const int difficulty =
+        settings.IsNewEvent ? configParameters.difficulty_variation_start : GetNextDifficultyVariationIndex(key);
     const int stage = settings.IsNewEvent ? configParameters.difficulty_variation_start : GetNextStageIndex();
     settings.LevelsToBeat = configParameters.GetLevelsToBeat(stage);
     const int opponents = configParameters.GetOpponentsCount(stage);
@@ -303,8 +299,8 @@ void ClassicRaceManager::OnGetSocialEventDataSuccess(const SocialEventData& soci
             backend->Inventory()->DebouncedSendInventoryChanges();
     }
 
-    const bool otherEvent = settings.WeekInYearIndex != PreviousEntry().WeekInYearIndex ||
-                            settings.EventInWeekIndex != PreviousEntry().EventInWeekIndex;
+    const bool otherEvent = !HasAlreadyParticipatedInThisEvent(settings.WeekInYearIndex, settings.EventInWeekIndex,
+                                                               settings.EventStartTimeUtc);
     ++state->EventEntriesCount;
     if (otherEvent) ++state->EventsPlayedCount;
     state->EnrollmentDate = ClassicRaceServices::Clock()->UtcNow().ToBinary();
@@ -405,8 +401,7 @@ void ClassicRaceManager::OnLevelWon(const Action& onSuccess, const Action& onFai
     OnLevelWonIncreasePoints(1, onSuccess, onFailure);
 }
 
-void ClassicRaceManager::OnLevelWonIncreasePoints(int pointsToGrant, const Action& onSuccess,
-                                                  const Action& onFailure) {
+void ClassicRaceManager::OnLevelWonIncreasePoints(int pointsToGrant, const Action& onSuccess, const Action& onFailure) {
     OnLevelOutcome(pointsToGrant, Won, onSuccess, onFailure);
 }
 

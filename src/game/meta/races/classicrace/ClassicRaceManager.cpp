@@ -15,6 +15,7 @@
 #include "game/save/identity/IPlayerIdentity.h"
 #include "game/save/states/PlayerState.h"
 #include "game/util/ITime.h"
+#include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/config/TypedConfig.h"
 
 namespace pitfold {
@@ -355,13 +356,13 @@ void ClassicRaceManager::CacheAvailability() {
     const DateTime now = ClassicRaceServices::ServerTime();
     const int index = GetEventIndex(now);
     if (index < 0) return unavailable();
-    const int week = GetEventStartTime(now, index).IsoWeek();
+    const DateTime start = GetEventStartTime(now, index);
+    const int week = start.IsoWeek();
     const auto& weeks = configParameters.week_appearance;
     if (week >= int(weeks.size()) || weeks[size_t(week)] <= 0) return unavailable();
-    if (IsParticipating() ||
-        (!HasCompletedAllStagesInThisEvent(week, index) &&
-         (configParameters.can_enter_same_event_more_than_once || EventEntriesCount() == 0 ||
-          !HasAlreadyParticipatedInThisEvent(week, index)))) {
+    if (IsParticipating() || (!HasCompletedAllStagesInThisEvent(week, index) &&
+                              (configParameters.can_enter_same_event_more_than_once || EventEntriesCount() == 0 ||
+                               !HasAlreadyParticipatedInThisEvent(week, index, start)))) {
         SetEventAvailable(IsConnected());
         SetEventAvailableWithoutConnectivity(true);
         return;
@@ -378,7 +379,7 @@ DateTime ClassicRaceManager::GetEventStartTime(DateTime time, int eventIndex) co
     if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
     const auto& window = windows[size_t(eventIndex)];
     return EventStartDateAndDurationHelper::GetPreviousDayOfWeekAtTime(time, window.StartDay, window.StartHour,
-                                                                        window.StartMinute);
+                                                                       window.StartMinute);
 }
 
 DateTime ClassicRaceManager::GetEventStartTime(DateTime time) const {
@@ -395,7 +396,7 @@ DateTime ClassicRaceManager::GetEventEndTime(DateTime time, int eventIndex) cons
     if (eventIndex < 0 || eventIndex >= int(windows.size())) return {};
     const auto& window = windows[size_t(eventIndex)];
     return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(time, window.EndDay(), window.EndHour(),
-                                                                    window.EndMinute());
+                                                                   window.EndMinute());
 }
 
 DateTime ClassicRaceManager::GetEventEndTime(DateTime time) const {
@@ -413,12 +414,13 @@ DateTime ClassicRaceManager::GetNextEventStartTime(DateTime now) const {
     if (index < 0) return {};
     const auto& window = windows[size_t(index)];
     return EventStartDateAndDurationHelper::GetNextDayOfWeekAtTime(now, window.StartDay, window.StartHour,
-                                                                    window.StartMinute);
+                                                                   window.StartMinute);
 }
 
-bool ClassicRaceManager::HasAlreadyParticipatedInThisEvent(int week, int eventIndex) const {
+bool ClassicRaceManager::HasAlreadyParticipatedInThisEvent(int week, int eventIndex, DateTime eventStartTime) const {
     return EventEntriesCount() > 0 && PreviousEntry().WeekInYearIndex == week &&
-           PreviousEntry().EventInWeekIndex == eventIndex;
+           PreviousEntry().EventInWeekIndex == eventIndex &&
+           MetaEventUtils::IsSameOccurrence(PreviousEntry().StartTimeUtc.Value(), eventStartTime);
 }
 
 bool ClassicRaceManager::HasCompletedAllStagesInThisEvent(int week, int eventIndex) const {
@@ -446,7 +448,8 @@ bool ClassicRaceManager::CanJoin(bool available) const {
     DateTime start;
     if (!TryCalculateJoinSettings(ClassicRaceServices::Clock()->UtcNow(), index, week, start)) return false;
     if (HasCompletedAllStagesInThisEvent(week, index)) return false;
-    return configParameters.can_enter_same_event_more_than_once || !HasAlreadyParticipatedInThisEvent(week, index);
+    return configParameters.can_enter_same_event_more_than_once ||
+           !HasAlreadyParticipatedInThisEvent(week, index, start);
 }
 
 bool ClassicRaceManager::ShouldDisplayButton() const {
@@ -483,8 +486,7 @@ std::string ClassicRaceManager::DebugDescribe() const {
     for (const MetaEventParticipant& participant : CurrentEntrySortedParticipants())
         scores += fmt::format("{}{}", scores.empty() ? "" : " ", participant.Score);
     return fmt::format("Stage {} of {} levels, {}; scores {}; bots +{} min", CurrentEntryStageIndex() + 1,
-                       CurrentEntryLevelsToBeat(), EnumName(CurrentEntryEndState()), scores,
-                       state->DebugOffsetMinutes);
+                       CurrentEntryLevelsToBeat(), EnumName(CurrentEntryEndState()), scores, state->DebugOffsetMinutes);
 }
 
 SocialEventPlayers ClassicRaceManager::GetPlayerAndBotsWithCurrentScores(const SocialEventPlayers& players) const {
@@ -495,7 +497,8 @@ SocialEventPlayers ClassicRaceManager::GetPlayerAndBotsWithCurrentScores(const S
         Log::Warning("ClassicRaceManager: Fetching bots scores before bots are initialized!");
         return records;
     }
-    for (const auto& bot : _botSystem->GetCurrentBots()) records.push_back(bot);
+    for (const auto& bot : _botSystem->GetCurrentBots())
+        records.push_back(bot);
     return records;
 }
 

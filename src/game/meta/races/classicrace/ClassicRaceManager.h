@@ -132,7 +132,7 @@ public:
     DateTime GetEventEndTime(DateTime time, int eventIndex) const;
     DateTime GetEventEndTime(DateTime time) const;
     DateTime GetNextEventStartTime(DateTime now) const;
-    bool HasAlreadyParticipatedInThisEvent(int week, int eventIndex) const;
+    bool HasAlreadyParticipatedInThisEvent(int week, int eventIndex, DateTime eventStartTime) const;
     bool HasCompletedAllStagesInThisEvent(int week, int eventIndex) const;
     /// The window open at the time: false outside every window.
     bool TryCalculateJoinSettings(DateTime joinTimeUtc, int& eventInWeekIndex, int& weekInYearIndex,

@@ -293,7 +293,8 @@ void RaceSoloManager::CacheConfigParameters() {
     const std::shared_ptr<ABTestManager> config = RaceSoloServices::Tunables();
     if (!config) return Log::Warning(Prefixed("Can not cache config parameters because could not find ABTestManager."));
     if (!TypedConfig::IsInitialized())
-        Log::Warning(Prefixed("Caching config parameters before Caddis is initialized. This will probably cause problems."));
+        Log::Warning(
+            Prefixed("Caching config parameters before Caddis is initialized. This will probably cause problems."));
     _configParameters = {};
     _configParameters.enabled = RaceSoloTunables::Enabled(*config);
     _configParameters.level_appearance = RaceSoloTunables::LevelAppearance(*config);
@@ -377,13 +378,13 @@ void RaceSoloManager::CacheAvailability() {
     bool available = _configParameters.enabled && RaceSoloServices::Save() &&
                      Player().Level() + 1 >= _configParameters.level_appearance && index >= 0;
     if (available) {
-        const size_t week = size_t(GetEventStartTime(now, index).IsoWeek());
+        const DateTime start = GetEventStartTime(now, index);
+        const size_t week = size_t(start.IsoWeek());
         const auto& weeks = _configParameters.week_appearance;
         available = week < weeks.size() && weeks[week] > 0;
         if (available && _state)
             available = _state->IsParticipating || _configParameters.can_enter_same_event_more_than_once ||
-                        _state->EventEntriesCount == 0 || _state->LastEntryState.WeekInYearIndex != int(week) ||
-                        _state->LastEntryState.EventInWeekIndex != index;
+                        !HasAlreadyParticipatedInThisEvent(int(week), index, start);
     }
     SetIsEventAvailable(available && IsConnected());
     SetIsEventAvailableWithoutConsideringConnectivity(available);
@@ -550,9 +551,11 @@ void RaceSoloManager::DisplayAsNotParticipating() {
 
 // ---- Joining --------------------------------------------------------------------------------------------------------
 
-bool RaceSoloManager::HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex) const {
+bool RaceSoloManager::HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex,
+                                                        DateTime eventStartTime) const {
     return _state && _state->EventEntriesCount > 0 && _state->LastEntryState.WeekInYearIndex == eventWeekInYearIndex &&
-           _state->LastEntryState.EventInWeekIndex == eventInWeekIndex;
+           _state->LastEntryState.EventInWeekIndex == eventInWeekIndex &&
+           MetaEventUtils::IsSameOccurrence(_state->LastEntryState.StartTimeUtc.Value(), eventStartTime);
 }
 
 bool RaceSoloManager::TryCalculateJoinSettings(DateTime& joinTime, int& eventInWeekIndex, int& eventWeekInYearIndex,
@@ -575,7 +578,7 @@ bool RaceSoloManager::CanPlayerJoin() const {
     DateTime joinTime, start;
     int index = 0, week = 0;
     if (!TryCalculateJoinSettings(joinTime, index, week, start)) return false;
-    return !HasAlreadyParticipatedInThisEvent(week, index);
+    return !HasAlreadyParticipatedInThisEvent(week, index, start);
 }
 
 bool RaceSoloManager::CouldPlayerJoinIfConnected() const {
@@ -584,7 +587,7 @@ bool RaceSoloManager::CouldPlayerJoinIfConnected() const {
     DateTime joinTime, start;
     int index = 0, week = 0;
     if (!TryCalculateJoinSettings(joinTime, index, week, start)) return false;
-    return !HasAlreadyParticipatedInThisEvent(week, index);
+    return !HasAlreadyParticipatedInThisEvent(week, index, start);
 }
 
 void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
@@ -611,7 +614,7 @@ void RaceSoloManager::Join(Action onSuccess, Action onFailure) {
     data.JoinLevel = player.Level() + 1;
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>(std::move(data));
     _state->EventEntriesCount += 1;
-    if (!HasAlreadyParticipatedInThisEvent(week, index)) _state->EventsPlayedCount += 1;
+    if (!HasAlreadyParticipatedInThisEvent(week, index, startTime)) _state->EventsPlayedCount += 1;
     _state->IsParticipating = true;
     SaveState();
     Log::Info(Prefixed(fmt::format("Joined {}.", EventName)));

@@ -81,7 +81,8 @@ public:
     // Joining, outcomes and rewards
     bool CanPlayerJoin() const;
     bool CouldPlayerJoinIfConnected() const;
-    bool HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex) const;
+    bool HasAlreadyParticipatedInThisEvent(int eventWeekInYearIndex, int eventInWeekIndex,
+                                           DateTime eventStartTime) const;
     bool TryCalculateJoinSettings(DateTime& joinTime, int& eventInWeekIndex, int& eventWeekInYearIndex,
                                   DateTime& eventStartTime) const;
     void Join(Action onSuccess = {}, Action onFailure = {});

@@ -86,6 +86,24 @@ protected:
     }
 };
 
+TEST_F(TeamEventJourney, APlayerWithoutATeamIsToldWhatTeamsAreForAndSentToFindOne) {
+    const auto game = Launch(Friday);
+    game->Do("skip 25");
+    game->ClaimTheFirstDailyReward();
+    if (game->Try("until disableButton 5")["ok"].AsBool()) game->Press("disableButton");
+    Settle(*game);
+    game->Do("until TeamEventButton");
+    for (int step = 0; step < 10 && !Shows(*game, "TeamJoinPopup"); ++step) {
+        game->Try("tap TeamEventButton");
+        game->Do("wait 1");
+    }
+    ASSERT_TRUE(Shows(*game, "TeamJoinPopup"));
+    EXPECT_TRUE(game->ShowsText("Join a team to play this event together, share lives and chat!"));
+    game->Press("findTeamButton");
+    game->Do("until createButton 10");
+    EXPECT_FALSE(Shows(*game, "TeamEventUI"));
+}
+
 TEST_F(TeamEventJourney, ATeamOfTenGathersForTheEventAndTheBattleAndAClaimCutShortIsPaidOnce) {
     {
         // The player founds a team alone, so the team event begins at its smallest checkpoints.

@@ -37,11 +37,11 @@
 #include "game/save/resources/IGameResourcesManager.h"
 #include "game/save/states/AccountState.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
-#include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/home/profile/UIProfile.h"
 #include "game/ui/home/profile/UITeamLogo.h"
+#include "game/ui/screens/CommonPrompts.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/team/UITeam.h"
 #include "game/ui/widgets/AlertMessage.h"
@@ -206,12 +206,8 @@ void TeamEventButton::OnButtonClick() {
     if (state.PlayerIsInTeamEvent && !manager->CurrentTeamEventData())
         return Toast(LocalizedStringsDatabase::TeamEventMessageLoading);
     const auto team = PfdSaveGame::TryGet<PlayFabTeamState>();
-    if (!team || team->TeamID.empty()) {
-        if (const Ref<UIManager> screens = TeamEventServices::Screens();
-            const Ref<UIFooter> footer = screens ? screens->Footer : nullptr)
-            footer->MoveToTeam();
-        return;
-    }
+    // The event is played in a team: one is found first, after a word on what teams are for.
+    if (!team || team->TeamID.empty()) return CommonPrompts::SendPlayerToTeamPageWithPopup();
     if (state.ProgressionPopUpOpenedForThisEvent || manager->PopUpShownThisSession || !manager->TeamEventEnabled() ||
         manager->IsTeamEventOver())
         return TeamEventUI::OpenTeamEventWindow();

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <thread>
 
 #include "core/data/CanonicalJson.h"
@@ -519,13 +521,42 @@ TEST_F(LocalServerTest, TelemetryGivesWayOnANearlyFullDiskAndTheJournalStaysSmal
         largest = std::max(largest, std::filesystem::file_size(journal));
     }
     EXPECT_LT(largest, 2u << 20) << "the journal is folded in and cut back";
-
-    Files::LimitRoom(services.DataFolder(), Files::BytesUnder(services.DataFolder()) + (1 << 20));
-    EXPECT_EQ(Post("/analytics/v1/events", record, analytics).Status, 200) << "the game has nothing to send again";
+    // Small records as the game sends them, many to a page.
     {
         server::Database db(services.DataFolder());
-        db.Transaction([&] { EXPECT_EQ(db.Row("SELECT count(*) AS n FROM telemetry")["n"], 0); });
+        db.Transaction([&] { db.Run("DELETE FROM telemetry"); });
     }
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(Post("/analytics/v1/events", Json::Array({std::string(600, 'y')}), analytics).Status, 200);
+
+    Files::LimitRoom(services.DataFolder(), Files::BytesUnder(services.DataFolder()) + (1 << 20));
+    const auto kept = [&] {
+        server::Database db(services.DataFolder());
+        int count = 0;
+        db.Transaction([&] { count = db.Row("SELECT count(*) AS n FROM telemetry")["n"].AsInt(); });
+        return count;
+    };
+    // What was kept gives way a little at each request, and never takes a burst of room in the journal for it. A
+    // reader that holds the file as it was keeps the journal from being cut back, so that it shows what the change
+    // wrote there, as a request that reads during it would.
+    const int before = kept();
+    ASSERT_GT(before, 1);
+    {
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(server::Database::FileIn(services.DataFolder()).c_str(), &reader), SQLITE_OK);
+        const std::shared_ptr<sqlite3> closing(reader, sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM telemetry", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(Post("/analytics/v1/events", record, analytics).Status, 200);
+        EXPECT_LT(std::filesystem::file_size(journal), 64u << 10) << "the records go a few at a time";
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    largest = 0;
+    for (int request = 0; request < 2 * before && kept() > 0; ++request) {
+        EXPECT_EQ(Post("/analytics/v1/events", record, analytics).Status, 200) << "the game has nothing to send again";
+        largest = std::max(largest, std::filesystem::file_size(journal));
+    }
+    EXPECT_EQ(kept(), 0);
+    EXPECT_LT(largest, 64u << 10) << "the records go a few at a time";
     EXPECT_EQ(std::filesystem::file_size(journal), 0u) << "and the journal gives its room back";
     const Client player = Open("disk", "phone");
     EXPECT_EQ(Upload(player, 0, Uploads("Main", Progress(3))).Status, 200) << "while the states are still kept";

@@ -12,6 +12,7 @@
 #include "game/progression/download/LevelContentDownloadController.h"
 #include "game/progression/download/LevelDataSource.h"
 #include "game/progression/download/LevelDownloadTelemetry.h"
+#include "game/progression/download/TextContentDownloader.h"
 #include "game/startup/steps/ContentBundleSteps.h"
 #include "game/ui/loading/ReloadLoadingView.h"
 #include "platform/http/HttpTransport.h"
@@ -199,6 +200,25 @@ TEST_F(LevelDownloadTest, FetchesComingLevelsInChunksAndWithinItsLimits) {
     EXPECT_EQ(MostAtOnce[".json"], 5);
     EXPECT_EQ(MostAtOnce[".bundle"], 2);
     EXPECT_THAT(Requests, testing::Each(testing::Pair(testing::_, 1)));
+}
+
+TEST_F(LevelDownloadTest, OnANearlyFullDiskKeepsLayoutsInMemoryAndLeavesTheRoomToTheSaves) {
+    const auto downloader = std::make_shared<TextContentDownloader>(IFileSystem::Default(), "spare");
+    const Files::Path cache = TargetDirectory::Persistent.ToPath("spare");
+    const auto onDisk = [&] { return std::filesystem::is_directory(cache) ? Files::List(cache).size() : 0u; };
+    const std::string first = "https://cdn.example/content/1.json";
+    // Far more room than a layout takes, and less than what the saves keep for themselves.
+    Files::LimitRoom(DataFolder(), Files::BytesUnder(DataFolder()) + (1 << 20));
+    EXPECT_EQ(Await(downloader->GetFileContents(first)).Contents, Layout);
+    RunSeconds(1);
+    EXPECT_EQ(onDisk(), 0u) << "nothing written";
+    EXPECT_EQ(Await(downloader->GetFileContents(first)).Contents, Layout) << "it is served from memory";
+    EXPECT_EQ(Requests["1.json"], 1);
+
+    Files::LimitRoom(DataFolder(), std::numeric_limits<std::uintmax_t>::max());
+    EXPECT_TRUE(Await(downloader->GetFileContents("https://cdn.example/content/2.json")).Success);
+    RunSeconds(1);
+    EXPECT_EQ(onDisk(), 2u) << "with room again, what waited in memory is written too";
 }
 
 TEST_F(LevelDownloadTest, GivesUpOnALayoutThatNeverComesAndReportsItAsFailed) {

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/async/Workers.h"
 #include "core/io/Digest.h"
+#include "core/io/Files.h"
 #include "game/progression/PathUtils.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/http/HttpRequestBuilder.h"
@@ -86,6 +87,9 @@ Task<> TextContentDownloader::PersistImmediateCache() {
     try {
         while (!_immediateCacheDict.empty()) {
             const auto [path, contents] = *_immediateCacheDict.begin();
+            // On a nearly full disk the player's saves need the room more than texts that can be fetched again:
+            // they stay in memory for this run, as do those that cannot be written.
+            if (Files::RoomLeft(TargetDirectory::Persistent.ToPath(path)) < Files::SpareRoomBytes) break;
             // What cannot be written is served from memory, and tried again after the next download.
             if (!co_await _fileSystem->TryWriteTextFileAsync(path, TargetDirectory::Persistent, contents, true)) break;
 

@@ -124,6 +124,21 @@ TEST_F(SoloEventTest, TheEventOpensMondayAndWednesdayMorningsForTwoDaysFromLevel
     EXPECT_FALSE(Manager().IsEventAvailable()) << "offline it shows, but cannot be joined";
 }
 
+TEST_F(SoloEventTest, TheWindowEnteredLastIsToldFromTheSameWeeksWindowAYearEarlier) {
+    Start();
+    Saved().LastEnteredEventWeek = MondayMorning.IsoWeek();
+    Saved().LastEnteredEventIndex = Manager().GetEventIndex(MondayMorning);
+    Saved().EventsPlayedCount = 1;
+    Saved().LastEventEndedTime = MondayMorning;
+    Manager().CacheAvailability();
+    EXPECT_FALSE(Manager().IsEventAvailableWithoutConsideringConnectivity()) << "this window's own entry ended";
+
+    Saved().LastEventEndedTime = MondayMorning.AddDays(-364);
+    Join();
+    EXPECT_EQ(Saved().EventsPlayedCount, 2) << "an event of its own";
+    EXPECT_EQ(Manager().CurrentEntryIndex(), 0);
+}
+
 TEST_F(SoloEventTest, AWeekSwitchedOffOrNoMilestoneTableKeepsTheEventOff) {
     std::vector<std::string> weeks(53, "1");
     weeks[size_t(MondayMorning.IsoWeek())] = "0";

@@ -63,7 +63,7 @@ void SoloEventManager::Join(Action onSuccess, Action onFailure) {
     const int week = start.IsoWeek();
     const DateTime end = GetEventEndTime(now, index);
     SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
-    const bool sameWindow = week == saved.LastEnteredEventWeek && index == saved.LastEnteredEventIndex;
+    const bool sameWindow = IsLastEnteredWindow(week, index, start);
     const int difficulty = GetNextDifficultyVariationIndex();
     SoloEventLog::Log("Join operation starting.");
     _isJoining = false;

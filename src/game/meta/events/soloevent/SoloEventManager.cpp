@@ -171,15 +171,21 @@ void SoloEventManager::CacheAvailability() {
         const int index = GetEventIndex(now);
         const int week = index >= 0 ? GetEventStartTime(now, index).IsoWeek() : 0;
         const std::vector<int>& weeks = configParameters.WeekAppearance;
-        available =
-            PfdSaveGame::Get<PlayerState>().Level() + 1 >= configParameters.LevelAppearance && index >= 0 &&
-            stateContainer->_disabledUntilUtc.Value() <= now && week < int(weeks.size()) && weeks[size_t(week)] > 0 &&
-            (IsParticipating() || week != saved->LastEnteredEventWeek || index != saved->LastEnteredEventIndex) &&
-            // Without a milestone table there would be nothing to play for.
-            !Configurations().empty();
+        available = PfdSaveGame::Get<PlayerState>().Level() + 1 >= configParameters.LevelAppearance && index >= 0 &&
+                    stateContainer->_disabledUntilUtc.Value() <= now && week < int(weeks.size()) &&
+                    weeks[size_t(week)] > 0 &&
+                    (IsParticipating() || !IsLastEnteredWindow(week, index, GetEventStartTime(now, index))) &&
+                    // Without a milestone table there would be nothing to play for.
+                    !Configurations().empty();
     }
     SetIsEventAvailable(available && IsConnected());
     SetIsEventAvailableWithoutConsideringConnectivity(available);
+}
+
+bool SoloEventManager::IsLastEnteredWindow(int week, int index, DateTime start) const {
+    const SoloEventState& saved = PfdSaveGame::Get<SoloEventState>();
+    if (week != saved.LastEnteredEventWeek || index != saved.LastEnteredEventIndex) return false;
+    return !saved.LastEventEndedTime || MetaEventUtils::IsSameOccurrence(*saved.LastEventEndedTime, start);
 }
 
 void SoloEventManager::Update() {

@@ -208,6 +208,9 @@ private:
     void OnLevelEnded(bool won);
     bool EndEntry(SoloEventEndStates endState, EventEndAnalyticsData::EndReasonType reason);
     bool IsWindowRunning() const;
+    /// Whether the window of that ISO week, place in the week and start is the one entered last. The saved week and
+    /// place come round again a year later; the end of the last entry, which lies in its window, tells the years apart.
+    bool IsLastEnteredWindow(int week, int index, DateTime start) const;
 
     SoloEventConfigParameters configParameters;
     SoloEventScreensToOpen soloEventScreenToOpen = SoloEventScreensToOpen::None;

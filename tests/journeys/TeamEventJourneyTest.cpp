@@ -98,8 +98,8 @@ TEST_F(TeamEventJourney, APlayerWithoutATeamIsToldWhatTeamsAreForAndSentToFindOn
         game->Do("wait 1");
     }
     ASSERT_TRUE(Shows(*game, "TeamJoinPopup"));
-    EXPECT_TRUE(game->ShowsText("Join a team to play this event together, share lives and chat!"));
-    game->Press("findTeamButton");
+    EXPECT_TRUE(game->ShowsText("Join a team to share lives, chat and play the team events together!"));
+    game->Press("okButton");
     game->Do("until createButton 10");
     EXPECT_FALSE(Shows(*game, "TeamEventUI"));
 }

@@ -18,6 +18,7 @@ protected:
         auto game = Launch(device);
         game->Do("skip 20");
         game->Press("tapToContinue");
+        game->Press("okButton");
         game->Do("until createButton");
         return game;
     }
@@ -49,6 +50,10 @@ TEST_F(TeamsJourney, TheTeamsTabIsPointedOutOnceWhenTeamsOpenAndLeadsToTheTeamsP
         }
         ASSERT_TRUE(game->ShowsText(Lesson));
         game->Press("tapToContinue");
+        // A word on what teams are for comes before the page.
+        game->Do("until TeamJoinPopup 5");
+        EXPECT_TRUE(game->ShowsText("Join a team to share lives, chat and play the team events together!"));
+        game->Press("okButton");
         game->Do("until createButton");
         EXPECT_FALSE(game->ShowsText(Lesson));
         game->Quit();
@@ -268,7 +273,8 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
             // Soon after, before a life comes back by itself.
             const auto services = std::make_shared<ServerProcess>(row.Shared, "2026-12-30T19:02:00Z");
             row.Kept = services;
-            auto bob = std::make_unique<DrivenGame>(row.Folder, std::vector<std::string>{"--server", services->Origin()});
+            auto bob =
+                std::make_unique<DrivenGame>(row.Folder, std::vector<std::string>{"--server", services->Origin()});
             home(*bob);
             row.Noted = bob->State();
             EXPECT_LT(row.Noted["lives"].AsInt(), 5);
@@ -290,7 +296,8 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
                 bob.Quit();
                 const int left = banked(row.Folder);
                 EXPECT_TRUE(left == Gifts || left == Gifts - 1) << left;
-                EXPECT_EQ(lives + left, row.Noted["lives"].AsInt() + Gifts) << "a gift is a life once, in the bank or out";
+                EXPECT_EQ(lives + left, row.Noted["lives"].AsInt() + Gifts)
+                    << "a gift is a life once, in the bank or out";
                 if (first) takenRows += Gifts - left;
             }
         },

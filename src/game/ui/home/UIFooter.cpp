@@ -21,6 +21,7 @@
 #include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UINotificationPin.h"
 #include "game/ui/home/packs/UIProgression.h"
+#include "game/ui/screens/CommonPrompts.h"
 #include "game/ui/screens/UIAnimationQueue.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/widgets/onboarding/OnboardingConstants.h"
@@ -241,8 +242,12 @@ Task<bool> UIFooter::RunOnboarding(std::string flag, std::string stepName, Prefa
     HomeFeedback::AddFlag(flag);
     const auto show = [this, overlay, page](Action end) {
         const Ref<Node> tab = _buttons.at(size_t(page)).buttonTransform->GetNode();
+        // The teams page is reached through the word on what teams are for.
+        const auto lead = [this, page] {
+            page == MenuPage::Teams ? CommonPrompts::SendPlayerToTeamPageWithPopup() : SetSelectedPage(page);
+        };
         // A press during the fade-in cuts it short, so either of the two may end the step.
-        HomeOnboarding::Show(overlay, tab, [this, page] { SetSelectedPage(page); }, end, end);
+        HomeOnboarding::Show(overlay, tab, lead, end, end);
     };
 
     const CompletionSource<bool> shown;

@@ -470,6 +470,32 @@ TEST_F(SaveGameTest, AWriteThatFindsABatchLeftBehindTakesItIntoItsOwn) {
     EXPECT_EQ(PfdSaveGame::Get<MetaState>().LastWeeklyRank, 3);
 }
 
+TEST_F(SaveGameTest, ABatchLeftBehindOnANearlyFullDiskIsSeenThroughWithoutRoomForASecondJournal) {
+    Block("PlayerState");
+    SetCoins(5);
+    SaveAll();
+    TakeErrors();
+    const std::filesystem::path journal = SaveFolder() / SaveBatchJournal::FileName;
+    ASSERT_TRUE(Files::Exists(journal));
+    Unblock("PlayerState");
+    std::uintmax_t largest = 0;
+    for (const std::filesystem::path& file : Files::List(SaveFolder()))
+        if (file != journal) largest = std::max(largest, std::filesystem::file_size(file));
+    const std::uintmax_t room = std::filesystem::file_size(journal) / 2;
+    ASSERT_GT(room, 2 * largest) << "room for any file, and not for the journal again";
+
+    Files::LimitRoom(SaveFolder(), Files::BytesUnder(SaveFolder()) + room);
+    SetCoins(6);
+    Await(PfdSaveGame::Instance->SaveSingleStateAsync<PlayerState>("test"));
+    const bool shortOfSpace = SaveSpaceReport::IsShortOfSpace();
+    Files::LimitRoom(SaveFolder(), std::numeric_limits<std::uintmax_t>::max());
+    EXPECT_FALSE(shortOfSpace);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    EXPECT_FALSE(Files::Exists(journal));
+    OpenSave();
+    EXPECT_EQ(Player().Coins(), 6);
+}
+
 TEST_F(SaveGameTest, AJournalThatIsNotWholeOrLeadsOutOfTheFolderIsDroppedUnread) {
     SetCoins(40);
     SaveAll();

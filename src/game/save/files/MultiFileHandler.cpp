@@ -81,9 +81,18 @@ void WriteBatchOnWorker(const std::shared_ptr<IFileSystem>& files, const std::fi
     const SaveBatchJournal journal(files, folder);
     std::vector<Entry> entries;
     bool tied = false;
+    bool seenThrough = false;
     try {
         std::vector<Entry> pending;
         batch.Journal = journal.ReadPending(pending);
+        // A batch left over is seen through first, file by file, as start-up would: taken into this one instead, it
+        // would need room for a second journal beside itself, which a nearly full disk may never have again.
+        if (!pending.empty() &&
+            std::ranges::none_of(WriteFiles(*files, folder, pending), [](const auto& error) { return bool(error); })) {
+            journal.Discard();
+            pending.clear();
+            seenThrough = true;
+        }
         tied = fresh.size() > 1 || !pending.empty();
         entries = tied ? SaveBatchJournal::Merge(std::move(pending), fresh) : std::move(fresh);
         if (tied) journal.Commit(entries);
@@ -97,8 +106,11 @@ void WriteBatchOnWorker(const std::shared_ptr<IFileSystem>& files, const std::fi
     for (size_t i = 0; i < entries.size(); ++i)
         for (FileWrite& file : batch.Files)
             if (file.File == entries[i].File && !file.Error) file.Error = errors[i];
-    if (!tied) return;
-    // While a file is behind, the journal stays: the next write takes it into its own, or start-up finishes it.
+    if (!tied) {
+        if (seenThrough) batch.Left.emplace();
+        return;
+    }
+    // While a file is behind, the journal stays: the next write or start-up finishes it.
     if (std::ranges::any_of(errors, [](const std::exception_ptr& error) { return bool(error); })) {
         batch.Left = std::move(entries);
         return;

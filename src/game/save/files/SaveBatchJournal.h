@@ -14,7 +14,7 @@ class IFileSystem;
 /// The whole batch goes into one file first, replaced at once, and only then into the state files; the journal is
 /// dropped once they are all written. A journal found later belongs to a save that was cut short: its files are
 /// written again from it. What a journal names is always the newest text of those files, because a save that finds one
-/// takes it into its own.
+/// writes its files out first, or failing that takes it into its own.
 ///
 /// Used on one thread at a time; the file handler runs it under its folder's write turn.
 class SaveBatchJournal {

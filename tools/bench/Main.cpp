@@ -119,7 +119,8 @@ constexpr Target Targets[] = {
     {"drawnWideFrameMs", 16.7},
     {"drawnFieldMs10k", 1.5, "drawnFieldMs1k"},
     {"rssMb", 180},
-    {"peakMbHome151", 180},
+    {"peakMbHome151", 145},
+    {"peakMbWide", 150},
     {"peakMbDrawn", 180},
     {"rssGrowth150", 1.1},
 };

@@ -124,11 +124,13 @@ std::optional<std::string> ReadUpdatedCatalog(const std::string& shippedText) {
     }
 }
 
-/// On a worker. A full disk does not keep the player from the level: the bundle then lasts for this run only.
+/// On a worker. A full disk does not keep the player from the level: the bundle then lasts for this run only. Nor
+/// does a nearly full one take it, whose room the player's saves need more.
 BundleArchive::Contents CheckAndCache(const BundleEntry& bundle, const std::string& bytes, const fs::path& file) {
     if (!bundle.Matches(bytes))
         throw AssetError("The download of the bundle \"" + bundle.Name + "\" is not what the catalogue lists.");
     BundleArchive::Contents contents = BundleArchive::Unpack(bytes);
+    if (Files::RoomLeft(file) < Files::SpareRoomBytes) return contents;
     try {
         Files::WriteAtomic(file, bytes);
     } catch (const FileError& error) {

@@ -1,3 +1,4 @@
+#include "core/Environment.h"
 #include "core/io/Files.h"
 #include "core/text/Text.h"
 #include "engine/assets/BundleBuilder.h"
@@ -219,6 +220,21 @@ TEST_F(LevelDownloadTest, OnANearlyFullDiskKeepsLayoutsInMemoryAndLeavesTheRoomT
     EXPECT_TRUE(Await(downloader->GetFileContents("https://cdn.example/content/2.json")).Success);
     RunSeconds(1);
     EXPECT_EQ(onDisk(), 2u) << "with room again, what waited in memory is written too";
+}
+
+TEST_F(LevelDownloadTest, OnANearlyFullDiskTheComingLevelsArePlayedFromMemory) {
+    const auto stored = [] {
+        return Files::BytesUnder(TargetDirectory::Persistent.ToPath("levels")) +
+               Files::BytesUnder(Environment::Current().CacheFolder / "bundles");
+    };
+    const std::uintmax_t before = stored();
+    Files::LimitRoom(DataFolder(), Files::BytesUnder(DataFolder()) + (1 << 20));
+    RunBackgroundChain();
+    const std::uintmax_t after = stored();
+    Files::LimitRoom(DataFolder(), std::numeric_limits<std::uintmax_t>::max());
+    EXPECT_EQ(after, before) << "neither layouts nor bundles are written";
+    EXPECT_TRUE(Assets::Exists("8"));
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
 }
 
 TEST_F(LevelDownloadTest, GivesUpOnALayoutThatNeverComesAndReportsItAsFailed) {

@@ -396,6 +396,20 @@ TEST_F(ClassicRaceTest, AnEntryOfTheSameWeekNumberAYearEarlierLeavesThisWindowAN
     EXPECT_EQ(relaunched.EventsPlayedCount(), 1) << "counted as an event of its own";
 }
 
+TEST_F(ClassicRaceTest, AWindowWonToItsLastStageAYearEarlierInTheSameWeekIsOpenAgain) {
+    ClassicRaceManager::JoinSettings now;
+    ASSERT_TRUE(Launch().TryCalculateJoinSettings(now));
+    Saved().State->CompletedAllStagesEvents = {
+        {.WeekInYearIndex = now.WeekInYearIndex, .EventInWeekIndex = now.EventInWeekIndex}};
+    Saved().State->EventEntriesCount = 3;
+    Saved().State->PreviousEntryState = {.WeekInYearIndex = now.WeekInYearIndex,
+                                         .EventInWeekIndex = now.EventInWeekIndex,
+                                         .StartTimeUtc = now.EventStartTimeUtc.AddDays(-364)};
+    EXPECT_TRUE(Launch().IsEventAvailable()) << "last year's win";
+    Saved().State->PreviousEntryState.StartTimeUtc = now.EventStartTimeUtc;
+    EXPECT_FALSE(Launch().IsEventAvailable()) << "this window's own win";
+}
+
 TEST_F(ClassicRaceTest, AnEventCompletedInAnEarlierWeekNoLongerBarsTheRace) {
     auto& completed = Saved().State->CompletedAllStagesEvents;
     completed = {{.WeekInYearIndex = 9, .EventInWeekIndex = 0}, {.WeekInYearIndex = 10, .EventInWeekIndex = 0}};

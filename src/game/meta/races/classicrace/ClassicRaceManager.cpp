@@ -360,7 +360,7 @@ void ClassicRaceManager::CacheAvailability() {
     const int week = start.IsoWeek();
     const auto& weeks = configParameters.week_appearance;
     if (week >= int(weeks.size()) || weeks[size_t(week)] <= 0) return unavailable();
-    if (IsParticipating() || (!HasCompletedAllStagesInThisEvent(week, index) &&
+    if (IsParticipating() || (!HasCompletedAllStagesInThisEvent(week, index, start) &&
                               (configParameters.can_enter_same_event_more_than_once || EventEntriesCount() == 0 ||
                                !HasAlreadyParticipatedInThisEvent(week, index, start)))) {
         SetEventAvailable(IsConnected());
@@ -428,6 +428,20 @@ bool ClassicRaceManager::HasCompletedAllStagesInThisEvent(int week, int eventInd
     return std::ranges::find(state->CompletedAllStagesEvents, event) != state->CompletedAllStagesEvents.end();
 }
 
+bool ClassicRaceManager::HasCompletedAllStagesInThisEvent(int week, int eventIndex, DateTime eventStartTime) const {
+    if (!HasCompletedAllStagesInThisEvent(week, eventIndex)) return false;
+    // The pairs name no year. The latest entry made in a window of that week and place is the one that won its last
+    // stage; when it is last year's, so is the pair.
+    const auto madeThere = [&](int entryWeek, int entryIndex) { return entryWeek == week && entryIndex == eventIndex; };
+    if (const std::shared_ptr<ClassicRaceEntry>& current = state->CurrentEntryState;
+        current && madeThere(current->Data.WeekInYearIndex, current->Data.EventInWeekIndex))
+        return MetaEventUtils::IsSameOccurrence(current->Data.StartTimeUtc.Value(), eventStartTime);
+    const ClassicRacePreviousEntryData& previous = PreviousEntry();
+    if (madeThere(previous.WeekInYearIndex, previous.EventInWeekIndex))
+        return MetaEventUtils::IsSameOccurrence(previous.StartTimeUtc.Value(), eventStartTime);
+    return true;
+}
+
 bool ClassicRaceManager::TryCalculateJoinSettings(DateTime joinTimeUtc, int& eventInWeekIndex, int& weekInYearIndex,
                                                   DateTime& eventStartTime) const {
     eventInWeekIndex = GetEventIndex(joinTimeUtc);
@@ -447,7 +461,7 @@ bool ClassicRaceManager::CanJoin(bool available) const {
     int week = 0;
     DateTime start;
     if (!TryCalculateJoinSettings(ClassicRaceServices::Clock()->UtcNow(), index, week, start)) return false;
-    if (HasCompletedAllStagesInThisEvent(week, index)) return false;
+    if (HasCompletedAllStagesInThisEvent(week, index, start)) return false;
     return configParameters.can_enter_same_event_more_than_once ||
            !HasAlreadyParticipatedInThisEvent(week, index, start);
 }

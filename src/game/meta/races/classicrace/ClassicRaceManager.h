@@ -134,6 +134,8 @@ public:
     DateTime GetNextEventStartTime(DateTime now) const;
     bool HasAlreadyParticipatedInThisEvent(int week, int eventIndex, DateTime eventStartTime) const;
     bool HasCompletedAllStagesInThisEvent(int week, int eventIndex) const;
+    /// The same for the occurrence of that window that starts then.
+    bool HasCompletedAllStagesInThisEvent(int week, int eventIndex, DateTime eventStartTime) const;
     /// The window open at the time: false outside every window.
     bool TryCalculateJoinSettings(DateTime joinTimeUtc, int& eventInWeekIndex, int& weekInYearIndex,
                                   DateTime& eventStartTime) const;

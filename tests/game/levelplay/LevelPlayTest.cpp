@@ -389,6 +389,19 @@ TEST_F(LevelPlayTest, LiveEventsPlaceTheirItemsOnHostsOfTheirOwn) {
     LiveEventItems::LadderItem = nullptr;
 }
 
+TEST_F(LevelPlayTest, ALadderItemThatCannotBeFoundSaysWhichOneWasLookedFor) {
+    PlaceGrid(Small, 19, {10, 0, 10});
+    Start();
+    LiveEventItems::LadderItem = [] { return std::shared_ptr<FallingItemDefinition>(); };
+    LiveEventItems::LadderItemPlace = [] { return std::string("at index 4 in theme JapanWeek"); };
+    Errors();
+    Manager().SpawnSpecialItems().Result();
+    EXPECT_THAT(Errors(), Contains(HasSubstr("Missing definition or prefab for Ladder special item at index 4 in "
+                                             "theme JapanWeek")));
+    LiveEventItems::LadderItem = nullptr;
+    LiveEventItems::LadderItemPlace = nullptr;
+}
+
 TEST_F(LevelPlayTest, ASwallowedSoloEventItemCountsForTheEventAndItsCounterShowsTheCount) {
     Setup.Place("S_SoloEventItem", {0, 0, 3});
     Setup.Place("S_SoloEventItem", {0, 0, 5});

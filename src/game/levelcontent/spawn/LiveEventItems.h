@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace pitfold {
 
@@ -25,6 +26,9 @@ struct LiveEventItems {
     static inline LiveEventSwitches Switches;
     /// This week's item on the ladder, from the themed week's list when there is one; null when there is none.
     static inline std::function<std::shared_ptr<FallingItemDefinition>()> LadderItem;
+    /// Where `LadderItem` looks, for the error when it finds nothing: "at index N", and " in theme T" for a themed
+    /// list.
+    static inline std::function<std::string()> LadderItemPlace;
     /// Counts one more ladder item swallowed, and answers how many the level has brought so far.
     static inline std::function<int()> CollectLadderItem;
     /// Whether the player takes part in an event that is not over.

@@ -63,9 +63,11 @@ Task<> SpawnLadderItemsStep::Execute(SpecialItemSpawnRequest request) {
 
     const int count = LadderDropCount(levelsSinceAppearance);
     const std::shared_ptr<FallingItemDefinition> item = LiveEventItems::LadderItem();
-    if (!item) co_return Log::Error("Missing definition for the Ladder special item");
-    const Ref<FallingItem> original = co_await FallingItemList::LoadWithDefinitionAsync(item);
-    if (!original) co_return Log::Error("Missing prefab for Ladder special item {}", item->ID);
+    const Ref<FallingItem> original = item ? co_await FallingItemList::LoadWithDefinitionAsync(item) : nullptr;
+    if (!original) {
+        const std::string place = LiveEventItems::LadderItemPlace ? LiveEventItems::LadderItemPlace() : std::string();
+        co_return Log::Error("Missing definition or prefab for Ladder special item {}", place);
+    }
 
     const ItemDrops drops(*request.State, request.LevelContainer);
     if (count < drops.HostCount())

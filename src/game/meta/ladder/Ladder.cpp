@@ -43,6 +43,7 @@ public:
         InitializeUI(screens);
 
         LiveEventItems::LadderItem = [manager = _manager.get()] { return manager->CurrentSpecialItem(); };
+        LiveEventItems::LadderItemPlace = [manager = _manager.get()] { return manager->CurrentSpecialItemPlace(); };
         LiveEventItems::CollectLadderItem = [manager = _manager.get()] { return manager->CollectItem(); };
         IGameManager::OnGameLost.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
         IGameManager::OnGameQuit.Subscribe(this, [] { LadderManager::DropCollectedItems(); });
@@ -50,6 +51,7 @@ public:
 
     void Dispose() override {
         LiveEventItems::LadderItem = nullptr;
+        LiveEventItems::LadderItemPlace = nullptr;
         LiveEventItems::CollectLadderItem = nullptr;
         _manager->Dispose();
         if (_button) _button->GetNode()->Destroy();

@@ -131,6 +131,7 @@ void LadderManager::OnThematicOverrideInit() {
     _specialItems = themes ? themes->TryGetAsset<FallingItemList>(OverridableFeature::TreasureHunt,
                                                                   OverridableElement::ItemTemplateList, theme)
                            : nullptr;
+    _specialItemsTheme = _specialItems ? EnumName(theme) : std::string();
     if (!_specialItems && LadderServices::Levels())
         _specialItems = LadderServices::Levels()->SpecialPrefabsList.Shared();
     if (_panel)
@@ -279,6 +280,11 @@ void LadderManager::SetCurrentSpecialItemIndex(int index) {
 std::shared_ptr<FallingItemDefinition> LadderManager::CurrentSpecialItem() const {
     if (!_specialItems || _specialItems->ItemsCount() == 0) return nullptr;
     return _specialItems->GetDefinitionAt(_currentSpecialItemIndex);
+}
+
+std::string LadderManager::CurrentSpecialItemPlace() const {
+    const std::string place = fmt::format("at index {}", _currentSpecialItemIndex);
+    return _specialItemsTheme.empty() ? place : fmt::format("{} in theme {}", place, _specialItemsTheme);
 }
 
 std::string LadderManager::CurrentSpecialItemId() const {

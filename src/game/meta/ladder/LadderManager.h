@@ -74,6 +74,8 @@ public:
     int CurrentSpecialItemIndex() const { return _currentSpecialItemIndex; }
     void SetCurrentSpecialItemIndex(int index);
     std::shared_ptr<FallingItemDefinition> CurrentSpecialItem() const;
+    /// "at index N" of the list the items come from, and " in theme T" when a themed week gives that list.
+    std::string CurrentSpecialItemPlace() const;
     std::string CurrentSpecialItemId() const;
     AssetRef<Sprite> CurrentSpecialItemIcon() const;
 
@@ -134,6 +136,8 @@ private:
     /// The x2 bonus doubles what a level brought once, when it is first shown at home.
     bool _doubledThisVisit = false;
     std::shared_ptr<FallingItemList> _specialItems;
+    /// The themed week whose list `_specialItems` is; empty for the game's own list.
+    std::string _specialItemsTheme;
     Ref<LadderPanel> _panel;
     Ref<LadderHomeButton> _homeButton;
 };

@@ -66,22 +66,39 @@ Task<HttpResponseMessage> BackendService::Post(const std::string& urlPath, const
 }
 
 Task<std::shared_ptr<const HttpResponseMessage>> BackendService::GetTeamBattleDataAsync(std::string teamId,
-                                                                                      std::string playerId,
-                                                                                      std::string eventId,
-                                                                                      CancellationToken token) {
-    std::string path = fmt::format("/api/v1/team/{}/TeamBattleData?playerId={}", Text::UrlEncode(teamId),
-                                   Text::UrlEncode(playerId));
+                                                                                        std::string playerId,
+                                                                                        std::string eventId,
+                                                                                        CancellationToken token) {
+    std::string path =
+        fmt::format("/api/v1/team/{}/TeamBattleData?playerId={}", Text::UrlEncode(teamId), Text::UrlEncode(playerId));
     if (!eventId.empty()) path += "&eventId=" + Text::UrlEncode(eventId);
     const std::string url = _networkConfiguration.BackendUrl(path);
+    const std::string urlPath = fmt::format("/api/v1/team/{}/TeamBattleData", teamId);
     Log::Info("GET {}", url);
+    // Warnings only: the feature reads the answer itself and fetches again when it must.
     try {
         HttpResponseMessage response = co_await BackendRequest::Send(
             {.Name = "/api/v1/team/TeamBattleData", .Url = url, .Method = "GET", .HttpClientName = HttpClientName},
             token);
         TryProcessServerTimeResponseHeader(response);
         co_return std::make_shared<const HttpResponseMessage>(std::move(response));
+    } catch (const TaskCancelled&) {
+        _logger->LogWarning(urlPath + " request was cancelled");
+        co_return nullptr;
     } catch (const HttpRequestExecutionException& failure) {
-        co_return ResponseOf(failure);
+        // The layer below reports a cancelled request as one that ran out of time.
+        if (token.IsCancelled()) {
+            _logger->LogWarning(urlPath + " request was cancelled");
+            co_return nullptr;
+        }
+        const bool isOther = failure.Cause == HttpRequestFailureCause::Other;
+        _logger->LogWarning(urlPath + (isOther ? " other exception: " : " network issue: ") + failure.what());
+        if (isOther) co_return nullptr;
+        const std::shared_ptr<const HttpResponseMessage> response = ResponseOf(failure);
+        if (response)
+            _logger->LogWarning(fmt::format("{} {} {} - {}", response->StatusCode, urlPath,
+                                            DescribeErrorStatus(response->StatusCode), response->Content));
+        co_return response;
     }
 }
 

@@ -63,9 +63,14 @@ protected:
         Game->Do("until playing");
         Game->Do("skip 8");
         Settle();
-        // Before level 10 the button says when the week opens, and opens nothing.
-        EXPECT_THAT(Buttons(), Contains("DailyRewardsButton")) << "before level 10";
+        // Before level 10 the button says when the week opens, and a tap on it says so in full and opens nothing.
         EXPECT_TRUE(Game->ShowsText(Strings::Format("meta_unlock_level", 10))) << "before level 10";
+        Game->Press("DailyRewardsButton/locked");
+        Game->Do("wait 0.5");
+        EXPECT_TRUE(Game->ShowsText("Daily Rewards opens at level 10.")) << "before level 10";
+        EXPECT_THAT(Screens(), Not(Contains("DailyRewardsPanel"))) << "before level 10";
+        Game->Do("touch 270 880");
+        Game->Do("wait 1");
         Game->Do("skip 1");
         Settle();
     }

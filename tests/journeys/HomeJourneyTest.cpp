@@ -212,14 +212,23 @@ TEST_F(HomeJourney, TheSettingsLinksOpenTheGamesOwnPagesAndTheConsentButtonSaysI
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-/// A locked badge says, when tapped, what opens there and at which level.
+/// Every badge that shows locked says, when tapped, what opens there and at which level: on a Friday, which brings the
+/// strike rush, with the team battle kept on the home screen before its level.
 TEST_F(HomeJourney, ALockedBadgeSaysWhatOpensThereAndAtWhichLevel) {
-    DrivenGame game(DataFolder());
-    game.Do("skip 9");
-    game.Do("advance 1");
+    DrivenGame game(DataFolder(), {"--clock", "2027-01-08T09:10:00Z", "--remote", "TEAM_BATTLE_IS_PERMANENT=true"});
+    game.Do("skip 3");
+    game.Do("until home");
     game.Do("wait 3");
-    for (const auto& [badge, says] : {std::pair("StarTournamentButton/locked", "Star Tournament opens at level 30."),
-                                      std::pair("ClassicRaceButton/locked", "Sub Race opens at level 32.")}) {
+    // Most take the tap on their locked look; the team battle's badge, built on the feature template, on itself.
+    const std::pair<const char*, const char*> badges[] = {
+        {"LadderButton/locked", "Treasure Hunt opens at level 11."},
+        {"StarTournamentButton/locked", "Star Tournament opens at level 30."},
+        {"ClassicRaceButton/locked", "Sub Race opens at level 32."},
+        {"StrikeRushButton/locked", "Strike Rush opens at level 30."},
+        {"DailyRewardsButton/locked", "Daily Rewards opens at level 10."},
+        {"TeamBattleBadge", "Team Battle opens at level 26."},
+    };
+    for (const auto& [badge, says] : badges) {
         SCOPED_TRACE(badge);
         EXPECT_FALSE(game.ShowsText(says));
         game.Press(badge);

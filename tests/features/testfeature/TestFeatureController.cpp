@@ -48,7 +48,8 @@ std::vector<std::pair<std::string, std::string>> Content(bool withScreens) {
         {"features/test/provider.json", R"({"$type": "MetaFeatureAssetProvider", )" + (withScreens ? screens : "") +
                                             R"("specialItemList": "features/test/flowers",
             "SpecialItemUIDisplayReference": "features/test/counter"})"},
-        {"features/test/badge.json", R"({"use": "screens/meta/template/badge", "icon": "emoji:⭐"})"},
+        {"features/test/badge.json",
+         R"({"use": "screens/meta/template/badge", "icon": "emoji:⭐", "feature": "Team Gardening"})"},
         {"features/test/flowers.json", R"({ "ItemDefinitions": ["S_GardenFlower"] })"},
         {"features/test/counter.json", R"({ "use": "screens/level/hud/counter", "id": "S_GardenFlower",
             "icon": "icon:items/features/test/S_GardenFlower" })"},

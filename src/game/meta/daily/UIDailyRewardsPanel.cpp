@@ -26,6 +26,7 @@
 #include "game/meta/daily/DailyRewardsTunables.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/util/VibrationsManager.h"
 #include "game/util/schedule/MetaEventUtils.h"
 #include "sdk/analytics/Analytics.h"
@@ -368,8 +369,9 @@ void DailyRewards_HomeButton::UpdateView() {
     _unlockedView->SetActive(unlocked);
     _lockedView->SetActive(!unlocked);
     if (!unlocked) {
-        _lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(
-            DailyRewardsTunables::LevelAppearance(*DailyRewardsServices::Tunables())));
+        const int level = DailyRewardsTunables::LevelAppearance(*DailyRewardsServices::Tunables());
+        _lockedLevelText->SetText(LocalizedStringsDatabase::MetaUnlock.Format(level));
+        UILockedBadgeHint::SetLevel(_lockedView, level);
         return;
     }
     const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();

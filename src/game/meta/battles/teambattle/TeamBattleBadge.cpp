@@ -32,7 +32,11 @@ void UITeamBattleBadge::Describe(Fields& fields) {
 
 void UITeamBattleBadge::Init(std::shared_ptr<IMetaFeatureBadgeViewModel> viewModel) {
     _battleViewModel = std::dynamic_pointer_cast<TeamBattleBadgeViewModel>(viewModel);
-    if (!_battleViewModel) throw std::invalid_argument("ViewModel type mismatch (ViewModel)");
+    // A battle that shows only as locked, below its level, has no logic service and so the template's own view
+    // model: it has no place to show.
+    const auto plain = std::dynamic_pointer_cast<MetaFeatureBadgeViewModel>(viewModel);
+    if (!_battleViewModel && !(plain && plain->FeatureStatus == MetaFeatureStatus::Locked))
+        throw std::invalid_argument("ViewModel type mismatch (ViewModel)");
     UIMetaFeatureBadge::Init(std::move(viewModel));
 }
 

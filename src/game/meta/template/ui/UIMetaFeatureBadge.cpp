@@ -6,6 +6,7 @@
 #include "engine/ui/text/TextLabel.h"
 #include "game/meta/shared/MetaButtonAnimation.h"
 #include "game/meta/template/ui/MetaFeatureBadgeViewModel.h"
+#include "game/ui/home/badges/UILockedBadgeHint.h"
 #include "game/ui/home/collect/UITimer.h"
 
 namespace pitfold {
@@ -55,6 +56,8 @@ void UIMetaFeatureBadge::InitOnClick() {
 }
 
 void UIMetaFeatureBadge::OnClick() {
+    // A locked feature has nothing to open: its badge says at which level it opens.
+    if (_viewModel->FeatureStatus == Locked && UILockedBadgeHint::Show(GetNode())) return;
     (void)_viewModel->OnBadgeClickAsync();
 }
 
@@ -108,7 +111,9 @@ void UIMetaFeatureBadge::Apply(const Look& look) {
     _rewardsBadge->SetActive(_viewModel->PendingRewardsAmount >= 1 && _showRewardsAmountWhenAvailable);
     _rewardsLabel->SetPlainText(fmt::to_string(_viewModel->PendingRewardsAmount));
     if (_hasProgressBar && badgeAnimation && look.BarFill) badgeAnimation->SetValueRaw(*look.BarFill);
-    if (look.GreyedIcon) (void)ShowUnlockLevel();
+    if (!look.GreyedIcon) return;
+    UILockedBadgeHint::SetLevel(GetNode(), _viewModel->MinLevel);
+    (void)ShowUnlockLevel();
 }
 
 Task<> UIMetaFeatureBadge::ShowUnlockLevel() {

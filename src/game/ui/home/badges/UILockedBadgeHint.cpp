@@ -19,6 +19,13 @@ void UILockedBadgeHint::SetLevel(const Ref<Node>& lockedLook, int level) {
         hint->_level = level;
 }
 
+bool UILockedBadgeHint::Show(const Ref<Node>& lockedLook) {
+    const Ref<UILockedBadgeHint> hint = lockedLook ? lockedLook->Get<UILockedBadgeHint>() : nullptr;
+    if (!hint || hint->_level <= 0) return false;
+    hint->ShowLockedHint();
+    return true;
+}
+
 void UILockedBadgeHint::ShowLockedHint() {
     if (_level <= 0) return;
     TooltipProxy::ShowTooltip(RectTransform::Of(GetNode()),

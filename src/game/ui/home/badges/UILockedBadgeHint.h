@@ -12,6 +12,9 @@ public:
 
     /// For the badge that shows `lockedLook`, when it locks: the level that opens it.
     static void SetLevel(const Ref<Node>& lockedLook, int level);
+    /// For a badge whose own button takes the taps while it is locked: says what opens there, when `lockedLook` has a
+    /// hint with its level. Whether it did.
+    static bool Show(const Ref<Node>& lockedLook);
     void ShowLockedHint();
 
     /// The feature's name, or the key of its text.

@@ -191,11 +191,12 @@ TEST_F(RegisteredFeatureJourney, FillsItsSlotsInTheFixedOrderAndBringsItsStateAn
     });
     Start();
 
-    EXPECT_THAT(Seen, ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckLastWonLevelForWeeklyUnlock",
-                                  "CheckLadder", "CheckSeasonPass", "season pass", "CheckDrillUp", "CheckZezeVozUvav",
-                                  "CheckScreensToOpen", "CheckDailyRewards", "strike rush", "CheckDailyIAPs",
-                                  "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
-                                  "CheckTutorialBoosters", "CheckNoAds", "no ads", "finished"));
+    EXPECT_THAT(Seen,
+                ElementsAre("CheckUpdatePrompt", "CheckLastWonCoins", "CheckLastWonLevelForWeeklyUnlock", "CheckLadder",
+                            "CheckSeasonPass", "season pass", "CheckSubmarine", "CheckCookingParty", "CheckDrillUp",
+                            "CheckZezeVozUvav", "CheckScreensToOpen", "CheckDailyRewards", "strike rush",
+                            "CheckDailyIAPs", "CheckChainOffers", "CheckNotificationConsent", "CheckRateUs",
+                            "CheckTutorialBoosters", "CheckNoAds", "no ads", "finished"));
     EXPECT_EQ(lockAsks, 22) << "asked after every check that ran";
     EXPECT_EQ(QuitRows(), 2u) << "the game's own and the feature's";
     EXPECT_TRUE(PfdSaveGame::TryGet<SampleFeatureState>());
@@ -229,8 +230,8 @@ TEST_F(RegisteredFeatureJourney, EachHomeCheckLogsItsOwnLineAsItBegins) {
         {"CheckSeasonPass", "CheckSeasonPass", true},
         {"CheckStrikeRush", "CheckStrikeRush", true},
         {"CheckStarTournament", "", true},
-        {"CheckSubmarine", "", true},
-        {"CheckCookingParty", "", true},
+        {"CheckSubmarine", "CheckSubmarine", true},
+        {"CheckCookingParty", "CheckCookingParty", true},
         {"CheckRaceSolo", "", true},
         {"CheckFlashEvent", "", true},
         {"CheckScreensToOpen", "CheckScreensToOpen", false},

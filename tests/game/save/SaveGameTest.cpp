@@ -452,7 +452,7 @@ TEST_F(SaveGameTest, TheStatesOfOneSaveReachTheDiskAllOrNoneWhereverAKillCutsIt)
     }
 }
 
-TEST_F(SaveGameTest, AWriteThatFindsABatchLeftBehindTakesItIntoItsOwn) {
+TEST_F(SaveGameTest, AWriteThatFindsABatchLeftBehindFinishesItBeforeItsOwnFile) {
     Block("PlayerState");
     SetCoins(5);
     PfdSaveGame::Get<MetaState>().LastWeeklyRank = 3;

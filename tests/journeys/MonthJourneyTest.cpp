@@ -17,10 +17,11 @@ constexpr int SecondsToPlay = 10;
 /// times.
 std::vector<std::string> EveryEventFromLevel15() {
     std::vector<std::string> options;
-    for (const char* key : {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
-                            "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
-                            "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
-                            "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
+    for (const char* key :
+         {"CLASSIC_RACE_LEVEL_APPEARANCE", "RACE_SOLO_LEVEL_APPEARANCE", "SOLO_EVENT_LEVEL_APPEARANCE",
+          "STAR_TOURNAMENT_LEVEL_APPEARANCE", "STRIKE_RUSH_LEVEL_APPEARANCE", "SEASON_PASS_MIN_LEVEL",
+          "BATTLE_ROYALE_MINLEVEL", "CHAIN_OFFERS_MINLEVEL", "BEGINNER_PACK_ICON_LEVEL_APPEARANCE",
+          "TEAM_EVENT_LEVEL_APPEARANCE", "TEAM_BATTLE_MIN_LEVEL"})
         options.insert(options.end(), {"--remote", fmt::format("{}=15", key)});
     Json flash = Json::Parse(Files::Read(PITFOLD_SOURCE_DIR "/content/config/remote/FLASH_EVENT_CONFIG_2.json"));
     flash.Set("LevelAppearance", 15);
@@ -28,67 +29,160 @@ std::vector<std::string> EveryEventFromLevel15() {
     return options;
 }
 
-/// A day of a keen player: a few levels over breakfast, a couple more in the evening, and the game put away between.
+/// A time at which the player comes back to the game, and how many levels they win then before putting it away.
 struct Session {
     int Hour;
     int Levels;
 };
 
-std::vector<Session> Day(int index) {
-    return {{9, 2 + index % 2}, {19, 2}};
+/// How a kind of player spreads their play over the days: the sessions of each day from the first, none on a day
+/// away.
+struct Rhythm {
+    const char* Shape;
+    DateTime FirstDay;
+    std::function<std::vector<Session>(int day)> Day;
+};
+
+/// Two short sessions, of two or three levels each, four to six levels a day.
+std::vector<Session> TwoShortSessions(int day) {
+    return {{9, 2 + day % 2}, {19, 2 + day / 2 % 2}};
 }
 
-/// What the events asked of the player and what the player took part in, by event.
+const Rhythm Rhythms[] = {
+    // One long session a day from a Wednesday in March.
+    {"540x960", DateTime::Utc(2027, 3, 3), [](int) { return std::vector<Session>{{18, 12}}; }},
+    // Two short sessions a day from a Saturday in May, with a break of six days and later one of three.
+    {"1280x720", DateTime::Utc(2027, 5, 1),
+     [](int day) {
+         if ((day >= 10 && day < 16) || (day >= 26 && day < 29)) return std::vector<Session>{};
+         return TwoShortSessions(day);
+     }},
+    // A first day of 24 levels, and then two short sessions a day, from a Monday in November.
+    {"720x1280", DateTime::Utc(2027, 11, 1),
+     [](int day) { return day == 0 ? std::vector<Session>{{10, 24}} : TwoShortSessions(day); }},
+};
+
+/// The text of a field, or nothing when it is not a text.
+std::string Text(const Json& value) {
+    return value.IsString() ? value.AsString() : "";
+}
+
+/// What the events asked of the player and what the player took part in, by event, and what the days paid.
 struct Participation {
     std::set<std::string> Offered;
     std::set<std::string> Joined;
+    /// The days on which the daily gift paid.
+    std::set<int> GiftDays;
+    /// The races, whose players move on by one for each won level from the moment they join, and whose places pay.
+    const std::set<std::string> CountsEveryWin = {"Zivoduzod Adiz"};
+    /// A race joined, by name, until it counts a won level or ends.
+    std::map<std::string, bool> AwaitingAWin;
+    /// What was found wrong, a line each.
+    std::vector<std::string> Faults;
+    /// The last end record of each race, by its id.
+    std::map<std::string, Json> Ended;
 
-    void Take(DrivenGame& game) {
+    void Take(DrivenGame& game, int day) {
         const Json answer = game.Do("events");
         for (const Json& event : answer["events"].Items()) {
             const std::string name = event["name"].AsString();
             const Json& data = event["data"];
+            if (name == "resource_flow" && Text(data["item_type"]) == "DailyRewards" &&
+                Text(data["flow_type"]) == "Source")
+                GiftDays.insert(day);
             if (name == "live_ops_event_invitation") Offered.insert(data["event_name"].AsString());
-            if (name == "live_ops_event_started") Joined.insert(data["event_name"].AsString());
+            if (name == "live_ops_event_started") {
+                Joined.insert(data["event_name"].AsString());
+                if (CountsEveryWin.contains(data["event_name"].AsString()))
+                    AwaitingAWin[data["event_name"].AsString()] = false;
+            }
+            // The events' progress follows the win of a level; the next level starts after it.
+            if (name == "level_completed")
+                for (auto& [joined, won] : AwaitingAWin)
+                    won = true;
+            if (name == "live_ops_event_progress" && Text(data["level_status"]) == "completed" &&
+                data["points_earned"].AsInt() > 0)
+                AwaitingAWin.erase(data["event_name"].AsString());
+            if (name == "level_started") {
+                for (auto it = AwaitingAWin.begin(); it != AwaitingAWin.end();) {
+                    if (!it->second) {
+                        ++it;
+                        continue;
+                    }
+                    Faults.push_back(fmt::format("day {}: {} was joined and counted nothing of the level won after",
+                                                 day + 1, it->first));
+                    it = AwaitingAWin.erase(it);
+                }
+            }
+            if (name == "live_ops_event_ended") {
+                AwaitingAWin.erase(data["event_name"].AsString());
+                if (CountsEveryWin.contains(data["event_name"].AsString())) Ended[Text(data["event_id"])] = data;
+            }
         }
+    }
+
+    /// The rewards of each race's place, as its last end record lists them, were all handed over.
+    std::vector<std::string> Unpaid() const {
+        std::vector<std::string> unpaid;
+        for (const auto& [id, data] : Ended)
+            for (const Json& reward : data["rewards_granted"].Items()) {
+                int granted = 0;
+                for (const char* kind : {"coins_granted", "booster_granted", "time_limited_boosters_granted",
+                                         "hearts_granted", "time_limited_hearts_granted"})
+                    if (reward[kind].IsInteger()) granted += reward[kind].AsInt();
+                const bool owed = granted > 0 || reward["product_id"].IsString();
+                if (owed && !reward["claimed"].AsBool()) unpaid.push_back(id + ": " + reward.ToText());
+            }
+        return unpaid;
     }
 };
 
-/// A month of play from a Monday, at each window shape, with every event open: the long breaks come back to a game
-/// that starts again from the beginning, and the home that it leaves behind goes under the new one's loading view.
-class MonthJourney : public testing::TestWithParam<const char*> {};
+/// A new player at each window shape, each with a rhythm of this season's players, plays to level 150 with every event
+/// open: the long breaks come back to a game that starts again from the beginning, and the home that it leaves behind
+/// goes under the new one's loading view.
+class MonthJourney : public testing::TestWithParam<Rhythm> {};
 
-TEST_P(MonthJourney, ReachesLevel150WithEveryOfferedEventJoinedAndPlayAlwaysBackAtHand) {
+TEST_P(MonthJourney, ReachesLevel150WithEachDaysGiftAndTheRacesCountedAndPaidAndPlayAlwaysBackAtHand) {
+    const Rhythm& rhythm = GetParam();
     const TempFolder folder;
     std::vector<std::string> options = EveryEventFromLevel15();
-    options.insert(options.end(), {"--size", GetParam()});
+    // The game is first started at the first session.
+    const DateTime start = rhythm.FirstDay.AddHours(rhythm.Day(0).front().Hour);
+    options.insert(options.end(), {"--size", rhythm.Shape, "--clock", start.ToIso()});
     DrivenGame game(folder.Path(), options);
     game.Do(fmt::format("watchdog {}", SecondsToPlay));
-    const DateTime firstDay = DateTime::Utc(2027, 1, 4);
 
     Participation events;
+    std::set<int> daysPlayed;
     int completed = 0;
     for (int day = 0; completed < LevelsToPlay; ++day) {
-        for (const Session& session : Day(day)) {
+        for (const Session& session : rhythm.Day(day)) {
             const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
-            const double away = (firstDay.AddDays(day).AddHours(session.Hour) - now).TotalSeconds();
+            const double away = (rhythm.FirstDay.AddDays(day).AddHours(session.Hour) - now).TotalSeconds();
             if (away > 0) game.Do(fmt::format("away {}", int(away)));
             SCOPED_TRACE(fmt::format("day {} at {}:00, level {}", day + 1, session.Hour, completed + 1));
 
             completed = game.Do(fmt::format("advance {}", session.Levels))["level"].AsInt() - 1;
-            events.Take(game);
+            daysPlayed.insert(day);
+            events.Take(game, day);
             ASSERT_THAT(game.Errors(), IsEmpty());
             if (completed >= LevelsToPlay) break;
         }
     }
 
+    // The week of gifts opens at level 10, and from then on pays on every day that the player comes.
+    ASSERT_THAT(events.GiftDays, testing::Not(IsEmpty()));
+    std::erase_if(daysPlayed, [&](int day) { return day < *events.GiftDays.begin(); });
+    EXPECT_EQ(events.GiftDays, daysPlayed) << "the daily gift was not paid on each day played";
+    EXPECT_THAT(events.Faults, IsEmpty());
+    EXPECT_THAT(events.Unpaid(), IsEmpty()) << "a race ended owing what its end record lists";
     EXPECT_THAT(events.Offered, testing::Not(IsEmpty()));
     for (const std::string& event : events.Offered)
         EXPECT_TRUE(events.Joined.contains(event)) << event << " was offered and never joined";
 }
 
-INSTANTIATE_TEST_SUITE_P(Size, MonthJourney, testing::Values("540x960", "720x1280", "1280x720"),
-                         [](const auto& shape) { return std::string(shape.param); });
+INSTANTIATE_TEST_SUITE_P(Size, MonthJourney, testing::ValuesIn(Rhythms),
+                         [](const testing::TestParamInfo<Rhythm>& info) { return std::string(info.param.Shape); });
 
 } // namespace
 } // namespace pitfold

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -7,23 +10,33 @@ namespace {
 
 using testing::IsEmpty;
 
-Json LiveThings(DrivenGame& game) {
-    game.Do("wait 5");
-    return game.Do("stats");
+/// The least of each kind that lives at home after each of `levels` more levels won. What shows at home (a badge's
+/// reward, a timer) changes from one visit to the next and brings its own; what piles up raises the least as well.
+std::map<std::string, int> LeastLiveThings(DrivenGame& game, int levels) {
+    std::map<std::string, int> least;
+    for (int level = 0; level < levels; ++level) {
+        game.Do("advance 1");
+        game.Do("wait 5");
+        const Json stats = game.Do("stats");
+        for (const char* kind : {"tasks", "tweens", "subscriptions"})
+            least[kind] = level == 0 ? stats[kind].AsInt() : std::min(least[kind], stats[kind].AsInt());
+    }
+    return least;
 }
 
 TEST(LongJourney, ANewPlayerReachesLevel31AndNothingPilesUp) {
     const TempFolder folder;
     // The star tournament opens before the first count, so that both counts hold it.
     DrivenGame game(folder.Path(), {"--remote", "STAR_TOURNAMENT_LEVEL_APPEARANCE=20"});
-    game.Do("advance 23");
-    const Json early = LiveThings(game);
+    game.Do("advance 20");
+    auto early = LeastLiveThings(game, 3);
 
-    EXPECT_EQ(game.Do("advance 7")["level"], 31);
+    game.Do("advance 4");
+    auto late = LeastLiveThings(game, 3);
+    EXPECT_EQ(game.State()["level"], 31);
 
-    const Json late = LiveThings(game);
     for (const char* kind : {"tasks", "tweens", "subscriptions"})
-        EXPECT_LE(late[kind].AsInt(), early[kind].AsInt() + 5) << kind;
+        EXPECT_LE(late[kind], early[kind] + 5) << kind;
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -198,6 +198,21 @@ TEST_F(StagedLevelJourney, SwallowsInQuickSuccessionRiseAsOneNumber) {
     EXPECT_LE(most, 2u);
 }
 
+TEST_F(StagedLevelJourney, LargerRisingNumbersDrawOverSmallerOnesWhateverTheOrderTheyCameIn) {
+    Start();
+    for (const int value : {7, 3, 11, 5, 2, 9, 4}) {
+        Hud()->ShowXpText({0, 0, 2}, value, -1, 1, {});
+        // Apart in time, so that none is shown as a sum.
+        Frames::RunFor(0.5);
+    }
+    const Ref<Node> layers = Hud()->GetNode()->Find("XPDisplayPool_7")->Parent();
+    std::vector<int> order;
+    for (int child = 0; child < layers->ChildCount(); ++child)
+        if (const std::string name = layers->Child(child)->Name(); name.starts_with("XPDisplayPool_"))
+            order.push_back(std::stoi(name.substr(name.find('_') + 1)));
+    EXPECT_THAT(order, testing::ElementsAre(2, 3, 4, 5, 7, 9, 11));
+}
+
 TEST_F(StagedLevelJourney, ACardThatIsDoneLeavesNoGapAndTheOthersGrowBack) {
     Setup.Place(Crumb, {0, 0, 2});
     Setup.Place("Strawberry", {-25, 0, -5});

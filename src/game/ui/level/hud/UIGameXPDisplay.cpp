@@ -1,5 +1,7 @@
 #include "game/ui/level/hud/UIGameXPDisplay.h"
 
+#include <algorithm>
+
 #include "engine/ui/CanvasMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,12 +22,18 @@ void UIGameXPDisplay::Initialize(Ref<UIGame> uiGame, Ref<Image> textTemplate, Re
 }
 
 Ref<Node> UIGameXPDisplay::GetOrCreateLayer(int xpValue) {
-    Ref<Node>& layer = _layerDictionary[xpValue];
+    const auto at = _layerDictionary.try_emplace(xpValue).first;
+    Ref<Node>& layer = at->second;
     if (layer) return layer;
+    // A new layer comes last among its siblings; the layers stand in the order of their values, so it moves to just
+    // before the next larger one. Sums of swallows in quick succession make a new value nearly every time, and
+    // placing every layer again for each would cost a frame more the longer the level goes on.
     layer = Node::Create(fmt::format("XPDisplayPool_{}", xpValue), _textTemplate->GetNode()->Parent());
     RectTransform::Of(layer);
-    for (const auto& [value, each] : _layerDictionary)
-        each->SetAsLastSibling();
+    const auto larger = std::find_if(std::next(at), _layerDictionary.end(), [&](const auto& entry) {
+        return entry.second && entry.second->Parent() == layer->Parent();
+    });
+    if (larger != _layerDictionary.end()) layer->SetSiblingIndex(larger->second->SiblingIndex());
     return layer;
 }
 

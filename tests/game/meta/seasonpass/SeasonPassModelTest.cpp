@@ -51,7 +51,8 @@ std::string Rules(const std::vector<int>& points, int capacity = 5000, int fill 
     const Json bank = Json::Object({{"Capacity", capacity},
                                     {"PointsRequiredForFill", fill},
                                     {"RewardPerFill", Json::Object({{"Type", "Coin"}, {"Quantity", perFill}})}});
-    return Json::Object({{"Rules", Json::Array({Json::Object({{"Id", "r"}, {"Milestones", milestones}, {"BonusBank", bank}})})}})
+    return Json::Object(
+               {{"Rules", Json::Array({Json::Object({{"Id", "r"}, {"Milestones", milestones}, {"BonusBank", bank}})})}})
         .Dump();
 }
 
@@ -59,14 +60,17 @@ class SeasonPassModelTest : public SavedGameTest {
 protected:
     SeasonPassModelTest() { Clock::Set(DateTime::Utc(2026, 3, 10, 12)); }
 
-    static std::optional<SeasonPassConfigObject> Config(const std::vector<int>& points, int capacity = 5000, int fill = 10) {
-        return ConfigProcessor::GetConfig(
-            {.ScheduleJson = Schedule(Window("03-01", "03-31")), .RulesJson = Rules(points, capacity, fill), .Today = Clock::UtcNow()});
+    static std::optional<SeasonPassConfigObject> Config(const std::vector<int>& points, int capacity = 5000,
+                                                        int fill = 10) {
+        return ConfigProcessor::GetConfig({.ScheduleJson = Schedule(Window("03-01", "03-31")),
+                                           .RulesJson = Rules(points, capacity, fill),
+                                           .Today = Clock::UtcNow()});
     }
 
     static std::vector<RewardState> States(const SeasonPassModel& model, SeasonPassPathType path) {
         std::vector<RewardState> states;
-        for (const auto& milestone : model.Milestones()) states.push_back(milestone->GetRewardForPath(path)->CurrentState);
+        for (const auto& milestone : model.Milestones())
+            states.push_back(milestone->GetRewardForPath(path)->CurrentState);
         return states;
     }
 };
@@ -80,15 +84,18 @@ TEST_F(SeasonPassModelTest, PicksTodaysWindowOfTheScheduleWithBothEndsIncluded) 
         std::optional<DateTime> start;
     } cases[] = {
         {"the first second", Schedule(Window("03-01", "03-31")), DateTime::Utc(2026, 3, 1), DateTime::Utc(2026, 3, 1)},
-        {"the last second", Schedule(Window("03-01", "03-31")), DateTime::Utc(2026, 3, 31, 23, 59, 59), DateTime::Utc(2026, 3, 1)},
+        {"the last second", Schedule(Window("03-01", "03-31")), DateTime::Utc(2026, 3, 31, 23, 59, 59),
+         DateTime::Utc(2026, 3, 1)},
         {"a second later", Schedule(Window("03-01", "03-31")), DateTime::Utc(2026, 4, 1), std::nullopt},
         {"the earlier of two windows", Schedule(Window("03-01", "03-20") + "," + Window("03-10", "03-31")),
          DateTime::Utc(2026, 3, 15), DateTime::Utc(2026, 3, 1)},
         {"a leap day past a February of 28 days", Schedule(Window("02-01", "02-28") + "," + Window("03-01", "03-31")),
          DateTime::Utc(2028, 2, 29, 10), std::nullopt},
-        {"a bound of 29 February in a common year", Schedule(Window("02-29", "03-31")), DateTime::Utc(2026, 3, 5), std::nullopt},
+        {"a bound of 29 February in a common year", Schedule(Window("02-29", "03-31")), DateTime::Utc(2026, 3, 5),
+         std::nullopt},
         {"a window over the new year", Schedule(Window("12-15", "01-15")), DateTime::Utc(2026, 1, 5), std::nullopt},
-        {"a rule that nobody has", Schedule(Window("03-01", "03-31", "other")), DateTime::Utc(2026, 3, 5), std::nullopt},
+        {"a rule that nobody has", Schedule(Window("03-01", "03-31", "other")), DateTime::Utc(2026, 3, 5),
+         std::nullopt},
         {"a schedule that does not parse", "{\"Schedules\": [", DateTime::Utc(2026, 3, 5), std::nullopt},
         {"an empty schedule", "", DateTime::Utc(2026, 3, 5), std::nullopt},
     };
@@ -99,7 +106,8 @@ TEST_F(SeasonPassModelTest, PicksTodaysWindowOfTheScheduleWithBothEndsIncluded) 
         EXPECT_EQ(config->StartDate, *start) << what;
         EXPECT_EQ(config->EndDate.TimeOfDay(), TimeSpan::FromSeconds(86399)) << what;
     }
-    EXPECT_FALSE(ConfigProcessor::GetConfig({.ScheduleJson = Schedule(Window("03-01", "03-31")), .RulesJson = "{\"Rules\": [",
+    EXPECT_FALSE(ConfigProcessor::GetConfig({.ScheduleJson = Schedule(Window("03-01", "03-31")),
+                                             .RulesJson = "{\"Rules\": [",
                                              .Today = DateTime::Utc(2026, 3, 5)}));
     TakeErrors();
 }
@@ -110,13 +118,15 @@ TEST_F(SeasonPassModelTest, ShipsAMonthlySeasonOf31MilestonesWithAnEmptyFirstPre
     EXPECT_EQ(config->StartDate, DateTime::Utc(2026, 3, 1));
     ASSERT_EQ(config->Milestones.size(), 31u);
     int total = 0;
-    for (const MilestoneConfig& milestone : config->Milestones) total += milestone.PointsRequired;
+    for (const MilestoneConfig& milestone : config->Milestones)
+        total += milestone.PointsRequired;
     EXPECT_EQ(total, 556);
     EXPECT_EQ((*config->Milestones[0].RewardFree)->Type, RewardType::Bonus_Lightning);
     EXPECT_EQ((*config->Milestones[0].RewardPremium)->Type, RewardType::None);
     EXPECT_EQ((*config->Milestones[1].RewardFree)->Type, RewardType::Bonus_Enlarge);
     EXPECT_EQ(config->BonusBank.PointsRequiredForFill, 10);
-    EXPECT_NE(ConfigProvider::GetConfigObject()->Milestones.data(), config->Milestones.data()) << "a new object each time";
+    EXPECT_NE(ConfigProvider::GetConfigObject()->Milestones.data(), config->Milestones.data())
+        << "a new object each time";
 }
 
 TEST_F(SeasonPassModelTest, WinsCompleteMilestonesInTurnAndGrantTheirFreeRewards) {
@@ -192,14 +202,16 @@ TEST_F(SeasonPassModelTest, ActivatingPremiumOpensTheRewardsOfCompletedMilestone
 
     model->Paths().at(Premium)->IsActive = false;
     logic.Progress(0, false);
-    EXPECT_THAT(States(*model, Premium), ElementsAre(Locked, Locked, Locked, Locked)) << "a pass without premium locks them all";
+    EXPECT_THAT(States(*model, Premium), ElementsAre(Locked, Locked, Locked, Locked))
+        << "a pass without premium locks them all";
 }
 
 TEST_F(SeasonPassModelTest, KeepsClaimedFreeRewardsWhenAShortenedLadderPutsTheCurrentMilestoneBack) {
     auto saved = ModelProvider::CreateModel(Config({0, 1, 1, 1}));
     saved->Initialize();
     LogicService(saved).Progress(2, false);
-    for (const auto& milestone : saved->GetCompletedMilestones()) saved->ClaimPathReward(milestone, Free);
+    for (const auto& milestone : saved->GetCompletedMilestones())
+        saved->ClaimPathReward(milestone, Free);
     ASSERT_EQ(saved->CurrentMilestone()->Number, 3u);
 
     // Milestone 3 is gone from the ladder: the first milestone becomes current again.
@@ -217,14 +229,32 @@ TEST_F(SeasonPassModelTest, RebuildsFromABackendModelOnlyWhenItHoldsEveryConfigu
     backend.CurrentMilestoneNumber = 2;
     backend.EnrollmentDate = DateTime::Utc(2026, 3, 2).ToUnixSeconds();
     backend.IsEnrolled = true;
-    for (uint32_t number = 0; number < 4; ++number) backend.MilestoneRewardStates[number] = {Claimed, Locked};
+    for (uint32_t number = 0; number < 4; ++number)
+        backend.MilestoneRewardStates[number] = {Claimed, Locked};
     auto model = ModelProvider::CreateModelFromBackendModel(Config({0, 1, 1, 1}), backend, false);
     ASSERT_TRUE(model);
     std::vector<MilestoneState> milestones;
-    for (const auto& milestone : model->Milestones()) milestones.push_back(milestone->CurrentState);
+    for (const auto& milestone : model->Milestones())
+        milestones.push_back(milestone->CurrentState);
     EXPECT_THAT(milestones, ElementsAre(MilestoneState::Completed, MilestoneState::Completed, MilestoneState::Active,
                                         MilestoneState::Inactive));
     EXPECT_FALSE(ModelProvider::CreateModelFromBackendModel(Config({0, 1, 1, 1, 1}), backend, false));
+}
+
+TEST_F(SeasonPassModelTest, TheNextMilestoneIsTheFirstInactiveOneAndTheLastHasNone) {
+    auto model = ModelProvider::CreateModel(Config({1, 1, 1, 1}));
+    model->Initialize();
+    const auto& milestones = model->Milestones();
+    milestones[2]->SetState(MilestoneState::Completed);
+    EXPECT_EQ(model->GetNextMilestone(milestones[0]), milestones[1])
+        << "the first Inactive one, not the one after by number";
+    milestones[1]->SetState(MilestoneState::Completed);
+    EXPECT_EQ(model->GetNextMilestone(milestones[1]), milestones[3]);
+    milestones[3]->SetState(MilestoneState::Completed);
+    milestones[1]->SetState(MilestoneState::Inactive);
+    EXPECT_EQ(model->GetNextMilestone(milestones[3]), nullptr)
+        << "the last milestone has no next, whatever is left behind";
+    EXPECT_EQ(model->GetNextMilestone(nullptr), nullptr);
 }
 
 TEST_F(SeasonPassModelTest, ABulkClaimReportsItsRewardsMergedByType) {
@@ -296,11 +326,13 @@ TEST_F(SeasonPassModelTest, PendingOutcomesKeepOneOfEachKind) {
     viewModel.AddOutcomes(logic.Progress(1, false));
     viewModel.AddOutcomes(logic.Progress(0, false));
     std::vector<PassOutcomeType> kinds;
-    for (const Outcome& outcome : viewModel.PendingOutcomes()) kinds.push_back(outcome.OutcomeType);
+    for (const Outcome& outcome : viewModel.PendingOutcomes())
+        kinds.push_back(outcome.OutcomeType);
     EXPECT_THAT(kinds, ElementsAre(PassOutcomeType::PointsAdded, PassOutcomeType::MilestonesCompleted));
     EXPECT_EQ(viewModel.PendingOutcomes()[0].Points, 2);
     std::vector<uint32_t> numbers;
-    for (const auto& milestone : *viewModel.PendingOutcomes()[1].Milestones) numbers.push_back(milestone->Number);
+    for (const auto& milestone : *viewModel.PendingOutcomes()[1].Milestones)
+        numbers.push_back(milestone->Number);
     EXPECT_THAT(numbers, ElementsAre(1u, 2u));
 }
 

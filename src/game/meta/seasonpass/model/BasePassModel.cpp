@@ -82,7 +82,9 @@ template <class TPath, class TPathType, class TMilestone>
 std::shared_ptr<TMilestone> BasePassModel<TPath, TPathType, TMilestone>::GetNextMilestone(
     const std::shared_ptr<TMilestone>& currentMilestone) const {
     const MilestoneList& milestones = Milestones();
-    if (!currentMilestone || milestones.empty() || currentMilestone->Number >= milestones.size()) return nullptr;
+    // Milestones are numbered from 0 in list order, so the last one has no next even when an earlier one is
+    // still Inactive.
+    if (!currentMilestone || milestones.empty() || currentMilestone->Number + 1 >= milestones.size()) return nullptr;
     for (const auto& milestone : milestones)
         if (milestone->IsInactive()) return milestone;
     return nullptr;
@@ -97,7 +99,8 @@ auto BasePassModel<TPath, TPathType, TMilestone>::GetCompletedMilestones() const
 }
 
 template <class TPath, class TPathType, class TMilestone>
-std::vector<std::shared_ptr<BasePassReward>> BasePassModel<TPath, TPathType, TMilestone>::GetAllUnclaimedRewards() const {
+std::vector<std::shared_ptr<BasePassReward>>
+BasePassModel<TPath, TPathType, TMilestone>::GetAllUnclaimedRewards() const {
     std::vector<std::shared_ptr<BasePassReward>> unclaimed;
     for (const auto& milestone : GetCompletedMilestones())
         std::ranges::move(milestone->GetUnclaimedRewards(), std::back_inserter(unclaimed));
@@ -116,8 +119,9 @@ void BasePassModel<TPath, TPathType, TMilestone>::ActivatePath(TPathType pathTyp
 }
 
 template <class TPath, class TPathType, class TMilestone>
-RewardProcessResult BasePassModel<TPath, TPathType, TMilestone>::MoveReward(const std::shared_ptr<BasePassReward>& reward,
-                                                                           RewardState state) {
+RewardProcessResult
+BasePassModel<TPath, TPathType, TMilestone>::MoveReward(const std::shared_ptr<BasePassReward>& reward,
+                                                        RewardState state) {
     if (!reward) {
         SeasonPassLogger::LogError("Reward is null");
         return RewardProcessResult::FailInvalidReward;
@@ -126,17 +130,20 @@ RewardProcessResult BasePassModel<TPath, TPathType, TMilestone>::MoveReward(cons
 }
 
 template <class TPath, class TPathType, class TMilestone>
-RewardProcessResult BasePassModel<TPath, TPathType, TMilestone>::GrantReward(const std::shared_ptr<BasePassReward>& reward) {
+RewardProcessResult
+BasePassModel<TPath, TPathType, TMilestone>::GrantReward(const std::shared_ptr<BasePassReward>& reward) {
     return MoveReward(reward, RewardState::Granted);
 }
 
 template <class TPath, class TPathType, class TMilestone>
-RewardProcessResult BasePassModel<TPath, TPathType, TMilestone>::UnlockReward(const std::shared_ptr<BasePassReward>& reward) {
+RewardProcessResult
+BasePassModel<TPath, TPathType, TMilestone>::UnlockReward(const std::shared_ptr<BasePassReward>& reward) {
     return MoveReward(reward, RewardState::Default);
 }
 
 template <class TPath, class TPathType, class TMilestone>
-RewardProcessResult BasePassModel<TPath, TPathType, TMilestone>::ClaimReward(const std::shared_ptr<BasePassReward>& reward) {
+RewardProcessResult
+BasePassModel<TPath, TPathType, TMilestone>::ClaimReward(const std::shared_ptr<BasePassReward>& reward) {
     return MoveReward(reward, RewardState::Claimed);
 }
 
@@ -151,12 +158,13 @@ void BasePassModel<TPath, TPathType, TMilestone>::UnlockPathRewards(TPathType pa
 
 template <class TPath, class TPathType, class TMilestone>
 void BasePassModel<TPath, TPathType, TMilestone>::GrantCompleteMilestoneRewards(TPathType pathType) {
-    for (const auto& milestone : GetCompletedMilestones()) (void)GrantReward(milestone->GetRewardForPath(pathType));
+    for (const auto& milestone : GetCompletedMilestones())
+        (void)GrantReward(milestone->GetRewardForPath(pathType));
 }
 
 template <class TPath, class TPathType, class TMilestone>
 void BasePassModel<TPath, TPathType, TMilestone>::ClaimPathReward(const std::shared_ptr<TMilestone>& milestone,
-                                                                 TPathType pathType) {
+                                                                  TPathType pathType) {
     if (!milestone) return;
     const auto reward = milestone->RewardPerPath.find(pathType);
     if (reward == milestone->RewardPerPath.end()) return;

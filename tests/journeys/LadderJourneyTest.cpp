@@ -69,6 +69,28 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     Settle();
     EXPECT_TRUE(Game.ShowsText("2d 23h")) << "the late ladder runs to Monday at 08:00";
     EXPECT_TRUE(Game.ShowsText("0/3")) << "a new ladder starts from its first step";
+
+    // Each ladder has one id, made from its end, from its start report through its progress to its end report.
+    std::vector<std::pair<std::string, std::string>> reports;
+    const Json events = Game.Do("events");
+    for (const Json& event : events["events"].Items()) {
+        const std::string name = event["name"].AsString();
+        if (name.starts_with("live_ops_event_") && event["data"]["event_name"].AsString() == "TreasureHunt")
+            reports.emplace_back(name.substr(15), event["data"]["event_id"].AsString());
+    }
+    ASSERT_FALSE(reports.empty());
+    const auto ladders =
+        std::vector<std::pair<std::string, std::string>>{{"started", "treasure_hunt_2027-01-08_attempt_1"},
+                                                         {"ended", "treasure_hunt_2027-01-08_attempt_1"},
+                                                         {"started", "treasure_hunt_2027-01-11_attempt_2"}};
+    std::vector<std::pair<std::string, std::string>> bounds;
+    for (const auto& report : reports) {
+        if (report.first != "progress")
+            bounds.push_back(report);
+        else
+            EXPECT_EQ(report.second, "treasure_hunt_2027-01-08_attempt_1") << "progress of the first ladder";
+    }
+    EXPECT_EQ(bounds, ladders);
 }
 
 TEST_F(LadderJourney, TheWinThatOpensTheHuntBringsItsBubbleAndHoldsNoPlay) {

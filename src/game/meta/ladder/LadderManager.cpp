@@ -193,10 +193,11 @@ void LadderManager::CheckCurrentLadder() {
 
 void LadderManager::SetLadderEndDateTime(int ladderIndex) {
     _endLadderDateTime = LadderEndDateTime(ladderIndex, Now(), _endLadderDateTime);
-    // The start report still carries the end of the ladder before.
-    if (IsUnlocked()) SendAnalyticsWhenNewLadderStarted();
+    // The ladder's id is made from its end, so the start report comes once that is stored, and names the same ladder
+    // as the progress and end reports that follow it.
     State().LadderEndDateTime = _endLadderDateTime;
     SetDirty();
+    if (IsUnlocked()) SendAnalyticsWhenNewLadderStarted();
 }
 
 void LadderManager::CheckExpiry() {
@@ -374,12 +375,13 @@ Task<> LadderManager::GiveTreasureItemsAsync(Ref<UIHomeCollectAnimations> animat
     if (!_homeButton) co_return;
     if (SpecialItemX2BonusActive()) SetCollectedSpecialItems(count * 2);
     const std::shared_ptr<FallingItemDefinition> item = CurrentSpecialItem();
-    UIHomeCollectAnimations::TreasureFlight flight{
-        .Icon = item ? (item->IconSDF ? item->IconSDF : item->Icon) : AssetRef<Sprite>(),
-        .Amount = count,
-        .Destination = _homeButton->TreasureItemTransform()->Position()};
+    UIHomeCollectAnimations::TreasureFlight flight{.Icon = item ? (item->IconSDF ? item->IconSDF : item->Icon)
+                                                                : AssetRef<Sprite>(),
+                                                   .Amount = count,
+                                                   .Destination = _homeButton->TreasureItemTransform()->Position()};
     const CompletionSource<> flown;
-    animations->PlayTreasureItemsGivingAnimation("Treasure items", std::move(flight), {}, [flown] { flown.SetResult(); });
+    animations->PlayTreasureItemsGivingAnimation("Treasure items", std::move(flight), {},
+                                                 [flown] { flown.SetResult(); });
     co_await flown.GetTask();
 }
 

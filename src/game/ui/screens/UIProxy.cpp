@@ -22,6 +22,12 @@ bool UIProxy::IsAnyScreenShowing() {
            UIScreensTracker::OpenedScreensCount() > 0;
 }
 
+bool UIProxy::IsScreenOpen(std::string_view id) {
+    if (!_uiService) return false;
+    return std::ranges::any_of(_uiService->ActiveScreens(),
+                               [id](const Ref<UIScreenBase>& screen) { return screen && screen->ID() == id; });
+}
+
 Task<Ref<UIScreenBase>> UIProxy::OpenScreenByIdAsync(std::string id, std::optional<ScreenParameters> parameters) {
     return _uiService->OpenScreenByIdAsync(std::move(id), std::move(parameters));
 }

@@ -35,6 +35,9 @@ public:
     /// Whether something stands over home: a screen that the screen manager places, or one of the older popups of the
     /// game scene, which it does not. What opens by itself waits until nothing does.
     static bool IsAnyScreenShowing();
+    /// Whether the screen manager holds a screen of that id, one still getting ready to show included. False before
+    /// `Initialize`.
+    static bool IsScreenOpen(std::string_view id);
 
     template <class T>
     static Ref<T> GetOpenScreen() {

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "game/backend/ConnectivityManager.h"
 #include "game/config/Rewards.h"
 #include "game/meta/races/solorace/RaceSoloEndOfLevel.h"
 #include "game/meta/races/solorace/RaceSoloEventState.h"
 #include "game/meta/races/solorace/RaceSoloManager.h"
 #include "game/meta/races/solorace/RaceSoloTunables.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/screens/UIScreenManager.h"
 #include "platform/http/HttpTransport.h"
 #include "support/SavedGameTest.h"
 
@@ -18,6 +22,10 @@ using testing::HasSubstr;
 using testing::Pair;
 
 const DateTime FridayMorning = DateTime::Utc(2026, 3, 6, 9, 0);
+
+/// Takes the place of the solo event's screen, which the climb only knows by its id.
+class StandInForTheSoloEventScreen final : public UIScreenBase {};
+REGISTER_TYPE(StandInForTheSoloEventScreen);
 
 class RaceSoloManagerTest : public SavedGameTest {
 protected:
@@ -211,6 +219,25 @@ TEST_F(RaceSoloManagerTest, AnUnreadableLadderKeepsTheRaceOffForTheSceneAndLetsT
     Manager().Join();
     EXPECT_EQ(Manager().CurrentEntryCheckpointsCount(), 10) << "a ladder of nothing gives the built-in one";
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot be climbed")));
+}
+
+TEST_F(RaceSoloManagerTest, TheOnboardingIsNotAskedForWhileTheSoloEventScreenIsOpen) {
+    MountFiles({{"config/screen_directory.json",
+                 R"({"entries": [{"ID": "soloEventScreen",
+                                  "AddressableObject": {"use": "kit/popup", "StandInForTheSoloEventScreen": {}}}]})"}});
+    UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
+    Prefab<>(ConnectivityManager::TemplateKey).Instantiate();
+    ConnectivityManager::Instance()->StopConnectionCheck();
+    ConnectivityManager::Instance()->ToggleConnectivity(true, "test");
+    Start();
+    Await(RaceSoloManager::CheckDrillUpAsync(), 10);
+    ASSERT_TRUE(Manager().IsParticipating()) << "the first home visit of a window joins by itself";
+    ASSERT_TRUE(Await(UIProxy::OpenScreenByIdAsync("soloEventScreen")));
+    TakeWarnings();
+
+    Await(Manager().CheckScreensToOpen(), 10);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("because Start Game or Solo Event screen is open")));
+    EXPECT_FALSE(Manager().HasOnboardingPopupBeenShown()) << "so the next home visit asks again";
 }
 
 TEST_F(RaceSoloManagerTest, TheLossWarningComesSoonerTheNearerTheNextChamberIs) {

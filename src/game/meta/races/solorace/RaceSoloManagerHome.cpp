@@ -35,7 +35,12 @@ struct RaceSoloEventProgressAnalyticsData final : EventProgressAnalyticsData {
     std::optional<std::string> LevelStatus;
 };
 
-bool IsStartGameShowing() {
+/// The solo event's screen, found by its id so that neither event needs the other.
+constexpr std::string_view SoloEventScreenId = "soloEventScreen";
+
+/// The onboarding would stand over either of them, or be hidden by it.
+bool IsStartGameOrSoloEventShowing() {
+    if (UIProxy::IsScreenOpen(SoloEventScreenId)) return true;
     if (!RaceSoloServices::HasScreens()) return false;
     const Ref<UIStartGame> start = RaceSoloServices::Screens()->StartGame;
     return start && start->IsActive();
@@ -132,7 +137,7 @@ Task<> RaceSoloManager::CheckScreensToOpen() {
         request.TryShowPopupCallback = ShowProgressPopup;
         return HomeRequests::Popup(std::move(request));
     }
-    if (IsStartGameShowing()) {
+    if (IsStartGameOrSoloEventShowing()) {
         Log::Warning(Prefixed("CheckHomeAnimation: Will NOT open Race Solo Onboarding screen because Start Game or "
                               "Solo Event screen is open."));
         return Task<>::Completed();

@@ -13,16 +13,17 @@
 #include "game/save/states/SegmentationState.h"
 #include "game/save/states/StoreState.h"
 #include "game/startup/steps/MetricsInitStep.h"
+#include "game/telemetry/AnalyticsManager.h"
 #include "game/telemetry/DeepLinkManager.h"
 #include "game/telemetry/InitializationTelemetry.h"
 #include "game/telemetry/PerformanceMonitor.h"
-#include "game/telemetry/AnalyticsManager.h"
 #include "game/telemetry/ProgressionAnalytics.h"
 #include "game/telemetry/handlers/BoosterAnalyticsHandler.h"
 #include "game/telemetry/handlers/LossScreenAnalyticsHandler.h"
 #include "game/telemetry/handlers/ResourcesFlowAnalyticsHandler.h"
 #include "game/telemetry/liveops/EventAnalyticsData.h"
 #include "game/telemetry/metrics/MetricsService.h"
+#include "game/telemetry/monitoring/CoralogixHelper.h"
 #include "game/telemetry/monitoring/CoralogixService.h"
 #include "platform/services/Attribution.h"
 #include "platform/store/StoreEvents.h"
@@ -162,6 +163,22 @@ TEST_F(TelemetryTest, ErrorsAreForwardedAsErrorsWithinTheirLimitFromAnyThread) {
     EXPECT_EQ(records[0]["text"]["level"], 7);
     EXPECT_EQ(records[0]["text"]["segments"], "0,2");
     TakeErrors();
+}
+
+TEST_F(TelemetryTest, AnUnreadableSegmentListIsReportedOnceAndTheLastReadableOneStays) {
+    Config::SegmentationIdentifiers.PlayerSegmentsId = "BQ";
+    EXPECT_EQ(CoralogixHelper::CaptureDetails()["segments"], "0,2");
+
+    Config::SegmentationIdentifiers.PlayerSegmentsId = "B";
+    for (int capture = 0; capture < 3; ++capture) {
+        const Json details = CoralogixHelper::CaptureDetails();
+        EXPECT_EQ(details["segments"], "0,2");
+        EXPECT_EQ(details["sba"], "B");
+    }
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Exception parsing segments/variants. Segments: B Variants: ")));
+
+    Config::SegmentationIdentifiers.PlayerSegmentsId = "Ag";
+    EXPECT_EQ(CoralogixHelper::CaptureDetails()["segments"], "1");
 }
 
 TEST_F(TelemetryTest, AnHourOfflineNeitherSpinsNorLosesTheLogs) {

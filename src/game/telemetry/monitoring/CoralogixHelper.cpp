@@ -30,6 +30,36 @@ Json Variants() {
     return variants;
 }
 
+/// The segments and variants as last read. They are worked out again only when the segmentation changes, and a
+/// bit array that cannot be read keeps what was known before it.
+struct SegmentInfo {
+    std::string BitArray;
+    std::string VariantIds;
+    bool IsKnown = false;
+    std::optional<std::string> Segments;
+    Json Variants;
+};
+
+const SegmentInfo& UpdateSegmentInfo() {
+    static SegmentInfo info;
+    const std::string& bitArray = Config::SegmentationIdentifiers.PlayerSegmentsId;
+    const std::string variantIds = Config::COHORTEX_ID;
+    if (info.IsKnown && bitArray == info.BitArray && variantIds == info.VariantIds) return info;
+    info.IsKnown = true;
+    info.BitArray = bitArray;
+    info.VariantIds = variantIds;
+    std::optional<std::string> segments = CoralogixHelper::DecodeSegments(bitArray);
+    if (!segments && !bitArray.empty()) {
+        Log::Error("Exception parsing segments/variants. Segments: {} Variants: {} Message: the segments are not a "
+                   "base64url text",
+                   bitArray, variantIds);
+        return info;
+    }
+    if (segments) info.Segments = std::move(segments);
+    info.Variants = Variants();
+    return info;
+}
+
 Json IdentitySource() {
     const IPlayerIdentity* identity = IPlayerIdentity::Default.get();
     return identity ? Json(TypeName(typeid(*identity))) : Json();
@@ -72,7 +102,7 @@ Json CoralogixHelper::CaptureDetails() {
     const std::shared_ptr<PlayerState> player = PfdSaveGame::TryGet<PlayerState>();
     const bool isInPack = player && !player->ProgressionData().empty();
     const std::shared_ptr<ILevelsSource>& levels = ProgressionService::LevelsSource;
-    const std::string& bitArray = Config::SegmentationIdentifiers.PlayerSegmentsId;
+    const SegmentInfo& segmentation = UpdateSegmentInfo();
     return Json::Object({
         {"appVersion", ApplicationInfo::ApplicationVersion()},
         {"isDevelopment", ApplicationInfo::IsDevelopmentBuild()},
@@ -84,13 +114,13 @@ Json CoralogixHelper::CaptureDetails() {
         {"level", player ? Json(player->Level()) : Json()},
         {"country", GetUserCountryCode()},
         {"session", SessionId()},
-        {"segments", DecodeSegments(bitArray)},
-        {"variants", Variants()},
+        {"segments", segmentation.Segments},
+        {"variants", segmentation.Variants},
         {"pack", MetricsHelper::ActivePackId()},
         {"levelInPack", isInPack ? Json(player->ProgressionData().back().CurrentLevel) : Json()},
         {"identitySource", IdentitySource()},
         {"progressionConfig", levels ? TextOrNull(levels->ConfigName()) : Json()},
-        {"sba", TextOrNull(bitArray)},
+        {"sba", TextOrNull(segmentation.BitArray)},
     });
 }
 

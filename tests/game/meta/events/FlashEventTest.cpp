@@ -3,6 +3,7 @@
 #include "core/time/Clock.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotTunables.h"
+#include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
 #include "game/meta/events/FlashEventTunables.h"
@@ -14,6 +15,7 @@
 #include "game/notifications/Notification.h"
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/save/identity/IPlayerIdentity.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
 
@@ -303,6 +305,51 @@ TEST_F(FlashEventTest, ARunningDuelKeepsItsRivalAcrossARestartWhateverTheLevelBe
     }
     EXPECT_EQ(restored, curve);
     EXPECT_EQ(Saved().LatestSelectedBotArchetypes, std::vector<std::string>{"200"});
+}
+
+TEST_F(FlashEventTest, ADownloadedDuelGetsBackThePlayerAndTheSameRivalAndIsNotForgottenAtTheNextLaunch) {
+    FlashEventManager& flash = Launch();
+    Join(flash);
+    flash.OnLevelWon(0);
+    Clock::Set(Monday.AddMinutes(20));
+    const std::string rival = flash.CachedBotData()->Nickname;
+    const int rivalScore = flash.GetBotScore();
+    Close();
+
+    // A download brings the duel without its participants, as on a second device.
+    PlayFabSocialEventsState& social = PfdSaveGame::Get<PlayFabSocialEventsState>();
+    const std::string key = Saved().LocalState->CurrentEntryState->CurrentDuelState.Data.PlayFabEventId;
+    ASSERT_TRUE(social.EventsData.contains(key));
+    const SocialEventData live = *social.EventsData.at(key);
+    const auto download = [&] {
+        social.EventsData.clear();
+        social.SavableEventsData.clear();
+        social.ProcessServerSnapshot(fmt::format(
+            R"({{"EventsData":{{"{}":{{"Id":"{}","Seed":{},"StartDate":{},"EndDate":{},"BotsVersion":5}}}}}})", key,
+            live.Id, live.Seed, live.StartDate, live.EndDate));
+        return social.EventsData.at(key)->PlayersData;
+    };
+    const SocialEventPlayers restored = download();
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[0]->id, IPlayerIdentity::Default->GetPlayerId());
+    EXPECT_EQ(restored[0]->Score, 10) << "the duel's own score, not the upload's";
+    EXPECT_EQ(restored[1]->Nickname, rival);
+
+    FlashEventManager& restarted = Launch();
+    ASSERT_TRUE(restarted.CurrentEntryIsParticipatingInDuel()) << "the duel is found again";
+    ASSERT_TRUE(restarted.CachedBotData());
+    EXPECT_EQ(restarted.CachedBotData()->Nickname, rival);
+    EXPECT_EQ(restarted.GetBotScore(), rivalScore);
+    EXPECT_EQ(restarted.CurrentEntryCurrentDuelPlayerScore(), 10);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    Close();
+
+    // Without the rival that was drawn for the duel, only the player comes back.
+    Saved().LatestSelectedBotArchetypes.clear();
+    TakeWarnings();
+    EXPECT_EQ(download().size(), 1u);
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(testing::HasSubstr("Cannot restore Flash Event bots: LatestSelectedBotArchetypes")));
 }
 
 TEST_F(FlashEventTest, ADuelThatEndedWhileTheGameWasClosedEndsAtTheNextLaunch) {

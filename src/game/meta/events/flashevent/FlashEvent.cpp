@@ -3,6 +3,7 @@
 #include "engine/scene/Template.h"
 #include "game/config/IGameManager.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
+#include "game/meta/events/flashevent/FlashEventRestore.h"
 #include "game/meta/events/flashevent/FlashEventScreenIds.h"
 #include "game/meta/events/flashevent/FlashEventServices.h"
 #include "game/meta/events/flashevent/FlashEventState.h"
@@ -105,6 +106,7 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"FlashEvent", CheckScreensToOpen}},
     .PreferenceCopies = {{"FlashEvent", MigrateFlashEvent}},
     .EventNotifications = {{"FlashEvent", ProposeNotifications}},
+    .RestoreSocialEvents = RestoreFlashEventDuels,
 });
 
 } // namespace

@@ -70,9 +70,9 @@ void RewardUI::Describe(Fields& fields) {
 void RewardUI::SetRewardVisuals(const RewardSettings& reward) {
     rewardImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     rewardText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
+    // Only the timed boosters get the mark: the timed lives' heart already carries its own.
     if (unlimitedIcon)
-        unlimitedIcon->SetActive(reward.Type == RewardType::UnlimitedLives ||
-                                 reward.Type == RewardType::UnlimitedBonusChrono ||
+        unlimitedIcon->SetActive(reward.Type == RewardType::UnlimitedBonusChrono ||
                                  reward.Type == RewardType::UnlimitedBonusLightning);
 }
 

@@ -242,6 +242,26 @@ TEST_F(DailyRewardsTest, TheDayButtonsOfTheOpenPanelDoNothingOnceTodayIsClaimed)
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(DailyRewardsTest, OnlyTheTimedBoostersOfADayWearTheInfinityMark) {
+    std::string table = OneRewardADay;
+    const std::string coins = R"({"Type": "Coin", "Quantity": 100})";
+    table.replace(table.find(coins), coins.size(), R"({"Type": "UnlimitedBonusChrono", "Quantity": 30})");
+    DailyRewardsTunables::Remote::Rewards().SetValue(table);
+    const auto manager = Start();
+    Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}]})");
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    (void)panel->OpenAsync();
+    RunFrames(30);
+    ASSERT_EQ(panel->Buttons().size(), 7u);
+    const auto marked = [&](int day) {
+        return panel->Buttons()[size_t(day - 1)]->GetNode()->Find("unlimited")->IsActiveSelf();
+    };
+    EXPECT_FALSE(marked(1)) << "timed lives";
+    EXPECT_TRUE(marked(2)) << "a timed chrono";
+    EXPECT_FALSE(marked(4)) << "coins";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(DailyRewardsTest, TodaysDayBobsUntilClaimedAndAClaimBurstsAndLetsItsRewardRiseAndFade) {
     std::string table = OneRewardADay;
     const std::string coins = R"({"Type": "Coin", "Quantity": 300})";

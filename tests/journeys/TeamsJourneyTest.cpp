@@ -30,6 +30,13 @@ protected:
 
     static int Coins(DrivenGame& game) { return game.State()["coins"].AsInt(); }
     static int Lives(DrivenGame& game) { return game.State()["lives"].AsInt(); }
+    /// The gifts in the bank, as the game last saved them.
+    static int Banked(const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.path().filename() == "PlayFabTeamState.save")
+                return int(Json::Parse(Files::Read(entry.path()))["PendingTeamHelp"].Size());
+        return -1;
+    }
 };
 
 TEST_F(TeamsJourney, TheTeamsTabIsPointedOutOnceWhenTeamsOpenAndLeadsToTheTeamsPage) {
@@ -164,6 +171,34 @@ TEST_F(TeamsJourney, TeamMatesFoundJoinAskGiveTakeAndChat) {
         EXPECT_THAT(game->Errors(), IsEmpty());
 }
 
+TEST_F(TeamsJourney, ALifeGivenWhileTheAskerPlaysALevelIsInTheirBankWhenTheyAreHomeAgain) {
+    const auto ann = AtTeams("ann");
+    Found(*ann, "Bakers");
+    ann->Do("until askOn");
+    const auto bob = AtTeams("bob");
+    bob->Press("teamRow");
+    bob->Press("joinButton");
+    bob->Press("askOn");
+    bob->Do("wait 1");
+
+    bob->Press("homeTab");
+    bob->Do("wait 1");
+    bob->Press("playButton");
+    bob->Press("StartGame/playButton");
+    bob->Do("until playing");
+    ann->Do("until give");
+    ann->Do("wait 2");
+    ann->Press("give");
+    ann->Do("wait 3");
+    ASSERT_EQ(bob->Do("play")["phase"], "won");
+    bob->PageOnToHome();
+    bob->Do("wait 3");
+
+    EXPECT_EQ(Banked(DataFolder() / "bob"), 1) << "before anything on the home screen was opened";
+    for (DrivenGame* game : {ann.get(), bob.get()})
+        EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
 TEST_F(TeamsJourney, AKillAtAnyFrameAfterTheGiftOfALifeStartsHomeWithTheGiftAndItsCoinsCountedOnce) {
     constexpr int GiftCoins = 5;
     {
@@ -253,13 +288,6 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
             game->Quit();
     }
     server.Kill();
-    // The gifts in the bank, as the game last saved them.
-    const auto banked = [](const std::filesystem::path& folder) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-            if (entry.path().filename() == "PlayFabTeamState.save")
-                return int(Json::Parse(Files::Read(entry.path()))["PendingTeamHelp"].Size());
-        return -1;
-    };
     const auto home = [](DrivenGame& game) {
         game.Do("until home");
         EXPECT_TRUE(game.CloseOthersUntil(""));
@@ -294,7 +322,7 @@ TEST_F(TeamsJourney, AKillSoonAfterALifeIsTakenFromTheBankStartsHomeWithItTakenO
                 const int lives = Lives(bob);
                 EXPECT_THAT(bob.Errors(), IsEmpty());
                 bob.Quit();
-                const int left = banked(row.Folder);
+                const int left = Banked(row.Folder);
                 EXPECT_TRUE(left == Gifts || left == Gifts - 1) << left;
                 EXPECT_EQ(lives + left, row.Noted["lives"].AsInt() + Gifts)
                     << "a gift is a life once, in the bank or out";

@@ -4,6 +4,7 @@
 #include "game/backend/RunningGame.h"
 #include "game/backend/hosted/PlayfabLoadingModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
+#include "game/backend/hosted/PlayfabTeamModule.h"
 #include "game/backend/login/ILoginService.h"
 #include "game/backend/sync/StateSyncService.h"
 #include "game/config/IApp.h"
@@ -216,6 +217,9 @@ Task<> GameManager::Boot() {
     InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::InitGame);
 
     D1ProgressionAnalytics::UpdateD1Progress(Player().Level());
+    // The team chat is dropped while a level runs: lives that team mates gave meanwhile are fetched on the way home.
+    if (const Ref<PlayfabManager> backend = PlayfabManager::Instance(); backend->IsLoggedInAndLoaded)
+        backend->TeamModule->PreloadPendingLives();
     PfdSaveGame::Checkpoints->Trigger(GameFlowCheckpointKind::GameInitialized);
     InitializationTelemetry::TrackStepSuccess(InitializationTelemetryStepData::AfterServerLoading);
     InitializationTelemetry::InitFinished();

@@ -103,6 +103,19 @@ TEST_F(TunablesTest, KillSwitchesComeFirstAndLeaveNoTrace) {
     EXPECT_TRUE(StarTournamentTunables::Enabled(tunables));
 }
 
+TEST_F(TunablesTest, AFlashEventDocumentThatCannotBeReadLeavesTheLastOneThatCould) {
+    Deliver(R"({"FLASH_EVENT_CONFIG_2": {"Enabled": true, "LevelAppearance": 12, "BattleDuration": 30}})");
+    ASSERT_EQ(FlashEventTunables::Config(tunables).LevelAppearance, 12);
+    Deliver(R"({"FLASH_EVENT_CONFIG_2": {"Enabled": true, "LevelAppearance": "twelve"}})");
+    const FlashEventConfig kept = FlashEventTunables::Config(tunables);
+    EXPECT_TRUE(kept.Enabled);
+    EXPECT_EQ(kept.LevelAppearance, 12);
+    EXPECT_EQ(kept.BattleDuration, 30);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Error deserializing FlashEventConfig")));
+    FlashEventTunables::Config(tunables);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "said once";
+}
+
 TEST_F(TunablesTest, TheLevelAndTheBackendHearTheEventsSwitchesFromTheirFolders) {
     const LiveEventSwitches& events = LiveEventItems::Switches;
     Deliver(R"({"LADDER_ENABLED": false, "SPECIAL_ITEM_LADDER_LEVEL_APPEARANCE": 9, "SOLO_EVENT_LEVEL_APPEARANCE": 41,

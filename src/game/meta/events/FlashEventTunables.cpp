@@ -32,15 +32,18 @@ void Read(const std::string& text, FlashEventConfig& config) {
     }
 }
 
-/// Read again only when its text changes, so that a broken one is said once.
+/// Read again only when its text changes, so that a broken one is said once. A text that cannot be read leaves the
+/// last one that could: the duels go on as they were rather than vanish for every player.
 const FlashEventConfig& RemoteConfig() {
     static std::optional<std::string> readText;
     static FlashEventConfig read;
     const std::string& text = Remote::Config().Value();
     if (readText != text) {
         readText = text;
-        read = {};
-        if (!text.empty()) Read(text, read);
+        if (text.empty())
+            read = {};
+        else
+            Read(text, read);
     }
     return read;
 }

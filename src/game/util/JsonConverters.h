@@ -8,7 +8,9 @@ namespace pitfold {
 
 namespace detail {
 int64_t ReadEnumSafely(const Json& json, const EnumTable& names, const std::type_info& type);
-}
+/// The warning of a name that is not one of the enumeration's; `value` is what it read as, if anything.
+void WarnOfUnreadEnum(std::string_view text, std::optional<int64_t> value, std::string_view name);
+} // namespace detail
 
 /// Never fails: what is not a member of `T` is warned about and gives zero.
 template <NamedEnum T>

@@ -43,8 +43,8 @@ using testing::Not;
 [[maybe_unused]] const TriggerSource& ChainedOffers = TriggerSource::ChainedOffers;
 [[maybe_unused]] const TriggerSource& TimedOffer = TriggerSource::TimedOffer;
 [[maybe_unused]] constexpr TriggerType Mandatory = TriggerType::Mandatory, EventStart = TriggerType::EventStart,
-                      EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
-                      UnclaimedRewards = TriggerType::UnclaimedRewards, Offer = TriggerType::Offer;
+                                       EventProgress = TriggerType::EventProgress, EventEnd = TriggerType::EventEnd,
+                                       UnclaimedRewards = TriggerType::UnclaimedRewards, Offer = TriggerType::Offer;
 
 /// The game's schedule and rules, under limits wider than the game's own, so that the order within a visit shows.
 class PopupManagerTest : public SavedGameTest {
@@ -53,9 +53,9 @@ protected:
 
     PopupManagerTest() {
         const ABTestManager& config = *ABTestManager::Instance;
-        IPopupManager::InitializeInstance(
-            {true, WideLimits, GameFlowTunables::PopupManagerSchedule(config),
-             GameFlowTunables::PopupManagerPopupConfig(config), 8, PfdSaveGame::Instance});
+        IPopupManager::InitializeInstance({true, WideLimits, GameFlowTunables::PopupManagerSchedule(config),
+                                           GameFlowTunables::PopupManagerPopupConfig(config), 8,
+                                           PfdSaveGame::Instance});
     }
 
     /// The popups that one home visit shows, out of these.
@@ -192,8 +192,8 @@ TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows)
                                        8, PfdSaveGame::Instance});
     // At 09:00 UTC; the counters start again each day at 08:00.
     Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
-    const std::vector<AutoPopupStateEntry> visit = {{NotificationsPermission, Mandatory}, {UpdatePrompt, Mandatory},
-                                                    {SeasonPass, EventStart}};
+    const std::vector<AutoPopupStateEntry> visit = {
+        {NotificationsPermission, Mandatory}, {UpdatePrompt, Mandatory}, {SeasonPass, EventStart}};
     EXPECT_THAT(Visit(visit), ElementsAre("NotificationsPermission", "UpdatePrompt"));
     Clock::Advance(TimeSpan::FromMinutes(5));
     EXPECT_THAT(Visit(visit), ElementsAre("UpdatePrompt")) << "one without a rule has no limit";
@@ -276,9 +276,15 @@ TEST_F(PopupRulesTest, ARuleServesTheSourceItNamesAndOneNamingNoneOfTheGamesLeav
         bool Warns = false;
     };
     // By name, in any case, or by the number that the source had; Unknown is none.
-    const Case cases[] = {{R"("StrikeRush")", true}, {R"("strikerush")", true},        {"6", true},
-                          {R"("6")", true},          {R"("Unknown")", false},          {"0", false},
-                          {"99", false},             {R"("Newer")", false, true},      {"null", false, true},
+    const Case cases[] = {{R"("StrikeRush")", true},
+                          {R"("strikerush")", true},
+                          {"6", true},
+                          {R"("6")", true},
+                          {R"("Unknown")", false},
+                          {"0", false},
+                          {"99", false},
+                          {R"("Newer")", false, true},
+                          {"null", false, true},
                           {Json(std::string(1 << 20, 'x')).Dump(), false, true}};
     const AutoPopupStateEntry rush{TriggerSource::StrikeRush, TriggerType::EventEnd};
     for (const Case& test : cases) {
@@ -305,7 +311,13 @@ TEST_F(PopupRulesTest, ARuleOrARowOfAKindThatThisGameDoesNotHaveLeavesTheOthers)
     ASSERT_TRUE(requests[0].Context);
     EXPECT_EQ(requests[0].Context->Priority, 2);
     EXPECT_THAT(TakeErrors(), IsEmpty());
-    EXPECT_EQ(TakeWarnings().size(), 2u);
+    // Said as every lenient reading of a configured name says it.
+    EXPECT_THAT(TakeWarnings(),
+                testing::UnorderedElementsAre(
+                    testing::HasSubstr("SafeEnumConverter: Unable to parse 'Newer' to enum 'PlacementType'. "
+                                       "Using default value."),
+                    testing::HasSubstr("SafeEnumConverter: Unable to parse 'Newer' to enum 'TriggerType'. "
+                                       "Using default value.")));
 }
 
 /// The pop-up manager as the local services configure it.
@@ -313,8 +325,8 @@ class ServicesPopupManagerTest : public PopupManagerTest {
 protected:
     ServicesPopupManagerTest() {
         IPopupManager::Destroy();
-        const Json values = Json::Parse(
-            Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+        const Json values =
+            Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
         EXPECT_EQ(values["POPUP_MANAGER_ENABLED"], Json(true));
         IPopupManager::InitializeInstance({true, values["POPUP_MANAGER_CONFIG"].AsString(),
                                            values["POPUP_MANAGER_SCHEDULE"].AsString(),
@@ -327,10 +339,8 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     const AutoPopupStateEntry end{DrillUp, EventEnd}, progress{CookingParty, EventProgress},
         start{StarTournament, EventStart}, offer{BeginnerOffer, Offer};
     const std::vector<std::vector<std::string>> visits = {Visit({offer, start, progress, end}),
-                                                          Visit({offer, start, progress}),
-                                                          Visit({offer, start}),
-                                                          Visit({offer, start}),
-                                                          Visit({offer, start})};
+                                                          Visit({offer, start, progress}), Visit({offer, start}),
+                                                          Visit({offer, start}), Visit({offer, start})};
     EXPECT_THAT(visits, ElementsAre(ElementsAre("DrillUp"), ElementsAre("CookingParty"), ElementsAre("StarTournament"),
                                     ElementsAre("BeginnerOffer"), IsEmpty()));
     Clock::Advance(TimeSpan::FromDays(1));
@@ -354,27 +364,54 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
 
 TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {
     const std::vector<AutoPopupStateEntry> asked = {
-        {DailyRewards, EventStart},         {DailyRewards, EventProgress},
-        {BattleRoyale, EventStart},         {BattleRoyale, EventProgress},      {StrikeRush, EventStart},
-        {StrikeRush, EventProgress},        {StrikeRush, EventEnd},             {StarTournament, EventStart},
-        {StarTournament, EventProgress},    {StarTournament, EventEnd},         {StarTournament, UnclaimedRewards},
-        {SubmarineRace, EventStart},        {SubmarineRace, EventProgress},     {SubmarineRace, EventEnd},
-        {SubmarineRace, UnclaimedRewards},  {CookingParty, EventStart},         {CookingParty, EventProgress},
-        {CookingParty, EventEnd},           {CookingParty, UnclaimedRewards},   {DrillUp, EventStart},
-        {DrillUp, EventProgress},           {DrillUp, EventEnd},                {DrillUp, UnclaimedRewards},
-        {ZezeVozUvav, EventStart},          {ZezeVozUvav, EventEnd},            {ZezeVozUvav, UnclaimedRewards},
-        {TeamBattle, EventStart},           {TeamBattle, EventProgress},        {TeamBattle, EventEnd},
-        {TeamBattle, UnclaimedRewards},     {TeamGardening, EventStart},        {TeamGardening, EventProgress},
-        {TeamGardening, EventEnd},          {TeamGardening, UnclaimedRewards},  {ChainedOffers, EventStart},
-        {BeginnerOffer, Offer},             {TimedOffer, Offer},                {NoAds, Offer},
+        {DailyRewards, EventStart},
+        {DailyRewards, EventProgress},
+        {BattleRoyale, EventStart},
+        {BattleRoyale, EventProgress},
+        {StrikeRush, EventStart},
+        {StrikeRush, EventProgress},
+        {StrikeRush, EventEnd},
+        {StarTournament, EventStart},
+        {StarTournament, EventProgress},
+        {StarTournament, EventEnd},
+        {StarTournament, UnclaimedRewards},
+        {SubmarineRace, EventStart},
+        {SubmarineRace, EventProgress},
+        {SubmarineRace, EventEnd},
+        {SubmarineRace, UnclaimedRewards},
+        {CookingParty, EventStart},
+        {CookingParty, EventProgress},
+        {CookingParty, EventEnd},
+        {CookingParty, UnclaimedRewards},
+        {DrillUp, EventStart},
+        {DrillUp, EventProgress},
+        {DrillUp, EventEnd},
+        {DrillUp, UnclaimedRewards},
+        {ZezeVozUvav, EventStart},
+        {ZezeVozUvav, EventEnd},
+        {ZezeVozUvav, UnclaimedRewards},
+        {TeamBattle, EventStart},
+        {TeamBattle, EventProgress},
+        {TeamBattle, EventEnd},
+        {TeamBattle, UnclaimedRewards},
+        {TeamGardening, EventStart},
+        {TeamGardening, EventProgress},
+        {TeamGardening, EventEnd},
+        {TeamGardening, UnclaimedRewards},
+        {ChainedOffers, EventStart},
+        {BeginnerOffer, Offer},
+        {TimedOffer, Offer},
+        {NoAds, Offer},
     };
-    const Json values = Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+    const Json values =
+        Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
     const PopupManagerConfigService config(values["POPUP_MANAGER_CONFIG"].AsString(),
                                            values["POPUP_MANAGER_SCHEDULE"].AsString(),
                                            values["POPUP_MANAGER_POPUP_CONFIG"].AsString());
     for (const DayOfWeek day : {DayOfWeek::Monday, DayOfWeek::Friday, DayOfWeek::Sunday}) {
         std::vector<AutoPopupRequest> requests;
-        for (const AutoPopupStateEntry& entry : asked) requests.push_back({entry.Source, entry.Type});
+        for (const AutoPopupStateEntry& entry : asked)
+            requests.push_back({entry.Source, entry.Type});
         config.PopulateRequestContexts(requests, PlacementType::PostLevel, day);
         for (const AutoPopupRequest& request : requests) {
             ASSERT_TRUE(request.Context) << request.Entry().ToString();
@@ -387,8 +424,10 @@ TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurn
 
 /// Whether the services have answered yet or not, a home visit opens one popup by itself.
 TEST(PopupManagerLimitsTest, TheServicesAndTheGamesOwnFallbackBothAllowOnePopupAVisit) {
-    const Json values = Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
-    const std::string fallback = Files::Read(Environment::ShareFolder() / "content/config/remote/POPUP_MANAGER_CONFIG.json");
+    const Json values =
+        Json::Parse(Files::Read(Environment::ShareFolder() / "content/config/service_remote_values.json"));
+    const std::string fallback =
+        Files::Read(Environment::ShareFolder() / "content/config/remote/POPUP_MANAGER_CONFIG.json");
     for (const std::string& source : {values["POPUP_MANAGER_CONFIG"].AsString(), fallback}) {
         const PopupManagerConfig limits = PopupManagerConfigService(source, "[]", "[]").Config;
         EXPECT_EQ(limits.SessionStartLimit, 1) << source;
@@ -443,8 +482,8 @@ TEST_F(SwitchedOffPopupManagerTest, EachRequestShowsAtOnceAndTheCheckThatAskedWa
     Ask(BeginnerOffer, Offer);
     Await(IPopupManager::Instance->OnHomeAsync());
     EXPECT_EQ(tutorials, 1);
-    EXPECT_THAT(asked, ElementsAre("CookingParty", "StarTournament", "DrillUp", "NotificationsPermission",
-                                   "BeginnerOffer"));
+    EXPECT_THAT(asked,
+                ElementsAre("CookingParty", "StarTournament", "DrillUp", "NotificationsPermission", "BeginnerOffer"));
 
     const Task<> failing = IPopupManager::Instance->RegisterRequest(
         {RateUs, Mandatory, []() -> Task<bool> { throw std::out_of_range("broken"); }});
@@ -504,15 +543,14 @@ using MetaFeatureManagerTest = SavedGameTest;
 TEST_F(MetaFeatureManagerTest, OneFeatureOfEachGroupRunsAndPendingRewardsWin) {
     using Id = LegacyFeatureId;
     std::vector<std::string> started;
-    const SampleFeature::Traits features[] = {{Id::IAPPlacementBanner, 1, 1}, {Id::TeamEvent, 1, 5, true},
-                                              {Id::BonusBag, 2, 3},     {Id::RaceSolo, 2, 2},
-                                              {Id::NoAds, 0, 1},      {Id::SoloEvent, 2, 1, true, false}};
+    const SampleFeature::Traits features[] = {
+        {Id::IAPPlacementBanner, 1, 1}, {Id::TeamEvent, 1, 5, true}, {Id::BonusBag, 2, 3},
+        {Id::RaceSolo, 2, 2},           {Id::NoAds, 0, 1},           {Id::SoloEvent, 2, 1, true, false}};
     // The sample stands in for the game's own team event.
     FeatureRegistry::Global().Remove("TeamEvent");
     for (const auto& traits : features)
-        FeatureRegistry::Global().Add({.Name = std::string(EnumName(traits.id)), .Factory = [&] {
-                                           return std::make_shared<SampleFeature>(traits, started);
-                                       }});
+        FeatureRegistry::Global().Add({.Name = std::string(EnumName(traits.id)),
+                                       .Factory = [&] { return std::make_shared<SampleFeature>(traits, started); }});
     // Opening the save made a manager, before there were any features.
     MetaFeatureManager::Instance->Dispose();
 

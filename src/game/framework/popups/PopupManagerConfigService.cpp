@@ -1,6 +1,6 @@
 #include "game/framework/popups/PopupManagerConfigService.h"
 
-#include "core/text/Text.h"
+#include "game/util/JsonConverters.h"
 
 namespace pitfold {
 namespace {
@@ -21,23 +21,15 @@ T ParseOrEmpty(std::string_view text, std::string_view whenNull) {
     return {};
 }
 
-void WarnOfUnknown(std::string_view kind, std::string_view text) {
-    Log::Warning("[PopupManager] No {} is called \"{}\"; what names it is passed over", kind, Text::Truncate(text, 40));
-}
-
 template <NamedEnum Enum>
-Enum ReadOrUnknown(const Json& json, std::string_view kind) {
-    const std::string text = json.ToText();
-    const std::optional<Enum> value = ParseEnum<Enum>(text);
-    if (value && std::ranges::count(EnumValues<Enum>(), *value) > 0) return *value;
-    WarnOfUnknown(kind, text);
-    return Enum{};
+Enum ReadOrUnknown(const Json& json) {
+    return Enum(detail::ReadEnumSafely(json, EnumTableOf(Enum{}), typeid(Enum)));
 }
 
 } // namespace
 
 void ReadValue(Reader&, const Json& json, TriggerType& value) {
-    value = ReadOrUnknown<TriggerType>(json, "kind of popup request");
+    value = ReadOrUnknown<TriggerType>(json);
 }
 
 Json WriteValue(Writer&, const TriggerType& value) {
@@ -47,7 +39,7 @@ Json WriteValue(Writer&, const TriggerType& value) {
 void ReadValue(Reader&, const Json& json, TriggerSource& value) {
     const std::string text = json.ToText();
     std::optional<TriggerSource> source = TriggerSource::Parse(text, true);
-    if (!source) WarnOfUnknown("popup source", text);
+    if (!source) detail::WarnOfUnreadEnum(text, std::nullopt, "TriggerSource");
     value = source.value_or(TriggerSource::Unknown);
 }
 
@@ -56,7 +48,7 @@ Json WriteValue(Writer&, const TriggerSource& value) {
 }
 
 void ReadValue(Reader&, const Json& json, PlacementType& value) {
-    value = ReadOrUnknown<PlacementType>(json, "placement");
+    value = ReadOrUnknown<PlacementType>(json);
 }
 
 Json WriteValue(Writer&, const PlacementType& value) {

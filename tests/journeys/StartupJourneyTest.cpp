@@ -332,5 +332,39 @@ TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// How far start-up has come, in seconds of its frames, when the player puts the game away for longer than the game
+/// waits before it starts over: at once, while it logs in and loads, while its loading view fades out, and at home.
+class PutAwayDuringStartup : public testing::TestWithParam<double> {};
+
+TEST_P(PutAwayDuringStartup, StartsOverWithoutAnErrorAndPlayIsThere) {
+    const auto putAway = [seconds = GetParam()](DrivenGame& game) {
+        constexpr int LongerThanTheGameWaits = 3 * 60 * 60;
+        game.Do(fmt::format("wait {}", seconds));
+        game.Do(fmt::format("away {}", LongerThanTheGameWaits));
+    };
+    const TempFolder data;
+    {
+        // A new player goes straight into the first level.
+        DrivenGame game(data.Path());
+        putAway(game);
+        game.Do("until playing");
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        game.Do("skip 12");
+        game.Do("wait 2");
+        game.Quit();
+    }
+    // A returning one comes home.
+    DrivenGame game(data.Path(), {"--clock", "2027-01-04T12:00:00Z"});
+    putAway(game);
+    EXPECT_TRUE(game.CloseOthersUntil("playButton")) << game.Do("ui").Dump();
+    EXPECT_EQ(game.State()["level"], 13);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupJourney, PutAwayDuringStartup, testing::Values(0, 0.1, 0.3, 0.6, 1, 3),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return fmt::format("After{}ms", int(info.param * 1000));
+                         });
+
 } // namespace
 } // namespace pitfold

@@ -1,7 +1,6 @@
 #include "game/startup/ApplicationServices.h"
 
 #include "core/Log.h"
-#include "engine/scene/Scenes.h"
 #include "game/backend/BackendService.h"
 #include "game/backend/NetworkConfiguration.h"
 #include "game/backend/login/ILoginService.h"
@@ -36,8 +35,7 @@ void ApplicationServices::CreateStateSync() {
 }
 
 Task<> InitBootLoadingView() {
-    if (Scenes::ActiveName() != "Init") co_await Scenes::Load("Init");
-    ILoadingView::Current = InitLoadingView::FromScene();
+    ILoadingView::Current = co_await InitLoadingView::Boot();
 }
 
 } // namespace pitfold

@@ -6,6 +6,7 @@
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/DVR.h"
+#include "game/gameflow/EventAtStartOfSession.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/events/flashevent/FlashEventEndOfLevel.h"
 #include "game/meta/events/flashevent/FlashEventManager.h"
@@ -16,6 +17,9 @@
 #include "game/notifications/PfdNotificationIDs.h"
 #include "game/registry/FeatureRegistration.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "game/ui/screens/UIProxy.h"
+#include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/screens/UIScreenManager.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
 
@@ -28,6 +32,10 @@ using testing::Pair;
 
 /// Monday 2 March 2026, 09:00 UTC: nine hours into the first of the week's two windows.
 const DateTime Monday = DateTime::Utc(2026, 3, 2, 9);
+
+/// Takes the place of the solo event's screen, which the duels only know by its id.
+class SoloEventScreenStandIn final : public UIScreenBase {};
+REGISTER_TYPE(SoloEventScreenStandIn);
 
 std::vector<BotSelectionCriteriaDataEntry> ShippedSelection() {
     return FromJson<FlashEventConfig>(Json::Parse(R"({"BotSelectionConfig": [
@@ -449,6 +457,22 @@ TEST_F(FlashEventTest, ARewardThatTheGameDoesNotKnowCostsOnlyThatReward) {
     const std::vector<FlashEventStageData> ladder = FlashEventEntry::GetParsed(earlier.Stages);
     ASSERT_EQ(ladder.size(), 1u);
     EXPECT_THAT(ladder[0].Rewards, ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 10}));
+}
+
+TEST_F(FlashEventTest, TheInvitationIsNotAskedForWhileTheSoloEventScreenIsOpen) {
+    MountFiles({{"config/screen_directory.json",
+                 R"({"entries": [{"ID": "soloEventScreen",
+                                  "AddressableObject": {"use": "kit/popup", "SoloEventScreenStandIn": {}}}]})"}});
+    UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
+    Node::Create("session")->Add<EventAtStartOfSession>()->CurrentGamesOfSession = 1;
+    FlashEventManager& flash = Launch();
+    Await(flash.CheckZezeVozUvavAsync(), 10);
+    ASSERT_EQ(flash.ScreenToOpen(), FlashEventScreensToOpen::Onboarding);
+    ASSERT_TRUE(Await(UIProxy::OpenScreenByIdAsync("soloEventScreen")));
+    TakeWarnings();
+
+    Await(flash.CheckScreensToOpen(), 10);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::HasSubstr("because Start Game or Solo Event screen is open")));
 }
 
 TEST_F(FlashEventTest, ABrokenDocumentKeepsTheEventOff) {

@@ -313,6 +313,10 @@ void FlashEventManager::OnDuelTimedOutInGame() {
     const Ref<IPlayfabSocialEvents> events = SocialEvents();
     if (const auto record = events ? events->GetSocialEventData(id) : nullptr) {
         _lastSyncTime = Now();
+        Log::Info(
+            "{}Got event data after duel \"FlashEvent\" with PlayFab key \"{}\" timed out in-game. Updating saved "
+            "data and finishing event.",
+            DEBUG_PREFIX, id);
         UpdateCurrentDuelStateFromPlayFab(*record);
     } else {
         Log::Warning("{}Error getting event data after duel \"FlashEvent\" with PlayFab key \"{}\" timed out in-game. "

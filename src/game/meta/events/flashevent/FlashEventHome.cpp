@@ -18,6 +18,8 @@ namespace pitfold {
 namespace {
 
 constexpr double LookAheadSeconds = 10;
+/// The solo event's screen, found by its id so that neither event needs the other.
+constexpr std::string_view SoloEventScreenId = "soloEventScreen";
 
 int GamesOfSession() {
     SessionStart* const session = FlashEventServices::Session();
@@ -118,8 +120,10 @@ Task<> FlashEventManager::CheckScreensToOpen() {
                                    "is not connected.",
                                    DEBUG_PREFIX);
         const Ref<UIManager> screens = FlashEventServices::Screens();
-        if (screens && screens->StartGame && screens->StartGame->State() != UIOpenCloseComponent::States::Closed &&
-            screens->StartGame->State() != UIOpenCloseComponent::States::Closing)
+        const bool startGameShowing = screens && screens->StartGame &&
+                                      screens->StartGame->State() != UIOpenCloseComponent::States::Closed &&
+                                      screens->StartGame->State() != UIOpenCloseComponent::States::Closing;
+        if (startGameShowing || UIProxy::IsScreenOpen(SoloEventScreenId))
             co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because Start "
                                    "Game or Solo Event screen is open.",
                                    DEBUG_PREFIX);

@@ -166,8 +166,13 @@ void FlashEventManager::DoInitializeAsNewSession() {
     constexpr const char* In = "[Flash Event] Player is participating in Event \"FlashEvent\"";
     if (!CurrentEntryIsFinished()) {
         if (CurrentEntryIsParticipatingInDuel() && !CurrentEntryCurrentDuelIsFinished()) {
-            if (now < CurrentEntryCurrentDuelEndTime()) return Log::Info("{}, in its duel \"FlashEvent\".", In);
-            Log::Info("{}, whose duel timed out offline.", In);
+            const std::string duel = CurrentEntryCurrentDuelPlayFabEventId();
+            if (now < CurrentEntryCurrentDuelEndTime())
+                return Log::Info("{}Player is participating in duel \"FlashEvent\" with PlayFab key \"{}\".",
+                                 DEBUG_PREFIX, duel);
+            Log::Info(
+                "{}Player is participating in duel \"FlashEvent\" with PlayFab key \"{}\", which timed out offline.",
+                DEBUG_PREFIX, duel);
             OnDuelTimedOutOffline();
         }
         if (CurrentEntryIsLastStageWon()) {

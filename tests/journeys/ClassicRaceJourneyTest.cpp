@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "core/io/Files.h"
 #include "support/DrivenGame.h"
 
@@ -19,7 +21,8 @@ protected:
     std::vector<std::string> Buttons(DrivenGame& game) {
         std::vector<std::string> names;
         const Json ui = game.Do("ui");
-        for (const Json& name : ui["buttons"].Items()) names.push_back(name.AsString());
+        for (const Json& name : ui["buttons"].Items())
+            names.push_back(name.AsString());
         return names;
     }
 
@@ -86,12 +89,47 @@ TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAnd
     game.Press("claimButton");
     game.Do("until ChestRewards");
     game.Do("wait 5");
-    for (const char* reward : {"+100", "15 min", "x1"}) EXPECT_TRUE(game.ShowsText(reward)) << reward;
+    for (const char* reward : {"+100", "15 min", "x1"})
+        EXPECT_TRUE(game.ShowsText(reward)) << reward;
     game.Press("claimButton");
     game.Do("until ClassicRaceOnboarding 60");
     game.Do("wait 2");
     EXPECT_TRUE(game.ShowsText("Stage 2"));
     EXPECT_TRUE(game.ShowsText("Be the first to beat 10 levels!"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// A player of two short sessions a day comes back the morning after the race's window closed: what the game shows
+/// first of the race is the way into the day's one, so that the morning's wins count for it, and none for the race
+/// that is over.
+TEST_F(ClassicRaceJourney, TheMorningAfterARaceRanOutItsLevelsCountForTheDaysRaceAndNoneForTheOldOne) {
+    DrivenGame game(DataFolder(), Monday);
+    game.Do("until playing");
+    game.Do("skip 31");
+    game.Do("until home");
+    game.Do("advance 2");
+    game.Do("events");
+    // Tuesday, an hour after Monday's window closed with the captains ahead.
+    game.Do("away 86400");
+    game.Do("advance 2");
+
+    std::map<std::string, int> pointsAfterTheBreak;
+    std::map<std::string, int> lastScore;
+    std::vector<std::string> ended;
+    const Json answer = game.Do("events");
+    for (const Json& event : answer["events"].Items()) {
+        const Json& data = event["data"];
+        if (!data["event_name"].IsString() || data["event_name"].AsString() != "Zivoduzod Adiz") continue;
+        const std::string id = data["event_id"].AsString();
+        if (event["name"].AsString() == "live_ops_event_progress") {
+            pointsAfterTheBreak[id] += data["points_earned"].AsInt();
+            lastScore[id] = data["players_score"].AsInt();
+        }
+        if (event["name"].AsString() == "live_ops_event_ended") ended.push_back(id);
+    }
+    EXPECT_EQ(pointsAfterTheBreak["submarine_race_2026-03-02_stage_1"], 0) << "Monday's race was over";
+    EXPECT_THAT(ended, testing::ElementsAre("submarine_race_2026-03-02_stage_1"));
+    EXPECT_EQ(lastScore["submarine_race_2026-03-03_stage_1"], 2) << "Tuesday's race counts both of the morning's wins";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -354,12 +354,20 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_THAT(Visit({ask}), ElementsAre("NotificationsPermission"));
 
-    // The day's gift goes before every other popup, once a day.
+    // The day's gift goes before every other popup but the Sub Race's result, once a day.
     const AutoPopupStateEntry gift{DailyRewards, EventProgress};
     EXPECT_THAT(Visit({end, gift}), ElementsAre("DailyRewards"));
     EXPECT_THAT(Visit({gift}), IsEmpty());
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_THAT(Visit({gift, end}), ElementsAre("DailyRewards")) << "the next day";
+}
+
+TEST_F(ServicesPopupManagerTest, TheSubRacesResultAndWaitingPrizeGoBeforeTheDaysGift) {
+    // Until the race that is over has been seen and left, the levels played count for no race.
+    const AutoPopupStateEntry gift{DailyRewards, EventProgress};
+    EXPECT_THAT(Visit({gift, {SubmarineRace, UnclaimedRewards}}), ElementsAre("SubmarineRace"));
+    EXPECT_THAT(Visit({gift, {SubmarineRace, EventEnd}}), ElementsAre("SubmarineRace"));
+    EXPECT_THAT(Visit({gift, {SubmarineRace, EventProgress}}), ElementsAre("DailyRewards"));
 }
 
 TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {

@@ -6,6 +6,7 @@
 #include "game/config/ChestType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
+#include "game/framework/IPopupManager.h"
 #include "game/meta/races/classicrace/ClassicRaceBotSystem.h"
 #include "game/meta/races/classicrace/ClassicRaceEventState.h"
 #include "game/meta/races/classicrace/ClassicRaceManager.h"
@@ -231,6 +232,49 @@ TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResul
     EXPECT_EQ(ended[0]["players_score"].AsInt(), 2);
     EXPECT_EQ(ended[0]["leaderboard_place"].AsInt(), 5);
     EXPECT_FALSE(ended[0]["rewards_granted"][0]["claimed"].AsBool()) << "a lost race pays nothing";
+}
+
+/// Keeps what the home checks ask for, and shows nothing.
+class AskedPopups final : public IPopupManager {
+public:
+    Task<> OnHomeAsync() override { return {}; }
+    Task<> RegisterRequest(AutoPopupRequest request) override {
+        Asked.push_back(request.TriggerType);
+        return {};
+    }
+    void Clear() override {}
+
+    std::vector<TriggerType> Asked;
+};
+
+TEST_F(ClassicRaceTest, ARaceThatIsOverAsksForItsResultAsItsEndAndAWaitingPrizeAsSuch) {
+    const auto popups = std::make_shared<AskedPopups>();
+    IPopupManager::Instance = popups;
+    const auto homeVisit = [&](ClassicRaceManager& race) {
+        popups->Asked.clear();
+        Await(race.CheckSubmarine());
+        Await(race.CheckScreensToOpen());
+        return popups->Asked;
+    };
+    ClassicRaceManager& race = Launch();
+    Join(race);
+    EXPECT_THAT(homeVisit(race), IsEmpty()) << "a race under way asks for nothing";
+    WinLevels(race, 5);
+    ASSERT_TRUE(race.CurrentEntryIsRewardAvailable());
+    EXPECT_THAT(homeVisit(race), ElementsAre(TriggerType::UnclaimedRewards));
+    ASSERT_TRUE(Await(ClassicRaceManager::LeaveAsync()));
+
+    // The next race runs out overnight.
+    ClassicRaceTunables::Remote::StageBotsConfig().SetValue(R"({"BotsPerStage": {"stage_1": [490]}})");
+    ClassicRaceManager& next = Launch();
+    Clock::Advance(TimeSpan::FromHours(24));
+    Join(next);
+    next.OnLevelWon();
+    Clock::Advance(TimeSpan::FromHours(24));
+    RunFrames(1);
+    ASSERT_EQ(next.CurrentEntryEndState(), ClassicRaceEndStates::TimedOut);
+    EXPECT_THAT(homeVisit(next), ElementsAre(TriggerType::EventEnd));
+    IPopupManager::Destroy();
 }
 
 TEST_F(ClassicRaceTest, TheOpponentsOfEachStageTakeHoursToFinishButFinishWithinTheDay) {

@@ -428,7 +428,8 @@ void ClassicRaceManager::OnLevelOutcome(int points, int outcome, const Action& o
                 ++entry.LevelsPlayedSinceProgressionScreenShownAfterEventEndedCount;
             if (!rewardWasAvailable) ++entry.LevelsPlayedSinceEventEndedWhileNoRewardAvailableCount;
         }
-        return ContinueAfterLevel(rewardWasAvailable, won, points, onSuccess);
+        // The level is told as earning nothing: it came after the end, and the race is over.
+        return ContinueAfterLevel(rewardWasAvailable, won, 0, onSuccess);
     }
     if (outcome == Won)
         Log::Info("{}Player won level. Increasing score by {} points.", LogTag, points);

@@ -93,9 +93,14 @@ Task<> ClassicRaceManager::CheckScreensToOpen() {
     const ClassicRaceScreensToOpen chosen = std::exchange(_classicRaceScreenToOpen, ClassicRaceScreensToOpen::None);
     AutoPopupRequest request{.TriggerEvent = TriggerSource::SubmarineRace};
     if (chosen == ClassicRaceScreensToOpen::Progression) {
-        request.TriggerType = TriggerType::EventProgress;
-        if (CurrentEntryEndState() == ClassicRaceEndStates::CompletedAllStages)
-            request.TriggerType = CurrentEntryIsRewardAvailable() ? TriggerType::UnclaimedRewards : TriggerType::EventEnd;
+        // The screen is only chosen for a race that is over or has a prize waiting: asked for as news of progress it
+        // would wait behind every other end and offer, while the levels played meanwhile count for no race.
+        if (CurrentEntryIsRewardAvailable())
+            request.TriggerType = TriggerType::UnclaimedRewards;
+        else if (CurrentEntryIsFinished())
+            request.TriggerType = TriggerType::EventEnd;
+        else
+            request.TriggerType = TriggerType::EventProgress;
         request.TryShowPopupCallback = OpenProgressionPopup;
     } else if (chosen == ClassicRaceScreensToOpen::Onboarding) {
         request.TriggerType = EventsPlayedCount() == 0 ? TriggerType::Mandatory : TriggerType::EventStart;
@@ -163,8 +168,7 @@ void ClassicRaceManager::UpdateButtonAndLeaveEventIfAppropriate(Ref<UIClassicRac
     case ClassicRaceEndStates::TimedOut:
         if (seenAndPlayedOn) return LeaveFinishedEntryWhenSeen(button);
         break;
-    case ClassicRaceEndStates::None:
-        break;
+    case ClassicRaceEndStates::None: break;
     }
     DisplayAsParticipating(button);
 }
@@ -201,9 +205,8 @@ void ClassicRaceManager::DisplayAsNotParticipating(Ref<UIClassicRaceButton> butt
         windows.clear();
     }
     const DateTime now = ClassicRaceServices::ServerTime();
-    const bool open = std::ranges::any_of(windows, [&](const auto& window) {
-        return window.IsWithin(now.DayOfWeek(), now.Hour(), 0);
-    });
+    const bool open = std::ranges::any_of(
+        windows, [&](const auto& window) { return window.IsWithin(now.DayOfWeek(), now.Hour(), 0); });
     if (!open) return button->SetShouldBeVisible(false);
     if (PlayerLevel() + 1 < ClassicRaceTunables::LevelAppearance(*ClassicRaceServices::Tunables())) {
         button->SetShouldBeVisible(true);
@@ -227,7 +230,8 @@ void ClassicRaceManager::OnProgressionScreenShown() {
     if (!IsParticipating() || !CurrentEntryIsFinished()) return;
     ClassicRaceEntry& entry = *state->CurrentEntryState;
     entry.HasProgressionScreenBeenShownSinceEventEnded = true;
-    if (entry.EndState != ClassicRaceEndStates::Won) entry.HasProgressionScreenBeenShownSinceEventEndedAndPlayerDidNotWin = true;
+    if (entry.EndState != ClassicRaceEndStates::Won)
+        entry.HasProgressionScreenBeenShownSinceEventEndedAndPlayerDidNotWin = true;
     if (entry.EndState == ClassicRaceEndStates::Lost) entry.HasProgressionScreenBeenShownSincePlayerLost = true;
     SaveState();
 }
@@ -246,19 +250,21 @@ void ClassicRaceManager::TrackInvitation(EventInvitationAnalyticsData::Analytics
 
 void ClassicRaceManager::TrackPopupOpened() const {
     Json botsScore = Json::Array();
-    for (const int score : GetCurrentBotsArrayScore()) botsScore.Add(score);
+    for (const int score : GetCurrentBotsArrayScore())
+        botsScore.Add(score);
     const int minutesLeft =
         Math::TruncateToInt((CurrentEntryEndTimeUtc() - ClassicRaceServices::Clock()->UtcNow()).TotalMinutes());
-    Analytics::CustomEvent("subrace_popup_open",
-                           Json::Object({{"event_id", CurrentRaceEntryIndex()},
-                                         {"levels_completed", PlayerLevel()},
-                                         {"current_stage", CurrentEntryStageIndex() + 1},
-                                         {"leaderboard_place", CurrentEntryPlayerPosition() + 1},
-                                         {"player_score", CurrentEntryPlayerScore()},
-                                         {"bots_score", botsScore},
-                                         {"time_left_min", minutesLeft},
-                                         {"levels_to_completed", configParameters.GetLevelsToBeat(CurrentEntryStageIndex())},
-                                         {"competitor_count", int(CurrentEntrySortedParticipants().size())}}));
+    Analytics::CustomEvent(
+        "subrace_popup_open",
+        Json::Object({{"event_id", CurrentRaceEntryIndex()},
+                      {"levels_completed", PlayerLevel()},
+                      {"current_stage", CurrentEntryStageIndex() + 1},
+                      {"leaderboard_place", CurrentEntryPlayerPosition() + 1},
+                      {"player_score", CurrentEntryPlayerScore()},
+                      {"bots_score", botsScore},
+                      {"time_left_min", minutesLeft},
+                      {"levels_to_completed", configParameters.GetLevelsToBeat(CurrentEntryStageIndex())},
+                      {"competitor_count", int(CurrentEntrySortedParticipants().size())}}));
 }
 
 void ClassicRaceManager::TrackMenuClosed(double timeSinceOpened) const {

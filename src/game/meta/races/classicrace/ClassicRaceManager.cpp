@@ -456,7 +456,16 @@ bool ClassicRaceManager::TryCalculateJoinSettings(DateTime joinTimeUtc, int& eve
 }
 
 bool ClassicRaceManager::CanJoin(bool available) const {
-    if (!available || IsParticipating()) return false;
+    return !IsParticipating() && CanJoinWindowNow(available);
+}
+
+bool ClassicRaceManager::CanPlayerJoinOnceFinishedEntryIsLeft() const {
+    return IsParticipating() && CurrentEntryIsFinished() && !CurrentEntryIsRewardAvailable() &&
+           CanJoinWindowNow(_isEventAvailable);
+}
+
+bool ClassicRaceManager::CanJoinWindowNow(bool available) const {
+    if (!available) return false;
     int index = 0;
     int week = 0;
     DateTime start;

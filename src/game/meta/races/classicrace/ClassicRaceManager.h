@@ -143,6 +143,8 @@ public:
     bool TryCalculateJoinSettings(JoinSettings& settings) const;
     bool CanPlayerJoin() const { return CanJoin(_isEventAvailable); }
     bool CouldPlayerJoinIfConnected() const { return CanJoin(_isEventAvailableWithoutConnectivity); }
+    /// Whether the player, still in a race that is over with nothing to claim, could join a new one once it is left.
+    bool CanPlayerJoinOnceFinishedEntryIsLeft() const;
     bool ShouldDisplayButton() const;
 
     // Opponents.
@@ -238,6 +240,8 @@ private:
     void SetEventAvailable(bool value);
     void SetEventAvailableWithoutConnectivity(bool value);
     bool CanJoin(bool available) const;
+    /// The joining conditions of the window open now, whoever is in a race.
+    bool CanJoinWindowNow(bool available) const;
 
     void InitializeBots(int64_t enrollmentDate, const SocialEventData& socialEventData);
     ClassicRaceEventState& SavedState() const;

@@ -74,9 +74,8 @@ void UISubmarineRaceBanner::OnEnable() {
     const Ref<ConnectivityManager> connectivity = ClassicRaceServices::ConnectivityComponent();
     if (!connectivity) return DisplayNone();
     connectivity->IsConnected() ? Refresh() : DisplayNone();
-    connectivity->AddConnectivityListener(WhileEnabled(), [this](bool connected, const std::string&) {
-        connected ? Refresh() : DisplayNone();
-    });
+    connectivity->AddConnectivityListener(
+        WhileEnabled(), [this](bool connected, const std::string&) { connected ? Refresh() : DisplayNone(); });
 }
 
 void UISubmarineRaceBanner::OnDisable() {
@@ -90,7 +89,8 @@ void UISubmarineRaceBanner::Refresh() {
     if (!manager || (game && game->IsBreaktimeLevel)) return DisplayNone();
     if (manager->IsParticipating() && (!manager->CurrentEntryIsFinished() || manager->CurrentEntryIsRewardAvailable()))
         return DisplayInRaceReminder();
-    if (manager->CanPlayerJoin()) return DisplayJoinReminder();
+    // A race that is over with nothing to claim is no reason to wait: the join leaves it first.
+    if (manager->CanPlayerJoin() || manager->CanPlayerJoinOnceFinishedEntryIsLeft()) return DisplayJoinReminder();
     DisplayNone();
 }
 
@@ -194,7 +194,8 @@ void UIClassicRaceStartGameList::AddCard(const MetaEventParticipant& participant
 
 void UIClassicRaceStartGameList::Refresh() {
     const std::vector<Ref<Node>> children = container->Children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        (*child)->Destroy();
     const Ref<ClassicRaceManager> manager = Manager();
     if (!manager) return;
     const int target = manager->CurrentEntryLevelsToBeat();

@@ -112,6 +112,31 @@ TEST_F(SeasonPassModelTest, PicksTodaysWindowOfTheScheduleWithBothEndsIncluded) 
     TakeErrors();
 }
 
+TEST_F(SeasonPassModelTest, ARewardOfAKindThatTheGameDoesNotKnowIsLeftOutAndTheSeasonStands) {
+    Json rules = Json::Parse(Rules({0, 1, 2}));
+    Json& milestones = rules.EditMembers()[0].Value.EditItems()[0].EditMembers()[1].Value;
+    milestones.EditItems()[1].Set("RewardFree", Json::Object({{"type", "NotAReward"}, {"Quantity", 5}}));
+    milestones.EditItems()[2].Set("RewardPremium", Json::Parse(R"({"Type": "RewardContainer", "ContainedRewards": [
+        {"Type": "Coin", "Quantity": 200}, {"Type": "NotAReward", "Quantity": 1}, {"Type": "Bonus_Magnet", "Quantity": 2}
+    ]})"));
+    TakeErrors();
+    const auto config = ConfigProcessor::GetConfig(
+        {.ScheduleJson = Schedule(Window("03-01", "03-31")), .RulesJson = rules.Dump(), .Today = Clock::UtcNow()});
+    ASSERT_TRUE(config) << "one unknown reward does not take the season away";
+    ASSERT_EQ(config->Milestones.size(), 3u);
+    EXPECT_FALSE(config->Milestones[1].RewardFree) << "that milestone has no free reward";
+    EXPECT_EQ((*config->Milestones[1].RewardPremium)->Type, RewardType::Bonus_Magnet);
+    EXPECT_THAT((*config->Milestones[2].RewardPremium)->ContainedRewards,
+                ElementsAre(RewardSettings{.Type = RewardType::Coin, .Quantity = 200},
+                            RewardSettings{.Type = RewardType::Bonus_Magnet, .Quantity = 2}));
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(R"(Unidentified reward of type "NotAReward".)")));
+
+    const auto model = ModelProvider::CreateModel(config);
+    TakeErrors();
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->Milestones()[1]->GetRewardForPath(Free)->Reward) << "granting it hands out nothing";
+}
+
 TEST_F(SeasonPassModelTest, ShipsAMonthlySeasonOf31MilestonesWithAnEmptyFirstPremiumReward) {
     const auto config = ConfigProvider::GetConfigObject();
     ASSERT_TRUE(config);

@@ -7,7 +7,6 @@
 
 namespace pitfold {
 
-
 void Schedule::Describe(Fields& fields) {
     fields("Start", Start);
     fields("End", End);
@@ -57,11 +56,72 @@ void RulesConfig::Describe(Fields& fields) {
 namespace ConfigProcessor {
 namespace {
 
+/// The members of an object with that name in any case, as the reader finds them.
+std::vector<Json*> MembersNamed(Json& object, std::string_view name) {
+    std::vector<Json*> members;
+    if (object.IsObject())
+        for (JsonMember& member : object.EditMembers())
+            if (Text::EqualsIgnoreCase(member.Name, name)) members.push_back(&member.Value);
+    return members;
+}
+
+/// Whether a reward entry names a kind of reward that this build does not know; says so when it does.
+bool NamesUnknownReward(Json& reward) {
+    for (const Json* type : MembersNamed(reward, "Type"))
+        if (type->IsString() && !ParseEnum<RewardType>(type->AsString())) {
+            SeasonPassLogger::LogError(fmt::format("Unidentified reward of type \"{}\".", type->AsString()));
+            return true;
+        }
+    return false;
+}
+
+/// Takes the rewards of an unknown kind out of a chest, and out of the chests within it.
+void LeaveOutUnknownContents(Json& reward) {
+    for (Json* contents : MembersNamed(reward, "ContainedRewards")) {
+        if (!contents->IsArray()) continue;
+        std::erase_if(contents->EditItems(), NamesUnknownReward);
+        for (Json& inner : contents->EditItems())
+            LeaveOutUnknownContents(inner);
+    }
+}
+
+/// A newer version may name a kind of reward that this one does not know. Such a reward is left out, with its line,
+/// rather than failing the whole document and with it the season for every player: a milestone whose reward it was has
+/// none, which the model reports and pays as nothing, and a chest keeps its other rewards. The bank's own reward is
+/// kept as it is: without it the bank would have nothing to pay.
+void LeaveOutUnknownRewards(Json& rules) {
+    const auto isReward = [](const JsonMember& member) {
+        return Text::EqualsIgnoreCase(member.Name, "RewardFree") ||
+               Text::EqualsIgnoreCase(member.Name, "RewardPremium");
+    };
+    for (Json* list : MembersNamed(rules, "Rules")) {
+        if (!list->IsArray()) continue;
+        for (Json& rule : list->EditItems()) {
+            for (Json* bank : MembersNamed(rule, "BonusBank"))
+                for (Json* reward : MembersNamed(*bank, "RewardPerFill"))
+                    LeaveOutUnknownContents(*reward);
+            for (Json* milestones : MembersNamed(rule, "Milestones")) {
+                if (!milestones->IsArray()) continue;
+                for (Json& milestone : milestones->EditItems()) {
+                    if (!milestone.IsObject()) continue;
+                    std::erase_if(milestone.EditMembers(), [&](JsonMember& member) {
+                        if (!isReward(member)) return false;
+                        if (NamesUnknownReward(member.Value)) return true;
+                        LeaveOutUnknownContents(member.Value);
+                        return false;
+                    });
+                }
+            }
+        }
+    }
+}
+
 template <class T>
-T Deserialize(const std::string& json, std::string_view failure) {
+T Deserialize(const std::string& json, std::string_view failure, void (*prepare)(Json&) = nullptr) {
     try {
-        const Json document = Json::Parse(json);
+        Json document = Json::Parse(json);
         if (document.IsNull()) return {};
+        if (prepare) prepare(document);
         return FromJson<T>(document);
     } catch (const std::exception& error) {
         SeasonPassLogger::LogError(std::string(failure) + error.what());
@@ -87,14 +147,17 @@ ScheduleConfig DeserializeScheduleConfig(const std::string& json) {
 }
 
 RulesConfig DeserializeRulesConfig(const std::string& json) {
-    return Deserialize<RulesConfig>(json, "ConfigProcessor: Failed to deserialize rules JSON: ");
+    return Deserialize<RulesConfig>(json,
+                                    "ConfigProcessor: Failed to deserialize rules JSON: ", LeaveOutUnknownRewards);
 }
 
 bool TryParseDate(const std::string& text, DateTime today, DateTime& date) {
     if (text.size() != 5 || text[2] != '-') return false;
     const std::optional<int> month = Text::ParseInt(text.substr(0, 2));
     const std::optional<int> day = Text::ParseInt(text.substr(3, 2));
-    const auto isDigits = [&](size_t at) { return std::isdigit(uint8_t(text[at])) && std::isdigit(uint8_t(text[at + 1])); };
+    const auto isDigits = [&](size_t at) {
+        return std::isdigit(uint8_t(text[at])) && std::isdigit(uint8_t(text[at + 1]));
+    };
     if (!isDigits(0) || !isDigits(3) || !month || !day || *month < 1 || *month > 12) return false;
     if (*day < 1 || *day > DateTime::DaysInMonth(today.Year(), *month)) return false;
     date = DateTime::Utc(today.Year(), *month, *day);
@@ -121,8 +184,9 @@ std::function<bool(const Schedule&)> DateCheckPredicate(const ConfigProcessorDat
             if (!TryParseDate(schedule.Start, today, start) || !TryParseDate(schedule.End, today, end)) return false;
             return IsWithinRange(today, start, ProcessEndDate(end));
         } catch (const std::exception& error) {
-            SeasonPassLogger::LogError(fmt::format("ConfigProcessor: Error in date check predicate for schedule {}-{}: {}", schedule.Start,
-                                 schedule.End, error.what()));
+            SeasonPassLogger::LogError(
+                fmt::format("ConfigProcessor: Error in date check predicate for schedule {}-{}: {}", schedule.Start,
+                            schedule.End, error.what()));
             return false;
         }
     };
@@ -132,8 +196,9 @@ std::optional<SeasonPassConfigObject> CreateConfigObject(const Schedule& schedul
     try {
         DateTime start, end;
         if (!TryParseDate(schedule.Start, today, start) || !TryParseDate(schedule.End, today, end)) {
-            SeasonPassLogger::LogError(fmt::format("ConfigProcessor: Invalid date format in schedule - Start: {}, End: {}. Error: {}",
-                                 schedule.Start, schedule.End, "not a month and day"));
+            SeasonPassLogger::LogError(
+                fmt::format("ConfigProcessor: Invalid date format in schedule - Start: {}, End: {}. Error: {}",
+                            schedule.Start, schedule.End, "not a month and day"));
             return std::nullopt;
         }
         return SeasonPassConfigObject{.StartDate = start,
@@ -186,7 +251,8 @@ std::optional<SeasonPassConfigObject> GetConfig(const ConfigProcessorData& data)
         SeasonPassLogger::Log("<color=cyan>Selected Rule:</color> " + rule->ToString());
         return CreateConfigObject(*schedule, *rule, data.Today);
     } catch (const std::exception& error) {
-        SeasonPassLogger::LogError(std::string("ConfigProcessor: Unexpected error while processing configuration: ") + error.what());
+        SeasonPassLogger::LogError(std::string("ConfigProcessor: Unexpected error while processing configuration: ") +
+                                   error.what());
         return std::nullopt;
     }
 }

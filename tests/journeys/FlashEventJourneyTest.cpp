@@ -194,6 +194,32 @@ TEST_F(FlashEventJourney, TheEndedDuelsAreLeftWithTheBackKeyByTheirOneWayOn) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_F(FlashEventJourney, ADuelWonWhileAwayOffersItsChestAfterTheGameHasStartedAgain) {
+    DrivenGame game(DataFolder(), At("2026-03-02T09:00:00Z"));
+    game.Do("until playing");
+    game.Do("skip 50");
+    game.Do("until home");
+    game.Do("wait 5");
+    // A keen player joins from the level's banner and outscores the rival within the hour.
+    game.Do("advance 10");
+    // The duel and the window end while the player is away, so long that the game starts again on coming back: the
+    // result that the old home began to show goes with it, and the new one shows it with its chest to claim.
+    game.Do("away 200000");
+    ASSERT_TRUE(CloseOthersUntil(game, "FlashEventProgression/claimAllButton")) << game.Do("ui").Dump();
+    game.Press("FlashEventProgression/claimAllButton");
+    game.Press("ChestRewards/claimButton");
+    game.Do("wait 3");
+    const Json entry = Saved("FlashEventState")["LocalState"]["CurrentEntryState"];
+    EXPECT_EQ(entry["PlayerDuelWinsCount"].AsInt(), 1);
+    ASSERT_EQ(entry["StageRewardsClaimedIndices"].Size(), 1u);
+    // The first stage's chest: a quarter of an hour of unlimited lives, chrono and lightning.
+    std::set<std::string> paid;
+    for (const Json& flow : game.TakeEvents("resource_flow"))
+        if (flow["item_type"].AsString() == "ZezevozUvav") paid.insert(flow["item_id"].AsString());
+    EXPECT_EQ(paid, (std::set<std::string>{"lives_unlimited", "chrono_unlimited", "lightning_unlimited"}));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 /// While the player looks at what they opened, the duel ends: its result waits until that has closed.
 struct OpenedByThePlayer {
     const char* button;

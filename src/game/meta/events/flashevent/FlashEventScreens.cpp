@@ -72,8 +72,8 @@ Action ContinuationOf(const std::optional<ScreenParameters>& parameters) {
 UIChestReward::Rewards ChestContents(const std::vector<RewardSettings>& rewards) {
     UIChestReward::Rewards contents;
     for (const RewardAmount& reward : RewardAmountsOf(rewards))
-        contents.push_back({reward.Type, IApp::Settings().GetRewardSprite(reward.Type, ContainerStyle::None),
-                            reward.Quantity});
+        contents.push_back(
+            {reward.Type, IApp::Settings().GetRewardSprite(reward.Type, ContainerStyle::None), reward.Quantity});
     return contents;
 }
 
@@ -100,7 +100,8 @@ void SaveSnapshotAfterLeaving(FlashEventManager& manager) {
 /// the screen go on, whether the leave worked or not.
 void LeaveEntryThen(std::vector<Action> continuations) {
     const auto runAll = [continuations] {
-        for (const Action& action : continuations) action();
+        for (const Action& action : continuations)
+            action();
     };
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     if (!manager) return runAll();
@@ -186,13 +187,16 @@ Task<> UIFlashEventProgressionScreen::ActionBeforeOpen() {
 
 Task<> UIFlashEventProgressionScreen::ActionAfterOpen() {
     co_await UIScreenBase::ActionAfterOpen();
-    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) manager->OnProgressionScreenShown();
     if (!_popupTimeTracker) _popupTimeTracker.emplace();
     _popupTimeTracker->StartTracking();
 }
 
 void UIFlashEventProgressionScreen::OnCloseAnimationComplete() {
     UIScreenBase::OnCloseAnimationComplete();
+    // What the screen told is taken as seen once the player has closed it: a screen that goes with the scene before
+    // then, as when a long absence starts the game again, is shown again at the next home visit, with the reward that
+    // it offered.
+    if (const Ref<FlashEventManager> manager = FlashEventServices::Manager()) manager->OnProgressionScreenShown();
     continuationCallback.RunAll();
     if (const Ref<FlashEventManager> manager = FlashEventServices::Manager())
         manager->TrackMenuClosed(_popupTimeTracker ? _popupTimeTracker->GetElapsedSeconds() : 0);
@@ -221,14 +225,14 @@ void UIFlashEventProgressionScreen::DisplayState() {
     switch (snapshot.EndState) {
     case FlashEventEndStates::Won: description = &AllStagesCompletedText; break;
     case FlashEventEndStates::TimedOut:
-        description = !inDuel                                   ? &NotJoinedDuelEventEndedText
+        description = !inDuel                                 ? &NotJoinedDuelEventEndedText
                       : duel == FlashEventDuelEndStates::None ? &DuelNotEndedEventEndedText
                       : duel == FlashEventDuelEndStates::Won  ? &WonDuelEventEndedText
                                                               : &LostDuelEventEndedText;
         break;
     case FlashEventEndStates::None:
         ended = false;
-        description = !inDuel                                   ? &OnboardingText
+        description = !inDuel                                 ? &OnboardingText
                       : duel == FlashEventDuelEndStates::None ? &ParticipatingText
                       : duel == FlashEventDuelEndStates::Won  ? &WonDuelText
                                                               : &LostDuelText;
@@ -265,9 +269,9 @@ void UIFlashEventProgressionScreen::DisplayState() {
         } else {
             stage->isAvailable = i <= won + 1;
             stage->isHighlighted = next;
-            stage->endState = i <= won                                ? FlashEventDuelEndStates::Won
+            stage->endState = i <= won                               ? FlashEventDuelEndStates::Won
                               : i == snapshot.PreviousDuelStageIndex ? snapshot.PreviousDuelEndState
-                                                                      : FlashEventDuelEndStates::None;
+                                                                     : FlashEventDuelEndStates::None;
         }
         stage->isRewardClaimed = std::ranges::count(snapshot.StageRewardsClaimedIndices, i) > 0;
         stage->Refresh();
@@ -396,7 +400,8 @@ Task<> UIFlashEventProgressionScreen::ComeBackAfterClaim(std::vector<Action> con
         if (!manager || manager->HasClaimedAllRewards()) co_return LeaveEntryThen(std::move(continuations));
         ScreenParameters parameters;
         parameters[FlashEventScreenIds::ContinuationCallbackKey] = Action([continuations] {
-            for (const Action& action : continuations) action();
+            for (const Action& action : continuations)
+                action();
         });
         co_await UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression, parameters);
     } catch (const TaskCancelled&) {
@@ -521,7 +526,8 @@ void UIFlashEventOnboardingScreen::UpdateTimerLabel(DateTime now) {
         return;
     }
     if (timeLeftLabel)
-        timeLeftLabel->SetText(manager->IsEventAvailableWithoutConsideringConnectivity() && manager->GetEventIndex(now) >= 0
+        timeLeftLabel->SetText(manager->IsEventAvailableWithoutConsideringConnectivity() &&
+                                       manager->GetEventIndex(now) >= 0
                                    ? MetaEventUtils::Format(manager->GetEventEndTime(now) - now)
                                    : std::string());
     if (duelTimeLeftLabel) duelTimeLeftLabel->SetText(FlashEventDuelTime(duel));
@@ -588,7 +594,8 @@ Task<> UIFlashEventOnboardingScreen::HandOver(std::vector<Action> continuations)
     try {
         ScreenParameters parameters;
         parameters[FlashEventScreenIds::ContinuationCallbackKey] = Action([continuations] {
-            for (const Action& action : continuations) action();
+            for (const Action& action : continuations)
+                action();
         });
         co_await UIProxy::OpenScreenByIdAsync(FlashEventScreenIds::Progression, parameters);
     } catch (const TaskCancelled&) {

@@ -13,6 +13,7 @@
 #include "game/meta/races/classicrace/ClassicRaceTunables.h"
 #include "game/meta/races/solorace/RaceSoloConfig.h"
 #include "game/meta/races/solorace/RaceSoloRecords.h"
+#include "game/meta/strikerush/StrikeRushConfig.h"
 #include "support/BackendTest.h"
 
 namespace pitfold {
@@ -89,6 +90,37 @@ protected:
         return state.Slots.empty() ? std::vector<RewardSettings>() : state.Slots[0]->RewardSettingsList();
     }
 
+    /// The strike rush's configuration with one checkpoint and one rank, each paying `rewards`.
+    static std::optional<StrikeRushConfigObject> StrikeRush(const std::string& rewards) {
+        std::string weeks = "1";
+        for (int week = 1; week < 53; ++week)
+            weeks += "_1";
+        return StrikeRushConfigProcessor::GetConfig(
+            {.DateAndDuration = "1_0_168",
+             .WeekAppearance = weeks,
+             .MultiplierValues = "1",
+             .SoloMilestones = fmt::format(R"({{"Checkpoints": [{{"PointsRequired": 5, "Rewards": {}}}]}})", rewards),
+             .LeaderboardConfig = fmt::format(R"({{"LeaderboardRewards": [{{"Rank": 0, "Rewards": {}}}]}})", rewards),
+             .Bots = "{}",
+             .LeaderboardTiersConfig = "{}",
+             .Today = DateTime::Utc(2025, 6, 18, 12)});
+    }
+    static std::string ThreeRewards(const std::string& unknown) {
+        return fmt::format(R"([{{"Type": "Coin", "Quantity": 10}}, {{"Type": "{}", "Quantity": 1}},
+                              {{"Type": "Bonus_Magnet", "Quantity": 2}}])",
+                           unknown);
+    }
+    static std::vector<RewardSettings> StrikeRushCheckpoint(const std::string& unknown) {
+        const auto config = StrikeRush(ThreeRewards(unknown));
+        return config && !config->SoloMilestones.empty() ? config->SoloMilestones[0].Rewards
+                                                         : std::vector<RewardSettings>();
+    }
+    static std::vector<RewardSettings> StrikeRushRank(const std::string& unknown) {
+        const auto config = StrikeRush(ThreeRewards(unknown));
+        const std::vector<RewardSettings>* rewards = config ? config->LeaderboardConfig.GetRewardsForRank(0) : nullptr;
+        return rewards ? *rewards : std::vector<RewardSettings>();
+    }
+
     ~UnknownRewardNamesTest() override {
         FlashEventTunables::Remote::Config().SetValue(_flash);
         ClassicRaceTunables::Remote::Stages().SetValue(_classicRace);
@@ -112,6 +144,8 @@ TEST_F(UnknownRewardNamesTest, ARewardOfAnUnknownNameIsLeftOutWithItsLineAndTheO
         {"classic race place", ClassicRacePlace, "[Classic Race] Failed to convert reward type: NotAReward"},
         {"solo event milestone", SoloEventMilestone, ""},
         {"chain offer slot", ChainOfferSlotRewards, "Invalid RewardType: NotAReward for Slot 0"},
+        {"strike rush checkpoint", StrikeRushCheckpoint, R"(Unidentified reward of type "NotAReward".)"},
+        {"strike rush rank", StrikeRushRank, R"(Unidentified reward of type "NotAReward".)"},
     };
     for (const Case& test : cases) {
         TakeErrors();

@@ -144,7 +144,7 @@ TEST_F(ClassicRaceJourney, TheInvitationGivesTheFirstStagesUnlimitedLivesInMinut
     game.Do("skip 1");
     game.Do("until ClassicRaceOnboarding 60");
     game.Do("wait 2");
-    EXPECT_TRUE(game.ShowsText("90m"));
+    EXPECT_TRUE(game.ShowsText("90 min"));
     EXPECT_FALSE(game.ShowsText("1h"));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

@@ -6,13 +6,13 @@
 #include "engine/ui/text/Strings.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
+#include "game/config/RewardQuantityTextHelper.h"
 #include "game/config/Rewards.h"
 #include "game/meta/offers/shop/IAPIconCatalogues.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
 #include "game/ui/home/profile/ProfileArt.h"
 #include "game/ui/widgets/rewards/PlayfabSpriteCollectionParameters.h"
-#include "game/util/TimeSpanUtils.h"
 
 namespace pitfold {
 
@@ -73,9 +73,8 @@ void UI_IAPOfferBase::RefreshTimer() {
 }
 
 bool UI_IAPOfferBase::IsFeatureItem(const IAPOfferItem& item) const {
-    return _offer && std::ranges::any_of(_offer->featureItems, [&](const std::string& id) {
-               return !id.empty() && id == item.Id();
-           });
+    return _offer && std::ranges::any_of(_offer->featureItems,
+                                         [&](const std::string& id) { return !id.empty() && id == item.Id(); });
 }
 
 void UI_IAPOffer_TwoFeaturedPlusItemList::Describe(Fields& fields) {
@@ -131,7 +130,8 @@ void UI_IAPOffer_ItemList::Refresh() {
     UI_IAPOfferBase::Refresh();
     _itemsRoot->DestroyChildren();
     if (!_offer) return;
-    for (const std::shared_ptr<IAPOfferItem>& item : _offer->items) _itemViewTemplate.Instantiate(_itemsRoot)->Bind(*item);
+    for (const std::shared_ptr<IAPOfferItem>& item : _offer->items)
+        _itemViewTemplate.Instantiate(_itemsRoot)->Bind(*item);
 }
 
 void UI_IAPOffer_SeasonPass::Describe(Fields& fields) {
@@ -221,24 +221,23 @@ void UI_IAPOfferItem::VisitNoAds(const NoAdsItem& item) {
 void UI_IAPOfferItem::VisitBonus(const BonusItem& item) {
     const RewardSettings& reward = item.reward;
     switch (reward.Type) {
-        case RewardType::RewardContainer:
-            ShowIcon(IApp::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle), item.Id());
-            SetAmount(fmt::format("x{}", reward.ContainedRewards.size()));
-            return;
-        case RewardType::Coin:
-            ShowIcon(_iconsContainer->GetIcon(item.Id(), reward.Quantity), item.Id());
-            SetAmount(std::to_string(reward.Quantity));
-            return;
-        case RewardType::UnlimitedLives:
-        case RewardType::UnlimitedBonus:
-        case RewardType::UnlimitedBonusChrono:
-        case RewardType::UnlimitedBonusLightning:
-            ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id());
-            SetAmount(TimeSpanUtils::ToRewardMinutesString(reward.Quantity, 59));
-            return;
-        default:
-            ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id());
-            SetAmount(fmt::format("x{}", reward.Quantity));
+    case RewardType::RewardContainer:
+        ShowIcon(IApp::Settings().GetRewardSprite(RewardType::RewardContainer, reward.ContainerStyle), item.Id());
+        SetAmount(fmt::format("x{}", reward.ContainedRewards.size()));
+        return;
+    case RewardType::Coin:
+        ShowIcon(_iconsContainer->GetIcon(item.Id(), reward.Quantity), item.Id());
+        SetAmount(std::to_string(reward.Quantity));
+        return;
+    case RewardType::UnlimitedLives:
+    case RewardType::UnlimitedBonus:
+    case RewardType::UnlimitedBonusChrono:
+    case RewardType::UnlimitedBonusLightning:
+        ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id());
+        // In whole hours; a bonus shorter than an hour reads in minutes rather than as "0h".
+        SetAmount(RewardQuantityTextHelper::GetRewardQuantityText(reward));
+        return;
+    default: ShowIcon(_iconsContainer->GetIcon(item.Id()), item.Id()); SetAmount(fmt::format("x{}", reward.Quantity));
     }
 }
 

@@ -312,6 +312,30 @@ TEST_F(ChainOffersTest, GivesNoConfigurationForTextItCannotUse) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
+TEST_F(ChainOffersTest, AChestThisVersionDoesNotHaveShowsTheRewardsAndTheChainGoesOn) {
+    const auto chain = [](const char* slot) {
+        return fmt::format(R"([{{"ChainOfferId": "C", "Slots": [
+            {{"Type": "Free", "Rewards": [{{"RewardType": "Coin", "Quantity": 5}}], "DisplayChest": "CHAIN_OFFERS_CHEST_1"}},
+            {}]}}])",
+                           slot);
+    };
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(),
+              chain(R"({"Type": "Free", "Rewards": [], "DisplayChest": "CHAIN_OFFERS_CHEST_9"})"));
+    const auto config = ChainOffersProxy::GetConfigObject();
+    ASSERT_TRUE(config);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(testing::HasSubstr("CHAIN_OFFERS_CHEST_9")));
+    ChainOffersStateProvider::CreateNewEventState(State(), *config);
+    ASSERT_EQ(State().Slots.size(), 2u);
+    EXPECT_EQ(State().Slots[0]->DisplayChest, ChestType::CHAIN_OFFERS_CHEST_1);
+    EXPECT_EQ(State().Slots[1]->DisplayChest, ChestType::NONE);
+
+    // A kind of slot it does not have is another matter: read as free it would give a paid slot away.
+    SetConfig(ChainOffersTunables::Remote::ConfigJson(), chain(R"({"Type": "Bundle", "Rewards": []})"));
+    EXPECT_FALSE(ChainOffersProxy::GetConfigObject());
+    TakeErrors();
+    TakeWarnings();
+}
+
 TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     TrackedEvents events;
     auto state = PfdSaveGame::Instance->Get<ChainOffersState>();

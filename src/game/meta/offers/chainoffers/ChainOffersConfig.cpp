@@ -10,13 +10,25 @@ void ChainOfferRewardConfig::Describe(Fields& fields) {
     fields("Quantity", Quantity);
 }
 
+ChestType ConfiguredChestConverter::Read(const Json& json) {
+    const std::string text = json.ToText();
+    const std::optional<ChestType> chest = ParseEnum<ChestType>(text);
+    if (chest && std::ranges::count(EnumValues<ChestType>(), *chest) > 0) return *chest;
+    detail::WarnOfUnreadEnum(text, chest ? std::optional<int64_t>(int64_t(*chest)) : std::nullopt, "ChestType");
+    return ChestType::NONE;
+}
+
+Json ConfiguredChestConverter::Write(ChestType value) {
+    return EnumName(value);
+}
+
 ChainOfferSlotConfig::ChainOfferSlotConfig() : DisplayChest(ChestType::NONE) {}
 
 void ChainOfferSlotConfig::Describe(Fields& fields) {
     fields("Type", Type, Mark::ByName);
     fields("Sku", Sku);
     fields("Rewards", Rewards);
-    fields("DisplayChest", DisplayChest, Mark::ByName);
+    fields("DisplayChest", DisplayChest);
 }
 
 void ChainOffersConfigObjectByLayout::Describe(Fields& fields) {
@@ -36,7 +48,7 @@ const std::string& ChainOffersWeekScheduleConfig::GetWeekConfigByDate(DateTime d
 }
 
 std::pair<DateTime, DateTime> ChainOffersScheduleProcessor::GetStartAndEndDate(std::string_view config,
-                                                                                DateTime nowUtc) {
+                                                                               DateTime nowUtc) {
     return WeeklyWindows::Find(config, nowUtc);
 }
 

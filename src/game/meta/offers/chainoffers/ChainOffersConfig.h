@@ -2,6 +2,7 @@
 
 #include "core/time/DateTime.h"
 #include "game/config/RewardsForward.h"
+#include "game/util/JsonConverters.h"
 
 namespace pitfold {
 
@@ -20,6 +21,13 @@ struct ChainOfferRewardConfig {
     void Describe(Fields& fields);
 };
 
+/// A chest that the configuration names. A name this version does not have is warned about and shows the slot's
+/// rewards themselves, so that a newer chest leaves the rest of the chain alone.
+struct ConfiguredChestConverter {
+    static ChestType Read(const Json& json);
+    static Json Write(ChestType value);
+};
+
 struct ChainOfferSlotConfig {
     ChainOfferSlotType Type = ChainOfferSlotType::Free;
     /// The whole product id of a paid slot; empty for a free one.
@@ -27,7 +35,7 @@ struct ChainOfferSlotConfig {
     /// Absent only in a broken configuration, which the slots then refuse.
     std::optional<std::vector<ChainOfferRewardConfig>> Rewards;
     /// NONE shows the rewards themselves; a chest shows that chest.
-    ChestType DisplayChest{};
+    Converted<ChestType, ConfiguredChestConverter> DisplayChest;
 
     ChainOfferSlotConfig();
     void Describe(Fields& fields);

@@ -2,6 +2,7 @@
 
 #include "core/text/Text.h"
 #include "game/config/Rewards.h"
+#include "game/config/UnknownRewards.h"
 #include "game/meta/strikerush/StrikeRushLogger.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/util/schedule/EventStartDateAndDuration.h"
@@ -104,39 +105,6 @@ const DifficultyConfig* StrikeRushLeaderboardTiersConfig::GetDifficultyConfigFor
 namespace StrikeRushConfigProcessor {
 namespace {
 
-bool IsRewardList(std::string_view name) {
-    return Text::EqualsIgnoreCase(name, "Rewards") || Text::EqualsIgnoreCase(name, "ContainedRewards");
-}
-
-/// Whether a reward entry names a kind of reward that this build does not know; says so when it does.
-bool NamesUnknownReward(const Json& reward) {
-    if (!reward.IsObject()) return false;
-    for (const JsonMember& member : reward.Members())
-        if (Text::EqualsIgnoreCase(member.Name, "Type") && member.Value.IsString() &&
-            !ParseEnum<RewardType>(member.Value.AsString())) {
-            StrikeRushLogger::LogError(fmt::format("Unidentified reward of type \"{}\".", member.Value.AsString()));
-            return true;
-        }
-    return false;
-}
-
-/// A newer version may name a kind of reward that this one does not know. Such a reward is left out of its checkpoint,
-/// rank or chest, with its line, rather than failing the whole document and with it every checkpoint or every rank's
-/// prize for every player; the other rewards stay.
-void LeaveOutUnknownRewards(Json& json) {
-    if (json.IsArray()) {
-        for (Json& item : json.EditItems())
-            LeaveOutUnknownRewards(item);
-        return;
-    }
-    if (!json.IsObject()) return;
-    for (JsonMember& member : json.EditMembers()) {
-        if (IsRewardList(member.Name) && member.Value.IsArray())
-            std::erase_if(member.Value.EditItems(), NamesUnknownReward);
-        LeaveOutUnknownRewards(member.Value);
-    }
-}
-
 /// An unreadable document gives the empty record, as a missing one does.
 template <class T>
 T ReadDocument(const std::string& text) {
@@ -144,7 +112,10 @@ T ReadDocument(const std::string& text) {
     try {
         Json json = Json::Parse(text);
         if (json.IsNull()) return {};
-        LeaveOutUnknownRewards(json);
+        // One reward of a kind this build does not know costs that reward, not every checkpoint or rank's prize.
+        LeaveOutUnknownRewards(json, [](std::string_view type) {
+            StrikeRushLogger::LogError(fmt::format("Unidentified reward of type \"{}\".", type));
+        });
         return FromJson<T>(json);
     } catch (const std::exception& error) {
         StrikeRushLogger::LogError(fmt::format("A configuration document could not be read: {}", error.what()));

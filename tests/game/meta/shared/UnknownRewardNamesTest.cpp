@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/config/Rewards.h"
+#include "game/meta/battles/teambattle/TeamBattleTunables.h"
 #include "game/meta/events/FlashEventConfig.h"
 #include "game/meta/events/FlashEventTunables.h"
 #include "game/meta/events/flashevent/FlashEventRecords.h"
@@ -121,14 +122,25 @@ protected:
         return rewards ? *rewards : std::vector<RewardSettings>();
     }
 
+    static std::vector<RewardSettings> TeamBattleRank(const std::string& unknown) {
+        TeamBattleTunables::Remote::LeaderboardConfig().SetValue(
+            fmt::format(R"({{"LeaderboardRewards": [{{"Rank": 0, "Rewards": {}}}]}})", ThreeRewards(unknown)));
+        const LeaderboardConfig config =
+            TeamBattleTunables::TeamBattlePlayerLeaderboardConfig(*ABTestManager::Instance);
+        const std::vector<RewardSettings>* rewards = config.GetRewardsForRank(0);
+        return rewards ? *rewards : std::vector<RewardSettings>();
+    }
+
     ~UnknownRewardNamesTest() override {
         FlashEventTunables::Remote::Config().SetValue(_flash);
         ClassicRaceTunables::Remote::Stages().SetValue(_classicRace);
+        TeamBattleTunables::Remote::LeaderboardConfig().SetValue(_teamBattle);
     }
 
 private:
     const std::string _flash = FlashEventTunables::Remote::Config().Value();
     const std::string _classicRace = ClassicRaceTunables::Remote::Stages().Value();
+    const std::string _teamBattle = TeamBattleTunables::Remote::LeaderboardConfig().Value();
 };
 
 TEST_F(UnknownRewardNamesTest, ARewardOfAnUnknownNameIsLeftOutWithItsLineAndTheOthersStay) {
@@ -146,6 +158,7 @@ TEST_F(UnknownRewardNamesTest, ARewardOfAnUnknownNameIsLeftOutWithItsLineAndTheO
         {"chain offer slot", ChainOfferSlotRewards, "Invalid RewardType: NotAReward for Slot 0"},
         {"strike rush checkpoint", StrikeRushCheckpoint, R"(Unidentified reward of type "NotAReward".)"},
         {"strike rush rank", StrikeRushRank, R"(Unidentified reward of type "NotAReward".)"},
+        {"team battle rank", TeamBattleRank, R"(TeamBattle: Unidentified reward of type "NotAReward".)"},
     };
     for (const Case& test : cases) {
         TakeErrors();

@@ -1,6 +1,7 @@
 #include "game/meta/battles/teambattle/TeamBattleTunables.h"
 
 #include "game/config/LeaderboardConfig.h"
+#include "game/config/UnknownRewards.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/config/tunables/ABTestParameters.h"
 #include "game/config/tunables/TunableReading.h"
@@ -23,7 +24,17 @@ const TeamBattleTestParameters* EditorEntry(const ABTestManager& tunables) {
 
 pitfold::LeaderboardConfig Read(const std::string& text) {
     pitfold::LeaderboardConfig config;
-    if (!text.empty()) tunables::TryRead(text, config, "Error deserializing LeaderboardConfig");
+    if (text.empty()) return config;
+    try {
+        Json json = Json::Parse(text);
+        if (json.IsNull()) throw JsonError("the value is null");
+        // One reward of a kind this build does not know costs that reward, not every rank's prize.
+        LeaveOutUnknownRewards(
+            json, [](std::string_view type) { Log::Error("TeamBattle: Unidentified reward of type \"{}\".", type); });
+        config = FromJson<pitfold::LeaderboardConfig>(json);
+    } catch (const std::exception& error) {
+        Log::Error("Error deserializing LeaderboardConfig: {}", error.what());
+    }
     return config;
 }
 

@@ -153,8 +153,10 @@ GrantedRewardList StrikeRushAnalyticsHandler::PopulateRewardsGranted() const {
         if (milestone->Id != 0 && milestone->IsDone())
             for (const RewardAmount& reward : RewardAmountsOf(milestone->Rewards()))
                 granted.push_back(Granted(reward, milestone->Id + 1, milestone->IsClaimed()));
-    if (const std::vector<RewardSettings>* rewards =
-            _model->LeaderboardConfig.GetRewardsForRank(_model->LastLeaderboardRank))
+    // The place is the one that the record reports and that the claim pays, where the opponents are known; the last
+    // rank heard before the end may be older than their last scores.
+    const int rank = _botService ? GetLeaderboardPlace(*_model, _botService.get()) - 1 : _model->LastLeaderboardRank;
+    if (const std::vector<RewardSettings>* rewards = _model->LeaderboardConfig.GetRewardsForRank(rank))
         for (const RewardAmount& reward : RewardAmountsOf(*rewards))
             granted.push_back(Granted(reward, 0, _model->LeaderboardRewardsClaimed));
     return granted;

@@ -403,11 +403,12 @@ void StrikeRushController::OnTimerFinished() {
 void StrikeRushController::OnEventFinished() {
     StrikeRushLogger::Log("<b>Event Finished Outcome</b>");
     // An event's end is heard again at each start that finds it over with rewards to claim, and at the claim that
-    // sets the rush up again; it is counted and reported the first time, whichever road that was.
+    // sets the rush up again; it is counted the first time, whichever road that was. It is reported then too when it
+    // owes nothing, and otherwise once the last of what it owes is claimed, so that the report says what was paid.
     if (!_model->HasViewedFinishedEvent) {
         ++_state->EventsPlayedCount;
-        // A start that finds the event over has set nothing up yet, so the report is made from the model at hand.
-        std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->OnTimeOut();
+        _model->HasViewedFinishedEvent = true;
+        if (!OwesRewardsAtItsEnd()) ReportEnd();
     }
     _model->HasViewedFinishedEvent = true;
     const StrikeRushOutcomeList finished{{.OutcomeType = StrikeRushOutcomeType::EventFinished}};
@@ -490,22 +491,38 @@ HeldRewardList StrikeRushController::GetUnclaimedSoloMilestonesRewards() const {
     return _model ? _model->GetUnclaimedSoloMilestonesRewards() : std::vector<RewardSettings>{};
 }
 
+bool StrikeRushController::OwesRewardsAtItsEnd() const {
+    return _model && _model->IsFinished() && _model->HasViewedFinishedEvent &&
+           (HasUnclaimedSoloMilestonesRewards() || HasUnclaimedLeaderboardRewards());
+}
+
+void StrikeRushController::ReportEnd() {
+    if (std::exchange(_model->HasReportedEnd, true)) return;
+    // A start that finds the event over has set nothing up yet, so the report is made from the model at hand.
+    std::make_shared<StrikeRushAnalyticsHandler>(_model, _botService)->OnTimeOut();
+    SaveStrikeRush();
+}
+
 void StrikeRushController::ClaimAllUnclaimedSoloMilestonesRewards() {
     if (!_model) return;
+    const bool owed = OwesRewardsAtItsEnd();
     std::vector<RewardSettings> rewards = _model->GetUnclaimedSoloMilestonesRewards();
     // The starter checkpoint pays when its flight lands; if that never came, it pays with the others.
     for (const auto& milestone : _model->SoloMilestones)
         if (milestone->Id == 0 && milestone->IsCompleted())
             rewards.insert(rewards.end(), milestone->Rewards().begin(), milestone->Rewards().end());
     ClaimRewardsAndSave(rewards, [model = _model] { model->ClaimAllUnclaimedSoloMilestonesRewards(); });
+    if (owed && !OwesRewardsAtItsEnd()) ReportEnd();
 }
 
 void StrikeRushController::ClaimUnclaimedLeaderboardRewards() {
     if (!_model || !_botService) return;
     const int rank = _botService->GetPlayerRank(_model->Points);
     if (!_model->HasUnclaimedLeaderboardRewards(rank)) return;
+    const bool owed = OwesRewardsAtItsEnd();
     ClaimRewardsAndSave(_model->GetUnclaimedLeaderboardRewards(rank),
                         [model = _model] { model->ClaimUnclaimedLeaderboardRewards(); });
+    if (owed && !OwesRewardsAtItsEnd()) ReportEnd();
     if (_model->IsFinished() && !_model->HasUnclaimedRewards(rank)) ReinitializeIfNeeded();
 }
 

@@ -120,6 +120,10 @@ private:
     void OnProgressAdded(StrikeRushOutcomeList outcomes);
     void OnLeaderboardRankChanged(const StrikeRushOutcomes& outcome);
     void OnEventFinished();
+    /// Whether a finished rush that the player has seen end still owes them rewards.
+    bool OwesRewardsAtItsEnd() const;
+    /// Reports the rush's end, once, with what its rewards have paid.
+    void ReportEnd();
     void SaveViewModelState();
     void SaveBadgeViewModelState(std::shared_ptr<StrikeRushBadgeViewModelSavedModel> savedModel);
     void UIStrikeRushBadgeOnClicked();

@@ -242,6 +242,7 @@ void StrikeRushModel::Describe(Fields& fields) {
     fields("PlayerLevelWhenEnroll", PlayerLevelWhenEnroll);
     fields("CurrentDifficultyBotTier", CurrentDifficultyBotTier);
     fields("HasViewedFinishedEvent", HasViewedFinishedEvent);
+    fields("HasReportedEnd", HasReportedEnd);
     fields.WithDefault("LastLeaderboardRank", LastLeaderboardRank, Json(-1));
     fields("WinStreak", WinStreak);
     fields("LastPointsAdded", LastPointsAdded);

@@ -135,6 +135,8 @@ public:
     int PlayerLevelWhenEnroll = 0;
     int CurrentDifficultyBotTier = 0;
     bool HasViewedFinishedEvent = false;
+    /// The end has been reported: once, when the finished rush owed nothing more.
+    bool HasReportedEnd = false;
     int LastLeaderboardRank = -1;
     int WinStreak = 0;
     int LastPointsAdded = 0;

@@ -194,15 +194,19 @@ TEST_F(StrikeRushControllerTest, AnEventThatEndsWithRewardsToClaimIsCountedOnceH
         Restart();
     }
     EXPECT_EQ(State().EventsPlayedCount, 1);
-    const std::vector<Json> ended = events.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u) << "the first start that found it over reported its end, and no later one";
-    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
-    EXPECT_EQ(ended[0]["players_score"].AsInt(), State().CurrentStrikeRush->Points);
-    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 0) << "nothing was claimed yet";
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "its end waits for what it owes to be paid";
 
+    const int points = State().CurrentStrikeRush->Points;
     Boot().ClaimAllUnclaimedSoloMilestonesRewards();
     _controller->ClaimUnclaimedLeaderboardRewards();
-    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the claim that sets the rush up again";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "the claim of the last reward reports the end, once";
+    EXPECT_EQ(ended[0]["event_id"].AsString(), "Strike Rush_26-03-06_attempt_1");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), points);
+    ASSERT_GE(ended[0]["rewards_granted"].Size(), 1u);
+    for (const Json& reward : ended[0]["rewards_granted"].Items())
+        EXPECT_TRUE(reward["claimed"].AsBool()) << reward.ToText();
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), int(ended[0]["rewards_granted"].Size()));
     _controller->EndLifetime();
     _controller = nullptr;
     Restart();
@@ -286,15 +290,22 @@ TEST_F(StrikeRushDebugTest, ARushWhoseTimerRunsOutReportsItsEndOnceThoughClaimin
     for (int win = 0; win < 4; ++win)
         controller.OnLevelCompleted(Won);
     controller.EndEvent();
-    std::vector<Json> ended = events.Take("live_ops_event_ended");
-    ASSERT_EQ(ended.size(), 1u) << "its timer ran out";
-    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
-    EXPECT_EQ(ended[0]["players_score"].AsInt(), controller.Model()->Points);
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "its timer ran out with its place still to claim";
 
+    const int points = controller.Model()->Points;
     controller.ClaimAllUnclaimedSoloMilestonesRewards();
+    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "the place is still owed";
     controller.ClaimUnclaimedLeaderboardRewards();
-    EXPECT_TRUE(controller.Model()->LeaderboardRewardsClaimed);
-    EXPECT_THAT(events.Take("live_ops_event_ended"), IsEmpty()) << "one rush, one end record";
+    const std::vector<Json> ended = events.Take("live_ops_event_ended");
+    ASSERT_EQ(ended.size(), 1u) << "one rush, one end record";
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["players_score"].AsInt(), points);
+    bool place = false;
+    for (const Json& reward : ended[0]["rewards_granted"].Items()) {
+        EXPECT_TRUE(reward["claimed"].AsBool()) << reward.ToText();
+        place = place || reward["step"].AsInt() == 0;
+    }
+    EXPECT_TRUE(place) << "the place's prize is listed, and paid";
     EXPECT_EQ(State().EventsPlayedCount, 1);
     StrikeRushTunables::Remote::OpponentsCount().SetValue(opponents);
 }

@@ -21,7 +21,9 @@ Sinks& TheSinks() {
 }
 
 void WriteFailure(std::string_view what, std::string_view context) {
-    Write(LogSeverity::Error, context.empty() ? std::string(what) : fmt::format("{}: {}", context, what));
+    if (context.empty()) return Write(LogSeverity::Error, what);
+    Write(LogSeverity::Error,
+          context.ends_with('\n') ? fmt::format("{}{}", context, what) : fmt::format("{}: {}", context, what));
 }
 
 } // namespace

@@ -39,7 +39,8 @@ void Error(fmt::format_string<const First&, const Rest&...> pattern, const First
     WriteFormatted(LogSeverity::Error, pattern, fmt::make_format_args(first, rest...));
 }
 
-/// Logs a failure as an error. A cancellation is not a failure, and is not logged.
+/// Logs a failure as an error, after `context` and ": ", or right after a `context` that ends in a line break.
+/// A cancellation is not a failure, and is not logged.
 void Exception(const std::exception& error, std::string_view context = {});
 void Exception(const std::exception_ptr& error, std::string_view context = {});
 

@@ -186,6 +186,26 @@ TEST_F(TypedConfigTest, PatchesApplyByPriorityAndAHandleChangesOnlyWhenAsked) {
     EXPECT_TRUE(handle->IsUpToDate());
 }
 
+TEST_F(RemoteConfigTest, ASubscriberThatThrowsIsLoggedUnderItsEventsOwnLineAndStopsNothing) {
+    const auto service =
+        std::make_shared<ConfigService>(std::make_shared<FixedCatalog>(), std::vector<std::shared_ptr<IPatchSource>>{});
+    const auto fail = [] { throw std::runtime_error("thrown"); };
+    service->Initialized.Subscribe(Forever, fail);
+    service->CatalogUpdated.Subscribe(Forever, fail);
+    Await(service->Initialize());
+    EXPECT_TRUE(service->IsInitialized());
+
+    Serve("a", R"({"coins": 3})");
+    CohortexService cohortex;
+    Await(cohortex.Initialize("token"));
+    cohortex.Client.LiveOps.RequestCompleted.Subscribe(Forever, fail);
+    Await(cohortex.FetchConfig("user"));
+    EXPECT_EQ(cohortex.Config().Parameters["coins"], 3);
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre("Error invoking CatalogUpdated event: thrown", "Error invoking Initialized event.\nthrown",
+                            "Error while invoking RequestCompleted: thrown"));
+}
+
 TEST_F(TypedConfigTest, TheMoreSpecificBindingComesLastAndARepeatedOneIsIgnored) {
     const BindingsRegistry registry(
         {{"deep", "c", "a.b"}, {"whole", "c", "a"}, {"again", "c", "a"}, {"bad", "c", "a..b"}});

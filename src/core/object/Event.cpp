@@ -77,11 +77,11 @@ SubscriptionId EventBase::Add(Owner owner, MethodKey method, Handler handler) {
     return _subscribers.emplace_back(std::make_shared<Subscriber>(owner, method, std::move(handler)))->id;
 }
 
-void EventBase::Dispatch(const void* arguments) const {
+void EventBase::Dispatch(const void* arguments, std::string_view failureText) const {
     // A handler may change the list, or destroy the event itself.
     const std::vector<std::shared_ptr<Subscriber>> snapshot = _subscribers;
     for (const auto& subscriber : snapshot)
-        if (subscriber->IsLive()) Log::Guarded([&] { subscriber->handler(arguments); }, "In an event handler");
+        if (subscriber->IsLive()) Log::Guarded([&] { subscriber->handler(arguments); }, failureText);
 }
 
 } // namespace pitfold

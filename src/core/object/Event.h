@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "core/object/Ref.h"
 
@@ -45,7 +46,8 @@ protected:
 
     SubscriptionId Add(Owner owner, MethodKey method, Handler handler);
     void Remove(Owner owner, MethodKey method);
-    void Dispatch(const void* arguments) const;
+    /// A subscriber that throws is logged with `failureText` before its failure.
+    void Dispatch(const void* arguments, std::string_view failureText = "In an event handler") const;
 
 private:
     struct Subscriber;
@@ -94,6 +96,12 @@ public:
     void Raise(const Args&... values) const {
         const Arguments arguments(values...);
         Dispatch(&arguments);
+    }
+
+    /// As `Raise`, for an event whose throwing subscribers are logged under a text of their own (see `Log::Exception`).
+    void RaiseWithFailureText(std::string_view failureText, const Args&... values) const {
+        const Arguments arguments(values...);
+        Dispatch(&arguments, failureText);
     }
 
 private:

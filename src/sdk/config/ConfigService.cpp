@@ -16,7 +16,7 @@ Task<> ConfigService::Initialize() {
     for (const std::shared_ptr<IPatchSource>& source : _configCatalog.PatchSources())
         source->Initialize();
     co_await UpdateCatalog();
-    Initialized.Raise();
+    Initialized.RaiseWithFailureText("Error invoking Initialized event.\n");
 }
 
 void ConfigService::Deinitialize() {
@@ -46,7 +46,7 @@ Task<> ConfigService::UpdateCatalog() {
     const std::vector<std::string> modifiedIds = co_await _configCatalog.UpdateAsync();
     for (const std::string& configId : modifiedIds)
         NotifyConfigChanged(configId);
-    CatalogUpdated.Raise();
+    CatalogUpdated.RaiseWithFailureText("Error invoking CatalogUpdated event");
 }
 
 void ConfigService::NotifyConfigChanged(const std::string& configId) {

@@ -11,7 +11,7 @@ Task<> TypedConfig::Initialize() {
                                               Extensions<IPatchSource>::CreateAll());
     co_await Service->Initialize();
     FrameLoop::Quitting.Subscribe(Service, Deinitialize);
-    Initialized.Raise();
+    Initialized.RaiseWithFailureText("Exception while invoking Config.Initialized");
 }
 
 void TypedConfig::Deinitialize() {

@@ -29,7 +29,9 @@ LiveOpsRequestException WrapException(const HttpRequestExecutionException& error
 Task<Json> LiveOpsClient::GetConfig(Json payload) {
     const Stopwatch stopwatch = Stopwatch::StartNew();
     const auto report = [&](std::optional<std::string> error) {
-        RequestCompleted.Raise({ConfigRequestPath, payload["di"].StringOr(), stopwatch.Elapsed(), std::move(error)});
+        RequestCompleted.RaiseWithFailureText(
+            "Error while invoking RequestCompleted",
+            {ConfigRequestPath, payload["di"].StringOr(), stopwatch.Elapsed(), std::move(error)});
     };
     try {
         HttpResponse<Json> response =

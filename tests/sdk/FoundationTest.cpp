@@ -12,6 +12,7 @@
 #include "platform/services/StoreReview.h"
 #include "sdk/config/CustomConverters.h"
 #include "sdk/foundation/CrossModuleServiceProvider.h"
+#include "sdk/foundation/Extensions.h"
 #include "sdk/foundation/FileSystem.h"
 #include "sdk/foundation/IPlatformPreferences.h"
 #include "sdk/foundation/Stopwatch.h"
@@ -222,6 +223,21 @@ TEST_F(LoggingTest, FiltersByCategoryKeepsEarlyMessagesAndDropsABrokenOutput) {
     EXPECT_NE(output->messages[0].StackTrace, "");
     EXPECT_EQ(output->messages[1].Message, "kept");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("removing it from log output list")));
+}
+
+struct Gadget {
+    virtual ~Gadget() = default;
+};
+struct Unmakeable : Gadget {
+    Unmakeable() { throw std::runtime_error("out of parts"); }
+};
+struct Makeable : Gadget {};
+REGISTER_EXTENSION(Gadget, Unmakeable);
+REGISTER_EXTENSION(Gadget, Makeable);
+
+TEST_F(LoggingTest, AnExtensionThatCannotBeMadeIsLoggedUnderItsKindAndTheOthersAreMade) {
+    EXPECT_EQ(Extensions<Gadget>::CreateAll("gadget of type").size(), 1u);
+    EXPECT_THAT(TakeErrors(), ElementsAre("Failed to create gadget of type Unmakeable.\nout of parts"));
 }
 
 using SdkServicesTest = EngineTest;

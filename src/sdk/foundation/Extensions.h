@@ -18,11 +18,14 @@ public:
         return true;
     }
 
-    /// A new instance of each. One whose creation fails is logged and left out.
-    static std::vector<std::shared_ptr<Base>> CreateAll() {
+    /// A new instance of each. One whose creation fails is logged and left out; `kind`, when given, names what it is
+    /// in that line ("log output of type").
+    static std::vector<std::shared_ptr<Base>> CreateAll(std::string_view kind = {}) {
         std::vector<std::shared_ptr<Base>> instances;
         for (const Entry& entry : Entries())
-            Log::Guarded([&] { instances.push_back(entry.create()); }, "Failed to create " + TypeName(*entry.type));
+            Log::Guarded([&] { instances.push_back(entry.create()); },
+                         kind.empty() ? "Failed to create " + TypeName(*entry.type)
+                                      : fmt::format("Failed to create {} {}.\n", kind, TypeName(*entry.type)));
         return instances;
     }
 

@@ -113,7 +113,7 @@ private:
 } // namespace
 
 StreamLoggerFactory::StreamLoggerFactory(std::shared_ptr<ConfigHandle<LoggerConfig>> config)
-    : StreamLoggerFactory(std::move(config), Extensions<ILogOutput>::CreateAll()) {}
+    : StreamLoggerFactory(std::move(config), Extensions<ILogOutput>::CreateAll("log output of type")) {}
 
 StreamLoggerFactory::StreamLoggerFactory(std::shared_ptr<ConfigHandle<LoggerConfig>> config,
                                          std::vector<std::shared_ptr<ILogOutput>> outputs)

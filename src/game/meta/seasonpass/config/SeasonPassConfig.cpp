@@ -2,6 +2,7 @@
 
 #include "core/text/Text.h"
 #include "game/config/Rewards.h"
+#include "game/config/UnknownRewards.h"
 #include "game/meta/seasonpass/SeasonPassLogger.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
 
@@ -65,55 +66,45 @@ std::vector<Json*> MembersNamed(Json& object, std::string_view name) {
     return members;
 }
 
+void LogUnknownReward(std::string_view type) {
+    SeasonPassLogger::LogError(fmt::format("Unidentified reward of type \"{}\".", type));
+}
+
 /// Whether a reward entry names a kind of reward that this build does not know; says so when it does.
-bool NamesUnknownReward(Json& reward) {
-    for (const Json* type : MembersNamed(reward, "Type"))
-        if (type->IsString() && !ParseEnum<RewardType>(type->AsString())) {
-            SeasonPassLogger::LogError(fmt::format("Unidentified reward of type \"{}\".", type->AsString()));
+bool NamesUnknownReward(const Json& reward) {
+    if (!reward.IsObject()) return false;
+    for (const JsonMember& member : reward.Members())
+        if (Text::EqualsIgnoreCase(member.Name, "Type") && member.Value.IsString() &&
+            !ParseEnum<RewardType>(member.Value.AsString())) {
+            LogUnknownReward(member.Value.AsString());
             return true;
         }
     return false;
-}
-
-/// Takes the rewards of an unknown kind out of a chest, and out of the chests within it.
-void LeaveOutUnknownContents(Json& reward) {
-    for (Json* contents : MembersNamed(reward, "ContainedRewards")) {
-        if (!contents->IsArray()) continue;
-        std::erase_if(contents->EditItems(), NamesUnknownReward);
-        for (Json& inner : contents->EditItems())
-            LeaveOutUnknownContents(inner);
-    }
 }
 
 /// A newer version may name a kind of reward that this one does not know. Such a reward is left out, with its line,
 /// rather than failing the whole document and with it the season for every player: a milestone whose reward it was has
 /// none, which the model reports and pays as nothing, and a chest keeps its other rewards. The bank's own reward is
 /// kept as it is: without it the bank would have nothing to pay.
-void LeaveOutUnknownRewards(Json& rules) {
+void LeaveOutUnknownSeasonRewards(Json& rules) {
     const auto isReward = [](const JsonMember& member) {
         return Text::EqualsIgnoreCase(member.Name, "RewardFree") ||
                Text::EqualsIgnoreCase(member.Name, "RewardPremium");
     };
     for (Json* list : MembersNamed(rules, "Rules")) {
         if (!list->IsArray()) continue;
-        for (Json& rule : list->EditItems()) {
-            for (Json* bank : MembersNamed(rule, "BonusBank"))
-                for (Json* reward : MembersNamed(*bank, "RewardPerFill"))
-                    LeaveOutUnknownContents(*reward);
+        for (Json& rule : list->EditItems())
             for (Json* milestones : MembersNamed(rule, "Milestones")) {
                 if (!milestones->IsArray()) continue;
-                for (Json& milestone : milestones->EditItems()) {
-                    if (!milestone.IsObject()) continue;
-                    std::erase_if(milestone.EditMembers(), [&](JsonMember& member) {
-                        if (!isReward(member)) return false;
-                        if (NamesUnknownReward(member.Value)) return true;
-                        LeaveOutUnknownContents(member.Value);
-                        return false;
-                    });
-                }
+                for (Json& milestone : milestones->EditItems())
+                    if (milestone.IsObject())
+                        std::erase_if(milestone.EditMembers(), [&](const JsonMember& member) {
+                            return isReward(member) && NamesUnknownReward(member.Value);
+                        });
             }
-        }
     }
+    // What is left are the chests' contents, the milestones' and the bank's alike.
+    LeaveOutUnknownRewards(rules, LogUnknownReward);
 }
 
 template <class T>
@@ -147,8 +138,8 @@ ScheduleConfig DeserializeScheduleConfig(const std::string& json) {
 }
 
 RulesConfig DeserializeRulesConfig(const std::string& json) {
-    return Deserialize<RulesConfig>(json,
-                                    "ConfigProcessor: Failed to deserialize rules JSON: ", LeaveOutUnknownRewards);
+    return Deserialize<RulesConfig>(
+        json, "ConfigProcessor: Failed to deserialize rules JSON: ", LeaveOutUnknownSeasonRewards);
 }
 
 bool TryParseDate(const std::string& text, DateTime today, DateTime& date) {

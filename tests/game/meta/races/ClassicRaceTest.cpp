@@ -407,20 +407,36 @@ TEST_F(ClassicRaceTest, APlaceBetweenTwoPaidOnesCanStillBeClaimedAndPaysNothing)
     EXPECT_EQ(unpaidRankWarnings(), 1);
 }
 
-TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentKeepsTheRaceOffAndLetsHomeGoOn) {
-    for (Observable<std::string>* document :
-         {&ClassicRaceTunables::Remote::Stages(), &ClassicRaceTunables::Remote::StageBotsConfig()}) {
-        const std::string good = document->Value();
-        document->SetValue("{\"stages\": [");
+TEST_F(ClassicRaceTest, ABrokenLadderOrBotsDocumentIsTakenAsAbsentAndTheRaceRunsOnWithTheOther) {
+    const std::string goodStages = ClassicRaceTunables::Remote::Stages().Value();
+    const std::string goodBots = ClassicRaceTunables::Remote::StageBotsConfig().Value();
+    {
+        SCOPED_TRACE("broken stages");
+        ClassicRaceTunables::Remote::Stages().SetValue("{\"stages\": [");
         ClassicRaceManager& race = Launch();
-        EXPECT_FALSE(race.IsInitialized());
-        EXPECT_FALSE(race.IsEventAvailable());
-        EXPECT_FALSE(race.WillDisplayClassicRacePopup()) << "Play is not held";
-        Await(race.CheckSubmarine(), 1);
-        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("Error while caching config parameters")));
-        document->SetValue(good);
+        ASSERT_TRUE(race.IsInitialized());
+        EXPECT_TRUE(race.IsEventAvailable());
+        EXPECT_EQ(race.MaxStage(), 1);
+        EXPECT_EQ(race.GetCurrentLevelsToBeat(), 15) << "the fallback stage";
+        EXPECT_EQ(race.GetCurrentOpponentsCount(), 4);
+        EXPECT_THAT(race.GetCurrentBotsConfig(), testing::Not(IsEmpty())) << "the bots document is still read";
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("[Classic Race] Failed to parse stages config JSON: ")));
+        Join(race);
+        EXPECT_EQ(race.CurrentEntryLevelsToBeat(), 15);
+        race.Leave();
+        ClassicRaceTunables::Remote::Stages().SetValue(goodStages);
     }
-    EXPECT_TRUE(Launch().IsInitialized()) << "a later scene reads the documents again";
+    {
+        SCOPED_TRACE("broken bots");
+        ClassicRaceTunables::Remote::StageBotsConfig().SetValue("{\"BotsPerStage\": ");
+        ClassicRaceManager& race = Launch();
+        ASSERT_TRUE(race.IsInitialized());
+        EXPECT_TRUE(race.IsEventAvailable());
+        EXPECT_EQ(race.MaxStage(), 3) << "the stages document is still read";
+        EXPECT_THAT(race.GetCurrentBotsConfig(), IsEmpty()) << "no opponents";
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("[Classic Race] Failed to parse bots config JSON: ")));
+        ClassicRaceTunables::Remote::StageBotsConfig().SetValue(goodBots);
+    }
 }
 
 TEST_F(ClassicRaceTest, AnEntryOfTheSameWeekNumberAYearEarlierLeavesThisWindowANewEvent) {

@@ -45,12 +45,11 @@ void Warn(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 template <class Config>
-std::optional<Config> ParseDocument(const std::string& text, const char* what, bool& malformed) {
+std::optional<Config> ParseDocument(const std::string& text, const char* what) {
     try {
         return FromJson<Config>(Json::Parse(text, what));
     } catch (const std::exception& error) {
         Log::Error("{}Failed to parse {} config JSON: {}", ClassicRaceManager::LogTag, what, error.what());
-        malformed = true;
         return std::nullopt;
     }
 }
@@ -214,26 +213,21 @@ bool ClassicRaceManager::TryCacheConfigParameters() {
 }
 
 void ClassicRaceManager::ParseTarvoLabConfig() {
+    // Each document stands alone, and one that cannot be read is taken as absent: the race runs on the fallback stage,
+    // or without opponents, rather than going away for every player until a readable one comes.
     const ABTestManager& tunables = *ClassicRaceServices::Tunables();
-    bool malformed = false;
     if (const std::string stages = ClassicRaceTunables::StagesConfig(tunables); stages.empty()) {
         Warn("Stages config JSON is empty, using fallback configuration.");
     } else {
-        configParameters.stages_config = ParseDocument<ClassicRaceStagesConfig>(stages, "stages", malformed);
+        configParameters.stages_config = ParseDocument<ClassicRaceStagesConfig>(stages, "stages");
         if (configParameters.stages_config)
             Info("Successfully parsed stages config with {} stages.", configParameters.stages_config->Stages.size());
     }
     if (const std::string bots = ClassicRaceTunables::StageBotsConfig(tunables); bots.empty()) {
         Warn("Bots config JSON is empty, using fallback configuration.");
     } else {
-        configParameters.bots_config = ParseDocument<ClassicRaceBotsConfig>(bots, "bots", malformed);
+        configParameters.bots_config = ParseDocument<ClassicRaceBotsConfig>(bots, "bots");
         if (configParameters.bots_config) Info("Successfully parsed bots config.");
-    }
-    // A document that is there but broken is a mistake, not a choice: the race stays off until the next scene
-    // rather than running a ladder that nobody configured.
-    if (malformed) {
-        Log::Error("{}Error while caching config parameters: a race document cannot be read.", LogTag);
-        configParameters.enabled = false;
     }
 }
 

@@ -67,13 +67,15 @@ void RewardUI::Describe(Fields& fields) {
     fields("unlimitedIcon", unlimitedIcon, Mark::Optional);
 }
 
-void RewardUI::SetRewardVisuals(const RewardSettings& reward) {
+void RewardUI::SetRewardVisuals(const RewardSettings& reward, bool amongOthers) {
     rewardImage->SetSprite(IApp::Settings().GetRewardSprite(reward.Type));
     rewardText->SetText(RewardQuantityTextHelper::GetRewardQuantityText(reward));
-    // Only the timed boosters get the mark: the timed lives' heart already carries its own.
+    // The timed boosters get the mark. A day of timed lives alone shows the heart's own; among the rewards of a
+    // chest, timed lives wear the mark too, to stand apart from a plain life.
     if (unlimitedIcon)
         unlimitedIcon->SetActive(reward.Type == RewardType::UnlimitedBonusChrono ||
-                                 reward.Type == RewardType::UnlimitedBonusLightning);
+                                 reward.Type == RewardType::UnlimitedBonusLightning ||
+                                 (amongOthers && reward.Type == RewardType::UnlimitedLives));
 }
 
 void UIDailyRewardBase::Describe(Fields& fields) {
@@ -106,7 +108,7 @@ void UIDailyRewardBase::OnRewardSet() {
     for (size_t slot = 0; slot < rewardsVisuals.size(); ++slot) {
         const bool shown = slot < rewards.size();
         rewardsVisuals[slot]->SetActive(shown);
-        if (shown) rewardsVisuals[slot]->SetRewardVisuals(rewards[slot]);
+        if (shown) rewardsVisuals[slot]->SetRewardVisuals(rewards[slot], RewardData->IsChest());
     }
 }
 

@@ -20,7 +20,8 @@ struct RewardSettings;
 class RewardUI final : public Component {
 public:
     void Describe(Fields& fields) override;
-    void SetRewardVisuals(const RewardSettings& reward);
+    /// `amongOthers`: the reward is one of a chest's.
+    void SetRewardVisuals(const RewardSettings& reward, bool amongOthers = false);
 
 private:
     Ref<Image> rewardImage;

@@ -246,6 +246,10 @@ TEST_F(DailyRewardsTest, OnlyTheTimedBoostersOfADayWearTheInfinityMark) {
     std::string table = OneRewardADay;
     const std::string coins = R"({"Type": "Coin", "Quantity": 100})";
     table.replace(table.find(coins), coins.size(), R"({"Type": "UnlimitedBonusChrono", "Quantity": 30})");
+    const std::string lastCoins = R"({"Type": "Coin", "Quantity": 300})";
+    table.replace(table.rfind(lastCoins), lastCoins.size(),
+                  R"({"Type": "UnlimitedLives", "Quantity": 60}, {"Type": "Bonus_Magnet", "Quantity": 1}, )" +
+                      lastCoins);
     DailyRewardsTunables::Remote::Rewards().SetValue(table);
     const auto manager = Start();
     Spawn(R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}]})");
@@ -253,12 +257,17 @@ TEST_F(DailyRewardsTest, OnlyTheTimedBoostersOfADayWearTheInfinityMark) {
     (void)panel->OpenAsync();
     RunFrames(30);
     ASSERT_EQ(panel->Buttons().size(), 7u);
-    const auto marked = [&](int day) {
-        return panel->Buttons()[size_t(day - 1)]->GetNode()->Find("unlimited")->IsActiveSelf();
+    const auto marks = [&](int day) {
+        std::string shown;
+        for (const Ref<RewardUI>& reward : panel->Buttons()[size_t(day - 1)]->GetNode()->GetAllInChildren<RewardUI>())
+            if (reward->GetNode()->IsActiveSelf())
+                shown += reward->GetNode()->Find("icon/unlimited")->IsActiveSelf() ? '+' : '-';
+        return shown;
     };
-    EXPECT_FALSE(marked(1)) << "timed lives";
-    EXPECT_TRUE(marked(2)) << "a timed chrono";
-    EXPECT_FALSE(marked(4)) << "coins";
+    EXPECT_EQ(marks(1), "-") << "timed lives alone";
+    EXPECT_EQ(marks(2), "+") << "a timed chrono";
+    EXPECT_EQ(marks(4), "-") << "coins";
+    EXPECT_EQ(marks(7), "+--") << "timed lives among a chest's rewards, a magnet, coins";
     EXPECT_TRUE(TakeErrors().empty());
 }
 

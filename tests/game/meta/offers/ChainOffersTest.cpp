@@ -336,6 +336,26 @@ TEST_F(ChainOffersTest, AChestThisVersionDoesNotHaveShowsTheRewardsAndTheChainGo
     TakeWarnings();
 }
 
+TEST_F(ChainOffersTest, AClockOffsetLeftInTheStateIsToldOfAndMovesNothing) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](LogSeverity, std::string_view line) { lines.emplace_back(line); });
+    const auto restored = [&] {
+        return std::ranges::count_if(lines, [](const std::string& line) {
+            return line.find("[Chain Offers]: [Debug] Time offset restored from state: 12.5 seconds") !=
+                   std::string::npos;
+        });
+    };
+    std::make_shared<ChainOffersController>()->Dispose();
+    ASSERT_EQ(restored(), 0);
+    const DateTime end = State().EndDate;
+    State().DebugTimeOffsetSeconds = 12.5f;
+    const auto controller = std::make_shared<ChainOffersController>();
+    ASSERT_TRUE(controller->IsInitialized());
+    EXPECT_EQ(restored(), 1);
+    EXPECT_EQ(State().EndDate, end);
+    controller->Dispose();
+}
+
 TEST_F(ChainOffersTest, ReportsEachScreenVisitWithTheStepsClaimedInIt) {
     TrackedEvents events;
     auto state = PfdSaveGame::Instance->Get<ChainOffersState>();

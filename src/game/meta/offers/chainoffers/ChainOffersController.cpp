@@ -67,6 +67,10 @@ bool ChainOffersController::TryInitializeController() {
         _state->Initialize();
         _viewModel = std::make_shared<ChainOffersViewModel>(_state, _chainOffersTimer);
         if (!_analyticsHandler) _analyticsHandler = std::make_unique<ChainOffersAnalyticsHandler>(_state);
+        // An offset that the developers' clock tools left in the state is told of; it moves no clock here.
+        if (_state->DebugTimeOffsetSeconds != 0)
+            ChainOffersLogger::Log(
+                fmt::format("[Debug] Time offset restored from state: {} seconds", _state->DebugTimeOffsetSeconds));
         _chainOffersTimer->StartTimer(_state->EndDate);
         SubscribeEvents();
         _paying = this;
@@ -102,7 +106,8 @@ void ChainOffersController::OnSlotClaimed(const std::shared_ptr<ChainOfferSlot>&
     ChainOffersLogger::Log("Controller. Slot claimed: " + slot->SlotId());
     // The chain's step goes to disk with what it pays, never after it.
     PfdSaveGame::SetDirty<ChainOffersState>();
-    for (const ChainOfferReward& reward : slot->Rewards()) GiveRewards(reward.Reward, _state->ChainOfferId);
+    for (const ChainOfferReward& reward : slot->Rewards())
+        GiveRewards(reward.Reward, _state->ChainOfferId);
     _analyticsHandler->SendEventProgressAnalytics();
     if (_state->NumberOfSlotsClaimed >= int(_state->Slots.size()))
         _analyticsHandler->SendEventEndAnalytics(EndReason::Completed);
@@ -126,9 +131,8 @@ void ChainOffersController::SaveState(std::string_view reason) {
 }
 
 void ChainOffersController::OnTimerExpired() {
-    _analyticsHandler->SendEventEndAnalytics(_state->NumberOfSlotsClaimed >= int(_state->Slots.size())
-                                                 ? EndReason::Completed
-                                                 : EndReason::Expired);
+    _analyticsHandler->SendEventEndAnalytics(
+        _state->NumberOfSlotsClaimed >= int(_state->Slots.size()) ? EndReason::Completed : EndReason::Expired);
 }
 
 bool ChainOffersController::ArePurchasesAvailable() {
@@ -139,7 +143,9 @@ bool ChainOffersController::ArePurchasesAvailable() {
 bool ChainOffersController::DeliverPurchase(const std::string& productId) {
     const std::shared_ptr<ChainOffersState> state = PfdSaveGame::TryGet<ChainOffersState>();
     if (!state || productId.empty()) return false;
-    const auto sells = [&](const std::shared_ptr<ChainOfferSlot>& slot) { return slot->IsPaid() && slot->Sku() == productId; };
+    const auto sells = [&](const std::shared_ptr<ChainOfferSlot>& slot) {
+        return slot->IsPaid() && slot->Sku() == productId;
+    };
     std::shared_ptr<ChainOfferSlot> slot = state->GetCurrentSlot();
     const bool isCurrent = slot && sells(slot) && slot->IsClaimable();
     if (!isCurrent) {
@@ -156,7 +162,8 @@ bool ChainOffersController::DeliverPurchase(const std::string& productId) {
     // Bought before the chain was loaded, or for a slot that has gone by: paid all the same.
     PfdSaveGame::SetDirty<ChainOffersState>();
     if (isCurrent) state->ClaimRewardFromSlot(slot);
-    for (const ChainOfferReward& reward : slot->Rewards()) GiveRewards(reward.Reward, state->ChainOfferId);
+    for (const ChainOfferReward& reward : slot->Rewards())
+        GiveRewards(reward.Reward, state->ChainOfferId);
     SaveState("Delivered Purchase");
     return true;
 }
@@ -168,7 +175,8 @@ Task<> ChainOffersController::TryShowScreenAutomatically() {
         co_return;
     }
     if (!ArePurchasesAvailable()) {
-        ChainOffersLogger::Log("[Home Animation] Chain Offers On Boarding Screen Check Return, No Internet or Store isn't Initialized");
+        ChainOffersLogger::Log(
+            "[Home Animation] Chain Offers On Boarding Screen Check Return, No Internet or Store isn't Initialized");
         co_return;
     }
     const bool seen = _state->HasSeenAutomaticScreen;
@@ -208,7 +216,8 @@ Task<> ChainOffersController::UIChainOffersBadgeOnClicked() {
             co_await OpenMainScreen(_viewModel);
         }
     } catch (const std::exception& error) {
-        ChainOffersLogger::LogWarning(fmt::format("[ChainOffersController] Exception in badge click flow: {}", error.what()));
+        ChainOffersLogger::LogWarning(
+            fmt::format("[ChainOffersController] Exception in badge click flow: {}", error.what()));
     }
     _isOpening = false;
 }

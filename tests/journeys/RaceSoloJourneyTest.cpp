@@ -197,10 +197,25 @@ TEST_F(RaceSoloJourney, AWholeClimbOverAShortLadderIsWonAcrossRestartsAndItsChes
     }
     game.Do("until claimAllButton 15");
     EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
+    const auto ended = [&game] {
+        std::vector<Json> ours;
+        for (const Json& record : game.TakeEvents("live_ops_event_ended"))
+            if (record["event_name"].AsString() == "Davov Er") ours.push_back(record);
+        return ours;
+    };
+    EXPECT_THAT(ended(), IsEmpty()) << "the climb's end waits for its chests";
     const int coins = game.State()["coins"].AsInt();
     game.Press("claimAllButton");
     game.Do("wait 6");
     EXPECT_EQ(game.State()["coins"].AsInt(), coins + 60);
+    // The end is reported once, at the claim, and says that each chest was paid.
+    const std::vector<Json> records = ended();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["end_reason"].AsString(), "completed");
+    EXPECT_EQ(records[0]["rewards_collected"].AsInt(), 3);
+    ASSERT_EQ(records[0]["rewards_granted"].Size(), 3u);
+    for (const Json& chest : records[0]["rewards_granted"].Items())
+        EXPECT_TRUE(chest["claimed"].AsBool()) << chest.ToText();
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

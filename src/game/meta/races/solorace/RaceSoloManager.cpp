@@ -467,8 +467,18 @@ void RaceSoloManager::EndEntry(RaceSoloEndStates endState, int endSessionIndex) 
     Entry().EndSessionIndex = endSessionIndex;
     PfdSaveGame::Get<RaceSoloEventState>().LastEventEndedTime = Clock::UtcNow();
     SaveState();
-    TrackEnded(endState == RaceSoloEndStates::Won ? EventEndAnalyticsData::EndReasonType::Completed
-                                                  : EventEndAnalyticsData::EndReasonType::Expired);
+    // A climb that ends with chests to claim is reported once they are claimed, or once it is left without them, so
+    // that its end record says what was paid.
+    if (!Entry().IsRewardAvailable()) TrackEntryEnded();
+}
+
+void RaceSoloManager::TrackEntryEnded() const {
+    TrackEnded(Entry().EndState == RaceSoloEndStates::Won ? EventEndAnalyticsData::EndReasonType::Completed
+                                                          : EventEndAnalyticsData::EndReasonType::Expired);
+}
+
+void RaceSoloManager::TrackEndedOnceClaimed(bool hadRewards) const {
+    if (hadRewards && Entry().EndState != RaceSoloEndStates::None && !Entry().IsRewardAvailable()) TrackEntryEnded();
 }
 
 void RaceSoloManager::OnPlayerWonInGame() {
@@ -504,6 +514,8 @@ void RaceSoloManager::OnEventTimedOutOffline() {
 void RaceSoloManager::Leave() {
     if (!IsParticipating())
         return Log::Warning(Prefixed(fmt::format("Tried to leave {}, but is already not participating.", EventName)));
+    // An ended climb whose chests were never claimed has not been reported yet: it is, saying that they were not.
+    if (Entry().EndState != RaceSoloEndStates::None && Entry().IsRewardAvailable()) TrackEntryEnded();
     _state->LastEntryState = Entry().GetEndState();
     _state->CurrentEntryState = std::make_shared<RaceSoloEntry>();
     _state->IsParticipating = false;
@@ -717,10 +729,12 @@ bool RaceSoloManager::TryClaimRewardsForCheckpoint(int checkpointIndex, std::vec
         return refuse(fmt::format("there are only {} checkpoints.", Entry().CheckpointsCount()));
     if (CurrentEntryIsRewardClaimed(checkpointIndex)) return refuse("it is already claimed.");
     rewards = Entry().Checkpoints()[size_t(checkpointIndex)].Rewards;
+    const bool hadRewards = Entry().IsRewardAvailable();
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     Entry().CheckpointRewardsClaimedIndices.push_back(checkpointIndex);
     SaveState();
+    TrackEndedOnceClaimed(hadRewards);
     return true;
 }
 
@@ -732,12 +746,14 @@ bool RaceSoloManager::TryClaimAllAvailableRewards(std::vector<RewardSettings>& r
         return false;
     }
     RaceSoloEntry& entry = Entry();
+    const bool hadRewards = entry.IsRewardAvailable();
     rewards = GetAllRewards(
         0, entry.LastCheckpointReachedIndex(), [this](int index) { return !CurrentEntryIsRewardClaimed(index); },
         [&entry](int index) { entry.CheckpointRewardsClaimedIndices.push_back(index); });
     for (const RewardSettings& reward : rewards)
         RaceSoloServices::Resources()->GrantRewards(reward, RewardSource, ResourceFlowReason::Other, {}, true);
     SaveState();
+    TrackEndedOnceClaimed(hadRewards);
     return true;
 }
 

@@ -149,6 +149,10 @@ public:
     void TrackJoined() const;
     void TrackProgress(bool wonLastLevel) const;
     void TrackEnded(EventEndAnalyticsData::EndReasonType endReason) const;
+    /// Reports the end of the current entry, by its end state.
+    void TrackEntryEnded() const;
+    /// Reports the end of an ended entry whose last chest has just been claimed.
+    void TrackEndedOnceClaimed(bool hadRewards) const;
     void TrackMenuClosed(float timeSpent) const;
     RaceSoloScreensToOpen ScreenToOpen() const { return _raceSoloScreenToOpen; }
 

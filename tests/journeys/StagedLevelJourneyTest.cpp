@@ -15,6 +15,11 @@
 #include "game/gameflow/GameManager.h"
 #include "game/levelcontent/ground/GroundData.h"
 #include "game/levelplay/hole/Hole.h"
+#include "game/meta/battles/teambattle/TeamBattleItems.h"
+#include "game/meta/strikerush/StrikeRushEndOfLevel.h"
+#include "game/meta/template/MetaFeatureConfig.h"
+#include "game/meta/template/MetaFeatureModel.h"
+#include "game/meta/template/MetaFeatureState.h"
 #include "game/progression/LevelData.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/PlayerState.h"
@@ -326,6 +331,42 @@ TEST_F(StagedLevelJourney, AWinStreakAddsItsWarningUnlessTheRemoteLimitCutsIt) {
     DriveAhead(0.1);
     LookAt("GameOver");
     EXPECT_FALSE(UIManager::Instance()->EndOfLevel->IsOpen());
+}
+
+TEST_F(StagedLevelJourney, TheStrikeRushAndTheTemplateFeaturesWarnOfWhatALossCostsInTheFixedOrderToo) {
+    struct ItemsAtStake final : MetaFeatureEndOfLevelViewModel {
+        using MetaFeatureEndOfLevelViewModel::MetaFeatureEndOfLevelViewModel;
+        bool IsActive() const override { return true; }
+    };
+    Setup.LevelNumber = 40;
+    Setup.Adjust = [](LevelData& level) { level.DurationInSeconds = 8; };
+    Start();
+    const Ref<UIEndOfLevel> end = UIManager::Instance()->EndOfLevel;
+    end->RegisterScreen(
+        Prefab<UIStrikeRushLossWarningPopup>(std::string("screens/strikerush/loss_warning")).Instantiate());
+    end->InitializeView<UIStrikeRushLossWarningPopup>(
+        std::make_shared<DebugStrikeRushEndOfLevelScreenViewModel>(true, false, 2, 10, 5));
+    const Ref<UITeamBattleLossWarningPopup> battle =
+        Prefab<UITeamBattleLossWarningPopup>(std::string("features/teambattle/loss_warning")).Instantiate();
+    auto config = std::make_shared<MetaFeatureConfig>();
+    config->Init(FeatureId::TeamBattle);
+    battle->BindViewModel(std::make_shared<ItemsAtStake>(
+        std::make_shared<MetaFeatureModel>(config, std::make_shared<MetaFeatureState>())));
+    end->RegisterScreen(battle);
+    DriveAhead(0.1);
+    LookAt("play_on");
+
+    std::vector<std::string> warned;
+    for (int popup = 0; popup < 6 && GameProbe::Ui()["buttons"].Dump().find("giveUpButton") != std::string::npos;
+         ++popup) {
+        Press("giveUpButton");
+        Do("wait 1");
+        for (const char* message : {"Give up, and your streak falls back to the first step!",
+                                    "Give up now and these shields won't count for your team."})
+            if (std::ranges::count(Texts(), message) > 0) warned.emplace_back(message);
+    }
+    LookAt("GameOver");
+    EXPECT_THAT(warned, testing::UnorderedElementsAre(HasSubstr("streak"), HasSubstr("shields")));
 }
 
 TEST_F(StagedLevelJourney, AFeaturesFailingTaskDoesNotKeepGameOverAway) {

@@ -1,6 +1,7 @@
 // What the rest of the game needs of the strike rush: its controller for the feature manager, its saved state, its
-// screens, its row in the loss warnings, its two home checks and its block of the level-end record.
+// screens, its popup and its row in the loss warnings, its two home checks and its block of the level-end record.
 #include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushEndOfLevel.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
 #include "game/meta/strikerush/StrikeRushState.h"
 #include "game/registry/FeatureRegistration.h"
@@ -41,6 +42,7 @@ const FeatureRegistrar Registered({
     .ScreensToOpen = {{"StrikeRush", CheckScreensToOpen}},
     .LevelEndBlocks = {{"strike_rush_info", LevelEndBlock}},
     .PreloadPlayerData = StrikeRushController::PreloadData,
+    .LossWarnings = {{"StrikeRush", &typeid(UIStrikeRushLossWarningPopup)}},
 });
 
 } // namespace

@@ -29,18 +29,21 @@ std::vector<Warning> InOrder(std::vector<Warning> warnings) {
     return warnings;
 }
 
-/// A place in the fixed order of the warnings: a warning of the game's own, or a slot that a feature's warning fills.
+/// A place in the fixed order of the warnings: a warning of the game's own, a slot that a feature's warning fills, or
+/// the warnings that the features built on the template registered, which have no place of their own.
 struct WarningPlace {
     const std::type_info* Own = nullptr;
     const char* Slot = nullptr;
+    bool TheRest = false;
 };
 
-/// Each row gives at most one warning: the first in it that can open.
+/// Each row gives at most one warning, the first in it that can open, but for the rest, which gives each that can.
 const std::vector<std::vector<WarningPlace>> FixedOrder = {
     {{&typeid(UIDeadLossWarningPopUp)}},
     {{&typeid(UISBHLossWarningPopUp)}},
-    {{.Slot = "RaceSolo"}, {&typeid(UITivvyBagLossWarningPopup)}},
+    {{.Slot = "StrikeRush"}, {.Slot = "RaceSolo"}, {&typeid(UITivvyBagLossWarningPopup)}},
     {{.Slot = "BattleRoyale"}},
+    {{.TheRest = true}},
     {{&typeid(UIItemsLossWarningPopup)}},
 };
 
@@ -54,7 +57,7 @@ const FeatureSlots LossWarningList(FeatureHookList::LossWarning, [] {
 
 /// The class of the warning that takes that place, or null for a slot that no feature fills.
 const std::type_info* ClassAt(const WarningPlace& place) {
-    if (place.Own) return place.Own;
+    if (place.Own || !place.Slot) return place.Own;
     const FeatureRegistration* feature = FeatureRegistry::Global().Filling(FeatureHookList::LossWarning, place.Slot);
     return feature ? feature->LossWarnings.at(place.Slot) : nullptr;
 }
@@ -137,13 +140,27 @@ UIEndOfLevel::Warnings UIEndOfLevel::FixedScreens() const {
         const auto found = type ? _screensByType.find(*type) : _screensByType.end();
         return found != _screensByType.end() ? found->second.As<UILossWarningBase>() : nullptr;
     };
+    const auto hasPlace = [](const Warning& warning) {
+        return std::ranges::any_of(FixedOrder, [&](const std::vector<WarningPlace>& row) {
+            return std::ranges::any_of(row, [&](const WarningPlace& place) {
+                const std::type_info* type = ClassAt(place);
+                return type && *type == ClassOf(*warning);
+            });
+        });
+    };
     Warnings warnings;
-    for (const std::vector<WarningPlace>& row : FixedOrder)
+    for (const std::vector<WarningPlace>& row : FixedOrder) {
+        if (row.front().TheRest) {
+            for (const Warning& warning : _loseWarnings)
+                if (warning && !hasPlace(warning) && warning->CanOpen()) warnings.push_back(warning);
+            continue;
+        }
         for (const WarningPlace& place : row)
             if (const Warning warning = warningAt(place); warning && warning->CanOpen()) {
                 warnings.push_back(warning);
                 break;
             }
+    }
     return warnings;
 }
 

@@ -89,7 +89,7 @@ TEST_F(ClassicRaceJourney, ARaceWonInFiveLevelsAcrossRestartsPaysTheGoldChestAnd
     game.Press("claimButton");
     game.Do("until ChestRewards");
     game.Do("wait 5");
-    for (const char* reward : {"+100", "15 min", "x1"})
+    for (const char* reward : {"+100", "15mn", "x1"})
         EXPECT_TRUE(game.ShowsText(reward)) << reward;
     game.Press("claimButton");
     game.Do("until ClassicRaceOnboarding 60");

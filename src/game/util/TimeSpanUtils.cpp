@@ -21,7 +21,7 @@ std::string ToReadableTimerString(TimeSpan duration) {
 }
 
 std::string ToRewardMinutesString(int minutes, int hoursAbove) {
-    return minutes > hoursAbove ? fmt::format("{}h", minutes / 60) : fmt::format("{} min", minutes);
+    return minutes > hoursAbove ? fmt::format("{}h", minutes / 60) : fmt::format("{}mn", minutes);
 }
 
 std::string ToCountdownTimerString(TimeSpan duration) {

@@ -8,7 +8,7 @@ namespace TimeSpanUtils {
 
 /// The two largest units, such as "2d 5h" or "3m 20s".
 std::string ToReadableTimerString(TimeSpan duration);
-/// A reward's length given in minutes, as "15 min", or in whole hours, as "2h", once it is longer than `hoursAbove`.
+/// A reward's length given in minutes, as "15mn", or in whole hours, as "2h", once it is longer than `hoursAbove`.
 std::string ToRewardMinutesString(int minutes, int hoursAbove);
 /// "04:09" under an hour, and "26:03:04" from there on. A negative span reads as zero.
 std::string ToCountdownTimerString(TimeSpan duration);

@@ -5,15 +5,19 @@
 #include "game/backend/RunningGame.h"
 #include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
+#include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
+#include "game/rateus/RateUsManager.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/notifications/UINotificationsPopup.h"
 #include "game/ui/screens/HomeHold.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/updateprompt/UpdatePromptController.h"
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 
@@ -53,7 +57,7 @@ public:
     void Settle() {
         for (int step = 0, calm = 0; step < 20 && calm < 2; ++step) {
             Do("wait 1");
-            if (Try("tap DailyRewardsPanel/closeButton") || Try("tap day1") || Try("tap disableButton") ||
+            if (Try("tap DailyRewardsPanel/closeButton") || ClaimTodaysGift() || Try("tap disableButton") ||
                 Try("tap closeButton"))
                 calm = 0;
             else if (HasButton("playButton"))
@@ -61,6 +65,14 @@ public:
         }
     }
     std::vector<std::string> Errors() { return FromJson<std::vector<std::string>>(Do("errors")["errors"]); }
+    /// The week's gifts, open by themselves with no close button until today's is taken: only the day on offer takes
+    /// a tap.
+    bool ClaimTodaysGift() {
+        if (!Shows("DailyRewardsPanel")) return false;
+        for (int day = 1; day <= 7 && !Try("until DailyRewardsPanel/closeButton 0.5"); ++day)
+            if (Try(fmt::format("tap day{}", day))) Do("wait 0.5");
+        return true;
+    }
 
 private:
     Driver& _driver;
@@ -74,6 +86,31 @@ struct WayOut {
 
 WayOut Command(const char* name, std::string command) {
     return {name, [command](Hands& hands) { hands.Do(command); }};
+}
+
+/// The game starts over, as after a long time away, and builds its scene again: what showed over home goes with the
+/// old one.
+void StartOver(Hands& hands) {
+    const Ref<UIManager> before = UIManager::Instance();
+    RunningGame::HardReload();
+    for (int second = 0; second < 60 && (UIManager::Instance() == before || !hands.Try("until home 1")); ++second)
+        hands.Do("wait 1");
+    ASSERT_NE(UIManager::Instance(), before) << "the game scene was not built again";
+}
+
+/// The node of what shows by that name, or by that screen id, as the driver lists it.
+Ref<Node> ShownNode(std::string_view name) {
+    std::vector<Ref<Component>> shown;
+    for (const Ref<IPopup>& popup : Node::FindAll<IPopup>())
+        shown.push_back(popup.As<Component>());
+    for (const Ref<UIChestReward>& chest : Node::FindAll<UIChestReward>())
+        shown.push_back(chest);
+    for (const Ref<Component>& screen : shown) {
+        const std::string node = screen->NodeName().substr(0, screen->NodeName().find("(Clone)"));
+        const Ref<UIScreenBase> withId = screen.As<UIScreenBase>();
+        if (node == name || (withId && withId->ID() == name)) return screen->GetNode();
+    }
+    return {};
 }
 
 /// The other events are kept out of the way, so that only the team event's page comes over home.
@@ -134,15 +171,7 @@ TEST(HomeHoldJourney, EveryWayOutOfTheTeamEventsAutomaticClaimGivesPlayBack) {
         Command("its close button", "tap TeamEventUI/closeButton"),
         Command("Escape", "key Escape"),
         Command("the pad's B", "key PadB"),
-        {"another scene",
-         [](Hands& hands) {
-             const Ref<UIManager> before = UIManager::Instance();
-             RunningGame::HardReload();
-             for (int second = 0; second < 60 && (UIManager::Instance() == before || !hands.Try("until home 1"));
-                  ++second)
-                 hands.Do("wait 1");
-             ASSERT_NE(UIManager::Instance(), before) << "the game scene was not built again";
-         }},
+        {"another scene", StartOver},
         {"the screen destroyed", [](Hands&) { TeamEventUI::Instance()->GetNode()->Destroy(); }},
     };
     for (const WayOut& way : waysOut) {
@@ -206,11 +235,36 @@ TEST(HomeHoldJourney, TheTeamEventsAutomaticClaimAfterItsEndIsTakenWithTheBackKe
     EXPECT_THAT(hands.Errors(), IsEmpty());
 }
 
+/// What keeps a screen's hold over home: its opening, and what the game waits on while it shows.
+struct Kept {
+    Kept(Owner one) : Owners{one} {}
+    Kept(std::vector<Owner> all) : Owners(std::move(all)) {}
+    std::vector<Owner> Owners;
+};
+
+Task<> EndWhenDone(Task<> running, std::shared_ptr<Lifespan> span) {
+    try {
+        co_await running;
+    } catch (const TaskCancelled&) {
+        // What went with its scene ends as well as what was done.
+    }
+    span->End();
+}
+
+/// Lasts while the work runs, as the game's own wait for a screen that it showed.
+Owner WhileRunning(Task<> running) {
+    const auto span = std::make_shared<Lifespan>();
+    span->Begin();
+    const Owner kept = span->Current();
+    EndWhenDone(std::move(running), span);
+    return kept;
+}
+
 /// A screen that home, or a feature at home, opens by itself, and the buttons that a finger leaves it by.
 struct OverHome {
     const char* Name;
     /// Opens it, and hands out what keeps its opening.
-    std::function<Owner(Hands&)> Open;
+    std::function<Kept(Hands&)> Open;
     /// Each is tapped if it can be, and the last must be.
     std::vector<std::string> WayOutButtons;
 };
@@ -228,26 +282,41 @@ Owner OpenPopup(const std::string& name) {
     return popup->WhileOpen();
 }
 
+/// A screen of the directory, and the screens' own wait for its close, on which a feature that opened it waits.
+Kept KeptOpen(const Ref<UIScreenBase>& screen) {
+    return std::vector<Owner>{screen->WhileOpen(), WhileRunning(UIProxy::WaitForScreenToCloseAsync(screen))};
+}
+
 /// A screen of the directory, by its id.
-std::function<Owner(Hands&)> ScreenById(std::string id) {
-    return [id](Hands& hands) -> Owner {
+std::function<Kept(Hands&)> ScreenById(std::string id) {
+    return [id](Hands& hands) -> Kept {
         const Task<Ref<UIScreenBase>> opening = UIProxy::OpenScreenByIdAsync(id);
         for (int second = 0; second < 10 && !opening.IsDone(); ++second)
             hands.Do("wait 1");
         const Ref<UIScreenBase> screen = opening.Result();
         if (!screen) throw std::runtime_error("no screen " + id);
-        return screen->WhileOpen();
+        return KeptOpen(screen);
     };
 }
 
 /// A screen that its feature opens with a view of its own, as its badge does.
-std::function<Owner(Hands&)> ScreenFromBadge(std::string badge, std::string screen) {
-    return [badge, screen](Hands& hands) -> Owner {
+std::function<Kept(Hands&)> ScreenFromBadge(std::string badge, std::string screen) {
+    return [badge, screen](Hands& hands) -> Kept {
         hands.Do("tap " + badge);
         hands.Do("until " + screen + " 10");
         const Ref<UIScreenBase> open = UIProxy::GetOpenScreen<UIScreenBase>();
         if (!open) throw std::runtime_error("no screen from " + badge);
-        return open->WhileOpen();
+        return KeptOpen(open);
+    };
+}
+
+/// A popup that its feature shows as the home visit does by itself, through the same call: held while that call
+/// runs, which is what the home checks wait on, and while the popup is open.
+template <class Show>
+std::function<Kept(Hands&)> ShownByItsFeature(std::string popup, Show show) {
+    return [popup, show](Hands&) -> Kept {
+        Task<> showing = show();
+        return std::vector<Owner>{WhileRunning(std::move(showing)), FindPopup(popup)->WhileOpen()};
     };
 }
 
@@ -275,7 +344,11 @@ void CloseWhatIsOver(Hands& hands, const std::string& screen) {
 
 /// The week's gifts on the next day, when they open by themselves with a gift to take and no close button yet.
 Owner OpenTomorrowsGift(Hands& hands) {
+    // So long away, the game starts over: the gifts open by themselves over the new scene's home.
+    const Ref<UIManager> before = UIManager::Instance();
     hands.Do("away 90000");
+    for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
+        hands.Do("wait 1");
     if (!hands.Try("until DailyRewardsPanel 10")) return OpenPopup("DailyRewardsPanel");
     return FindPopup("DailyRewardsPanel")->WhileOpen();
 }
@@ -292,8 +365,8 @@ std::function<void(Hands&)> PressUntilGone(const char* key, const char* screen) 
 }
 
 /// A popup that its feature opens with the press of its badge, as the home visit does by itself.
-std::function<Owner(Hands&)> PopupFromBadge(std::string badge, std::string popup) {
-    return [badge, popup](Hands& hands) -> Owner {
+std::function<Kept(Hands&)> PopupFromBadge(std::string badge, std::string popup) {
+    return [badge, popup](Hands& hands) -> Kept {
         hands.Do("tap " + badge);
         hands.Do("until " + popup + " 10");
         return FindPopup(popup)->WhileOpen();
@@ -316,11 +389,20 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
                  hands.Do("until " + screen.WayOutButtons.back() + " 5");
                  hands.Do("tap " + screen.WayOutButtons.back());
              }},
+            {"another scene", StartOver},
+            // Last: the scene is built again after it, so that the screen is there for the next.
+            {"the screen destroyed",
+             [&screen](Hands&) {
+                 const Ref<Node> node = ShownNode(screen.Name);
+                 ASSERT_TRUE(node) << "not shown";
+                 node->Destroy();
+             }},
         };
         for (const WayOut& way : waysOut) {
             SCOPED_TRACE(fmt::format("{} left by {}", screen.Name, way.Name));
             HomeHold hold("Test");
-            hold.KeepWhile(screen.Open(hands));
+            for (const Owner& keeper : screen.Open(hands).Owners)
+                hold.KeepWhile(keeper);
             ASSERT_TRUE(hold.IsHeld());
             // A screen may have a Play of its own, which leads into a level of its event.
             const bool ownPlay = hands.HasButton("playButton");
@@ -337,6 +419,9 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
             hands.Settle();
             EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
         }
+        // The screen that was destroyed comes back with the next scene.
+        StartOver(hands);
+        hands.Settle();
     }
     EXPECT_THAT(hands.Errors(), IsEmpty());
 }
@@ -397,6 +482,44 @@ TEST(HomeHoldJourney, TheMidweekEventsAndOffersThatHomeOpensByItselfLetHomeGoOnB
             {"BattleRoyaleOnboarding",
              ScreenFromBadge("BattleRoyaleBadge", "BattleRoyaleOnboarding"),
              {"BattleRoyaleOnboarding/closeButton"}},
+        });
+}
+
+TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // A Saturday morning at level 46, when the weekly timed offer runs, for a player who founds a team: the team
+    // event's join popup and the team battle come over home too.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 9, 10), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+    hands.Press("teamsTab");
+    hands.Press("createButton");
+    hands.Do("tap TeamCreate/name");
+    hands.Do("type Garden");
+    hands.Do("tap TeamCreate/createButton");
+    hands.Do("until askOn");
+    hands.Do("tap homeTab");
+    hands.Do(PlayBack);
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(
+        hands,
+        {
+            {"IAPTimedSpecialOffer",
+             ShownByItsFeature("IAPTimedSpecialOffer", [] { return UIIAPTimedSpecialOffer::InScene()->OpenAsync(); }),
+             {"IAPTimedSpecialOffer/closeButton"}},
+            {"TeamEventJoinPopUp",
+             ShownByItsFeature("TeamEventJoinPopUp", TeamEventManager::ShowJoinPopup),
+             {"TeamEventJoinPopUp/closeButton"}},
+            {"RateUsPopup", ShownByItsFeature("RateUsPopup", RateUsManager::ShowPopup), {"RateUsPopup/closeButton"}},
+            {"NotificationsPopup",
+             ShownByItsFeature("NotificationsPopup", UINotificationsPopup::Show),
+             {"NotificationsPopup/closeButton"}},
+            {"UpdatePromptPopup",
+             ShownByItsFeature("UpdatePromptPopup", [] { return UpdatePromptController::Show({}, false); }),
+             {"UpdatePromptPopup/closeButton"}},
         });
 }
 

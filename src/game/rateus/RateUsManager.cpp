@@ -72,14 +72,16 @@ Task<> RateUsManager::DisplayPopupIfAppropriate() {
     return HomeRequests::Popup({
         .TriggerEvent = TriggerSource::RateUs,
         .TriggerType = TriggerType::Mandatory,
-        .TryShowPopupCallback = []() -> Task<bool> {
-            const Ref<RateUsPopup> popup = Popup();
-            if (!popup) return Task<bool>::Completed(false);
-            const CompletionSource<bool> closed;
-            DoOpenPopup(*popup, [closed] { closed.SetResult(true); });
-            return closed.GetTask();
-        },
+        .TryShowPopupCallback = ShowPopup,
     });
+}
+
+Task<bool> RateUsManager::ShowPopup() {
+    const Ref<RateUsPopup> popup = Popup();
+    if (!popup) return Task<bool>::Completed(false);
+    const CompletionSource<bool> closed;
+    DoOpenPopup(*popup, [closed] { closed.SetResult(true); });
+    return closed.GetTask();
 }
 
 void RateUsManager::DoOpenPopup(RateUsPopup& popup, Action onCloseCallback) {

@@ -23,6 +23,8 @@ public:
     static bool WillShowPopup();
     /// Queues the popup with the automatic popups when it is due.
     static Task<> DisplayPopupIfAppropriate();
+    /// Opens the popup, and ends once the player is done with it and what it leads to.
+    static Task<bool> ShowPopup();
     static void DoOpenPopup(RateUsPopup& popup, Action onCloseCallback);
     /// Only the first "later" is kept: the returns count from it.
     static void RegisterRateLaterSelected();

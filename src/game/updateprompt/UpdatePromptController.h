@@ -30,10 +30,10 @@ public:
     Task<> CheckAutoPopup() override;
     void Dispose() override { _analyticsHandler.reset(); }
     bool IsInitialized() const { return _analyticsHandler != nullptr; }
-
-private:
+    /// Opens the prompt as the home visit does by itself, and ends once it has closed.
     static Task<bool> Show(Ref<UpdatePromptController> controller, bool isHardPrompt);
 
+private:
     static inline bool FirstCheckCompleted = false;
 
     UpdatePromptModel _model;

@@ -35,16 +35,18 @@ Task<> UINotificationsPopup::TryShow() {
     return HomeRequests::Popup({
         .TriggerEvent = TriggerSource::NotificationsPermission,
         .TriggerType = TriggerType::Mandatory,
-        .TryShowPopupCallback = []() -> Task<bool> {
-            const Ref<UINotificationsPopup> popup = Popup();
-            if (!popup) return Task<bool>::Completed(false);
-            const CompletionSource<bool> closed;
-            // Heard once: the popup's opening ends with the close that it tells of.
-            popup->Open();
-            popup->OnClose.Subscribe(popup->WhileOpen(), [closed] { closed.SetResult(true); });
-            return closed.GetTask();
-        },
+        .TryShowPopupCallback = Show,
     });
+}
+
+Task<bool> UINotificationsPopup::Show() {
+    const Ref<UINotificationsPopup> popup = Popup();
+    if (!popup) return Task<bool>::Completed(false);
+    const CompletionSource<bool> closed;
+    // Heard once: the popup's opening ends with the close that it tells of.
+    popup->Open();
+    popup->OnClose.Subscribe(popup->WhileOpen(), [closed] { closed.SetResult(true); });
+    return closed.GetTask();
 }
 
 void UINotificationsPopup::OnCreate() {

@@ -10,6 +10,8 @@ class UINotificationsPopup final : public UIPopup {
 public:
     /// Ends at once when there is nothing to ask, otherwise when the popup manager is done with the request.
     static Task<> TryShow();
+    /// Asks, and ends once the popup has closed.
+    static Task<bool> Show();
 
     Task<> OnEnableButtonClicked();
     void OnDisableButtonClicked();

@@ -76,6 +76,17 @@ bool UIScreenManager::IsScreenAlreadyOpen(std::string_view id) const {
     return bool(GetOpenScreenById(id));
 }
 
+struct UIScreenManager::ScreenGone final : PendingWork {
+    ScreenGone(Ref<UIScreenManager> manager, Ref<UIScreenBase> screen) : Manager(manager), Screen(screen) {}
+    /// A scene that goes takes the manager with it, and the waits with that.
+    void Abandon() override {
+        if (Manager && !Manager->GetNode()->IsBeingDestroyed()) Manager->NotifyScreenClosed(Screen);
+    }
+
+    Ref<UIScreenManager> Manager;
+    Ref<UIScreenBase> Screen;
+};
+
 Ref<UIScreenBase> UIScreenManager::PreOpenScreenById(const std::string& id, Prefab<> assetReference) {
     if (const Ref<UIScreenBase> open = GetOpenScreenById(id)) {
         Log::Info("Screen {} is already open, returning existing instance instead of reopening.", id);
@@ -92,7 +103,10 @@ Ref<UIScreenBase> UIScreenManager::PreOpenScreenById(const std::string& id, Pref
         PlaceFullScreen(screen);
     else
         PlacePopup(screen);
-    _waitingScreens[screen] = {};
+    // Whoever waits for its close hears of it however it goes, destroyed with its scene or on its own as well.
+    const auto gone = std::make_shared<ScreenGone>(Ref<UIScreenManager>(this), screen);
+    screen->Attach(gone);
+    _waitingScreens[screen] = {.Gone = gone};
     return screen;
 }
 
@@ -136,14 +150,15 @@ void UIScreenManager::NotifyScreenClosed(Ref<UIScreenBase> screen) {
         _suspendedPopups.pop_back();
         resumed->Reopen();
     }
-    _screenPool->ReleaseScreen(screen);
-    tracked.mapped().SetResult();
+    // One that has been destroyed has no place in the pool.
+    if (screen) _screenPool->ReleaseScreen(screen);
+    tracked.mapped().Closed.SetResult();
 }
 
 Task<> UIScreenManager::WaitForScreenToCloseAsync(Ref<UIScreenBase> screen) {
     if (!screen) Log::Warning("[UIScreenManager] WaitForScreenToCloseAsync called with null screen reference.");
     const auto tracked = _waitingScreens.find(screen);
-    return screen && tracked != _waitingScreens.end() ? tracked->second.GetTask() : Task<>();
+    return screen && tracked != _waitingScreens.end() ? tracked->second.Closed.GetTask() : Task<>();
 }
 
 Task<> UIScreenManager::WaitForScreenToCloseByIdAsync(const std::string& id) {

@@ -46,7 +46,14 @@ private:
     std::vector<Ref<UIScreenBase>> _activePopups;
     /// Newest last. Only the topmost place is ever given up, so one stack is enough.
     std::vector<Ref<UIScreenBase>> _suspendedPopups;
-    std::map<Ref<UIScreenBase>, CompletionSource<>> _waitingScreens;
+    /// Told when a placed screen is destroyed, which ends its place as a close does.
+    struct ScreenGone;
+    /// A placed screen, until its close or its end.
+    struct Placed {
+        CompletionSource<> Closed;
+        std::shared_ptr<ScreenGone> Gone;
+    };
+    std::map<Ref<UIScreenBase>, Placed> _waitingScreens;
 };
 
 } // namespace pitfold

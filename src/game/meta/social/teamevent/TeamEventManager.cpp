@@ -480,18 +480,20 @@ Task<> TeamEventManager::CheckGardeningEvent() {
     co_await HomeRequests::Popup({
         .TriggerEvent = TriggerSource::TeamGardening,
         .TriggerType = State().NumberOfTeamEventJoined < 1 ? TriggerType::Mandatory : TriggerType::EventStart,
-        .TryShowPopupCallback = []() -> Task<bool> {
-            // The popup manager outlives this scene's feature: it asks for whichever one runs then.
-            const std::shared_ptr<TeamEventManager> manager = Instance();
-            const Ref<TeamEventJoinPopUp> popup = TeamEventServices::JoinPopup();
-            if (!manager || !popup) co_return false;
-            manager->PendingHomeLoopAnimationCallback = true;
-            co_await popup->OpenAsync();
-            while (manager->IsHomeAnimationsLockEnabled())
-                co_await NextFrame();
-            co_return true;
-        },
+        .TryShowPopupCallback = ShowJoinPopup,
     });
+}
+
+Task<bool> TeamEventManager::ShowJoinPopup() {
+    // The popup manager outlives this scene's feature: it asks for whichever one runs then.
+    const std::shared_ptr<TeamEventManager> manager = Instance();
+    const Ref<TeamEventJoinPopUp> popup = TeamEventServices::JoinPopup();
+    if (!manager || !popup) co_return false;
+    manager->PendingHomeLoopAnimationCallback = true;
+    co_await popup->OpenAsync();
+    while (manager->IsHomeAnimationsLockEnabled())
+        co_await NextFrame();
+    co_return true;
 }
 
 void TeamEventManager::SendAnalyticsProgressTeamEvent() {

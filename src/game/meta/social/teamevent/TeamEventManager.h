@@ -97,6 +97,8 @@ public:
     // Called by the level, the game flow and the backend module.
     void ItemCollected();
     Task<> CheckGardeningEvent();
+    /// The join popup that the home visit opens by itself, and what its join leads to: ends once they are over.
+    static Task<bool> ShowJoinPopup();
     void SendAnalyticsProgressTeamEvent();
     void OnTeamResultsReceivedFromServer(std::shared_ptr<TeamEventData> eventData,
                                          std::shared_ptr<TeamEventDifficultyVariation> difficultyVariation,

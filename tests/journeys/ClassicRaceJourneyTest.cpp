@@ -133,6 +133,27 @@ TEST_F(ClassicRaceJourney, TheMorningAfterARaceRanOutItsLevelsCountForTheDaysRac
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// The race that ran out overnight is seen and left in the morning, and the day's race won in the same session: its
+/// prize is not kept waiting behind the result that showed a few minutes before.
+TEST_F(ClassicRaceJourney, ARaceWonSoonAfterTheLastOnesResultIsPaidAndLeftInTheSameSession) {
+    DrivenGame game(DataFolder(), Monday);
+    // The levels play the same whatever the popups on the way drew.
+    game.Do("reseed");
+    game.Do("until playing");
+    game.Do("skip 31");
+    game.Do("until home");
+    game.Do("advance 1");
+    game.Do("away 86400");
+    game.Do("advance 6");
+    const std::vector<Json> ended = game.TakeEvents("live_ops_event_ended");
+    const auto tuesday = std::ranges::find_if(
+        ended, [](const Json& data) { return data["event_id"].AsString() == "submarine_race_2026-03-03_stage_1"; });
+    ASSERT_NE(tuesday, ended.end()) << "Tuesday's race was not left";
+    EXPECT_EQ((*tuesday)["leaderboard_place"].AsInt(), 1);
+    EXPECT_TRUE((*tuesday)["rewards_granted"][0]["claimed"].AsBool());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST_F(ClassicRaceJourney, TheInvitationGivesTheFirstStagesUnlimitedLivesInMinutes) {
     std::vector<std::string> options = Monday;
     options.insert(options.end(), {"--remote", "CLASSIC_RACE_GRANT_UNLIMITED_LIVES_FOR_FIRST_STAGE=90"});

@@ -348,6 +348,7 @@ void DailyRewards_HomeButton::Describe(Fields& fields) {
     fields("_unlockedView", _unlockedView);
     fields("_lockedView", _lockedView);
     fields("_lockedLevelText", _lockedLevelText);
+    fields("_animator", _animator, Mark::Optional);
 }
 
 MetaFeatureBadgePosition DailyRewards_HomeButton::Position() const {
@@ -365,6 +366,7 @@ void DailyRewards_HomeButton::Start() {
 void DailyRewards_HomeButton::UpdateView() {
     const bool visible = Manager() && Manager()->IsActive();
     if (visible != ShouldBeVisible()) SetShouldBeVisible(visible);
+    if (_animator) _animator->SetBool(ClaimableParameter, false);
     if (!visible) return;
     const bool unlocked = IsFeatureOn();
     _button->Interactable = unlocked;
@@ -379,6 +381,7 @@ void DailyRewards_HomeButton::UpdateView() {
     const Ref<UIDailyRewardsPanel> panel = DailyRewardsServices::Panel();
     const bool claimable = panel && panel->CanClaimReward();
     _claimCta->SetActive(claimable);
+    if (_animator) _animator->SetBool(ClaimableParameter, claimable);
     _timer->SetActive(!claimable);
     if (_notification) _notification->SetActive(claimable);
     if (!claimable) {

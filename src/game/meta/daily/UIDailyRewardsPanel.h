@@ -137,6 +137,8 @@ private:
     /// Below the level of the daily rewards: the level at which they open.
     Ref<Node> _lockedView;
     Ref<TextLabel> _lockedLevelText;
+    /// Its bool "Claimable" is on while today's gift waits, and sets the gift wobbling.
+    Ref<Animator> _animator;
 };
 
 } // namespace pitfold

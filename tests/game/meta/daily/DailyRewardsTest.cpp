@@ -311,5 +311,30 @@ TEST_F(DailyRewardsTest, TodaysDayBobsUntilClaimedAndAClaimBurstsAndLetsItsRewar
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(DailyRewardsTest, TheHomeButtonWobblesWhileTodaysGiftWaits) {
+    const auto manager = Start();
+    const Ref<Node> canvas = Spawn(
+        R"({"use": "kit/canvas", "children": [{"use": "screens/daily/panel"}, {"use": "screens/daily/home_button"}]})");
+    const Ref<UIDailyRewardsPanel> panel = UIDailyRewardsPanel::Instance();
+    ASSERT_TRUE(panel);
+    const Ref<Node> button = canvas->Find("DailyRewardsButton");
+    ASSERT_TRUE(button);
+    RunFrames(5);
+    const Ref<Animator> wobble = button->Get<Animator>();
+    ASSERT_TRUE(wobble);
+    ASSERT_TRUE(panel->CanClaimReward());
+    EXPECT_TRUE(wobble->GetBool("Claimable"));
+    RunFrames(2);
+    EXPECT_EQ(wobble->CurrentState().Name, "Claimable");
+
+    (void)panel->OpenAsync();
+    RunFrames(30);
+    panel->OnClaimedButtonClicked();
+    RunFrames(2);
+    EXPECT_FALSE(wobble->GetBool("Claimable"));
+    EXPECT_EQ(wobble->CurrentState().Name, "Idle");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace
 } // namespace pitfold

@@ -10,6 +10,7 @@
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/rateus/RateUsManager.h"
+#include "game/ui/home/UIFooter.h"
 #include "game/ui/home/collect/UIChestReward.h"
 #include "game/ui/notifications/UINotificationsPopup.h"
 #include "game/ui/screens/HomeHold.h"
@@ -18,6 +19,7 @@
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/updateprompt/UpdatePromptController.h"
+#include "server/Operator.h"
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 
@@ -310,6 +312,18 @@ std::function<Kept(Hands&)> ScreenFromBadge(std::string badge, std::string scree
     };
 }
 
+/// The team battle's main screen, through its walk-through the first time.
+Kept OpenTheTeamBattle(Hands& hands) {
+    for (int step = 0; step < 8 && !hands.Shows("TeamBattleMain"); ++step) {
+        if (!hands.Try("tap startButton") && !hands.Try("tap continueButton")) hands.Try("tap TeamBattleBadge");
+        hands.Do("wait 1");
+    }
+    hands.Do("until TeamBattleMain 10");
+    const Ref<UIScreenBase> open = UIProxy::GetOpenScreen<UIScreenBase>();
+    if (!open) throw std::runtime_error("no team battle");
+    return KeptOpen(open);
+}
+
 /// A popup that its feature shows as the home visit does by itself, through the same call: held while that call
 /// runs, which is what the home checks wait on, and while the popup is open.
 template <class Show>
@@ -418,6 +432,8 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
             // Home goes on with its checks, and whatever else they open is answered.
             hands.Settle();
             EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
+            // And the footer's tabs turn the pages again.
+            EXPECT_FALSE(UIManager::Instance()->Footer->IsFooterLocked());
         }
         // The screen that was destroyed comes back with the next scene.
         StartOver(hands);
@@ -502,11 +518,17 @@ TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOn
     hands.Do("until askOn");
     hands.Do("tap homeTab");
     hands.Do(PlayBack);
+    // Nine others join, so that the team may enter the team battle; the game hears of them as it starts over.
+    const std::vector<std::string> teams = server::Operator(folder.Path() / "services").TeamLines();
+    ASSERT_EQ(teams.size(), 1u);
+    server::Operator(folder.Path() / "services").AddTeamMembers(teams[0].substr(0, teams[0].find(' ')), 9);
+    StartOver(hands);
     hands.Settle();
 
     LeaveEachByEveryWayOut(
         hands,
         {
+            {"TeamBattleMain", OpenTheTeamBattle, {"TeamBattleMain/closeButton"}},
             {"IAPTimedSpecialOffer",
              ShownByItsFeature("IAPTimedSpecialOffer", [] { return UIIAPTimedSpecialOffer::InScene()->OpenAsync(); }),
              {"IAPTimedSpecialOffer/closeButton"}},

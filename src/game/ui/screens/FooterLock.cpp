@@ -17,12 +17,14 @@ void FooterLock::Take(std::string name) {
     const Ref<UIFooter> footer = TheFooter();
     if (!footer || !_heldName.empty()) return;
     _heldName = std::move(name);
+    _footer = footer;
     footer->AddFooterLock(_heldName);
 }
 
 void FooterLock::Release() {
     const std::string name = std::exchange(_heldName, {});
-    if (const Ref<UIFooter> footer = TheFooter(); footer && !name.empty()) footer->RemoveFooterLock(name);
+    if (const Ref<UIFooter> footer = std::exchange(_footer, {}); footer && !name.empty())
+        footer->RemoveFooterLock(name);
 }
 
 } // namespace pitfold

@@ -85,7 +85,7 @@ const FeatureRegistrar Registered({
     .Boot = [] { return std::make_shared<ChainOffersFeature>(); },
     .States = {{.Type = StateType::Of<ChainOffersState>(),
                 .OwnFile = true,
-                .PlayerDataKey = "chainOffersState",
+                .PlayerDataKey = ChainOffersController::USER_DATA_CHAIN_OFFERS_STATE,
                 .Record = GameRecordType::UpdateChainOffersState}},
     .Screens = {{UIScreenId::ChainOffersJungleTreasureScreen, "screens/chain/jungle"},
                 {UIScreenId::ChainOffersEndlessTreasureScreen, "screens/chain/endless"}},

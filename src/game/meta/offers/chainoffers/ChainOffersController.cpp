@@ -27,8 +27,6 @@ namespace {
 
 using EndReason = EventEndAnalyticsData::EndReasonType;
 
-constexpr const char* PlayerDataKey = "chainOffersState";
-
 } // namespace
 
 ChainOffersController::ChainOffersController(Owner lifetime) {
@@ -225,7 +223,8 @@ Task<> ChainOffersController::UIChainOffersBadgeOnClicked() {
 void ChainOffersController::PreloadData(const OrderedMap<std::string, std::string>& playerData) {
     try {
         const auto state = PfdSaveGame::TryGet<ChainOffersState>();
-        if (state && playerData.contains(PlayerDataKey)) state->ProcessServerSnapshot(playerData.at(PlayerDataKey));
+        if (state && playerData.contains(USER_DATA_CHAIN_OFFERS_STATE))
+            state->ProcessServerSnapshot(playerData.at(USER_DATA_CHAIN_OFFERS_STATE));
     } catch (const std::exception& error) {
         ChainOffersLogger::LogWarning("Error while preloading Chained Offers data from backend: " +
                                       std::string(error.what()));

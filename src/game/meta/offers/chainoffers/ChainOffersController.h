@@ -23,6 +23,9 @@ public:
     explicit ChainOffersController(Owner lifetime = Forever);
     ~ChainOffersController() override;
 
+    /// Its key in the player data of the older upload road.
+    static constexpr const char* USER_DATA_CHAIN_OFFERS_STATE = "chainOffersState";
+
     bool IsInitialized() const { return _isInitialized; }
     const std::shared_ptr<ChainOffersViewModel>& ViewModel() const { return _viewModel; }
     /// Binds the home badge to the chain, if there is one.

@@ -61,16 +61,17 @@ MetaFeatureStatus OnlineFeatureModel::GetCurrentFeatureStatus(std::string& reaso
     const MetaFeatureStatus status = MetaFeatureModel::GetCurrentFeatureStatus(original);
     const OnlineFeatureState& state = OnlineState();
     const std::string feature = EnumName(Config->FeatureId);
+    // Each reason names the status that the base model gave, and the base model's own reason.
     const auto because = [&](std::string_view why) {
-        reason = fmt::format("{} {}, original status - {} - {}", feature, why, EnumName(status), original);
+        reason = fmt::format("{} {} - {} - {}", feature, why, EnumName(status), original);
     };
     reason = original;
     if (state.CurrentEventId.empty() && (state.CachedResponseCode == Gone || state.CachedResponseCode == NotFound)) {
-        because("event gone");
+        because("event gone, original status");
         return Hidden;
     }
     if (IsOnlineEventFinished()) {
-        because("event finalization");
+        because("event finalization, original status");
         return Finished;
     }
     if (status == Hidden || status == Locked || status == Finished || status == OngoingExpired) return status;
@@ -79,15 +80,15 @@ MetaFeatureStatus OnlineFeatureModel::GetCurrentFeatureStatus(std::string& reaso
         return status;
     }
     if (!IsInEligibleTeam()) {
-        because("player is not in an eligible team");
+        because("player is not in an eligible team, original status");
         return WaitingToOnboard;
     }
     if (!state.CachedDTO) {
-        because("event not fetched");
+        because("event not fetched, original status");
         return Hidden;
     }
     if (state.CurrentEventId.empty()) {
-        because("event not started yet");
+        because("event not started yet, original status");
         return WaitingToOnboard;
     }
     return status;

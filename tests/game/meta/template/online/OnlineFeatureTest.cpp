@@ -181,6 +181,16 @@ TEST_F(OnlineFeatureTest, TheStatusWaitsForTheEventAndAnEligibleTeam) {
     EXPECT_THAT(reason, testing::HasSubstr("event gone"));
 }
 
+TEST_F(OnlineFeatureTest, AnEventThatNeedsTheNetworkKeepsItsStatusOfflineAndSaysWhy) {
+    Joined();
+    model->Config->RequiresOnlineConnection = true;
+    ConnectivityManager::Instance()->ToggleConnectivity(false, "");
+    std::string reason;
+    EXPECT_EQ(model->GetCurrentFeatureStatus(reason), Ongoing);
+    EXPECT_EQ(reason.substr(0, reason.rfind(" - ")),
+              "TeamGardening offline when online required, returning original status - Ongoing");
+}
+
 TEST_F(OnlineFeatureTest, AnEventEndsOnceItsFinalRewardsAreGrantedAndSeen) {
     Joined();
     service->LevelStarted(true);

@@ -467,6 +467,10 @@ TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut)
              [](Hands&) { return OpenPopup("StarTournamentPopUp"); },
              {"StarTournamentPopUp/closeButton"}},
             {"LadderPanel", [](Hands&) { return OpenPopup("LadderPanel"); }, {"LadderPanel/closeButton"}},
+            // What Play opens with no lives left.
+            {"NoMoreLivesPopup",
+             [](Hands&) { return OpenPopup("NoMoreLivesPopup"); },
+             {"NoMoreLivesPopup/closeButton"}},
             {"IAPBeginnerOffer",
              PopupFromBadge("BeginnerOfferButton", "IAPBeginnerOffer"),
              {"IAPBeginnerOffer/closeButton"}},

@@ -332,8 +332,9 @@ TEST_F(StartupJourney, ARecommendedUpdateIsOfferedOnceOnTheHomeScreen) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-/// How far start-up has come, in seconds of its frames, when the player puts the game away for longer than the game
-/// waits before it starts over: at once, while it logs in and loads, while its loading view fades out, and at home.
+/// How far start-up, or the way home from a level, has come, in seconds of its frames, when the player puts the game
+/// away for longer than the game waits before it starts over: at once, while it logs in and loads, while its loading
+/// view fades out, and at home.
 class PutAwayDuringStartup : public testing::TestWithParam<double> {};
 
 TEST_P(PutAwayDuringStartup, StartsOverWithoutAnErrorAndPlayIsThere) {
@@ -358,6 +359,15 @@ TEST_P(PutAwayDuringStartup, StartsOverWithoutAnErrorAndPlayIsThere) {
     putAway(game);
     EXPECT_TRUE(game.CloseOthersUntil("playButton")) << game.Do("ui").Dump();
     EXPECT_EQ(game.State()["level"], 13);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+
+    // And on the way home from a level won, under the loading view between them.
+    game.Do("start");
+    ASSERT_EQ(game.Do("play")["phase"], "won");
+    game.Press("continueButton");
+    putAway(game);
+    EXPECT_TRUE(game.CloseOthersUntil("playButton")) << game.Do("ui").Dump();
+    EXPECT_EQ(game.State()["level"], 14);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -2,12 +2,14 @@
 
 #include <fstream>
 
+#include "server/Operator.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
 namespace {
 
 using testing::Contains;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
@@ -30,6 +32,13 @@ protected:
         Game.Do("wait 8");
     }
 
+    /// The daily rewards' first day, and the question about notifications, which the first homes of a player ask.
+    void AnswerTheFirstHomePopups() {
+        Game.Press("day1");
+        Game.Press("DailyRewardsPanel/closeButton");
+        Game.Press("disableButton");
+    }
+
     /// Wednesday, 10:00 UTC.
     DrivenGame Game{DataFolder(), {"--clock", "2027-01-06T10:00:00Z"}};
     /// The same player, started again.
@@ -40,10 +49,7 @@ TEST_F(LadderJourney, OpensAtLevelElevenFillsFromWonLevelsAndTurnsOverOnFriday) 
     Game.Do("until playing");
     Game.Do("skip 9");
     Settle();
-    // The daily rewards' first day, and the question about notifications.
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    Game.Press("disableButton");
+    AnswerTheFirstHomePopups();
     EXPECT_TRUE(Game.ShowsText("Unlocks at level 11"));
     Game.Do("skip 1");
     Settle();
@@ -97,9 +103,7 @@ TEST_F(LadderJourney, TheWinThatOpensTheHuntBringsItsBubbleAndHoldsNoPlay) {
     Game.Do("until playing");
     Game.Do("skip 9");
     Settle();
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    Game.Press("disableButton");
+    AnswerTheFirstHomePopups();
     // The bubble waits for a tap on the ladder's button, which this player never gives.
     Game.Do("watchdog 10");
     Game.Do("start");
@@ -132,6 +136,37 @@ TEST_F(LadderJourney, ShowsItsLockedBadgeOnTheFirstHomeAfterAStart) {
     EXPECT_TRUE(again.ShowsText("Treasure Hunt opens at level 11."));
 }
 
+/// Its run ends with the error that it is about.
+class UnreadableLadderJourney : public LadderJourney {
+protected:
+    void TearDown() override {}
+};
+
+/// A layout of the steps that cannot be read leaves the ladder off for the run, with no button on the home screen.
+TEST_F(UnreadableLadderJourney, LeavesNoLadderButtonOnTheHomeScreen) {
+    Game.Do("until playing");
+    Game.Do("skip 10");
+    Settle();
+    AnswerTheFirstHomePopups();
+    Game.Do("wait 3");
+    ASSERT_THAT(Buttons(), Contains("LadderButton"));
+    Game.Quit();
+
+    server::Operator(DataFolder() / "services").SetRemoteValue("SPECIAL_ITEMS_LADDER_INFOS", Json("{"));
+    DrivenGame& again = Again.emplace(DataFolder(), std::vector<std::string>{"--clock", "2027-01-06T10:05:00Z"});
+    // The values reach the game as it logs in; the scene of the next level is the first one built on them.
+    again.Do("until home");
+    again.Do("skip 1");
+    again.Do("until home");
+    again.Do("wait 8");
+    const Json ui = again.Do("ui");
+    EXPECT_THAT(ui["buttons"].Items(), Not(Contains(Json("LadderButton"))));
+    EXPECT_FALSE(again.ShowsText("0/3"));
+    const std::vector<std::string> errors = again.Errors();
+    ASSERT_FALSE(errors.empty()) << "the layout that cannot be read is reported";
+    EXPECT_THAT(errors.front(), HasSubstr("ladder layouts"));
+}
+
 /// The ladder's saved record, rewritten as a level that brought `collected` items would have left it.
 void SetCollected(const std::filesystem::path& folder, int collected) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -150,10 +185,7 @@ TEST_F(LadderJourney, TwelveItemsPayFifteenMinutesOfLivesThenTwoHundredCoinsAndL
     Game.Do("until playing");
     Game.Do("skip 10");
     Settle();
-    // The daily rewards' first day, and the question about notifications.
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    Game.Press("disableButton");
+    AnswerTheFirstHomePopups();
     ASSERT_TRUE(Game.ShowsText("0/3"));
     const int coins = Game.State()["coins"].AsInt();
     Game.Quit();
@@ -176,10 +208,7 @@ TEST_F(LadderJourney, ItemsPouringIntoTheBarWhenTheGameClosesAreStillThereAtTheN
     Game.Do("until playing");
     Game.Do("skip 10");
     Settle();
-    // The daily rewards' first day, and the question about notifications.
-    Game.Press("day1");
-    Game.Press("DailyRewardsPanel/closeButton");
-    Game.Press("disableButton");
+    AnswerTheFirstHomePopups();
     ASSERT_TRUE(Game.ShowsText("0/3"));
     Game.Quit();
     SetCollected(DataFolder(), 2);

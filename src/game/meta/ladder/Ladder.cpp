@@ -29,6 +29,9 @@ class LadderFeature final : public Object, public IBootedFeature {
 public:
     LadderFeature() {
         if (!LadderManager::IsEnabled()) return;
+        // Read before anything of the ladder is shown: a button put on the home screen ahead of a layout that cannot
+        // be read would stay there for the whole run with no ladder behind it.
+        _manager->OverrideLaddersFromRemoteConfig();
         const Ref<UIManager> screens = LadderServices::Screens();
         if (screens && screens->Home && screens->Home->BadgeManager()) {
             _button = HomeButtonTemplate.Instantiate();

@@ -116,13 +116,14 @@ void LadderManager::SetViews(Ref<LadderPanel> panel, Ref<LadderHomeButton> homeB
 
 void LadderManager::Initialize() {
     if (!IsEnabled()) return;
-    OverrideLaddersFromRemoteConfig();
+    if (!_configRead) OverrideLaddersFromRemoteConfig();
     // The theme is read before the features boot, so its overrides are there to be used now.
     OnThematicOverrideInit();
 }
 
 void LadderManager::OverrideLaddersFromRemoteConfig() {
     _config = LadderConfig::Parse(LadderTunables::Infos(*LadderServices::Tunables()));
+    _configRead = true;
 }
 
 void LadderManager::OnThematicOverrideInit() {

@@ -34,7 +34,8 @@ public:
     /// The one of this boot of the game scene, if any.
     static LadderManager* Instance() { return _instance; }
 
-    /// Reads the layouts and the theme, and finds the ladder that runs now. Nothing happens when the ladder is off.
+    /// Reads the layouts, unless they were read already, and the theme, and finds the ladder that runs now. Nothing
+    /// happens when the ladder is off.
     void Initialize();
     /// Throws on layouts that cannot be read.
     void OverrideLaddersFromRemoteConfig();
@@ -127,6 +128,7 @@ private:
     static inline LadderManager* _instance = nullptr;
 
     LadderConfig _config;
+    bool _configRead = false;
     int _ladderIndex = 0;
     bool _initialized = false;
     bool _panelInitialized = false;

@@ -126,13 +126,16 @@ TEST_F(ProgressionWidgetsTest, EachCheckpointFillsItsOwnSegmentOfTheButtonsBar) 
     }
 }
 
+/// A badge's bar with its label and the template of its flying icons.
+constexpr const char* FlyingIconsButton = R"(
+    { "use": "kit/rect", "size": 200, "MetaButtonAnimation": {
+        "progressFillImage": "fill", "iconContainer": "fill", "quantityLabel": "label", "animationTemplate": "flyer",
+        "animationSource": "fill", "animationTarget": "fill", "maxValues": [100] },
+      "children": [ { "use": "kit/image", "name": "fill" }, { "use": "kit/label", "name": "label" },
+                    { "use": "kit/image", "name": "flyer", "active": false } ] })";
+
 TEST_F(ProgressionWidgetsTest, AGainFliesAtMostTenIconsInAndALossCountsDown) {
-    const Ref<MetaButtonAnimation> button = Show<MetaButtonAnimation>(R"(
-        { "use": "kit/rect", "size": 200, "MetaButtonAnimation": {
-            "progressFillImage": "fill", "iconContainer": "fill", "quantityLabel": "label", "animationTemplate": "flyer",
-            "animationSource": "fill", "animationTarget": "fill", "maxValues": [100] },
-          "children": [ { "use": "kit/image", "name": "fill" }, { "use": "kit/label", "name": "label" },
-                        { "use": "kit/image", "name": "flyer", "active": false } ] })");
+    const Ref<MetaButtonAnimation> button = Show<MetaButtonAnimation>(FlyingIconsButton);
     std::vector<int> shown;
     button->ValueChangedDuringAnimation.Subscribe(button, [&](int value) { shown.push_back(value); });
     int continued = 0, completed = 0;
@@ -157,6 +160,17 @@ TEST_F(ProgressionWidgetsTest, AGainFliesAtMostTenIconsInAndALossCountsDown) {
     RunSeconds(1);
     EXPECT_EQ(shown, (std::vector<int>{5, 4, 3, 2}));
     EXPECT_EQ(button->CurrentValue(), 2);
+}
+
+TEST_F(ProgressionWidgetsTest, ACollectedItemTakesOffATenthOfASecondAfterItsIconHasTurned) {
+    const Ref<MetaButtonAnimation> button = Show<MetaButtonAnimation>(FlyingIconsButton);
+    button->SetValue(10);
+    button->AnimateSpecialItems("test", 1, false, true, {});
+    // The icon appears in 0.15 s, turns 0.1 s later and starts 0.02 s after that; its move of 0.3 s waits 0.1 s more.
+    RunSeconds(0.62);
+    EXPECT_EQ(button->CurrentValue(), 10) << "still on its way";
+    RunSeconds(0.2);
+    EXPECT_EQ(button->CurrentValue(), 11);
 }
 
 TEST_F(ProgressionWidgetsTest, MilestoneMarkersAreSpreadEvenlyWhateverTheirPoints) {
@@ -189,7 +203,8 @@ TEST_F(ProgressionWidgetsTest, MilestoneMarkersAreSpreadEvenlyWhateverTheirPoint
 }
 
 TEST_F(ProgressionWidgetsTest, TheTooltipListsTheLastMilestoneFirstAndCentresTheCurrentOne) {
-    const Ref<UIRewardsTooltip> tooltip = Show<UIRewardsTooltip>(R"({"use": "screens/meta/progression/tooltip", "size": [400, 600]})");
+    const Ref<UIRewardsTooltip> tooltip =
+        Show<UIRewardsTooltip>(R"({"use": "screens/meta/progression/tooltip", "size": [400, 600]})");
     tooltip->CenterOnMilestone();
     auto ladder = std::make_shared<Ladder>();
     ladder->Milestones = Steps({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -230,7 +245,9 @@ TEST_F(ProgressionWidgetsTest, FloatingRewardIconsShowAChestsContentsOrTheFirstR
         return visible;
     };
 
-    const RewardSettings chest{.Type = RewardType::RewardContainer, .Quantity = 1, .ContainerStyle = ContainerStyle::Rare,
+    const RewardSettings chest{.Type = RewardType::RewardContainer,
+                               .Quantity = 1,
+                               .ContainerStyle = ContainerStyle::Rare,
                                .ContainedRewards = {Coins(1), Coins(2), Coins(3)}};
     UIRewardsExtensions::SetupFloatingRewardIcons({chest}, icons);
     RunFrames();

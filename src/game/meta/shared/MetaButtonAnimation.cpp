@@ -23,6 +23,7 @@ constexpr int MaxLossSteps = 10;
 constexpr float StepSeconds = 0.2f;
 constexpr float BetweenFlights = 0.02f;
 constexpr float IconScale = 1.4f;
+constexpr float ItemMoveDelay = 0.1f;
 
 const Color TransparentWhite{1, 1, 1, 0};
 
@@ -120,8 +121,7 @@ void MetaButtonAnimation::AnimateProgress(std::string tagName, int startAmount, 
              .Destination = GetNode()->Position(),
              .StartPosition = _animationSource->GetNode()->Position(),
              .ItemScale = Vec3(0.5f)},
-            {},
-            [self, finalAmount, onContinueFlow, onComplete] {
+            {}, [self, finalAmount, onContinueFlow, onComplete] {
                 if (self) {
                     self->SetValue(finalAmount);
                     self->ValueChangedDuringAnimation.Raise(finalAmount);
@@ -220,7 +220,8 @@ void MetaButtonAnimation::RunItemFlight(int amount, bool isOnRight, bool setValu
     for (int i = 0; i < amount; ++i) {
         const Flight flight{.Icon = icons[size_t(i)],
                             .Value = setValue ? std::optional<int>(start + i + 1) : std::nullopt,
-                            .Remaining = amount - 1 - i};
+                            .Remaining = amount - 1 - i,
+                            .MoveDelay = ItemMoveDelay};
         sequence.AppendInterval(BetweenFlights).AppendCallback([this, flight] { StartFlight(flight); });
     }
     EndStepSoon(std::move(end));
@@ -285,9 +286,10 @@ void MetaButtonAnimation::StartFlight(const Flight& flight) {
     icon->SetLocalScale(Vec3(1.6f, 1.2f, 1));
     Tween::Scale(icon, 1.0f, 0.2f);
     Tween::LocalRotate(icon, _animationTarget->GetNode()->LocalRotation(), 0.2f).Delay(0.1f);
-    Tween::Move(icon, _animationTarget->GetNode()->Position(), 0.3f).Ease(Ease::InBack).OnComplete([this, flight] {
-        Land(flight);
-    });
+    Tween::Move(icon, _animationTarget->GetNode()->Position(), 0.3f)
+        .Delay(flight.MoveDelay)
+        .Ease(Ease::InBack)
+        .OnComplete([this, flight] { Land(flight); });
 }
 
 void MetaButtonAnimation::Land(const Flight& flight) {

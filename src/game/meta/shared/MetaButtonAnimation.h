@@ -60,6 +60,8 @@ private:
         bool RaisesValue = false;
         bool HidesLabel = false;
         int Remaining = 0;
+        /// Collected items leave a moment after their icon has turned, where a gain's leave at once.
+        float MoveDelay = 0;
     };
 
     void RunChangeOfPoints(int startAmount, int finalAmount, Action end, Action onComplete);

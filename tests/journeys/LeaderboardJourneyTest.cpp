@@ -32,6 +32,7 @@ TEST_F(LeaderboardJourney, ThePageOpensAtLevel22WithEveryBoard) {
     OpenPage(game);
     EXPECT_TRUE(game.ShowsText("Ends in 6d"));
     ExpectBoard(game, "bestPlayersTab", "Who has won");
+    EXPECT_TRUE(game.ShowsText("6d ")) << "the week's time left shows on its tab from the other boards";
     ExpectBoard(game, "countryTab", "Who has won");
     ExpectBoard(game, "teamBoardTab", "/50");
     ExpectBoard(game, "weeklyTab", "Ends in 6d");
@@ -73,6 +74,7 @@ TEST_F(LeaderboardJourney, TheWeeksWinnerIsPaidOnceAndANewWeekStarts) {
     game.Do("swipe 100 500 900 500");
     game.Do("wait 1");
     EXPECT_TRUE(game.ShowsText("You finished #1!"));
+    EXPECT_TRUE(game.ShowsText("Finished!")) << "on the weekly tab";
     game.Press("lastSeasonResult/claimButton");
     game.Do("wait 6");
     EXPECT_EQ(game.State()["coins"], coins + 1000);

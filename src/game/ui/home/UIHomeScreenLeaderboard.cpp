@@ -86,6 +86,7 @@ void UIHomeScreenLeaderboard::Describe(Fields& fields) {
     fields("_playerSlotBottom", _playerSlotBottom);
     fields("_bannerText", _bannerText);
     fields("_countdown", _countdown);
+    fields("_countdownBandeau", _countdownBandeau, Mark::Optional);
     fields("_countdownGO", _countdownGO);
     fields("_selectors", _selectors);
     fields("_floatingSelectorGO", _floatingSelectorGO);
@@ -226,9 +227,12 @@ void UIHomeScreenLeaderboard::OnLeaderBoardLoaded(const std::string& board) {
 void UIHomeScreenLeaderboard::SetCountDown(DateTime now) {
     const auto event = WeeklyBoard::Event();
     const TimeSpan left = event ? DateTime::FromBinary(event->EndDate) - now : TimeSpan();
-    _countdown->SetText(left > TimeSpan::Zero()
-                            ? LocalizedStringsDatabase::SeasonEnds.Format(TimeSpanUtils::ToReadableTimerString(left))
-                            : LocalizedStringsDatabase::SeasonFinish.Get());
+    const bool isRunning = left > TimeSpan::Zero();
+    const std::string time = TimeSpanUtils::ToReadableTimerString(left);
+    _countdown->SetText(isRunning ? LocalizedStringsDatabase::SeasonEnds.Format(time)
+                                  : LocalizedStringsDatabase::SeasonFinish.Get());
+    if (_countdownBandeau)
+        _countdownBandeau->SetText(isRunning ? time : LocalizedStringsDatabase::FinishedExclamation.Get());
 }
 
 void UIHomeScreenLeaderboard::FillRow(Ref<UILeaderboardSlot> slot, int index) const {
@@ -278,7 +282,8 @@ void UIHomeScreenLeaderboard::PopulateTeamSlot(const std::string& rankText) {
     const bool isLocalBoard = _currentBoard == Boards::TeamLocalLeaderboard;
     if (!team || (isLocalBoard && team->Country != PfdSaveGame::Get<AccountState>().Country))
         return _playerSlot->SetNoData();
-    UpdateTeamSlot(_playerSlot, {.Rank = rankText, .Score = team->Score, .IsMe = true, .HasSeasonPass = PremiumPass::IsHeld()},
+    UpdateTeamSlot(_playerSlot,
+                   {.Rank = rankText, .Score = team->Score, .IsMe = true, .HasSeasonPass = PremiumPass::IsHeld()},
                    teamId);
 }
 

@@ -67,6 +67,8 @@ private:
     Ref<Node> _playerSlotBottom;
     Ref<TextLabel> _bannerText;
     Ref<TextLabel> _countdown;
+    /// The time alone, or that the week is over, where the player sees it from every board.
+    Ref<TextLabel> _countdownBandeau;
     Ref<Node> _countdownGO;
     std::vector<Ref<Toggle>> _selectors;
     Ref<Node> _floatingSelectorGO;

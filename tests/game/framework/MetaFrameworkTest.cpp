@@ -370,6 +370,18 @@ TEST_F(ServicesPopupManagerTest, TheSubRacesResultAndWaitingPrizeGoBeforeTheDays
     EXPECT_THAT(Visit({gift, {SubmarineRace, EventProgress}}), ElementsAre("DailyRewards"));
 }
 
+TEST_F(ServicesPopupManagerTest, TheStarTournamentsResultAndWaitingPrizeGoBeforeTheDaysGiftAfterTheSubRaces) {
+    // The next tournament starts only once the one that is over has been left: until then a won level counts for
+    // none, so the board that holds it waits behind no more than the Sub Race's result.
+    const AutoPopupStateEntry gift{DailyRewards, EventProgress};
+    EXPECT_THAT(Visit({gift, {StarTournament, UnclaimedRewards}}), ElementsAre("StarTournament"));
+    EXPECT_THAT(Visit({gift, {StarTournament, EventEnd}}), ElementsAre("StarTournament"));
+    EXPECT_THAT(Visit({{StarTournament, UnclaimedRewards}, {SubmarineRace, EventEnd}}), ElementsAre("SubmarineRace"));
+    EXPECT_THAT(Visit({{StarTournament, EventEnd}, {DrillUp, UnclaimedRewards}, {CookingParty, EventEnd}}),
+                ElementsAre("StarTournament"));
+    EXPECT_THAT(Visit({gift, {StarTournament, EventProgress}}), ElementsAre("DailyRewards"));
+}
+
 TEST_F(ServicesPopupManagerTest, EveryAutomaticPopupThatTheGameAsksForHasItsTurnAfterALevel) {
     const std::vector<AutoPopupStateEntry> asked = {
         {DailyRewards, EventStart},

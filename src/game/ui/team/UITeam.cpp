@@ -3,6 +3,7 @@
 #include "core/async/Wait.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiTween.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/TextInput.h"
@@ -31,6 +32,7 @@
 #include "game/ui/team/UITeamEntries.h"
 #include "game/ui/team/UITeamForms.h"
 #include "game/ui/widgets/UIError.h"
+#include "game/ui/widgets/effects/GameVFX_ParticleImagePool.h"
 #include "game/util/ITime.h"
 #include "game/util/TextUtils.h"
 #include "game/util/TimeSpanUtils.h"
@@ -51,6 +53,14 @@ constexpr float BankHiddenY = 200;
 /// The chat list's top edge below the page's top, without and with the team event's bar.
 constexpr float ChatTop = 190;
 constexpr float ChatTopWithTeamEvent = 470;
+
+/// Coins of a gift counted as pending until they land; those still in the air when the flight ends are taken off.
+struct PendingCoinsOwed {
+    std::shared_ptr<int> Coins;
+    ~PendingCoinsOwed() {
+        if (Coins && *Coins > 0) UIHome::PendingCoins -= std::exchange(*Coins, 0);
+    }
+};
 
 PlayfabTeamModule& Teams() {
     return *PlayfabManager::Instance()->TeamModule;
@@ -162,9 +172,13 @@ void UITeam::Describe(Fields& fields) {
     fields("_chatLifeCoinRewardLiveBank", _chatLifeCoinRewardLiveBank);
     fields("_chatLifeCoinRewardText", _chatLifeCoinRewardText);
     fields("_coinsText", _coinsText);
+    fields("_chatLifeCoinRewardParticle", _chatLifeCoinRewardParticle);
+    fields("_chatLifeCoinRewardTarget", _chatLifeCoinRewardTarget);
+    fields("_coinHitParticlePool", _coinHitParticlePool);
 }
 
 void UITeam::OnCreate() {
+    _chatLifeCoinRewardParticle->Attractor = _chatLifeCoinRewardTarget;
     _joinListContainer->DestroyChildren();
     _teamMemberListContainer->DestroyChildren();
     chatContentTransform->DestroyChildren();
@@ -705,29 +719,71 @@ void UITeam::SetCoins(int coins) {
     _coinsText->SetText(std::to_string(coins - UIHome::PendingCoins));
 }
 
-void UITeam::ShowCoinsParticle(Vec2) {
-    StartRoutine(CoinsFlight(ABTestManager::Instance->TeamHelpReward()));
+void UITeam::ShowCoinsParticle(Vec2 position) {
+    // A gift given while the last one's coins are still in the air pays those at once, and its coins take the emitter.
+    _coinsFlight.Stop();
+    _coinsFlight = StartRoutine(CoinsFlight(position, ABTestManager::Instance->TeamHelpReward()));
 }
 
-Routine UITeam::CoinsFlight(int reward) {
+void UITeam::RefreshCoins() {
+    const int coins = PfdSaveGame::Get<PlayerState>().Coins();
+    if (const Ref<UIManager> ui = UIManager::Instance())
+        ui->ForceCoinsUI(coins);
+    else
+        SetCoins(coins);
+}
+
+Routine UITeam::CoinsFlight(Vec2 position, int reward) {
     Tween::Kill(_chatLifeCoinRewardLiveBank);
     UiTween::AnchoredMoveY(_chatLifeCoinRewardLiveBank, BankShownY, 0.2f);
     _chatLifeCoinRewardText->SetText("+" + std::to_string(reward));
-    const int perBurst = reward > CoinsPerBurstAbove ? int(std::nearbyint(reward / double(CoinsPerBurstAbove))) : 1;
-    UIHome::PendingCoins += reward;
-    const int remembered = UIHome::PendingCoins;
-    UIManager::Instance()->ForceCoinsUI(PfdSaveGame::Get<PlayerState>().Coins());
-    ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinAppear);
+
+    const Ref<UiParticles> emitter = _chatLifeCoinRewardParticle;
+    const Ref<Node> counter = emitter->Attractor;
+    emitter->Clear();
+    emitter->GetNode()->SetPosition(Vec3(position, emitter->GetNode()->Position().z));
+
+    const int perParticle = reward > CoinsPerBurstAbove ? int(std::nearbyint(reward / double(CoinsPerBurstAbove))) : 1;
     const int bursts = std::clamp(reward, 0, MostCoinBursts);
-    for (int burst = 0; burst < bursts; ++burst) {
-        co_await WaitSeconds(0.5 / bursts);
-        UIHome::PendingCoins -= perBurst;
-        UIManager::Instance()->ForceCoinsUI(PfdSaveGame::Get<PlayerState>().Coins());
-        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinCollect);
-        LightHaptic();
+    // However the flight ends, stopped for the next gift's or with the page, what has not landed is paid.
+    const PendingCoinsOwed owed{std::make_shared<int>(std::max(reward, 0))};
+    UIHome::PendingCoins += *owed.Coins;
+    RefreshCoins();
+
+    {
+        // The landings are this flight's while it lasts.
+        const Object flight;
+        const auto landed = std::make_shared<int>(0);
+        emitter->ParticleArrived.Subscribe(&flight, [this, counter, perParticle, bursts, landed, left = owed.Coins] {
+            const int paid = ++*landed >= bursts ? *left : std::min(perParticle, *left);
+            *left -= paid;
+            UIHome::PendingCoins -= paid;
+            RefreshCoins();
+            if (counter) {
+                Tween::Kill(counter);
+                counter->SetLocalScale(1.2f);
+                Tween::Scale(counter, 1, 0.15f);
+            }
+            ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinCollect);
+            if (_coinHitParticlePool && counter) {
+                const Ref<UiParticles> hit = _coinHitParticlePool->Get();
+                hit->GetNode()->SetPosition(counter->Position());
+                hit->Play();
+            }
+            LightHaptic();
+        });
+
+        ISoundManager::PlaySFX(ISoundManager::Sounds().SFX_Menu_CoinAppear);
+        for (int burst = 0; burst < bursts; ++burst) {
+            if (burst > 0) co_await WaitSeconds(0.5 / bursts);
+            emitter->Emit(1);
+        }
+        co_await WaitUntil([emitter] { return !emitter->IsActive() || !emitter->IsPlaying(); });
     }
-    UIHome::PendingCoins = remembered - reward;
-    UIManager::Instance()->ForceCoinsUI(PfdSaveGame::Get<PlayerState>().Coins());
+    if (*owed.Coins > 0) {
+        UIHome::PendingCoins -= std::exchange(*owed.Coins, 0);
+        RefreshCoins();
+    }
     co_await WaitSeconds(0.5);
     UiTween::AnchoredMoveY(_chatLifeCoinRewardLiveBank, BankHiddenY, 0.3f);
 }

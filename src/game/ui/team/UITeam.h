@@ -13,6 +13,8 @@ class RectTransform;
 class ScrollView;
 class TextInput;
 class TextLabel;
+class GameVFX_ParticleImagePool;
+class UiParticles;
 class UITeamChat;
 class UITeamCreate;
 class UITeamEdit;
@@ -64,7 +66,9 @@ public:
     void RefreshRequestLifeButtonState(bool forceDisabled, bool allowReload) override;
     void RefreshNotification() override;
     void SetCoins(int coins);
+    /// The coins of a gift fly from `position`, in the world, to the page's counter.
     void ShowCoinsParticle(Vec2 position);
+    Ref<UiParticles> CoinRewardParticle() const { return _chatLifeCoinRewardParticle; }
 
     /// Bound to the page.
     void _ShowJoinTeam();
@@ -95,7 +99,8 @@ private:
     Routine DelayedChatLoad();
     Routine DelayedShowOnConnectionChanged();
     Routine DelayedRefreshChat(bool toBottom);
-    Routine CoinsFlight(int reward);
+    Routine CoinsFlight(Vec2 position, int reward);
+    void RefreshCoins();
 
     Ref<UITeamChat> AddEntry(const MessageData& message);
 
@@ -148,6 +153,11 @@ private:
     Ref<RectTransform> _chatLifeCoinRewardLiveBank;
     Ref<TextLabel> _chatLifeCoinRewardText;
     Ref<TextLabel> _coinsText;
+    Ref<UiParticles> _chatLifeCoinRewardParticle;
+    /// Where the coins of a gift land: the coin of the page's counter.
+    Ref<Node> _chatLifeCoinRewardTarget;
+    Ref<GameVFX_ParticleImagePool> _coinHitParticlePool;
+    RoutineHandle _coinsFlight;
 
     Ref<Node> _previousWindow;
     RoutineHandle _delayedShowOnConnectedRoutine;

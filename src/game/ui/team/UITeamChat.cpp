@@ -9,8 +9,8 @@
 #include "game/backend/hosted/PlayfabChatModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
 #include "game/backend/hosted/PlayfabTeamModule.h"
-#include "game/config/IApp.h"
 #include "game/config/GameSettings.h"
+#include "game/config/IApp.h"
 #include "game/config/tunables/ABTestManager.h"
 #include "game/save/PfdSaveGame.h"
 #include "game/save/states/AccountState.h"
@@ -82,9 +82,11 @@ void UITeamChat::Show() {
 
 void UITeamChat::Hide() {
     _container->SetLocalScale(1.0f);
-    Tween::Scale(_container, 0.0f, PopSeconds).Ease(Ease::InBack).OnComplete([page = Page, self = Ref<UITeamChat>(this)] {
-        if (page) page->RemoveChatMessage(self);
-    });
+    Tween::Scale(_container, 0.0f, PopSeconds)
+        .Ease(Ease::InBack)
+        .OnComplete([page = Page, self = Ref<UITeamChat>(this)] {
+            if (page) page->RemoveChatMessage(self);
+        });
 }
 
 void UITeamChat::ToggleReportButton(bool active) {
@@ -163,7 +165,7 @@ void UITeamChatLifeRequest::_GiftLife() {
         SetProgress(before, _maxProgress);
         ShowGiftButton(true);
     });
-    if (Page) Page->ShowCoinsParticle({});
+    if (Page) Page->ShowCoinsParticle(Vec2((_giftButton ? _giftButton : GetNode())->Position()));
 }
 
 bool UITeamChatLifeRequest::IsRequestExpired() {

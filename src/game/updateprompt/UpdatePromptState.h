@@ -8,6 +8,8 @@ namespace pitfold {
 class UpdatePromptState : public IGameState {
 public:
     void Describe(Fields& fields) override;
+    /// The counts and the last prompt, one a line, each line led by `linePrefix`, for the debug views.
+    std::string ContentsToString(std::string_view linePrefix = {}) const;
 
     int PromptAcceptance = 0;
     int SoftPromptCount = 0;

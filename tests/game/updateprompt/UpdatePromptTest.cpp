@@ -1,8 +1,8 @@
 #include "engine/ui/UiInspector.h"
 #include "game/config/tunables/DVR.h"
-#include "game/updateprompt/UpdatePromptState.h"
 #include "game/updateprompt/UIUpdatePromptPopup.h"
 #include "game/updateprompt/UpdatePromptController.h"
+#include "game/updateprompt/UpdatePromptState.h"
 #include "platform/device/Browser.h"
 #include "sdk/analytics/AnalyticsEventTracker.h"
 #include "support/SavedGameTest.h"
@@ -11,6 +11,21 @@ namespace pitfold {
 namespace {
 
 using testing::ElementsAre;
+
+TEST(UpdatePromptStateText, ReadsOneLabelledFieldALineUnderItsPrefix) {
+    UpdatePromptState state;
+    state.PromptAcceptance = 1;
+    state.SoftPromptCount = 2;
+    state.HardPromptCount = 3;
+    state.PromptSkip = 4;
+    state.PromptLatestVersion = "3.1.0";
+    state.PromptLastType = "Hard";
+    EXPECT_EQ(state.ContentsToString("  "), "  PromptAcceptance: 1\n  SoftPromptCount: 2\n  HardPromptCount: 3\n"
+                                            "  PromptSkip: 4\n  PromptLatestVersion: 3.1.0\n  PromptLastType: Hard");
+    EXPECT_EQ(UpdatePromptState().ContentsToString(),
+              "PromptAcceptance: 0\nSoftPromptCount: 0\nHardPromptCount: 0\nPromptSkip: 0\nPromptLatestVersion: \n"
+              "PromptLastType: ");
+}
 
 TEST(UpdatePromptVersions, CompareAsNumbersAndNeverThrow) {
     const std::tuple<const char*, const char*, bool> cases[] = {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/time/Clock.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/social/SocialEventManager.h"
 #include "game/backend/hosted/social/bots/BotTunables.h"
 #include "game/backend/hosted/states/PlayFabSocialEventsState.h"
@@ -21,6 +23,7 @@
 #include "game/ui/screens/UIScreenBase.h"
 #include "game/ui/screens/UIScreenManager.h"
 #include "support/BackendTest.h"
+#include "support/EngineTest.h"
 #include "support/TrackedEvents.h"
 
 namespace pitfold {
@@ -100,6 +103,38 @@ TEST(FlashEventLadder, TakesTheBracketOfTheLevelOrTheNearestEnd) {
     const std::vector<FlashEventLevelBracket> gap{{0, 70, {}}, {100, 200, {}}};
     EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex(gap, 85), 1) << "not the nearer one";
     EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex({{10, 20, {}}}, 5), 0);
+}
+
+class FlashEventScoreBarTest : public EngineTest {};
+
+TEST_F(FlashEventScoreBarTest, CountsTheOpponentFirstAndThenThePlayer) {
+    const Ref<Node> bar =
+        Spawn(R"({ "use": "kit/rect", "size": [600, 80], "Slider": { "interactable": false, "value": 0.5 },
+      "children": [ { "use": "kit/label", "name": "playerPoints", "size": [140, 70], "text": "0" },
+                    { "use": "kit/label", "name": "opponentPoints", "size": [140, 70], "text": "0" } ],
+      "UIFlashEventScoreBar": { "playerPointsLabel": "playerPoints", "playerPointsRect": "playerPoints",
+                                "opponentPointsLabel": "opponentPoints", "opponentPointsRect": "opponentPoints",
+                                "progressBar": "." } })");
+    const Ref<UIFlashEventScoreBar> score = bar->Get<UIFlashEventScoreBar>();
+    const auto shown = [&](const char* name) { return bar->Find(name)->Get<TextLabel>()->GetText(); };
+    score->DisplayPoints(2.7f, 0.2f);
+    EXPECT_EQ(shown("playerPoints"), "2");
+    EXPECT_EQ(shown("opponentPoints"), "0");
+    score->DisplayPoints(0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(score->Share(), 0.5f);
+
+    bool done = false;
+    score->PlayPointsAnimationFirstOpponentThenPlayer(2, 2, 6, 6, 1, [&] { done = true; });
+    RunSeconds(0.98);
+    EXPECT_EQ(shown("opponentPoints"), "5") << "the opponent's points come first";
+    EXPECT_EQ(shown("playerPoints"), "0") << "the labels are not rewritten before it starts";
+    EXPECT_NEAR(score->Share(), 0.25f, 0.02f) << "the player's old points against the opponent's new ones";
+    EXPECT_FALSE(done);
+    RunSeconds(1.1);
+    EXPECT_EQ(shown("opponentPoints"), "6");
+    EXPECT_EQ(shown("playerPoints"), "6");
+    EXPECT_FLOAT_EQ(score->Share(), 0.5f);
+    EXPECT_TRUE(done);
 }
 
 TEST(FlashEventViews, ShowTheDuelAsTheyShould) {

@@ -40,6 +40,12 @@ public:
     /// Counts from one pair to the other; a second call stops the first where it is, without its `onComplete`.
     void PlayPointsAnimation(int player, int opponent, int targetPlayer, int targetOpponent, float duration,
                              Action onComplete);
+    /// Scores with fractions are shown rounded down; the bar stands in the middle while both are about 0.
+    void DisplayPoints(float player, float opponent);
+    /// The opponent's points count first, the bar going to where it stands with the player's old points, then the
+    /// player's. It neither stops an animation that runs nor rewrites the labels first.
+    void PlayPointsAnimationFirstOpponentThenPlayer(int player, int opponent, int targetPlayer, int targetOpponent,
+                                                    float duration, Action onComplete);
     float Share() const;
 
     Vec2 playerPointsPositionRange{0, 0.5f};
@@ -190,7 +196,8 @@ public:
     bool Empty() const { return _actions.empty(); }
     std::vector<Action> Take() { return std::exchange(_actions, {}); }
     void RunAll() {
-        for (const Action& action : Take()) action();
+        for (const Action& action : Take())
+            action();
     }
 
 private:

@@ -153,6 +153,32 @@ void UIFlashEventScoreBar::PlayPointsAnimation(int player, int opponent, int tar
     if (onComplete) currentAnimation.OnComplete(std::move(onComplete));
 }
 
+void UIFlashEventScoreBar::DisplayPoints(float player, float opponent) {
+    if (playerPointsLabel) playerPointsLabel->SetText(std::to_string(int(std::floor(player))));
+    if (opponentPointsLabel) opponentPointsLabel->SetText(std::to_string(int(std::floor(opponent))));
+    UpdateProgressBar(Math::Approximately(player + opponent, 0) ? 0.5f : player / (player + opponent));
+}
+
+void UIFlashEventScoreBar::PlayPointsAnimationFirstOpponentThenPlayer(int player, int opponent, int targetPlayer,
+                                                                      int targetOpponent, float duration,
+                                                                      Action onComplete) {
+    const float startShare = Share();
+    const float middleShare = GetPlayerPercent(float(player), float(targetOpponent));
+    const float finalShare = GetPlayerPercent(float(targetPlayer), float(targetOpponent));
+    const auto count = [this](Ref<TextLabel> label, int from, int to, float fromShare, float toShare, float duration) {
+        return Tween::Progress(this, duration, [=, this](float t) {
+            const float c = std::clamp(t, 0.0f, 1.0f);
+            if (from != to && label) label->SetText(std::to_string(int(std::floor(from + (to - from) * c))));
+            UpdateProgressBar(fromShare + (toShare - fromShare) * c);
+        });
+    };
+    currentAnimation =
+        Tween::Sequence(this)
+            .Append(count(opponentPointsLabel, opponent, targetOpponent, startShare, middleShare, duration))
+            .Append(count(playerPointsLabel, player, targetPlayer, middleShare, finalShare, duration));
+    if (onComplete) currentAnimation.OnComplete(std::move(onComplete));
+}
+
 // The opponent's reveal ----------------------------------------------------------------------------------------------
 
 void UIFlashEventOpponentAnimation::Describe(Fields& fields) {
@@ -368,7 +394,8 @@ void UIFlashEventProgressionScreenBase::DisplayPlayers(const FlashEventProgressi
     if (opponentAvatar) Show(opponentAvatar->GetNode(), known);
     if (opponentNickname) Show(opponentNickname->GetNode(), known);
     if (known) {
-        if (opponentAvatarAnimationAvatar) opponentAvatarAnimationAvatar->SetAvatar(bot->AvatarPicture, bot->AvatarFrame);
+        if (opponentAvatarAnimationAvatar)
+            opponentAvatarAnimationAvatar->SetAvatar(bot->AvatarPicture, bot->AvatarFrame);
         if (opponentAvatar) opponentAvatar->SetAvatar(bot->AvatarPicture, bot->AvatarFrame);
         if (opponentNickname) opponentNickname->SetText(bot->Nickname);
     }
@@ -416,7 +443,8 @@ void UIFlashEventStage::Refresh() {
         Show(lockIcon, false);
         Show(rewardClaimedIcon, true);
         nextChestAnimation = "Opened";
-        for (const auto& glow : rewardHighlights) Show(glow, false);
+        for (const auto& glow : rewardHighlights)
+            Show(glow, false);
         return;
     }
     if (rewardButton) rewardButton->Interactable = true;
@@ -424,7 +452,8 @@ void UIFlashEventStage::Refresh() {
     Show(lockIcon, !isAvailable);
     const bool claimable = endState == FlashEventDuelEndStates::Won && rewardsCount > 0;
     Show(claimButton, claimable);
-    for (const auto& glow : rewardHighlights) Show(glow, claimable);
+    for (const auto& glow : rewardHighlights)
+        Show(glow, claimable);
     nextChestAnimation = "Closed";
 }
 
@@ -470,9 +499,7 @@ void UIFlashEventInfoScreen::Describe(Fields& fields) {
 void UIFlashEventInfoScreen::OnEnable() {
     const Ref<FlashEventManager> manager = FlashEventServices::Manager();
     // A list shorter than three tries reads 0 for the tries it does not name.
-    const auto points = [&](int attempt) {
-        return std::to_string(manager ? manager->GetPointsToGrant(attempt) : 0);
-    };
+    const auto points = [&](int attempt) { return std::to_string(manager ? manager->GetPointsToGrant(attempt) : 0); };
     if (reward1try) reward1try->SetText(points(0));
     if (reward2tries) reward2tries->SetText(points(1));
     if (reward3tries) reward3tries->SetText(points(2));
@@ -566,9 +593,9 @@ void UIFlashEventButton::Init() {
 }
 
 void UIFlashEventButton::OnEnable() {
-    if (animator) animator->ValueChangedDuringAnimation.Subscribe(WhileEnabled(), [this](int value) {
-        OnValueChangedDuringAnimation(value);
-    });
+    if (animator)
+        animator->ValueChangedDuringAnimation.Subscribe(WhileEnabled(),
+                                                        [this](int value) { OnValueChangedDuringAnimation(value); });
     TickWhileEnabled(*this, [this](DateTime now) { UpdateTimerLabel(now); });
 }
 

@@ -54,6 +54,8 @@ public:
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    /// Set, and not yet taken by a transition.
+    bool IsTriggerSet(std::string_view name) const { return _triggers.contains(name); }
     void SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1 : 0); }
     void SetInteger(std::string_view name, int value) { SetFloat(name, float(value)); }
     void SetFloat(std::string_view name, float value);

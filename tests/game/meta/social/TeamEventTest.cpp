@@ -1,5 +1,7 @@
 #include "core/time/Clock.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Display.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabTeamEventModule.h"
 #include "game/backend/hosted/states/PlayFabTeamState.h"
 #include "game/config/Rewards.h"
@@ -13,6 +15,7 @@
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "game/telemetry/liveops/AnalyticsEvents.h"
 #include "sdk/foundation/IPlatformPreferences.h"
+#include "support/EngineTest.h"
 #include "support/SavedGameTest.h"
 #include "support/UiDriving.h"
 
@@ -20,6 +23,16 @@ namespace pitfold {
 namespace {
 
 /// The player "me" at level 30, in the team "Garden Moles", and a team event manager of its own.
+class TeamsGlobalMessageTest : public EngineTest {};
+
+TEST_F(TeamsGlobalMessageTest, WritesTheMessageAndBringsItIn) {
+    const Ref<Node> line = Spawn(R"({ "use": "kit/label", "Animator": {},
+      "TeamsGlobalMessage": { "messageText": ".", "_animator": "." } })");
+    line->Get<TeamsGlobalMessage>()->ShowMessage("Welcome to the team!");
+    EXPECT_EQ(line->Get<TextLabel>()->GetText(), "Welcome to the team!");
+    EXPECT_TRUE(line->Get<Animator>()->IsTriggerSet("Show")) << "the trigger that brings it in";
+}
+
 class TeamEventTest : public SavedGameTest {
 protected:
     TeamEventTest() {

@@ -2,6 +2,7 @@
 
 #include "core/async/Wait.h"
 #include "core/object/Lifespan.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/CanvasGroup.h"
@@ -99,6 +100,7 @@ ChestType TeamChest(int index) {
 REGISTER_TYPE(TeamEventButton);
 REGISTER_TYPE(TeamEventRewardPreviewButton);
 REGISTER_TYPE(TeamEventProgressUI);
+REGISTER_TYPE(TeamsGlobalMessage);
 REGISTER_TYPE(TeamEventUI);
 REGISTER_TYPE(TeamEventJoinPopUp);
 REGISTER_TYPE(TeamEventInfoPopup);
@@ -973,6 +975,16 @@ bool UITeamEventLossWarningInfoItem::ShouldShowLossInfoInQuitScreen() const {
 std::string UITeamEventLossWarningInfoItem::GetLossInfoString() const {
     const int items = ViewModel ? ViewModel->GetItemsCollectedDuringLevel() : 0;
     return items >= 1 ? std::to_string(items) : std::string();
+}
+
+void TeamsGlobalMessage::Describe(Fields& fields) {
+    fields("messageText", messageText);
+    fields("_animator", _animator);
+}
+
+void TeamsGlobalMessage::ShowMessage(const std::string& message) {
+    if (messageText) messageText->SetText(message);
+    if (_animator) _animator->SetTrigger("Show");
 }
 
 } // namespace pitfold

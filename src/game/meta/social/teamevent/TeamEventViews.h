@@ -11,6 +11,7 @@
 
 namespace pitfold {
 
+class Animator;
 class Button;
 class CanvasGroup;
 class Image;
@@ -179,6 +180,17 @@ private:
     bool _needToRefreshAgain = false;
     bool _clickedClaimAllRewards = false;
     bool _autoClaimingIndividualReward = false;
+};
+
+/// A short message line of the team screens, brought in by its animation.
+class TeamsGlobalMessage final : public Component {
+public:
+    void Describe(Fields& fields) override;
+    void ShowMessage(const std::string& message);
+
+private:
+    Ref<TextLabel> messageText;
+    Ref<Animator> _animator;
 };
 
 /// Invites a player whose team has an event running; the first time, a short tutorial comes first.

@@ -163,11 +163,23 @@ TEST_F(TeamBattleTest, ReadsTheBackendsAnswerAndMarksTheTeamsFirstMember) {
     EXPECT_FALSE(ToJson(battle).Contains("IsFirstMember"));
 
     EXPECT_FALSE(static_cast<const TeamBattleDTO&>(*TeamBattleDataResponse::Read(200, body)->DTO).IsFirstMember);
+    TakeWarnings();
     const auto gone = TeamBattleDataResponse::Read(410, "not json");
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->StatusCode, 410);
     EXPECT_FALSE(gone->DTO);
     EXPECT_FALSE(TeamBattleDataResponse::Read(std::nullopt, ""));
+    EXPECT_THAT(TakeWarnings(), testing::IsEmpty()) << "An answer that failed says so by its status alone.";
+
+    const std::string path = "/api/v1/team/red/TeamBattleData";
+    for (const std::string unreadable : {"not json", R"({"TeamBattleObject": 7})", ""}) {
+        const auto answer = TeamBattleDataResponse::Read(200, unreadable, path);
+        ASSERT_TRUE(answer) << unreadable;
+        EXPECT_FALSE(answer->DTO);
+        EXPECT_THAT(TakeWarnings(),
+                    testing::ElementsAre(testing::StartsWith(path + " API failed to deserialize response - " +
+                                                             unreadable + " with exception: ")));
+    }
 }
 
 TEST_F(TeamBattleTest, ShowsTheDevicesCountAheadOfTheBackendsInBothBoards) {

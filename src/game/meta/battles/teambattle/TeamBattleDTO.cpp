@@ -97,17 +97,19 @@ std::shared_ptr<OnlineFeatureDataResponse> TeamBattleDataResponse::ToFeatureResp
         OnlineFeatureDataResponse{Error, Reason, EventId, StatusCode, TeamBattleObject});
 }
 
-std::shared_ptr<OnlineFeatureDataResponse> TeamBattleDataResponse::Read(std::optional<int> status,
-                                                                        const std::string& body) {
+std::shared_ptr<OnlineFeatureDataResponse>
+TeamBattleDataResponse::Read(std::optional<int> status, const std::string& body, std::string_view urlPath) {
     TeamBattleDataResponse response;
     bool parsed = false;
-    if (const std::optional<Json> json = Json::TryParse(body); json && json->IsObject()) {
-        try {
-            response = FromJson<TeamBattleDataResponse>(*json);
-            parsed = true;
-        } catch (const std::exception& error) {
-            Log::Warning("TeamBattle: the battle's answer cannot be read: {}", error.what());
-        }
+    try {
+        const Json json = Json::Parse(body);
+        if (!json.IsObject()) throw std::invalid_argument("the answer is not an object");
+        response = FromJson<TeamBattleDataResponse>(json);
+        parsed = true;
+    } catch (const std::exception& error) {
+        // Only an answer that says it succeeded is expected to hold the battle; the others are told by their status.
+        if (status && *status / 100 == 2)
+            Log::Warning("{} API failed to deserialize response - {} with exception: {}", urlPath, body, error.what());
     }
     // An answer without a body still says, by its status, whether the battle is gone.
     if (!parsed && !status) return nullptr;

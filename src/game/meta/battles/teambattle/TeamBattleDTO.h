@@ -76,7 +76,9 @@ struct TeamBattleDataResponse {
     std::shared_ptr<OnlineFeatureDataResponse> ToFeatureResponse() const;
     /// Of a body, whatever its status: a 201 answer with a battle makes the player its team's first member. Null
     /// when nothing arrived.
-    static std::shared_ptr<OnlineFeatureDataResponse> Read(std::optional<int> status, const std::string& body);
+    /// `urlPath` names the request in the line that tells of an answer that cannot be read.
+    static std::shared_ptr<OnlineFeatureDataResponse> Read(std::optional<int> status, const std::string& body,
+                                                           std::string_view urlPath = {});
 
     std::string Error;
     std::string Reason;

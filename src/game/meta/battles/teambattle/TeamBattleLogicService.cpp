@@ -20,7 +20,9 @@ std::string TeamId() {
 
 TeamBattleLogicService::TeamBattleLogicService(std::shared_ptr<TeamBattleModel> model,
                                                std::shared_ptr<TeamBattleAnalyticsHandler> analyticsHandler)
-    : OnlineFeatureLogicService(model, analyticsHandler), _model(std::move(model)), _analytics(std::move(analyticsHandler)) {}
+    : OnlineFeatureLogicService(model, analyticsHandler),
+      _model(std::move(model)),
+      _analytics(std::move(analyticsHandler)) {}
 
 Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAsync(CancellationToken token) {
     const Ref<BackendService> backend = TeamBattleServices::GameBackend();
@@ -30,7 +32,8 @@ Task<std::shared_ptr<OnlineFeatureDataResponse>> TeamBattleLogicService::FetchAs
     const std::shared_ptr<const HttpResponseMessage> answer =
         co_await backend->GetTeamBattleDataAsync(TeamId(), player, State().CurrentEventId, token);
     if (!answer) co_return nullptr;
-    co_return TeamBattleDataResponse::Read(answer->StatusCode, answer->Content);
+    co_return TeamBattleDataResponse::Read(answer->StatusCode, answer->Content,
+                                           fmt::format("/api/v1/team/{}/TeamBattleData", TeamId()));
 }
 
 Task<bool> TeamBattleLogicService::TryFetchDTOAsync() {
@@ -45,7 +48,8 @@ Task<bool> TeamBattleLogicService::TryFetchDTOAsync() {
 }
 
 void TeamBattleLogicService::OnDTORefreshed(bool, bool homeScreenFetch, MetaFeatureStatus status) {
-    if (status == MetaFeatureStatus::Ongoing && State().CachedDTO && homeScreenFetch) _analytics->OnTeamBattleProgress();
+    if (status == MetaFeatureStatus::Ongoing && State().CachedDTO && homeScreenFetch)
+        _analytics->OnTeamBattleProgress();
 }
 
 void TeamBattleLogicService::OnLevelStarted(bool) {
@@ -92,7 +96,8 @@ void TeamBattleLogicService::OnOnlineEventEnd() {
     _analytics->OnTeamBattleEnded(battle.get());
     const TeamBattleDTO::Player* me = battle ? battle->GetLocalPlayer() : nullptr;
     if (!me) return Log::Info("TeamBattle: EventEnd rewards not granted because local player is null");
-    if (!me->CanContribute) return Log::Info("TeamBattle: EventEnd rewards not granted because local player cannot contribute");
+    if (!me->CanContribute)
+        return Log::Info("TeamBattle: EventEnd rewards not granted because local player cannot contribute");
     if (me->TeamBattleCollectedItems < 1)
         return Log::Info("TeamBattle: EventEnd rewards not granted because local player didn't collect any items");
 

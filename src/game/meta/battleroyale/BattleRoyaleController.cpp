@@ -1,5 +1,7 @@
 #include "game/meta/battleroyale/BattleRoyaleController.h"
 
+#include <utility>
+
 #include "core/Log.h"
 #include "game/backend/hosted/social/bots/BotProfileService.h"
 #include "game/config/IGameManager.h"
@@ -133,8 +135,7 @@ void BattleRoyaleController::BindEndOfLevelViews() {
             _endOfLevelScreenViewModel);
     }
     if (screens->GameQuitConfirm)
-        screens->GameQuitConfirm->InitializeLossInfoItem<UIBattleRoyaleLossWarningInfoItem>(
-            _endOfLevelScreenViewModel);
+        screens->GameQuitConfirm->InitializeLossInfoItem<UIBattleRoyaleLossWarningInfoItem>(_endOfLevelScreenViewModel);
 }
 
 bool BattleRoyaleController::IsActive() const {
@@ -153,6 +154,7 @@ void BattleRoyaleController::OnLevelStarted(bool) {
     IProgressionService* const progression = BattleRoyaleServices::Progression();
     const auto level = progression ? progression->GetActiveLevelData() : nullptr;
     _isBreaktimeLevel = level && level->Type == LevelDifficultyType::Breaktime;
+    _levelChangedRun = false;
     if (ShouldSkipCurrentLevel()) return;
     BindEndOfLevelViews();
     const DateTime start = BattleRoyaleServices::Clock()->UtcNow();
@@ -171,13 +173,13 @@ void BattleRoyaleController::ClearLevelStart() {
 
 void BattleRoyaleController::OnLevelCompleted(const LevelCompletedData& data) {
     if (data.IsBreakTime || ShouldSkipCurrentLevel()) return;
-    _completeStageCommand->Execute();
+    _levelChangedRun = _completeStageCommand->Execute();
     ClearLevelStart();
 }
 
 void BattleRoyaleController::OnLevelFailed() {
     if (ShouldSkipCurrentLevel()) return;
-    _levelFailStageCommand->Execute();
+    _levelChangedRun = _levelFailStageCommand->Execute();
     ClearLevelStart();
 }
 
@@ -189,13 +191,14 @@ Task<> BattleRoyaleController::HandleLevelCompletionAsync() {
     if (ShouldSkipCurrentLevel()) co_return;
     if (!IsRunInPlay(_badgeViewModel->GetCurrentBadgeState())) co_return;
     co_await OpenMainScreenAndWaitForCloseAsync(_levelCompletedMainScreenCommand);
-    if (_state->LastResult == Result::Won) co_await UIProxy::WaitForScreenToCloseByIdAsync(BattleRoyaleScreenIds::Reward);
+    if (_state->LastResult == Result::Won)
+        co_await UIProxy::WaitForScreenToCloseByIdAsync(BattleRoyaleScreenIds::Reward);
 }
 
 Task<> BattleRoyaleController::HandleLevelQuitAsync() {
     if (ShouldSkipCurrentLevel()) co_return;
     if (!IsRunInPlay(_badgeViewModel->GetCurrentBadgeState())) co_return;
-    _levelFailStageCommand->Execute();
+    _levelChangedRun = _levelFailStageCommand->Execute();
     ClearLevelStart();
     co_await OpenMainScreenAndWaitForCloseAsync(_levelQuitMainScreenCommand);
 }
@@ -209,8 +212,8 @@ Task<> BattleRoyaleController::OpenMainScreenAndWaitForClose() {
     return OpenMainScreenAndWaitForCloseAsync(_levelFailedMainScreenCommand);
 }
 
-Task<> BattleRoyaleController::OpenMainScreenAndWaitForCloseAsync(
-    std::shared_ptr<BattleRoyaleOpenMainScreenCommand> command) {
+Task<>
+BattleRoyaleController::OpenMainScreenAndWaitForCloseAsync(std::shared_ptr<BattleRoyaleOpenMainScreenCommand> command) {
     if (!_isInitialized) co_return;
     co_await CommandExtensions::ExecuteWithInteractionDisabled(std::move(command), EventId);
     co_await UIProxy::WaitForScreenToCloseByIdAsync(BattleRoyaleScreenIds::Main);
@@ -220,7 +223,10 @@ Json BattleRoyaleController::GetEndOfLevelEvent() {
     if (!_isInitialized || _isBreaktimeLevel ||
         !_model->ShouldSendEndOfLevelAnalytics(*_state, _badgeViewModel->CachedBadgeState))
         return nullptr;
-    switch (_state->LastResult) {
+    // The run's records tell what this level did to it. A level played after the run has ended (won and not yet
+    // seen at home, or with the pot unclaimed) still finds the last result in the state, and must not tell it again.
+    const bool changedRun = std::exchange(_levelChangedRun, false);
+    switch (changedRun ? _state->LastResult : Result::None) {
     case Result::Failed:
         _analyticsHandler->SendEventProgressAnalytics(false);
         _analyticsHandler->SendEventEndAnalytics();

@@ -100,6 +100,8 @@ private:
     Ref<UIBattleRoyaleBadge> _badge;
     bool _isInitialized = false;
     bool _isBreaktimeLevel = false;
+    /// The level being played has moved the run on, or ended it: only then does its end send the run's records.
+    bool _levelChangedRun = false;
     bool _endOfLevelViewsBound = false;
 };
 

@@ -11,6 +11,11 @@
 #include "game/meta/battleroyale/BattleRoyaleModel.h"
 #include "game/meta/battleroyale/BattleRoyaleStateCommands.h"
 #include "game/meta/battleroyale/BattleRoyaleStateSnapshotProvider.h"
+#include "game/meta/battleroyale/ui/BattleRoyaleBadgeViewModel.h"
+#include "game/progression/LevelCompletedData.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/LevelPackData.h"
+#include "game/progression/ProgressionService.h"
 #include "game/save/states/SegmentationState.h"
 #include "game/startup/identity/PlatformPreferencesPlayerIdentity.h"
 #include "sdk/foundation/IPlatformPreferences.h"
@@ -119,6 +124,42 @@ TEST_F(BattleRoyaleRulesTest, AControllerWhoseLifetimeHasEndedCountsNoMoreRevive
     controller->EndLifetime();
     GameEventsProxy::OnPlayerRevived.Raise();
     EXPECT_EQ(revives, 1);
+}
+
+TEST_F(BattleRoyaleRulesTest, AWonRunIsReportedOnceAndTheLevelsAfterItReportNothing) {
+    // One pack of plain levels, so that each level start can tell that it is no break.
+    auto pack = std::make_shared<LevelPackData>(LevelPackData{"test", 0});
+    pack->LevelDatas.push_back(std::make_shared<LevelData>(LevelData{.Name = "l0", .Type = "normal"}));
+    DVR::ProgressionDataLive().SetValue(ToJson(LevelPackConfig{"test", {pack}, {pack}}).Dump());
+    Await(ProgressionService::Instance()->Initialize());
+    Player().SetProgressionData({{"test", 0, 0}});
+    Enrol();
+    TrackedEvents tracked;
+    const auto controller = std::make_shared<BattleRoyaleController>();
+    ASSERT_TRUE(controller->IsInitialized());
+    const auto playWonLevel = [&] {
+        GameEventsProxy::OnLevelStarted.Raise(false);
+        GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{});
+        return controller->GetEndOfLevelEvent();
+    };
+    for (int stage = 1; stage <= 7; ++stage)
+        playWonLevel();
+    ASSERT_EQ(State().LastResult, Result::Won);
+    EXPECT_EQ(tracked.Take("live_ops_event_progress").size(), 7u);
+    ASSERT_EQ(tracked.Take("live_ops_event_ended").size(), 1u);
+
+    // The next level is played straight from the level's screens, before home has looked at the badge again;
+    // then one after the pot was claimed and home has refreshed it, and one with the pot still unclaimed.
+    playWonLevel();
+    State().LastClaimedRewardTime = Clock::UtcNow();
+    controller->BadgeViewModel()->TryRefresh(false);
+    playWonLevel();
+    State().LastClaimedRewardTime = {};
+    controller->BadgeViewModel()->TryRefresh(false);
+    playWonLevel();
+    EXPECT_THAT(tracked.Take("live_ops_event_progress"), IsEmpty()) << "a level after the run's end counts for nothing";
+    EXPECT_THAT(tracked.Take("live_ops_event_ended"), IsEmpty()) << "the run had one end";
+    EXPECT_EQ(State().LastConsecutiveWins, 7);
 }
 
 TEST_F(BattleRoyaleRulesTest, SurvivorsAreAPrefixOfOneOrderAndTheFallenAreEveryoneElse) {

@@ -66,6 +66,11 @@ protected:
                                         "animations": [{"$type": "UIScreenAnimationAnimator", "isOpenAnimation": false}]})",
                   R"(, "UIScreenAnimationEventReceiver": {}, "Animator": {"states": {"Idle": null,
                      "Open": {"events": [[0.3, "AnimationCompleted"]]}, "Close": {"events": [[0.3, "AnimationCompleted"]]}}})"),
+            entry("dropping",
+                  R"("openAnimation": {"$type": "UIScreenAnimationTweenExpandFadeAndDropOpen",
+                                       "bottomPanel": "popup/slot/actions"})",
+                  R"(, "body": [{"use": "kit/rect", "name": "slot", "size": [400, 100], "children": [
+                     {"use": "kit/rect", "name": "actions", "size": [400, 100], "pos": [0, -465]}]}])"),
             R"({"ID": "Modal Warning Popup", "AddressableObject": "screens/common/modal_warning"})"};
         MountFiles({{"config/screen_directory.json", fmt::format(R"({{"entries": [{}]}})", fmt::join(entries, ","))}});
         UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
@@ -216,6 +221,32 @@ TEST_F(ScreenFrameworkTest, APopupClosedWhileOpeningCountsAsOpenedFirst) {
     RunSeconds(1);
     EXPECT_THAT(counts, ElementsAre(1, 0));
     EXPECT_FALSE(popup->IsActive());
+}
+
+/// The body grows in first, then the bottom panel falls from where it waits to where the layout puts it, and only
+/// then is the popup counted open.
+TEST_F(ScreenFrameworkTest, APopupsBottomPanelDropsIntoPlaceAfterItsBodyBeforeThePopupCountsAsOpen) {
+    const Ref<UIScreenBase> popup = Open("dropping");
+    const Ref<RectTransform> panel = RectTransform::Of(popup->GetNode()->Find("popup/slot/actions"));
+    ASSERT_TRUE(panel);
+    RunSeconds(0.3f);
+    EXPECT_EQ(panel->AnchoredPosition().y, 0) << "still waiting while the body grows in";
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
+    RunSeconds(0.3f);
+    EXPECT_LT(panel->AnchoredPosition().y, 0) << "on its way down";
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 0);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, -465);
+    EXPECT_EQ(UIScreensTracker::OpenedScreensCount(), 1);
+
+    // Opened again, it falls again from the top and lands at the same place.
+    popup->Close();
+    RunSeconds(1);
+    Open("dropping");
+    RunFrames(2);
+    EXPECT_EQ(panel->AnchoredPosition().y, 0);
+    RunSeconds(2);
+    EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, -465);
 }
 
 /// What one opening of a screen starts: a subscription, a repeating call, a tween and the answer to a request.
@@ -370,7 +401,7 @@ TEST_F(ScreenFrameworkTest, APopupThatIsLiftedOrHasABannerUnderItGrowsOnlyAsFarA
                  {"use": "kit/rect", "name": "banner", "float": true, "anchor": "bottom", "pivot": [0.5, 1],
                   "pos": [0, -20], "size": [800, 200]}]})",
                                      canvas)
-                                     ->Get<UIPopup>();
+                                   ->Get<UIPopup>();
     const Ref<RectTransform> panel = RectTransform::Of(popup->GetNode()->Find("popup"));
     struct Case {
         float lift;
@@ -398,7 +429,8 @@ TEST_F(ScreenFrameworkTest, APagesColumnGrowsInAWideWindowWithinTheBandUnderItsH
     for (const Case& c : {Case{{1280, 720}, 4.0f / 3}, Case{{540, 960}, 1}}) {
         Display::SetSize({int(c.window.x), int(c.window.y)});
         const Ref<Node> canvas = Spawn(R"({"use": "kit/canvas"})");
-        const Ref<Node> page = Spawn(R"({"use": "kit/screen", "body": [{"use": "kit/rect", "size": [900, 300]}]})", canvas);
+        const Ref<Node> page =
+            Spawn(R"({"use": "kit/screen", "body": [{"use": "kit/rect", "size": [900, 300]}]})", canvas);
         RunFrames(2);
         const Ref<Node> column = page->Find("popup");
         EXPECT_NEAR(column->LocalScale().x, c.scale, 1e-3) << c.window.x;

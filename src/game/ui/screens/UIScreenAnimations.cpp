@@ -4,6 +4,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/screens/PopupMotion.h"
 #include "game/ui/screens/UIScreenBase.h"
 
@@ -44,6 +45,51 @@ public:
         }
         UIScreenAnimationTweenExpandOpen::PlayAnimation(screen, std::move(onComplete));
     }
+};
+
+/// A popup that expands and fades in as above, and then lets its bottom panel fall into place with a bounce. The panel
+/// is laid out where it settles and starts the animation higher up, so a screen that skips its animation shows it in
+/// place at once; it is counted open only once the panel has landed.
+class UIScreenAnimationTweenExpandFadeAndDropOpen final : public UIScreenAnimationTweenExpandOpen {
+public:
+    void Describe(Fields& fields) override {
+        UIScreenAnimationTweenExpandOpen::Describe(fields);
+        fields("backgroundOpacity", _motion.BackgroundOpacity);
+        fields("fadeDuration", _motion.FadeDuration);
+        fields("bottomPanel", _bottomPanel);
+        fields("dropFrom", _dropFrom);
+        fields("dropTo", _dropTo);
+        fields("dropDelay", _dropDelay);
+        fields("dropDuration", _dropDuration);
+    }
+
+    void PlayAnimation(Ref<UIScreenBase> screen, Action onComplete) override {
+        const Ref<Node> node = screen->GetNode()->Find(_bottomPanel);
+        const Ref<RectTransform> panel = node ? RectTransform::Of(node) : nullptr;
+        if (!panel) {
+            Log::Warning("The bottom panel \"{}\" is not in the screen. Opening without its drop.", _bottomPanel);
+            _motion.FadeIn(screen->Background());
+            return UIScreenAnimationTweenExpandOpen::PlayAnimation(screen, std::move(onComplete));
+        }
+        Tween::Kill(node);
+        panel->SetAnchoredPosition({0, _dropFrom});
+        _motion.FadeIn(screen->Background());
+        UIScreenAnimationTweenExpandOpen::PlayAnimation(screen, [from = _dropFrom, to = _dropTo,
+                                                                 seconds = _dropDuration, delay = _dropDelay, node,
+                                                                 panel, onComplete = std::move(onComplete)]() mutable {
+            Tween::Value<float>(node, from, to, seconds, [panel](float y) { panel->SetAnchoredPosition({0, y}); })
+                .Delay(delay)
+                .Ease(Ease::OutBounce)
+                .OnKill(std::move(onComplete));
+        });
+    }
+
+private:
+    std::string _bottomPanel = "popup/bottomPanel";
+    float _dropFrom = 0;
+    float _dropTo = -465;
+    float _dropDelay = 0.2f;
+    float _dropDuration = 0.3f;
 };
 
 class UIScreenAnimationTweenExpandClose : public UIScreenAnimationBase {
@@ -165,6 +211,7 @@ private:
 
 REGISTER_TYPE(UIScreenAnimationTweenExpandOpen);
 REGISTER_TYPE(UIScreenAnimationTweenExpandAndFadeOpen);
+REGISTER_TYPE(UIScreenAnimationTweenExpandFadeAndDropOpen);
 REGISTER_TYPE(UIScreenAnimationTweenExpandClose);
 REGISTER_TYPE(UIScreenAnimationTweenExpandAndFadeClose);
 REGISTER_TYPE(UIScreenAnimationAnimator);

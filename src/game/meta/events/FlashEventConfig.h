@@ -13,6 +13,8 @@ struct FlashEventStage {
 
     void Describe(Fields& fields);
     bool operator==(const FlashEventStage&) const = default;
+    /// The difficulty and the rewards on one line, led by `linePrefix`, for the debug views.
+    std::string ContentsToString(std::string_view linePrefix = {}) const;
 };
 
 /// The ladder for the players between two levels, both included.
@@ -22,12 +24,16 @@ struct FlashEventLevelBracket {
     std::vector<FlashEventStage> Stages;
 
     void Describe(Fields& fields);
+    /// One field a line, each led by `linePrefix`, the stages four blanks further in, for the debug views.
+    std::string ContentsToString(std::string_view linePrefix = {}) const;
 };
 
 struct FlashEventConfigDifficultyAndRewards {
     std::vector<FlashEventLevelBracket> LevelBracketConfigs;
 
     void Describe(Fields& fields);
+    /// The brackets, each four blanks further in than `linePrefix`, for the debug views.
+    std::string ContentsToString(std::string_view linePrefix = {}) const;
 };
 
 /// Opponents for a level, for an outcome of the last duel, or for a skill.
@@ -39,6 +45,8 @@ struct BotSelectionCriteriaDataEntry {
     std::string skill;
 
     void Describe(Fields& fields);
+    /// One field a line, each led by `linePrefix`, for the debug views.
+    std::string ContentsToString(std::string_view linePrefix = {}) const;
 };
 
 /// The flash event's tunables.

@@ -105,6 +105,38 @@ TEST(FlashEventLadder, TakesTheBracketOfTheLevelOrTheNearestEnd) {
     EXPECT_EQ(FlashEventManager::GetLevelBracketConfigIndex({{10, 20, {}}}, 5), 0);
 }
 
+TEST(FlashEventLadder, ItsConfigurationReadsAsOneLabelledMemberALineWithWhatItHoldsFurtherIn) {
+    FlashEventConfig config;
+    config.Enabled = true;
+    config.LevelAppearance = 51;
+    config.BattleDuration = 60;
+    config.CollectablesPerTry.Value = {10, 5, 2};
+    config.BattleStagesDifficultyAndRewards.LevelBracketConfigs = {
+        {0, 50, {{0, {{"UnlimitedLives", 15}}}, {1, {{"Coin", 1000}, {"Bonus_Magnet", 1}}}}}};
+    config.BotSelectionConfig = {{{200, 201}, 100, "", ""}, {{202}, 0, "win", ""}};
+    EXPECT_EQ(FlashEventManager::GetConfigString(config, "> "),
+              "> enabled: True\n"
+              "> level_appearance: 51\n"
+              "> week_appearance: null\n"
+              "> battle_duration: 60\n"
+              "> pricing_coins: 0\n"
+              "> collectables_per_try: 10, 5, 2\n"
+              "> battle_stages_difficulty_and_rewards: >     LevelBracketConfigs:\n"
+              ">         LevelMin: 0\n"
+              ">         LevelMax: 50\n"
+              ">         Stages:\n"
+              ">             Stage(BotDifficulty: 0, Rewards: UnlimitedLives x15\n"
+              ">             Stage(BotDifficulty: 1, Rewards: Coin x1000, Bonus_Magnet x1\n"
+              "> bot_selection_config: \n"
+              ">     bot_ids: 200, 201\n>     level: 100\n>     duel_state: \n>     skill: \n"
+              ">     bot_ids: 202\n>     level: 0\n>     duel_state: win\n>     skill: \n");
+    EXPECT_THAT(
+        FlashEventManager::GetConfigString(FlashEventConfig{}),
+        testing::AllOf(testing::HasSubstr("enabled: False\n"),
+                       testing::HasSubstr("battle_stages_difficulty_and_rewards:     LevelBracketConfigs: null\n"),
+                       testing::EndsWith("bot_selection_config: null\n")));
+}
+
 class FlashEventScoreBarTest : public EngineTest {};
 
 TEST_F(FlashEventScoreBarTest, CountsTheOpponentFirstAndThenThePlayer) {

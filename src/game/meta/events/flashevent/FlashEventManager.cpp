@@ -1,5 +1,7 @@
 #include "game/meta/events/flashevent/FlashEventManager.h"
 
+#include <fmt/ranges.h>
+
 #include "game/config/RewardType.h"
 #include "game/config/Rewards.h"
 #include "game/config/tunables/ABTestManager.h"
@@ -64,6 +66,27 @@ BotSelectionCriteria FlashEventManager::GetBotSelectionCriteria() const {
 std::string FlashEventManager::BotSelectionPlayerSkill() const {
     const std::shared_ptr<ABTestManager> tunables = FlashEventServices::Tunables();
     return tunables ? FlashEventTunables::BotSelectionPlayerSkill(*tunables) : "master";
+}
+
+std::string FlashEventManager::GetConfigString(const FlashEventConfig& config, std::string_view linePrefix) {
+    const auto list = [](const std::vector<int>& values) {
+        return values.empty() ? std::string("null") : fmt::format("{}", fmt::join(values, ", "));
+    };
+    const std::string inner = fmt::format("{}    ", linePrefix);
+    std::string bots = "null";
+    if (!config.BotSelectionConfig.empty()) {
+        std::vector<std::string> entries;
+        for (const BotSelectionCriteriaDataEntry& entry : config.BotSelectionConfig)
+            entries.push_back(entry.ContentsToString(inner));
+        bots = fmt::format("\n{}", fmt::join(entries, "\n"));
+    }
+    return fmt::format("{0}enabled: {1}\n{0}level_appearance: {2}\n{0}week_appearance: {3}\n{0}battle_duration: {4}\n"
+                       "{0}pricing_coins: {5}\n{0}collectables_per_try: {6}\n"
+                       "{0}battle_stages_difficulty_and_rewards: {7}\n{0}bot_selection_config: {8}\n",
+                       linePrefix, config.Enabled ? "True" : "False", config.LevelAppearance,
+                       list(config.WeekAppearance.Value), config.BattleDuration, config.PricingCoins,
+                       list(config.CollectablesPerTry.Value),
+                       config.BattleStagesDifficultyAndRewards.ContentsToString(inner), bots);
 }
 
 int FlashEventManager::GetLevelBracketConfigIndex(const std::vector<FlashEventLevelBracket>& brackets, int level) {

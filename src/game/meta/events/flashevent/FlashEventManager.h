@@ -73,6 +73,8 @@ public:
     /// The ladder for a player about to play `playerLevel`; the built-in one when the configuration has none.
     void GetLevelBracketAndStages(int playerLevel, int& bracketIndex, std::vector<FlashEventStage>& stages) const;
     static FlashEventLevelBracket GetDefaultConfiguration();
+    /// A configuration as text for the debug views: one labelled member a line, each line led by `linePrefix`.
+    static std::string GetConfigString(const FlashEventConfig& config, std::string_view linePrefix = {});
     std::vector<FlashEventStageData> GetStages(int playerLevel) const;
 
     // The local state.

@@ -25,7 +25,7 @@ protected:
 // Leaderboards are rebuilt from their seed, so any change of these numbers changes events that are running.
 TEST_F(BotsTest, ASeedGivesAFixedHistoryWhichASkippedBotDoesNotShift) {
     BotsSystemProxy::Initialize(BotTunables::CentralBotSystemConfig(*ABTestManager::Instance));
-    EXPECT_THAT(BotsSystemProxy::ArchetypeRepository->GetAll(), SizeIs(245));
+    EXPECT_THAT(BotsSystemProxy::ArchetypeRepository->GetAll(), SizeIs(248));
     const auto bots = BotsSystemProxy::CalculateBotProgressions(
         {start,
          end,

@@ -158,9 +158,16 @@ Task<> UIRaceSoloScreen::ActionAfterOpen() {
         PlayFirstTimeProgressionAnimation();
         manager->SetHasFirstTimeProgressionAnimationBeenShown(true);
     }
-    manager->OnProgressionScreenShown();
     if (!_popupTimeTracker) _popupTimeTracker.emplace();
     _popupTimeTracker->StartTracking();
+}
+
+void UIRaceSoloScreen::OnCloseAnimationComplete() {
+    // What the climb told is taken as seen once the player has closed it. A screen that goes with the scene before
+    // then, as when the game starts again after a long absence or is closed, opens again by itself at the next home
+    // visit, with the chests that it offered.
+    if (RaceSoloManager* manager = Manager()) manager->OnProgressionScreenShown();
+    UIScreenBase::OnCloseAnimationComplete();
 }
 
 Task<> UIRaceSoloScreen::ActionAfterClose() {

@@ -54,6 +54,7 @@ private:
     void OnDestroy() override;
     void LateUpdate() override;
     Task<> ActionAfterOpen() override;
+    void OnCloseAnimationComplete() override;
     Task<> ActionAfterClose() override;
 
     void InitializeStateIfNeeded();

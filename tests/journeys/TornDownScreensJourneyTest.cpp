@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+
+#include "core/io/Files.h"
+#include "support/DrivenGame.h"
+
+namespace pitfold {
+namespace {
+
+using testing::IsEmpty;
+
+/// A screen that opens by itself with a prize to claim goes, before the player has it, in one of the ways that a
+/// screen can go early: the game restarts after a long absence, or is killed or closed and started again. The next
+/// game must offer the same prize again, by itself, and leave the feature free to go on.
+enum class Teardown { LongAbsence, Kill, Quit };
+
+std::string NameOf(Teardown way) {
+    switch (way) {
+    case Teardown::LongAbsence: return "LongAbsence";
+    case Teardown::Kill: return "Kill";
+    case Teardown::Quit: return "Quit";
+    }
+    return "?";
+}
+
+class TornDownScreensJourney : public EngineTest, public testing::WithParamInterface<Teardown> {
+protected:
+    Json Saved(const std::string& state) const {
+        const Files::Path folder = Files::ListFolders(DataFolder() / "Tarvo/SaveGame").at(0);
+        return Json::Parse(Files::Read(folder / (state + ".save")));
+    }
+
+    static std::vector<std::string> Screens(DrivenGame& game) {
+        std::vector<std::string> names;
+        const Json ui = game.Do("ui");
+        for (const Json& name : ui["screens"].Items())
+            names.push_back(name.AsString());
+        return names;
+    }
+
+    /// Closes the questions and offers on the way until the screen shows that button by itself; the screen itself
+    /// is never closed. False if it never comes.
+    static bool OpensByItself(DrivenGame& game, const std::string& screen, const std::string& button) {
+        for (int step = 0; step < 16; ++step) {
+            if (game.Try("until " + screen + "/" + button + " 3")["ok"].AsBool()) return true;
+            if (std::ranges::count(Screens(game), screen) > 0) continue;
+            if (game.Try("tap DailyRewardsPanel/closeButton")["ok"].AsBool()) continue;
+            if (game.Try("until DailyRewardsPanel 0.5")["ok"].AsBool()) {
+                game.ClaimTodaysDailyReward();
+                continue;
+            }
+            if (!game.Try("tap disableButton")["ok"].AsBool()) game.Try("tap closeButton");
+        }
+        return false;
+    }
+
+    /// Plays the next level until it is won, giving up those that are lost, and goes on to home.
+    static void WinALevel(DrivenGame& game) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            game.Do("start");
+            if (game.Do("play")["phase"].AsString() == "won") return game.PageOnToHome();
+            for (int step = 0; step < 12 && !game.Try("until home 2")["ok"].AsBool(); ++step)
+                if (!game.Try("tap giveUpButton")["ok"].AsBool() && !game.Try("tap closeButton")["ok"].AsBool())
+                    game.Try("key Escape");
+        }
+        FAIL() << "no level won in four attempts";
+    }
+
+    /// Takes the game down the chosen way while the screen shows, and answers the game that goes on.
+    std::unique_ptr<DrivenGame> TakeDown(std::unique_ptr<DrivenGame> game, const std::vector<std::string>& later) {
+        switch (GetParam()) {
+        case Teardown::LongAbsence:
+            // The old home goes a moment after the game comes back.
+            game->Do("away 10800");
+            game->Do("wait 5");
+            game->Do("until home");
+            return game;
+        case Teardown::Kill: game->Kill(); break;
+        case Teardown::Quit: game->Quit(); break;
+        }
+        game.reset();
+        auto next = std::make_unique<DrivenGame>(DataFolder(), later);
+        next->Do("until home");
+        return next;
+    }
+};
+
+/// The climb of the solo race, over a short ladder, is won: its screen opens by itself at home with its chests.
+TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
+    const auto options = [](const char* time) {
+        return std::vector<std::string>{
+            "--clock",
+            time,
+            "--remote",
+            "STRIKE_RUSH_ENABLED=false",
+            "--remote",
+            R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+            "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+            {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+            {"PointsRequired": 3, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})"};
+    };
+    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-06T09:00:00Z"));
+    game->Do("until playing");
+    game->Do("skip 9");
+    game->Do("until home");
+    ASSERT_TRUE(game->CloseOthersUntil(""));
+    game->Do("skip 15");
+    game->Do("until home");
+    game->Do("until goButton 10");
+    game->Press("goButton");
+    game->Do("until RaceSoloScreen");
+    game->Do("wait 4");
+    game->Press("RaceSoloScreen/closeButton");
+    game->Do("wait 1");
+    game->Do("advance 2");
+    game->Do("until home");
+    WinALevel(*game);
+    ASSERT_TRUE(OpensByItself(*game, "RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    EXPECT_EQ(Saved("RaceSoloEventState")["State"]["CurrentEntryState"]["EndState"].AsInt(), 1) << "won";
+
+    game = TakeDown(std::move(game), options("2026-03-06T13:00:00Z"));
+    ASSERT_TRUE(OpensByItself(*game, "RaceSoloScreen", "claimAllButton")) << game->Do("ui").Dump();
+    game->Do("wait 4");
+    game->Press("RaceSoloScreen/claimAllButton");
+    game->Do("wait 6");
+    const Json entry = Saved("RaceSoloEventState")["State"]["CurrentEntryState"];
+    EXPECT_EQ(entry["CheckpointRewardsClaimedIndices"].Size(), 3u) << entry.ToText();
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, TornDownScreensJourney,
+                         testing::Values(Teardown::LongAbsence, Teardown::Kill, Teardown::Quit),
+                         [](const testing::TestParamInfo<Teardown>& info) { return NameOf(info.param); });
+
+} // namespace
+} // namespace pitfold

@@ -1,23 +1,43 @@
 #include <gmock/gmock.h>
 
+#include "core/async/Wait.h"
 #include "core/object/Lifespan.h"
 #include "drive/driver/Driver.h"
 #include "game/backend/RunningGame.h"
+#include "game/config/HeldRewardList.h"
 #include "game/config/IGameManager.h"
 #include "game/config/RewardType.h"
+#include "game/config/Rewards.h"
+#include "game/levelplay/bonus/GameBonus.h"
+#include "game/levelplay/bonus/MetaBonus.h"
+#include "game/meta/offers/noads/UIAdsChoicePopups.h"
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
+#include "game/meta/seasonpass/SeasonPassController.h"
+#include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/model/BasePassReward.h"
+#include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
+#include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentServices.h"
+#include "game/meta/strikerush/StrikeRushController.h"
+#include "game/meta/strikerush/StrikeRushProxy.h"
+#include "game/meta/strikerush/StrikeRushTimer.h"
 #include "game/rateus/RateUsManager.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/StoreState.h"
 #include "game/ui/home/UIFooter.h"
+#include "game/ui/home/UIHome.h"
 #include "game/ui/home/collect/UIChestReward.h"
+#include "game/ui/home/leaderboard/UILastSeasonResult.h"
 #include "game/ui/notifications/UINotificationsPopup.h"
 #include "game/ui/screens/HomeHold.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/widgets/onboarding/OnboardingPopup.h"
 #include "game/updateprompt/UpdatePromptController.h"
 #include "server/Operator.h"
 #include "support/DrivenGame.h"
@@ -60,7 +80,7 @@ public:
         for (int step = 0, calm = 0; step < 20 && calm < 2; ++step) {
             Do("wait 1");
             if (Try("tap DailyRewardsPanel/closeButton") || ClaimTodaysGift() || Try("tap disableButton") ||
-                Try("tap closeButton"))
+                Try("tap closeButton") || Try("tap ChestRewards/claimButton"))
                 calm = 0;
             else if (HasButton("playButton"))
                 ++calm;
@@ -107,6 +127,10 @@ Ref<Node> ShownNode(std::string_view name) {
         shown.push_back(popup.As<Component>());
     for (const Ref<UIChestReward>& chest : Node::FindAll<UIChestReward>())
         shown.push_back(chest);
+    for (const Ref<OnboardingPopup>& lesson : Node::FindAll<OnboardingPopup>())
+        shown.push_back(lesson);
+    for (const Ref<UILastSeasonResult>& result : Node::FindAll<UILastSeasonResult>())
+        shown.push_back(result);
     for (const Ref<Component>& screen : shown) {
         const std::string node = screen->NodeName().substr(0, screen->NodeName().find("(Clone)"));
         const Ref<UIScreenBase> withId = screen.As<UIScreenBase>();
@@ -289,10 +313,10 @@ Kept KeptOpen(const Ref<UIScreenBase>& screen) {
     return std::vector<Owner>{screen->WhileOpen(), WhileRunning(UIProxy::WaitForScreenToCloseAsync(screen))};
 }
 
-/// A screen of the directory, by its id.
-std::function<Kept(Hands&)> ScreenById(std::string id) {
-    return [id](Hands& hands) -> Kept {
-        const Task<Ref<UIScreenBase>> opening = UIProxy::OpenScreenByIdAsync(id);
+/// A screen of the directory, by its id, with what its feature hands it.
+std::function<Kept(Hands&)> ScreenById(std::string id, ScreenParameters parameters = {}) {
+    return [id, parameters](Hands& hands) -> Kept {
+        const Task<Ref<UIScreenBase>> opening = UIProxy::OpenScreenByIdAsync(id, parameters);
         for (int second = 0; second < 10 && !opening.IsDone(); ++second)
             hands.Do("wait 1");
         const Ref<UIScreenBase> screen = opening.Result();
@@ -343,11 +367,70 @@ Owner ShowChest(Hands&) {
     return step->Current();
 }
 
+/// Starts something that ends in a callback, as home's checks do, and gives that end as a task: the callback dropped
+/// unrun, as with what it belonged to, cancels the task.
+Task<> Played(const std::function<void(Action end)>& play) {
+    const CompletionSource<> ended;
+    play([ended] { ended.SetResult(); });
+    return ended.GetTask();
+}
+
+/// Lasts while it shows: a lesson, or a panel of a page, that no opening of its own keeps.
+Task<> WaitWhileShown(Ref<Component> shown) {
+    co_await WaitUntil([shown] { return !shown || !shown->IsActiveAndEnabled(); });
+}
+
+Owner WhileShown(Ref<Component> shown) {
+    return WhileRunning(WaitWhileShown(std::move(shown)));
+}
+
+/// What Play opens at home: the question about ads, asked once when interstitials are first due (asked again each time
+/// here), or else the level's start popup.
+std::function<Kept(Hands&)> PressPlay(bool askAboutAds) {
+    return [askAboutAds](Hands& hands) -> Kept {
+        PfdSaveGame::Get<StoreState>().HasShownAdsChoicePopup = !askAboutAds;
+        hands.Do(PlayBack);
+        hands.Do("tap playButton");
+        const char* screen = askAboutAds ? UIAdsChoicePopup::SceneName : "StartGame";
+        hands.Do(fmt::format("until {} 10", screen));
+        return ShownNode(screen)->Get<UIPopupBase>()->WhileOpen();
+    };
+}
+
+/// The notice that the hole's power has come, as home's onboarding step shows it.
+Kept ShowTheHolePower(Hands&) {
+    return WhileRunning(Played([](Action end) { UIManager::Instance()->Home->ShowSBHActivated(std::move(end)); }));
+}
+
+/// The lesson of a booster that a won level unlocks, as home shows it, with the chest of its gift after it.
+Kept UnlockABooster(Hands&) {
+    const std::vector<Ref<GameBonus>> boosters = IGameManager::Instance()->MetaBonus->AllBonuses();
+    if (boosters.empty()) throw std::runtime_error("no boosters");
+    const Ref<GameBonus> booster = boosters.front();
+    return WhileRunning(
+        Played([booster](Action end) { UIManager::Instance()->Home->OpenUnlockBonusPopup(booster, std::move(end)); }));
+}
+
+/// A lesson of the footer, which points at a tab and leads to its page, as home's onboarding step shows it.
+std::function<Kept(Hands&)> FootersLesson(Task<bool> (UIFooter::*lesson)()) {
+    return [lesson](Hands& hands) -> Kept {
+        Task<bool> shown = (*UIManager::Instance()->Footer.*lesson)();
+        hands.Do("wait 1");
+        const std::vector<Ref<OnboardingPopup>> lessons = Node::FindAll<OnboardingPopup>();
+        if (lessons.empty()) throw std::runtime_error("no lesson");
+        return std::vector<Owner>{WhileRunning([](Task<bool> shown) -> Task<> { co_await shown; }(std::move(shown))),
+                                  WhileShown(lessons.front())};
+    };
+}
+
 /// Answers what the same visit opened over the screen, as the player would before they can reach it.
 void CloseWhatIsOver(Hands& hands, const std::string& screen) {
     for (int step = 0; step < 6; ++step) {
         std::vector<std::string> over = FromJson<std::vector<std::string>>(hands.Do("ui")["screens"]);
         std::erase(over, screen);
+        // A screen of the directory is listed by its node's name too.
+        if (const Ref<Node> own = ShownNode(screen))
+            std::erase(over, own->Name().substr(0, own->Name().find("(Clone)")));
         if (over.empty()) return;
         if (!std::ranges::any_of(over,
                                  [&](const std::string& name) { return hands.Try("tap " + name + "/closeButton"); }))
@@ -429,8 +512,10 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
             // The opening that was held has ended; a page that the home visit then opens again by itself is answered
             // below like any other.
             EXPECT_FALSE(hold.IsHeld()) << "still open: " << hands.Do("ui").Dump();
-            // Home goes on with its checks, and whatever else they open is answered.
+            // Home goes on with its checks, and whatever else they open is answered. A lesson leads to the page that
+            // it points at, and the player comes home from there.
             hands.Settle();
+            if (!hands.HasButton("playButton") && hands.Try("tap homeTab")) hands.Settle();
             EXPECT_TRUE(hands.Try(PlayBack)) << hands.Do("ui").Dump();
             // And the footer's tabs turn the pages again.
             EXPECT_FALSE(UIManager::Instance()->Footer->IsFooterLocked());
@@ -546,6 +631,89 @@ TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOn
             {"UpdatePromptPopup",
              ShownByItsFeature("UpdatePromptPopup", [] { return UpdatePromptController::Show({}, false); }),
              {"UpdatePromptPopup/closeButton"}},
+        });
+}
+
+TEST(HomeHoldJourney, WhatPlayOpensAndTheLessonsAndNoticesOfHomeLetHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(hands,
+                           {
+                               {"AdsChoicePopup", PressPlay(true), {"AdsChoicePopup/playWithAdsButton"}},
+                               {"StartGame", PressPlay(false), {"StartGame/closeButton"}},
+                               {"SBHActivatedPopup", ShowTheHolePower, {"SBHActivatedPopup/okButton"}},
+                               {"BonusUnlockedPopup", UnlockABooster, {"BonusUnlockedPopup/claimButton"}},
+                               {"lesson", FootersLesson(&UIFooter::CheckTeamOnboarding), {"tapToContinue"}},
+                               {"lesson", FootersLesson(&UIFooter::CheckOnboardingLeaderboard), {"tapToContinue"}},
+                           });
+}
+
+/// The strike rush's invitation, handed what its feature hands it when it opens by itself.
+Kept InviteToTheStrikeRush(Hands& hands) {
+    const std::shared_ptr<StrikeRushController> rush = StrikeRushProxy::Controller();
+    if (!rush) throw std::runtime_error("no strike rush");
+    return ScreenById(
+        "Strike Rush On Boarding",
+        {{"STRIKE_RUSH_UI_MODEL", rush->Model()},
+         {"OnContinueClickActionAction", Action([] { UIManager::Instance()->Home->OpenStartGamePopup(); })},
+         {"OnCloseClickedAction", Action([] {})},
+         {"HasSeenOnboardingPopup", true},
+         {"STRIKE_RUSH_TIMER", std::shared_ptr<Timer>(rush->EventTimer())}})(hands);
+}
+
+/// The invitation to a season after the first, which may be closed, as its feature hands it over.
+Kept InviteToTheSeason(Hands& hands) {
+    const auto season = std::dynamic_pointer_cast<SeasonPassController>(SeasonPassProxy::Controller());
+    if (!season) throw std::runtime_error("no season pass");
+    return ScreenById("Season Pass On Boarding",
+                      {{UISeasonPassOnBoardingScreen::SeasonPassUIModel, season->Model()},
+                       {UISeasonPassOnBoardingScreen::IsFirstSeasonPass, false},
+                       {UISeasonPassOnBoardingScreen::OnContinueClickActionAction, Action([] {})},
+                       {UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction, Action([] {})}})(hands);
+}
+
+TEST(HomeHoldJourney, TheEventsInvitationsAndEndsThatHomeOpensByItselfLetHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // A Friday, when the strike rush and the duels run beside the weekly events.
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+
+    const HeldRewardList prize(std::vector{RewardSettings{RewardType::Coin, 50}});
+    LeaveEachByEveryWayOut(
+        hands,
+        {
+            {"StarTournamentLeaderboard",
+             ShownByItsFeature("StarTournamentLeaderboard",
+                               [] { return StarTournamentServices::Leaderboard()->OpenLeaderboardAsync(); }),
+             {"StarTournamentLeaderboard/closeButton"}},
+            {"StrikeRushOnboarding", InviteToTheStrikeRush, {"StrikeRushOnboarding/closeButton"}},
+            {"StrikeRushUnclaimedLeaderboard",
+             ScreenById("Strike Rush Unclaimed Leaderboard Rewards Screen",
+                        {{"StrikeRushUnclaimedLeaderboardRewards", prize}}),
+             {"StrikeRushUnclaimedLeaderboard/claimButton"}},
+            {"StrikeRushUnclaimedSolo",
+             ScreenById("Strike Rush Unclaimed Solo Milestones Rewards Screen",
+                        {{"StrikeRushUnclaimedRewards", prize}}),
+             {"StrikeRushUnclaimedSolo/claimButton"}},
+            {"FlashEventOnboarding", ScreenById("Zezevoz Uvav Onboarding"), {"FlashEventOnboarding/closeButton"}},
+            {"RaceSoloOnboarding", ScreenById("Davov Er Onboarding"), {"RaceSoloOnboarding/closeButton"}},
+            {"ClassicRaceOnboarding", ScreenById("Zivoduzod Adiz Onboarding"), {"ClassicRaceOnboarding/closeButton"}},
+            {"Season Pass On Boarding", InviteToTheSeason, {"closeButton"}},
+            {"Season Pass Unclaimed Rewards",
+             ScreenById("Season Pass Unclaimed Rewards",
+                        {{UISeasonPassUnclaimedRewardsScreen::SeasonPassUnclaimedRewards,
+                          std::vector{std::make_shared<BasePassReward>(HeldReward(RewardSettings{RewardType::Coin, 50}),
+                                                                       RewardState::Granted)}},
+                         {UISeasonPassUnclaimedRewardsScreen::OnClose, Action([] {})}}),
+             {"claimButton"}},
         });
 }
 

@@ -127,6 +127,43 @@ TEST_P(TornDownScreensJourney, AWonClimbsScreenComesBackWithItsChests) {
     EXPECT_THAT(game->Errors(), IsEmpty());
 }
 
+/// A keen player wins the first flash duel within its hour, and the duels' window ends while the game is away: the
+/// result opens by itself at home with the first stage's chest, once the window is over.
+TEST_P(TornDownScreensJourney, AWonDuelsResultComesBackWithItsChest) {
+    const auto options = [](const char* time) {
+        // The other events, whose popups and buttons would come first or take the duels' place, are left out.
+        std::vector<std::string> options = {"--clock", time};
+        for (const char* off : {"SEASON_PASS", "SOLO_EVENT", "BATTLE_ROYALE", "CLASSIC_RACE", "RACE_SOLO",
+                                "STAR_TOURNAMENT", "TEAM_EVENT", "TEAM_BATTLE", "DAILY_REWARD"})
+            options.insert(options.end(), {"--remote", std::string(off) + "_ENABLED=false"});
+        options.insert(options.end(), {"--remote", "SPECIAL_NO_ADS_PACK_AUTOMATIC_OPENING=false"});
+        return options;
+    };
+    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-02T09:00:00Z"));
+    game->Do("until playing");
+    game->Do("skip 50");
+    game->Do("until home");
+    game->Do("wait 5");
+    game->Do("advance 10");
+    game->Do("away 200000");
+    ASSERT_TRUE(OpensByItself(*game, "FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
+
+    game = TakeDown(std::move(game), options("2026-03-04T18:00:00Z"));
+    ASSERT_TRUE(OpensByItself(*game, "FlashEventProgression", "claimAllButton")) << game->Do("ui").Dump();
+    game->Press("FlashEventProgression/claimAllButton");
+    // The chest takes a tap to open before its claim collects it.
+    for (int tap = 0; tap < 3 && game->Try("until ChestRewards/claimButton 3")["ok"].AsBool(); ++tap) {
+        game->Do("wait 2");
+        game->Try("tap ChestRewards/claimButton");
+    }
+    game->Do("wait 3");
+    const Json state = Saved("FlashEventState")["LocalState"];
+    EXPECT_EQ(state["PreviousEntryState"]["StageRewardsClaimedCount"].AsInt(), 1) << state.ToText();
+    // Paid, the window's entry is left, so that the next window can be joined.
+    EXPECT_FALSE(state["IsParticipating"].AsBool()) << state.ToText();
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, TornDownScreensJourney,
                          testing::Values(Teardown::LongAbsence, Teardown::Kill, Teardown::Quit),
                          [](const testing::TestParamInfo<Teardown>& info) { return NameOf(info.param); });

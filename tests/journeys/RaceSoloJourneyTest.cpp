@@ -263,6 +263,68 @@ TEST_F(RaceSoloJourney, AClimbWhoseTimeIsUpIsLeftAtTheFirstClaimAllOrBackWhileIt
     }
 }
 
+/// A player who never taps the badge: the climb's time runs out with two chests reached and unclaimed, and a keen
+/// player's next levels meet them on the way home, as the services configure the race. Once they are paid, the old
+/// climb is left, and the next Friday joins a new one.
+TEST_F(RaceSoloJourney, ChestsLeftWhenTheTimeRunsOutComeHomeByThemselvesAndTheNextClimbStarts) {
+    const std::string ladder =
+        R"(RACE_SOLO_DIFFICULTY_VARIATION_AND_REWARDS={"LevelBracketConfigs": [{"LevelMin": 0, "LevelMax": 999,
+        "DifficultyVariations": [{"Checkpoints": [{"PointsRequired": 1, "Rewards": [{"Type": "Coin", "Quantity": 10}]},
+        {"PointsRequired": 2, "Rewards": [{"Type": "Coin", "Quantity": 20}]},
+        {"PointsRequired": 9, "Rewards": [{"Type": "Coin", "Quantity": 30}]}]}]}]})";
+    DrivenGame game(DataFolder(), {"--clock", FridayMorning, "--remote", WithoutStrikeRush, "--remote", ladder});
+    game.Do("until playing");
+    AnswerTheFirstQuestionsAtLevel10(game);
+    game.Do("skip 15");
+    game.Do("until home");
+    game.Do("until goButton 10");
+    game.Press("goButton");
+    game.Do("until RaceSoloScreen");
+    CloseClimb(game);
+    // Two wins reach the first two chests; the climb that opens after the first is closed unclaimed.
+    for (int win = 0; win < 2; ++win) {
+        ASSERT_TRUE(game.CloseOthersUntil("playButton"));
+        game.Do("start");
+        ASSERT_EQ(game.Do("play")["phase"], "won");
+        game.PageOnToHome();
+        game.Do("wait 5");
+        if (std::ranges::count(Screens(game), "RaceSoloScreen") > 0) CloseClimb(game);
+    }
+    ASSERT_EQ(Progression().back(), 2);
+    game.Do("events");
+
+    // Monday, past the end of the window at 08:00.
+    game.Do("away 259200");
+    game.Do("advance 3");
+    const Json records = game.Do("events");
+    bool paid = false;
+    std::vector<Json> ended;
+    for (const Json& event : records["events"].Items()) {
+        const Json& data = event["data"];
+        if (event["name"].AsString() == "resource_flow")
+            paid = paid || (data["item_type"].AsString() == "DrillUp" && data["flow_type"].AsString() == "Source");
+        if (event["name"].AsString() == "live_ops_event_ended" && data["event_name"].AsString() == "Davov Er")
+            ended.push_back(data);
+    }
+    EXPECT_TRUE(paid) << "the chests of the climb whose time ran out were not brought home";
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["end_reason"].AsString(), "expired");
+    EXPECT_EQ(ended[0]["rewards_collected"].AsInt(), 2);
+
+    // The next Friday's window joins a new climb.
+    const DateTime now = DateTime::Parse(game.Do("stats")["utc"].AsString());
+    game.Do(fmt::format("away {}", int((DateTime::Utc(2026, 3, 13, 9) - now).TotalSeconds())));
+    game.Do("advance 1");
+    bool joined = false;
+    const Json later = game.Do("events");
+    for (const Json& event : later["events"].Items())
+        joined = joined || (event["name"].AsString() == "live_ops_event_started" &&
+                            event["data"]["event_name"].AsString() == "Davov Er");
+    EXPECT_TRUE(joined) << "no new climb was joined in the next window";
+    EXPECT_EQ(Saved("RaceSoloEventState")["State"]["EventEntriesCount"].AsInt(), 2);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 /// The first view of the climb goes down from the surface to the driller. A wide window's page column is shorter, so
 /// the view must still end with her in it there, as it does in a tall one.
 class RaceSoloFirstView : public testing::TestWithParam<Vec2Int> {};

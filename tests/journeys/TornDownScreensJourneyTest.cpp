@@ -53,14 +53,17 @@ protected:
         return false;
     }
 
-    /// Plays the next level until it is won, giving up those that are lost, and goes on to home.
+    /// Plays the next level until it is won, giving up those that are lost, and goes on to home past the end
+    /// screens and the advertisement that may follow them.
     static void WinALevel(DrivenGame& game) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             game.Do("start");
-            if (game.Do("play")["phase"].AsString() == "won") return game.PageOnToHome();
-            for (int step = 0; step < 12 && !game.Try("until home 2")["ok"].AsBool(); ++step)
-                if (!game.Try("tap giveUpButton")["ok"].AsBool() && !game.Try("tap closeButton")["ok"].AsBool())
+            const bool won = game.Do("play")["phase"].AsString() == "won";
+            for (int step = 0; step < 16 && !game.Try("until home 2")["ok"].AsBool(); ++step)
+                if (!game.Try("tap continueButton")["ok"].AsBool() && !game.Try("tap giveUpButton")["ok"].AsBool() &&
+                    !game.Try("tap closeButton")["ok"].AsBool())
                     game.Try("key Escape");
+            if (won) return;
         }
         FAIL() << "no level won in four attempts";
     }
@@ -161,6 +164,37 @@ TEST_P(TornDownScreensJourney, AWonDuelsResultComesBackWithItsChest) {
     EXPECT_EQ(state["PreviousEntryState"]["StageRewardsClaimedCount"].AsInt(), 1) << state.ToText();
     // Paid, the window's entry is left, so that the next window can be joined.
     EXPECT_FALSE(state["IsParticipating"].AsBool()) << state.ToText();
+    EXPECT_THAT(game->Errors(), IsEmpty());
+}
+
+/// The Sub Race's first stage is won in five levels: its screen opens by itself with the stage's chest.
+TEST_P(TornDownScreensJourney, AWonRacesScreenComesBackWithItsChest) {
+    const auto options = [](const char* time) {
+        return std::vector<std::string>{"--clock", time, "--remote", "SEASON_PASS_ENABLED=false"};
+    };
+    auto game = std::make_unique<DrivenGame>(DataFolder(), options("2026-03-02T09:00:00Z"));
+    game->Do("until playing");
+    game->Do("skip 31");
+    game->Do("until home");
+    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
+    game->Press("joinButton");
+    game->Do("until ClassicRaceProgression");
+    game->Do("wait 2");
+    game->Press("closeButton");
+    for (int level = 0; level < 5; ++level)
+        WinALevel(*game);
+    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
+
+    game = TakeDown(std::move(game), options("2026-03-02T13:00:00Z"));
+    ASSERT_TRUE(OpensByItself(*game, "ClassicRaceProgression", "claimButton")) << game->Do("ui").Dump();
+    game->Do("wait 3");
+    game->Press("claimButton");
+    game->Do("until ChestRewards");
+    game->Do("wait 5");
+    game->Press("claimButton");
+    // The race goes on: the next stage is offered.
+    EXPECT_TRUE(OpensByItself(*game, "ClassicRaceOnboarding", "joinButton")) << game->Do("ui").Dump();
+    EXPECT_TRUE(game->ShowsText("Stage 2"));
     EXPECT_THAT(game->Errors(), IsEmpty());
 }
 

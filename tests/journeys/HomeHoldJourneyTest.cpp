@@ -20,6 +20,7 @@
 #include "game/meta/social/teamevent/TeamEventState.h"
 #include "game/meta/social/teamevent/TeamEventViews.h"
 #include "game/meta/startournament/StarTournamentLeaderboard.h"
+#include "game/meta/startournament/StarTournamentManager.h"
 #include "game/meta/startournament/StarTournamentServices.h"
 #include "game/meta/strikerush/StrikeRushController.h"
 #include "game/meta/strikerush/StrikeRushProxy.h"
@@ -80,7 +81,8 @@ public:
         for (int step = 0, calm = 0; step < 20 && calm < 2; ++step) {
             Do("wait 1");
             if (Try("tap DailyRewardsPanel/closeButton") || ClaimTodaysGift() || Try("tap disableButton") ||
-                Try("tap closeButton") || Try("tap ChestRewards/claimButton"))
+                Try("tap closeButton") || Try("tap ChestRewards/claimButton") ||
+                Try("tap StarTournamentLeaderboard/claimButton") || Try("tap StarTournamentLeaderboard/continueButton"))
                 calm = 0;
             else if (HasButton("playButton"))
                 ++calm;
@@ -483,6 +485,8 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
                  CloseWhatIsOver(hands, screen.Name);
                  for (const std::string& button : screen.WayOutButtons)
                      if (&button != &screen.WayOutButtons.back() && hands.Try("tap " + button)) hands.Do("wait 1.5");
+                 // One of the others may have been the way out, as when a page offers one of two.
+                 if (!ShownNode(screen.Name)) return;
                  hands.Do("until " + screen.WayOutButtons.back() + " 5");
                  hands.Do("tap " + screen.WayOutButtons.back());
              }},
@@ -715,6 +719,83 @@ TEST(HomeHoldJourney, TheEventsInvitationsAndEndsThatHomeOpensByItselfLetHomeGoO
                          {UISeasonPassUnclaimedRewardsScreen::OnClose, Action([] {})}}),
              {"claimButton"}},
         });
+}
+
+/// The star tournament's result: the player joins one and is away until the next morning, when it has ended. Its board
+/// then shows the place, with the place's prize or none to take, and no close button, as it opens by itself once a
+/// level has been played since; as the prize that waits for its claim, it is the same board.
+Kept ShowTheTournamentsResult(Hands& hands) {
+    hands.Do(PlayBack);
+    OpenPopup("StarTournamentPopUp");
+    hands.Press("StarTournamentPopUp/startButton");
+    // Its start leads on to the level's start popup.
+    hands.Do("until StartGame 10");
+    hands.Press("StartGame/closeButton");
+    if (!StarTournamentServices::Manager()->InTournament()) throw std::runtime_error("not in the tournament");
+    const Ref<UIManager> before = UIManager::Instance();
+    hands.Do("away 90000");
+    for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
+        hands.Do("wait 1");
+    // What comes before it on the way home is answered.
+    for (int second = 0; second < 20 && !hands.Shows("StarTournamentLeaderboard"); ++second)
+        if (!hands.Try("tap closeButton") && !hands.Try("tap disableButton")) hands.Do("wait 1");
+    const Ref<StarTournamentLeaderboard> board = StarTournamentServices::Leaderboard();
+    if (!board || !StarTournamentServices::Manager()->IsTournamentOver())
+        throw std::runtime_error("no ended tournament");
+    // Before a level has been played since, it opens as the tournament's badge opens it.
+    std::vector<Owner> kept;
+    if (!hands.Shows("StarTournamentLeaderboard")) kept.push_back(WhileRunning(board->OpenLeaderboardAsync()));
+    hands.Do("wait 2");
+    if (hands.HasButton("StarTournamentLeaderboard/closeButton")) throw std::runtime_error("the board can be closed");
+    kept.push_back(board->WhileOpen());
+    return kept;
+}
+
+TEST(HomeHoldJourney, TheStarTournamentsResultLetsHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    // Other results and gifts keep to their own days.
+    Driver driver({.DataFolder = folder.Path(),
+                   .Clock = DateTime::Utc(2027, 1, 6, 10),
+                   .Seed = 1,
+                   .RemoteValues = {{"NEWSTARBOTS_ENABLED", Json(false)},
+                                    {"RATING_POPUP_ENABLED", Json(false)},
+                                    {"DAILY_REWARD_ENABLED", Json(false)}}});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 1");
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(hands,
+                           {{"StarTournamentLeaderboard",
+                             ShowTheTournamentsResult,
+                             {"StarTournamentLeaderboard/claimButton", "StarTournamentLeaderboard/continueButton"}}});
+}
+
+/// The weekly board's result, which shows by itself over the ranks page once the week is over, and holds the footer:
+/// the player is away until the week has ended, comes back and turns to the page.
+Kept ShowTheWeeksResult(Hands& hands) {
+    const Ref<UIManager> before = UIManager::Instance();
+    hands.Do("away 604800");
+    for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
+        hands.Do("wait 1");
+    hands.Settle();
+    hands.Press("ranksTab");
+    hands.Do("until lastSeasonResult 10");
+    hands.Do("wait 1");
+    return WhileShown(Node::FindAll<UILastSeasonResult>().front());
+}
+
+TEST(HomeHoldJourney, TheWeeklyBoardsResultLetsHomeGoOnByEveryWayOut) {
+    const TempFolder folder;
+    Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
+    Hands hands(driver);
+    hands.Do("skip 44");
+    hands.Do("advance 3");
+    hands.Settle();
+
+    LeaveEachByEveryWayOut(hands, {{"lastSeasonResult",
+                                    ShowTheWeeksResult,
+                                    {"lastSeasonResult/claimButton", "lastSeasonResult/continueButton"}}});
 }
 
 TEST(HomeHoldJourney, ThePlayOfAStartPopupThatAnEventsPageOpenedDuringTheHomeChecksStartsTheLevel) {

@@ -14,6 +14,7 @@
 #include "game/meta/offers/timedoffer/UIIAPTimedSpecialOffer.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
 #include "game/meta/seasonpass/SeasonPassProxy.h"
+#include "game/meta/seasonpass/commands/SeasonPassTutorialSteps.h"
 #include "game/meta/seasonpass/model/BasePassReward.h"
 #include "game/meta/seasonpass/ui/UISeasonPassPopups.h"
 #include "game/meta/social/teamevent/TeamEventManager.h"
@@ -27,6 +28,7 @@
 #include "game/meta/strikerush/StrikeRushTimer.h"
 #include "game/rateus/RateUsManager.h"
 #include "game/save/PfdSaveGame.h"
+#include "game/save/states/PlayerState.h"
 #include "game/save/states/StoreState.h"
 #include "game/ui/home/UIFooter.h"
 #include "game/ui/home/UIHome.h"
@@ -38,6 +40,7 @@
 #include "game/ui/screens/UIPopupBase.h"
 #include "game/ui/screens/UIProxy.h"
 #include "game/ui/screens/UIScreenBase.h"
+#include "game/ui/widgets/onboarding/OnboardingConstants.h"
 #include "game/ui/widgets/onboarding/OnboardingPopup.h"
 #include "game/updateprompt/UpdatePromptController.h"
 #include "server/Operator.h"
@@ -638,6 +641,34 @@ TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOn
         });
 }
 
+/// Lasts while the work runs.
+Owner WhileAwaited(Task<bool> work) {
+    return WhileRunning([](Task<bool> running) -> Task<> { co_await running; }(std::move(work)));
+}
+
+/// The lesson that points at the player's avatar, which home shows once a visit to a player who has never opened the
+/// profile, and which leads to it: the visit starts over each time, and the profile is taken as never opened.
+Kept PointAtTheProfile(Hands& hands) {
+    std::erase(PfdSaveGame::Get<PlayerState>().Flags, std::string(OnboardingConstants::ONBOARDING_PROFILE));
+    StartOver(hands);
+    hands.Settle();
+    Task<bool> followed = UIManager::Instance()->Home->CheckProfileOnboarding();
+    hands.Do("wait 1");
+    const std::vector<Ref<OnboardingPopup>> lessons = Node::FindAll<OnboardingPopup>();
+    if (lessons.empty()) throw std::runtime_error("no lesson");
+    return std::vector<Owner>{WhileAwaited(std::move(followed)), WhileShown(lessons.front())};
+}
+
+/// The lesson that points at the season pass's badge as the season's walk-through begins: it waits for the badge.
+Kept PointAtTheSeasonPass(Hands& hands) {
+    const auto step = std::make_shared<SeasonPassBadgeTutorialStep>();
+    Task<> pointing = [](std::shared_ptr<SeasonPassBadgeTutorialStep> step) -> Task<> {
+        co_await step->Execute();
+    }(step);
+    hands.Do("until badge_lesson 5");
+    return WhileRunning(std::move(pointing));
+}
+
 TEST(HomeHoldJourney, WhatPlayOpensAndTheLessonsAndNoticesOfHomeLetHomeGoOnByEveryWayOut) {
     const TempFolder folder;
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
@@ -654,6 +685,8 @@ TEST(HomeHoldJourney, WhatPlayOpensAndTheLessonsAndNoticesOfHomeLetHomeGoOnByEve
                                {"BonusUnlockedPopup", UnlockABooster, {"BonusUnlockedPopup/claimButton"}},
                                {"lesson", FootersLesson(&UIFooter::CheckTeamOnboarding), {"tapToContinue"}},
                                {"lesson", FootersLesson(&UIFooter::CheckOnboardingLeaderboard), {"tapToContinue"}},
+                               {"lesson", PointAtTheProfile, {"tapToContinue"}},
+                               {"badge_lesson", PointAtTheSeasonPass, {"SeasonPassButton"}},
                            });
 }
 
@@ -718,6 +751,11 @@ TEST(HomeHoldJourney, TheEventsInvitationsAndEndsThatHomeOpensByItselfLetHomeGoO
                                                                        RewardState::Granted)}},
                          {UISeasonPassUnclaimedRewardsScreen::OnClose, Action([] {})}}),
              {"claimButton"}},
+            // The last season's vault, which opens and then collects.
+            {"Season Pass Bonus Bank",
+             ScreenById("Season Pass Bonus Bank", {{UISeasonPassBonusBankScreen::AmountOfCoins, 120},
+                                                   {UISeasonPassBonusBankScreen::OnClose, Action([] {})}}),
+             {"openButton", "claimButton"}},
         });
 }
 

@@ -115,6 +115,10 @@ void SeasonPassProxy::ShowSeasonPassOnboarding(Action onComplete) {
     ShownPointer->SetHandPosition(RectTransform::Of(badge->GetNode())->WorldCenter());
 }
 
+bool SeasonPassProxy::IsPointingAtBadge() {
+    return bool(ShownPointer);
+}
+
 void SeasonPassProxy::HideSeasonPassOnboarding(Action onComplete) {
     const Ref<OnboardingPopup> pointer = std::exchange(ShownPointer, {});
     if (!pointer) {

@@ -43,6 +43,8 @@ public:
     /// The home screen's pointer at the badge, for the first season's walk-through.
     static void ShowSeasonPassOnboarding(Action onComplete);
     static void HideSeasonPassOnboarding(Action onComplete);
+    /// Whether the lesson that points at the badge shows: it goes when hidden, or unanswered with its scene.
+    static bool IsPointingAtBadge();
 
     /// Set by the feature for the boot that it made.
     static void SetController(std::shared_ptr<ISeasonPassController> controller);

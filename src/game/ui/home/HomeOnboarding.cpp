@@ -8,7 +8,7 @@
 namespace pitfold::HomeOnboarding {
 
 Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> target, Action onHidden, Action onPress,
-                          Action onShown) {
+                          Action onShown, Action onGone) {
     const Ref<OnboardingPopup> popup = overlay.Instantiate(UIManager::Instance()->Canvas->GetNode());
     // The target is lifted to be seen through the dimming, not to be pressed on its own: a press on it falls through
     // to the overlay, so that the lesson answers it and goes, and Enter has the one thing to press.
@@ -21,6 +21,10 @@ Ref<OnboardingPopup> Show(const Prefab<OnboardingPopup>& overlay, Ref<Node> targ
             popup->GetNode()->Destroy();
             onHidden();
         });
+    });
+    popup->Gone.Subscribe(target, [group, blocked, onGone] {
+        if (group) group->BlocksRaycasts = blocked;
+        if (onGone) onGone();
     });
     popup->SetObjectsToMoveForward({target});
     popup->Show(std::move(onShown));

@@ -197,8 +197,14 @@ Task<bool> UIHome::CheckProfileOnboarding() {
             end();
             followed.SetResult();
         };
-        HomeOnboarding::Show(_profileOnboarding, _avatar->GetNode(), onHidden,
-                             [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); });
+        // Unanswered, it ends the step without leading to the profile.
+        const auto onGone = [end, followed] {
+            end();
+            followed.SetResult();
+        };
+        HomeOnboarding::Show(
+            _profileOnboarding, _avatar->GetNode(), onHidden,
+            [] { HomeFeedback::AddFlag(OnboardingConstants::ONBOARDING_PROFILE); }, {}, onGone);
     });
     co_await followed.GetTask();
     co_return true;

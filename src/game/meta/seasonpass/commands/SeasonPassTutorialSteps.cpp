@@ -25,9 +25,12 @@ Task<bool> SeasonPassBadgeTutorialStep::ExecuteCommand(std::any) {
                                                           &SeasonPassBadgeTutorialStep::OnSeasonPassBadgeClicked);
     SeasonPassProxy::ShowSeasonPassOnboarding({});
     const std::shared_ptr<SeasonPassBadgeTutorialStep> self = Shared(this);
-    // Without a badge on the home screen nobody could answer.
-    co_await AsyncHelpers::WaitUntilAsync([self] { return self->_badgeClicked || !UISeasonPassBadge::Current(); },
-                                          PollMilliseconds);
+    // Without a badge on the home screen, or with the lesson gone unanswered, nobody could answer.
+    co_await AsyncHelpers::WaitUntilAsync(
+        [self] {
+            return self->_badgeClicked || !UISeasonPassBadge::Current() || !SeasonPassProxy::IsPointingAtBadge();
+        },
+        PollMilliseconds);
     SeasonPassProxy::HideSeasonPassOnboarding([hidden] { *hidden = true; });
     listening = nullptr;
     co_await AsyncHelpers::WaitUntilAsync([hidden] { return *hidden; }, PollMilliseconds);
@@ -53,21 +56,26 @@ Task<bool> ShowSeasonPassTutorialStep::ExecuteCommand(std::any) {
     // A hint whose screen has gone can be answered no more.
     const auto gone = [screen] { return UIProxy::GetOpenScreen<UISeasonPassScreen>() != screen; };
     if (_stepIndex == 0) {
-        co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasClaimedReward || gone(); }, PollMilliseconds);
+        co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasClaimedReward || gone(); },
+                                              PollMilliseconds);
     } else if (_autoContinue) {
-        const size_t first = co_await WhenAny(
-            {AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasUserInteracted || gone(); }, PollMilliseconds),
-             Delay(AutoContinueMilliseconds)});
+        const size_t first =
+            co_await WhenAny({AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasUserInteracted || gone(); },
+                                                           PollMilliseconds),
+                              Delay(AutoContinueMilliseconds)});
         if (first == 1) _hasUserInteracted = true;
     } else {
-        co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasUserInteracted || gone(); }, PollMilliseconds);
+        co_await AsyncHelpers::WaitUntilAsync([self, gone] { return self->_hasUserInteracted || gone(); },
+                                              PollMilliseconds);
     }
 
     if (broadcaster) broadcaster->Unregister(Ref<IFrameEventListener>(this));
     if (_seasonPassListener) SeasonPassEvents::Unregister(_seasonPassListener.get());
     _seasonPassListener.reset();
-    if (screen) screen->HideTutorial(_stepIndex, [completed] { *completed = true; });
-    else *completed = true;
+    if (screen)
+        screen->HideTutorial(_stepIndex, [completed] { *completed = true; });
+    else
+        *completed = true;
     co_await AsyncHelpers::WaitUntilAsync([completed] { return *completed; }, PollMilliseconds);
     co_return true;
 }

@@ -36,6 +36,7 @@ void OnboardingPopup::Show(Action onComplete) {
     _canvasGroup->Alpha = 0;
     UiTween::Fade(_canvasGroup, 1, FadeSeconds).OnComplete(std::move(onComplete));
     _isPressed = false;
+    _isShowing = true;
     _footerLock.Take("Onboarding " + NodeName());
 }
 
@@ -47,10 +48,17 @@ void OnboardingPopup::Hide(Action onComplete) {
     Tween::Kill(_canvasGroup);
     RevertMovingForward();
     UiTween::Fade(_canvasGroup, 0, FadeSeconds).Target(this).OnComplete([this, onComplete] {
+        _isShowing = false;
         _footerLock.Release();
         SetActive(false);
         if (onComplete) onComplete();
     });
+}
+
+void OnboardingPopup::OnDestroy() {
+    // What it lifted or made the back button lives on without it.
+    RevertMovingForward();
+    if (std::exchange(_isShowing, false)) Gone.Raise();
 }
 
 void OnboardingPopup::OnPress() {

@@ -30,8 +30,13 @@ public:
 
     /// The first press after each `Show`; "_onPressButton" in content.
     BoundEvent OnPressButton;
+    /// Raised when the overlay goes while it shows, unanswered, as when it is taken down with its screen: what waits
+    /// for its press or its hiding hears that neither will come.
+    Event<> Gone;
 
 protected:
+    void OnDestroy() override;
+
     Ref<CanvasGroup> _canvasGroup;
     Ref<Node> _handTransform;
 
@@ -49,6 +54,8 @@ private:
     std::vector<Ref<Node>> _objectToMoveForward;
     int _canvasSortingOrder = 10;
     bool _isPressed = false;
+    /// From `Show` until the end of the hiding that follows.
+    bool _isShowing = false;
     std::vector<LiftedCanvas> _lifted;
     /// The button of what is lifted, that Escape and B press while the lesson shows, for one that has no way on of its
     /// own: the lesson waits for that press.

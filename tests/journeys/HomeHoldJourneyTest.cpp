@@ -534,6 +534,16 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
     EXPECT_THAT(hands.Errors(), IsEmpty());
 }
 
+// The screens that home, its checks, the pop-up manager or Play open with no press of their badge are rows of the
+// tables below, or of the team event's tests above. These are not, and why:
+// - the team battle's reward and end screens, and the battle royale's reward and cooldown: each needs a battle or a
+//   run played to its end by a team or a field of rivals; their one way out is the claim, which Escape and B press as
+//   on the rows' pages of the same kind (the unclaimed rewards, the vault);
+// - the name that the profile asks for at the level where a name is required: it has no way out but a name, which a
+//   key cannot give; the lesson that leads to it is a row, and at later levels the question has its close button;
+// - the bubble of the weekly place over the ranks tab, which goes by itself, and the treasure hunt's unlock bubble by
+//   its button: neither covers home nor holds it, and home goes on under them;
+// - the questions of a missing network or a full disk, which are the start-up's and the backend's, not home's.
 TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut) {
     const TempFolder folder;
     // A Friday, when the strike rush and the duels run beside the weekly events.

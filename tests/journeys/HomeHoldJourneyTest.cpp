@@ -153,10 +153,8 @@ std::vector<JsonMember> OnlyTheTeamEvent() {
             {"IS_ENABLED", Json(false)}};
 }
 
-/// A player of level 25 founds a team on a Friday, and so takes part in the week's team event, which runs until Sunday.
-void JoinTheTeamEvent(Hands& hands) {
-    hands.Do("skip 25");
-    hands.Settle();
+/// The player founds a team from its page, and comes home.
+void FoundATeam(Hands& hands) {
     hands.Press("teamsTab");
     hands.Press("createButton");
     hands.Do("tap TeamCreate/name");
@@ -165,6 +163,13 @@ void JoinTheTeamEvent(Hands& hands) {
     hands.Do("until askOn");
     hands.Do("tap homeTab");
     hands.Do(PlayBack);
+}
+
+/// A player of level 25 founds a team on a Friday, and so takes part in the week's team event, which runs until Sunday.
+void JoinTheTeamEvent(Hands& hands) {
+    hands.Do("skip 25");
+    hands.Settle();
+    FoundATeam(hands);
     hands.Do("until TeamEventButton");
     hands.Settle();
 }
@@ -444,13 +449,18 @@ void CloseWhatIsOver(Hands& hands, const std::string& screen) {
     }
 }
 
-/// The week's gifts on the next day, when they open by themselves with a gift to take and no close button yet.
-Owner OpenTomorrowsGift(Hands& hands) {
-    // So long away, the game starts over: the gifts open by themselves over the new scene's home.
+/// So long away, the game starts over, and builds its scene again.
+void AwayUntilItStartsOver(Hands& hands, int seconds) {
     const Ref<UIManager> before = UIManager::Instance();
-    hands.Do("away 90000");
+    hands.Do(fmt::format("away {}", seconds));
     for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
         hands.Do("wait 1");
+}
+
+/// The week's gifts on the next day, when they open by themselves with a gift to take and no close button yet.
+Owner OpenTomorrowsGift(Hands& hands) {
+    // The gifts open by themselves over the new scene's home.
+    AwayUntilItStartsOver(hands, 90000);
     if (!hands.Try("until DailyRewardsPanel 10")) return OpenPopup("DailyRewardsPanel");
     return FindPopup("DailyRewardsPanel")->WhileOpen();
 }
@@ -473,6 +483,13 @@ std::function<Kept(Hands&)> PopupFromBadge(std::string badge, std::string popup)
         hands.Do("until " + popup + " 10");
         return FindPopup(popup)->WhileOpen();
     };
+}
+
+/// Levels booked as won up to 44, then levels won as a keen player wins them, and home answered.
+void PlayPastLevel44(Hands& hands, int levels) {
+    hands.Do("skip 44");
+    hands.Do(fmt::format("advance {}", levels));
+    hands.Settle();
 }
 
 /// Opens each screen over a held home, leaves it by each way out, and sees home go on to Play.
@@ -549,9 +566,7 @@ TEST(HomeHoldJourney, EveryScreenThatHomeOpensByItselfLetsHomeGoOnByEveryWayOut)
     // A Friday, when the strike rush and the duels run beside the weekly events.
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
+    PlayPastLevel44(hands, 1);
 
     LeaveEachByEveryWayOut(
         hands,
@@ -613,17 +628,8 @@ TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOn
     // event's join popup and the team battle come over home too.
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 9, 10), .Seed = 1});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
-    hands.Press("teamsTab");
-    hands.Press("createButton");
-    hands.Do("tap TeamCreate/name");
-    hands.Do("type Garden");
-    hands.Do("tap TeamCreate/createButton");
-    hands.Do("until askOn");
-    hands.Do("tap homeTab");
-    hands.Do(PlayBack);
+    PlayPastLevel44(hands, 1);
+    FoundATeam(hands);
     // Nine others join, so that the team may enter the team battle; the game hears of them as it starts over.
     const std::vector<std::string> teams = server::Operator(folder.Path() / "services").TeamLines();
     ASSERT_EQ(teams.size(), 1u);
@@ -683,9 +689,7 @@ TEST(HomeHoldJourney, WhatPlayOpensAndTheLessonsAndNoticesOfHomeLetHomeGoOnByEve
     const TempFolder folder;
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
+    PlayPastLevel44(hands, 1);
 
     LeaveEachByEveryWayOut(hands,
                            {
@@ -729,9 +733,7 @@ TEST(HomeHoldJourney, TheEventsInvitationsAndEndsThatHomeOpensByItselfLetHomeGoO
     // A Friday, when the strike rush and the duels run beside the weekly events.
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
+    PlayPastLevel44(hands, 1);
 
     const HeldRewardList prize(std::vector{RewardSettings{RewardType::Coin, 50}});
     LeaveEachByEveryWayOut(
@@ -780,10 +782,7 @@ Kept ShowTheTournamentsResult(Hands& hands) {
     hands.Do("until StartGame 10");
     hands.Press("StartGame/closeButton");
     if (!StarTournamentServices::Manager()->InTournament()) throw std::runtime_error("not in the tournament");
-    const Ref<UIManager> before = UIManager::Instance();
-    hands.Do("away 90000");
-    for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
-        hands.Do("wait 1");
+    AwayUntilItStartsOver(hands, 90000);
     // What comes before it on the way home is answered.
     for (int second = 0; second < 20 && !hands.Shows("StarTournamentLeaderboard"); ++second)
         if (!hands.Try("tap closeButton") && !hands.Try("tap disableButton")) hands.Do("wait 1");
@@ -809,9 +808,7 @@ TEST(HomeHoldJourney, TheStarTournamentsResultLetsHomeGoOnByEveryWayOut) {
                                     {"RATING_POPUP_ENABLED", Json(false)},
                                     {"DAILY_REWARD_ENABLED", Json(false)}}});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 1");
-    hands.Settle();
+    PlayPastLevel44(hands, 1);
 
     LeaveEachByEveryWayOut(hands,
                            {{"StarTournamentLeaderboard",
@@ -822,10 +819,7 @@ TEST(HomeHoldJourney, TheStarTournamentsResultLetsHomeGoOnByEveryWayOut) {
 /// The weekly board's result, which shows by itself over the ranks page once the week is over, and holds the footer:
 /// the player is away until the week has ended, comes back and turns to the page.
 Kept ShowTheWeeksResult(Hands& hands) {
-    const Ref<UIManager> before = UIManager::Instance();
-    hands.Do("away 604800");
-    for (int second = 0; second < 60 && UIManager::Instance() == before; ++second)
-        hands.Do("wait 1");
+    AwayUntilItStartsOver(hands, 604800);
     hands.Settle();
     hands.Press("ranksTab");
     hands.Do("until lastSeasonResult 10");
@@ -837,9 +831,7 @@ TEST(HomeHoldJourney, TheWeeklyBoardsResultLetsHomeGoOnByEveryWayOut) {
     const TempFolder folder;
     Driver driver({.DataFolder = folder.Path(), .Clock = DateTime::Utc(2027, 1, 8, 9), .Seed = 1});
     Hands hands(driver);
-    hands.Do("skip 44");
-    hands.Do("advance 3");
-    hands.Settle();
+    PlayPastLevel44(hands, 3);
 
     LeaveEachByEveryWayOut(hands, {{"lastSeasonResult",
                                     ShowTheWeeksResult,

@@ -558,6 +558,8 @@ void LeaveEachByEveryWayOut(Hands& hands, const std::vector<OverHome>& screens) 
 //   on the rows' pages of the same kind (the unclaimed rewards, the vault);
 // - the name that the profile asks for at the level where a name is required: it has no way out but a name, which a
 //   key cannot give; the lesson that leads to it is a row, and at later levels the question has its close button;
+// - the start popup's lessons of the bag and of the hole's power, which come at the one level that opens each, over
+//   the start popup that Play opened: the explanations that they lead to are rows;
 // - the bubble of the weekly place over the ranks tab, which goes by itself, and the treasure hunt's unlock bubble by
 //   its button: neither covers home nor holds it, and home goes on under them;
 // - the questions of a missing network or a full disk, which are the start-up's and the backend's, not home's.
@@ -691,17 +693,20 @@ TEST(HomeHoldJourney, WhatPlayOpensAndTheLessonsAndNoticesOfHomeLetHomeGoOnByEve
     Hands hands(driver);
     PlayPastLevel44(hands, 1);
 
-    LeaveEachByEveryWayOut(hands,
-                           {
-                               {"AdsChoicePopup", PressPlay(true), {"AdsChoicePopup/playWithAdsButton"}},
-                               {"StartGame", PressPlay(false), {"StartGame/closeButton"}},
-                               {"SBHActivatedPopup", ShowTheHolePower, {"SBHActivatedPopup/okButton"}},
-                               {"BonusUnlockedPopup", UnlockABooster, {"BonusUnlockedPopup/claimButton"}},
-                               {"lesson", FootersLesson(&UIFooter::CheckTeamOnboarding), {"tapToContinue"}},
-                               {"lesson", FootersLesson(&UIFooter::CheckOnboardingLeaderboard), {"tapToContinue"}},
-                               {"lesson", PointAtTheProfile, {"tapToContinue"}},
-                               {"badge_lesson", PointAtTheSeasonPass, {"SeasonPassButton"}},
-                           });
+    LeaveEachByEveryWayOut(
+        hands, {
+                   {"AdsChoicePopup", PressPlay(true), {"AdsChoicePopup/playWithAdsButton"}},
+                   {"StartGame", PressPlay(false), {"StartGame/closeButton"}},
+                   {"SBHActivatedPopup", ShowTheHolePower, {"SBHActivatedPopup/okButton"}},
+                   // What the start popup's lessons of the bag and of the hole's power explain, in place of the popup.
+                   {"TivvysBagPopup", [](Hands&) { return OpenPopup("TivvysBagPopup"); }, {"TivvysBagPopup/okButton"}},
+                   {"SBHInfoPopup", [](Hands&) { return OpenPopup("SBHInfoPopup"); }, {"SBHInfoPopup/okButton"}},
+                   {"BonusUnlockedPopup", UnlockABooster, {"BonusUnlockedPopup/claimButton"}},
+                   {"lesson", FootersLesson(&UIFooter::CheckTeamOnboarding), {"tapToContinue"}},
+                   {"lesson", FootersLesson(&UIFooter::CheckOnboardingLeaderboard), {"tapToContinue"}},
+                   {"lesson", PointAtTheProfile, {"tapToContinue"}},
+                   {"badge_lesson", PointAtTheSeasonPass, {"SeasonPassButton"}},
+               });
 }
 
 /// The strike rush's invitation, handed what its feature hands it when it opens by itself.

@@ -805,13 +805,15 @@ Kept ShowTheTournamentsResult(Hands& hands) {
 
 TEST(HomeHoldJourney, TheStarTournamentsResultLetsHomeGoOnByEveryWayOut) {
     const TempFolder folder;
-    // Other results and gifts keep to their own days.
+    // Other results and gifts keep to their own days, and a tournament to one day.
     Driver driver({.DataFolder = folder.Path(),
                    .Clock = DateTime::Utc(2027, 1, 6, 10),
                    .Seed = 1,
                    .RemoteValues = {{"NEWSTARBOTS_ENABLED", Json(false)},
                                     {"RATING_POPUP_ENABLED", Json(false)},
-                                    {"DAILY_REWARD_ENABLED", Json(false)}}});
+                                    {"DAILY_REWARD_ENABLED", Json(false)},
+                                    {"STAR_TOURNAMENT_START_DATE_AND_DURATION",
+                                     Json("1_8_24|2_8_24|3_8_24|4_8_24|5_8_24|6_8_24|7_8_24")}}});
     Hands hands(driver);
     PlayPastLevel44(hands, 1);
 

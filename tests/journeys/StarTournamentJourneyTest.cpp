@@ -22,6 +22,11 @@ Json Read(const std::filesystem::path& file) {
     return Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}), file.string());
 }
 
+/// The text of a field, or nothing when it is not a text.
+std::string Text(const Json& value) {
+    return value.IsString() ? value.AsString() : "";
+}
+
 /// New accounts are called "Player 123"; the opponents are not.
 bool IsPlayer(const Json& participant) {
     return participant["Nickname"].AsString().starts_with("Player ");
@@ -68,7 +73,7 @@ protected:
 };
 
 TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsPrizeAndRaisesTheDifficulty) {
-    DrivenGame& first = StartAt("2027-01-06T10:00:00Z");
+    DrivenGame& first = StartAt("2027-01-04T10:00:00Z");
     first.Do("until playing");
     first.Do("skip 29");
     first.Do("until StarTournamentPopUp");
@@ -105,14 +110,15 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
             .size(),
         50u);
 
-    // The day's tournament ends at 08:00; the first start after it brings the opponents to their final scores.
-    StartAt("2027-01-07T09:00:00Z").Do("until home");
+    // Monday's tournament ends at 08:00 on the Wednesday; the first start after it brings the opponents to their final
+    // scores.
+    StartAt("2027-01-06T09:00:00Z").Do("until home");
     Game->Do("wait 3");
     Game->Quit();
     TieWithThirdPlace(DataFolder(), 80);
     const Json playerBefore = Read(SaveFile(DataFolder(), "PlayerState.save"));
 
-    DrivenGame& after = StartAt("2027-01-07T09:05:00Z");
+    DrivenGame& after = StartAt("2027-01-06T09:05:00Z");
     after.Do("start");
     ASSERT_EQ(after.Do("play")["phase"], "won");
     after.PageOnToHome();
@@ -143,12 +149,47 @@ TEST_F(StarTournamentJourney, AtLevelThirtyFiftyPlayersRaceAndThirdPlacePaysItsP
             playerAfter["BonusInventory"][booster].Int64Or(0) - playerBefore["BonusInventory"][booster].Int64Or(0), 1)
             << booster;
     const DateTime unlimitedUntil = FromJson<DateTime>(playerAfter["UnlimitedLivesTimer"]);
-    EXPECT_GE(unlimitedUntil, DateTime::Utc(2027, 1, 7, 10, 5));
-    EXPECT_LT(unlimitedUntil, DateTime::Utc(2027, 1, 7, 10, 35));
+    EXPECT_GE(unlimitedUntil, DateTime::Utc(2027, 1, 6, 10, 5));
+    EXPECT_LT(unlimitedUntil, DateTime::Utc(2027, 1, 6, 10, 35));
 
     const Json tournament = Read(SaveFile(DataFolder(), "StarTournamentState.save"));
     EXPECT_EQ(tournament["NextDifficultyIndex"].AsInt(), 1);
     EXPECT_EQ(tournament["LastTournamentRank"].AsInt(), 3);
+}
+
+/// A player who reaches the tournament's level with the last win of a Monday evening, and comes back the next morning:
+/// the tournament joined that evening is still running, and counts the morning's stars.
+TEST_F(StarTournamentJourney, ATournamentJoinedAtTheEndOfAnEveningCountsTheNextMorningsLevels) {
+    DrivenGame& evening = StartAt("2027-01-04T19:00:00Z");
+    evening.Do("until playing");
+    evening.Do("skip 29");
+    evening.Do("until StarTournamentPopUp");
+    evening.Do("wait 2");
+    if (evening.Do("ui")["buttons"].Dump().find("disableButton") != std::string::npos) evening.Press("disableButton");
+    evening.Press("startButton");
+    evening.Do("wait 2");
+    evening.Do("key Escape");
+    evening.Do("wait 1");
+    std::string joined;
+    for (const Json& record : evening.TakeEvents("live_ops_event_started"))
+        if (record["event_name"].AsString() == "StarTournament") joined = record["event_id"].AsString();
+    ASSERT_FALSE(joined.empty());
+
+    // The game is put away for the night, and the morning's session wins two levels.
+    evening.Do("away 50400");
+    evening.Do("advance 2");
+    int counted = 0;
+    const Json records = evening.Do("events");
+    for (const Json& event : records["events"].Items()) {
+        const Json& data = event["data"];
+        if (Text(data["event_name"]) != "StarTournament") continue;
+        if (event["name"].AsString() == "live_ops_event_ended")
+            EXPECT_NE(Text(data["event_id"]), joined) << "the evening's tournament ended before the morning";
+        if (event["name"].AsString() == "live_ops_event_progress" && Text(data["event_id"]) == joined)
+            counted += data["points_earned"].AsInt();
+    }
+    EXPECT_GT(counted, 0) << "the morning's levels earned nothing in the tournament joined the evening before";
+    EXPECT_THAT(evening.Errors(), IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/Environment.h"
 #include "core/io/Files.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TemplateExpansion.h"
+#include "game/ui/screens/UIScreensTracker.h"
 #include "support/EngineTest.h"
 
 namespace pitfold {
@@ -36,6 +38,48 @@ TEST_F(ContentTest, EveryTemplateLoadsWithAllThatItNames) {
         }
     }
     EXPECT_GT(templates, 0);
+}
+
+bool IsPopup(const Json& node) {
+    return std::ranges::any_of(node.Members(), [](const JsonMember& member) {
+        if (!IsComponentKey(member.Name)) return false;
+        const std::unique_ptr<Component> component = TypeRegistry::Create<Component>(member.Name);
+        return dynamic_cast<IPopup*>(component.get()) != nullptr;
+    });
+}
+
+bool HasBackButton(const Json& node) {
+    if (node.Contains("Button") && node["Button"].IsObject() && node["Button"].Contains("back") &&
+        node["Button"]["back"].AsBool())
+        return true;
+    return node.Contains("children") &&
+           std::ranges::any_of(node["children"].Items(), [](const Json& child) { return HasBackButton(child); });
+}
+
+/// A popup whose close button is taken away still has a button that Escape and B press, its claim or its way on, so
+/// that a player without a pointer is never held by it. The start-up's and the backend's questions ask for a choice
+/// that no key makes for the player.
+TEST_F(ContentTest, EveryPopupHasAButtonThatTheBackKeyPresses) {
+    for (const auto& bundle : Files::ListFolders(Environment::ShareFolder() / "content/bundles"))
+        Assets::MountFolder(bundle);
+    const std::vector<std::string> choices = {
+        "screens/startup/", "screens/backend/", "screens/loading/",
+        // Opened by the player's join: its way on comes with the last of the field, and leads into the run.
+        "screens/battleroyale/matchmaking",
+        // A level's end, not home's: its way on is its main button, which Enter and A press.
+        "screens/level/end/"};
+    int popups = 0;
+    for (const std::string& key : Assets::KeysUnder("screens/")) {
+        if (Assets::ExtensionOf(key) != ".json" ||
+            std::ranges::any_of(choices, [&](const std::string& choice) { return key.starts_with(choice); }))
+            continue;
+        if (!IsTemplate(Assets::ReadJson(key))) continue;
+        const Json& expanded = ExpandTemplateFile(key);
+        if (!IsPopup(expanded)) continue;
+        ++popups;
+        EXPECT_TRUE(HasBackButton(expanded)) << key;
+    }
+    EXPECT_GT(popups, 20);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "drive/driver/Driver.h"
 #include "drive/driver/Frames.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiInspector.h"
 #include "game/meta/offers/chainoffers/UIChainOfferScreen.h"
@@ -287,11 +288,21 @@ TEST_P(ChainOffersOpeningJourney, ThePageThatOpensByItselfCoversHomeAtOnceAndTak
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->Background());
     EXPECT_EQ(page->Background()->Tint.a, 1) << "home does not show through the page as it comes in";
-    // Its treasures slide in; until they are in place, they take no press.
+    // Its treasures slide in; until they are in place, they take no press. The layout check leaves what still moves
+    // alone, so that the page's own buttons are measured against the screen here.
+    const Rect screen = Rect::FromMinMax(Vec2(-1), Canvas::ScreenSize() + 1.0f);
+    const auto inPlaceNow = [&] {
+        if (!UiInspector::Problems().empty()) return false;
+        for (const UiInspector::VisibleButton& button : UiInspector::Buttons()) {
+            const Rect box = RectTransform::Of(button.Owner)->WorldRect();
+            if (!screen.Contains(box.Min()) || !screen.Contains(box.Max())) return false;
+        }
+        return true;
+    };
     bool pressedEarly = false;
     const bool settled = Frames::RunUntil(
         [&] {
-            const bool inPlace = UiInspector::Problems().empty();
+            const bool inPlace = inPlaceNow();
             pressedEarly = pressedEarly || (page->CanUserInteract() && !inPlace);
             return inPlace && page->CanUserInteract();
         },

@@ -384,6 +384,12 @@ bool Tween::IsTweening(Owner target) {
     return found;
 }
 
+bool Tween::IsSettling(Owner target) {
+    bool found = false;
+    ForEachOf(target, [&](TweenState& tween) { found |= !tween.complete && !tween.IsEndless(); });
+    return found;
+}
+
 void Tween::KillId(std::string_view id, bool complete) {
     ForEachRunning([&](TweenState& tween) {
         if (!id.empty() && tween.id == id) End(tween, complete);

@@ -155,6 +155,8 @@ public:
     static void Pause(Owner target);
     static void Play(Owner target);
     static bool IsTweening(Owner target);
+    /// A tween of it is still to come to its end: one that loops for ever never does.
+    static bool IsSettling(Owner target);
     static void KillId(std::string_view id, bool complete = false);
     static void CompleteId(std::string_view id);
     static void KillAll(bool complete = false);

@@ -1,5 +1,6 @@
 #include "engine/ui/UiInspector.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/draw/UiTree.h"
@@ -33,6 +34,16 @@ bool IsCutByScreenEdge(const UiTree::Entry& entry) {
     const bool inside = screen.Contains(box.Min()) && screen.Contains(box.Max());
     const bool backdrop = box.width > screen.width || box.height > screen.height;
     return !inside && !backdrop && !entry.Inherited.Clip && screen.Overlaps(box);
+}
+
+/// A button that a tween is still moving into place, itself or through a node above it, is judged once it rests: a
+/// page whose parts slide in from beyond the edge is not cut by it.
+bool IsComingToRest(Node* node) {
+    for (Ref<Node> at(node); at; at = at->Parent()) {
+        if (Tween::IsSettling(at)) return true;
+        if (const Ref<RectTransform> box = at->Get<RectTransform>(); box && Tween::IsSettling(box)) return true;
+    }
+    return false;
 }
 
 bool Matches(const Ref<Node>& node, std::string_view path) {
@@ -92,7 +103,7 @@ std::vector<std::string> Problems() {
         for (Graphic* graphic : entry->Graphics)
             if (const std::string problem = graphic->Problem(); !problem.empty())
                 problems.push_back(entry->Owner->Path() + ": " + problem);
-        if (IsButton(*entry) && IsCutByScreenEdge(*entry))
+        if (IsButton(*entry) && IsCutByScreenEdge(*entry) && !IsComingToRest(entry->Owner))
             problems.push_back(entry->Owner->Path() + ": button off the screen");
     }
     return problems;

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiParticles.h"
+#include "engine/ui/UiTween.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Pager.h"
 #include "engine/ui/controls/RecyclingList.h"
@@ -247,6 +248,28 @@ TEST_F(UiTest, TheInspectorNamesWhatIsWrong) {
     }
     Assets::SetAuditing(true);
     EXPECT_THROW(Spawn(cases[1].first), JsonError);
+}
+
+TEST_F(UiTest, TheInspectorJudgesAButtonAgainstTheScreenEdgeOnceItRests) {
+    // A row whose button stands half across the left edge, as a row sliding in from beyond it passes.
+    Show(R"({"use": "kit/rect", "name": "row", "anchor": "left", "pos": [-50, 0], "size": [200, 100], "children": [
+                {"use": "kit/button", "name": "b", "anchor": "fill"}]})");
+    const Ref<RectTransform> row = Find<RectTransform>("row");
+    ASSERT_THAT(UiInspector::Problems(), ElementsAre(HasSubstr("off the screen")));
+
+    const auto sees = [](float seconds) {
+        RunSeconds(seconds);
+        return UiInspector::Problems().size();
+    };
+    UiTween::AnchoredMoveX(row, 300, 0.5f);
+    EXPECT_EQ(sees(0), 0u) << "on its way in";
+    EXPECT_EQ(sees(1), 0u) << "in place";
+    UiTween::AnchoredMoveX(row, -50, 0.5f);
+    EXPECT_EQ(sees(0.2f), 0u);
+    EXPECT_EQ(sees(1), 1u) << "come to rest across the edge";
+    // A part that moves for ever never rests, and is judged as it goes.
+    UiTween::AnchoredMoveX(row, 300, 0.5f).Loops(Tween::Endless, LoopType::Yoyo);
+    EXPECT_EQ(sees(0), 1u);
 }
 
 TEST_F(UiTest, AttractedParticlesEachReportTheirArrival) {

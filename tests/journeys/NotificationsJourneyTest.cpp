@@ -53,13 +53,8 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
         game.Press("DailyRewardsPanel/closeButton");
         game.Do("wait 2");
         ASSERT_TRUE(Asks(game));
-        game.Press("NotificationsPopup/closeButton");
-        // Closed without an answer, it asks again, but not at every visit: the next day.
-        for (int level = 0; level < 3; ++level) {
-            game.Do("skip 1");
-            GoHome(game);
-            EXPECT_FALSE(Asks(game)) << "the same day, " << level + 1 << " levels later";
-        }
+        EXPECT_FALSE(game.Try("until NotificationsPopup/closeButton 0.5")["ok"].AsBool()) << "only its two answers";
+        // The game closed while it asks is no answer.
         game.Quit();
     }
     EXPECT_THAT(Pending(), IsEmpty()) << "no choice, no notifications";
@@ -67,7 +62,7 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
     {
         DrivenGame game(DataFolder(), {"--clock", "2027-01-05T09:00:00Z"});
         GoHome(game);
-        ASSERT_TRUE(Asks(game)) << "closing it was no answer";
+        ASSERT_TRUE(Asks(game)) << "closing the game was no answer";
         game.TakeEvents("notification_request_enabled");
         game.Press("enableButton");
         EXPECT_THAT(game.TakeEvents("notification_request_enabled"), SizeIs(1));
@@ -85,9 +80,10 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
         const char* id;
         double hours;
     };
-    for (const auto& [id, hours] : {Reminder{"inactive_24h_reminder", 24}, Reminder{"inactive_72h_reminder", 72},
-                                    Reminder{"inactive_7d_reminder", 7 * 24}, Reminder{"inactive_10d_reminder", 10 * 24},
-                                    Reminder{"inactive_30d_reminder", 30 * 24}}) {
+    for (const auto& [id, hours] :
+         {Reminder{"inactive_24h_reminder", 24}, Reminder{"inactive_72h_reminder", 72},
+          Reminder{"inactive_7d_reminder", 7 * 24}, Reminder{"inactive_10d_reminder", 10 * 24},
+          Reminder{"inactive_30d_reminder", 30 * 24}}) {
         ASSERT_TRUE(pending.contains(id)) << id;
         EXPECT_EQ(FireTime(pending.at(id)), left.AddHours(hours)) << id;
     }

@@ -180,9 +180,10 @@ TEST_F(PopupManagerTest, AScreenThatShowsHoldsThePassUntilItClosesAndANewSceneEn
     EXPECT_THAT(shown, IsEmpty());
 }
 
-TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows) {
+TEST_F(PopupManagerTest, AMandatoryRequestHasNoLimitsEvenWhereTheConfigurationGivesItsTriggerARule) {
     IPopupManager::Destroy();
     const ABTestManager& config = *ABTestManager::Instance;
+    // As a remote configuration written for an older game might still hold.
     IPopupManager::InitializeInstance({true, GameFlowTunables::PopupManagerConfig(config),
                                        GameFlowTunables::PopupManagerSchedule(config),
                                        R"([{"id": "ask", "view_limit": 1, "cooldown": 720, "trigger_type": "Mandatory",
@@ -190,18 +191,13 @@ TEST_F(PopupManagerTest, AMandatoryRequestWithARuleComesBackOnlyAsTheRuleAllows)
              {"id": "sp_start", "view_limit": 9, "cooldown": 0, "trigger_type": "EventStart",
               "trigger_event": "SeasonPass"}])",
                                        8, PfdSaveGame::Instance});
-    // At 09:00 UTC; the counters start again each day at 08:00.
-    Clock::Advance(TimeSpan::FromHours(33) - (Clock::UtcNow() - Clock::UtcNow().Date()));
     const std::vector<AutoPopupStateEntry> visit = {
         {NotificationsPermission, Mandatory}, {UpdatePrompt, Mandatory}, {SeasonPass, EventStart}};
-    EXPECT_THAT(Visit(visit), ElementsAre("NotificationsPermission", "UpdatePrompt"));
-    Clock::Advance(TimeSpan::FromMinutes(5));
-    EXPECT_THAT(Visit(visit), ElementsAre("UpdatePrompt")) << "one without a rule has no limit";
-    EXPECT_THAT(Visit({visit[0], visit[2]}), ElementsAre("SeasonPass")) << "held back, it does not take the visit";
-    Clock::Advance(TimeSpan::FromHours(12));
-    EXPECT_THAT(Visit({visit[0]}), IsEmpty()) << "at 21:05, the day's one show is taken";
-    Clock::Advance(TimeSpan::FromHours(12));
-    EXPECT_THAT(Visit({visit[0]}), ElementsAre("NotificationsPermission")) << "the next day";
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_THAT(Visit(visit), ElementsAre("NotificationsPermission", "UpdatePrompt")) << again;
+        Clock::Advance(TimeSpan::FromMinutes(5));
+    }
+    EXPECT_THAT(Visit({visit[2]}), ElementsAre("SeasonPass")) << "a visit with none of them";
 }
 
 TEST(AutoPopupStateEntry, ReadsTwoExactNamesOrNumbersAndWritesThemAsNames) {
@@ -290,12 +286,15 @@ TEST_F(PopupRulesTest, ARuleServesTheSourceItNamesAndOneNamingNoneOfTheGamesLeav
     for (const Case& test : cases) {
         const std::string shown = test.Source.substr(0, 20);
         const PopupManagerConfigService config(
-            "{}", "[]",
+            "{}",
+            R"([{"id": "a", "placement": "PostLevel", "mon": 1}, {"id": "sp", "placement": "PostLevel", "mon": 2}])",
             fmt::format(R"([{{"id": "a", "view_limit": 1, "trigger_type": "EventEnd", "trigger_event": {}}},
                             {{"id": "sp", "view_limit": 1, "trigger_type": "EventStart", "trigger_event": "SeasonPass"}}])",
                         test.Source));
-        EXPECT_EQ(config.RuleOf(rush) != nullptr, test.ServesTheRush) << shown;
-        EXPECT_TRUE(config.RuleOf({TriggerSource::SeasonPass, TriggerType::EventStart})) << shown;
+        std::vector<AutoPopupRequest> requests = {{rush.Source, rush.Type}, {SeasonPass, EventStart}};
+        config.PopulateRequestContexts(requests, PlacementType::PostLevel, DayOfWeek::Monday);
+        EXPECT_EQ(requests[0].Context.has_value(), test.ServesTheRush) << shown;
+        EXPECT_TRUE(requests[1].Context) << shown;
         EXPECT_THAT(TakeErrors(), IsEmpty()) << shown;
         EXPECT_EQ(TakeWarnings().size(), test.Warns ? 1u : 0u) << shown;
     }
@@ -346,13 +345,9 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_THAT(Visit({offer}), ElementsAre("BeginnerOffer")) << "the next day";
 
-    // The question about notifications, closed without an answer, asks again the next day.
+    // A question takes the visit that asks it: it is asked until it is answered, which its feature sees to.
     const AutoPopupStateEntry ask{NotificationsPermission, Mandatory};
     EXPECT_THAT(Visit({ask, offer}), ElementsAre("NotificationsPermission"));
-    Clock::Advance(TimeSpan::FromHours(2));
-    EXPECT_THAT(Visit({ask}), IsEmpty());
-    Clock::Advance(TimeSpan::FromDays(1));
-    EXPECT_THAT(Visit({ask}), ElementsAre("NotificationsPermission"));
 
     // The day's gift goes before every other popup but the Sub Race's result, once a day.
     const AutoPopupStateEntry gift{DailyRewards, EventProgress};

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/ui/UiInspector.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/gameflow/GameManager.h"
 
@@ -44,6 +45,12 @@ std::optional<UiInspector::VisibleButton> FindWayOn(bool mayStartLevel, bool tak
     }
     // A tutorial covers everything but the one button that it wants pressed. A coin level starts with only Pause.
     if (buttons.size() == 1 && buttons.front().Name != "pauseButton") return buttons.front();
+    // A question that shows only its answers gets the one that Escape gives, as a player with a keyboard would. The
+    // level's pause and home's own tab are back buttons too, but no answer.
+    for (const UiInspector::VisibleButton& button : buttons) {
+        const Ref<Button> control = button.Owner->Get<Button>();
+        if (control && control->IsBack && button.Name != "pauseButton" && button.Name != "homeTab") return button;
+    }
     // One may also end on another page than the one with the Play button.
     const auto homeTab = std::ranges::find(buttons, "homeTab", &UiInspector::VisibleButton::Name);
     if (mayStartLevel && homeTab != buttons.end()) return *homeTab;

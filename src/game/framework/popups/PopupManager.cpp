@@ -60,9 +60,9 @@ struct HomeWatch {
     uint64_t Visit = 0;
 };
 
-/// Shows the mandatory requests; or, if none of those showed, the best of the others. A mandatory request is shown
-/// without the limits of the visit, and without limits of its own unless the configuration gives its trigger a rule:
-/// then it comes back no more often than that rule allows, as a question that the player closed without answering.
+/// Shows the mandatory requests; or, if none of those showed, the best of the others. A mandatory request has no
+/// limits, neither the visit's nor its own: the feature that asks for it decides how often it comes, and asks no more
+/// once the player has given the answer that it waits for, or has seen it once.
 class PopupManager final : public Service, public IPopupManager {
 public:
     explicit PopupManager(const PopupManagerInitializationParameters& parameters)
@@ -98,18 +98,11 @@ private:
         return Require(_saveGame->Get<PopupManagerState>(), "the pop-up manager's state")->GetTriggerState(request);
     }
 
-    bool MayComeBack(const AutoPopupRequest& request) const {
-        const PopupConfig* rule = _configService.RuleOf(request.Entry());
-        if (!rule) return true;
-        ResetPopupViewCounters({&request, 1});
-        return IsRested({.Cooldown = rule->Cooldown, .ViewLimit = rule->ViewLimit}, StateOf(request));
-    }
-
     Task<bool> ShowMandatoryPopupsAsync() {
         bool anyShown = false;
         for (const AutoPopupRequest& request : std::vector(_requests)) {
             if (_homeLeft) break;
-            if (request.IsMandatory() && MayComeBack(request)) anyShown |= co_await Show(request);
+            if (request.IsMandatory()) anyShown |= co_await Show(request);
         }
         std::erase_if(_requests, [](const AutoPopupRequest& request) { return request.IsMandatory(); });
         co_return anyShown;

@@ -96,11 +96,6 @@ PopupManagerConfigService::PopupManagerConfigService(std::string_view config, st
     }
 }
 
-const PopupConfig* PopupManagerConfigService::RuleOf(const AutoPopupStateEntry& trigger) const {
-    const auto rule = _popupsConfig.find(trigger);
-    return rule == _popupsConfig.end() ? nullptr : &rule->second;
-}
-
 void PopupManagerConfigService::PopulateRequestContexts(std::vector<AutoPopupRequest>& requests,
                                                         PlacementType placement, DayOfWeek nowDayOfWeek) const {
     for (AutoPopupRequest& request : requests) {

@@ -45,9 +45,6 @@ public:
     void PopulateRequestContexts(std::vector<AutoPopupRequest>& requests, PlacementType placement,
                                  DayOfWeek nowDayOfWeek) const;
 
-    /// The rule of a trigger, or nothing.
-    const PopupConfig* RuleOf(const AutoPopupStateEntry& trigger) const;
-
     PopupManagerConfig Config;
 
 private:

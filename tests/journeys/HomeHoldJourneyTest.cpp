@@ -652,7 +652,7 @@ TEST(HomeHoldJourney, TheTeamsOffersAndQuestionsThatHomeOpensByItselfLetHomeGoOn
             {"RateUsPopup", ShownByItsFeature("RateUsPopup", RateUsManager::ShowPopup), {"RateUsPopup/closeButton"}},
             {"NotificationsPopup",
              ShownByItsFeature("NotificationsPopup", UINotificationsPopup::Show),
-             {"NotificationsPopup/closeButton"}},
+             {"NotificationsPopup/disableButton"}},
             {"UpdatePromptPopup",
              ShownByItsFeature("UpdatePromptPopup", [] { return UpdatePromptController::Show({}, false); }),
              {"UpdatePromptPopup/closeButton"}},

@@ -103,6 +103,150 @@ TEST_F(NotificationsJourney, AtLevel10TheConsentPopupAsksOnceAndYesSendsTheRemin
     }
 }
 
+/// What opened by itself in one home visit, in order, as the player answered it.
+struct HomeVisit {
+    std::vector<std::string> Opened;
+    /// The day of the week of daily gifts that the visit paid, if it opened them.
+    int DayPaid = 0;
+    bool Asked = false;
+};
+
+/// A player who sends the question away, joins what is offered and plays two short sessions a day, closing the game
+/// each time. The week starts on a Monday, an hour into the Sub Race's first window.
+class QuestionSentAway : public NotificationsJourney {
+protected:
+    static std::string At(int day, int hour) { return fmt::format("2026-03-{:02}T{:02}:00:00Z", 1 + day, hour); }
+
+    /// The season pass, whose lesson takes a visit of its own once, is left to its own journeys.
+    void Launch(const std::string& clock) {
+        if (Game) {
+            EXPECT_THAT(Game->Errors(), IsEmpty());
+            Game->Quit();
+        }
+        Game.emplace(DataFolder(), std::vector<std::string>{"--clock", clock, "--remote", "SEASON_PASS_ENABLED=false"});
+    }
+
+    /// Until home is free, with Play to press, for three seconds in a row. The question is sent away with `away`.
+    HomeVisit Settle(const std::string& away = "Escape") {
+        HomeVisit visit;
+        Game->Do("until home 120");
+        for (int second = 0, calm = 0; second < 90 && calm < 3; ++second) {
+            Game->Do("wait 1");
+            const Json ui = Game->Do("ui");
+            const std::vector<std::string> screens = FromJson<std::vector<std::string>>(ui["screens"]);
+            if (screens.empty()) {
+                const std::vector<std::string> buttons = FromJson<std::vector<std::string>>(ui["buttons"]);
+                calm = std::ranges::count(buttons, "playButton") > 0 ? calm + 1 : 0;
+                continue;
+            }
+            calm = 0;
+            if (visit.Opened.empty() || visit.Opened.back() != screens.front()) visit.Opened.push_back(screens.front());
+            if (screens.front() == "NotificationsPopup") {
+                visit.Asked = true;
+                Game->Do("key " + away);
+            } else if (screens.front() == "DailyRewardsPanel") {
+                // Only the day on offer takes a tap; the panel can be closed once it is taken.
+                for (int day = 1; day <= 7; ++day) {
+                    if (Game->Try("until DailyRewardsPanel/closeButton 0.5")["ok"].AsBool()) break;
+                    if (Game->Try(fmt::format("tap day{}", day))["ok"].AsBool() &&
+                        Game->Try("until DailyRewardsPanel/closeButton 1")["ok"].AsBool())
+                        visit.DayPaid = day;
+                }
+                Game->Try("tap DailyRewardsPanel/closeButton");
+            } else if (!std::ranges::any_of(std::initializer_list<const char*>{"joinButton", "claimButton",
+                                                                               "continueButton", "tapToContinue",
+                                                                               "closeButton"},
+                                            [this](const char* button) {
+                                                return Game->Try(fmt::format("tap {}", button))["ok"].AsBool();
+                                            })) {
+                Game->Do("key Escape");
+            }
+        }
+        return visit;
+    }
+
+    /// Wins a level, or loses it, and comes back home through what its end shows.
+    HomeVisit PlayALevel() {
+        Game->Do("start");
+        Game->Do("play");
+        // Through the pages of a win, or what a loss offers before it lets the player go, and an ad on the way.
+        for (int step = 0; step < 30 && Game->State()["phase"] != Json("home"); ++step) {
+            if (!Game->Try("tap continueButton")["ok"].AsBool() && !Game->Try("tap tapToContinue")["ok"].AsBool() &&
+                !Game->Try("tap closeButton")["ok"].AsBool())
+                Game->Do("key Escape");
+            Game->Do("wait 1");
+        }
+        return Settle();
+    }
+
+    Json Saved(const std::string& file) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder()))
+            if (entry.path().filename() == file) return Json::Parse(Files::Read(entry.path()));
+        return {};
+    }
+    bool IsInARace() { return Saved("ClassicRaceEventState.save")["State"]["IsParticipatingInRace"] == Json(true); }
+
+    std::optional<DrivenGame> Game;
+};
+
+TEST_F(QuestionSentAway, TheQuestionIsAskedOnceAndEachMorningOpensItsGiftAndTheRacesResultByThemselves) {
+    Launch(At(1, 9));
+    Game->Do("until playing");
+    Game->Do("skip 9");
+    const HomeVisit first = Settle();
+    EXPECT_THAT(first.Opened, testing::ElementsAre("DailyRewardsPanel", "NotificationsPopup"));
+    EXPECT_EQ(first.DayPaid, 1);
+    EXPECT_THAT(Game->TakeEvents("notification_request_disabled"), SizeIs(1)) << "Escape said no";
+    // The Sub Race opens at level 32.
+    Game->Do("skip 23");
+    Settle();
+    PlayALevel();
+    for (int day = 1; day <= 7; ++day) {
+        SCOPED_TRACE(fmt::format("day {}", day));
+        std::vector<HomeVisit> visits;
+        if (day > 1) {
+            const bool raceOver = IsInARace();
+            Launch(At(day, 9));
+            visits.push_back(Settle());
+            if (raceOver) {
+                ASSERT_FALSE(visits[0].Opened.empty()) << "the race that ended overnight";
+                EXPECT_EQ(visits[0].Opened.front(), "ClassicRaceProgression") << "the race's result comes first";
+            }
+            visits.push_back(PlayALevel());
+            visits.push_back(PlayALevel());
+        }
+        Launch(At(day, 19));
+        visits.push_back(Settle());
+        visits.push_back(PlayALevel());
+        // The gift waits behind the race's result, and behind a question that a won level may bring, but it opens
+        // by itself on each day, and the week goes on.
+        std::string opened;
+        for (const HomeVisit& visit : visits) {
+            EXPECT_FALSE(visit.Asked);
+            opened += testing::PrintToString(visit.Opened);
+        }
+        EXPECT_THAT(Game->Errors(), IsEmpty());
+        Game->Quit();
+        const Json gifts = Saved("DailyRewardsState.save");
+        EXPECT_EQ(gifts["LastDayClaimed"], Json(day)) << opened;
+        EXPECT_EQ(gifts["ConsecutiveDaysClaimed"], Json(day)) << opened;
+        Game.reset();
+    }
+    EXPECT_THAT(Pending(), IsEmpty()) << "no means none";
+}
+
+TEST_F(QuestionSentAway, ThePadsBSaysNoToo) {
+    Launch(At(1, 9));
+    Game->Do("until playing");
+    Game->Do("skip 9");
+    EXPECT_TRUE(Settle("PadB").Asked);
+    EXPECT_THAT(Game->TakeEvents("notification_request_disabled"), SizeIs(1));
+    Launch(At(2, 9));
+    const HomeVisit morning = Settle();
+    EXPECT_FALSE(morning.Asked);
+    EXPECT_EQ(morning.DayPaid, 2) << testing::PrintToString(morning.Opened);
+}
+
 TEST_F(NotificationsJourney, TheSettingsSwitchTurnsThemOnAndOffAndLeadsToTheDeviceWhenItRefuses) {
     {
         DrivenGame game(DataFolder());

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <map>
+
 #include "core/data/Fields.h"
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
@@ -153,16 +156,18 @@ protected:
                         visit.DayPaid = day;
                 }
                 Game->Try("tap DailyRewardsPanel/closeButton");
-            } else if (!std::ranges::any_of(std::initializer_list<const char*>{"joinButton", "claimButton",
-                                                                               "continueButton", "tapToContinue",
-                                                                               "closeButton"},
-                                            [this](const char* button) {
-                                                return Game->Try(fmt::format("tap {}", button))["ok"].AsBool();
-                                            })) {
-                Game->Do("key Escape");
+            } else {
+                Answer(screens.front());
             }
         }
         return visit;
+    }
+
+    /// As a keen player: joins what is offered, takes what is given, and closes the rest.
+    void TakePart(const std::string&) {
+        for (const char* button : {"joinButton", "claimButton", "continueButton", "tapToContinue", "closeButton"})
+            if (Game->Try(fmt::format("tap {}", button))["ok"].AsBool()) return;
+        Game->Do("key Escape");
     }
 
     /// Wins a level, or loses it, and comes back home through what its end shows.
@@ -187,6 +192,8 @@ protected:
     bool IsInARace() { return Saved("ClassicRaceEventState.save")["State"]["IsParticipatingInRace"] == Json(true); }
 
     std::optional<DrivenGame> Game;
+    /// How the player answers a screen that opens by itself, but for the gift and the question.
+    std::function<void(const std::string&)> Answer = [this](const std::string& screen) { TakePart(screen); };
 };
 
 TEST_F(QuestionSentAway, TheQuestionIsAskedOnceAndEachMorningOpensItsGiftAndTheRacesResultByThemselves) {
@@ -245,6 +252,83 @@ TEST_F(QuestionSentAway, ThePadsBSaysNoToo) {
     const HomeVisit morning = Settle();
     EXPECT_FALSE(morning.Asked);
     EXPECT_EQ(morning.DayPaid, 2) << testing::PrintToString(morning.Opened);
+}
+
+/// A screen that opens by itself the first time, as a popup that takes the visit, and how the player sends it away.
+struct Introduction {
+    /// As the pop-up manager's records name its source.
+    const char* Source;
+    const char* Screen;
+    const char* WayOut;
+    /// How often it may take a visit of its own in these three days.
+    int TakesAVisit = 1;
+};
+
+TEST_F(QuestionSentAway, IntroductionsSentAwayByEachWayOutComeBackInTheirTurnAndLeaveEachMorningItsGift) {
+    // A Wednesday, when the flash duels and the cooking party run beside the daily events, for a player who joins
+    // none of them.
+    const Introduction introductions[] = {
+        {"dailyrewards", "DailyRewardsPanel", "its day"},
+        {"notificationspermission", "NotificationsPopup", "Escape"},
+        {"submarinerace", "ClassicRaceOnboarding", "PadB"},
+        {"zezevozuvav", "FlashEventOnboarding", "closeButton"},
+        {"cookingparty", "SoloEventScreen", "Escape"},
+        {"chainedoffers", "ChainOffersJungle", "PadB"},
+        // Closed, it asks again after one day of play, and then after three, as its rule says.
+        {"rateus", "RateUsPopup", "closeButton", 2},
+    };
+    // A result or a prize is taken.
+    Answer = [&](const std::string& screen) {
+        const auto known = std::ranges::find(introductions, screen, &Introduction::Screen);
+        if (known == std::end(introductions)) {
+            for (const char* button : {"claimButton", "continueButton", "tapToContinue", "closeButton"})
+                if (Game->Try(fmt::format("tap {}", button))["ok"].AsBool()) return;
+            Game->Do("key Escape");
+            return;
+        }
+        const std::string way = known->WayOut;
+        if (way == "closeButton" && Game->Try(fmt::format("tap {}/closeButton", screen))["ok"].AsBool()) return;
+        Game->Do("key " + (way == "PadB" ? way : std::string("Escape")));
+    };
+    std::map<std::string, int> visitsTaken;
+    const auto note = [&](const std::string& when) {
+        for (const Json& shown : Game->TakeEvents("pop_up_open"))
+            if (shown["trigger_type"] == Json("mandatory")) {
+                const std::string source = shown["trigger_event"].AsString();
+                ++visitsTaken[source];
+                EXPECT_TRUE(std::ranges::count(introductions, source, &Introduction::Source) > 0)
+                    << source << " took a visit " << when << "; say how it is sent away";
+            }
+    };
+    const auto morning = [&](int day) {
+        SCOPED_TRACE(fmt::format("day {}", day));
+        // Behind the results that waited overnight, which come first.
+        const std::vector<HomeVisit> visits = {Settle(), PlayALevel(), PlayALevel()};
+        note(fmt::format("on day {}", day));
+        EXPECT_TRUE(std::ranges::any_of(visits, [day](const HomeVisit& visit) { return visit.DayPaid == day; }))
+            << "the gift opens by itself in the morning's first visits: " << testing::PrintToString(visits[0].Opened)
+            << testing::PrintToString(visits[1].Opened) << testing::PrintToString(visits[2].Opened);
+    };
+
+    Launch("2027-01-06T09:00:00Z");
+    Game->Do("until playing");
+    Game->Do("skip 9");
+    Settle();
+    Game->Do("skip 45");
+    Settle();
+    for (int level = 0; level < 3; ++level)
+        PlayALevel();
+    note("on day 1");
+    // Closed for the night, and started again in the morning.
+    Launch("2027-01-07T09:00:00Z");
+    morning(2);
+    // Put away for the night.
+    Game->Do("away 86400");
+    morning(3);
+
+    for (const Introduction& introduction : introductions)
+        EXPECT_LE(visitsTaken[introduction.Source], introduction.TakesAVisit) << introduction.Source;
+    EXPECT_THAT(Game->Errors(), IsEmpty());
 }
 
 TEST_F(NotificationsJourney, TheSettingsSwitchTurnsThemOnAndOffAndLeadsToTheDeviceWhenItRefuses) {

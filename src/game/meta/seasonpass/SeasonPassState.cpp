@@ -15,7 +15,8 @@ void SeasonPassState::Describe(Fields& fields) {
 }
 
 std::optional<Json> SeasonPassState::CreateServerSnapshot() {
-    const std::optional<SeasonPassBackendModel> snapshot = BackendModelConvertor::ToBackendModel(this, PurchasedSeasonPasses);
+    const std::optional<SeasonPassBackendModel> snapshot =
+        BackendModelConvertor::ToBackendModel(this, PurchasedSeasonPasses);
     if (!snapshot) return std::nullopt;
     return ToJson(*snapshot);
 }
@@ -37,7 +38,8 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
         PurchasedSeasonPasses = ids;
         if (snapshot.PreviousPass) {
             const bool previousPremium = std::ranges::count(ids, snapshot.PreviousPass->EnrollmentDate) > 0;
-            if (auto previous = ModelProvider::CreateModelFromBackendModel(config, *snapshot.PreviousPass, previousPremium))
+            if (auto previous =
+                    ModelProvider::CreateModelFromBackendModel(config, *snapshot.PreviousPass, previousPremium))
                 PreviousSeasonPass = std::move(previous);
         }
         PfdSaveGame::SetDirty<SeasonPassState>();
@@ -51,6 +53,7 @@ void SeasonPassState::ProcessServerSnapshot(const std::string& json) {
 void SeasonPassLocalViewState::Describe(Fields& fields) {
     fields("ViewModelSavedModel", ViewModelSavedModel, Mark::OmitNull);
     fields("BadgeViewModelSavedModel", BadgeViewModelSavedModel, Mark::OmitNull);
+    fields("InvitationShownForSeason", InvitationShownForSeason, Mark::OmitNull);
 }
 
 } // namespace pitfold

@@ -33,6 +33,8 @@ public:
 
     std::optional<SeasonPassViewModelSavedModel> ViewModelSavedModel;
     std::optional<SeasonPassBadgeViewModelSavedModel> BadgeViewModelSavedModel;
+    /// The start of the season whose invitation has shown, so that only its first showing takes a home visit.
+    std::optional<DateTime> InvitationShownForSeason;
 };
 
 } // namespace pitfold

@@ -108,7 +108,10 @@ Task<> MetaFeatureController::CreateShowOnboardingPopupRequest() {
     const bool firstEver = _model->IsFirstEventPlayed(false);
     if (_model->Config->OnboardingTutorial && firstEver)
         return HomeRequests::Tutorial(WhileAlive(&MetaFeatureController::ShowOnboardingRequest));
-    return RegisterPopup(firstEver ? TriggerType::Mandatory : TriggerType::EventStart,
+    // The first invitation of a cycle takes a visit of its own; one that was closed comes back as a start, in its
+    // turn, and leaves the visit's other popups their place.
+    return RegisterPopup(firstEver && !_model->HasOpenedOnboardingPopup() ? TriggerType::Mandatory
+                                                                          : TriggerType::EventStart,
                          WhileAlive(&MetaFeatureController::ShowOnboardingRequest));
 }
 

@@ -5,6 +5,7 @@
 #include "game/config/GameSettings.h"
 #include "game/config/IApp.h"
 #include "game/config/Rewards.h"
+#include "game/framework/IPopupManager.h"
 #include "game/framework/PremiumPass.h"
 #include "game/levelplay/state/GameEventsProxy.h"
 #include "game/meta/seasonpass/SeasonPassController.h"
@@ -58,9 +59,13 @@ protected:
         Current().SetIsEnrolled(true);
     }
 
-    void ShowScreens() { UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>()); }
+    void ShowScreens() {
+        UIProxy::Initialize(Spawn(R"({"use": "screens/common/screen_manager"})")->Get<UIScreenManager>());
+    }
 
-    static void Win(bool breakTime = false) { GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1, .IsBreakTime = breakTime}); }
+    static void Win(bool breakTime = false) {
+        GameEventsProxy::OnLevelCompleted.Raise(LevelCompletedData{.Stars = 1, .IsBreakTime = breakTime});
+    }
 
     std::shared_ptr<SeasonPassController> _controller;
     std::unique_ptr<Object> _lifetime;
@@ -70,7 +75,8 @@ TEST_F(SeasonPassControllerTest, TurnsWinsIntoMilestonesAndMirrorsThemInTheSnaps
     SeasonPassController& controller = Boot();
     ASSERT_TRUE(controller.IsInitialized());
     ASSERT_EQ(Current().Milestones().size(), 31u);
-    EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState, Granted) << "the first reward waits at once";
+    EXPECT_EQ(Current().Milestones()[0]->GetRewardForPath(Free)->CurrentState, Granted)
+        << "the first reward waits at once";
     EXPECT_EQ(controller.GetAnalytics()["id"], "01-03-2026");
 
     Join();
@@ -214,14 +220,20 @@ TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatW
     Boot();
     SeasonPassState& state = State();
     const auto before = state.CurrentSeasonPass;
-    state.ProcessServerSnapshot(R"({"Points":1,"MilestoneRewardStates":{"0":{"Free":3,"Premium":1}},"EnrollmentDate":0})");
+    state.ProcessServerSnapshot(
+        R"({"Points":1,"MilestoneRewardStates":{"0":{"Free":3,"Premium":1}},"EnrollmentDate":0})");
     EXPECT_EQ(state.CurrentSeasonPass, before);
 
-    Json snapshot = Json::Object({{"Points", 1}, {"CurrentMilestoneNumber", 2}, {"IsEnrolled", true},
-                                  {"EnrollmentDate", DateTime::Utc(2026, 3, 2).ToUnixSeconds()}, {"IsPassComplete", false},
-                                  {"BonusBankValue", 0}, {"PurchasedSeasonPassIds", nullptr}});
+    Json snapshot = Json::Object({{"Points", 1},
+                                  {"CurrentMilestoneNumber", 2},
+                                  {"IsEnrolled", true},
+                                  {"EnrollmentDate", DateTime::Utc(2026, 3, 2).ToUnixSeconds()},
+                                  {"IsPassComplete", false},
+                                  {"BonusBankValue", 0},
+                                  {"PurchasedSeasonPassIds", nullptr}});
     Json states = Json::Object();
-    for (int number = 0; number < 31; ++number) states.Set(std::to_string(number), Json::Object({{"Free", number < 2 ? 3 : 0}, {"Premium", 1}}));
+    for (int number = 0; number < 31; ++number)
+        states.Set(std::to_string(number), Json::Object({{"Free", number < 2 ? 3 : 0}, {"Premium", 1}}));
     snapshot.Set("MilestoneRewardStates", states);
     Json previous = snapshot;
     previous.Set("IsBonusBankClaimed", true);
@@ -234,6 +246,56 @@ TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatW
     ASSERT_TRUE(state.PreviousSeasonPass);
     EXPECT_TRUE(state.PreviousSeasonPass->Bank.IsClaimed);
     EXPECT_FALSE(state.PreviousSeasonPass->IsPremiumActive());
+}
+
+/// Keeps what the home checks ask for, and shows nothing until told.
+class AskedPopups final : public IPopupManager {
+public:
+    Task<> OnHomeAsync() override { return {}; }
+    Task<> RegisterRequest(AutoPopupRequest request) override {
+        Asked.push_back(std::move(request));
+        return {};
+    }
+    void Clear() override { Asked.clear(); }
+
+    std::vector<AutoPopupRequest> Asked;
+};
+
+TEST_F(SeasonPassControllerTest, ALaterSeasonsInvitationTakesAVisitOfItsOwnOnlyUntilItHasShownOnce) {
+    ShowScreens();
+    const auto popups = std::make_shared<AskedPopups>();
+    IPopupManager::Instance = popups;
+    // March was joined, so April's invitation is asked for at home.
+    Boot();
+    Join();
+    Clock::Set(DateTime::Utc(2026, 4, 2, 9));
+    const auto homeVisit = [&] {
+        popups->Clear();
+        Boot();
+        Await(_controller->CheckScreensToOpen());
+        std::vector<TriggerType> asked;
+        for (const AutoPopupRequest& request : popups->Asked)
+            if (request.TriggerEvent == TriggerSource::SeasonPass) asked.push_back(request.TriggerType);
+        return asked;
+    };
+    ASSERT_THAT(homeVisit(), testing::ElementsAre(TriggerType::Mandatory));
+    EXPECT_THAT(homeVisit(), testing::ElementsAre(TriggerType::Mandatory)) << "asked for, but not shown";
+
+    // Shown, and closed without joining.
+    Task<bool> shown = popups->Asked.front().TryShowPopupCallback();
+    RunSeconds(2);
+    const Ref<UISeasonPassOnBoardingScreen> invitation = UIProxy::GetOpenScreen<UISeasonPassOnBoardingScreen>();
+    ASSERT_TRUE(invitation);
+    invitation->OnCloseButtonClicked();
+    RunSeconds(2);
+    EXPECT_TRUE(Await(std::move(shown)));
+    EXPECT_FALSE(Current().IsEnrolled());
+    EXPECT_THAT(homeVisit(), testing::ElementsAre(TriggerType::EventStart)) << "it waits its turn as a start";
+
+    // May's comes first again once.
+    Clock::Set(DateTime::Utc(2026, 5, 2, 9));
+    EXPECT_THAT(homeVisit(), testing::ElementsAre(TriggerType::Mandatory));
+    IPopupManager::Destroy();
 }
 
 TEST_F(SeasonPassControllerTest, ATapOnATeamMatesPassNoticeOpensThePassOnceJoined) {

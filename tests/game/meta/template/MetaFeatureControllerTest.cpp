@@ -11,6 +11,8 @@
 #include "game/meta/template/MetaFeatureTestSupport.h"
 #include "game/progression/LevelCompletedData.h"
 #include "game/registry/FeatureRegistration.h"
+#include "game/save/PfdSaveGame.h"
+#include "game/save/states/ApplicationState.h"
 #include "sdk/remote/Config.h"
 
 namespace pitfold {
@@ -142,6 +144,16 @@ TEST_F(MetaFeatureControllerTest, AHomeVisitAsksForTheScreensThatAreDue) {
     Await(MetaFeatureManager::Instance->CheckScreensToOpenAsync());
     ASSERT_EQ(popups->requests.size(), 1u);
     EXPECT_EQ(popups->requests[0].Entry().ToString(), "TeamGardening_Mandatory") << "a first cycle must be offered";
+    // Seen once and closed, it is offered again at the next start of the game, but as a start that waits its turn.
+    feature->LogicService()->OnboardingOpened();
+    Clock::Advance(TimeSpan::FromHours(1));
+    PfdSaveGame::Get<ApplicationState>().LaunchTime = Clock::UtcNow();
+    popups->Clear();
+    feature = StartScene();
+    Await(MetaFeatureManager::Instance->CheckScreensToOpenAsync());
+    ASSERT_EQ(popups->requests.size(), 1u);
+    EXPECT_EQ(popups->requests[0].Entry().ToString(), "TeamGardening_EventStart");
+    popups->Clear();
 
     // Once joined and won, the reward is due; the request of a feature that has gone answers false.
     feature->LogicService()->Onboard();

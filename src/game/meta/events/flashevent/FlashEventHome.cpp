@@ -127,7 +127,10 @@ Task<> FlashEventManager::CheckScreensToOpen() {
             co_return Log::Warning("{}CheckHomeAnimation: Will NOT open Flash Event Onboarding screen because Start "
                                    "Game or Solo Event screen is open.",
                                    DEBUG_PREFIX);
-        request.TriggerType = EventsPlayedCount() < 1 ? TriggerType::Mandatory : TriggerType::EventStart;
+        // Only the first invitation that a player ever sees takes a visit of its own; one that was closed comes
+        // back as a start, in its turn, and leaves the visit's other popups their place.
+        request.TriggerType = EventsPlayedCount() < 1 && !HasOnboardingPopupEverBeenShown() ? TriggerType::Mandatory
+                                                                                            : TriggerType::EventStart;
         request.TryShowPopupCallback = ShowOnboarding;
     } else {
         co_return;

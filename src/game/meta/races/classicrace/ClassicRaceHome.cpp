@@ -103,7 +103,10 @@ Task<> ClassicRaceManager::CheckScreensToOpen() {
             request.TriggerType = TriggerType::EventProgress;
         request.TryShowPopupCallback = OpenProgressionPopup;
     } else if (chosen == ClassicRaceScreensToOpen::Onboarding) {
-        request.TriggerType = EventsPlayedCount() == 0 ? TriggerType::Mandatory : TriggerType::EventStart;
+        // Only the first invitation that a player ever sees takes a visit of its own; one that was closed comes
+        // back as a start, in its turn, and leaves the visit's other popups their place.
+        request.TriggerType = EventsPlayedCount() == 0 && !HasOnboardingPopupEverBeenShown() ? TriggerType::Mandatory
+                                                                                             : TriggerType::EventStart;
         request.TryShowPopupCallback = [] { return TryOpenOnboardingPopup(); };
     } else {
         co_return;

@@ -70,7 +70,8 @@ Task<bool> CheckBadgeCommand::ExecuteCommand(std::any) {
 }
 
 OnboardingRequiredCommand::OnboardingRequiredCommand(std::shared_ptr<SeasonPassModel> model,
-                                                     std::shared_ptr<SeasonPassState> state, OnboardingType onboardingType)
+                                                     std::shared_ptr<SeasonPassState> state,
+                                                     OnboardingType onboardingType)
     : _model(std::move(model)), _state(std::move(state)), _onboardingType(onboardingType) {}
 
 bool OnboardingRequiredCommand::HasPendingRewards() const {
@@ -92,7 +93,12 @@ Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
     if (_onboardingType == OnboardingType::AutoPopup) {
         // With the pop-up manager on, the request is only queued here and shown later in the visit, so the popup
         // itself leads on to the bank and the unclaimed rewards after a join; this run of the chain ends here.
-        co_await HomeRequests::Popup({TriggerSource::SeasonPass, TriggerType::Mandatory,
+        // Only the season's first invitation takes a visit of its own; one that was closed comes back as a start,
+        // in its turn, and leaves the visit's other popups their place.
+        const auto seen = PfdSaveGame::TryGet<SeasonPassLocalViewState>();
+        const bool shown = seen && seen->InvitationShownForSeason == _model->StartDate;
+        co_await HomeRequests::Popup({TriggerSource::SeasonPass,
+                                      shown ? TriggerType::EventStart : TriggerType::Mandatory,
                                       [model = _model, answered = _userInteracted, isFirst, next = NextCommand()] {
                                           return ShowThenContinueAsync(model, answered, isFirst, next);
                                       }});
@@ -103,15 +109,22 @@ Task<bool> OnboardingRequiredCommand::ExecuteCommand(std::any) {
 }
 
 Task<bool> OnboardingRequiredCommand::OpenOnboardingScreenAsync(std::shared_ptr<SeasonPassModel> model,
-                                                                std::shared_ptr<bool> answered, bool isFirstSeasonPass) {
+                                                                std::shared_ptr<bool> answered,
+                                                                bool isFirstSeasonPass) {
     ScreenParameters parameters;
     parameters[UISeasonPassOnBoardingScreen::SeasonPassUIModel] = model;
     parameters[UISeasonPassOnBoardingScreen::OnContinueClickActionAction] =
         Action([model, answered] { EnrollInSeasonPass(model, answered); });
-    parameters[UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction] = Action([answered] { SkipEnrollment(answered); });
+    parameters[UISeasonPassOnBoardingScreen::OnCloseButtonClickedAction] =
+        Action([answered] { SkipEnrollment(answered); });
     parameters[UISeasonPassOnBoardingScreen::IsFirstSeasonPass] = isFirstSeasonPass;
-    const Ref<UIScreenBase> screen = co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassOnBoarding, parameters);
+    const Ref<UIScreenBase> screen =
+        co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassOnBoarding, parameters);
     if (!screen) co_return false;
+    if (const auto seen = PfdSaveGame::TryGet<SeasonPassLocalViewState>()) {
+        seen->InvitationShownForSeason = model->StartDate;
+        PfdSaveGame::SetDirty<SeasonPassLocalViewState>();
+    }
     co_await SeasonPassScreenWaits::WaitForAnswer(screen, answered);
     co_return true;
 }
@@ -124,7 +137,8 @@ Task<bool> OnboardingRequiredCommand::ShowThenContinueAsync(std::shared_ptr<Seas
     co_return shown;
 }
 
-void OnboardingRequiredCommand::EnrollInSeasonPass(std::shared_ptr<SeasonPassModel> model, std::shared_ptr<bool> answered) {
+void OnboardingRequiredCommand::EnrollInSeasonPass(std::shared_ptr<SeasonPassModel> model,
+                                                   std::shared_ptr<bool> answered) {
     try {
         const auto state = PfdSaveGame::TryGet<SeasonPassState>();
         model->EnrollmentDate = SeasonPassProxy::GetSecuredDateTime().ToUnixSeconds();
@@ -134,7 +148,8 @@ void OnboardingRequiredCommand::EnrollInSeasonPass(std::shared_ptr<SeasonPassMod
             PfdSaveGame::SetDirty<SeasonPassState>();
         }
         *answered = true;
-        SeasonPassLogger::Log("Enrolled in Season Pass Date: " + DateTime::FromUnixSeconds(model->EnrollmentDate).ToString());
+        SeasonPassLogger::Log("Enrolled in Season Pass Date: " +
+                              DateTime::FromUnixSeconds(model->EnrollmentDate).ToString());
         SeasonPassUtils::SyncWithBackend();
         FinishEnrollment(model->EnrollmentDate);
     } catch (const std::exception& error) {
@@ -157,7 +172,8 @@ Task<bool> OpenOnboardingPopupCommand::ExecuteCommand(std::any) {
     co_return true;
 }
 
-OpenSeasonPassActivatePremiumScreenCommand::OpenSeasonPassActivatePremiumScreenCommand(std::shared_ptr<SeasonPassModel> model)
+OpenSeasonPassActivatePremiumScreenCommand::OpenSeasonPassActivatePremiumScreenCommand(
+    std::shared_ptr<SeasonPassModel> model)
     : _model(std::move(model)) {
     Parameters[UISeasonPassPurchasePremiumScreen::SeasonPassUIModel] = _model;
 }
@@ -176,7 +192,8 @@ Task<bool> OpenSeasonPassBonusBankScreenCommand::ExecuteCommand(std::any) {
     const auto state = PfdSaveGame::TryGet<SeasonPassState>();
     const auto previous = state ? state->PreviousSeasonPass : nullptr;
     if (!previous) co_return true;
-    if (previous->IsPassComplete && previous->IsPremiumActive() && previous->Bank.Value >= 1 && !previous->Bank.IsClaimed) {
+    if (previous->IsPassComplete && previous->IsPremiumActive() && previous->Bank.Value >= 1 &&
+        !previous->Bank.IsClaimed) {
         ScreenParameters parameters;
         parameters[UISeasonPassBonusBankScreen::AmountOfCoins] = previous->Bank.Value;
         parameters[UISeasonPassBonusBankScreen::OnClose] = Action([closed = _isPopupClosed] { *closed = true; });
@@ -196,7 +213,8 @@ Task<bool> OpenSeasonPassInfoScreenCommand::ExecuteCommand(std::any) {
     ScreenParameters parameters;
     parameters[UISeasonPassInfoScreen::OnClose] = Action([closed] { *closed = true; });
     PutAccount(parameters);
-    const Ref<UIScreenBase> screen = co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassInfo, std::move(parameters));
+    const Ref<UIScreenBase> screen =
+        co_await UIProxy::OpenScreenByIdAsync(UIScreenId::SeasonPassInfo, std::move(parameters));
     co_await SeasonPassScreenWaits::WaitForAnswer(screen, closed);
     co_return true;
 }
@@ -244,11 +262,12 @@ Task<bool> TriggerPendingRewardAnimationCommand::ExecuteCommand(std::any) {
     const Ref<UIHomeCollectAnimations> animations = screens->HomeCollectAnimations;
     const Ref<Node> livesIcon = screens->Home->LivesIconTransform();
     if (const int coins = UIHome::PendingCoins; coins >= 1)
-        co_await PlayAndWait([animations, coins](Action done) { animations->GiveCoins(Vec2(0, 0), coins, {}, std::move(done)); }, 0);
-    if (const int lives = UIHome::PendingLives; lives >= 1 && animations)
         co_await PlayAndWait(
-            [animations, lives, livesIcon](Action done) { animations->GiveLives(lives, {}, livesIcon, {}, std::move(done)); },
-            RewardAnimationSettleMilliseconds);
+            [animations, coins](Action done) { animations->GiveCoins(Vec2(0, 0), coins, {}, std::move(done)); }, 0);
+    if (const int lives = UIHome::PendingLives; lives >= 1 && animations)
+        co_await PlayAndWait([animations, lives, livesIcon](
+                                 Action done) { animations->GiveLives(lives, {}, livesIcon, {}, std::move(done)); },
+                             RewardAnimationSettleMilliseconds);
     if (const int seconds = UIHome::PendingLivesTimer; seconds >= 1 && animations)
         co_await PlayAndWait(
             [animations, seconds, livesIcon](Action done) {

@@ -14,6 +14,7 @@
 #include "game/meta/races/classicrace/UIClassicRaceTrack.h"
 #include "game/notifications/processors/GameNotificationProcessors.h"
 #include "game/save/identity/IPlayerIdentity.h"
+#include "support/AskedPopups.h"
 #include "support/BackendTest.h"
 #include "support/TrackedEvents.h"
 
@@ -234,27 +235,14 @@ TEST_F(ClassicRaceTest, LosesOnceThreeOpponentsFinishFirstAndIsLeftAfterTheResul
     EXPECT_FALSE(ended[0]["rewards_granted"][0]["claimed"].AsBool()) << "a lost race pays nothing";
 }
 
-/// Keeps what the home checks ask for, and shows nothing.
-class AskedPopups final : public IPopupManager {
-public:
-    Task<> OnHomeAsync() override { return {}; }
-    Task<> RegisterRequest(AutoPopupRequest request) override {
-        Asked.push_back(request.TriggerType);
-        return {};
-    }
-    void Clear() override {}
-
-    std::vector<TriggerType> Asked;
-};
-
 TEST_F(ClassicRaceTest, ARaceThatIsOverAsksForItsResultAsItsEndAndAWaitingPrizeAsSuch) {
     const auto popups = std::make_shared<AskedPopups>();
     IPopupManager::Instance = popups;
     const auto homeVisit = [&](ClassicRaceManager& race) {
-        popups->Asked.clear();
+        popups->Clear();
         Await(race.CheckSubmarine());
         Await(race.CheckScreensToOpen());
-        return popups->Asked;
+        return popups->TypesFrom(TriggerSource::SubmarineRace);
     };
     ClassicRaceManager& race = Launch();
     Join(race);

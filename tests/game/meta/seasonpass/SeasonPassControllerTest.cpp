@@ -23,6 +23,7 @@
 #include "game/ui/screens/UIScreenManager.h"
 #include "game/ui/team/UITeamChat.h"
 #include "game/util/async/Timer.h"
+#include "support/AskedPopups.h"
 #include "support/SavedGameTest.h"
 
 namespace pitfold {
@@ -248,19 +249,6 @@ TEST_F(SeasonPassControllerTest, TakesInASnapshotOfAJoinedPassAndIgnoresOneThatW
     EXPECT_FALSE(state.PreviousSeasonPass->IsPremiumActive());
 }
 
-/// Keeps what the home checks ask for, and shows nothing until told.
-class AskedPopups final : public IPopupManager {
-public:
-    Task<> OnHomeAsync() override { return {}; }
-    Task<> RegisterRequest(AutoPopupRequest request) override {
-        Asked.push_back(std::move(request));
-        return {};
-    }
-    void Clear() override { Asked.clear(); }
-
-    std::vector<AutoPopupRequest> Asked;
-};
-
 TEST_F(SeasonPassControllerTest, ALaterSeasonsInvitationTakesAVisitOfItsOwnOnlyUntilItHasShownOnce) {
     ShowScreens();
     const auto popups = std::make_shared<AskedPopups>();
@@ -273,10 +261,7 @@ TEST_F(SeasonPassControllerTest, ALaterSeasonsInvitationTakesAVisitOfItsOwnOnlyU
         popups->Clear();
         Boot();
         Await(_controller->CheckScreensToOpen());
-        std::vector<TriggerType> asked;
-        for (const AutoPopupRequest& request : popups->Asked)
-            if (request.TriggerEvent == TriggerSource::SeasonPass) asked.push_back(request.TriggerType);
-        return asked;
+        return popups->TypesFrom(TriggerSource::SeasonPass);
     };
     ASSERT_THAT(homeVisit(), testing::ElementsAre(TriggerType::Mandatory));
     EXPECT_THAT(homeVisit(), testing::ElementsAre(TriggerType::Mandatory)) << "asked for, but not shown";

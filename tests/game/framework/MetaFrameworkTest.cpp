@@ -58,8 +58,8 @@ protected:
                                            PfdSaveGame::Instance});
     }
 
-    /// The popups that one home visit shows, out of these.
-    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests) {
+    /// The popups that one pass of the home checks shows, out of these.
+    static std::vector<std::string> Pass(std::vector<AutoPopupStateEntry> requests) {
         std::vector<std::string> shown;
         for (const AutoPopupStateEntry& entry : requests)
             IPopupManager::Instance->RegisterRequest({entry.Source, entry.Type, [&shown, entry] {
@@ -67,6 +67,13 @@ protected:
                                                           return Task<bool>::Completed(true);
                                                       }});
         Await(IPopupManager::Instance->OnHomeAsync());
+        return shown;
+    }
+
+    /// The same, as the last pass of a home visit: the game scene then starts again for the next one.
+    static std::vector<std::string> Visit(std::vector<AutoPopupStateEntry> requests) {
+        std::vector<std::string> shown = Pass(std::move(requests));
+        IPopupManager::Instance->BeginHomeVisit();
         return shown;
     }
 };
@@ -355,6 +362,19 @@ TEST_F(ServicesPopupManagerTest, AVisitShowsOnePopupResultsFirstAndEachStartOrOf
     EXPECT_THAT(Visit({gift}), IsEmpty());
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_THAT(Visit({gift, end}), ElementsAre("DailyRewards")) << "the next day";
+}
+
+TEST_F(ServicesPopupManagerTest, ChecksThatRunAgainWithinAVisitOpenNoSecondPopupAndNoneAfterAQuestion) {
+    // The star tournament's end, once left, runs the home checks again so that the next tournament may begin.
+    const AutoPopupStateEntry end{StarTournament, EventEnd}, gift{DailyRewards, EventProgress};
+    EXPECT_THAT(Pass({end, gift}), ElementsAre("StarTournament"));
+    EXPECT_THAT(Visit({gift}), IsEmpty()) << "the same visit";
+    EXPECT_THAT(Visit({gift}), ElementsAre("DailyRewards")) << "the next one";
+
+    const AutoPopupStateEntry ask{NotificationsPermission, Mandatory}, offer{BeginnerOffer, Offer};
+    EXPECT_THAT(Pass({ask, offer}), ElementsAre("NotificationsPermission"));
+    EXPECT_THAT(Visit({offer}), IsEmpty()) << "a visit that asked";
+    EXPECT_THAT(Visit({offer}), ElementsAre("BeginnerOffer"));
 }
 
 TEST_F(ServicesPopupManagerTest, TheSubRacesResultAndWaitingPrizeGoBeforeTheDaysGift) {

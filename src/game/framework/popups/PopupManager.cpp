@@ -1,5 +1,6 @@
 #include "game/framework/IPopupManager.h"
 
+#include <optional>
 #include <span>
 
 #include "core/async/Wait.h"
@@ -88,7 +89,9 @@ public:
         const std::shared_ptr<void> forgetRequests(nullptr, [this](void*) { Clear(); });
         _homeLeft = false;
         FollowTheClock();
-        if (!co_await ShowMandatoryPopupsAsync() && !_homeLeft) co_await ShowAutoPopupsAsync();
+        BeginPassOfThisVisit();
+        if (co_await ShowMandatoryPopupsAsync()) _visitAsked = true;
+        if (!_visitAsked && !_homeLeft) co_await ShowAutoPopupsAsync();
     }
 
 private:
@@ -115,16 +118,27 @@ private:
         std::ranges::stable_sort(requests, ComesBefore);
         ResetPopupViewCounters(requests);
 
-        _currentPlacementCounter = 0;
         for (const AutoPopupRequest& request : requests) {
             if (!request.Context->IsEssential && AreViewLimitsReached()) continue;
             if (!IsRested(*request.Context, StateOf(request)) || !co_await Show(request)) continue;
             ++_perSessionViewCounter;
             ++_currentPlacementCounter;
         }
-        if (_homeLeft) co_return;
-        if (std::exchange(_placement, PlacementType::PostLevel) == PlacementType::PostLevel)
+        if (!_homeLeft) _visitPassed = true;
+    }
+
+    /// The limits are those of a home visit, which starts with the game scene. The checks may run again within it, as
+    /// when the popup of an event that is over lets the next one begin: that pass goes on with the visit's count, and
+    /// after a question asked opens none of the others, rather than open a second popup over the same home.
+    void BeginPassOfThisVisit() {
+        if (_countedVisit == _home->Visit) return;
+        // A visit left for a level before its pass was through keeps its placement for the next one.
+        if (std::exchange(_visitPassed, false) &&
+            std::exchange(_placement, PlacementType::PostLevel) == PlacementType::PostLevel)
             ++_totalLevelPlayedThisSession;
+        _countedVisit = _home->Visit;
+        _currentPlacementCounter = 0;
+        _visitAsked = false;
     }
 
     int64_t TodaysResetMoment() const {
@@ -204,6 +218,11 @@ private:
     PlacementType _placement = PlacementType::SessionStart;
     int _perSessionViewCounter = 0;
     int _currentPlacementCounter = 0;
+    /// The home visit that the counts and the placement are those of, whether its popups have had their turn, and
+    /// whether it asked a question.
+    std::optional<uint64_t> _countedVisit;
+    bool _visitPassed = false;
+    bool _visitAsked = false;
     size_t _totalLevelPlayedThisSession = 0;
     /// The game scene started again while the pass waited for a screen to close.
     bool _homeLeft = false;

@@ -65,9 +65,7 @@ TEST_F(ContentTest, EveryPopupHasAButtonThatTheBackKeyPresses) {
     const std::vector<std::string> choices = {
         "screens/startup/", "screens/backend/", "screens/loading/",
         // Opened by the player's join: its way on comes with the last of the field, and leads into the run.
-        "screens/battleroyale/matchmaking",
-        // A level's end, not home's: its way on is its main button, which Enter and A press.
-        "screens/level/end/"};
+        "screens/battleroyale/matchmaking"};
     int popups = 0;
     for (const std::string& key : Assets::KeysUnder("screens/")) {
         if (Assets::ExtensionOf(key) != ".json" ||

@@ -147,5 +147,75 @@ TEST(FocusJourney, ALevelPausesWhenTheWindowLosesTheFocus) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// A player who has only Escape, or only the pad's B, besides what steers: every screen from a level's end to home
+/// takes its one way on from that key, and none of them is a purchase.
+class BackOnlyJourney : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_THAT(Game.Errors(), IsEmpty()); }
+
+    std::vector<std::string> Buttons() { return FromJson<std::vector<std::string>>(Game.Do("ui")["buttons"]); }
+    std::vector<std::string> Screens() { return FromJson<std::vector<std::string>>(Game.Do("ui")["screens"]); }
+    /// Presses `key` until the level is being played again, or home shows Play with nothing over it (still so a moment
+    /// later, since home may have pop-ups on the way).
+    void BackUntil(const char* key, const std::string& phase) {
+        const auto arrived = [&] {
+            if (Game.State()["phase"].AsString() != phase) return false;
+            return phase != "home" || (Screens().empty() && testing::Value(Buttons(), Contains("playButton")));
+        };
+        for (int presses = 0; presses < 40; ++presses) {
+            if (arrived()) {
+                Game.Do("wait 2");
+                if (arrived()) return;
+            }
+            Game.Do(fmt::format("key {}", key));
+            Game.Do("wait 1");
+        }
+        ADD_FAILURE() << key << " never led to " << phase << "; showing " << Game.Do("ui").Dump();
+    }
+    void Lose() {
+        Game.Do("play pad 3");
+        Game.Do("until lost 240");
+    }
+
+    const TempFolder Data;
+    DrivenGame Game{Data.Path(), {"--size", "540x960"}};
+};
+
+TEST_F(BackOnlyJourney, AWonLevelIsLeftForPlayWithEscapeAndALostOneWithB) {
+    Game.Do("until playing");
+    // The first levels have no home: a loss is replayed at once, by the free retry.
+    Lose();
+    BackUntil("Escape", "playing");
+    EXPECT_EQ(Game.State()["level"], 1);
+
+    // The sixth level opens with the lesson of a booster, whose one way on is to use it.
+    Game.Do("advance 5");
+    Game.Do("start");
+    Game.Do("until onboarding");
+    Game.Do("key Escape");
+    Game.Do("wait 1");
+    EXPECT_THAT(Screens(), IsEmpty()) << "the lesson's booster is used";
+
+    // A level in the middle of its pack, and the last of the pack, whose next pack is shown before the way on.
+    int coins = 0;
+    for (int level : {6, 10}) {
+        if (level == 10) {
+            Game.Do("advance 3");
+            coins = Game.State()["coins"].AsInt();
+            Game.Do("start");
+        }
+        ASSERT_EQ(Game.Do("play")["phase"], "won") << level;
+        BackUntil("Escape", "home");
+        EXPECT_EQ(Game.State()["level"], level + 1);
+    }
+
+    Game.Do("start");
+    Lose();
+    BackUntil("PadB", "home");
+    const Json state = Game.State();
+    EXPECT_EQ(state["level"], 11);
+    EXPECT_GE(state["coins"].AsInt(), coins) << "B bought nothing on the way";
+}
+
 } // namespace
 } // namespace pitfold

@@ -3,6 +3,7 @@
 #include "engine/scene/Handlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/text/TextLabel.h"
 #include "game/config/IApp.h"
 #include "game/config/IGameManager.h"
@@ -35,6 +36,7 @@ void UIGameOver::Describe(Fields& fields) {
     fields("_eatableGameBonusContainer", _eatableGameBonusContainer);
     fields("_pickBoostersText", _pickBoostersText);
     fields("_homeButton", _homeButton);
+    fields("_retryButton", _retryButton);
     fields("_tivvysBag", _tivvysBag);
     fields("_tivvysGiftProgressBar", _tivvysGiftProgressBar);
     fields("_tivvyFillText", _tivvyFillText);
@@ -75,7 +77,10 @@ void UIGameOver::OnOpening() {
     _pickBoostersText->SetActive(anyToPick);
     _eatableGameBonusContainer->SetActive(anyToPick);
     // The first levels have no home to go to: leaving would only start the level again.
-    _homeButton->SetActive(!LossInfoList::IsReplayedAtOnce());
+    const bool leads = !LossInfoList::IsReplayedAtOnce();
+    _homeButton->SetActive(leads);
+    // Without a way home, Escape and B take the one way on, the retry, which costs nothing in these levels.
+    _retryButton->IsBack = !leads;
     ISoundManager::PlayMusic(ISoundManager::Sounds().Music_Game_Lost_P2);
 }
 

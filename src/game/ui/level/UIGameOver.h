@@ -5,6 +5,7 @@
 
 namespace pitfold {
 
+class Button;
 class EatableGameBonus;
 class ProgressBar;
 class Sprite;
@@ -35,6 +36,7 @@ private:
     Ref<Node> _eatableGameBonusContainer;
     Ref<Node> _pickBoostersText;
     Ref<Node> _homeButton;
+    Ref<Button> _retryButton;
     Ref<Node> _tivvysBag;
     Ref<ProgressBar> _tivvysGiftProgressBar;
     Ref<TextLabel> _tivvyFillText;

@@ -217,5 +217,19 @@ TEST_F(BackOnlyJourney, AWonLevelIsLeftForPlayWithEscapeAndALostOneWithB) {
     EXPECT_GE(state["coins"].AsInt(), coins) << "B bought nothing on the way";
 }
 
+/// At the level that the profile's name is asked for, the popup has no way to close; a player with the pad alone, who
+/// cannot type, keeps the name that the game gave and goes on.
+TEST_F(BackOnlyJourney, TheForcedNameIsPassedWithThePadAlone) {
+    Game.Do("until playing");
+    Game.Do("skip 17");
+    // The lesson that points at the profile, then the popup itself, whose field has the focus.
+    Game.Do("until lesson 20");
+    BackUntil("PadB", "home");
+    Game.Press("profileButton");
+    Game.Do("until Profile");
+    EXPECT_THAT(Screens(), testing::Not(Contains("playerNamePopup"))) << "asked once";
+    EXPECT_TRUE(Game.ShowsText("Player ")) << "the name that the game gave";
+}
+
 } // namespace
 } // namespace pitfold

@@ -1,7 +1,10 @@
 #include "game/ui/home/profile/UIPlayerNamePopup.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/Handlers.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
+#include "engine/ui/text/TextLabel.h"
 #include "game/backend/hosted/PlayfabCacheModule.h"
 #include "game/backend/hosted/PlayfabInventoryModule.h"
 #include "game/backend/hosted/PlayfabManager.h"
@@ -26,6 +29,8 @@ void UIPlayerNamePopup::Describe(Fields& fields) {
     fields("nameInputField", nameInputField);
     fields("_nameField", _nameField);
     fields("closeButton", closeButton);
+    fields("_confirmButton", _confirmButton);
+    fields("_placeholder", _placeholder);
 }
 
 bool UIPlayerNamePopup::TrySetName(const std::string& name) {
@@ -49,6 +54,7 @@ void UIPlayerNamePopup::KeepClean(Ref<TextInput> input) {
 
 void UIPlayerNamePopup::OnCreate() {
     KeepClean(nameInputField);
+    _placeholderText = _placeholder->GetText();
     nameInputField->OnSubmit.Subscribe(this, &UIPlayerNamePopup::OnSubmitButtonClicked);
 }
 
@@ -56,13 +62,28 @@ void UIPlayerNamePopup::Open(bool forceName) {
     const bool hasName = PfdSaveGame::Get<PlayerState>().HasFlag(SET_NAME_FIRST_TIME);
     closeButton->SetActive(!forceName);
     nameInputField->SetTextWithoutNotify(hasName ? PfdSaveGame::Get<AccountState>().DisplayName() : "");
+    _forced = forceName && !hasName;
+    _confirmButton->IsBack = _forced;
+    if (_forced)
+        _placeholder->SetPlainText(PfdSaveGame::Get<AccountState>().DisplayName());
+    else
+        _placeholder->SetText(_placeholderText);
     Open();
     nameInputField->Focus();
 }
 
+std::string UIPlayerNamePopup::Suggested() const {
+    // A tap, a click or Enter comes from a player who could have typed; the pad and Escape type nothing.
+    const bool withoutTyping =
+        Input::WasKeyPressed(Key::Escape) || Input::WasKeyPressed(Key::PadA) || Input::WasKeyPressed(Key::PadB);
+    return _forced && withoutTyping ? PfdSaveGame::Get<AccountState>().DisplayName() : "";
+}
+
 void UIPlayerNamePopup::OnSubmitButtonClicked() {
     if (State() == States::Closing) return;
-    if (!TrySetName(nameInputField->GetText())) return _nameField->ShowRefused(TextUtils::CleanString(nameInputField->GetText()));
+    std::string name = nameInputField->GetText();
+    if (TextUtils::CleanString(name).empty()) name = Suggested();
+    if (!TrySetName(name)) return _nameField->ShowRefused(TextUtils::CleanString(nameInputField->GetText()));
     Close();
     PlayerNameUpdated.Raise();
 }

@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 
-#include <filesystem>
-
 #include "core/io/Files.h"
 #include "core/time/DateTime.h"
+#include "journeys/EventRecordsCheck.h"
 #include "support/DrivenGame.h"
 
 namespace pitfold {
@@ -69,266 +68,28 @@ std::string Text(const Json& value) {
     return value.IsString() ? value.AsString() : "";
 }
 
-/// The names of the break-time levels, which pay coins and carry no goals: the pack and the level's place in it, as
-/// the level-end record's name begins.
-std::set<std::string> BreakTimeLevels() {
-    std::set<std::string> names;
-    for (const auto& pack : std::filesystem::directory_iterator(PITFOLD_SOURCE_DIR "/content/packs")) {
-        if (!pack.is_directory()) continue;
-        for (const auto& level : std::filesystem::directory_iterator(pack.path())) {
-            if (level.path().extension() != ".json") continue;
-            if (Text(Json::Parse(Files::Read(level.path()))["type"]) != "breaktime") continue;
-            names.insert(pack.path().filename().string() + "_" + level.path().filename().string().substr(0, 2));
-        }
-    }
-    return names;
-}
-
-/// How one event reports the levels won in its window: whether each won level that is not a break gets a progress
-/// record of its own while the window is open, and under which item type the resource records show what it pays.
-struct EventRules {
-    std::string Name;
-    bool ReportsEachWin;
-    std::string PaysAs;
-    /// The score is a climb: a lost level takes it back to the last step reached, and a won one adds nothing once
-    /// the climb's time is up, which its records do not tell, while its end record waits for its chests.
-    bool Climbs = false;
-    /// What an ended instance owes waits on the event's badge until the player opens it, and lapses after as many
-    /// levels as the event allows, where other events bring it to the player by themselves on the way home.
-    bool OwedWaitsOnTheBadge = false;
-};
-
-/// Every event of the month but the Sub Race, whose own check is above.
-const EventRules Events[] = {
-    // A place in the star tournament earns the level's stars.
-    {"StarTournament", true, "star_tournament"},
-    // The strike rush counts every level but the breaks while its clock runs.
-    {"Strike Rush", true, "StrikeRush"},
-    // A run of the battle royale ends at its first loss or at its last level.
-    {"RovidodiRov", true, "BattleRoyale"},
-    // The flash duels earn less for each try, and nothing after the third.
-    {"Zezevoz uvav", true, "ZezevozUvav"},
-    // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached. The chests
-    // of a climb whose time is up wait on its badge, and so does its end record.
-    {"Davov Er", true, "DrillUp", true, true},
-    // The treasure hunt reports every level, won or not, with what the hole caught of its items.
-    {"TreasureHunt", true, "TreasureHunt"},
-    // The cooking party reports only the levels in which chef hats were caught.
-    {"Zodivuz Erere", false, "CookingParty"},
-    // The team event counts its items for a player in a team.
-    {"TeamGardening", false, "TeamGardening"},
-    // The chain of offers is a row of offers: it has a start and an end and nothing to count.
-    {"Chained Offers", false, ""},
-};
-
-/// What one event's records tell of its current instance.
-struct Instance {
-    std::string Id;
-    bool Ended = false;
-    std::optional<int> Score;
-    /// Won levels, not breaks, that passed with this instance open and no record of their own.
-    std::vector<int> Missed;
-    /// End records that list a reward owed and not yet handed over, waiting for this event's resource record.
-    std::vector<std::string> Owed;
-    /// The day on which the instance ended owing them.
-    int OwedSince = 0;
-};
-
-/// Reads each event's records by its own rules: a won level counted while the window stays open (a later progress
-/// record of the same instance shows that it did), scores that add up to what each record says was earned, an end
-/// record that says the score reached, and each reward owed at the end handed over before the event starts again.
-struct EventChecks {
-    const std::set<std::string> Breaks = BreakTimeLevels();
-    std::map<std::string, Instance> Open;
-    std::vector<std::string> Faults;
-    int Level = 0;
-    bool Won = false;
-    bool InLevel = false;
-    /// The events that sent a record for the level being played or just ended.
-    std::set<std::string> Reported;
-    std::string Season;
-    int SeasonReached = 0;
-
-    static const EventRules* Rules(const std::string& name) {
-        for (const EventRules& rules : Events)
-            if (rules.Name == name) return &rules;
-        return nullptr;
-    }
-
-    static bool OwesSomething(const Json& reward) {
-        int granted = 0;
-        for (const char* kind : {"coins_granted", "booster_granted", "time_limited_boosters_granted", "hearts_granted",
-                                 "time_limited_hearts_granted"})
-            if (reward[kind].IsInteger()) granted += reward[kind].AsInt();
-        return granted > 0 || reward["product_id"].IsString();
-    }
-
-    void Take(const std::string& name, const Json& data, int day) {
-        if (name == "level_started") {
-            InLevel = true;
-            Level = data["level_id"].AsInt();
-            Reported.clear();
-            return;
-        }
-        if (name == "level_end_design") {
-            InLevel = false;
-            Won = Text(data["status"]) == "completed";
-            // The season pass has no records of its own: each level's end says how many of the season's milestones
-            // are reached, which no level takes back.
-            const Json& pass = data["season_pass"];
-            if (pass.IsObject()) {
-                const int reached = pass["eol_milestone"]["completed"].AsInt();
-                const std::string season = Text(pass["id"]);
-                if (season == Season && reached < SeasonReached)
-                    Faults.push_back(fmt::format("level {}: the season pass {} fell from {} milestones to {}", Level,
-                                                 season, SeasonReached, reached));
-                Season = season;
-                SeasonReached = reached;
-            }
-            const std::string level = Text(data["level_name"]);
-            const bool breakTime = Breaks.contains(level.substr(0, level.rfind('_')));
-            if (!Won || breakTime) return;
-            for (auto& [event, instance] : Open)
-                if (!instance.Ended && Rules(event)->ReportsEachWin && !Reported.contains(event))
-                    instance.Missed.push_back(Level);
-            return;
-        }
-        if (name == "resource_flow" && Text(data["flow_type"]) == "Source") {
-            for (auto& [event, instance] : Open)
-                if (Rules(event)->PaysAs == Text(data["item_type"])) instance.Owed.clear();
-            return;
-        }
-        if (!name.starts_with("live_ops_event_")) return;
-        const EventRules* rules = Rules(Text(data["event_name"]));
-        if (!rules) return;
-        const std::string& event = rules->Name;
-        const std::string id = Text(data["event_id"]);
-        Instance& instance = Open[event];
-        if (InLevel) Reported.insert(event);
-        if (name == "live_ops_event_started") {
-            if (rules->OwedWaitsOnTheBadge) instance.Owed.clear();
-            for (const std::string& owed : instance.Owed)
-                Faults.push_back(
-                    fmt::format("day {}: {} started again without paying what its end owed: {}", day + 1, event, owed));
-            instance = Instance{.Id = id};
-            return;
-        }
-        if (name == "live_ops_event_progress") {
-            if (event == "Chained Offers")
-                Faults.push_back(fmt::format("day {}: the chain of offers reported progress", day + 1));
-            if (instance.Ended || id != instance.Id) return;
-            for (int missed : instance.Missed)
-                Faults.push_back(
-                    fmt::format("{} {} counted nothing of level {}, won in its window", event, id, missed));
-            instance.Missed.clear();
-            const int earned = data["points_earned"].AsInt();
-            const int score = data["players_score"].AsInt();
-            const bool failed = Text(data["level_status"]) == "failed";
-            const bool climbed =
-                rules->Climbs && instance.Score &&
-                (failed ? earned == 0 && score <= *instance.Score && score >= 0 : score == *instance.Score);
-            if (instance.Score && *instance.Score + earned != score && !climbed)
-                Faults.push_back(fmt::format("level {}: {} {} had {} and earned {}, and says {}", Level, event, id,
-                                             *instance.Score, earned, score));
-            instance.Score = score;
-            return;
-        }
-        if (name == "live_ops_event_ended") {
-            if (instance.Ended || id != instance.Id) return;
-            instance.Ended = true;
-            instance.Missed.clear();
-            if (instance.Score && data["players_score"].AsInt() != *instance.Score)
-                Faults.push_back(fmt::format("{} {} ended saying {} of a score of {}", event, id,
-                                             data["players_score"].AsInt(), *instance.Score));
-            for (const Json& reward : data["rewards_granted"].Items())
-                if (OwesSomething(reward) && !reward["claimed"].AsBool())
-                    instance.Owed.push_back(id + ": " + reward.ToText());
-            instance.OwedSince = day;
-        }
-    }
-
-    /// What the events that bring their rewards by themselves still owe at the end of the month, but for the
-    /// instances that ended on the last day played, which may pay at the next home visit.
-    std::vector<std::string> StillOwed(int lastDay) const {
-        std::vector<std::string> owed;
-        for (const auto& [event, instance] : Open)
-            if (!Rules(event)->OwedWaitsOnTheBadge && instance.OwedSince < lastDay)
-                for (const std::string& reward : instance.Owed)
-                    owed.push_back(fmt::format("day {}: {}", instance.OwedSince + 1, reward));
-        return owed;
-    }
-};
-
 /// What the events asked of the player and what the player took part in, by event, and what the days paid.
 struct Participation {
     std::set<std::string> Offered;
     std::set<std::string> Joined;
     /// The days on which the daily gift paid.
     std::set<int> GiftDays;
-    /// The races, whose players move on by one for each won level from the moment they join, and whose places pay.
-    const std::set<std::string> CountsEveryWin = {"Zivoduzod Adiz"};
-    /// A race joined, by name, until it counts a won level or ends.
-    std::map<std::string, bool> AwaitingAWin;
-    /// What was found wrong, a line each.
-    std::vector<std::string> Faults;
-    /// The last end record of each race, by its id.
-    std::map<std::string, Json> Ended;
-    /// Every other event, each by its own records.
-    EventChecks Others;
+    /// Every instance of every event, each by its window and its own records.
+    EventRecordsCheck Events{BreakTimeLevels()};
 
     void Take(DrivenGame& game, int day) {
         const Json answer = game.Do("events");
-        for (const Json& event : answer["events"].Items()) {
-            const std::string name = event["name"].AsString();
-            const Json& data = event["data"];
-            Others.Take(name, data, day);
+        EXPECT_EQ(answer["dropped"].AsInt(), 0) << "the driver let events go before they were read";
+        for (const Json& record : answer["events"].Items()) {
+            const std::string name = record["name"].AsString();
+            const Json& data = record["data"];
+            Events.Take(record, day);
             if (name == "resource_flow" && Text(data["item_type"]) == "DailyRewards" &&
                 Text(data["flow_type"]) == "Source")
                 GiftDays.insert(day);
             if (name == "live_ops_event_invitation") Offered.insert(data["event_name"].AsString());
-            if (name == "live_ops_event_started") {
-                Joined.insert(data["event_name"].AsString());
-                if (CountsEveryWin.contains(data["event_name"].AsString()))
-                    AwaitingAWin[data["event_name"].AsString()] = false;
-            }
-            // The events' progress follows the win of a level; the next level starts after it.
-            if (name == "level_completed")
-                for (auto& [joined, won] : AwaitingAWin)
-                    won = true;
-            if (name == "live_ops_event_progress" && Text(data["level_status"]) == "completed" &&
-                data["points_earned"].AsInt() > 0)
-                AwaitingAWin.erase(data["event_name"].AsString());
-            if (name == "level_started") {
-                for (auto it = AwaitingAWin.begin(); it != AwaitingAWin.end();) {
-                    if (!it->second) {
-                        ++it;
-                        continue;
-                    }
-                    Faults.push_back(fmt::format("day {}: {} was joined and counted nothing of the level won after",
-                                                 day + 1, it->first));
-                    it = AwaitingAWin.erase(it);
-                }
-            }
-            if (name == "live_ops_event_ended") {
-                AwaitingAWin.erase(data["event_name"].AsString());
-                if (CountsEveryWin.contains(data["event_name"].AsString())) Ended[Text(data["event_id"])] = data;
-            }
+            if (name == "live_ops_event_started") Joined.insert(data["event_name"].AsString());
         }
-    }
-
-    /// The rewards of each race's place, as its last end record lists them, were all handed over.
-    std::vector<std::string> Unpaid() const {
-        std::vector<std::string> unpaid;
-        for (const auto& [id, data] : Ended)
-            for (const Json& reward : data["rewards_granted"].Items()) {
-                int granted = 0;
-                for (const char* kind : {"coins_granted", "booster_granted", "time_limited_boosters_granted",
-                                         "hearts_granted", "time_limited_hearts_granted"})
-                    if (reward[kind].IsInteger()) granted += reward[kind].AsInt();
-                const bool owed = granted > 0 || reward["product_id"].IsString();
-                if (owed && !reward["claimed"].AsBool()) unpaid.push_back(id + ": " + reward.ToText());
-            }
-        return unpaid;
     }
 };
 
@@ -337,7 +98,7 @@ struct Participation {
 /// goes under the new one's loading view.
 class MonthJourney : public testing::TestWithParam<Rhythm> {};
 
-TEST_P(MonthJourney, ReachesLevel150WithEachDaysGiftAndTheRacesCountedAndPaidAndPlayAlwaysBackAtHand) {
+TEST_P(MonthJourney, ReachesLevel150WithEachDaysGiftAndEveryEventCountedAndPaidAndPlayAlwaysBackAtHand) {
     const Rhythm& rhythm = GetParam();
     const TempFolder folder;
     std::vector<std::string> options = EveryEventFromLevel15();
@@ -369,10 +130,10 @@ TEST_P(MonthJourney, ReachesLevel150WithEachDaysGiftAndTheRacesCountedAndPaidAnd
     ASSERT_THAT(events.GiftDays, testing::Not(IsEmpty()));
     std::erase_if(daysPlayed, [&](int day) { return day < *events.GiftDays.begin(); });
     EXPECT_EQ(events.GiftDays, daysPlayed) << "the daily gift was not paid on each day played";
-    EXPECT_THAT(events.Faults, IsEmpty());
-    EXPECT_THAT(events.Unpaid(), IsEmpty()) << "a race ended owing what its end record lists";
-    EXPECT_THAT(events.Others.Faults, IsEmpty()) << "an event miscounted its window or did not pay what it owed";
-    EXPECT_THAT(events.Others.StillOwed(*daysPlayed.rbegin()), IsEmpty()) << "an event ended and never paid";
+    events.Events.Finish(*daysPlayed.rbegin());
+    EXPECT_THAT(events.Events.Faults(), IsEmpty())
+        << "an event miscounted a level won in its window, counted for an instance that was not open, or did not pay "
+           "what its end owed";
     EXPECT_THAT(events.Offered, testing::Not(IsEmpty()));
     for (const std::string& event : events.Offered)
         EXPECT_TRUE(events.Joined.contains(event)) << event << " was offered and never joined";

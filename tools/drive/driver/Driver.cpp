@@ -14,6 +14,7 @@
 #include "engine/render/Display.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/UiInspector.h"
+#include "game/util/ITime.h"
 #include "platform/device/Browser.h"
 #include "platform/http/HttpTransport.h"
 #include "sdk/analytics/AnalyticsEvent.h"
@@ -26,6 +27,8 @@ constexpr double DefaultUntilSeconds = 60;
 constexpr double DefaultPlaySeconds = 1200;
 /// So that a long run's memory is the game's, not the driver's.
 constexpr size_t MaxKept = 1000;
+/// A long session of a month with every event open tracks well over a thousand events between two calls.
+constexpr size_t MaxEventsKept = 10000;
 
 const HostOptions& InVirtualTime(HostOptions& options) {
     Time::UseVirtual();
@@ -33,9 +36,12 @@ const HostOptions& InVirtualTime(HostOptions& options) {
     return options;
 }
 
-void Remember(std::deque<Json>& kept, Json entry) {
-    if (kept.size() == MaxKept) kept.pop_front();
+/// Tells whether the oldest entry had to go to make room.
+bool Remember(std::deque<Json>& kept, Json entry, size_t most = MaxKept) {
+    const bool full = kept.size() >= most;
+    if (full) kept.pop_front();
     kept.push_back(std::move(entry));
+    return full;
 }
 
 Json Take(std::deque<Json>& kept) {
@@ -97,9 +103,12 @@ Driver::Driver(HostOptions options)
     // What one scene draws leaves the next alone, so that two runs that differ in one level agree again after it.
     Scenes::Unloaded.Subscribe(this, [this](const std::string&) { Reseed(); });
     AnalyticsEventTracker::EventTracked.Subscribe(this, [this](const AnalyticsEvent& event) {
-        Remember(
-            _events,
-            Json::Object({{"name", event.EventName()}, {"category", event.EventCategory}, {"data", event.GetData()}}));
+        // Each event carries the time that events, timers and cooldowns go by, the services' clock as the game has it.
+        const Json entry = Json::Object({{"name", event.EventName()},
+                                         {"category", event.EventCategory},
+                                         {"utc", ITime::Default->UtcNow().ToIso()},
+                                         {"data", event.GetData()}});
+        if (Remember(_events, entry, MaxEventsKept)) ++_eventsDropped;
     });
     _host.Start();
 }
@@ -134,7 +143,11 @@ Json Driver::Dispatch(std::string_view command, const Arguments& arguments) {
         return {};
     }
     if (command == "errors") return Json::Object({{"errors", TakeErrors()}});
-    if (command == "events") return Json::Object({{"events", Take(_events)}});
+    if (command == "events") {
+        Json answer = Json::Object({{"events", Take(_events)}, {"dropped", _eventsDropped}});
+        _eventsDropped = 0;
+        return answer;
+    }
     if (command == "shot") {
         const DrawStats stats = Display::SavePng(arguments.Whole());
         return Json::Object({{"drawCalls", stats.DrawCalls}, {"triangles", stats.Triangles}});

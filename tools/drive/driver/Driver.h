@@ -29,6 +29,8 @@ private:
     std::mutex _errorsMutex;
     std::deque<Json> _errors;
     std::deque<Json> _events;
+    /// The oldest events that made room for newer ones since the last `events`.
+    int _eventsDropped = 0;
     Log::Listener _logListener;
     GameHost _host;
     Monkey _monkey;

@@ -1,0 +1,279 @@
+#include "journeys/EventRecordsCheck.h"
+
+#include <filesystem>
+
+#include "core/io/Files.h"
+
+namespace pitfold {
+namespace {
+
+std::string Text(const Json& value) {
+    return value.IsString() ? value.AsString() : "";
+}
+
+int Whole(const Json& value) {
+    return value.IsNumber() ? int(std::lround(value.AsDouble())) : 0;
+}
+
+/// The counters of an end record's reward, each a kind of resource.
+constexpr std::pair<const char*, const char*> RewardKinds[] = {
+    {"coins_granted", "coins"},
+    {"booster_granted", "boosters"},
+    {"time_limited_boosters_granted", "boosters for a time"},
+    {"hearts_granted", "lives"},
+    {"time_limited_hearts_granted", "lives for a time"},
+};
+
+/// The kind that a resource record's item counts as in an end record's reward, or nothing for an item that no end
+/// record counts.
+std::string KindOf(const std::string& item) {
+    if (item == "coins") return "coins";
+    if (item.ends_with("_unlimited") || item == "UnlimitedBonus")
+        return item == "lives_unlimited" ? "lives for a time" : "boosters for a time";
+    for (const char* booster : {"chrono", "lightning", "compass", "enlarge", "magnet", "freeze"})
+        if (item == booster) return "boosters";
+    if (item == "freelives" || item == "liferefill") return "lives";
+    return "";
+}
+
+} // namespace
+
+const std::vector<EventRules>& MonthEvents() {
+    static const std::vector<EventRules> events = {
+        // The Sub Race moves the player on by one for each won level from the moment they join.
+        {"Zivoduzod Adiz", true, "SubmarineRace"},
+        // A place in the star tournament earns the level's stars.
+        {"StarTournament", true, "star_tournament"},
+        // The strike rush counts every level but the breaks while its clock runs.
+        {"Strike Rush", true, "StrikeRush"},
+        // A run of the battle royale ends at its first loss or at its last level.
+        {"RovidodiRov", true, "BattleRoyale"},
+        // The flash duels earn less for each try, and nothing after the third.
+        {"Zezevoz uvav", true, "ZezevozUvav"},
+        // The solo race climbs a step for each won level, and a loss takes it back to the last chest reached. The
+        // chests of a climb whose time is up wait on its badge, and so does its end record, while the default that
+        // would bring them by themselves is still being chosen.
+        {"Davov Er", true, "DrillUp", true, true},
+        // The treasure hunt reports every level, won or not, with what the hole caught of its items.
+        {"TreasureHunt", true, "TreasureHunt"},
+        // The cooking party reports only the levels in which chef hats were caught.
+        {"Zodivuz Erere", false, "CookingParty"},
+        // The team event counts its items for a player in a team.
+        {"TeamGardening", false, "TeamGardening"},
+        // The chain of offers is a row of offers: it has a start and an end and nothing to count or pay.
+        {"Chained Offers", false, ""},
+    };
+    return events;
+}
+
+std::set<std::string> BreakTimeLevels() {
+    std::set<std::string> names;
+    for (const auto& pack : std::filesystem::directory_iterator(PITFOLD_SOURCE_DIR "/content/packs")) {
+        if (!pack.is_directory()) continue;
+        for (const auto& level : std::filesystem::directory_iterator(pack.path())) {
+            if (level.path().extension() != ".json") continue;
+            if (Text(Json::Parse(Files::Read(level.path()))["type"]) != "breaktime") continue;
+            names.insert(pack.path().filename().string() + "_" + level.path().filename().string().substr(0, 2));
+        }
+    }
+    return names;
+}
+
+bool EventRecordsCheck::Amounts::Covers(const Amounts& owed) const {
+    for (const auto& [kind, amount] : owed.ByKind)
+        if (amount > 0 && (!ByKind.contains(kind) || ByKind.at(kind) < amount)) return false;
+    return true;
+}
+
+void EventRecordsCheck::Amounts::Take(const Amounts& paid) {
+    for (const auto& [kind, amount] : paid.ByKind)
+        ByKind[kind] -= amount;
+}
+
+std::string EventRecordsCheck::Amounts::ToText() const {
+    std::string text;
+    for (const auto& [kind, amount] : ByKind)
+        if (amount > 0) text += fmt::format("{}{} {}", text.empty() ? "" : ", ", amount, kind);
+    return text.empty() ? "nothing" : text;
+}
+
+EventRecordsCheck::EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events)
+    : _breaks(std::move(breakTimeLevels)), _events(std::move(events)) {}
+
+const EventRules* EventRecordsCheck::Rules(const std::string& event) const {
+    for (const EventRules& rules : _events)
+        if (rules.Name == event) return &rules;
+    return nullptr;
+}
+
+EventRecordsCheck::Instance* EventRecordsCheck::Find(const std::string& event, const std::string& id) {
+    for (auto it = _instances.rbegin(); it != _instances.rend(); ++it)
+        if (it->Event == event && it->Id == id) return &*it;
+    return nullptr;
+}
+
+EventRecordsCheck::Instance* EventRecordsCheck::Current(const std::string& event) {
+    for (auto it = _instances.rbegin(); it != _instances.rend(); ++it)
+        if (it->Event == event) return &*it;
+    return nullptr;
+}
+
+void EventRecordsCheck::CloseLevel() {
+    if (!_level) return;
+    const Level level = *std::exchange(_level, std::nullopt);
+    if (!level.Won || level.BreakTime || !level.Ended) return;
+    // Every instance whose window held the level's win, on the clock that events go by, counts it. A join on the
+    // level's own end screen comes after its win.
+    for (const Instance& instance : _instances) {
+        const EventRules* rules = Rules(instance.Event);
+        if (!rules->ReportsEachWin) continue;
+        if (*level.Ended < instance.Start || (instance.End && *instance.End <= *level.Ended)) continue;
+        if (level.Counted.contains({instance.Event, instance.Id})) continue;
+        Fault(fmt::format("{} {} (open from {}{}) counted nothing of level {} ({}), won at {} in its window",
+                          instance.Event, instance.Id, instance.Start.ToText(),
+                          instance.End ? " to " + instance.End->ToText() : "", level.Number, level.Name,
+                          level.Ended->ToText()));
+    }
+}
+
+void EventRecordsCheck::Settle(Instance& instance, const std::string& when) {
+    if (instance.Settled) return;
+    instance.Settled = true;
+    if (Rules(instance.Event)->OwedWaitsOnTheBadge) return;
+    // What was owed and not yet handed over at the end is paid after it; what the end says was handed over is
+    // paid by then, or after it.
+    for (const bool claimed : {false, true})
+        for (const Owed& owed : instance.Owes) {
+            if (owed.Claimed != claimed) continue;
+            if (claimed && instance.PaidBefore.Covers(owed.Reward)) {
+                instance.PaidBefore.Take(owed.Reward);
+                continue;
+            }
+            if (instance.PaidAfter.Covers(owed.Reward)) {
+                instance.PaidAfter.Take(owed.Reward);
+                continue;
+            }
+            Fault(fmt::format("day {}: {} {} ended owing {} ({}), and {} without a payment of it as {}",
+                              instance.EndDay + 1, instance.Event, instance.Id, owed.Reward.ToText(), owed.Text, when,
+                              Rules(instance.Event)->PaysAs));
+        }
+}
+
+void EventRecordsCheck::Take(const Json& record, int day) {
+    _day = day;
+    const std::string name = Text(record["name"]);
+    const Json& data = record["data"];
+    ++_now.Record;
+    if (const auto utc = DateTime::TryParseUtc(Text(record["utc"]))) _now.Utc = *utc;
+
+    if (name == "level_started") {
+        CloseLevel();
+        _level = Level{.Number = Whole(data["level_id"])};
+        return;
+    }
+    if (name == "level_end_design") {
+        if (!_level) _level = Level{.Number = Whole(data["level_id"])};
+        _level->Ended = _now;
+        _level->Won = Text(data["status"]) == "completed";
+        _level->Name = Text(data["level_name"]);
+        _level->BreakTime = _breaks.contains(_level->Name.substr(0, _level->Name.rfind('_')));
+        // The season pass has no records of its own: each level's end says how many of the season's milestones are
+        // reached, which no level takes back.
+        const Json& pass = data["season_pass"];
+        if (pass.IsObject()) {
+            const int reached = Whole(pass["eol_milestone"]["completed"]);
+            const std::string season = Text(pass["id"]);
+            if (season == _season && reached < _seasonReached)
+                Fault(fmt::format("level {}: the season pass {} fell from {} milestones to {}", _level->Number, season,
+                                  _seasonReached, reached));
+            _season = season;
+            _seasonReached = reached;
+        }
+        return;
+    }
+    if (name == "resource_flow" && Text(data["flow_type"]) == "Source") {
+        const std::string kind = KindOf(Text(data["item_id"]));
+        if (kind.empty()) return;
+        for (const EventRules& rules : _events) {
+            if (rules.PaysAs.empty() || rules.PaysAs != Text(data["item_type"])) continue;
+            if (Instance* instance = Current(rules.Name))
+                (instance->End ? instance->PaidAfter : instance->PaidBefore).ByKind[kind] += Whole(data["flow_amount"]);
+        }
+        return;
+    }
+    if (!name.starts_with("live_ops_event_")) return;
+    const std::string event = Text(data["event_name"]);
+    const EventRules* rules = Rules(event);
+    if (!rules) return;
+    const std::string id = Text(data["event_id"]);
+    Instance* instance = Find(event, id);
+
+    if (name == "live_ops_event_started") {
+        // Joining the instance that is open again starts nothing new.
+        if (instance && !instance->End) return;
+        if (Instance* last = Current(event)) Settle(*last, fmt::format("{} started again on day {}", event, day + 1));
+        _instances.push_back(Instance{.Event = event, .Id = id, .Start = _now});
+        _joined.insert({event, id});
+        return;
+    }
+    if (name == "live_ops_event_progress") {
+        if (rules->PaysAs.empty()) {
+            Fault(fmt::format("day {}: {} {} reported progress, and it has nothing to count", day + 1, event, id));
+            return;
+        }
+        const std::string level = _level ? fmt::format("level {}", _level->Number) : "at home";
+        if (!instance) {
+            Fault(
+                fmt::format("day {}, {}: {} reported progress to {}, which never started", day + 1, level, event, id));
+            return;
+        }
+        if (instance->End) {
+            Fault(fmt::format("day {}, {}: {} reported progress to {}, which ended at {}", day + 1, level, event, id,
+                              instance->End->ToText()));
+            return;
+        }
+        if (_level) _level->Counted.insert({event, id});
+        const int earned = Whole(data["points_earned"]);
+        const int score = Whole(data["players_score"]);
+        const bool failed = Text(data["level_status"]) == "failed";
+        const bool climbed =
+            rules->Climbs && instance->Score &&
+            (failed ? earned == 0 && score <= *instance->Score && score >= 0 : score == *instance->Score);
+        const int before = instance->Score.value_or(0);
+        if (before + earned != score && !climbed)
+            Fault(fmt::format("day {}, {}: {} {} had {} and earned {}, and says {}", day + 1, level, event, id, before,
+                              earned, score));
+        instance->Score = score;
+        return;
+    }
+    if (name == "live_ops_event_ended") {
+        if (!instance) {
+            Fault(fmt::format("day {}: {} ended {}, which never started", day + 1, event, id));
+            return;
+        }
+        if (instance->End) {
+            Fault(fmt::format("day {}: {} {} ended again, saying {}, after its end at {}", day + 1, event, id,
+                              Whole(data["players_score"]), instance->End->ToText()));
+            return;
+        }
+        instance->End = _now;
+        instance->EndDay = day;
+        if (Whole(data["players_score"]) != instance->Score.value_or(0))
+            Fault(fmt::format("day {}: {} {} ended saying {} of a score of {}", day + 1, event, id,
+                              Whole(data["players_score"]), instance->Score.value_or(0)));
+        for (const Json& reward : data["rewards_granted"].Items()) {
+            Owed owed{.Claimed = reward["claimed"].IsBool() && reward["claimed"].AsBool(), .Text = reward.ToText()};
+            for (const auto& [counter, kind] : RewardKinds)
+                if (const int amount = Whole(reward[counter]); amount > 0) owed.Reward.ByKind[kind] = amount;
+            if (!owed.Reward.ByKind.empty()) instance->Owes.push_back(std::move(owed));
+        }
+    }
+}
+
+void EventRecordsCheck::Finish(int lastDay) {
+    CloseLevel();
+    for (Instance& instance : _instances)
+        if (!instance.End || instance.EndDay < lastDay) Settle(instance, "the run ended");
+}
+
+} // namespace pitfold

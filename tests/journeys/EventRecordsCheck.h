@@ -1,0 +1,120 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/data/Json.h"
+#include "core/time/DateTime.h"
+
+namespace pitfold {
+
+/// How one event reports the levels won while an instance of it is open, and how it pays what an instance owes.
+struct EventRules {
+    std::string Name;
+    /// Each won level that is not a break, played while an instance is open, gets a progress record of that instance.
+    bool ReportsEachWin;
+    /// The item type under which the resource records show what it pays; none for an event that pays nothing.
+    std::string PaysAs;
+    /// The score is a climb: a lost level takes it back to the last step reached, and a won one adds nothing once
+    /// the climb's time is up, which its records do not tell.
+    bool Climbs = false;
+    /// What an ended instance owes waits on the event's badge until the player opens it, where other events bring it
+    /// to the player by themselves on the way home. An exemption, named so that it can go once those rewards come by
+    /// themselves too.
+    bool OwedWaitsOnTheBadge = false;
+};
+
+/// The events of a month with every event open.
+const std::vector<EventRules>& MonthEvents();
+
+/// The names of the break-time levels of the game's packs, which pay coins and carry no goals: the pack and the
+/// level's place in it, as a level-end record's name begins.
+std::set<std::string> BreakTimeLevels();
+
+/// Reads a run's analytics records, in the order the game tracked them, each with the `utc` of the clock that events
+/// go by, and holds every instance of every event to its window: from its start record to its end record on that
+/// clock. Every won level that is not a break and ended within an open window of an event that reports each win must
+/// have a progress record of that instance while it was played, with a score that adds up to what it earned; no
+/// progress may go to an instance that never started or has ended; and what an end record lists as owed must each be
+/// paid by the event's own resource records, type by type and amount by amount, before the event starts again.
+class EventRecordsCheck {
+public:
+    explicit EventRecordsCheck(std::set<std::string> breakTimeLevels, std::vector<EventRules> events = MonthEvents());
+
+    /// One record as the driver gives it: `name`, `utc` and `data`, on the day of the run that it came.
+    void Take(const Json& record, int day);
+    /// Closes the level in play and settles what the instances still owe. Those that ended on `lastDay`, the last
+    /// day played, are spared: what they owe is brought at the next home visit, which the run never reaches.
+    void Finish(int lastDay);
+
+    /// What was found wrong, a line each, naming the event, its instance, the level and what was missing.
+    const std::vector<std::string>& Faults() const { return _faults; }
+    /// The instances joined, each as its event's name and its id.
+    const std::set<std::pair<std::string, std::string>>& Joined() const { return _joined; }
+
+private:
+    /// What a reward, or a set of payments, holds of each kind that the end records count.
+    struct Amounts {
+        std::map<std::string, int> ByKind;
+        bool Covers(const Amounts& owed) const;
+        void Take(const Amounts& paid);
+        std::string ToText() const;
+    };
+    struct Owed {
+        Amounts Reward;
+        bool Claimed = false;
+        std::string Text;
+    };
+    /// A moment on the clock that events go by, and the record's place in the run for those of one frame.
+    struct Moment {
+        DateTime Utc;
+        int Record = 0;
+        auto operator<=>(const Moment&) const = default;
+        std::string ToText() const { return Utc.ToIso(); }
+    };
+    struct Instance {
+        std::string Event;
+        std::string Id;
+        Moment Start;
+        std::optional<Moment> End;
+        std::optional<int> Score;
+        std::vector<Owed> Owes;
+        int EndDay = 0;
+        /// What the event paid while the instance was open, and after its end.
+        Amounts PaidBefore;
+        Amounts PaidAfter;
+        bool Settled = false;
+    };
+    struct Level {
+        int Number = 0;
+        std::string Name;
+        std::optional<Moment> Ended;
+        bool Won = false;
+        bool BreakTime = false;
+        /// The instances, by event and id, that sent a progress record while the level was played.
+        std::set<std::pair<std::string, std::string>> Counted;
+    };
+
+    const EventRules* Rules(const std::string& event) const;
+    Instance* Find(const std::string& event, const std::string& id);
+    /// The instance of that event that started last.
+    Instance* Current(const std::string& event);
+    void CloseLevel();
+    void Settle(Instance& instance, const std::string& when);
+    void Fault(std::string text) { _faults.push_back(std::move(text)); }
+
+    std::set<std::string> _breaks;
+    std::vector<EventRules> _events;
+    std::vector<Instance> _instances;
+    std::optional<Level> _level;
+    std::set<std::pair<std::string, std::string>> _joined;
+    std::vector<std::string> _faults;
+    int _day = 0;
+    Moment _now;
+    std::string _season;
+    int _seasonReached = 0;
+};
+
+} // namespace pitfold

@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include "journeys/EventRecordsCheck.h"
+
+namespace pitfold {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+Json Record(std::string name, std::string utc, Json data) {
+    return Json::Object({{"name", std::move(name)}, {"utc", "2027-05-01T" + utc + "Z"}, {"data", std::move(data)}});
+}
+
+Json Live(std::string name, std::string utc, std::string id, Json more = Json::Object()) {
+    Json data = Json::Object({{"event_name", "Strike Rush"}, {"event_id", std::move(id)}});
+    data.Merge(more);
+    return Record("live_ops_event_" + name, std::move(utc), std::move(data));
+}
+
+Json Progress(std::string utc, std::string id, int earned, int score) {
+    return Live("progress", std::move(utc), std::move(id),
+                Json::Object({{"points_earned", earned}, {"players_score", score}, {"level_status", "completed"}}));
+}
+
+Json Paid(std::string utc, std::string item, int amount) {
+    return Record("resource_flow", std::move(utc),
+                  Json::Object({{"flow_type", "Source"},
+                                {"item_type", "StrikeRush"},
+                                {"item_id", std::move(item)},
+                                {"flow_amount", double(amount)}}));
+}
+
+/// A level played from `started` to `ended`, won unless said otherwise, with the records sent while it was played.
+std::vector<Json> Level(int number, std::string name, std::string started, std::string ended,
+                        std::vector<Json> during = {}) {
+    std::vector<Json> records = {Record("level_started", started, Json::Object({{"level_id", number}}))};
+    records.insert(records.end(), during.begin(), during.end());
+    records.push_back(Record("level_end_design", ended,
+                             Json::Object({{"level_id", number}, {"status", "completed"}, {"level_name", name}})));
+    return records;
+}
+
+/// A rush joined on the end screen of level 19, which counts levels 20 and 21 and not the break after them, ends
+/// owing coins and lives for a time, pays both, and starts again the next day, when the run ends.
+std::vector<std::vector<Json>> Healthy() {
+    const Json owed = Json::Array({Json::Object({{"coins_granted", 100}, {"claimed", false}}),
+                                   Json::Object({{"time_limited_hearts_granted", 30}, {"claimed", false}})});
+    return {
+        Level(19, "fruits_01_a", "09:00:00", "09:01:00"),
+        {Live("started", "09:01:00", "rush_1")},
+        Level(20, "fruits_02_a", "09:02:00", "09:03:00", {Progress("09:03:00", "rush_1", 1, 1)}),
+        Level(21, "fruits_03_a", "09:04:00", "09:05:00", {Progress("09:05:00", "rush_1", 100, 101)}),
+        Level(22, "fruits_05_a", "09:06:00", "09:07:00"),
+        {Live("ended", "10:00:00", "rush_1", Json::Object({{"players_score", 101}, {"rewards_granted", owed}}))},
+        {Paid("10:00:00", "coins", 100), Paid("10:00:01", "lives_unlimited", 30)},
+        Level(23, "fruits_04_a", "10:01:00", "10:02:00"),
+        {Live("started", "11:00:00", "rush_2")},
+    };
+}
+
+std::vector<std::string> Check(const std::vector<std::vector<Json>>& steps) {
+    EventRecordsCheck check({"fruits_05"});
+    for (const auto& step : steps)
+        for (const Json& record : step)
+            check.Take(record, 0);
+    check.Finish(1);
+    return check.Faults();
+}
+
+TEST(EventRecordsCheck, PassesARushThatCountsEachWinInItsWindowAndPaysWhatItsEndOwes) {
+    EXPECT_THAT(Check(Healthy()), IsEmpty());
+}
+
+TEST(EventRecordsCheck, CatchesEachKindOfMiscountedWindowOrUnpaidEnd) {
+    struct Case {
+        const char* Fault;
+        std::function<void(std::vector<std::vector<Json>>&)> Spoil;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"a won level with no progress record",
+         [](auto& steps) { steps[3].erase(steps[3].begin() + 1); },
+         {"counted nothing of level 21", "ended saying 101 of a score of 1"}},
+        {"the last won level before the end with no record, and no later progress to reveal it",
+         [](auto& steps) {
+             steps[3].erase(steps[3].begin() + 1);
+             steps[5][0].Set("data", [&] {
+                 Json data = steps[5][0]["data"];
+                 data.Set("players_score", 1);
+                 return data;
+             }());
+         },
+         {"counted nothing of level 21"}},
+        {"a progress record under another id",
+         [](auto& steps) {
+             Json data = steps[3][1]["data"];
+             data.Set("event_id", "rush_9");
+             steps[3][1].Set("data", data);
+         },
+         {"progress to rush_9, which never started", "counted nothing of level 21",
+          "ended saying 101 of a score of 1"}},
+        {"an instance that counted nothing at all",
+         [](auto& steps) {
+             steps[2].erase(steps[2].begin() + 1);
+             steps[3].erase(steps[3].begin() + 1);
+         },
+         {"counted nothing of level 20", "counted nothing of level 21", "ended saying 101 of a score of 0"}},
+        {"progress after the end",
+         [](auto& steps) { steps[7].insert(steps[7].begin() + 1, Progress("10:01:30", "rush_1", 1, 102)); },
+         {"progress to rush_1, which ended"}},
+        {"one payment of two dropped", [](auto& steps) { steps[6].pop_back(); }, {"owing 30 lives for a time"}},
+        {"a payment of the wrong amount",
+         [](auto& steps) { steps[6][0] = Paid("10:00:00", "coins", 50); },
+         {"owing 100 coins"}},
+        {"a payment only after the rush started again",
+         [](auto& steps) { std::swap(steps[6], steps[8]); },
+         {"owing 100 coins", "owing 30 lives for a time"}},
+        {"a second end record", [](auto& steps) { steps.insert(steps.begin() + 6, steps[5]); }, {"ended again"}},
+    };
+    for (const Case& fault : cases) {
+        SCOPED_TRACE(fault.Fault);
+        std::vector<std::vector<Json>> steps = Healthy();
+        fault.Spoil(steps);
+        const std::vector<std::string> found = Check(steps);
+        ASSERT_EQ(found.size(), fault.Expected.size()) << testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_THAT(found[i], HasSubstr(fault.Expected[i]));
+    }
+}
+
+TEST(EventRecordsCheck, NamesTheInstanceTheLevelAndTheTimeOfTheMissingCount) {
+    std::vector<std::vector<Json>> steps = Healthy();
+    steps[3].erase(steps[3].begin() + 1);
+    EXPECT_THAT(Check(steps),
+                testing::Contains("Strike Rush rush_1 (open from 2027-05-01T09:01:00Z) counted nothing of level 21 "
+                                  "(fruits_03_a), won at 2027-05-01T09:05:00Z in its window"));
+}
+
+} // namespace
+} // namespace pitfold
